@@ -66,6 +66,11 @@ ShapePoints BuildShapePoints(BIEGEFORM& shape, const ShapeSetting& setting);
 /// Rewrites the letter shapes that ISO and BS lists draw as their own shapes; nothing under DIN.
 void NormaliseShapeForNorm(BIEGEFORM& shape, int norm);
 
+/// `row`, a variant of `letterShape` as the list gives it, with every value of the bar in the slot that
+/// `NormaliseShapeForNorm` gives it under `norm`: the variant of the shape its picture is drawn as. Values the row
+/// does not vary are the shape's. Under DIN, and for a shape that keeps its slots, `row` as it is.
+VARL NormaliseVariantForNorm(const BIEGEFORM& letterShape, const VARL& row, int norm);
+
 /// The segment value that holds the bending radius of the shapes "12" and "67": e under BS, f otherwise.
 std::size_t radiusValueIndex(int norm);
 

@@ -29,7 +29,19 @@ QString segmentLetter(int shapeNumber, int k) {
 
 }  // namespace
 
-void CKoltDoc::buildVariableColumns(const SM_POS& position) {
+std::vector<VARL> CKoltDoc::PictureVariants(const SM_POS& position) const {
+    const int first = std::clamp(position.firstVariant, 0, int(m_Variants.size()));
+    const int count = std::clamp(position.variantCount, 0, int(m_Variants.size()) - first);
+    std::vector<VARL> rows(m_Variants.begin() + first, m_Variants.begin() + first + count);
+    if (position.shapeIndex < 0 || std::size_t(position.shapeIndex) >= m_Shapes.size())
+        return rows;
+    const BIEGEFORM& letterShape = m_Shapes[std::size_t(position.shapeIndex)];
+    for (VARL& row : rows)
+        row = kolt::NormaliseVariantForNorm(letterShape, row, m_Norm);
+    return rows;
+}
+
+void CKoltDoc::buildVariableColumns(std::span<const VARL> rows) {
     const TableLayout& layout = m_Layouts[int(LayoutTable::variable)];
     std::vector<SPALTE> records;
     SPALTE section;
@@ -55,14 +67,14 @@ void CKoltDoc::buildVariableColumns(const SM_POS& position) {
         column.m_Titel = {};
         column.m_Titel[0] = segmentLetter(shape.shapeNumber, k);
         records.push_back(column);
-        if (anyRadius(position, k)) {
+        if (anyRadius(rows, k)) {
             column.m_Nummer += 1;
             column.m_Titel[0] = QStringLiteral("   -r%1-").arg(k + 1);
             records.push_back(column);
         }
     }
     fitCaptions(std::span(records).subspan(1), printedCharWidth(koltPage()), koltPage().g_ColumnScale);
-    fitVariableValues(records, position);
+    fitVariableValues(records, rows);
     m_VariableColumns = placeColumns(std::move(records), koltPage().g_ColumnScale);
 }
 
@@ -95,10 +107,11 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
     const int H = page.g_CharHeight;
     SetTextSize(2);
     int x0 = state.x(state.pictureBefore) + H / 2;
-    buildVariableColumns(position);
+    const std::vector<VARL> variants = PictureVariants(position);
+    buildVariableColumns(variants);
     const int blockWidth = m_VariableColumns.right(m_VariableColumns.last()) + H / 3;
     const int blockStep = blockWidth + 2 * H;
-    const int rows = std::clamp(position.variantCount, 0, std::max(int(m_Variants.size()) - position.firstVariant, 0));
+    const int rows = int(variants.size());
     int blocks = std::max(1, (state.columnsWidth + 2 * H) / std::max(blockStep, 1));
     blocks = std::max(1, std::min(blocks, m_Options.m_VariableAnzahlSpalten));
     while (blocks > 1 && rows / blocks <= rowsWorthABlock) --blocks;
@@ -127,7 +140,7 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
             int y = top;
             for (int line = 0; line < perBlock && row < rows; ++line, ++row) {
                 y -= H;
-                printVariableRow(m_Variants[std::size_t(position.firstVariant + row)], row, x0 + block * blockStep, y);
+                printVariableRow(variants[std::size_t(row)], row, x0 + block * blockStep, y);
                 lowest = std::min(lowest, y);
             }
         }
@@ -164,10 +177,8 @@ void CKoltDoc::repeatPositionMark(const SM_POS& position) {
     SetTextSize(2);
 }
 
-bool CKoltDoc::anyRadius(const SM_POS& position, int segment) const {
-    const int first = std::clamp(position.firstVariant, 0, int(m_Variants.size()));
-    const int end = std::clamp(first + position.variantCount, first, int(m_Variants.size()));
-    return std::any_of(m_Variants.begin() + first, m_Variants.begin() + end,
+bool CKoltDoc::anyRadius(std::span<const VARL> rows, int segment) const {
+    return std::any_of(rows.begin(), rows.end(),
                        [&](const VARL& variant) { return variant.radii[std::size_t(segment)] > 0; });
 }
 
@@ -187,15 +198,13 @@ QString CKoltDoc::variableCell(const SPALTE& column, const VARL& variant, int ro
     }
 }
 
-void CKoltDoc::fitVariableValues(std::vector<SPALTE>& records, const SM_POS& position) const {
-    const int first = std::clamp(position.firstVariant, 0, int(m_Variants.size()));
-    const int end = std::clamp(first + position.variantCount, first, int(m_Variants.size()));
+void CKoltDoc::fitVariableValues(std::vector<SPALTE>& records, std::span<const VARL> rows) const {
     for (std::size_t k = 1; k < records.size(); ++k) {
         if (records[k].m_Breite <= 0)
             continue;
         int widest = 0;
-        for (int row = first; row < end; ++row)
-            widest = std::max(widest, int(variableCell(records[k], m_Variants[std::size_t(row)], row - first).size()));
+        for (std::size_t row = 0; row < rows.size(); ++row)
+            widest = std::max(widest, int(variableCell(records[k], rows[row], int(row)).size()));
         fitWidth(records[k], widest, printedCharWidth(koltPage()), koltPage().g_ColumnScale);
     }
 }

@@ -503,6 +503,10 @@ class CKoltDoc : public CDocument {
     /// for the list's norm and fitted into `frame`. Throws std::invalid_argument for a position without shape or
     /// a shape index outside the table.
     kolt::BendingGeometry PositionGeometry(const SM_POS& position, const kolt::PictureFrame& frame) const;
+    /// The variable-length rows of `position`, each with its values in the slots of the shape its picture is drawn
+    /// as, rewritten for the list's norm: those of its rows that the table holds, as they are for a position
+    /// without shape.
+    std::vector<VARL> PictureVariants(const SM_POS& position) const;
     /// While the option "BewehrungsdatenBVBS" is 1, appends the BVBS records of `position` to m_aBvbsLines;
     /// `geometry` is that of its shape, null for a mesh without one. Throws std::invalid_argument for a bar
     /// without shape and for rows outside the variable-length table; nothing is appended then.
@@ -719,14 +723,15 @@ class CKoltDoc : public CDocument {
     void continueCoordinateTable(CoordinateTablePlace& place, const SM_POS& position);
     /// Ends the page under a row's picture and begins the next with the mark of `position`, for its coordinates.
     void coordinatesOnNewPage(const SM_POS& position);
-    void buildVariableColumns(const SM_POS& position);
-    /// Whether any graduated row of `position` gives segment `segment` a radius.
-    bool anyRadius(const SM_POS& position, int segment) const;
+    /// The columns of the variable-length table of `rows`, a position's rows as its picture shows them.
+    void buildVariableColumns(std::span<const VARL> rows);
+    /// Whether any of `rows` gives segment `segment` a radius.
+    bool anyRadius(std::span<const VARL> rows, int segment) const;
     void repeatPositionMark(const SM_POS& position);
     /// The text that `column` of the variable-length table shows for `variant`, row `row` from 0.
     QString variableCell(const SPALTE& column, const VARL& variant, int row) const;
-    /// Widens each column of `records` to hold the widest of its values in the rows of `position`.
-    void fitVariableValues(std::vector<SPALTE>& records, const SM_POS& position) const;
+    /// Widens each column of `records` to hold the widest of its values in `rows`.
+    void fitVariableValues(std::vector<SPALTE>& records, std::span<const VARL> rows) const;
     void printVariableRow(const VARL& variant, int row, int left, int y);
     /// The database, folders and plan multiplier of a "PDAT" record's fields.
     void readProjectDatabaseRecord(QString& fields);

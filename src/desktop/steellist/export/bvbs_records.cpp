@@ -404,8 +404,8 @@ bool hasNegativeLength(const RecordSource& source) {
 /// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
 /// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
 /// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own; or
-/// from the first variant: the length of the arc, an angle that the bar's bends follow ("B4", "D3", "D3A", "E2"), and
-/// a leg that is the diameter or radius of a bend ("13", "33", "D3A", "E2").
+/// from the first variant: the length of the arc, an angle that the bar's bends follow ("B4", "31", "D3", "D3A", "E2"),
+/// and a leg that is the diameter or radius of a bend ("13", "33", "D3A", "E2").
 struct DrawnValue {
     int shape;
     std::size_t given;  ///< the slot of the variant's value
@@ -416,7 +416,8 @@ constexpr DrawnValue drawnValues[] = {
     {radiusCornerShape, 2},
     {arcShape, 1},
     {arcShape, 0},  // the arc's length, which gives its angle on the radius
-    {14, 4},        // the angles of "B4", "D3", "D3A" and "E2"
+    {14, 4},        // the angles of "B4", "31", "D3", "D3A" and "E2"
+    {16, 6},
     {28, 3},
     {29, 3},
     {32, 1},
@@ -468,9 +469,10 @@ struct AngleBend {
 };
 constexpr AngleBend angleBends[] = {
     {14, 4, 1.0f, -90.0f},  // "B4": its first bend, in whole degrees, is the angle less a right angle
-    {28, 3, -0.5f, 90.0f},  // "D3" and "D3A": the bends of a onto b, a right angle less half the angle
-    {29, 3, -0.5f, 90.0f},
-    {32, 1, 10.0f, 0.0f},  // "E2": its arc, sent in tenths of a degree
+    {16, 6, -1.0f, 90.0f},  // "31": a right angle less its angle g
+    {28, 3, -0.5f, 90.0f},  // "D3": the bends of a onto b, a right angle less half the angle
+    {29, 3, -0.5f, 90.0f},  // "D3A": the same
+    {32, 1, 10.0f, 0.0f},   // "E2": its arc, sent in tenths of a degree
 };
 
 /// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of
@@ -666,9 +668,17 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     if (m_Options.m_BewehrungsdatenBVBS != 1)
         return;
     const STAB_TYP* type = position.kind != kolt::meshKind ? barTypeOf(position) : nullptr;
-    const kolt::BvbsPosition input{position, geometry != nullptr ? &geometry->shape : nullptr,
-                                   geometry != nullptr ? &geometry->table.points : nullptr, m_Variants,
-                                   type != nullptr ? double(type->m_Gewicht) : 0.0};
+    // Each variant is bent as the picture's shape, rewritten for the norm: its values go in that shape's slots.
+    const bool rowsInTable =
+        position.firstVariant >= 0 && position.variantCount > 0 &&
+        std::size_t(position.firstVariant) + std::size_t(position.variantCount) <= m_Variants.size();
+    const std::vector<VARL> rows = geometry != nullptr && rowsInTable ? PictureVariants(position) : std::vector<VARL>{};
+    SM_POS sent = position;
+    if (!rows.empty())
+        sent.firstVariant = 0;
+    const kolt::BvbsPosition input{sent, geometry != nullptr ? &geometry->shape : nullptr,
+                                   geometry != nullptr ? &geometry->table.points : nullptr,
+                                   rows.empty() ? m_Variants : rows, type != nullptr ? double(type->m_Gewicht) : 0.0};
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
     for (QByteArray& line : records.lines)

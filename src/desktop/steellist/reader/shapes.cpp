@@ -1,6 +1,7 @@
 // The bending shapes of the steel list: the shape lines, the points of free forms, varying segment values and
 // the variants of positions with variable lengths, with the lengths derived from them while reading.
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/kolt_doc.h"
@@ -250,11 +251,17 @@ void CKoltDoc::ReadVariableLengthLine(bool named, QString fields, const BIEGEFOR
     if (named) variant.name = kolt::getNextToken(fields);
     variant.length = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
     const bool copiedAhead = (shape.shapeNumber == 11 || shape.shapeNumber == 12) && m_Norm != normDin;
+    const auto gives = [&](std::size_t slot) {
+        return std::any_of(varying.begin(), varying.end(),
+                           [&](const VaryingValue& entry) { return std::size_t(entry.number - 1) == slot; });
+    };
     for (const VaryingValue& entry : varying) {
         const auto at = static_cast<std::size_t>(entry.number - 1);
         variant.values[at] = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
         if (entry.twoValues) variant.radii[at] = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
-        if (copiedAhead && at + 2 < variant.values.size()) variant.values[at + 2] = variant.values[at];
+        // A copy never takes the place of a value that the row gives itself, as the angle of a "B2" in c.
+        if (copiedAhead && at + 2 < variant.values.size() && !gives(at + 2))
+            variant.values[at + 2] = variant.values[at];
     }
     auto& v = variant.values;
     // A sloped leg is the hypotenuse of the row's dimensions; one that the row leaves out, or gives as none,

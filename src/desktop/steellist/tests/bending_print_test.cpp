@@ -593,6 +593,77 @@ TEST_F(PrintedBendingList, AVariableTablePrintsEachVariantsOwnSlopedLeg) {
     EXPECT_TRUE(printed.contains(QStringLiteral("-c- -f- 1 2.00 0.50 0.71 1 2.40 0.60 0.78"))) << printed.toStdString();
 }
 
+/// The first `rows` words printed under a `caption` of `words` and right-aligned with it, one list for each such
+/// caption. On a page turned by a quarter, as the bending lists of these norms print, a line's words stand one above
+/// the other, the next line to the right, and the end of each word at its top.
+std::vector<QStringList> columnsUnder(const std::vector<PrintedWord>& words, const QString& caption, int rows) {
+    constexpr double aligned = 1.0;
+    std::vector<QStringList> columns;
+    for (const PrintedWord& head : words) {
+        if (head.text != caption)
+            continue;
+        const bool turned = head.bottom - head.top > head.right - head.left;
+        const auto down = [&](const PrintedWord& word) { return turned ? word.left : word.top; };
+        const auto end = [&](const PrintedWord& word) { return turned ? word.top : word.right; };
+        std::vector<const PrintedWord*> below;
+        for (const PrintedWord& word : words) {
+            if (word.page == head.page && down(word) > down(head) && std::fabs(end(word) - end(head)) <= aligned)
+                below.push_back(&word);
+        }
+        std::sort(below.begin(), below.end(),
+                  [&](const PrintedWord* x, const PrintedWord* y) { return down(*x) < down(*y); });
+        QStringList column;
+        for (std::size_t k = 0; k < below.size() && int(k) < rows; ++k)
+            column << below[k]->text;
+        columns.push_back(column);
+    }
+    return columns;
+}
+
+// Under ISO and BS the stirrup "B4" is drawn as a "31", whose right leg d is the b of the "B4", and the trapezoid "B3"
+// as a "25" of two inclined legs a and c, the bottom b and the heights d and e. The variable table printed the rows'
+// values under the letters of the drawn shape as the letter shape gives them: the return leg of a "B4" as its right
+// leg d, and the run and height of a "B3" as its inclined leg a and bottom b. Values in millimetres, as the lists of
+// these norms print them; the inclined legs are the hypotenuses of each row's run and height.
+TEST_F(PrintedBendingList, AVariableTableUnderIsoAndBsPrintsTheValuesOfTheShapeDrawn) {
+    const struct {
+        const char* position;
+        std::vector<std::pair<QString, QStringList>> columns;  ///< each caption and the rows' values under it
+        const char* notPrinted;
+    } cases[] = {
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 2\nVAXL 1 2.0 0.5\nVAXL 1 2.2 0.6\n",
+         {{"-b-", {"500", "600"}}, {"-d-", {"500", "600"}}},
+         ""},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 1 4\nVAXL 1 2.0 0.3 0.2\nVAXL 1 2.1 0.4 0.3\n",
+         {{"-a-", {"300", "400"}}},
+         "-d-"},
+        {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 3\nVAXL 1 2.0 1.0\nVAXL 1 2.3 1.2\n", {{"-b-", {"1000", "1200"}}}, "-c-"},
+        {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2\nVAXL 1 2.0 0.5 0.5\nVAXL 1 2.1 1.2 0.9\n",
+         {{"-a-", {"707", "1500"}}, {"-c-", {"707", "1030"}}, {"-d-", {"500", "900"}}},
+         ""},
+    };
+    for (const char* norm : {"ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.position);
+            const QString list = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S %1\nP 4 2 12 3\n%2ENDE\n")
+                                     .arg(QLatin1String(norm), QLatin1String(c.position));
+            ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), list.toUtf8().constData()))
+                << dialogs.messages.join('|').toStdString();
+            ASSERT_TRUE(opened->RebuildReport());
+            const std::vector<PrintedWord> words = bendingPages(print());
+            for (const auto& [caption, values] : c.columns) {
+                SCOPED_TRACE(caption.toStdString());
+                const std::vector<QStringList> columns = columnsUnder(words, caption, int(values.size()));
+                EXPECT_TRUE(std::find(columns.begin(), columns.end(), values) != columns.end())
+                    << QStringList(columns.empty() ? QStringList() : columns.front()).join(' ').toStdString();
+            }
+            if (*c.notPrinted != 0) {
+                EXPECT_TRUE(columnsUnder(words, QLatin1String(c.notPrinted), 1).empty());
+            }
+        }
+    }
+}
+
 TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     constexpr double pixelsPerPoint = 2;
     constexpr int bendsAlong = 21;

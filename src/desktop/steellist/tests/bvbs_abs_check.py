@@ -155,6 +155,11 @@ def closed_form(code, a, b, c, d, e):
         return [(0, d), (run, 0), (run + b, 0), (run + b + rise, e)], half_pi - math.acos(-d / a), math.asin(e / c)
     if code == "31":
         return [(a, b), (0, b), (0, 0), (c, 0), (c, d)], math.pi, half_pi
+    if code == "B4":
+        # The return leg d is not bent: the bar ends on its right leg of b. The angle e is read in thousandths, as
+        # the lengths are.
+        angle = math.radians(e / 1000)
+        return [(a * math.cos(angle), b + a * math.sin(angle)), (0, b), (0, 0), (c, 0), (c, b)], 0, 0
     if code in ("B3",):
         return [(0, b), (a, 0), (a + c, 0), (a + c + d, b)], math.atan(-b / a), math.atan(b / d)
     raise KeyError(code)

@@ -316,6 +316,12 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        // Under ISO and BS the angle of a "B2" or "B4" is that of the "31" it is drawn as, and went as the first's.
+        {"N4S ISO\nP 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n",
+         offTheShapeLine},
+        {"N4S BS\nP 8 2 12 2\nBGFM B2 - - 0.3 0.5 45 0.1\nVAX 3\nVAXL 2 2.0 45\nVAXL 3 2.0 60\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM 31 - - 0.5 0.3 0.5 0.3\nVAX 7\nVAXL 2 1.6 0\nVAXL 3 1.6 30\n", offTheShapeLine},
+        {"N4S BS\nP 8 2 12 2\nBGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
         // Bends of whole degrees that follow an angle: 90 - 134.46 is -44, where 134.54 bends by -45, and half of
         // 30.96 from a right angle is 75, where 31.04 bends by 74; both pairs are one tenth of a degree apart.
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 134.54\nVAX 5\nVAXL 2 2.0 134.54\nVAXL 3 2.0 134.46\n",
@@ -409,6 +415,54 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         EXPECT_FALSE(geometryOf(alone, "8").isEmpty()) << alone.toStdString();
         EXPECT_EQ(geometryOf(variants, "8.1"), geometryOf(alone, "8"));
         EXPECT_EQ(geometryOf(variants, "8.2"), geometryOf(alone, "9"));
+    }
+}
+
+// Under ISO and BS the stirrups "B2" and "B4" are drawn as the closed stirrup "31" and the trapezoid "B3" as the "25",
+// whose values stand in other slots; a variant's own values were read in the letter shape's slots. A "B4" whose b
+// varies went with the first variant's right leg, one whose d varies with that d as its right leg, though the bar is
+// bent with b there, and a "B3" with its run and height taken for the legs of a "25". Each variant is sent as the
+// same bar without variants under that norm is, and is rebuilt from its legs as the closed form of its shape.
+TEST_F(BvbsFile, EachVariantUnderIsoAndBsBendsAsTheSameBarWithoutVariants) {
+    const struct {
+        const char* variants;
+        const char* second;  ///< the same bar as the second variant, without variants
+        const char* shape;   ///< the second variant's closed form for the reader, or none
+    } cases[] = {
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.6\n", "BGFM B4 - - 0.3 0.6 0.3 0.2 120",
+         "B4 0.3 0.6 0.3 0.6 120"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 4\nVAXL 2 2.0 0.2\nVAXL 3 2.1 0.3\n", "BGFM B4 - - 0.3 0.5 0.3 0.3 120",
+         "B4 0.3 0.5 0.3 0.5 120"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 1 3\nVAXL 2 2.0 0.3 0.3\nVAXL 3 2.2 0.4 0.45\n",
+         "BGFM B4 - - 0.4 0.5 0.45 0.2 120", "B4 0.4 0.5 0.45 0.5 120"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 5\nVAXL 2 2.0 120\nVAXL 3 2.0 120.3\n",
+         "BGFM B4 - - 0.3 0.5 0.3 0.2 120.3", "B4 0.3 0.5 0.3 0.5 120"},
+        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.6\n", "BGFM B2 - - 0.3 0.6 45 0.1", ""},
+        {"BGFM B2 - - 0.3 0.5 45 0.1\nVAX 3 1\nVAXL 2 2.0 45 0.3\nVAXL 3 2.2 45.2 0.4\n",
+         "BGFM B2 - - 0.4 0.5 45.2 0.1", ""},
+        {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.5 0.5\nVAXL 3 2.3 0.6 0.6 0.6\n",
+         "BGFM B3 - - 0.6 0.6 1.0 0.6", "B3 0.6 0.6 1.0 0.6 0"},
+        {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 3\nVAXL 2 2.0 1.0\nVAXL 3 2.3 1.2\n", "BGFM B3 - - 0.5 0.5 1.2 0.5",
+         "B3 0.5 0.5 1.2 0.5 0"},
+    };
+    for (const char* norm : {"ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.variants);
+            dialogs.messages.clear();
+            const QString head = QStringLiteral("N4S %1\nP 8 2 12 2\n").arg(QLatin1String(norm));
+            const QByteArray variants = recordsOf(head + QLatin1String(c.variants));
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+            if (*c.shape != 0) {
+                EXPECT_EQ(readBack(QStringLiteral("8.2 %1 0 0 0 0 0 0\n").arg(QLatin1String(c.shape))),
+                          "2 records, 1 shapes rebuilt");
+            }
+            const QByteArray first = QByteArray(c.variants).split('\n').front();
+            const QByteArray alone = recordsOf(
+                head + QStringLiteral("%1\nP 9 2 12 2\n%2\n").arg(QLatin1String(first), QLatin1String(c.second)));
+            EXPECT_FALSE(geometryOf(alone, "8").isEmpty()) << alone.toStdString();
+            EXPECT_EQ(geometryOf(variants, "8.1"), geometryOf(alone, "8"));
+            EXPECT_EQ(geometryOf(variants, "8.2"), geometryOf(alone, "9"));
+        }
     }
 }
 
