@@ -180,9 +180,11 @@ void QVX_H_TwSimpleLineEditItem::readXmlString(const QString& text) {
     const double read = pieces[0].toDouble(&isNumber);
     if (!isNumber || !std::isfinite(read))
         return;
-    const double value = qvx_h_savedValue(*getStructLineEdit(), read);
-    if (qvx_h_takesValue(*getStructLineEdit(), value))
-        setVal(value);
+    const StructLineEdit& description = *getStructLineEdit();
+    const double value = qvx_h_savedValue(description, read);
+    // Held as the editor takes it: a value beyond a limit by no more than a conversion's rounding is the limit.
+    if (qvx_h_takesValue(description, value))
+        setVal(qvx::h::convertedToLimit(value, description.minVal, description.maxVal));
 }
 
 QVX_H_TwEditableComboBoxItem::QVX_H_TwEditableComboBoxItem(QTableWidgetItem* header)

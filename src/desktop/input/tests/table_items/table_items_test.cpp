@@ -227,6 +227,32 @@ TEST(TableItems, AValueSavedAtAColumnLimitComesBack) {
     }
 }
 
+// A saved value beyond a limit by less than the rounding of a conversion is the limit, as the cell's editor takes
+// it typed or pasted: the cell held 9.87654321987655, beyond its limit of 9.876543219876543.
+TEST(TableItems, ASavedValueTheEditorTakesAsALimitIsHeldAsTheLimit) {
+    qvx_set_unitset(0);
+    const struct {
+        double minVal, maxVal;
+        const char* saved;
+    } cases[] = {{0, 9.876543219876543, "9.87654321987655"},
+                 {-9.876543219876543, 0, "-9.87654321987655"},
+                 {0, 987654321.98765433, "987654321.987655"}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.saved);
+        StructLineEdit limited = description(1001);
+        limited.minVal = row.minVal;
+        limited.maxVal = row.maxVal;
+        QVX_H_TwHeaderLineEditItem lengths(10, limited, "len", "", false, true, centred);
+        const double limit = row.minVal == 0 ? row.maxVal : row.minVal;
+        QVX_H_TwSimpleLineEditItem pasted(&lengths, 0.5);
+        pasted.setVal(QString(row.saved));
+        QVX_H_TwSimpleLineEditItem read(&lengths, 0.5);
+        read.readXmlString(QString(row.saved) + "==ITEM_SimpleLE");
+        EXPECT_EQ(pasted.getVal(), limit);
+        EXPECT_EQ(read.getVal(), limit);
+    }
+}
+
 // An integer column shows a saved fraction rounded, but its editor refuses one typed or pasted: such a saved value
 // is damaged and leaves the cell as it was, where the cell showed 3 and saved 2.5 again.
 TEST(TableItems, ASavedFractionInAnIntegerColumnLeavesTheCellAsItWas) {
