@@ -205,21 +205,34 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     if (!state_)
         return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(text()), objectName() + "_lineeditString");
     const State& s = *state_;
+    // A field the user emptied is saved empty, not as the default value an empty input stands for, so that it
+    // reads back empty.
+    if (s.errorState == codes::empty && validatorState(codes::empty, s.desc.bitctrl) == QValidator::Acceptable &&
+        typedInput().trimmed().isEmpty())
+        return qvx_qt_writeXMLpart(QString(""), objectName() + "_lineeditString");
+    const QString shown = savedInput();
+    const bool listField = s.desc.bitctrl & bits::list_or_formula;
+    if (!listField && s.desc.kind > 0 && s.errorState <= 0 && readsAsNumber(shown))
+        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
+    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
+}
+
+QString QVX_H_LineEdit::savedInput() const {
+    if (!state_)
+        return text();
+    const State& s = *state_;
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
     // Input the field refused is saved as typed, so that it reads back refused: its value and text are those of
     // the last key taken, or of a text in another unit.
     const bool refused = s.errorState > 0;
-    // A field the user emptied is saved empty, not as the default value an empty input stands for, so that it
-    // reads back empty.
-    const QString typed = listField && s.listShown ? s.rawText : text();
-    if (s.errorState == codes::empty && validatorState(codes::empty, s.desc.bitctrl) == QValidator::Acceptable &&
-        typed.trimmed().isEmpty())
-        return qvx_qt_writeXMLpart(QString(""), objectName() + "_lineeditString");
-    const QString input = refused || (listField && s.listShown) ? typed : s.desc.text;
-    const QString shown = listField ? listWithTypedUnits(input) : refused ? withTypedUnit(input) : input;
-    if (!listField && s.desc.kind > 0 && !refused && readsAsNumber(shown))
-        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
-    return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
+    const QString input = refused || (listField && s.listShown) ? typedInput() : s.desc.text;
+    return listField ? listWithTypedUnits(input) : refused ? withTypedUnit(input) : input;
+}
+
+// What the user typed: the text shown, or behind the values a list or formula field shows, the input they came from.
+QString QVX_H_LineEdit::typedInput() const {
+    const State& s = *state_;
+    return (s.desc.bitctrl & bits::list_or_formula) && s.listShown ? s.rawText : text();
 }
 
 // A unit list with the typed set's unit behind each of its bare numbers, so that it reads back as the same values

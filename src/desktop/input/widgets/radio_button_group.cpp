@@ -84,10 +84,15 @@ void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text)
         field->setVal(text);
 }
 
-/// The text a field keeps in the state, a bare number with the unit it was typed in, a value set into it whole.
+/// The text a field keeps in the state, a bare number with the unit it was typed in, a value set into it whole, a
+/// list as typed with the units of its numbers. A formula is kept as the value it shows, which means the same
+/// under any unit set.
 QString saved_text(QVX_H_BoxedLineEdit* field) {
     if (!field) return QString();
-    return field->lineEdit() ? field->lineEdit()->savedText(field->getText()) : field->getText();
+    const QString text = field->getText();
+    const QVX_H_LineEdit* edit = field->lineEdit();
+    if (!edit || text.isEmpty()) return text;
+    return edit->usedBitctrl() & qvx::h::bits::multiple_input ? edit->savedInput() : edit->savedText(text);
 }
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }

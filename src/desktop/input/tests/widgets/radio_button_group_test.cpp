@@ -228,6 +228,52 @@ TEST(RadioButtonGroup, AValueSetAtALimitComesBackUnderEveryUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A list typed into a field comes back as the same lengths under another unit set: the group saved the values the
+// field shows after the input, bare ("=250,260,270,280,290,300" typed in millimetres), which read back in metres.
+TEST(RadioButtonGroup, ATypedListComesBackAsTheSameLengthsInAnyUnitSet) {
+    constexpr int millimetres = 7;
+    const struct {
+        int typedSet;
+        const char* typed;
+        std::vector<double> metres;  // worked by hand
+    } cases[] = {{millimetres, "250 300", {0.25, 0.26, 0.27, 0.28, 0.29, 0.3}},
+                 {millimetres, "250, 1 m", {0.25, 1.0}},
+                 {0, "10 cm 12 cm", {0.1, 0.11, 0.12}},
+                 {8, "1, 2*3 in", {0.3048, 0.0762, 0.0762}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.typed);
+        qvx_set_unitset(row.typedSet);
+        StructBoxedEdit lengths;
+        lengths.label = "Lengths";
+        lengths.strcLe = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length_kind);
+        lengths.strcLe.val = qvx::h::blank;
+        lengths.strcLe.bitctrl = qvx::h::bits::multiple_input;
+        const QVX_H_RadioButtonGroup::Elements elements = {{0, 3, "Self weight", "", nullptr, false},
+                                                           {0, 9, "Lengths", "", &lengths, false}};
+        QVX_H_RadioButtonGroup group(elements, nullptr, "load");
+        group.show();
+        group.setButtonId(9);
+        QVX_H_LineEdit* edit = group.getLineEditId(9)->lineEdit();
+        edit->setFocus();
+        QTest::keyClicks(edit, row.typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QTest::keyClick(edit, Qt::Key_Tab);
+        const QString state = group.writeXMLstring();
+        for (const int readSet : {0, millimetres, 8}) {
+            SCOPED_TRACE(testing::Message() << "read in " << readSet << ": " << state.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_RadioButtonGroup read(elements, nullptr, "load");
+            read.readXMLstring(state);
+            std::vector<double> list;
+            ASSERT_TRUE(read.getLineEditId(9)->lineEdit()->getValList(&list));
+            ASSERT_EQ(list.size(), row.metres.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                EXPECT_NEAR(list[i], row.metres[i], 1e-12) << i;
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A text that holds a blank before a number, or a bracket, would be read back as two values or would end
 // the state early: each field must read back the text it held.
 TEST(RadioButtonGroup, TypedTextsComeBackInTheirOwnFields) {

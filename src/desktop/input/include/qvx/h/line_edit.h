@@ -105,6 +105,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
     /// as typed), else " <name>_lineeditString(text)", also for input the field refused.
     QString writeXMLstring() const override;
+    /// The field's input as its state text keeps it, in shown units: a list or formula as typed, a unit list with
+    /// the typed set's unit behind each bare number where that fits ("250 mm 300 mm" for "250 300" typed in
+    /// millimetres), input the field refused as typed; else the text of its value.
+    QString savedInput() const;
     /// `text` as a saved state keeps it: a bare number of a unit field carries the unit it was typed in (that of
     /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
     /// stands.
@@ -229,6 +233,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     qvx::qt::IValidator* unitValidator() const;
     std::optional<double> unitQuantity(const QString& text) const;
     QString listWithTypedUnits(const QString& text) const;
+    QString typedInput() const;
     void readEmptyState();
     QString valueText(double value, int flags);
     void showValue(double value, int flags);
