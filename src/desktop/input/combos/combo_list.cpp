@@ -28,6 +28,12 @@ std::optional<double> number_of(const QString& text) {
     return ok && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+// A proposal as its field reads it: a field of whole numbers reads no exponent ("1e+06"), so its proposals are
+// written out in full.
+QString proposalText(double proposal, bool wholeNumbers) {
+    return wholeNumbers ? QString::number(proposal, 'f', 0) : QString::number(proposal, 'g', -1);
+}
+
 }  // namespace
 
 QVX_H_ComboList::QVX_H_ComboList(QWidget* parent, const StructLineEdit* rec, const char* name, const QString& toolTip,
@@ -65,7 +71,8 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
     const int d = c == 0 ? 0 : static_cast<int>(std::trunc(std::log10(std::fabs(c))));
     int p = d - 2;
     int most = most_numbers;
-    if (field->usedKind() == 0 && p < 0) {
+    const bool wholeNumbers = field->usedKind() == 0;
+    if (wholeNumbers && p < 0) {
         p = 0;
         most = most_whole_numbers;
     }
@@ -108,7 +115,7 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
             }
             if ((limited && valueOf(m) < minVal) || taken(m))
                 continue;
-            addItem(QString::number(m, 'g', -1), ++n);
+            addItem(proposalText(m, wholeNumbers), ++n);
             ++added;
             done = n > most;
         }

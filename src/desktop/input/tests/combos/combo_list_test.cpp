@@ -409,3 +409,42 @@ TEST(UnitCombos, ABareNumberIsSavedWithTheUnitItWasReadIn) {
         [](const StructLineEdit* rec) { return new QVX_H_ComboNumber(nullptr, rec, "c", "", true); },
         " c_comboEdit(%1)");
 }
+
+// Every proposal of a field that shows whole numbers is one the field takes chosen: 1,000,000 was proposed as
+// "1e+06", which such a field refuses as no integer.
+TEST(ComboList, ProposesLargeWholeNumbersAsTheFieldReadsThem) {
+    const struct {
+        int unitSet;
+        int kind;
+        const char* defaultText;
+        double perUnit;
+    } cases[] = {{6, 1001, "1500000", 0.001}, {0, 0, "2500000", 1.0}, {6, 1001, "3e+07", 0.001}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", default " << row.defaultText);
+        qvx_set_unitset(row.unitSet);
+        StructLineEdit rec = lengthRecord(0, 1e9, row.defaultText);
+        rec.kind = row.kind;
+        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        for (int i = 0; i < combo.count(); ++i)
+            QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
+        ASSERT_EQ(combo.currentIndex(), 0);
+        for (int i = 0; i < combo.count(); ++i) {
+            if (i > 0)
+                QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+            if (combo.getCurrentId() == 0)
+                continue;
+            const QString chosen = combo.currentText();
+            SCOPED_TRACE(chosen.toStdString());
+            bool number = false;
+            const double expected = chosen.toDouble(&number) * row.perUnit;
+            ASSERT_TRUE(number);
+            int error = 5;
+            EXPECT_NEAR(combo.getVal(&error), expected, 1e-12 * expected);
+            EXPECT_EQ(error, 0);
+        }
+    }
+    qvx_set_unitset(0);
+}
