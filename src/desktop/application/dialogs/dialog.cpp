@@ -34,11 +34,17 @@ ResolvedParent resolved(QWidget* parent) {
     return {widget, owned};
 }
 
-// The size a reset gives: the dialog's minimum, or its layout's where that is larger; in a direction without
-// either the dialog keeps its size, as none would leave nothing to see.
-QSize reset_size(const QDialog& dialog) {
+// The size a reset gives: the dialog's minimum, or its layout's where that is larger. In a direction without
+// either the dialog keeps its size, as none would leave nothing to see, but no more of it than lies on `screen`
+// from the least reset position on.
+int reset_length(int least, int current, int screen) {
+    return least > 0 ? least : std::min(current, std::max(screen - least_reset_position, 1));
+}
+
+QSize reset_size(const QDialog& dialog, const QRect& screen) {
     const QSize least = dialog.minimumSize().expandedTo(dialog.minimumSizeHint());
-    return {least.width() > 0 ? least.width() : dialog.width(), least.height() > 0 ? least.height() : dialog.height()};
+    return {reset_length(least.width(), dialog.width(), screen.width()),
+            reset_length(least.height(), dialog.height(), screen.height())};
 }
 
 QList<QSplitter*> named_splitters(QWidget& dialog) {
@@ -153,7 +159,7 @@ void QVX_QT_Dialog::slotCtrlAltHome() {
         return;
     }
     const QRect screen = QGuiApplication::screens().front()->geometry();
-    const QSize size = reset_size(*this);
+    const QSize size = reset_size(*this, screen);
     const int width = size.width();
     const int height = size.height();
     const int x = std::max(screen.x() + screen.width() / 2 - width / 2, least_reset_position);

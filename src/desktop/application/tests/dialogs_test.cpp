@@ -135,6 +135,28 @@ TEST(Dialog, CtrlAltHomeKeepsTheSizeADialogHasNoMinimumFor) {
     EXPECT_EQ(narrow.geometry(), centred(250, 220));
 }
 
+// A dialog larger than the screen in a direction without a minimum, as one stretched across two screens may be,
+// comes back whole onto the first screen; a minimum stays as it is.
+TEST(Dialog, CtrlAltHomeBringsADialogLargerThanTheScreenWholeOntoIt) {
+    const QRect screen = QGuiApplication::screens().front()->geometry();
+    QVX_QT_Dialog free(nullptr, "free");
+    free.resize(screen.width() * 2, screen.height() + 300);
+    QVX_QT_Dialog tall(nullptr, "tall");
+    tall.setMinimumHeight(150);
+    tall.resize(screen.width() + 1, 200);
+    QWidget anywhere;
+    anywhere.show();
+    ASSERT_TRUE(qvx::testing::exposed(&anywhere));
+    QTest::keyClick(&anywhere, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier);
+    for (const QVX_QT_Dialog* dialog : {&free, &tall}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_TRUE(screen.contains(dialog->geometry()))
+            << dialog->x() << "," << dialog->y() << " " << dialog->width() << "x" << dialog->height();
+        EXPECT_GT(dialog->width(), screen.width() / 2);
+    }
+    EXPECT_EQ(tall.height(), 150);
+}
+
 TEST(MessageBox, PrefixesTitlesAndAnswersTheButtonChosen) {
     QString title;
     const auto escape = [&title](QMessageBox& box) {
