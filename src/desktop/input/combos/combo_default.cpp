@@ -34,6 +34,7 @@ void QVX_H_ComboDefault::init(const StructLineEdit* rec, const QString& toolTip,
         addItem(item, id++);
 
     auto* field = new QVX_H_LineEdit(this, rec, "comboEdit", toolTip, QString(""), false);
+    field->setEntriesAreValues(true);
     setLineEdit(field);
     field->setDefaultText(items.first(), true);
     if (rec && rec->val != qvx::h::no_value)

@@ -50,6 +50,7 @@ void QVX_H_ComboList::set(const StructLineEdit* rec, const QString& toolTip, boo
     defaultText_ = rec ? rec->text : QString();
     auto* field =
         new QVX_H_LineEditList(this, rec, "comboList", toolTip, QString(""), readOnFinish, excluded, tolerance);
+    field->setEntriesAreValues(true);
     setLineEdit(field);
     field->setDefaultText(defaultText_, true);
     qvx::h::combos::keepFocusWhileRefused(this, field);

@@ -261,6 +261,10 @@ QString QVX_H_LineEdit::getText() const {
     return state_ ? state_->desc.text : QString();
 }
 
+void QVX_H_LineEdit::setEntriesAreValues(bool entriesAreValues) {
+    entriesAreValues_ = entriesAreValues;
+}
+
 void QVX_H_LineEdit::setDefaultText(const QString& text, bool apply) {
     if (!state_)
         return;

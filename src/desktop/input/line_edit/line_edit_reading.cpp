@@ -215,15 +215,19 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
         s.rawText = input;
     QVX_QT4_ComboBox* combo = combo_parent(this);
     if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue) {
-        // An entry is read in the unit the field shows. One the field reads as a number is checked as that
-        // number typed would be; a word ("C20/25") stands for itself and leaves the value as it was.
-        const FieldResult entry = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
-        if (entry.code != codes::not_number) {
+        // An entry is read in the unit the field shows. Where entries are values, one the field reads as a number
+        // is checked as that number typed would be; a word ("C20/25") stands for itself and leaves the value as it
+        // was.
+        bool quiet = false;
+        const FieldResult entry =
+            qvx::h::testVal(input, s.desc, fieldCheck(entriesAreValues_ ? doErrorOnScreen : &quiet));
+        if (entriesAreValues_ && entry.code != codes::not_number) {
             if (entry.showMessage)
                 showMessage(entry.code, entry.message, lostFocusProblem);
             return storeResult(entry, validatorState(entry.code, s.desc.bitctrl));
         }
-        storeAccepted(s.desc.val, entry.text, s.desc.valList, codes::ok, StructLineEditErrorValues());
+        storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text,
+                      entry.valueSet ? entry.list : s.desc.valList, codes::ok, entry.err);
         return QValidator::Acceptable;
     }
     if (readsUnit(input)) {

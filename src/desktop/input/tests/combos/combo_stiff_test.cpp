@@ -6,6 +6,7 @@
 #include "qvx/h/line_edit.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
@@ -84,4 +85,29 @@ TEST(ComboStiff, ASavedValueItsFieldRefusesLeavesTheComboAsItWas) {
         EXPECT_EQ(combo.writeXMLstring(), "4");
         EXPECT_EQ(combo.count(), 3);
     }
+}
+
+// A material is chosen by its number as well as by its name, also one beyond the stiffnesses a value may be typed
+// with: it is the material, not a stiffness the field refuses.
+TEST(ComboStiff, AMaterialChosenByItsNumberIsTaken) {
+    QWidget window;
+    auto* combo = new QVX_H_ComboStiff({"25", "C30"}, false, &window, "s");
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    combo->lineEdit()->setFocus();
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), "25");
+    auto* field = qobject_cast<QVX_H_LineEdit*>(combo->lineEdit());
+    field->readVal(nullptr, false);
+    EXPECT_LE(field->getErrorState(), 0);
+    int error = 5;
+    EXPECT_EQ(combo->getSelection(&error), 25);
+    EXPECT_EQ(error, 0);
+    EXPECT_TRUE(combo->validateInput());
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    EXPECT_EQ(combo->writeXMLstring(), "25");
 }

@@ -70,6 +70,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// Sets the limits (stored values) and, with `fitWidth` true, the field's width from them.
     void setMinMax(double minVal, double maxVal, const bool* fitWidth = nullptr);
     void setDefaultText(const QString& text, bool apply);
+    /// Whether an entry of the combo box this field edits is a value the field reads, and is checked as that
+    /// text typed (a default, list or number combo); else (the default) an entry stands for itself, as a material
+    /// chosen by its number or a table cell's entry does.
+    void setEntriesAreValues(bool entriesAreValues);
     QString getDefaultText() const;
     void setMultiInput(const StructLineEditMultiInput& multi);
     void setDRALIXInput(const StructLineEditDRALIXInput& dralix);
@@ -228,6 +232,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
   private:
     struct State;
     std::unique_ptr<State> state_;
+    bool entriesAreValues_ = false;
 
     std::unique_ptr<qvx::qt::IValidator> create_unit_validator() const;
     qvx::qt::IValidator* unitValidator() const;
