@@ -11,6 +11,7 @@
 #include <qvx/q/databases.h>
 #include <qvx/q/testkit/faults.h>
 #include <qvx/q/testkit/fresh_process.h>
+#include <qvx/q/testkit/other_program.h>
 #include <qvx/q/testkit/record_builder.h>
 #include <qvx/q/text.h>
 #include <qvx/results/testkit/qdb_fixture.h>
@@ -91,12 +92,7 @@ class DboTest : public ::testing::Test {
 
     /// Runs `sql` on the file at `path`, as another program that changes or damages it does.
     static void run_sql(const std::filesystem::path& path, const std::string& sql) {
-        sqlite3* connection = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(connection, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(connection);
+        EXPECT_EQ(q::testkit::run_sql(path, sql), "");
     }
 
     /// Runs `call` with one read of `db` failing after none, one, two... good reads, until a run meets no

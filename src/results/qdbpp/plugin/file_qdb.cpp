@@ -186,7 +186,7 @@ int FileQdb::getUpdateNo(int kwh, int kwl) const {
         return no_update_no;
     }
     try {
-        return static_cast<int>(file->stamp({kwh, kwl}));
+        return q::stamp_number(file->stamp({kwh, kwl}));
     } catch (const q::StorageError&) {
         return no_update_no;  // a copy then copies the key rather than skip it
     }
@@ -194,7 +194,7 @@ int FileQdb::getUpdateNo(int kwh, int kwl) const {
 
 int FileQdb::getUpdateNo() const {
     const q::Database* file = database();
-    return file == nullptr ? no_update_no : static_cast<int>(file->last_stamp());
+    return file == nullptr ? no_update_no : q::stamp_number(file->last_stamp());
 }
 
 }  // namespace qvx::qdb::file_engine

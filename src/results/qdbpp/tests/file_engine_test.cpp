@@ -14,6 +14,7 @@
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/other_program.h"
 #include "qvx/qdb/copy.h"
 #include "qvx/qdb/engine_plugin.h"
 #include "qvx/qdb/qdb_manager.h"
@@ -196,6 +197,28 @@ TEST_F(FileEngineTest, ChangesUpdateNumbersWithEveryChangeAndDeletesAWholeKeyHig
     qdb->getKwls(31, kwls);
     EXPECT_TRUE(kwls.empty());
     EXPECT_TRUE(qdb->hasKey(32, 1));
+}
+
+// Stamps grow past 32 bits in a file written for long enough: two stamps that differ by 2^32 are two changes, and
+// a copy that compares update numbers must see them as such.
+TEST_F(FileEngineTest, UpdateNumbersOfStampsBeyond32BitsChangeWithTheStamp) {
+    const auto path = folder / "large-stamps.qdb";
+    write_all(*open_file(path), 31, 1, {patterned(4, 1)});
+    const auto numbers_at = [&](long long stamp) {
+        const std::string sql = "UPDATE qdb_key SET stamp = " + std::to_string(stamp) +
+                                "; UPDATE qdb_setting SET value = " + std::to_string(stamp + 1) +
+                                " WHERE name = 'next_stamp'";
+        EXPECT_EQ(q::testkit::run_sql(path, sql), "");
+        const auto qdb = open_file(path);
+        return std::pair{qdb->getUpdateNo(31, 1), qdb->getUpdateNo()};
+    };
+    constexpr long long beyond = 1LL << 32;
+    const auto small = numbers_at(5);
+    const auto large = numbers_at(beyond + 5);
+    EXPECT_NE(large.first, small.first);
+    EXPECT_NE(large.second, small.second);
+    EXPECT_GT(large.first, 0) << "a key that holds records";
+    EXPECT_GT(large.second, 0);
 }
 
 TEST_F(FileEngineTest, SyncMakesTheFileEqualToAMapModel) {
