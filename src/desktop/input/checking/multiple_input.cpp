@@ -194,6 +194,13 @@ bool number_with_letters(const QString& text) {
     return startsAsNumber && std::any_of(t.begin(), t.end(), [](QChar c) { return c.isLetter(); });
 }
 
+// Whether a word whose plain check answered `code` is a number of its own: one read, or one too big only in the unit
+// a bare number is read in, which the unit behind it may bring into range ("1e308 1/m" where bare numbers are per
+// foot).
+bool own_number(int code) {
+    return code <= 0 || code == codes::exponent_too_big;
+}
+
 void worsen(int* running, int warning) {
     *running = std::min(*running, warning);
 }
@@ -510,7 +517,7 @@ std::optional<double> ListReader::unitValue(const QString& unit) const {
 QStringList ListReader::withUnitsJoined(const QStringList& words) const {
     QStringList parts;
     for (const QString& word : words) {
-        const bool plain = checkForVal(word, partSettings_).code <= 0 || word.startsWith(multi_.countPrefix);
+        const bool plain = own_number(checkForVal(word, partSettings_).code) || word.startsWith(multi_.countPrefix);
         const bool joins = !parts.isEmpty() && !plain &&
                            (settings_.readQuantity(parts.back() + multi_.loopSeparator + word) ||
                             !settings_.readQuantity(word));

@@ -890,11 +890,14 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
 
 // A unit list's state holds each number with the unit it was typed in, so that it reads back as the same values
 // in any unit set; a list saved bare reads as before, in the set it is read in. A loop counts in the unit behind its
-// first number, also one whose name ends in a digit, which was taken for none.
+// first number, also one whose name ends in a digit, which was taken for none. A number that only its unit brings
+// into the double range is a number of its own, which was joined to the one before it and refused.
 TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
     constexpr int millimetres = 7;
     constexpr int geometric_area = 1002;
     constexpr int area_load = 1192;  // stored in kN/m2
+    constexpr int curvature = 1009;  // stored in 1/m
+    constexpr int per_foot = 8;      // the set typing curvatures in 1/ft, where 1e308 bare is beyond the doubles
     const struct {
         int kind;
         int unitSet;
@@ -910,7 +913,9 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
                  {geometric_area, 0, "10 cm2 15 cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
                  {geometric_area, 9, "10cm2 15cm2", {10e-4, 11e-4, 12e-4, 13e-4, 14e-4, 15e-4}},
                  {area_load, 9, "5 kN/m2 7 kN/m2", {5, 6, 7}},
-                 {area_load, 0, "5 N/mm2 7 N/mm2", {5000, 6000, 7000}}};
+                 {area_load, 0, "5 N/mm2 7 N/mm2", {5000, 6000, 7000}},
+                 {curvature, per_foot, "1 1/m 1e308 1/m", {1, 1e308}},
+                 {curvature, per_foot, "2e-3 1/m 1.5e308 1/m", {0.002, 1e308, 1.5e308}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
