@@ -21,6 +21,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "qt_tests.h"
@@ -124,37 +125,30 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
-// The programs that count at once: this test program again, each making `runs` generation runs from the
-// moment given and printing each run's job number on a line of its own.
-// A run counts although the lock beside the settings cannot be taken (another program holds it, or it is
-// a folder, a named pipe or a link to nothing), and leaves no lock held behind it.
+// A run counts although the lock beside the settings cannot be taken, and leaves no lock held behind it.
 TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
     const std::string lock_path = QFile::encodeName(lock_name).toStdString();
-    const std::function<void()> blockers[] = {
-        [] {},
-        [&] { QDir().mkdir(lock_name); },
-        [&] { ::mkfifo(lock_path.c_str(), 0600); },
-        [&] { QFile::link(lock_name + QStringLiteral(".nothing"), lock_name); },
+    std::optional<qvx::os::FileLock> held;
+    const std::pair<const char*, std::function<void()>> blockers[] = {
+        {"held by another program", [&] { held = qvx::os::FileLock::try_acquire(lock_path); }},
+        {"a folder", [&] { QDir().mkdir(lock_name); }},
+        {"a named pipe", [&] { ::mkfifo(lock_path.c_str(), 0600); }},
+        {"a link to nothing", [&] { QFile::link(lock_name + QStringLiteral(".nothing"), lock_name); }},
     };
-    for (const auto& block : blockers) {
-        SCOPED_TRACE(&block - blockers);
+    for (const auto& [what, block] : blockers) {
+        SCOPED_TRACE(what);
         QFile::remove(lock_name);
         block();
         OneModuleInput input;
         ASSERT_TRUE(input.parsed());
         const int before = stored_counter(*settings);
-        {
-            // Held here as another program would hold it; in the first case only.
-            std::optional<qvx::os::FileLock> held;
-            if (&block == blockers)
-                held = qvx::os::FileLock::try_acquire(lock_path);
-            const QString expected = QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'));
-            const QString line = input.generated_job_line();
-            EXPECT_TRUE(line.contains(expected)) << line.toStdString();
-        }
+        const QString line = input.generated_job_line();
+        held.reset();
+        EXPECT_TRUE(line.contains(QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'))))
+            << line.toStdString();
         EXPECT_EQ(stored_counter(*settings), before + 1);
         if (QFileInfo(lock_name).isFile() && !QFileInfo(lock_name).isSymLink()) {
             EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock_path).has_value());
@@ -164,10 +158,12 @@ TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
     }
 }
 
-// The column of the time in a "$ Job" line.
-constexpr int time_column = 73;
+// The programs that count at once: this test program again, each making `runs` generation runs from the
+// moment given and printing each run's job number on a line of its own.
 constexpr const char* runs_variable = "QVX_JOB_COUNTER_RUNS";
 constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
+// The column of the time in a "$ Job" line.
+constexpr int time_column = 73;
 
 int count_jobs_as_another_program(int runs) {
     const qint64 start = qEnvironmentVariable(start_variable).toLongLong();
