@@ -19,7 +19,6 @@ void QVX_H_ComboNumber::set(const StructLineEdit* rec, const QString& toolTip, b
         rec = &none;
     auto* field = new QVX_H_LineEditList(this, rec, "comboNumber", toolTip, QString(""), readOnFinish, nullptr, 0.0);
     field->setDefaultText(rec->text, true);
-    field->setEntriesAreValues(true);
     setLineEdit(field);
     setCurrentText(field->getText());
     qvx::h::combos::keepFocusWhileRefused(this, field);

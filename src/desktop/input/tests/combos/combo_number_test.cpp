@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 
 TEST(ComboNumber, AChosenEntryShowsItsNumber) {
     StructLineEdit rec;
@@ -48,4 +53,31 @@ TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     combo.setCurrentText("");
     combo.readXMLstring(" c_comboEdit(60)");
     EXPECT_EQ(combo.currentText(), QString()) << "an empty combo stays empty";
+}
+
+// A chosen entry stands for its number, also one beyond the limits a number may be typed within: the field takes
+// it and lets the focus go.
+TEST(ComboNumber, AChosenEntryBeyondTheLimitsIsTaken) {
+    StructLineEdit rec;
+    rec.kind = 0;
+    rec.minVal = 0;
+    rec.maxVal = 50;
+    QWidget window;
+    auto* combo = new QVX_H_ComboNumber(&window, &rec, "c", "", true);
+    combo->addItem("20", 20);
+    combo->addItem("60", 60);
+    auto* next = new QLineEdit(&window);
+    next->move(0, 40);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    combo->lineEdit()->setFocus();
+    combo->setCurrentIndex(0);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    ASSERT_EQ(combo->currentText(), "60");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
+    int error = 5;
+    EXPECT_EQ(combo->getVal(&error), 60.0);
+    EXPECT_EQ(error, 0);
+    EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(combo->lineEdit())->getErrorState(), 0);
 }

@@ -71,8 +71,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void setMinMax(double minVal, double maxVal, const bool* fitWidth = nullptr);
     void setDefaultText(const QString& text, bool apply);
     /// Whether an entry of the combo box this field edits is a value the field reads, and is checked as that
-    /// text typed (a default, list or number combo); else (the default) an entry stands for itself, as a material
-    /// chosen by its number or a table cell's entry does.
+    /// text typed (a default or list combo); else (the default) an entry stands for itself, as a material chosen
+    /// by its number, a number combo's entry or a table cell's entry does.
     void setEntriesAreValues(bool entriesAreValues);
     QString getDefaultText() const;
     void setMultiInput(const StructLineEditMultiInput& multi);
