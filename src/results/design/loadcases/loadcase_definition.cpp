@@ -53,15 +53,16 @@ bool has_magnitude(int number) {
 }
 
 /// Reads the stored record of `loadcase`, or starts a new one where there is none; false, with the failure
-/// reported, when a read failed: a load case that cannot be read is not replaced by a new one.
+/// reported, when a read failed or found a record without a single word: a load case that cannot be read is not
+/// replaced by a new one.
 bool read_or_start(int loadcase, Definition& definition) {
     const q::Key key{loadcase_key_high, has_magnitude(loadcase) ? std::abs(loadcase) : 0};
     int status = 3;
     if (loadcase > 0) {
-        status = qdb::status_of(qdb::read(qdb::work, key, definition.record, 0));
+        status = qdb::status_of_fields(qdb::read(qdb::work, key, definition.record, 0));
         if (status >= 2 && !q::failed(static_cast<q::Status>(status))) {
             definition.record = LoadcaseRecord{};
-            status = qdb::status_of(qdb::read(qdb::current(), key, definition.record, 0));
+            status = qdb::status_of_fields(qdb::read(qdb::current(), key, definition.record, 0));
         }
     }
     if (q::failed(static_cast<q::Status>(status))) {

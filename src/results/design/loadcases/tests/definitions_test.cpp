@@ -278,6 +278,21 @@ TEST_F(Definitions, ALoadCaseThatCannotBeReadIsNotRewrittenAsANewOne) {
     }
 }
 
+// A control record without a single word holds no kind, action or factor: taken as one of zeros, a new title
+// made it a load case of kind 0 without a creator, which read back as sound although nothing of it was known.
+TEST_F(Definitions, AControlRecordWithoutASingleWordIsNotRewrittenAsALoadCaseOfZeros) {
+    const q::Record load{201, 0, 0, 0};
+    q::databases().work().replace({12, 6}, std::vector<q::Record>{q::Record{}, load});
+    LoadcaseDefinition retitled;
+    retitled.title = "New title";
+    INIT_QDB_LF(6, retitled);
+    EXPECT_THAT(message_numbers(), testing::Contains(10910));
+    EXPECT_THAT(q::databases().work().records({12, 6}), ElementsAre(q::Record{}, load));
+    int kind = 0, ityp = 0, theo = 0, plc = 0;
+    qvx_dlib_lf_info_kind(6, &kind, &ityp, &theo, &plc);
+    EXPECT_EQ(kind, -1) << "still a load case that cannot be read";
+}
+
 TEST_F(Definitions, ARetitledLoadCaseKeepsTheRecordsBehindItWhateverReadFails) {
     // A train head and an item stored behind the control record; a read failing at each point in turn while a
     // title is given: both stay behind the first record, under the new title or the old one with message 10910.
