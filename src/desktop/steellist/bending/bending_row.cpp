@@ -10,14 +10,14 @@
 #include "print/page_geometry.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 
 namespace {
 
 constexpr int headLayer = 18;
 constexpr int runningMetreText = 11;
 constexpr int runningMetres = 2;
-constexpr int roundBend = 5, bentUp = 28, bentUpWithRadius = 29, helix = 30, roundHelix = 31, roundStirrup = 33,
-              noShape = 39;
+constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noShape = 39;
 
 /// "%1.3f" without trailing zeros and decimal point: 4.500 is "4.5", 7.000 is "7".
 QString trimmedFactor(float value) {
@@ -318,10 +318,10 @@ std::pair<int, QString> CKoltDoc::shapeValueCell(const BIEGEFORM& shape, int k, 
         if (k == 1)
             return {6, length(shape.values[0] / 2)};
     }
-    if ((number == 12 && k == 2) || (number == 14 && k == 4))
+    if ((number == 12 && k == 2) || (number == 14 && k == 4) || (number == 16 && k == 6))
         return {k + 1, QString::number(kolt::roundToInt(v))};
-    // The bent-up bars give their angle in degrees as their fourth value: it takes no unit factor.
-    if ((number == bentUp || number == bentUpWithRadius) && k == 3)
-        return {k + 1, FormatLength(1, v)};
+    // The bent-up bars give their angle in degrees as their fourth value, "E2" as its second.
+    if (kolt::isAngleValue(number, std::size_t(k)))
+        return {k + 1, FormatAngle(v)};
     return {k + 1, length(v)};
 }

@@ -7,6 +7,7 @@
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
+#include "reader/value_limits.h"
 
 namespace {
 
@@ -186,6 +187,8 @@ QString CKoltDoc::variableCell(const SPALTE& column, const VARL& variant, int ro
     if (column.m_Nummer >= segmentNumbers) {
         // A segment's value column, or behind it its radius column, which a row without a radius leaves empty.
         const auto segment = std::size_t((column.m_Nummer - segmentNumbers) / 2);
+        if ((column.m_Nummer - segmentNumbers) % 2 == 0 && kolt::isAngleValue(m_CurrentShape.shapeNumber, segment))
+            return FormatAngle(variant.values[segment]);
         if ((column.m_Nummer - segmentNumbers) % 2 == 0)
             return FormatLength(1, inListUnit(variant.values[segment]));
         return variant.radii[segment] > 0 ? FormatLength(6, inListUnit(variant.radii[segment])) : QString();

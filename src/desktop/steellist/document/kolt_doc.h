@@ -236,6 +236,9 @@ class CKoltDoc : public CDocument {
     /// `metres`, or inches in inch mode, in `width` characters: whole millimetres in millimetre mode, else with the
     /// decimals of the options.
     QString FormatLength(int width, double metres) const;
+    /// An angle in degrees as the list prints it: with the list's decimals, whole in a list in millimetres; no unit
+    /// factor applies.
+    QString FormatAngle(double degrees) const;
     /// `metres` in the list's unit, inches in inch mode, converted from the decimal the length was written as, so
     /// that a half stays a half: 0.04445 m is 1.75 in, though it lies a hair below in single precision.
     double inListUnit(double metres) const;

@@ -35,6 +35,12 @@ QString CKoltDoc::FormatLength(int width, double metres) const {
     return kolt::printedText(kolt::roundedAsWritten(metres, decimals), format);
 }
 
+QString CKoltDoc::FormatAngle(double degrees) const {
+    if (m_Options.m_Millimeter)
+        return QString::number(kolt::roundToInt(degrees));
+    return FormatLength(1, degrees);
+}
+
 double CKoltDoc::inListUnit(double metres) const {
     return quorvex::bvbs::written_decimal(metres) * m_Options.m_Einheitenfaktor;
 }

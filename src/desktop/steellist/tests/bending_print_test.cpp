@@ -624,12 +624,12 @@ std::vector<QStringList> columnsUnder(const std::vector<PrintedWord>& words, con
 // as a "25" of two inclined legs a and c, the bottom b and the heights d and e. The variable table printed the rows'
 // values under the letters of the drawn shape as the letter shape gives them: the return leg of a "B4" as its right
 // leg d, and the run and height of a "B3" as its inclined leg a and bottom b. Values in millimetres, as the lists of
-// these norms print them; the inclined legs are the hypotenuses of each row's run and height.
+// these norms print them; the inclined legs are the hypotenuses of each row's run and height; angles in degrees.
 TEST_F(PrintedBendingList, AVariableTableUnderIsoAndBsPrintsTheValuesOfTheShapeDrawn) {
     const struct {
         const char* position;
         std::vector<std::pair<QString, QStringList>> columns;  ///< each caption and the rows' values under it
-        const char* notPrinted;
+        const char* notPrinted;                                ///< a word that no page may print
     } cases[] = {
         {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 2\nVAXL 1 2.0 0.5\nVAXL 1 2.2 0.6\n",
          {{"-b-", {"500", "600"}}, {"-d-", {"500", "600"}}},
@@ -641,6 +641,13 @@ TEST_F(PrintedBendingList, AVariableTableUnderIsoAndBsPrintsTheValuesOfTheShapeD
         {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2\nVAXL 1 2.0 0.5 0.5\nVAXL 1 2.1 1.2 0.9\n",
          {{"-a-", {"707", "1500"}}, {"-c-", {"707", "1030"}}, {"-d-", {"500", "900"}}},
          ""},
+        // An angle is printed in degrees, the angle of a "B4" as the "31"'s g; those of "D3" and "E2" were printed
+        // as lengths of as many metres.
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120\nVAX 5\nVAXL 1 2.0 120\nVAXL 1 2.2 125\n",
+         {{"-g-", {"120", "125"}}},
+         "120000"},
+        {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 1 2.0 30\nVAXL 1 2.0 30.2\n", {{"-d-", {"30", "30"}}}, "30000"},
+        {"BGFM E2 - - 0.5 30 0.7 0.8\n", {}, "30000"},
     };
     for (const char* norm : {"ISO", "BS"}) {
         for (const auto& c : cases) {
@@ -657,8 +664,9 @@ TEST_F(PrintedBendingList, AVariableTableUnderIsoAndBsPrintsTheValuesOfTheShapeD
                 EXPECT_TRUE(std::find(columns.begin(), columns.end(), values) != columns.end())
                     << QStringList(columns.empty() ? QStringList() : columns.front()).join(' ').toStdString();
             }
+            const auto printed = [&](const PrintedWord& word) { return word.text == QLatin1String(c.notPrinted); };
             if (*c.notPrinted != 0) {
-                EXPECT_TRUE(columnsUnder(words, QLatin1String(c.notPrinted), 1).empty());
+                EXPECT_FALSE(std::any_of(words.begin(), words.end(), printed)) << c.notPrinted;
             }
         }
     }
