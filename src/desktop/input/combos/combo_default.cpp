@@ -105,6 +105,13 @@ void QVX_H_ComboDefault::readXMLstring(const QString& text) {
         setCurrentText(text);
         return;
     }
+    // A saved entry is chosen again, also a word ("C30/37") the field would refuse typed.
+    bool isEntry = false;
+    const int id = getId(text, &isEntry);
+    if (isEntry && id != undefinedValue) {
+        setCurrentId(id);
+        return;
+    }
     // A text that the field refuses typed is damaged and leaves the combo as it was.
     if (!qvx_h_typedValue(field->getStrLineEdit(), text))
         return;

@@ -161,3 +161,26 @@ TEST(ComboDefault, AChosenNumberEntryTheFieldRefusesIsRefused) {
     }
     qvx_set_unitset(0);
 }
+
+// A word entry chosen with the keys comes back as that entry, in a number field as in a length field: it was
+// saved as its text, which the field refuses typed, and came back as the value held before or the default.
+TEST(ComboDefault, AChosenWordEntryComesBack) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit length = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    length.val = 0.5;
+    for (const StructLineEdit& rec : {StructLineEdit(), length}) {
+        SCOPED_TRACE(rec.kind);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", "(default)(C20/25)(C30/37)");
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), "C30/37");
+        const QString state = combo.writeXMLstring();
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", "(default)(C20/25)(C30/37)");
+        read.readXMLstring(state);
+        EXPECT_EQ(read.currentText(), "C30/37") << state.toStdString();
+        EXPECT_EQ(read.getCurrentId(), 1);
+    }
+}
