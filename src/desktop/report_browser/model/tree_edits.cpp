@@ -80,7 +80,9 @@ bool RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
     }
     dropCaches();
     // The graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
-    return nodesOf(root_.get(), file).empty() && removeFile(file);
+    if (!nodesOf(root_.get(), file).empty()) return false;
+    if (!file->givenTitle.isEmpty() && reading.reportTitle == file->givenTitle) reading.reportTitle.clear();
+    return removeFile(file);
 }
 
 RpqNode* RpqModel::insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile) {
@@ -169,6 +171,7 @@ bool RpqModel::appendPastedFile(const QString& path) {
     // the report take its title or encoding.
     const bool kept = !dropPastedFileWithoutModule(file);
     if (!kept) reading = before;
+    else if (before.reportTitle.isEmpty()) file->givenTitle = reading.reportTitle;
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
     return read && kept;
@@ -359,7 +362,10 @@ bool RpqModel::rereadFile(RpqFile* file) {
     });
     // Its modules are gone with the file they came from, which is named, as on opening.
     if (!result) qvx_qt_errorMessage(file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
-    if (dropPastedFileWithoutModule(file)) reading = before;
+    // A pasted graphic that gave no module leaves the reading state as it was, and goes unless an entry of it
+    // is left elsewhere.
+    if ((file->flags & RpqFile::TemporaryCopy) && !holdsAnyModuleOf(root_.get(), file)) reading = before;
+    dropPastedFileWithoutModule(file);
     // A pasted graphic's chapter that held only modules of this file is empty now: it goes, and the graphic's
     // file with it when nothing else of it is left.
     std::sort(others.begin(), others.end());

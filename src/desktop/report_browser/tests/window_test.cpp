@@ -534,6 +534,29 @@ TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReport
     EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
 }
 
+// A pasted graphic gives a report without a title its own, and takes it with it when the user removes it: the
+// report's contents are then named as they were before.
+TEST_F(ReportWindow, RemovingAPastedGraphicTakesTheTitleItGaveTheReport) {
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_TRUE(model->reading.reportTitle.isEmpty());
+    TemporaryReport graphic{"window_pasted_title"};
+    ASSERT_TRUE(graphic.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "Title of the graphic"));
+        writer.write(moduleHeader(203, 991231, "PROGD - pasted"));
+        drawPicture(writer, {"Picture"});
+    }));
+    pasteGraphic(window, graphic.qpath());
+    ASSERT_EQ(model->reading.reportTitle, "Title of the graphic");
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD ");
+    model->removeEntry(model->indexOf(model->moduleList().back()), true);
+    ASSERT_EQ(moduleTexts(model), "PROGC ");
+    ASSERT_EQ(model->files().size(), 1u);
+    EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
+    EXPECT_NE(model->insertTableOfContents()->displayText().toStdString(), "Title of the graphic");
+}
+
 /// The report's chapter groups and modules, each as its text and the name of its file, a group's own after it in
 /// brackets.
 std::string treeOf(const RpqNode* node) {

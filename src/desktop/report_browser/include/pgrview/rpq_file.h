@@ -42,6 +42,8 @@ class RpqFile {
     unsigned flags = 0;
     QString path;
     QDateTime time;  ///< the modification time as last seen, to the file system's resolution
+    /// A pasted graphic's: the title its reading gave a report that had none, which goes with it.
+    QString givenTitle;
 
   private:
     int workstation_;
