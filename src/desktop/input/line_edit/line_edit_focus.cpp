@@ -267,6 +267,10 @@ QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {
 }
 
 QString QVX_H_LineEdit::savedText(const QString& text) const {
+    // A list field's text is its input or, after editing, the values it shows for that input: both are saved as the
+    // field's own state keeps its input.
+    if (state_ && (state_->desc.bitctrl & bits::multiple_input))
+        return text == this->text() ? savedInput() : listWithTypedUnits(text);
     const QString whole = wholeValueText(text);
     return whole.isEmpty() ? withTypedUnit(text) : whole;
 }

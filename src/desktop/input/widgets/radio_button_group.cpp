@@ -85,14 +85,11 @@ void take_saved_text(QVX_H_RadioButtonGroup& group, int id, const QString& text)
 }
 
 /// The text a field keeps in the state, a bare number with the unit it was typed in, a value set into it whole, a
-/// list as typed with the units of its numbers. A formula is kept as the value it shows, which means the same
-/// under any unit set.
+/// list with the units of its numbers.
 QString saved_text(QVX_H_BoxedLineEdit* field) {
     if (!field) return QString();
     const QString text = field->getText();
-    const QVX_H_LineEdit* edit = field->lineEdit();
-    if (!edit || text.isEmpty()) return text;
-    return edit->usedBitctrl() & qvx::h::bits::multiple_input ? edit->savedInput() : edit->savedText(text);
+    return field->lineEdit() && !text.isEmpty() ? field->lineEdit()->savedText(text) : text;
 }
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
+#include <vector>
 
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
@@ -83,6 +86,54 @@ TEST(ComboDefault, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     }
     combo.readXMLstring("2.5");
     EXPECT_EQ(combo.getVal(nullptr), 2.5) << "a text the field takes is still read";
+}
+
+// A list typed into the combo comes back as the same lengths under another unit set, whether it was saved while
+// typed or after the field showed its values: those values were saved bare ("=250,260,...,300" typed in
+// millimetres) and read back as 250 m.
+TEST(ComboDefault, ATypedListComesBackAsTheSameLengthsInAnyUnitSet) {
+    constexpr int millimetres = 7;
+    StrLineEdit rec;
+    rec.kind = 1001;
+    rec.minVal = -1;
+    rec.maxVal = -2;
+    rec.bitctrl = qvx::h::bits::multiple_input;
+    for (const bool leave : {true, false}) {
+        SCOPED_TRACE(leave ? "after Return and a click away" : "while typed");
+        qvx_set_unitset(millimetres);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* combo = new QVX_H_ComboDefault(&window, "c", &rec, "");
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(combo);
+        layout->addWidget(other);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        QVX_H_LineEdit* edit = field_of(*combo);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, "250 300");
+        if (leave) {
+            QTest::keyClick(edit, Qt::Key_Return);
+            other->setFocus();
+            QApplication::processEvents();
+        }
+        const QString saved = combo->writeXMLstring();
+        for (const int readSet : {0, millimetres, 8}) {
+            SCOPED_TRACE(testing::Message() << "read in " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_ComboDefault read(nullptr, "c", &rec, "");
+            read.readXMLstring(saved);
+            std::vector<double> list;
+            ASSERT_TRUE(field_of(read)->getValList(&list));
+            const std::vector<double> metres = {0.25, 0.26, 0.27, 0.28, 0.29, 0.3};
+            ASSERT_EQ(list.size(), metres.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                EXPECT_NEAR(list[i], metres[i], 1e-12) << i;
+        }
+    }
+    qvx_set_unitset(0);
 }
 
 // A number entry chosen with the keys is a length in the unit the field shows, and comes back as that length

@@ -109,10 +109,6 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
     /// as typed), else " <name>_lineeditString(text)", also for input the field refused.
     QString writeXMLstring() const override;
-    /// The field's input as its state text keeps it, in shown units: a list or formula as typed, a unit list with
-    /// the typed set's unit behind each bare number where that fits ("250 mm 300 mm" for "250 300" typed in
-    /// millimetres), input the field refused as typed; else the text of its value.
-    QString savedInput() const;
     /// `text` as a saved state keeps it: a bare number of a unit field carries the unit it was typed in (that of
     /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
     /// stands.
@@ -120,7 +116,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// `text` as a saved state keeps it, so that it reads back as the value the field holds under any unit set.
     /// Where it is the field's text rounded to its unit's decimals, of a value set or typed with more digits, and
     /// reads back as another value: that value with 15 significant digits in the typed set's unit
-    /// ("0.458333333333333 ft" for a shown "0.46 ft"); else as `withTypedUnit`.
+    /// ("0.458333333333333 ft" for a shown "0.46 ft"); else as `withTypedUnit`. A list field's text, typed or the
+    /// values it shows after editing, is saved as typed with the typed set's unit behind each bare number where that
+    /// fits ("250 mm 300 mm" for "250 300" typed in millimetres).
     QString savedText(const QString& text) const;
     /// `entry`, the text of an entry of the combo box this field edits, as a saved state keeps it: the field reads
     /// an entry in the unit it shows, so a unit field's entry is saved as the value it stands for, whole in the
@@ -238,6 +236,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     qvx::qt::IValidator* unitValidator() const;
     std::optional<double> unitQuantity(const QString& text) const;
     QString listWithTypedUnits(const QString& text) const;
+    /// The input as the state text keeps it, in shown units: a list or formula as typed, a unit list with the typed
+    /// set's unit behind each bare number, input the field refused as typed; else the text of the value.
+    QString savedInput() const;
     QString typedInput() const;
     void readEmptyState();
     QString valueText(double value, int flags);
