@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <string>
 
 #include "classes/line_item_evaluation.h"
+#include "classes/line_item_moves.h"
 #include "exports/forward.h"
 #include "qvx/geo/builders/line_handles.h"
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/curves/line_transforms.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/line_item.h"
@@ -309,13 +312,31 @@ bool IFCurve3d::reverse() {
 }
 
 void IFCurve3d::transform(const Xform& x) {
-    std::array<double, 16> matrix{};
+    Y_QDB_GEO_GLN_TRANS(m_data, matrix_of(x).data());
+}
+
+Transform matrix_of(const Xform& x) {
+    Transform matrix{};
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
             matrix[static_cast<std::size_t>(4 * row + column)] = x(row, column);
         }
     }
-    Y_QDB_GEO_GLN_TRANS(m_data, matrix.data());
+    return matrix;
+}
+
+bool takes_move(const IFCurve3d& curve, const Transform& matrix) {
+    const auto* item = static_cast<const Line*>(curve.pData());
+    if (!item) {
+        return true;
+    }
+    try {
+        const LineHandle trial = QDB_GEO_GLN_ALLOCATE(item->slot, item->kind, item->nr);
+        QDB_GEO_GLN_COPY(*item, *trial);
+        return QDB_GEO_GLN_TRANS(*trial, matrix);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
 }
 
 std::unique_ptr<Curve3d> IFCurve3d::trim(Interval range) const {

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "classes/line_item_evaluation.h"
+#include "classes/line_item_moves.h"
 #include "qvx/geo/classes/alignment_curve3d.h"
 #include "qvx/geo/classes/curves3d.h"
 #include "qvx/geo/storage/line_item.h"
@@ -48,6 +49,20 @@ LineView view_of(const Curve3d& piece) {
     }
     LineView view = view_line(static_cast<const Line*>(static_cast<const IFCurve3d&>(piece).pData()));
     return view.geometry == view.given ? view : LineView{};
+}
+
+// Whether every line item of `piece`, also those of a chain within it, takes the move through `matrix`.
+bool takes_move(const Curve3d& piece, const Transform& matrix) {
+    if (const auto* chain = dynamic_cast<const PolyCurve3d*>(&piece)) {
+        for (int i = 0; i < chain->size(); ++i) {
+            if (!takes_move(*chain->at(i), matrix)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    const auto* curve = dynamic_cast<const IFCurve3d*>(&piece);
+    return !curve || takes_move(*curve, matrix);
 }
 
 }  // namespace
@@ -470,6 +485,11 @@ bool PolyCurve3d::getPolygonalApproximation(std::vector<Point3d>& points, double
 }
 
 void PolyCurve3d::transform(const Xform& x) {
+    // A piece the move would carry beyond the largest double is left as it was, and then so is every piece,
+    // so that they still meet.
+    if (!takes_move(*this, matrix_of(x))) {
+        return;
+    }
     for (auto& piece : m_impl->curves) {
         piece->transform(x);
     }

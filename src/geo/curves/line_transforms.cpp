@@ -112,13 +112,13 @@ bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move) {
     return false;
 }
 
-void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
+bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix) {
     // A referring line has no geometry of its own to move: mapping its box alone would part it from its curve.
-    // An infinite weight would take every segment point to the origin, which is finite and no line either.
-    if (line.ref || !all_finite(matrix)) {
-        return;
+    if (line.ref) {
+        return true;
     }
-    move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
+    // An infinite weight would take every segment point to the origin, which is finite and no line either.
+    return all_finite(matrix) && move_keeping_finite(line, [&](Line& moved) { map_through(moved, matrix); });
 }
 
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b) {

@@ -383,5 +383,38 @@ TEST_F(PolyCurves, TransformsEveryPieceAndNeverReverses) {
     EXPECT_EQ(PolyCurve3d().extents().halfwidth().x(), -1);  // the empty box
 }
 
+/// The bits of the ends and the box of `piece`.
+std::array<std::uint64_t, 12> ends_and_box(const Curve3d& piece) {
+    const Point3d start = piece.startPoint();
+    const Point3d end = piece.endPoint();
+    const BoundingBox box = piece.extents();
+    return bits(std::array{start.x(), start.y(), start.z(), end.x(), end.y(), end.z(), box.center().x(),
+                           box.center().y(), box.center().z(), box.halfwidth().x(), box.halfwidth().y(),
+                           box.halfwidth().z()});
+}
+
+TEST_F(PolyCurves, AMoveThatOneOfItsPiecesCannotTakeLeavesTheWholeChainAsItWas) {
+    // Each piece took the move alone: a piece the move left within range was moved, and one it carried beyond
+    // the largest double was left where it was, so that the pieces no longer met.
+    PolyCurve3d nested;
+    nested.push_back(Line3d::create({0, 0, -1e10}, {0, 0, -1}));
+    nested.push_back(Line3d::create({0, 0, -1}, {0, 0, 0}));
+    chain->push_front(nested.duplicate());
+    for (const Xform& move : {Xform::scaling(1e308), Xform::scaling(Vector3d(1, 1, 1e300))}) {
+        const std::unique_ptr<PolyCurve3d> before(chain->duplicate());
+        chain->transform(move);
+        for (int i = 0; i < chain->size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ends_and_box(*chain->at(i)), ends_and_box(*before->at(i)));
+        }
+        const auto* moved_nested = static_cast<const PolyCurve3d*>(chain->at(0));
+        EXPECT_EQ(ends_and_box(*moved_nested->at(1)), ends_and_box(*nested.at(1)));
+    }
+    chain->transform(Xform::translation(1e290, 0, 0));
+    expect_point(chain->startPoint(), {1e290, 0, -1e10}, 1e275);
+    expect_point(chain->at(1)->startPoint(), {1e290, 0, 0}, 1e275);
+    expect_point(chain->endPoint(), {1e290, r, 0}, 1e275);
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -22,8 +22,8 @@ namespace qvx::geo {
 /// Stations, arc lengths, radii, curvatures, knots, domain, `tnorm` and `orient_dir` stay, also when the matrix
 /// scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is left as
 /// it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
-/// infinity, or one that carries the line beyond the largest double.
-void QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
+/// infinity, or one that carries the line beyond the largest double. False for such a line alone.
+bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
 /// Runs `move` on the line, and puts back its segments, control points, type and box where the move leaves a
 /// number of the line's geometry or box that is not finite: whether the move was kept.
