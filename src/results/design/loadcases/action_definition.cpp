@@ -98,14 +98,15 @@ std::int32_t store_key(const ActionRecord& record) {
     return chars_word(full);
 }
 
-// Gives the main action of a stored part action a blank part code when it has none.
+// Gives the main action of a stored part action a blank part code when it has none. A main record without a
+// single word cannot be read: marked, it would be written back as an action of zeros.
 void mark_main_action(int index, std::int32_t main_code) {
     const q::Key key{action_key_high, main_code};
     if (q::Database* database = q::databases().find(index)) {
         database->touch(key);
     }
     ActionRecord main{};
-    const q::Status read = qdb::read(index, key, main, 0).status;
+    const auto read = static_cast<q::Status>(qdb::status_of_fields(qdb::read(index, key, main, 0)));
     if (q::failed(read)) {
         report_storage_failure("INIT_ACT", read);
     } else if (q::delivered(read) && main.part_code == 0) {

@@ -141,6 +141,22 @@ TEST_F(Definitions, APartActionWhoseMainActionCannotBeReadIsReported) {
     }
 }
 
+// A main action whose record holds not a single word cannot be read; marked, it became an action of zeros that
+// answered as the project's own record, so every load case of the action took factors 0.
+TEST_F(Definitions, APartActionLeavesAMainActionWithoutASingleWordUnread) {
+    q::databases().work().replace({14, chars_word("Q")}, std::vector<q::Record>{q::Record{}});
+    ActionDefinition given;
+    given.factors = std::array<float, 7>{1.5f, 0, 0.7f, 0.5f, 0.3f, 0.7f, 1};
+    ActionRecord record{};
+    INIT_QDB_ACT(chars_word("Q_A"), record, given);
+    EXPECT_THAT(message_numbers(), testing::Contains(q::message_number::storage_failed));
+    EXPECT_THAT(q::databases().work().records({14, chars_word("Q")}), ElementsAre(q::Record{}));
+    int read_failed = 0;
+    ActionRecord main{};
+    qvx_dlib_lcact_info_reads(chars_word("Q"), &main, &read_failed);
+    EXPECT_EQ(read_failed, 1) << "still an action that cannot be read";
+}
+
 TEST_F(Definitions, ReportAFailedActionWrite) {
     q::testkit::InjectedFaults faults(q::databases().work(), {.writes_before_failure = 0});
     ActionRecord record{};

@@ -29,8 +29,8 @@ struct ActionDefinition {
 /// (messages 12271, 12273, 12275, 12283 at "INIT_ACT") and stores the record under (14, code) when the action
 /// is a code word. Answers the action's table index (as `LF_TYPE_ENUM` gives it), negated when the action
 /// is unknown and no factors were given; nothing is stored then. A write that fails is reported (message
-/// 10910 with its status) and ends the storing; a part action's main action that cannot be read is reported
-/// the same way and keeps its part code.
+/// 10910 with its status) and ends the storing; a part action's main action that cannot be read, or whose
+/// record holds not a single word, is reported the same way and stays as it was.
 int INIT_QDB_ACT(int action, ActionRecord& record, const ActionDefinition& given = {});
 
 /// `INIT_QDB_ACT` with the action and the record alone; the answer also into `result`.
