@@ -42,18 +42,25 @@ struct Curvatures {
 };
 
 // The curvature of the projection into the plane normal to `normal` and the rest of the curvature vector.
+// The derivatives are taken scaled by powers of two, which changes no bit of an ordinary curvature, so that
+// their products neither overflow nor vanish for a curve however large or small.
 Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
-    const double speed = length(sample.first);
-    if (speed < shortest_derivative) {
+    const ScaledVector<double> first = scaled_near_one(sample.first);
+    const ScaledVector<double> second = scaled_near_one(sample.second);
+    const double scaled_speed = length(first.v);
+    if (std::scalbn(scaled_speed, first.exponent) < shortest_derivative) {
         return {};
     }
-    const Vec3 binormal = cross(sample.first, sample.second);
+    const Vec3 binormal = cross(first.v, second.v);
     if (length(normal) < shortest_normal) {
         normal = {0, 0, 1};
     }
     const Vec3 along_normal = dot(normal, binormal) * normal;
-    const double cube = speed * speed * speed;
-    return {length(along_normal) / cube, length(binormal - along_normal) / cube};
+    const double cube = scaled_speed * scaled_speed * scaled_speed;
+    // |f x s| / |f|^3 of f = 2^a f' and s = 2^b s' is 2^(b - 2a) |f' x s'| / |f'|^3.
+    const int exponent = second.exponent - 2 * first.exponent;
+    return {std::scalbn(length(along_normal) / cube, exponent),
+            std::scalbn(length(binormal - along_normal) / cube, exponent)};
 }
 
 int gauss_points(int degree) {

@@ -108,6 +108,24 @@ TEST(ArcLengthSegments, CutAQuarterCircleInTwoAndMeasureItWithFiveGaussPoints) {
     EXPECT_NEAR(line->geo[0].extra0, 0, 1e-15);  // planar about z: no curvature across
 }
 
+TEST(ArcLengthSegments, GiveTheCurvatureOfAQuarterCircleHoweverLarge) {
+    // The curvature went through the squared length of the first derivative's cross product with the second,
+    // which overflowed: from a radius of about 1e77 the set-up answered 0 with curvatures infinite or NaN.
+    for (const double radius : {1e80, 1e140}) {
+        SCOPED_TRACE(radius);
+        const LineHandle line = testing::new_line();
+        const std::vector<double> points = {radius, 0, 0, 1, radius, radius, 0, half_root_two, 0, radius, 0, 1};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 2, PointList{points, 4}, std::vector<double>{0, 0, 1, 1}),
+                  GeoStatus::ok);
+        ASSERT_FALSE(line->geo.empty());
+        for (const LineSegment& segment : line->geo) {
+            EXPECT_NEAR(segment.k0 * radius, 1, 1e-12);
+            EXPECT_NEAR(segment.k1 * radius, 1, 1e-12);
+            EXPECT_EQ(segment.extra0, 0);
+        }
+    }
+}
+
 // Two straight cubic pieces meeting at a knot of multiplicity 3 with a corner of `degrees`.
 LineHandle cornered_cubic(double degrees) {
     const double a = degrees * std::numbers::pi / 180;
