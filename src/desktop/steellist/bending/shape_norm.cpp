@@ -68,9 +68,10 @@ void NormaliseShapeForNorm(BIEGEFORM& shape, int norm) {
             break;
         case 13:
             becomes(shape, 15, "25");
-            v[0] = std::sqrt(old[0] * old[0] + old[1] * old[1]);
+            // An inclined leg keeps the sign of its run, so that a run below zero stays a leg no machine bends.
+            v[0] = std::copysign(std::sqrt(old[0] * old[0] + old[1] * old[1]), old[0]);
             v[1] = old[2];
-            v[2] = std::sqrt(old[3] * old[3] + old[1] * old[1]);
+            v[2] = std::copysign(std::sqrt(old[3] * old[3] + old[1] * old[1]), old[3]);
             v[3] = v[4] = old[1];
             v[5] = 0;
             // Each leg of the "25" varies with the values of the trapezoid it is made of.

@@ -442,6 +442,7 @@ TEST_F(BvbsFile, EachVariantUnderIsoAndBsBendsAsTheSameBarWithoutVariants) {
          "BGFM B2 - - 0.4 0.5 45.2 0.1", ""},
         {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.5 0.5\nVAXL 3 2.3 0.6 0.6 0.6\n",
          "BGFM B3 - - 0.6 0.6 1.0 0.6", "B3 0.6 0.6 1.0 0.6 0"},
+        {"BGFM B1 - - 0.3 0.5\nVAX 1 2\nVAXL 2 1.8 0.3 0.5\nVAXL 3 2.2 0.4 0.6\n", "BGFM B1 - - 0.4 0.6", ""},
         {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 3\nVAXL 2 2.0 1.0\nVAXL 3 2.3 1.2\n", "BGFM B3 - - 0.5 0.5 1.2 0.5",
          "B3 0.5 0.5 1.2 0.5 0"},
     };
@@ -585,6 +586,35 @@ TEST_F(BvbsFile, RoundsABendThatEndsInHalfADegreeAwayFromZero) {
     }
     const QByteArray stirrup = recordsOf(QStringLiteral("P 8 2 12 3\nBGFM E3 UL-- - 0.62 0.2 - - - 0.12 0.15\n"));
     EXPECT_TRUE(geometryOf(stirrup, "8").startsWith("@Gl120@w128@l81@w-15@")) << stirrup.toStdString();
+}
+
+// Under ISO and BS a trapezoid "B3" goes as a "25", whose inclined legs are the hypotenuses of its runs and height: a
+// variant's run below zero went to the machine as a leg of its length. The first variant's, which draws the picture
+// of them all, leaves the position without records, and a later one that variant alone, as under DIN.
+TEST_F(BvbsFile, SendsNoTrapezoidWithARunBelowZeroUnderIsoAndBs) {
+    const struct {
+        const char* rows;
+        const char* kept;     ///< the variant sent, or none
+        const char* message;  ///< the start of the one message
+    } cases[] = {
+        {"VAX 1\nVAXL 2 2.0 0.5\nVAXL 3 2.0 -0.5\n", "@p8.1@", "Position 8: its variant 2 "},
+        {"VAX 4\nVAXL 2 2.0 0.5\nVAXL 3 2.0 -0.5\n", "@p8.1@", "Position 8: its variant 2 "},
+        {"VAX 1\nVAXL 2 2.0 -0.5\nVAXL 3 2.0 0.5\n", "", "Position 8: its shape gives a leg"},
+        {"VAX 4\nVAXL 2 2.0 -0.5\nVAXL 3 2.0 0.5\n", "", "Position 8: its shape gives a leg"},
+    };
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.rows);
+            dialogs.messages.clear();
+            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 2\nBGFM B3 - - 0.5 0.5 1.0 0.5\n%2")
+                                                  .arg(QLatin1String(norm), QLatin1String(c.rows)));
+            EXPECT_EQ(file.count("@p8."), *c.kept != 0 ? 1 : 0) << file.toStdString();
+            EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
+            ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join("|").toStdString();
+            EXPECT_TRUE(dialogs.messages.front().startsWith(QLatin1String(c.message)))
+                << dialogs.messages.front().toStdString();
+        }
+    }
 }
 
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
