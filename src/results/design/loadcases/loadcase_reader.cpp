@@ -230,8 +230,10 @@ int QDB_LC_READER_REWIND(QDB_LC_READER& reader, int database, int loadcase, std:
     const q::Status status = opened ? opened->rewind(key_of(reader)) : q::Status::no_database;
     if (key == 12) {
         reader.control = LoadcaseRecord{};
-        const q::Status control = qdb::read(database, key_of(reader), reader.control, 0).status;
-        // The cursor would stay before the control record, and deliver it as the first load.
+        const auto control =
+            static_cast<q::Status>(qdb::status_of_fields(qdb::read(database, key_of(reader), reader.control, 0)));
+        // The cursor would stay before the control record, and deliver it as the first load. A record without a
+        // single word holds no field of a control record.
         if (q::failed(control)) {
             reader.control = LoadcaseRecord{};
             reader.close();

@@ -406,6 +406,16 @@ TEST_F(LoadcaseReading, AControlRecordThatCannotBeReadIsNeverDeliveredAsALoad) {
     }
 }
 
+// A control record without a single word holds no field of a load case: the rewind answers it as a record that
+// cannot be read, not as a control record of zeros with the loads behind it.
+TEST_F(LoadcaseReading, AControlRecordWithoutASingleWordIsAnsweredAsOneThatCannotBeRead) {
+    q::databases().work().replace({12, 6}, std::vector<q::Record>{q::Record{}, q::Record{11, 0, 0, 0}});
+    QDB_LC_READER reader;
+    QDB_LC_READER_INIT(reader);
+    EXPECT_EQ(QDB_LC_READER_REWIND(reader, 0, 6), q::to_int(q::Status::damaged_record));
+    EXPECT_EQ(reader.database, -1) << "closed";
+}
+
 TEST_F(LoadcaseReading, ScalesTheLoadValuesByKeyAndKind) {
     struct Case {
         const char* what;

@@ -35,7 +35,7 @@ void QDB_LC_READER_INIT(QDB_LC_READER& reader);
 /// 183, 201, 202, 203 and 302) at the key's start; on main key 12 the control record is read and the loads
 /// follow. Answers the positioning status (0, or 3 when the key holds no records); 4, and main key 12
 /// unpositioned, for another main key; the read's status (4 and above), with the reader closed, when the control
-/// record cannot be read.
+/// record cannot be read (9 when it holds not a single word).
 int QDB_LC_READER_REWIND(QDB_LC_READER& reader, int database, int loadcase, std::optional<int> main_key = {});
 
 /// What `QDB_LC_READER_GET` delivered besides its status.
