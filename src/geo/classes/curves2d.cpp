@@ -7,6 +7,8 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "qvx/geo/numeric/vector_algebra.h"
+
 namespace qvx::geo {
 
 namespace {
@@ -112,13 +114,18 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     }
     const double qx = q.x() - m_start.x();
     const double qy = q.y() - m_start.y();
-    double u = (qx * vx + qy * vy) / squared;
+    // The products taken of both vectors scaled by the power of two that brings the line near length 1, which
+    // leaves u as it is, so that they neither overflow nor vanish however long or short the line is.
+    const ScaledVector<double> line = scaled_near_one(Vec3{vx, vy, 0});
+    const double scaled_qx = std::scalbn(qx, -line.exponent);
+    const double scaled_qy = std::scalbn(qy, -line.exponent);
+    double u = (scaled_qx * line.v.x + scaled_qy * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
     if ((mode & 3) == 0) {
         u = std::clamp(u, 0.0, 1.0);
     }
     const double dx = qx - vx * u;
     const double dy = qy - vy * u;
-    distance = std::sqrt(dx * dx + dy * dy);
+    distance = Vector2d(dx, dy).length();
     s = (1 - u) * m_domain.start() + u * m_domain.end();
     return true;
 }
@@ -274,7 +281,7 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     }
     const double vx = q.x() - m_center.x();
     const double vy = q.y() - m_center.y();
-    const double radial = std::sqrt(vx * vx + vy * vy);
+    const double radial = Vector2d(vx, vy).length();
     if (radial < degenerate) {
         s = 0;
         distance = m_radius;
@@ -296,7 +303,7 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
         const double dx = vx - m_radius * std::cos(angle);
         const double dy = vy - m_radius * std::sin(angle);
         s = s < 0 ? 0 : l;
-        distance = std::sqrt(dx * dx + dy * dy);
+        distance = Vector2d(dx, dy).length();
     }
     return true;
 }

@@ -177,6 +177,33 @@ TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
     EXPECT_NEAR(d, std::sqrt(5.0) - 1, 1e-12);
 }
 
+TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
+    // The distance went through the squares of its coordinates, which overflowed or vanished: a point 5e200
+    // away was infinitely far, and one 1e-200 away on the line.
+    const Line2d line({0, 0}, {1, 0});
+    const Arc2d arc({0, 0}, {1, 0}, {0, 1});
+    struct Case {
+        const Curve2d& curve;
+        Point2d q;
+        double distance;
+    };
+    for (const Case& c :
+         {Case{line, {0.5, 5e200}, 5e200}, Case{line, {0.5, -1e-200}, 1e-200}, Case{line, {3e200, -4e200}, 4e200},
+          Case{arc, {3e200, 4e200}, 5e200}, Case{arc, {-3e200, -4e200}, 5e200}, Case{arc, {1, -1e-200}, 1e-200}}) {
+        SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
+        double s = 0;
+        double d = 0;
+        ASSERT_TRUE(c.curve.nearest(c.q, s, d));
+        EXPECT_DOUBLE_EQ(d, c.distance);
+    }
+    // The foot on a line of length 5e200, whose squared length overflowed: u was NaN.
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(Line2d({0, 0}, {3e200, 4e200}).nearest({4e200, 3e200}, s, d));
+    EXPECT_DOUBLE_EQ(s, 4.8e200);
+    EXPECT_DOUBLE_EQ(d, 1.4e200);
+}
+
 TEST(Curves2d, GiveNoPolygonOverARangeThatIsNotFinite) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
