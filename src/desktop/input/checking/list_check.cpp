@@ -3,13 +3,16 @@
 namespace qvx::h {
 namespace {
 
-// The list, in stored values, against the display limits: both compared in stored values.
+// The list, in stored values, against the display limits: both compared in stored values. A value that misses a
+// limit by no more than a conversion's rounding is that limit, as a single value is.
 void check_list_limits(CheckResult* result, const NumberSettings& settings) {
     const double factor = settings.factor != 0.0 ? settings.factor : 1.0;
+    const double minVal = settings.minVal / factor;
+    const double maxVal = settings.maxVal / factor;
+    for (double& value : result->list) value = convertedToLimit(value, minVal, maxVal);
     int code = codes::ok;
     StructLineEditErrorValues err;
-    checkForLimits(&result->list, settings.minVal / factor, settings.maxVal / factor, settings.bitctrl, &code,
-                   &err);
+    checkForLimits(&result->list, minVal, maxVal, settings.bitctrl, &code, &err);
     if (code > 0 || (code < 0 && result->code == codes::ok)) {
         result->code = code;
         result->err = err;

@@ -598,6 +598,38 @@ TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     }
 }
 
+// A number of a unit list that lies at a limit is taken at it, as the same number typed on its own is, though
+// converted from the unit typed it misses the limit by the rounding: "1 3" in a field of 1 to 3 ft gave 3 ft as a
+// warning that it was too big.
+TEST(TypedLineEdit, AUnitListTakesANumberAtALimitConvertedFromTheUnitTyped) {
+    const struct {
+        int unitSet;
+        double minVal, maxVal;
+        const char* typed;
+        std::vector<double> list;  // in metres, worked by hand
+    } cases[] = {{8, 0.3048, 0.9144, "1 3", {0.3048, 0.6096, 0.9144}},
+                 {8, 0.3048, 0.9144, "3, 1", {0.9144, 0.3048}},
+                 {8, 3.048, 9.144, "10, 30", {3.048, 9.144}},
+                 {9, 0.00254, 0.00762, "0.1, 0.3", {0.00254, 0.00762}},
+                 {0, 0.3048, 0.9144, "1 ft, 3 ft", {0.3048, 0.9144}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << c.unitSet << ": " << c.typed);
+        qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(geometric_length, c.minVal, c.maxVal, qvx::h::bits::multiple_input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->getErrorState(), 0);
+        std::vector<double> list;
+        ASSERT_TRUE(field->getValList(&list));
+        ASSERT_EQ(list.size(), c.list.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+    }
+    qvx_set_unitset(0);
+}
+
 // The saved state of a field after a warning must give back the value the warning kept, whether or not the
 // field shows its list text.
 TEST(TypedLineEdit, SavesTheInputOfAWarningWithTheValueItKept) {
