@@ -3,11 +3,13 @@
 #include "qvx/geo/curves/line_transforms.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <utility>
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -149,7 +151,9 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
     }
     const Vec3 start = line.geo.front().p0;
     const Vec3 chord = line.geo.back().p1 - start;
-    const double chord_length = length(chord);
+    // Taken of the chord scaled by a power of two, whose square neither overflows nor vanishes.
+    const ScaledVector<double> scaled_chord = scaled_near_one(chord);
+    const double chord_length = std::scalbn(length(scaled_chord.v), scaled_chord.exponent);
     if (chord_length < shortest_chord) {
         return;
     }

@@ -53,6 +53,20 @@ TEST(CurveExports, MoveShiftAndReverseALine) {
     EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(nullptr), failed);
 }
 
+TEST(CurveExports, ShiftALineWhoseChordsSquareOverflows) {
+    // The chord's length went through its square: beyond about 1e154 it was infinite, every point's share of
+    // the chord came out 0, and the whole line moved by the shift at its start.
+    const LineHandle line = testing::sample_cubic();
+    const std::vector<double> scale = {1e190, 0, 0, 0, 0, 1e190, 0, 0, 0, 0, 1e190, 0, 0, 0, 0, 1};
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_TRANS(line.get(), scale.data());
+    const double none[3] = {0, 0, 0};
+    const double lift[3] = {0, 0, 1e190};
+    QDB_GEO_CGAXC_mp_QDB_GEO_GLN_SHIFT(line.get(), none, lift);
+    testing::expect_near(testing::control_point(*line, 1), {2e190, 4e190, 2e189}, 1e175);
+    testing::expect_near(line->geo.front().p0, {0, 0, 0}, 1e175);
+    testing::expect_near(line->geo.back().p1, {1e191, 0, 1e190}, 1e175);
+}
+
 TEST(CurveExports, MoveDefinitionPointsWithAbsentShifts) {
     const LineHandle line = testing::sample_cubic();
     const double turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // column by column
