@@ -83,7 +83,8 @@ std::optional<std::pair<double, double>> snapped_turn(double sine, double cosine
     }
     const double squared = sine * sine + cosine * cosine;
     if (std::abs(squared - 1) > zero_length) {
-        const double radius = std::sqrt(squared);
+        // The length of a pair whose squares overflow is still that of the pair.
+        const double radius = Vector2d(sine, cosine).length();
         if (radius > zero_length) {
             sine /= radius;
             cosine /= radius;

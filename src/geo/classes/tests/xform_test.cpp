@@ -48,6 +48,25 @@ TEST(Xform, RotatesCounterClockwiseAboutAnAxisThroughTheCentre) {
     expect_point(Xform::rotation(pi / 2, Point2d(1, 1)) * Point3d(2, 1, 4), 1, 2, 4);
 }
 
+TEST(Xform, RotatesByTheAngleOfALongSineAndCosine) {
+    // The pair was brought to unit length through its squares, which overflowed: the sine and the cosine became
+    // 0, and the rotation a projection onto the axis.
+    struct Case {
+        double sine, cosine;
+    };
+    for (const Case& c : {Case{3e200, 4e200}, Case{-6e307, 8e307}, Case{3e154, -4e154}}) {
+        SCOPED_TRACE(c.sine);
+        const Xform turn = Xform::rotation(c.sine, c.cosine, Point3d::Origin, Vector3d(0, 0, 1));
+        const double s = c.sine > 0 ? 0.6 : -0.6;
+        const double k = c.cosine > 0 ? 0.8 : -0.8;
+        EXPECT_NEAR(turn(0, 0), k, 1e-15);
+        EXPECT_NEAR(turn(0, 1), -s, 1e-15);
+        EXPECT_NEAR(turn(1, 0), s, 1e-15);
+        EXPECT_NEAR(turn(1, 1), k, 1e-15);
+        EXPECT_EQ(turn(2, 2), 1);
+    }
+}
+
 TEST(Xform, ScalesAboutACentreAndFlattensIn2D) {
     expect_point(Xform::scaling(Vector2d(2, 3)) * Point3d(1, 1, 5), 2, 3, 0);
     expect_point(Xform::scaling(Point3d(1, 1, 1), Vector3d(2, 2, 2)) * Point3d(2, 2, 2), 3, 3, 3);
