@@ -226,6 +226,9 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
                 showMessage(entry.code, entry.message, lostFocusProblem);
             return storeResult(entry, validatorState(entry.code, s.desc.bitctrl));
         }
+        // An entry with its unit ("250 mm") or a fraction is read as the unit field reads it typed.
+        if (entriesAreValues_ && readsAsNumber(input))
+            return validateUnit(input, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
         storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text,
                       entry.valueSet ? entry.list : s.desc.valList, codes::ok, entry.err);
         return QValidator::Acceptable;

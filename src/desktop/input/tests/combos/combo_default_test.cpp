@@ -235,3 +235,42 @@ TEST(ComboDefault, AChosenWordEntryComesBack) {
         EXPECT_EQ(read.getCurrentId(), 1);
     }
 }
+
+// A chosen entry that names a length with its unit ("250 mm") or as a fraction is that length, as the same text
+// typed is, and comes back from its saved state: it was taken as a word, keeping the value held before.
+TEST(ComboDefault, AChosenEntryWithAUnitIsTheLengthItNames) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = 0;
+    rec.maxVal = 1;
+    rec.val = 0.5;
+    const struct {
+        int unitSet;
+        const char* entry;
+        double metres;  // worked by hand; -1: refused
+    } cases[] = {{0, "250 mm", 0.25}, {7, "1 m", 1},      {7, "5 1/2", 0.0055},
+                 {8, "3 in", 0.0762}, {7, "2 m", -1},     {0, "C20/25", 0.5}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
+        qvx_set_unitset(row.unitSet);
+        const QString entries = QString("(default)(%1)").arg(row.entry);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", entries);
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), row.entry);
+        int error = 0;
+        const double value = combo.getVal(&error);
+        if (row.metres < 0) {
+            EXPECT_GT(error, 0) << value;
+            continue;
+        }
+        EXPECT_EQ(error, 0);
+        EXPECT_NEAR(value, row.metres, 1e-12);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+        read.readXMLstring(combo.writeXMLstring());
+        EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12) << combo.writeXMLstring().toStdString();
+    }
+    qvx_set_unitset(0);
+}
