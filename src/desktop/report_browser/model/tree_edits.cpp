@@ -81,8 +81,20 @@ bool RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
     dropCaches();
     // The graphic's file is one of the report's, which "Save as" offers, only while an entry of it is.
     if (!nodesOf(root_.get(), file).empty()) return false;
-    if (!file->givenTitle.isEmpty() && reading.reportTitle == file->givenTitle) reading.reportTitle.clear();
+    if (!file->givenTitle.isEmpty() && reading.reportTitle == file->givenTitle) passOnGivenTitle(file);
     return removeFile(file);
+}
+
+void RpqModel::passOnGivenTitle(RpqFile* file) {
+    // Another copy of the same graphic, still in the report, gives the report that title too.
+    const auto copy = std::find_if(files_.begin(), files_.end(), [file](const auto& other) {
+        return other.get() != file && (other->flags & RpqFile::TemporaryCopy) &&
+               qvx_qt_compareFileName(other->path, file->path);
+    });
+    if (copy != files_.end())
+        (*copy)->givenTitle = file->givenTitle;
+    else
+        reading.reportTitle.clear();
 }
 
 RpqNode* RpqModel::insertPicture(const QModelIndex& at, const QString& text, const QImage& image, bool fromFile) {

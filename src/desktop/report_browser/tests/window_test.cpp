@@ -534,6 +534,16 @@ TEST_F(ReportWindow, RefreshingAPastedGraphicThatNowGivesNoModuleLeavesTheReport
     EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
 }
 
+/// Writes a graphic of one module with a picture, "PROGD", that gives a report without a title its own.
+bool writeTitledGraphic(TemporaryReport& graphic) {
+    return graphic.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "Title of the graphic"));
+        writer.write(moduleHeader(203, 991231, "PROGD - pasted"));
+        drawPicture(writer, {"Picture"});
+    });
+}
+
 // A pasted graphic gives a report without a title its own, and takes it with it when the user removes it: the
 // report's contents are then named as they were before.
 TEST_F(ReportWindow, RemovingAPastedGraphicTakesTheTitleItGaveTheReport) {
@@ -541,12 +551,7 @@ TEST_F(ReportWindow, RemovingAPastedGraphicTakesTheTitleItGaveTheReport) {
     RpqModel* model = window->document()->rpqModel();
     ASSERT_TRUE(model->reading.reportTitle.isEmpty());
     TemporaryReport graphic{"window_pasted_title"};
-    ASSERT_TRUE(graphic.write([](auto& writer) {
-        writer.start_module();
-        writer.write(qvx::report::control_record(5, 0, "Title of the graphic"));
-        writer.write(moduleHeader(203, 991231, "PROGD - pasted"));
-        drawPicture(writer, {"Picture"});
-    }));
+    ASSERT_TRUE(writeTitledGraphic(graphic));
     pasteGraphic(window, graphic.qpath());
     ASSERT_EQ(model->reading.reportTitle, "Title of the graphic");
     ASSERT_EQ(moduleTexts(model), "PROGC PROGD ");
@@ -555,6 +560,32 @@ TEST_F(ReportWindow, RemovingAPastedGraphicTakesTheTitleItGaveTheReport) {
     ASSERT_EQ(model->files().size(), 1u);
     EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
     EXPECT_NE(model->insertTableOfContents()->displayText().toStdString(), "Title of the graphic");
+}
+
+// A graphic pasted twice gives the report its title once: the title stays while either copy is in the report,
+// whichever the user removes first, and goes with the last.
+TEST_F(ReportWindow, AGraphicPastedTwiceKeepsItsTitleUntilBothCopiesAreRemoved) {
+    for (const bool firstCopyFirst : {true, false}) {
+        SCOPED_TRACE(firstCopyFirst);
+        host.reset();
+        PgrView* window = open(plain);
+        RpqModel* model = window->document()->rpqModel();
+        TemporaryReport graphic{"window_pasted_title_twice"};
+        ASSERT_TRUE(writeTitledGraphic(graphic));
+        pasteGraphic(window, graphic.qpath());
+        pasteGraphic(window, graphic.qpath());
+        ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
+        ASSERT_EQ(model->reading.reportTitle, "Title of the graphic");
+        const RpqFile* firstCopy = model->files()[1].get();
+        const auto copies = model->moduleList();
+        RpqNode* removed = (copies[1]->file == firstCopy) == firstCopyFirst ? copies[1] : copies[2];
+        model->removeEntry(model->indexOf(removed), true);
+        ASSERT_EQ(moduleTexts(model), "PROGC PROGD ");
+        EXPECT_EQ(model->reading.reportTitle, "Title of the graphic") << "the other copy gives it still";
+        model->removeEntry(model->indexOf(model->moduleList().back()), true);
+        ASSERT_EQ(model->files().size(), 1u);
+        EXPECT_TRUE(model->reading.reportTitle.isEmpty()) << model->reading.reportTitle.toStdString();
+    }
 }
 
 /// The report's chapter groups and modules, each as its text and the name of its file, a group's own after it in

@@ -183,6 +183,9 @@ class RpqModel : public QAbstractItemModel {
     /// Drops a pasted graphic's file once no module of it is left, with the chapter groups it left empty.
     /// True when the file went.
     bool dropPastedFileWithoutModule(RpqFile* file);
+    /// The title `file`, a pasted graphic about to go, gave the report stays with another copy of the graphic in
+    /// the report, or goes.
+    void passOnGivenTitle(RpqFile* file);
 
     std::unique_ptr<RpqNode> root_;
     std::vector<std::unique_ptr<RpqFile>> files_;
