@@ -17,6 +17,8 @@ constexpr int most_whole_numbers = 10;
 constexpr int numbers_per_power = 3;
 constexpr int first_step = -2;
 constexpr int last_step = 6;
+// A field of whole numbers reads those of 64 bits: from 2^63 on it refuses a number as no integer.
+constexpr double whole_number_bound = 0x1p63;
 
 // The default text as a number: a whole number first, else a floating-point one; "nan" and "inf" are none.
 std::optional<double> number_of(const QString& text) {
@@ -114,7 +116,7 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
                 done = true;
                 break;
             }
-            if ((limited && valueOf(m) < minVal) || taken(m))
+            if ((limited && valueOf(m) < minVal) || taken(m) || (wholeNumbers && std::fabs(m) >= whole_number_bound))
                 continue;
             addItem(proposalText(m, wholeNumbers), ++n);
             ++added;

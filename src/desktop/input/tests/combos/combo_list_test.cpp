@@ -448,3 +448,37 @@ TEST(ComboList, ProposesLargeWholeNumbersAsTheFieldReadsThem) {
     }
     qvx_set_unitset(0);
 }
+
+// An integer field reads whole numbers up to those of 64 bits: beyond them it proposes nothing, where it proposed
+// 1e19 and up written out in full ("-200000000000000016777216" for -2e23), each refused once chosen.
+TEST(ComboList, ProposesOnlyWholeNumbersItsFieldReads) {
+    for (const char* defaultText : {"5e18", "-7e18", "1e20", "1e300"}) {
+        SCOPED_TRACE(defaultText);
+        StructLineEdit rec(defaultText);
+        rec.kind = 0;
+        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        for (int i = 0; i < combo.count(); ++i)
+            QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
+        // Down and up again, so that the first entry is shown as chosen.
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
+        ASSERT_EQ(combo.currentIndex(), 0);
+        for (int i = 0; i < combo.count(); ++i) {
+            if (i > 0)
+                QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+            if (combo.getCurrentId() == 0)
+                continue;
+            const QString chosen = combo.currentText();
+            SCOPED_TRACE(chosen.toStdString());
+            bool whole = false;
+            const qlonglong expected = chosen.toLongLong(&whole);
+            ASSERT_TRUE(whole);
+            int error = 5;
+            EXPECT_EQ(combo.getVal(&error), static_cast<double>(expected));
+            EXPECT_EQ(error, 0);
+        }
+    }
+}
