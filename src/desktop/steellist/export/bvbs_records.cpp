@@ -173,6 +173,27 @@ float directionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return k < points.size() ? points[k].direction : notSet;
 }
 
+/// The hairpin "13" and the double hairpin "33", whose pictures draw each straight shorter by half the diameter of
+/// every half circle it meets: one shorter than that is drawn the other way round, or as a point.
+constexpr int shapesOfShortenedStraights[] = {6, doubleHairpinShape};
+
+/// The direction in which the bar runs the segment that ends at point `k`. A straight of "13" or "33" runs on
+/// along the half circle it meets, whichever way its drawing points.
+float barDirectionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
+    const bool shortened = std::find(std::begin(shapesOfShortenedStraights), std::end(shapesOfShortenedStraights),
+                                     shape.shapeNumber) != std::end(shapesOfShortenedStraights);
+    const bool straight = k >= 1 && k < points.size() && points[k - 1].radius == 0;
+    if (!shortened || !straight)
+        return directionAt(points, k);
+    // An arc leaves its chord by half its angle, clockwise positive, and meets it again by as much.
+    const auto halfAngle = [&](std::size_t arc) { return points[arc].arcAngle * pi / (2 * halfTurn); };
+    if (k + 1 < points.size() && points[k].radius != 0)
+        return points[k + 1].direction + halfAngle(k);
+    if (k >= 2 && points[k - 2].radius != 0)
+        return points[k - 1].direction - halfAngle(k - 2);
+    return directionAt(points, k);
+}
+
 /// A bend into or out of a two-point hook is folded back onto the leg: a half turn one way or the other.
 int foldedBend(int bend) {
     if ((bend > 0 && bend < 180) || bend < -180)
@@ -212,8 +233,8 @@ bool hasTwoLegEndHook(const BIEGEFORM& shape) {
 }
 
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
-    const float into = directionAt(points, k);
-    const float outOf = directionAt(points, k + 1);
+    const float into = barDirectionAt(points, k, shape);
+    const float outOf = barDirectionAt(points, k + 1, shape);
     // The drawn points give a turn of exactly half a degree, as into a chord of 15 degrees, a hair either side of
     // it; kept to hundredths of a degree and taken within a half turn either way, it rounds away from zero as the
     // bend that is sent.

@@ -563,6 +563,29 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
     }
 }
 
+// The pictures of the hairpin "13" and the double hairpin "33" draw each straight shorter by half the diameter of the
+// half circle it meets, so a shorter straight was drawn the other way round and sent bent back by 180 degrees onto
+// its half circle, with its hooks bent the other way. Each is sent with the bends of the same bar of long straights.
+TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOnIntoItsHalfCirclesHoweverShort) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM 13 - - 0.15 0.4 0.6", "@Gl150@w0@r200@w-180.0@l600@w0"},
+        {"BGFM 13 LLLR - 0.15 0.4 0.1 - - 0.12 0.15", "@Gl120@w90@l150@w0@r200@w-180.0@l100@w-90@l150@w0"},
+        {"BGFM 33 - - 1.0 0.4 0.2", "@Gl1000@w0@r200@w-180.0@l200@w0@r200@w-180.0@l200@w0@r200@w-180.0@l1000@w0"},
+        {"BGFM 33 LLLR - 0.15 0.4 0.3 - - 0.12 0.15",
+         "@Gl120@w90@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-90@l150@w0"},
+        {"BGFM 33 SLSR - 0.15 0.4 0.3 - - 0.12 0.15",
+         "@Gl120@w180@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-180@l150@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
 // A bend that ends in half a degree came out of the drawn points a hair either side of it, and one beyond a half
 // turn was rounded before it was brought within one: the symmetric S bar "D3" of 45 degrees went with its ends bent
 // by 68 and 67, the circle of "D3A" entered by 8 and left by 7, half of its first chord of 15 degrees, and a
