@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "pgrview/kolt_plugin.h"
 #include "pgrview/pgr_doc.h"
@@ -105,9 +106,16 @@ void PgrDoc::slotTestRefresh() {
             return;
         }
     }
+    // A file named twice is two records of one path, and a reload of the path reads both: it is asked about and
+    // reloaded once. Every record takes the file's new state.
     std::vector<RpqFile*> changed;
-    for (const auto& file : model_->files())
-        if (file->changed() && QFileInfo::exists(file->path)) changed.push_back(file.get());
+    for (const auto& file : model_->files()) {
+        if (!file->changed() || !QFileInfo::exists(file->path)) continue;
+        const bool named = std::any_of(changed.begin(), changed.end(), [&file](const RpqFile* other) {
+            return qvx_qt_compareFileName(other->path, file->path);
+        });
+        if (!named) changed.push_back(file.get());
+    }
     if (changed.empty()) return;
     if (!pgrInit.forceRefresh()) {
         QString text;

@@ -421,11 +421,12 @@ TEST_F(Document, ReloadsEveryChangedFileAndNamesTenOfThem) {
         ASSERT_TRUE(rewrite.open(QIODevice::Append));
         rewrite.write("!");
     }
+    // Eleven files: the report's own, named twice, is asked about and reloaded once, which reads both its records.
     QSignalSpy reloads(&document, &PgrDoc::signalRefreshRpq);
     document.slotRefresh();
-    EXPECT_EQ(reloads.count(), 12);
+    EXPECT_EQ(reloads.count(), 11);
     EXPECT_EQ(document.reloadText.count(QStringLiteral(".rpq\n")), 10);
-    EXPECT_TRUE(document.reloadText.contains("12 files"));
+    EXPECT_TRUE(document.reloadText.contains("11 files"));
 
     reloads.clear();
     document.slotRefresh();

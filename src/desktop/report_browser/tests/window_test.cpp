@@ -18,6 +18,7 @@
 #include <QToolButton>
 
 #include "fake_text_view.h"
+#include "message_box_answers.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -488,6 +489,32 @@ TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
     window->document()->slotRefresh();
     EXPECT_EQ(moduleTexts(model), "PROGC PROGE PROGF PROGE PROGF ");
     EXPECT_EQ(model->files().size(), 3u);
+}
+
+// A further file named twice and rewritten is one file the user is asked about, and each of its records is read
+// again once: what its reading has to say is said once for each.
+TEST_F(ReportWindow, AskingToReloadAFileNamedTwiceNamesItOnceAndReadsEachRecordOnce) {
+    TemporaryReport further{"window_further_asked"};
+    ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
+    host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + further.qpath()}, 1);
+    PgrView* window = open(plain);
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
+    ASSERT_TRUE(further.write([](auto& writer) {
+        writer.start_module();
+        writer.write(qvx::report::control_record(5, 0, "no module now"));
+    }));
+    const BoxAnswer answer(QMessageBox::Yes);
+    testing::internal::CaptureStdout();
+    window->document()->slotRefresh();
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(answer.said().count(further.qpath()), 1) << answer.said().toStdString();
+    EXPECT_TRUE(answer.said().contains("This file has been new created.")) << answer.said().toStdString();
+    const std::string unread = "Unexpected error while reading file: " + further.path();
+    std::size_t told = 0;
+    for (auto at = messages.find(unread); at != std::string::npos; at = messages.find(unread, at + 1)) ++told;
+    EXPECT_EQ(told, 2u) << messages;
+    EXPECT_EQ(moduleTexts(model), "PROGC ");
 }
 
 // A further file that gave no module when the report was opened, rewritten with modules and reloaded, shows them:
