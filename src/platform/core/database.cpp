@@ -62,6 +62,25 @@ void Database::Impl::begin_transaction() {
     }
 }
 
+std::optional<std::int64_t> Database::Impl::ask_outside_version() noexcept {
+    try {
+        auto query = connection.query(layout::sql_data_version);
+        if (query.step()) {
+            return query.integer(0);
+        }
+    } catch (...) {  // answered as a change: a cache then reads again
+    }
+    return std::nullopt;
+}
+
+void Database::Impl::take_outside_changes() noexcept {
+    const std::optional<std::int64_t> version = ask_outside_version();
+    if (!version || version != outside_version) {
+        generation = next_generation();
+        outside_version = version;
+    }
+}
+
 void Database::Impl::check(Operation operation) const {
     if (fault_hook && fault_hook(operation)) {
         throw StorageError("injected storage failure");
@@ -599,6 +618,7 @@ std::int64_t Database::last_stamp() const {
 }
 
 std::uint64_t Database::generation() const {
+    impl_->take_outside_changes();
     return impl_->generation;
 }
 

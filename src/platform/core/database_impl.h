@@ -117,6 +117,9 @@ struct Database::Impl {
     // of its table.
     std::uint64_t generation = next_generation();
     const std::uint64_t identity = next_generation();
+    // SQLite's count of what other connections committed to the file, when last asked; none when it could not
+    // be asked. A file open for reading holds no transaction, so another program's changes show there.
+    std::optional<std::int64_t> outside_version = ask_outside_version();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
     bool written = false;        // whether anything was written since the last flush
@@ -137,6 +140,11 @@ struct Database::Impl {
     std::vector<SavedState> savepoints;  // the open ones, the innermost last
 
     void begin_transaction();
+    /// SQLite's `data_version` of the connection; none when it cannot be asked.
+    std::optional<std::int64_t> ask_outside_version() noexcept;
+    /// Gives the database a new generation when another connection committed to the file since last asked, or
+    /// when that cannot be told.
+    void take_outside_changes() noexcept;
 
     /// The SQLite savepoint of the open savepoint at `depth` (the outermost is 1).
     static std::string savepoint_name(std::size_t depth);

@@ -107,6 +107,8 @@ inline constexpr const char* sql_store_stamp =
     "INSERT INTO qdb_key VALUES (?1, ?2, ?3) ON CONFLICT (key_high, key_low) DO UPDATE SET stamp = excluded.stamp";
 inline constexpr const char* sql_next_stamp = "SELECT value FROM qdb_setting WHERE name = 'next_stamp'";
 inline constexpr const char* sql_quick_check = "PRAGMA quick_check(1)";
+/// Changes when another connection commits to the file, not with the connection's own commits.
+inline constexpr const char* sql_data_version = "PRAGMA data_version";
 inline constexpr const char* sql_store_next_stamp = "UPDATE qdb_setting SET value = ?1 WHERE name = 'next_stamp'";
 
 }  // namespace qvx::q::layout

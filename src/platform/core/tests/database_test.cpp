@@ -667,6 +667,24 @@ TEST(Database, ChangesItsGenerationWithEveryWriteAndSharesItWithNoOtherDatabase)
     EXPECT_EQ(database->generation(), unchanged) << "a read";
 }
 
+// A file open for reading that another program changes is no longer the database a cache read: its generation
+// must tell so, or every answer kept on it outlives the change.
+TEST(Database, ChangesItsGenerationWhenAnotherProgramChangesTheFileOpenForReading) {
+    const auto path = std::filesystem::path(::testing::TempDir()) / "generation-outside.qdb";
+    std::filesystem::remove(path);
+    open_file(path)->append({3, 1}, Record{1});
+    const auto database = open_file(path, Access::read_only);
+    ASSERT_NE(database, nullptr);
+    const auto before = database->generation();
+    EXPECT_EQ(database->records({3, 1}), std::vector<Record>{Record{1}});
+    EXPECT_EQ(database->generation(), before) << "a read";
+    run_sql(path, "UPDATE qdb_record SET words = x'02000000' WHERE key_high = 3");
+    EXPECT_NE(database->generation(), before);
+    EXPECT_EQ(database->records({3, 1}), std::vector<Record>{Record{2}});
+    const auto after = database->generation();
+    EXPECT_EQ(database->generation(), after) << "nothing changed since";
+}
+
 TEST(Database, KeepsAnIdentityOfItsOwnThroughEveryChange) {
     auto database = Database::create_in_memory();
     const auto identity = database->identity();

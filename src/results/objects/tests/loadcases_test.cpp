@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "dbo_test_support.h"
+#include "qvx/d/c_api.h"
 #include "qvx/dbo/loadcases.h"
 
 namespace qvx::dbo::test {
@@ -549,6 +550,31 @@ TEST_F(LoadcaseTest, ATypeWhoseActionCannotBeReadIsAnsweredAsACaseThatCannotBeRe
             EXPECT_EQ(ityp, stored_actions::q_a);
         });
     }
+}
+
+// A results file open for reading while the program that wrote it defines its actions anew: the factors that
+// a load case leaves to its action follow the file, not what the first lookup of the action found.
+TEST_F(LoadcaseTest, FactorsLeftToAnActionFollowAnotherProgramsChangeOfTheAction) {
+    LoadcaseRecord offices = control(1, stored_actions::q_a, "offices", true);
+    offices.psi0 = -99999.0f;  // not given: the action's
+    QdbFixture fixture;
+    add_design_code(fixture);
+    fixture.action("Q_A", results::testkit::action_record("Q_A", {1.5f, 0.0f, 0.65f, 0.5f, 0.3f, 0.0f, 1.0f}));
+    fixture.loadcase(4, offices);
+    const auto path = next_path();
+    fixture.write(path);
+    const auto opened = q::databases().open(path, q::Access::read_only);
+    ASSERT_TRUE(std::holds_alternative<int>(opened));
+    const int db = std::get<int>(opened);
+    qvx_dlib_ini_switch(db);  // the design library works on it from now on
+    const auto psi0 = [&] {
+        structLcFacs facs;
+        qvx_dbo_LCType(db, 4, &facs, nullptr);
+        return facs.factors[2];
+    };
+    EXPECT_EQ(psi0(), 0.65f);
+    run_sql(path, "DELETE FROM qdb_record WHERE key_high = 14 AND key_low = " + std::to_string(text_word("Q_A")));
+    EXPECT_EQ(psi0(), 0.7f) << "the table's, as the action is no longer stored";
 }
 
 }  // namespace
