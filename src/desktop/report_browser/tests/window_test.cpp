@@ -93,6 +93,12 @@ class ReportWindow : public ::testing::Test {
             host = std::make_unique<TestHost>(QStringList(), flags);
         return openIn(*host, report);
     }
+    /// Opens `plain` with `further`, written as one module "PROGD", named twice as a further file.
+    PgrView* openWithFurtherNamedTwice(TemporaryReport& further) {
+        EXPECT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
+        host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + further.qpath()}, 1);
+        return open(plain);
+    }
     static FakeTextView* textView(PgrView* window) {
         return static_cast<FakeTextSplitter*>(window->textSplitter())->top();
     }
@@ -479,9 +485,7 @@ TEST_F(ReportWindow, RefreshingRereadsEveryCopyOfAGraphicPastedTwice) {
 // again: neither keeps the file as it was before.
 TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
     TemporaryReport further{"window_further_twice"};
-    ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
-    host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + further.qpath()}, 1);
-    PgrView* window = open(plain);
+    PgrView* window = openWithFurtherNamedTwice(further);
     RpqModel* model = window->document()->rpqModel();
     ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
     ASSERT_TRUE(rewriteAsTwoModules(further));
@@ -495,9 +499,7 @@ TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
 // again once: what its reading has to say is said once for each.
 TEST_F(ReportWindow, AskingToReloadAFileNamedTwiceNamesItOnceAndReadsEachRecordOnce) {
     TemporaryReport further{"window_further_asked"};
-    ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
-    host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + further.qpath()}, 1);
-    PgrView* window = open(plain);
+    PgrView* window = openWithFurtherNamedTwice(further);
     RpqModel* model = window->document()->rpqModel();
     ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
     ASSERT_TRUE(further.write([](auto& writer) {
