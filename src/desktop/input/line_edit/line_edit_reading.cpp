@@ -217,11 +217,15 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue) {
         // An entry is read in the unit the field shows. Where entries are values, one the field reads as a number
         // is checked as that number typed would be; a word ("C20/25") stands for itself and leaves the value as it
-        // was.
+        // was. A word is what the field refuses and is no plain number: a field of whole numbers refuses it as no
+        // integer.
         bool quiet = false;
         const FieldResult entry =
             qvx::h::testVal(input, s.desc, fieldCheck(entriesAreValues_ ? doErrorOnScreen : &quiet));
-        if (entriesAreValues_ && entry.code != codes::not_number) {
+        bool plainNumber = false;
+        input.toDouble(&plainNumber);
+        const bool word = entry.code > 0 && !plainNumber;
+        if (entriesAreValues_ && !word) {
             if (entry.showMessage)
                 showMessage(entry.code, entry.message, lostFocusProblem);
             return storeResult(entry, validatorState(entry.code, s.desc.bitctrl));

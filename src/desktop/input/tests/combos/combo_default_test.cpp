@@ -248,8 +248,8 @@ TEST(ComboDefault, AChosenEntryWithAUnitIsTheLengthItNames) {
         int unitSet;
         const char* entry;
         double metres;  // worked by hand; -1: refused
-    } cases[] = {{0, "250 mm", 0.25}, {7, "1 m", 1},      {7, "5 1/2", 0.0055},
-                 {8, "3 in", 0.0762}, {7, "2 m", -1},     {0, "C20/25", 0.5}};
+    } cases[] = {{0, "250 mm", 0.25}, {7, "1 m", 1},  {7, "5 1/2", 0.0055}, {8, "3 in", 0.0762},
+                 {6, "250 mm", 0.25}, {7, "2 m", -1}, {0, "C20/25", 0.5}};
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
         qvx_set_unitset(row.unitSet);
@@ -271,6 +271,48 @@ TEST(ComboDefault, AChosenEntryWithAUnitIsTheLengthItNames) {
         QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
         read.readXMLstring(combo.writeXMLstring());
         EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12) << combo.writeXMLstring().toStdString();
+    }
+    qvx_set_unitset(0);
+}
+
+// A word entry of a field that reads whole numbers, an integer field or a length in whole millimetres, is chosen as
+// it is elsewhere and comes back: it was refused as no integer and held the focus.
+TEST(ComboDefault, AChosenWordEntryIsTakenWhereTheFieldReadsWholeNumbers) {
+    constexpr int geometric_length = 1001;
+    constexpr int whole_millimetres = 6;
+    StructLineEdit integer;
+    integer.kind = 0;
+    integer.val = 4;
+    StructLineEdit length = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    length.val = 0.5;
+    const struct {
+        int unitSet;
+        const StructLineEdit& rec;
+    } fields[] = {{0, integer}, {whole_millimetres, length}};
+    for (const auto& field : fields) {
+        qvx_set_unitset(field.unitSet);
+        for (const char* word : {"all", "C30/37"}) {
+            SCOPED_TRACE(testing::Message() << "unit set " << field.unitSet << ", entry " << word);
+            const QString entries = QString("(default)(C20/25)(%1)").arg(word);
+            QWidget window;
+            auto* combo = new QVX_H_ComboDefault(&window, "c", &field.rec, "", entries);
+            auto* next = new QLineEdit(&window);
+            next->move(0, 40);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            combo->lineEdit()->setFocus();
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            ASSERT_EQ(combo->currentText(), word);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            EXPECT_TRUE(next->hasFocus());
+            int error = 5;
+            EXPECT_EQ(combo->getVal(&error), field.rec.val);
+            EXPECT_EQ(error, 0);
+            QVX_H_ComboDefault read(nullptr, "c", &field.rec, "", entries);
+            read.readXMLstring(combo->writeXMLstring());
+            EXPECT_EQ(read.currentText(), word) << combo->writeXMLstring().toStdString();
+        }
     }
     qvx_set_unitset(0);
 }
