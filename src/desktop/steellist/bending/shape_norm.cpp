@@ -38,6 +38,13 @@ void angleMovesToG(BIEGEFORM& shape, int oldFlag) {
         shape.flags[6] = varying;
 }
 
+/// The inclined leg of a trapezoid over `run` and `height`. It keeps the sign of a run below zero, so that it stays a
+/// leg no machine bends; a run of zero, "-0" as well, gives the height.
+float inclinedLeg(float run, float height) {
+    const float leg = std::sqrt(run * run + height * height);
+    return run < 0 ? -leg : leg;
+}
+
 void becomes(BIEGEFORM& shape, int number, const char* code) {
     shape.shapeNumber = number;
     shape.code = QLatin1String(code);
@@ -68,10 +75,9 @@ void NormaliseShapeForNorm(BIEGEFORM& shape, int norm) {
             break;
         case 13:
             becomes(shape, 15, "25");
-            // An inclined leg keeps the sign of its run, so that a run below zero stays a leg no machine bends.
-            v[0] = std::copysign(std::sqrt(old[0] * old[0] + old[1] * old[1]), old[0]);
+            v[0] = inclinedLeg(old[0], old[1]);
             v[1] = old[2];
-            v[2] = std::copysign(std::sqrt(old[3] * old[3] + old[1] * old[1]), old[3]);
+            v[2] = inclinedLeg(old[3], old[1]);
             v[3] = v[4] = old[1];
             v[5] = 0;
             // Each leg of the "25" varies with the values of the trapezoid it is made of.

@@ -640,6 +640,24 @@ TEST_F(BvbsFile, SendsNoTrapezoidWithARunBelowZeroUnderIsoAndBs) {
     }
 }
 
+// A run of a trapezoid written as "-0", as programs print a zero of a negative sign, is no run below zero: under ISO
+// and BS its inclined leg went as a leg below zero, so the bar that DIN sends as a right angle got no record.
+TEST_F(BvbsFile, SendsATrapezoidWithARunWrittenAsMinusZeroAsWithARunOfZero) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        for (const char* run : {"-0", "-0.000"}) {
+            SCOPED_TRACE(std::string(norm) + " " + run);
+            dialogs.messages.clear();
+            const QString list = QStringLiteral("N4S %1\nP 8 2 12 2\nBGFM B3 - - 0.5 0.5 1.0 %2\n"
+                                                "P 9 2 12 2\nBGFM B3 - - %2 0.5 1.0 0.5\n")
+                                     .arg(QLatin1String(norm), QLatin1String(run));
+            const QByteArray file = recordsOf(list);
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+            EXPECT_EQ(geometryOf(file, "8"), "@Gl707@w45@l1000@w90@l500@w0") << file.toStdString();
+            EXPECT_EQ(geometryOf(file, "9"), "@Gl500@w90@l1000@w45@l707@w0") << file.toStdString();
+        }
+    }
+}
+
 // A position without variants whose shape cannot be bent left the BVBS file without a word: a spiral of a radius,
 // pitch or number of turns below zero, a free form's leg or an arc below zero, which was left out of the bar as too
 // short. Such a bar is named and sent to no machine; the bar after it keeps its record.
