@@ -37,9 +37,9 @@ constexpr int variableFlag = 1;
 /// The bend on a radius ("12") and the arc ("67").
 constexpr int radiusCornerShape = 5;
 constexpr int arcShape = 25;
-/// Steps of a degree in which a bend is worked out: finer than any bend is sent, coarser than the single precision
-/// of the drawn points it comes from.
-constexpr float bendSteps = 100.0f;
+/// How far, in degrees, a turn worked out from the drawn points in single precision may lie from the half degree
+/// it is; a turn of two decimals that ends in five lies 0.005 from it.
+constexpr float halfDegreeNoise = 0.002f;
 /// The double hairpin "33".
 constexpr int doubleHairpinShape = 17;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
@@ -236,13 +236,16 @@ int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end
     const float into = barDirectionAt(points, k, shape);
     const float outOf = barDirectionAt(points, k + 1, shape);
     // The drawn points give a turn of exactly half a degree, as into a chord of 15 degrees, a hair either side of
-    // it; kept to hundredths of a degree and taken within a half turn either way, it rounds away from zero as the
-    // bend that is sent.
-    float turn = std::round(turnAt(points, k, into, outOf) * bendSteps) / bendSteps;
+    // it; taken within a half turn either way and then as that half, it rounds away from zero as the bend that is
+    // sent. Rounding it to a coarser step first would carry 66.495 over to 66.5.
+    float turn = turnAt(points, k, into, outOf);
     if (turn < -halfTurn)
         turn += 2 * halfTurn;
     if (turn > halfTurn)
         turn -= 2 * halfTurn;
+    const float half = std::trunc(turn) + std::copysign(0.5f, turn);
+    if (std::fabs(turn - half) <= halfDegreeNoise)
+        turn = half;
     int bend = roundToInt(turn);
     const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);

@@ -601,6 +601,9 @@ TEST_F(BvbsFile, RoundsABendThatEndsInHalfADegreeAwayFromZero) {
         {"BGFM D3 - - 0.5 0.6 0.7 45", QStringLiteral("@Gl500@w-68@l600@w90@l700@w90@l600@w68@l500@w0")},
         {"BGFM D3A - - 0.5 0.6 0.5 41.2",
          QStringLiteral("@Gl500@w-69@l600@w8") + circle + QStringLiteral("@l131@w8@l600@w69@l500@w0")},
+        // Only a half degree is: one of 47.01 degrees bends its ends by 66.495, which were sent as 67 and 66.
+        {"BGFM D3 - - 0.5 0.6 0.7 47.01", QStringLiteral("@Gl500@w-66@l600@w90@l700@w90@l600@w66@l500@w0")},
+        {"BGFM D3 - - 0.5 0.6 0.7 44.99", QStringLiteral("@Gl500@w-68@l600@w90@l700@w90@l600@w68@l500@w0")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
