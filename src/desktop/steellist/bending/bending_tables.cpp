@@ -9,6 +9,7 @@
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
+#include "reader/numbers.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/user_dialogs.h"
 
@@ -107,7 +108,7 @@ void CKoltDoc::PrintClosingAngleLine() {
     const int H = page.g_CharHeight;
     qvx_prt_temp_clear();
     kolt::prtTempText(0, listText(m_aBendTexts, angleText) + QLatin1Char(' ') +
-                             QString::number(int(m_CurrentShape.values[6])) + QLatin1Char(' ') +
+                             QString::number(kolt::roundToInt(m_CurrentShape.values[6])) + QLatin1Char(' ') +
                              listText(m_aBendTexts, degreeText));
     const QString line = kolt::prtTempGetLine(255);
     qvx_prt_temp_clear();

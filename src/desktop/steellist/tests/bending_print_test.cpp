@@ -672,6 +672,33 @@ TEST_F(PrintedBendingList, AVariableTableUnderIsoAndBsPrintsTheValuesOfTheShapeD
     }
 }
 
+// The line under a closed stirrup that names its angle g cut the angle to whole degrees, where the angle column of
+// its variable table rounds it: a "B2" bent by 47.9 degrees, drawn under ISO and BS as a "31", printed "48" in that
+// column and "Angle 47 Degree" below it. The line rounds half away from zero, as the degrees were written.
+TEST_F(PrintedBendingList, TheAngleLineOfAClosedStirrupRoundsItsAngleAsItsTableDoes) {
+    const struct {
+        const char* shape;
+        const char* line;
+    } cases[] = {
+        {"BGFM B2 - - 0.3 0.5 47.9 0.1\nVAX 3\nVAXL 2 3 47.9", "Angle 48 Degree"},
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120.5", "Angle 121 Degree"},
+        {"BGFM B2 - - 0.3 0.5 30.49 0.1", "Angle 30 Degree"},
+    };
+    for (const char* norm : {"ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.shape);
+            const QString list = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S %1\nP 4 2 12 3\n%2\nENDE\n")
+                                     .arg(QLatin1String(norm), QLatin1String(c.shape));
+            ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), list.toUtf8().constData()))
+                << dialogs.messages.join('|').toStdString();
+            QStringList printed;
+            for (const PrintedWord& word : bendingPages(print()))
+                printed << word.text;
+            EXPECT_TRUE(printed.join(' ').contains(QLatin1String(c.line))) << printed.join(' ').toStdString();
+        }
+    }
+}
+
 TEST_F(PrintedBendingList, TheBendingAxisNoteOfAMeshStaysInsideItsColumn) {
     constexpr double pixelsPerPoint = 2;
     constexpr int bendsAlong = 21;
