@@ -164,6 +164,11 @@ CheckResult checkForVal(const QString& text, const NumberSettings& s) {
         return result;
     }
     if (s.factor != 0.0 && s.factor != 1.0) value /= s.factor;
+    // A number written out in digits can be a double in the unit shown and beyond the doubles in the stored one.
+    if (!std::isfinite(value)) {
+        result.code = codes::not_number;
+        return result;
+    }
     QString hook_text = text;
     bool hook_changed = false;
     if (s.checkVal && !s.checkVal(s.kind, &value, &hook_text, &hook_changed)) {

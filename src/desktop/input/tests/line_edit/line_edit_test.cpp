@@ -982,6 +982,44 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A number written out in digits that is a double in the unit shown can lie beyond the doubles in the stored unit: a
+// distance shows kilometres and stores metres, and 2 followed by 305 zeros km is 2e308 m, past the largest double
+// (1.797e308). A list took it as infinity with no error; 1e308 m (1 and 305 zeros km) still reads.
+TEST(TypedLineEdit, RefusesADigitNumberBeyondTheDoublesInTheStoredUnit) {
+    constexpr int distance = 1000;  // shown in km in every unit set, stored in m
+    const QString beyond = "2" + QString(305, '0');
+    const QString largest = "1" + QString(305, '0');
+    const struct {
+        std::uint32_t bitctrl;
+        QString typed;
+        std::vector<double> metres;  // empty: refused as no number
+    } cases[] = {{0, beyond, {}},
+                 {qvx::h::bits::multiple_input, beyond, {}},
+                 {qvx::h::bits::multiple_input, "1, " + beyond, {}},
+                 {qvx::h::bits::multiple_input, "2*" + beyond, {}},
+                 {qvx::h::bits::multiple_input, "1 m " + beyond, {}},
+                 {qvx::h::bits::multiple_input, "1, " + largest, {1000, 1e308}}};
+    qvx_set_unitset(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.left(8).toStdString() + "... " + std::to_string(c.bitctrl));
+        const StrLineEdit rec = record(distance, -1, -2, c.bitctrl);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "distances"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        if (c.metres.empty()) {
+            EXPECT_EQ(field->getErrorState(), qvx::h::codes::not_number);
+            continue;
+        }
+        ASSERT_EQ(field->getErrorState(), 0);
+        std::vector<double> list;
+        ASSERT_TRUE(field->getValList(&list));
+        ASSERT_EQ(list.size(), c.metres.size());
+        for (std::size_t i = 0; i < list.size(); ++i)
+            EXPECT_NEAR(list[i], c.metres[i], 1e-12 * c.metres[i]) << i;
+    }
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
