@@ -10,23 +10,17 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <chrono>
 #include <limits>
 #include <optional>
 #include <system_error>
-#include <thread>
 
 namespace {
 
-// How long a run waits for other programs' runs to count before it counts without the lock, and the pause
-// between its tries.
-constexpr auto lock_patience = std::chrono::seconds(2);
-constexpr auto lock_pause = std::chrono::milliseconds(1);
-
-// The lock beside the settings file `settings` that keeps programs sharing it from counting at the same moment,
-// taken where that can be done in time; a run that cannot have it counts all the same. The system gives the
-// lock up as its holder ends, also one that is killed; the empty lock file stays. A lock file that is a link or
-// no plain file (a named pipe, a folder) is left untaken.
+// The lock beside the settings file `settings` that keeps programs sharing it from counting at the same moment.
+// A run waits for it as long as another program holds it: one that counted without it could write its number
+// back late, over the higher ones counted meanwhile, and every number since would be given twice. The system
+// gives the lock up as its holder ends, also one that is killed; the empty lock file stays. Where no program
+// can have the lock (the lock file is a link, a named pipe or a folder, or cannot be opened) runs count without it.
 std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
@@ -35,15 +29,8 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         return std::nullopt;
-    const auto deadline = std::chrono::steady_clock::now() + lock_patience;
     try {
-        for (;;) {
-            if (auto lock = qvx::os::FileLock::try_acquire(QFile::encodeName(name).toStdString()))
-                return lock;
-            if (std::chrono::steady_clock::now() > deadline)
-                return std::nullopt;
-            std::this_thread::sleep_for(lock_pause);
-        }
+        return qvx::os::FileLock::acquire(QFile::encodeName(name).toStdString());
     } catch (const std::system_error&) {
         return std::nullopt;
     }

@@ -6,6 +6,7 @@
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
 #include <qvx/t/text_list.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <QDateTime>
@@ -125,15 +126,13 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
-// A run counts although the lock beside the settings cannot be taken, and leaves no lock held behind it.
+// A run counts where no program can have the lock beside the settings, and leaves no lock held behind it.
 TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
     const std::string lock_path = QFile::encodeName(lock_name).toStdString();
-    std::optional<qvx::os::FileLock> held;
     const std::pair<const char*, std::function<void()>> blockers[] = {
-        {"held by another program", [&] { held = qvx::os::FileLock::try_acquire(lock_path); }},
         {"a folder", [&] { QDir().mkdir(lock_name); }},
         {"a named pipe", [&] { ::mkfifo(lock_path.c_str(), 0600); }},
         {"a link to nothing", [&] { QFile::link(lock_name + QStringLiteral(".nothing"), lock_name); }},
@@ -146,7 +145,6 @@ TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
         ASSERT_TRUE(input.parsed());
         const int before = stored_counter(*settings);
         const QString line = input.generated_job_line();
-        held.reset();
         EXPECT_TRUE(line.contains(QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'))))
             << line.toStdString();
         EXPECT_EQ(stored_counter(*settings), before + 1);
@@ -216,6 +214,44 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
     EXPECT_EQ(numbers.size(), programs * runs);
     settings->sync();
     EXPECT_EQ(stored_counter(*settings), 100 + programs * runs);
+}
+
+// A run waits for the lock as long as another program holds it, also when it is stopped while it waits (in a
+// debugger, by Ctrl+Z): the counter it reads is the one the holder leaves, not one read past the lock and written
+// back over the higher ones counted meanwhile.
+TEST(JobCounter, WaitsForTheLockAsLongAsAnotherProgramHoldsIt) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 100, QStringLiteral("Settings"));
+    settings->sync();
+    const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
+    QFile::remove(lock_name);
+    std::optional<qvx::os::FileLock> held = qvx::os::FileLock::try_acquire(QFile::encodeName(lock_name).toStdString());
+    ASSERT_TRUE(held.has_value());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(runs_variable), QStringLiteral("1"));
+    environment.insert(QString::fromLatin1(start_variable), QStringLiteral("0"));
+    QProcess counter;
+    counter.setProcessEnvironment(environment);
+    counter.setWorkingDirectory(QDir::tempPath());
+    counter.start(QCoreApplication::applicationFilePath(), QStringList());
+    ASSERT_TRUE(counter.waitForStarted());
+    // Long enough for the program to start and wait for the lock; then it is stopped, goes on, and waits on.
+    QThread::msleep(1000);
+    ::kill(static_cast<pid_t>(counter.processId()), SIGSTOP);
+    QThread::msleep(1500);
+    ::kill(static_cast<pid_t>(counter.processId()), SIGCONT);
+    QThread::msleep(2500);
+    // The holder counts on as it lets the lock go.
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Settings]\nCounter=500\n");
+    file.close();
+    held.reset();
+    ASSERT_TRUE(counter.waitForFinished(60000));
+    EXPECT_EQ(counter.readAllStandardOutput().trimmed(), QByteArray("501"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=501"));
 }
 
 }  // namespace
