@@ -83,12 +83,11 @@ std::optional<std::pair<double, double>> snapped_turn(double sine, double cosine
     }
     const double squared = sine * sine + cosine * cosine;
     if (std::abs(squared - 1) > zero_length) {
-        // The length of a pair whose squares overflow is still that of the pair.
-        const double radius = Vector2d(sine, cosine).length();
-        if (radius > zero_length) {
-            sine /= radius;
-            cosine /= radius;
-        }
+        // Taken to unit length scaled by a power of two, which holds for a pair whose squares or whose length
+        // overflow; a pair no longer than zero_length stays as it is.
+        const Vector2d unit = Vector2d(sine, cosine).normalize();
+        sine = unit.x();
+        cosine = unit.y();
     } else {
         sine = std::clamp(sine, -1.0, 1.0);
         cosine = std::clamp(cosine, -1.0, 1.0);

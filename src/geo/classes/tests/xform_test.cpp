@@ -49,12 +49,12 @@ TEST(Xform, RotatesCounterClockwiseAboutAnAxisThroughTheCentre) {
 }
 
 TEST(Xform, RotatesByTheAngleOfALongSineAndCosine) {
-    // The pair was brought to unit length through its squares, which overflowed: the sine and the cosine became
-    // 0, and the rotation a projection onto the axis.
+    // The pair was brought to unit length through its squares, and then through its length, which overflowed for
+    // the last pair: the sine and the cosine became 0, and the rotation a projection onto the axis.
     struct Case {
         double sine, cosine;
     };
-    for (const Case& c : {Case{3e200, 4e200}, Case{-6e307, 8e307}, Case{3e154, -4e154}}) {
+    for (const Case& c : {Case{3e200, 4e200}, Case{-6e307, 8e307}, Case{3e154, -4e154}, Case{-1.2e308, 1.6e308}}) {
         SCOPED_TRACE(c.sine);
         const Xform turn = Xform::rotation(c.sine, c.cosine, Point3d::Origin, Vector3d(0, 0, 1));
         const double s = c.sine > 0 ? 0.6 : -0.6;
