@@ -12,7 +12,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
@@ -90,6 +89,9 @@ TEST(JobCounter, GrowsByOneForEachGenerationRun) {
         EXPECT_TRUE(input.generated_job_line().contains(expected));
     }
     EXPECT_EQ(stored_counter(*settings), before + 2);
+    // The runs leave the lock beside the settings free for the other programs.
+    const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
+    EXPECT_TRUE(qvx::os::FileLock::try_acquire(QFile::encodeName(lock_name).toStdString()).has_value());
 }
 
 // Another program with these settings may count jobs while this one runs (here its file as it writes it): this
@@ -126,8 +128,8 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
-// A run counts where no program can have the lock beside the settings, and leaves no lock held behind it.
-TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
+// A run counts where no program can have the lock beside the settings.
+TEST(JobCounter, CountsWhereTheLockCannotBeTaken) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
@@ -148,9 +150,6 @@ TEST(JobCounter, CountsWhereTheLockCannotBeTakenAndLeavesNoneHeld) {
         EXPECT_TRUE(line.contains(QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'))))
             << line.toStdString();
         EXPECT_EQ(stored_counter(*settings), before + 1);
-        if (QFileInfo(lock_name).isFile() && !QFileInfo(lock_name).isSymLink()) {
-            EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock_path).has_value());
-        }
         QDir().rmdir(lock_name);
         QFile::remove(lock_name);
     }
