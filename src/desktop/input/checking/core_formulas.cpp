@@ -22,7 +22,7 @@ constexpr FaultNumber error_numbers[] = {
     {q::FormulaFault::syntax, 1},
     {q::FormulaFault::brackets, 2},
     {q::FormulaFault::unknown_function, 3},
-    {q::FormulaFault::not_finite, 4},
+    {q::FormulaFault::not_finite, FormulaAnswer::not_finite},
     {q::FormulaFault::unknown_variable, 9998},
     {q::FormulaFault::undefined_element, 9999},
 };

@@ -1,6 +1,7 @@
 #include "multiple_input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace qvx::h {
 namespace {
@@ -70,6 +71,12 @@ CheckResult read_formula_input(const QString& text, const NumberSettings& settin
     const double divisor = answer.unit > 0 ? 1.0 : settings.factor;
     for (double& value : values) {
         if (value != 0.0 && divisor != 0.0) value /= divisor;
+    }
+    // A number in the unit shown can lie beyond the doubles in the stored unit, as an evaluated overflow does.
+    if (!std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); })) {
+        result.err.errorNumber = FormulaAnswer::not_finite;
+        result.code = codes::formula_invalid;
+        return result;
     }
     result.list = std::move(values);
     if (type == 3 && text.trimmed().startsWith('=')) {

@@ -984,21 +984,30 @@ TEST(TypedLineEdit, AUnitListComesBackAsTheSameValuesInAnyUnitSet) {
 
 // A number written out in digits that is a double in the unit shown can lie beyond the doubles in the stored unit: a
 // distance shows kilometres and stores metres, and 2 followed by 305 zeros km is 2e308 m, past the largest double
-// (1.797e308). A list took it as infinity with no error; 1e308 m (1 and 305 zeros km) still reads.
+// (1.797e308). Lists, formulas and variables took it as infinity with no error; 1e308 m (1 and 305 zeros km) still
+// reads.
 TEST(TypedLineEdit, RefusesADigitNumberBeyondTheDoublesInTheStoredUnit) {
+    using qvx::h::codes::formula_invalid;
+    using qvx::h::codes::not_number;
+    namespace bits = qvx::h::bits;
     constexpr int distance = 1000;  // shown in km in every unit set, stored in m
     const QString beyond = "2" + QString(305, '0');
     const QString largest = "1" + QString(305, '0');
     const struct {
         std::uint32_t bitctrl;
         QString typed;
-        std::vector<double> metres;  // empty: refused as no number
-    } cases[] = {{0, beyond, {}},
-                 {qvx::h::bits::multiple_input, beyond, {}},
-                 {qvx::h::bits::multiple_input, "1, " + beyond, {}},
-                 {qvx::h::bits::multiple_input, "2*" + beyond, {}},
-                 {qvx::h::bits::multiple_input, "1 m " + beyond, {}},
-                 {qvx::h::bits::multiple_input, "1, " + largest, {1000, 1e308}}};
+        int error;
+        std::vector<double> metres;  // when taken
+    } cases[] = {{0, beyond, not_number, {}},
+                 {bits::multiple_input, beyond, not_number, {}},
+                 {bits::multiple_input, "1, " + beyond, not_number, {}},
+                 {bits::multiple_input, "2*" + beyond, not_number, {}},
+                 {bits::multiple_input, "1 m " + beyond, not_number, {}},
+                 {bits::formula_input, beyond, formula_invalid, {}},
+                 {bits::formula_input, "2*" + beyond, formula_invalid, {}},
+                 {bits::variable_input, beyond, formula_invalid, {}},
+                 {bits::multiple_input, "1, " + largest, 0, {1000, 1e308}},
+                 {bits::formula_input, largest, 0, {1e308}}};
     qvx_set_unitset(0);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed.left(8).toStdString() + "... " + std::to_string(c.bitctrl));
@@ -1007,11 +1016,9 @@ TEST(TypedLineEdit, RefusesADigitNumberBeyondTheDoublesInTheStoredUnit) {
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "distances"); });
         retype(field, c.typed);
         QTest::keyClick(field, Qt::Key_Tab);
-        if (c.metres.empty()) {
-            EXPECT_EQ(field->getErrorState(), qvx::h::codes::not_number);
+        ASSERT_EQ(field->getErrorState(), c.error);
+        if (c.error != 0)
             continue;
-        }
-        ASSERT_EQ(field->getErrorState(), 0);
         std::vector<double> list;
         ASSERT_TRUE(field->getValList(&list));
         ASSERT_EQ(list.size(), c.metres.size());

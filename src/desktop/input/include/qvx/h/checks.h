@@ -66,6 +66,8 @@ inline constexpr int too_many_values = -13;
 /// A formula's answer from the evaluator: `error` 0 or less on success; the values and the unit id of the
 /// result (0 or less: none).
 struct FormulaAnswer {
+    /// The error of a result that is no finite number.
+    static constexpr int not_finite = 4;
     int error = 0;
     std::vector<double> values;
     int unit = 0;
