@@ -114,17 +114,20 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     }
     const double qx = q.x() - m_start.x();
     const double qy = q.y() - m_start.y();
-    // The products taken of both vectors scaled by the power of two that brings the line near length 1, which
-    // leaves u as it is, so that they neither overflow nor vanish however long or short the line is.
+    // The products taken of the line and the point each scaled by the power of two that brings it near length 1,
+    // so that they neither overflow nor vanish however long or short the line is and however far the point; the
+    // powers are put back exactly, which leaves u and the offsets as they are.
     const ScaledVector<double> line = scaled_near_one(Vec3{vx, vy, 0});
-    const double scaled_qx = std::scalbn(qx, -line.exponent);
-    const double scaled_qy = std::scalbn(qy, -line.exponent);
-    double u = (scaled_qx * line.v.x + scaled_qy * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
+    const ScaledVector<double> point = scaled_near_one(Vec3{qx, qy, 0});
+    const int shift = point.exponent - line.exponent;
+    double u =
+        std::scalbn((point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y), shift);
     if ((mode & 3) == 0) {
         u = std::clamp(u, 0.0, 1.0);
     }
-    const double dx = qx - vx * u;
-    const double dy = qy - vy * u;
+    const double scaled_u = std::scalbn(u, -shift);
+    const double dx = std::scalbn(point.v.x - line.v.x * scaled_u, point.exponent);
+    const double dy = std::scalbn(point.v.y - line.v.y * scaled_u, point.exponent);
     distance = Vector2d(dx, dy).length();
     s = (1 - u) * m_domain.start() + u * m_domain.end();
     return true;

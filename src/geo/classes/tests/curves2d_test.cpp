@@ -179,8 +179,11 @@ TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
 
 TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     // The distance went through the squares of its coordinates, which overflowed or vanished: a point 5e200
-    // away was infinitely far, and one 1e-200 away on the line.
+    // away was infinitely far, and one 1e-200 away on the line. A point 1e306 from a line 1e-4 long, scaled to
+    // the line's length, overflowed: its distance was not a number.
     const Line2d line({0, 0}, {1, 0});
+    const Line2d short_line({0, 0}, {1e-4, 0});
+    const Line2d short_diagonal({0, 0}, {1e-4, 1e-4});
     const Arc2d arc({0, 0}, {1, 0}, {0, 1});
     struct Case {
         const Curve2d& curve;
@@ -189,7 +192,8 @@ TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     };
     for (const Case& c :
          {Case{line, {0.5, 5e200}, 5e200}, Case{line, {0.5, -1e-200}, 1e-200}, Case{line, {3e200, -4e200}, 4e200},
-          Case{arc, {3e200, 4e200}, 5e200}, Case{arc, {-3e200, -4e200}, 5e200}, Case{arc, {1, -1e-200}, 1e-200}}) {
+          Case{arc, {3e200, 4e200}, 5e200}, Case{arc, {-3e200, -4e200}, 5e200}, Case{arc, {1, -1e-200}, 1e-200},
+          Case{short_line, {5e-5, 1e306}, 1e306}, Case{short_diagonal, {1e305, -1e305}, std::sqrt(2.0) * 1e305}}) {
         SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
         double s = 0;
         double d = 0;
