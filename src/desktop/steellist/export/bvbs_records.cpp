@@ -194,6 +194,15 @@ float barDirectionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, const
     return directionAt(points, k);
 }
 
+/// `bend` in whole degrees brought within -179 to 180.
+int withinHalfTurn(int bend) {
+    while (bend > 180)
+        bend -= 360;
+    while (bend <= -180)
+        bend += 360;
+    return bend;
+}
+
 /// A bend into or out of a two-point hook is folded back onto the leg: a half turn one way or the other.
 int foldedBend(int bend) {
     if ((bend > 0 && bend < 180) || bend < -180)
@@ -351,6 +360,17 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
+    // The bend at the end of the last straight written, sent once the next leg is known: a leg left out as too
+    // short adds its own bend to it, so that the legs on either side still meet as in the bar, and a straight
+    // that only such legs follow is the last and bends by 0.
+    bool bendPending = false;
+    int pendingBend = 0;
+    bool onlyLeftOutSince = false;
+    const auto sendPendingBend = [&] {
+        if (bendPending)
+            record.number_field('w', onlyLeftOutSince ? 0 : pendingBend);
+        bendPending = false;
+    };
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.
@@ -361,6 +381,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
+                onlyLeftOutSince = false;
+                sendPendingBend();
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
                 record.decimal_field('w', start.arcAngle, 1);
             }
@@ -388,15 +410,23 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             // variant that gives it long enough to bend would be sent as another bar.
             if (length >= shortestLeg)
                 return Unbendable::notAsDrawn;
+            if (bendPending) {
+                pendingBend = withinHalfTurn(pendingBend + bend);
+                onlyLeftOutSince = true;
+            }
             continue;
         }
         // A variant that gives a leg the picture draws too short to bend would be sent with a leg no machine bends,
         // between the bends that the picture puts around it.
         if (source.row != nullptr && length < shortestLeg)
             return Unbendable::notAsDrawn;
+        onlyLeftOutSince = false;
+        sendPendingBend();
         record.number_field('l', bvbsMillimetres(length));
-        record.number_field('w', bend);
+        bendPending = true;
+        pendingBend = bend;
     }
+    sendPendingBend();
     return std::nullopt;
 }
 

@@ -586,6 +586,28 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOnIntoItsHalfCirclesHoweverShort) {
     }
 }
 
+// A leg shorter than 10 mm is left out of the record, and its bend went with it, so that the legs on either side met
+// at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
+// of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
+// meet by both bends, and the last leg sent bends by 0.
+TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM A4 - - 0.4 0.6 0.005 0.6 0.4", "@Gl400@w90@l600@w180@l600@w90@l400@w0"},
+        {"BGFM 44 - - 0.8 0.5 0.005 0.5 0.8", "@Gl800@w-90@l500@w180@l500@w-90@l800@w0"},
+        {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 0.005 0\nBGKO 2.0 0.005 0",
+         "@Gl1000@w0@l1000@w0"},
+        {"BGFM A3 - - 0.5 1.0 0.005", "@Gl500@w90@l1000@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
 // A bend that ends in half a degree came out of the drawn points a hair either side of it, and one beyond a half
 // turn was rounded before it was brought within one: the symmetric S bar "D3" of 45 degrees went with its ends bent
 // by 68 and 67, the circle of "D3A" entered by 8 and left by 7, half of its first chord of 15 degrees, and a
