@@ -18,6 +18,8 @@ constexpr int headLayer = 18;
 constexpr int runningMetreText = 11;
 constexpr int runningMetres = 2;
 constexpr int roundBend = 5, helix = 30, roundHelix = 31, roundStirrup = 33, noShape = 39;
+/// The closed stirrup "31" and its angle g.
+constexpr int closedStirrup = 16, closingAngle = 6;
 
 /// "%1.3f" without trailing zeros and decimal point: 4.500 is "4.5", 7.000 is "7".
 QString trimmedFactor(float value) {
@@ -274,16 +276,21 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
         return;
     }
     SetTextAlignment(3, 1);
+    const int last = state.dimensions.last();
+    const bool hookColumn = shape.hookCount > 0 && m_Norm != 2 && last >= 1;
     for (int k = 0; k < kolt::segmentCount; ++k) {
         if (shape.flags[std::size_t(k)] < 0)
             continue;
-        if (const auto [column, text] = shapeValueCell(shape, k, diameter); column > 0)
+        // The angle g of a "31", written where it varies, would stand over the hook lengths in their column; the
+        // variable table and the angle line show it.
+        const bool angleOverHooks = number == closedStirrup && k == closingAngle && hookColumn;
+        if (const auto [column, text] = shapeValueCell(shape, k, diameter);
+            column > 0 && !(angleOverHooks && column == last))
             drawCell(3, dimensionRight(column) - H / 4, text);
     }
     state.valueRowHeight = LH + (m_Options.m_Bendingshape ? LH / 3 : 0);
     const int end = page.g_CurrentY - LH - (m_Options.m_Bendingshape ? 0 : LH / 3);
-    const int last = state.dimensions.last();
-    if (shape.hookCount > 0 && m_Norm != 2 && last >= 1) {
+    if (hookColumn) {
         const int left = state.dimensionLeft[std::size_t(last)], right = dimensionRight(last);
         const auto [startHook, endHook] = hookLengthTexts(shape);
         drawCell(1, left + H / 4, startHook);

@@ -178,6 +178,8 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
                                 "P 5 5 12 2.0\nBGFM B1 - - 0.3 0.2\n"
                                 "P 6 2 12 3.0\nBGFM 00 - - 3.0\n"
                                 "P 7 2 12 2.5\nBGFM 12 - - 0.8 0.8 0.2\n"
+                                "P 8 2 12 2.0\nBGFM B4 - - 0.3 0.5 0.3 0.2 120\n"
+                                "P 9 2 12 2.0\nBGFM B2 - - 0.3 0.5 45 0.1\n"
                                 "M M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
                                 "ENDE\n";
         ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
@@ -185,6 +187,39 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
         const std::vector<PrintedWord> words = bendingPages(print());
         ASSERT_FALSE(words.empty());
         expectApart(words);
+    }
+}
+
+// Under ISO the last dimension column holds the hook lengths of a shape with hooks, as the "31" that a "B2" or "B4"
+// is drawn as has. A "B2" or "B4" whose angle varies marks the angle g of that "31" as a value it gives, and g,
+// written in that column, stood over the end hook's length: "120" over "250". The hook lengths stand apart; the
+// angles stay in the variable table and the angle line below the picture.
+TEST_F(PrintedBendingList, TheHookColumnOfAStirrupWhoseAngleVariesHoldsOnlyItsHooks) {
+    const char* const positions[] = {
+        "BGFM B4 - - 0.3 0.5 0.3 0.2 120 0.15 0.25\nVAX 5\nVAXL 1 2.0 120\nVAXL 1 2.1 135",
+        "BGFM B2 - - 0.3 0.5 45 0.1 0 0.15 0.25\nVAX 3\nVAXL 1 2.0 45\nVAXL 1 2.1 60",
+    };
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        for (const char* position : positions) {
+            SCOPED_TRACE(std::string(norm) + " " + position);
+            const QString list = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S %1\nP 4 2 12 3\n%2\nENDE\n")
+                                     .arg(QLatin1String(norm), QLatin1String(position));
+            ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), list.toUtf8().constData()))
+                << dialogs.messages.join('|').toStdString();
+            const std::vector<PrintedWord> words = bendingPages(print());
+            int hooks = 0;
+            for (const PrintedWord& hook : words) {
+                if (hook.text != QLatin1String("150") && hook.text != QLatin1String("250"))
+                    continue;
+                ++hooks;
+                for (const PrintedWord& word : words)
+                    EXPECT_TRUE(&word == &hook || !word.overlaps(hook))
+                        << word.text.toStdString() << " over " << hook.text.toStdString();
+            }
+            if (std::string_view(norm) == "ISO") {
+                EXPECT_GE(hooks, 2);
+            }
+        }
     }
 }
 
