@@ -12,11 +12,6 @@ constexpr double pi = 3.141592653589793;
 constexpr double full_turn = 6.283185307179586;
 constexpr double quarter_turn = 1.5707963267948966;
 
-double length_in_range(const Vec3& v) {
-    const ScaledVector<double> scaled = scaled_near_one(v);
-    return std::scalbn(geo::length(scaled.v), scaled.exponent);
-}
-
 // v, longer than zero, at length 1.
 Vec3 unit_of(const Vec3& v) {
     const Vec3 scaled = scaled_near_one(v).v;

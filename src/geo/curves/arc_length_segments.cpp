@@ -101,7 +101,7 @@ std::optional<std::vector<Station>> sample_stations(const NurbsView& curve, cons
                 return std::nullopt;
             }
             append(t, *sample);
-            integral += length(sample->first) * rule.weights[j] * (b - a);
+            integral += length_in_range(sample->first) * rule.weights[j] * (b - a);
         }
         const auto end = curves::evaluate(curve, b);
         if (!end) {
@@ -248,7 +248,7 @@ ArcLengthDivision divide_by_arc_length(const NurbsView& curve) {
         return division;
     }
     division.length = stations->back().arc;
-    // A length beyond the largest number (speeds whose squares overflow) measures nothing.
+    // A length beyond the largest number measures nothing.
     if (stations->size() < 2 || !std::isfinite(*division.length)) {
         return division;
     }

@@ -151,9 +151,7 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
     }
     const Vec3 start = line.geo.front().p0;
     const Vec3 chord = line.geo.back().p1 - start;
-    // Taken of the chord scaled by a power of two, whose square neither overflows nor vanishes.
-    const ScaledVector<double> scaled_chord = scaled_near_one(chord);
-    const double chord_length = std::scalbn(length(scaled_chord.v), scaled_chord.exponent);
+    const double chord_length = length_in_range(chord);
     if (chord_length < shortest_chord) {
         return;
     }

@@ -196,12 +196,29 @@ TEST(ArcLengthSegments, FailWhereAWeightVanishesOrNoKnotSpanIsLeft) {
     EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*equal).status, GeoStatus::failed);
 }
 
-TEST(ArcLengthSegments, FailWhereTheArcLengthLiesBeyondTheLargestNumber) {
-    // Finite control points 1e200 apart: the speeds' squares overflow, and a domain mapped onto the length
+TEST(ArcLengthSegments, MeasureALineHoweverLargeAndFailWhereTheArcLengthLiesBeyondTheLargestNumber) {
+    // The speeds went through their squares, which overflow from about 1e154: the parabola y = x^2 / L over
+    // [-L, L] was refused as if its arc length, L (sqrt(5) + asinh(2) / 2), lay beyond the largest number.
+    for (const double width : {1e160, 1e200, 1e300}) {
+        SCOPED_TRACE(width);
+        const LineHandle line = testing::new_line();
+        const std::vector<double> points = {-width, width, 0, 0, -width, 0, width, width, 0};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 2, PointList{points, 3}, std::vector<double>{0, 0, 1, 1}),
+                  GeoStatus::ok);
+        ASSERT_FALSE(line->geo.empty());
+        const double arc_length = line->geo.back().u0 + line->geo.back().du;
+        EXPECT_NEAR(arc_length / (width * (std::sqrt(5.0) + std::asinh(2.0) / 2)), 1, 1e-3);  // three Gauss points
+        for (const LineSegment& segment : line->geo) {
+            const double x = segment.p0.x / width;
+            EXPECT_NEAR(segment.k0 * width * std::pow(1 + 4 * x * x, 1.5), 2, 1e-12);
+        }
+    }
+    // Legs 5.7e307 long, five of them: the arc length is beyond the largest number, and a domain mapped onto it
     // would hold NaN.
     const LineHandle line = testing::new_line();
-    const std::vector<double> points = {0, 0, 0, 1e200, 1e200, 0, 2e200, 0, 0, 3e200, 1e200, 0};
-    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 3, PointList{points, 3}, std::vector<double>{0, 0, 0, 1, 1, 1}),
+    const double v = 4e307;
+    const std::vector<double> points = {0, 0, 0, v, v, 0, 0, 0, 0, v, v, 0, 0, 0, 0, v, v, 0};
+    EXPECT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 1, PointList{points, 3}, std::vector<double>{0, 1, 2, 3, 4, 5}),
               GeoStatus::failed);
     EXPECT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*line).status, GeoStatus::failed);
     EXPECT_TRUE(std::isfinite(line->smin) && std::isfinite(line->smax));

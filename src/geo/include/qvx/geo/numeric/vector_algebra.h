@@ -50,6 +50,14 @@ ScaledVector<Real> scaled_near_one(const Vector3<Real>& v) {
     return {{std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent), std::scalbn(v.z, -exponent)}, exponent};
 }
 
+/// The length of `v` taken of `v` scaled near length 1, so that it holds where the squared length would
+/// overflow or vanish; in the ordinary range it is `length(v)`, bit for bit.
+template <class Real>
+Real length_in_range(const Vector3<Real>& v) {
+    const ScaledVector<Real> scaled = scaled_near_one(v);
+    return std::scalbn(length(scaled.v), scaled.exponent);
+}
+
 /// v divided by its length: at length 1 however long or short v is, where `length` itself would overflow or
 /// vanish. A zero v, or one with a number that is not finite, gives NaNs.
 template <class Real>
