@@ -52,8 +52,14 @@ void QVX_H_ComboNumber::readXMLstring(const QString& text) {
     qvx::h::combos::readTypedState(*this, text);
 }
 
-void QVX_H_ComboNumber::replaceText(int) {
+void QVX_H_ComboNumber::replaceText(int index) {
     const int id = getCurrentId();
-    if (id != undefinedValue)
-        setVal(id);
+    if (id == undefinedValue)
+        return;
+    setVal(id);
+    // A number the field refuses typed ("all" for -1 in a field of 0 and up) would lose the choice: such an
+    // entry shows its own text and stands for itself.
+    auto* field = qobject_cast<QVX_H_LineEdit*>(lineEdit());
+    if (field && !qvx_h_takesText(*field, currentText()))
+        setEditText(itemText(index));
 }

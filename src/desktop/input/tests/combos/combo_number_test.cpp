@@ -55,29 +55,41 @@ TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
     EXPECT_EQ(combo.currentText(), QString()) << "an empty combo stays empty";
 }
 
-// A chosen entry stands for its number, also one beyond the limits a number may be typed within: the field takes
-// it and lets the focus go.
+// A chosen entry stands for its number, also one beyond the limits a number may be typed within ("60", or "all"
+// for -1 and "1e3" for 1000, which show their own text): the field takes it, lets the focus go, and the entry is
+// saved and read back as chosen.
 TEST(ComboNumber, AChosenEntryBeyondTheLimitsIsTaken) {
     StructLineEdit rec;
     rec.kind = 0;
     rec.minVal = 0;
     rec.maxVal = 50;
-    QWidget window;
-    auto* combo = new QVX_H_ComboNumber(&window, &rec, "c", "", true);
-    combo->addItem("20", 20);
-    combo->addItem("60", 60);
-    auto* next = new QLineEdit(&window);
-    next->move(0, 40);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    combo->lineEdit()->setFocus();
-    combo->setCurrentIndex(0);
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-    ASSERT_EQ(combo->currentText(), "60");
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-    EXPECT_TRUE(next->hasFocus());
-    int error = 5;
-    EXPECT_EQ(combo->getVal(&error), 60.0);
-    EXPECT_EQ(error, 0);
-    EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(combo->lineEdit())->getErrorState(), 0);
+    for (const auto& [entry, id] : {std::pair{"60", 60}, std::pair{"all", -1}, std::pair{"1e3", 1000}}) {
+        SCOPED_TRACE(entry);
+        QWidget window;
+        auto* combo = new QVX_H_ComboNumber(&window, &rec, "c", "", true);
+        combo->addItem("20", 20);
+        combo->addItem(entry, id);
+        auto* next = new QLineEdit(&window);
+        next->move(0, 40);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        combo->lineEdit()->setFocus();
+        combo->setCurrentIndex(0);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+        EXPECT_EQ(combo->currentText(), entry);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        EXPECT_TRUE(next->hasFocus());
+        int error = 5;
+        EXPECT_EQ(combo->getVal(&error), id);
+        EXPECT_EQ(error, 0);
+        EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(combo->lineEdit())->getErrorState(), 0);
+
+        QVX_H_ComboNumber reopened(nullptr, &rec, "c", "", true);
+        reopened.addItem("20", 20);
+        reopened.addItem(entry, id);
+        reopened.setCurrentIndex(0);
+        reopened.readXMLstring(combo->writeXMLstring());
+        EXPECT_EQ(reopened.getVal(&error), id);
+        EXPECT_EQ(error, 0);
+    }
 }

@@ -5,7 +5,8 @@
 class StructLineEdit;
 
 /// An editable combo box whose entries stand for the numbers that are their ids ("C30/37" for 30): choosing
-/// one shows its number in the line edit's format; a number may also be typed.
+/// one shows its number in the line edit's format, or the entry's own text where the field refuses that number
+/// typed; a number may also be typed.
 class QVX_H_ComboNumber : public QVX_QT4_ComboBox {
     Q_OBJECT
 
