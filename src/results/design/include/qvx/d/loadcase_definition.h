@@ -41,8 +41,9 @@ struct LoadcaseDefinition {
 /// the key's first record; the loads and trains behind it stay. Answers the action's result: the table index
 /// or code, a negative status when the action is unknown, 0 without an action. A failed write is reported
 /// (message 10910 at "INIT_QDB_LF" with its status) and nothing more is written; a stored record that cannot
-/// be read, or holds not a single word, is reported so and answers 0, with nothing written and `record_out` untouched. The lowest integer,
-/// whose magnitude no int holds, names no load case: nothing is read or written for it.
+/// be read, or holds not a single word, is reported so and answers 0, with nothing written and `record_out`
+/// untouched. The lowest integer, whose magnitude no int holds, names no load case: nothing is read or written
+/// for it.
 int INIT_QDB_LF(int loadcase, const LoadcaseDefinition& given = {});
 
 /// Clears what is stored under load case `loadcase` in database `database`: with `mode` 0 the control record,
