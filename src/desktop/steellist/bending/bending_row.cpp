@@ -281,11 +281,12 @@ void CKoltDoc::PrintShapeValueColumns(float diameter) {
     for (int k = 0; k < kolt::segmentCount; ++k) {
         if (shape.flags[std::size_t(k)] < 0)
             continue;
-        // The angle g of a "31", written where it varies, would stand over the hook lengths in their column; the
-        // variable table and the angle line show it.
-        const bool angleOverHooks = number == closedStirrup && k == closingAngle && hookColumn;
-        if (const auto [column, text] = shapeValueCell(shape, k, diameter);
-            column > 0 && !(angleOverHooks && column == last))
+        const auto [column, text] = shapeValueCell(shape, k, diameter);
+        // The angle g of a "31", written where it varies, is left out of a layout without a column of its own for
+        // it, where it would stand over the hook lengths or in the last column as another value; the variable
+        // table and the angle line show it.
+        const bool ownColumn = column < last || (column == last && !hookColumn);
+        if (column > 0 && (ownColumn || number != closedStirrup || k != closingAngle))
             drawCell(3, dimensionRight(column) - H / 4, text);
     }
     state.valueRowHeight = LH + (m_Options.m_Bendingshape ? LH / 3 : 0);

@@ -190,39 +190,6 @@ TEST_F(PrintedBendingList, EveryLayoutPrintsItsValuesApart) {
     }
 }
 
-// Under ISO the last dimension column holds the hook lengths of a shape with hooks, as the "31" that a "B2" or "B4"
-// is drawn as has. A "B2" or "B4" whose angle varies marks the angle g of that "31" as a value it gives, and g,
-// written in that column, stood over the end hook's length: "120" over "250". The hook lengths stand apart; the
-// angles stay in the variable table and the angle line below the picture.
-TEST_F(PrintedBendingList, TheHookColumnOfAStirrupWhoseAngleVariesHoldsOnlyItsHooks) {
-    const char* const positions[] = {
-        "BGFM B4 - - 0.3 0.5 0.3 0.2 120 0.15 0.25\nVAX 5\nVAXL 1 2.0 120\nVAXL 1 2.1 135",
-        "BGFM B2 - - 0.3 0.5 45 0.1 0 0.15 0.25\nVAX 3\nVAXL 1 2.0 45\nVAXL 1 2.1 60",
-    };
-    for (const char* norm : {"DIN", "ISO", "BS"}) {
-        for (const char* position : positions) {
-            SCOPED_TRACE(std::string(norm) + " " + position);
-            const QString list = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S %1\nP 4 2 12 3\n%2\nENDE\n")
-                                     .arg(QLatin1String(norm), QLatin1String(position));
-            ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), list.toUtf8().constData()))
-                << dialogs.messages.join('|').toStdString();
-            const std::vector<PrintedWord> words = bendingPages(print());
-            int hooks = 0;
-            for (const PrintedWord& hook : words) {
-                if (hook.text != QLatin1String("150") && hook.text != QLatin1String("250"))
-                    continue;
-                ++hooks;
-                for (const PrintedWord& word : words)
-                    EXPECT_TRUE(&word == &hook || !word.overlaps(hook))
-                        << word.text.toStdString() << " over " << hook.text.toStdString();
-            }
-            if (std::string_view(norm) == "ISO") {
-                EXPECT_GE(hooks, 2);
-            }
-        }
-    }
-}
-
 /// A list of one bar bent as a free form through `points`, each leg an arc of bulge `bulge` (0: straight).
 QByteArray freeFormList(const std::vector<QPointF>& points, double bulge = 0) {
     QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3.00\nBGFM X1\n";
@@ -730,6 +697,45 @@ TEST_F(PrintedBendingList, TheAngleLineOfAClosedStirrupRoundsItsAngleAsItsTableD
             for (const PrintedWord& word : bendingPages(print()))
                 printed << word.text;
             EXPECT_TRUE(printed.join(' ').contains(QLatin1String(c.line))) << printed.join(' ').toStdString();
+        }
+    }
+}
+
+// Under ISO and BS a "B2" or "B4" is drawn as a closed stirrup "31", whose angle g has no dimension column in these
+// layouts: its value goes to the last one. A "B2" or "B4" whose angle varies marks g as a value each variant gives,
+// so it was written there: under ISO over the end hook's length in that column ("120" over "250"), under BS as the
+// "E/R" of the bar. The angle stands in the variable table and the angle line below the picture alone.
+TEST_F(PrintedBendingList, AStirrupWhoseAngleVariesPrintsItInNoColumnOfAnotherValue) {
+    const struct {
+        const char* position;
+        const char* angle;
+    } cases[] = {
+        {"BGFM B4 - - 0.3 0.5 0.3 0.2 120 0.15 0.25\nVAX 5\nVAXL 1 2.0 120\nVAXL 1 2.1 135", "120"},
+        {"BGFM B2 - - 0.3 0.5 45 0.1 0 0.15 0.25\nVAX 3\nVAXL 1 2.0 45\nVAXL 1 2.1 60", "45"},
+    };
+    for (const char* norm : {"ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.position);
+            const QString list = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S %1\nP 4 2 12 3\n%2\nENDE\n")
+                                     .arg(QLatin1String(norm), QLatin1String(c.position));
+            ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), list.toUtf8().constData()))
+                << dialogs.messages.join('|').toStdString();
+            const std::vector<PrintedWord> words = bendingPages(print());
+            int hooks = 0;
+            for (const PrintedWord& hook : words) {
+                if (hook.text != QLatin1String("150") && hook.text != QLatin1String("250"))
+                    continue;
+                ++hooks;
+                for (const PrintedWord& word : words)
+                    EXPECT_TRUE(&word == &hook || !word.overlaps(hook))
+                        << word.text.toStdString() << " over " << hook.text.toStdString();
+            }
+            if (std::string_view(norm) == "ISO") {
+                EXPECT_GE(hooks, 2);
+            }
+            for (const QStringList& column : columnsUnder(words, QStringLiteral("E/R"), 1))
+                EXPECT_FALSE(column.contains(QLatin1String(c.angle))) << column.join(' ').toStdString();
+            EXPECT_FALSE(columnsUnder(words, QStringLiteral("-g-"), 2).empty());
         }
     }
 }
