@@ -112,11 +112,12 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
                 addItem(defaultText_, default_id);
                 pending = false;
             }
-            if (limited && valueOf(m) > maxVal) {
+            // Past the whole numbers the field reads, as past its largest value, nothing more can be proposed.
+            if ((limited && valueOf(m) > maxVal) || (wholeNumbers && m >= whole_number_bound)) {
                 done = true;
                 break;
             }
-            if ((limited && valueOf(m) < minVal) || taken(m) || (wholeNumbers && std::fabs(m) >= whole_number_bound))
+            if ((limited && valueOf(m) < minVal) || taken(m) || (wholeNumbers && m <= -whole_number_bound))
                 continue;
             addItem(proposalText(m, wholeNumbers), ++n);
             ++added;

@@ -482,3 +482,12 @@ TEST(ComboList, ProposesOnlyWholeNumbersItsFieldReads) {
         }
     }
 }
+
+// Beyond the whole numbers an integer field reads the proposals end, as beyond its largest value: every pass past
+// them proposed its 0 alone, so the list ended in a run of "0" entries.
+TEST(ComboList, ProposalsOfWholeNumbersEndWhereTheFieldStopsReadingThem) {
+    EXPECT_EQ(proposals("1e18", 0),
+              numbered({"-10000000000000000", "0", "10000000000000000", "-100000000000000000", "0",
+                        "100000000000000000", "-1000000000000000000", "0", "1e18", "2000000000000000000", "0"},
+                       "1e18"));
+}
