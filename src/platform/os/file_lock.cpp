@@ -19,10 +19,20 @@ constexpr mode_t lock_file_mode = 0600;
 constexpr auto probe_patience = std::chrono::seconds(1);
 constexpr auto probe_pause = std::chrono::microseconds(50);
 
+// Whether an open for writing failed only because the file may not be written.
+bool may_only_be_read(int error) {
+    return error == EACCES || error == EPERM || error == EROFS;
+}
+
 int open_lock_file(const std::filesystem::path& path) {
-    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
+    const int error = errno;
+    // flock asks for no write access, so a lock file this user may only read locks all the same. Without
+    // O_NONBLOCK, opening a named pipe to read would wait for a writer.
+    if (descriptor < 0 && may_only_be_read(error))
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
-        detail::throw_system_error(errno, "Could not open the lock file", path);
+        detail::throw_system_error(error, "Could not open the lock file", path);
     return descriptor;
 }
 

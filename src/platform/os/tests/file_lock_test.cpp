@@ -3,9 +3,11 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <watchdog.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 #include "child_helpers.h"
@@ -117,6 +119,43 @@ TEST(FileLock, AcquireWaitsForTheHolder) {
     EXPECT_TRUE(released);
     releaser.join();
     EXPECT_EQ(qvx::testing::within("the lock holder to end", [&] { return holder.process.wait(); }), 0);
+}
+
+// Keeps a file from being written, by root too, until it goes.
+class ReadOnlyFile {
+  public:
+    explicit ReadOnlyFile(std::filesystem::path path) : path_(std::move(path)) {
+        kept_ = as_root_ ? chattr("+i") : ::chmod(path_.c_str(), 0400) == 0;
+    }
+    ~ReadOnlyFile() {
+        if (as_root_ && kept_)
+            chattr("-i");
+    }
+    bool kept() const { return kept_; }
+
+  private:
+    bool chattr(const char* flag) const {
+        return std::system(("chattr " + std::string(flag) + " '" + path_.string() + "' 2>/dev/null").c_str()) == 0;
+    }
+    std::filesystem::path path_;
+    bool as_root_ = ::geteuid() == 0;
+    bool kept_ = false;
+};
+
+// A lock file this user may read but not write (made by another user, or kept from changes) still locks.
+TEST(FileLock, LocksAFileThatMayOnlyBeRead) {
+    const auto file = fresh_folder() / "read-only.lock";
+    touch(file);
+    const ReadOnlyFile read_only(file);
+    if (!read_only.kept())
+        GTEST_SKIP() << "the file cannot be made read-only here";
+    {
+        auto first = FileLock::try_acquire(file);
+        ASSERT_TRUE(first);
+        EXPECT_FALSE(FileLock::try_acquire(file));
+        EXPECT_TRUE(FileLock::is_held(file));
+    }
+    EXPECT_EQ(FileLock::acquire(file).path(), file);
 }
 
 TEST(FileLock, ReportsALockFileThatCannotBeCreated) {

@@ -4,7 +4,8 @@
 // The lock belongs to the object, not to the thread or process: a second FileLock on the same file fails
 // to get it even within the same process. It ends when the object is destroyed or its process ends, also
 // when the process is killed. The file is created (mode 0600) when missing and is never deleted, since
-// deleting a lock file lets two holders lock different files under one name.
+// deleting a lock file lets two holders lock different files under one name. A lock file that may only be
+// read (another user's, or one kept from changes) locks as well.
 
 #include <filesystem>
 #include <optional>
