@@ -173,12 +173,12 @@ float directionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return k < points.size() ? points[k].direction : notSet;
 }
 
-/// The hairpin "13" and the double hairpin "33", whose pictures draw each straight shorter by half the diameter of
-/// every half circle it meets: one shorter than that is drawn the other way round, or as a point.
-constexpr int shapesOfShortenedStraights[] = {6, doubleHairpinShape};
+/// The hairpin "13", the double hairpin "33" and the bend on a radius "12", whose pictures draw each straight
+/// shorter by the reach of every arc it meets: one shorter than that is drawn the other way round, or as a point.
+constexpr int shapesOfShortenedStraights[] = {6, doubleHairpinShape, radiusCornerShape};
 
-/// The direction in which the bar runs the segment that ends at point `k`. A straight of "13" or "33" runs on
-/// along the half circle it meets, whichever way its drawing points.
+/// The direction in which the bar runs the segment that ends at point `k`. A straight of "13", "33" or "12" runs
+/// on along the arc it meets, whichever way its drawing points.
 float barDirectionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
     const bool shortened = std::find(std::begin(shapesOfShortenedStraights), std::end(shapesOfShortenedStraights),
                                      shape.shapeNumber) != std::end(shapesOfShortenedStraights);

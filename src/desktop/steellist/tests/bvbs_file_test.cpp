@@ -565,8 +565,9 @@ TEST_F(BvbsFile, SendsEveryStraightOfADoubleHairpin) {
 
 // The pictures of the hairpin "13" and the double hairpin "33" draw each straight shorter by half the diameter of the
 // half circle it meets, so a shorter straight was drawn the other way round and sent bent back by 180 degrees onto
-// its half circle, with its hooks bent the other way. Each is sent with the bends of the same bar of long straights.
-TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOnIntoItsHalfCirclesHoweverShort) {
+// its half circle, with its hooks bent the other way; so were the legs of a bend on a radius "12" shorter than its
+// radius. Each is sent with the bends of the same bar of long straights.
+TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort) {
     const struct {
         const char* shape;
         const char* geometry;
@@ -578,6 +579,10 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOnIntoItsHalfCirclesHoweverShort) {
          "@Gl120@w90@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-90@l150@w0"},
         {"BGFM 33 SLSR - 0.15 0.4 0.3 - - 0.12 0.15",
          "@Gl120@w180@l150@w0@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0@l150@w-180@l150@w0"},
+        // So does the bend on a radius "12", whose legs are drawn shorter by its radius.
+        {"BGFM 12 LLLL - 1.0 0.1 0.2 - - 0.12 0.15", "@Gl120@w90@l1000@w0@r200@w-90.0@l100@w90@l150@w0"},
+        {"BGFM 12 LLLL - 0.2 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@l200@w0@r200@w-90.0@l1000@w90@l150@w0"},
+        {"BGFM 12 URSR - 0.05 0.19 0.2 - - 0.12 0.15", "@Gl120@w-135@l50@w0@r200@w-90.0@l190@w-180@l150@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
