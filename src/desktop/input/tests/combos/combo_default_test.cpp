@@ -176,10 +176,11 @@ TEST(ComboDefault, AChosenNumberEntryComesBackAsTheLengthItStandsFor) {
     qvx_set_unitset(0);
 }
 
-// A chosen number entry is checked as typed text is: one beyond the field's limits is refused, where it answered
-// the value held before with no error and was saved as the entry ("5000 mm" for a field of 0 to 1 m); a word
-// entry ("C20/25") still stands for itself.
-TEST(ComboDefault, AChosenNumberEntryTheFieldRefusesIsRefused) {
+// A chosen entry is read as the same text typed is, and comes back from its saved state: a number beyond the
+// field's limits is refused, where it answered the value held before with no error and was saved as the entry
+// ("5000 mm" for a field of 0 to 1 m); a length with its unit ("250 mm") or a fraction is that length, where it was
+// taken as a word keeping the value held before; a word entry ("C20/25") still stands for itself.
+TEST(ComboDefault, AChosenEntryIsReadAsTheSameTextTyped) {
     constexpr int geometric_length = 1001;
     StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
     rec.minVal = 0;
@@ -188,13 +189,15 @@ TEST(ComboDefault, AChosenNumberEntryTheFieldRefusesIsRefused) {
     const struct {
         int unitSet;
         const char* entry;
-        double metres;  // -1: refused
-    } cases[] = {{7, "5000", -1},  {6, "2e+06", -1}, {0, "1.5", -1},    {8, "-0.5", -1},
-                 {7, "250", 0.25}, {8, "3", 0.9144}, {0, "C20/25", 0.5}};
+        double metres;  // worked by hand; -1: refused
+    } cases[] = {{7, "5000", -1},     {6, "2e+06", -1}, {0, "1.5", -1},      {8, "-0.5", -1},    {7, "2 m", -1},
+                 {7, "250", 0.25},    {8, "3", 0.9144}, {0, "250 mm", 0.25}, {7, "1 m", 1},      {7, "5 1/2", 0.0055},
+                 {8, "3 in", 0.0762}, {6, "250 mm", 0.25}, {0, "C20/25", 0.5}};
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
         qvx_set_unitset(row.unitSet);
-        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", QString("(default)(%1)").arg(row.entry));
+        const QString entries = QString("(default)(%1)").arg(row.entry);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", entries);
         combo.show();
         QApplication::setActiveWindow(&combo);
         combo.lineEdit()->setFocus();
@@ -209,6 +212,9 @@ TEST(ComboDefault, AChosenNumberEntryTheFieldRefusesIsRefused) {
         }
         EXPECT_EQ(error, 0);
         EXPECT_NEAR(value, row.metres, 1e-12);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+        read.readXMLstring(combo.writeXMLstring());
+        EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12) << combo.writeXMLstring().toStdString();
     }
     qvx_set_unitset(0);
 }
@@ -234,45 +240,6 @@ TEST(ComboDefault, AChosenWordEntryComesBack) {
         EXPECT_EQ(read.currentText(), "C30/37") << state.toStdString();
         EXPECT_EQ(read.getCurrentId(), 1);
     }
-}
-
-// A chosen entry that names a length with its unit ("250 mm") or as a fraction is that length, as the same text
-// typed is, and comes back from its saved state: it was taken as a word, keeping the value held before.
-TEST(ComboDefault, AChosenEntryWithAUnitIsTheLengthItNames) {
-    constexpr int geometric_length = 1001;
-    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
-    rec.minVal = 0;
-    rec.maxVal = 1;
-    rec.val = 0.5;
-    const struct {
-        int unitSet;
-        const char* entry;
-        double metres;  // worked by hand; -1: refused
-    } cases[] = {{0, "250 mm", 0.25}, {7, "1 m", 1},  {7, "5 1/2", 0.0055}, {8, "3 in", 0.0762},
-                 {6, "250 mm", 0.25}, {7, "2 m", -1}, {0, "C20/25", 0.5}};
-    for (const auto& row : cases) {
-        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
-        qvx_set_unitset(row.unitSet);
-        const QString entries = QString("(default)(%1)").arg(row.entry);
-        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", entries);
-        combo.show();
-        QApplication::setActiveWindow(&combo);
-        combo.lineEdit()->setFocus();
-        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
-        ASSERT_EQ(combo.currentText(), row.entry);
-        int error = 0;
-        const double value = combo.getVal(&error);
-        if (row.metres < 0) {
-            EXPECT_GT(error, 0) << value;
-            continue;
-        }
-        EXPECT_EQ(error, 0);
-        EXPECT_NEAR(value, row.metres, 1e-12);
-        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
-        read.readXMLstring(combo.writeXMLstring());
-        EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12) << combo.writeXMLstring().toStdString();
-    }
-    qvx_set_unitset(0);
 }
 
 // A word entry of a field that reads whole numbers, an integer field or a length in whole millimetres, is chosen as
