@@ -8,9 +8,9 @@
 
 namespace qvx::units::v1::detail {
 
-/// The longest text the parsers read. No quantity is written longer, and matching the patterns against
-/// texts of many thousand characters takes seconds.
-inline constexpr std::size_t kLongestQuantityText = 256;
+/// The longest text the parsers read. The longest quantity written is a double near its largest in decimals, some
+/// 310 digits with its unit, and matching the patterns against texts of many thousand characters takes seconds.
+inline constexpr std::size_t kLongestQuantityText = 512;
 
 /// The expression of the source (ECMAScript grammar: "^" and "$" only at the ends, "." no line break),
 /// compiled on first use and kept for the process. Safe from several threads.

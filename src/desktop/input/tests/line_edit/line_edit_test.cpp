@@ -419,16 +419,16 @@ TEST(TypedLineEdit, ASavedValueThatIsNoFiniteNumberLeavesTheFieldAsItWas) {
     }
 }
 
-// A saved number that the field refuses, beyond its limits or too large to show as a number it reads back, is
-// damaged too: the field keeps what it held rather than showing it refused and saving that text over its state.
+// A saved number that the field refuses, beyond its limits or beyond the doubles, is damaged too: the field keeps
+// what it held rather than showing it refused and saving that text over its state.
 TEST(TypedLineEdit, ASavedValueTheFieldRefusesLeavesTheFieldAsItWas) {
     qvx_set_unitset(0);
     const struct {
         StrLineEdit rec;
         const char* saved;
     } cases[] = {
-        {record(geometric_length, -1, -2), "1e308"},
-        {record(geometric_length, -1, -2), "-1e300"},
+        {record(geometric_length, -1, -2), "1e309"},
+        {record(geometric_length, -1, -2), "-1e309"},
         {record(geometric_length, 0, 10), "12"},
         {record(geometric_length, 0, 10), "-0.5"},
     };
@@ -1025,6 +1025,40 @@ TEST(TypedLineEdit, RefusesADigitNumberBeyondTheDoublesInTheStoredUnit) {
         for (std::size_t i = 0; i < list.size(); ++i)
             EXPECT_NEAR(list[i], c.metres[i], 1e-12 * c.metres[i]) << i;
     }
+}
+
+// A distance near the largest double in metres is shown in km written out in digits, some 300 of them; the field
+// saved that text and, reopened, could not read it back, so the value became 0.
+TEST(TypedLineEdit, AValueNearTheLargestDoubleComesBackFromItsSavedText) {
+    constexpr int distance = 1000;  // shown in km in every unit set, stored in m
+    const struct {
+        QString typed;
+        double metres;
+    } cases[] = {{"1.5e305", 1.5e308}, {"-1.79e305", -1.79e308}};
+    for (const auto& [typed, metres] : cases) {
+        SCOPED_TRACE(typed.toStdString());
+        qvx_set_unitset(0);
+        const StrLineEdit rec = record(distance, -1, -2);
+        QString saved;
+        {
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "distance"); });
+            retype(field, typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            ASSERT_EQ(field->getErrorState(), 0);
+            saved = field->writeXMLstring();
+        }
+        for (const int set : {0, 8}) {
+            SCOPED_TRACE(set);
+            qvx_set_unitset(set);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "distance"); });
+            field->readXMLstring(saved);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_NEAR(field->getVal(), metres, 1e-12 * std::abs(metres));
+        }
+    }
+    qvx_set_unitset(0);
 }
 
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
