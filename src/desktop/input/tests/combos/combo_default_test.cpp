@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/library/qstring_printing.h"
+#include "combo_window.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
 #include "qvx/h/table_items.h"
@@ -261,18 +262,13 @@ TEST(ComboDefault, AChosenWordEntryIsTakenWhereTheFieldReadsWholeNumbers) {
         for (const char* word : {"all", "C30/37"}) {
             SCOPED_TRACE(testing::Message() << "unit set " << field.unitSet << ", entry " << word);
             const QString entries = QString("(default)(C20/25)(%1)").arg(word);
-            QWidget window;
-            auto* combo = new QVX_H_ComboDefault(&window, "c", &field.rec, "", entries);
-            auto* next = new QLineEdit(&window);
-            next->move(0, 40);
-            window.show();
-            QApplication::setActiveWindow(&window);
-            combo->lineEdit()->setFocus();
+            ComboWindow w;
+            auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "c", &field.rec, "", entries));
             QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
             QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
             ASSERT_EQ(combo->currentText(), word);
             QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-            EXPECT_TRUE(next->hasFocus());
+            EXPECT_TRUE(w.next->hasFocus());
             int error = 5;
             EXPECT_EQ(combo->getVal(&error), field.rec.val);
             EXPECT_EQ(error, 0);

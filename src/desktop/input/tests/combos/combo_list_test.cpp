@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
+#include "combo_window.h"
 #include "qvx/h/combo_default.h"
 #include "qvx/h/combo_number.h"
 #include "qvx/h/line_edit_records.h"
@@ -64,6 +65,31 @@ StructLineEdit lengthRecord(double minVal, double maxVal, const char* text) {
     return rec;
 }
 
+// Chooses each proposal of a combo of `rec` with the keys, from the first down, and calls `check` with the combo
+// and the text chosen; the default entry (id 0) is passed over.
+template <typename Check>
+void chooseEachProposal(const StructLineEdit& rec, Check check) {
+    QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
+    combo.show();
+    QApplication::setActiveWindow(&combo);
+    combo.lineEdit()->setFocus();
+    for (int i = 0; i < combo.count(); ++i)
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
+    // Down and up again, so that the first entry is shown as chosen.
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+    QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
+    ASSERT_EQ(combo.currentIndex(), 0);
+    for (int i = 0; i < combo.count(); ++i) {
+        if (i > 0)
+            QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        if (combo.getCurrentId() == 0)
+            continue;
+        const QString chosen = combo.currentText();
+        SCOPED_TRACE(chosen.toStdString());
+        check(combo, chosen);
+    }
+}
+
 }  // namespace
 
 TEST(ComboList, ProposesRoundNumbersAroundTheDefault) {
@@ -117,13 +143,8 @@ TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLe
             qvx_set_shown_unitset(row.unitSet);
             qvx_set_typed_unitset(typedSet);
             const StructLineEdit rec = lengthRecord(0, 1000, "0.04");
-            QWidget window;
-            auto* combo = new QVX_H_ComboList(&window, &rec, "c", "", true, nullptr, 1e-6);
-            auto* next = new QLineEdit(&window);
-            next->move(0, 40);
-            window.show();
-            QApplication::setActiveWindow(&window);
-            combo->lineEdit()->setFocus();
+            ComboWindow w;
+            auto* combo = w.show(new QVX_H_ComboList(&w.window, &rec, "c", "", true, nullptr, 1e-6));
             QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
             const QString chosen = combo->currentText();
             ASSERT_NE(combo->getCurrentId(), 0) << chosen.toStdString();
@@ -142,7 +163,7 @@ TEST(ComboList, AChosenProposalIsALengthInTheShownUnitBeforeAndAfterTheFieldIsLe
             qvx_set_shown_unitset(row.unitSet);
             qvx_set_typed_unitset(typedSet);
             QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-            ASSERT_TRUE(next->hasFocus());
+            ASSERT_TRUE(w.next->hasFocus());
             EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres) << combo->currentText().toStdString();
             EXPECT_EQ(error, 0);
         }
@@ -424,27 +445,14 @@ TEST(ComboList, ProposesLargeWholeNumbersAsTheFieldReadsThem) {
         qvx_set_unitset(row.unitSet);
         StructLineEdit rec = lengthRecord(0, 1e9, row.defaultText);
         rec.kind = row.kind;
-        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
-        combo.show();
-        QApplication::setActiveWindow(&combo);
-        combo.lineEdit()->setFocus();
-        for (int i = 0; i < combo.count(); ++i)
-            QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
-        ASSERT_EQ(combo.currentIndex(), 0);
-        for (int i = 0; i < combo.count(); ++i) {
-            if (i > 0)
-                QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
-            if (combo.getCurrentId() == 0)
-                continue;
-            const QString chosen = combo.currentText();
-            SCOPED_TRACE(chosen.toStdString());
+        chooseEachProposal(rec, [&](QVX_H_ComboList& combo, const QString& chosen) {
             bool number = false;
             const double expected = chosen.toDouble(&number) * row.perUnit;
             ASSERT_TRUE(number);
             int error = 5;
             EXPECT_NEAR(combo.getVal(&error), expected, 1e-12 * expected);
             EXPECT_EQ(error, 0);
-        }
+        });
     }
     qvx_set_unitset(0);
 }
@@ -456,30 +464,14 @@ TEST(ComboList, ProposesOnlyWholeNumbersItsFieldReads) {
         SCOPED_TRACE(defaultText);
         StructLineEdit rec(defaultText);
         rec.kind = 0;
-        QVX_H_ComboList combo(nullptr, &rec, "c", "", true, nullptr, 1e-6);
-        combo.show();
-        QApplication::setActiveWindow(&combo);
-        combo.lineEdit()->setFocus();
-        for (int i = 0; i < combo.count(); ++i)
-            QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
-        // Down and up again, so that the first entry is shown as chosen.
-        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
-        QTest::keyClick(combo.lineEdit(), Qt::Key_Up);
-        ASSERT_EQ(combo.currentIndex(), 0);
-        for (int i = 0; i < combo.count(); ++i) {
-            if (i > 0)
-                QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
-            if (combo.getCurrentId() == 0)
-                continue;
-            const QString chosen = combo.currentText();
-            SCOPED_TRACE(chosen.toStdString());
+        chooseEachProposal(rec, [](QVX_H_ComboList& combo, const QString& chosen) {
             bool whole = false;
             const qlonglong expected = chosen.toLongLong(&whole);
             ASSERT_TRUE(whole);
             int error = 5;
             EXPECT_EQ(combo.getVal(&error), static_cast<double>(expected));
             EXPECT_EQ(error, 0);
-        }
+        });
     }
 }
 

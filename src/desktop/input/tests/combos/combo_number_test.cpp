@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../tests/library/qstring_printing.h"
+#include "combo_window.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
 
@@ -65,20 +66,16 @@ TEST(ComboNumber, AChosenEntryBeyondTheLimitsIsTaken) {
     rec.maxVal = 50;
     for (const auto& [entry, id] : {std::pair{"60", 60}, std::pair{"all", -1}, std::pair{"1e3", 1000}}) {
         SCOPED_TRACE(entry);
-        QWidget window;
-        auto* combo = new QVX_H_ComboNumber(&window, &rec, "c", "", true);
+        ComboWindow w;
+        auto* combo = new QVX_H_ComboNumber(&w.window, &rec, "c", "", true);
         combo->addItem("20", 20);
         combo->addItem(entry, id);
-        auto* next = new QLineEdit(&window);
-        next->move(0, 40);
-        window.show();
-        QApplication::setActiveWindow(&window);
-        combo->lineEdit()->setFocus();
+        w.show(combo);
         combo->setCurrentIndex(0);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
         EXPECT_EQ(combo->currentText(), entry);
         QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-        EXPECT_TRUE(next->hasFocus());
+        EXPECT_TRUE(w.next->hasFocus());
         int error = 5;
         EXPECT_EQ(combo->getVal(&error), id);
         EXPECT_EQ(error, 0);

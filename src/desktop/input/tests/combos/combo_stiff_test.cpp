@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../tests/library/qstring_printing.h"
+#include "combo_window.h"
 #include "qvx/h/line_edit.h"
 
 #include <QApplication>
@@ -90,13 +91,8 @@ TEST(ComboStiff, ASavedValueItsFieldRefusesLeavesTheComboAsItWas) {
 // A material is chosen by its number as well as by its name, also one beyond the stiffnesses a value may be typed
 // with: it is the material, not a stiffness the field refuses.
 TEST(ComboStiff, AMaterialChosenByItsNumberIsTaken) {
-    QWidget window;
-    auto* combo = new QVX_H_ComboStiff({"25", "C30"}, false, &window, "s");
-    auto* next = new QLineEdit(&window);
-    next->move(0, 40);
-    window.show();
-    QApplication::setActiveWindow(&window);
-    combo->lineEdit()->setFocus();
+    ComboWindow w;
+    auto* combo = w.show(new QVX_H_ComboStiff({"25", "C30"}, false, &w.window, "s"));
     combo->setCurrentIndex(0);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
     ASSERT_EQ(combo->currentText(), "25");
@@ -108,6 +104,6 @@ TEST(ComboStiff, AMaterialChosenByItsNumberIsTaken) {
     EXPECT_EQ(error, 0);
     EXPECT_TRUE(combo->validateInput());
     QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-    EXPECT_TRUE(next->hasFocus());
+    EXPECT_TRUE(w.next->hasFocus());
     EXPECT_EQ(combo->writeXMLstring(), "25");
 }

@@ -61,6 +61,23 @@ void retype(QVX_H_LineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
+// A field of `rec` in `w` with `text` typed into it and Return pressed.
+QVX_H_LineEdit* enterInField(Window& w, const StrLineEdit& rec, const QString& text) {
+    QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    retype(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+    return field;
+}
+
+// A field of `rec` that reads the state `saved` stands as a fresh field of `rec` does.
+void expectReadsBackAsFresh(const StrLineEdit& rec, const QString& saved) {
+    QVX_H_LineEdit fresh(nullptr, &rec, "len");
+    QVX_H_LineEdit reopened(nullptr, &rec, "len");
+    reopened.readXMLstring(saved);
+    EXPECT_EQ(reopened.text(), fresh.text());
+    EXPECT_EQ(reopened.getVal(), fresh.getVal());
+}
+
 // Puts `text` into the field as a user pastes it over what it shows.
 void paste(QVX_H_LineEdit* field, const QString& text) {
     QApplication::clipboard()->setText(text);
@@ -314,9 +331,7 @@ TEST(TypedLineEdit, AUnitFieldsStateReadsBackAsTyped) {
         qvx_set_unitset(unitSet);
         const StrLineEdit rec = record(geometric_length, -1, -2);
         Window w;
-        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
-        retype(field, text);
-        QTest::keyClick(field, Qt::Key_Return);
+        QVX_H_LineEdit* field = enterInField(w, rec, text);
         QVX_H_LineEdit reopened(nullptr, &rec, "len");
         reopened.readXMLstring(field->writeXMLstring());
         EXPECT_EQ(reopened.text(), field->text());
@@ -347,16 +362,10 @@ TEST(TypedLineEdit, RefusedInputIsSavedAsShown) {
         qvx_set_unitset(row.unitSet);
         const StrLineEdit rec = record(row.kind, 0, 10);
         Window w;
-        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
-        retype(field, row.typed);
-        QTest::keyClick(field, Qt::Key_Return);
+        QVX_H_LineEdit* field = enterInField(w, rec, row.typed);
         ASSERT_GT(field->getErrorState(), 0);
         EXPECT_EQ(field->writeXMLstring(), QString(" len_lineeditString(%1)").arg(row.saved));
-        QVX_H_LineEdit fresh(nullptr, &rec, "len");
-        QVX_H_LineEdit reopened(nullptr, &rec, "len");
-        reopened.readXMLstring(field->writeXMLstring());
-        EXPECT_EQ(reopened.text(), fresh.text());
-        EXPECT_EQ(reopened.getVal(), fresh.getVal());
+        expectReadsBackAsFresh(rec, field->writeXMLstring());
     }
     qvx_set_unitset(0);
 }
@@ -384,20 +393,14 @@ TEST(TypedLineEdit, ARefusedNumberReadsBackRefusedInAnyUnitSet) {
         qvx_set_typed_unitset(row.typedSet);
         const StrLineEdit rec = record(row.kind, 0, row.maxVal);
         Window w;
-        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
-        retype(field, row.typed);
-        QTest::keyClick(field, Qt::Key_Return);
+        QVX_H_LineEdit* field = enterInField(w, rec, row.typed);
         ASSERT_GT(field->getErrorState(), 0) << row.typed;
         const QString saved = field->writeXMLstring();
         for (const int readSet : {0, 7, 8, 9}) {
             SCOPED_TRACE(testing::Message() << row.typed << " typed in set " << row.typedSet << ", read in set "
                                             << readSet << ": " << saved.toStdString());
             qvx_set_unitset(readSet);
-            QVX_H_LineEdit fresh(nullptr, &rec, "len");
-            QVX_H_LineEdit reopened(nullptr, &rec, "len");
-            reopened.readXMLstring(saved);
-            EXPECT_EQ(reopened.text(), fresh.text());
-            EXPECT_EQ(reopened.getVal(), fresh.getVal());
+            expectReadsBackAsFresh(rec, saved);
         }
     }
     qvx_set_unitset(0);
