@@ -164,6 +164,10 @@ float drawing_angle(const Text& text, const PainterPolicy& policy) {
 }
 
 OBB turned_text_box(Point position, float angle, float left, float top, float width, float height) {
+    // Turned by a factor of 0, an infinite side would give no number.
+    if (!std::isfinite(left) || !std::isfinite(top) || !std::isfinite(width) || !std::isfinite(height)) {
+        return OBB{position, {0, 0}, {0, 0}};
+    }
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     return OBB{{position.x + c * left - s * top, position.y + s * left + c * top},

@@ -41,7 +41,7 @@ QPainterRenderer::LaidOutBox QPainterRenderer::lay_out(const Text& text, const Q
 }
 
 // A text larger than the font engine takes is measured at the largest size it takes, and its box enlarged in
-// proportion; one whose size is no number is the point it stands at.
+// proportion; one whose size is no number, or whose box is beyond the largest float, is the point it stands at.
 OBB QPainterRenderer::text_extents(const Text& text) {
     const auto reduction = static_cast<float>(text_reduction(*painter_, text));
     if (!std::isfinite(reduction)) {

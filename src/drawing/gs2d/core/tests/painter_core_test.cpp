@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -217,6 +219,22 @@ TEST(TurnedTextBox, TurnsTheBoxAboutTheAnchor) {
     EXPECT_NEAR(turned.u.y, 20, 1e-4);
     EXPECT_NEAR(turned.v.x, -10, 1e-4);
     EXPECT_NEAR(turned.v.y, 0, 1e-4);
+}
+
+// A box beyond the largest float cannot be turned without answering no number where a side is not turned at all.
+TEST(TurnedTextBox, IsThePointAtTheAnchorWhenTheBoxIsBeyondFloats) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        float left, top, width, height;
+    } boxes[] = {{-inf, -5, inf, 10}, {-10, -inf, 20, inf}, {-10, -5, 20, std::nanf("")}, {-largest, -5, inf, 10}};
+    for (const float angle : {0.0f, 1.5707964f, 0.5f}) {
+        for (const auto& box : boxes) {
+            SCOPED_TRACE(::testing::Message() << angle << " " << box.left << " " << box.width << " " << box.height);
+            EXPECT_EQ(turned_text_box({100, 50}, angle, box.left, box.top, box.width, box.height),
+                      (OBB{{100, 50}, {0, 0}, {0, 0}}));
+        }
+    }
 }
 
 }  // namespace

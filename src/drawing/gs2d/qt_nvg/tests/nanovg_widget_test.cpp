@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <sstream>
 
 #include "qvx/gs/vg/nanovg_window.h"
@@ -115,6 +116,21 @@ TEST(NanoVGRenderer, SetsTextsInPointsAtNinetySixPixelsAnInch) {
     const double width = scale * metrics.horizontalAdvance(QString::fromStdString(text.text));
     EXPECT_NEAR(length(box.u), width, 0.03 * width);      // the two font engines round apart
     EXPECT_NEAR(box.origin.x, -length(box.u) / 2, 1e-3);  // centred on its position
+}
+
+// The rasteriser measures a text that large smaller, and its box enlarged in proportion would be beyond floats.
+TEST(NanoVGRenderer, MeasuresATextWhoseBoxIsBeyondFloatsAsThePointItStandsAt) {
+    ShownWidget shown;
+    ASSERT_TRUE(shown.widget.view().renderer);
+    Text text;
+    text.text = "MMMMMMMMMM";
+    text.position = {30, 40};
+    for (const float size : {1e38f, 3e38f, std::numeric_limits<float>::max()}) {
+        SCOPED_TRACE(size);
+        text.size = size;
+        const OBB box = shown.widget.view().renderer->text_extents(text);
+        EXPECT_EQ(box, (OBB{{30, 40}, {0, 0}, {0, 0}}));
+    }
 }
 
 /// A group in logical pixels: a blue polygon with a circle and a rectangle cut out, a quarter arc filled by

@@ -169,18 +169,23 @@ TEST(QPainterRenderer, SizesTextsByTheDeviceResolution) {
 }
 
 // The font engine takes pixel sizes up to 16 bits. A larger text is measured in proportion and left out of the
-// picture, of which it could cover no more than a part of one stroke; a size that is no number is measured as
-// the point the text stands at, and not drawn.
+// picture, of which it could cover no more than a part of one stroke; a size that is no number, or one whose box
+// is beyond the largest float, is measured as the point the text stands at, and not drawn.
 TEST(QPainterRenderer, MeasuresTextsLargerThanTheFontEngineTakesInProportionAndLeavesThemOut) {
     const float inf = std::numeric_limits<float>::infinity();
-    for (const float size : {65535.0f, 70000.0f, 3e9f, 1e30f, inf, std::nanf("")}) {
+    const float largest = std::numeric_limits<float>::max();
+    for (const float size : {65535.0f, 70000.0f, 3e9f, 1e30f, 1e37f, 3e38f, largest, inf, std::nanf("")}) {
         SCOPED_TRACE(size);
         Group group;
         group.paths.push_back(text_path("\u2588\u2588", size));
         Picture picture;
         const OBB box = picture.measure(*group.paths[0].text);
         picture.paint(group);
-        if (!std::isfinite(size)) {
+        for (const float part : {box.origin.x, box.origin.y, box.u.x, box.u.y, box.v.x, box.v.y}) {
+            EXPECT_TRUE(std::isfinite(part)) << part;
+        }
+        // A line of a font is more than its size high, so that the box of these is beyond a float.
+        if (!std::isfinite(size) || size >= 3e38f) {
             EXPECT_FLOAT_EQ(std::hypot(box.u.x, box.u.y) + std::hypot(box.v.x, box.v.y), 0);
             EXPECT_FALSE(picture.inked_in(QRect(0, 0, 200, 200)));
             continue;
