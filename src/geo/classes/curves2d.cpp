@@ -114,22 +114,28 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     }
     const double qx = q.x() - m_start.x();
     const double qy = q.y() - m_start.y();
+    // A line or an offset beyond the largest double has no foot that a number could give.
+    if (!std::isfinite(qx) || !std::isfinite(qy) || !std::isfinite(vx) || !std::isfinite(vy)) {
+        return false;
+    }
     // The products taken of the line and the point each scaled by the power of two that brings it near length 1,
-    // so that they neither overflow nor vanish however long or short the line is and however far the point; the
-    // powers are put back exactly, which leaves u and the offsets as they are.
+    // so that they neither overflow nor vanish however long or short the line is and however far the point. The
+    // foot's fraction u of the line is kept as m times 2^k, as u itself overflows for a point far along a short
+    // line; the powers are put back exactly, which leaves every ordinary s and offset as it was.
     const ScaledVector<double> line = scaled_near_one(Vec3{vx, vy, 0});
     const ScaledVector<double> point = scaled_near_one(Vec3{qx, qy, 0});
     const int shift = point.exponent - line.exponent;
-    double u =
-        std::scalbn((point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y), shift);
+    double m = (point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
+    int k = shift;
     if ((mode & 3) == 0) {
-        u = std::clamp(u, 0.0, 1.0);
+        m = std::clamp(std::scalbn(m, shift), 0.0, 1.0);
+        k = 0;
     }
-    const double scaled_u = std::scalbn(u, -shift);
+    const double scaled_u = std::scalbn(m, k - shift);
     const double dx = std::scalbn(point.v.x - line.v.x * scaled_u, point.exponent);
     const double dy = std::scalbn(point.v.y - line.v.y * scaled_u, point.exponent);
     distance = Vector2d(dx, dy).length();
-    s = (1 - u) * m_domain.start() + u * m_domain.end();
+    s = m_domain.start() + std::scalbn(m * (m_domain.end() - m_domain.start()), k);
     return true;
 }
 

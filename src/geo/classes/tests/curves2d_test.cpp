@@ -208,6 +208,34 @@ TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     EXPECT_DOUBLE_EQ(d, 1.4e200);
 }
 
+TEST(Curves2d, FindTheFootOfAPointFarAlongAShortLine) {
+    // The foot's place along the line, as a fraction of the line's length, overflowed for a point more than the
+    // largest double times that length along it: the foot and the distance were not numbers, answered as found.
+    struct Case {
+        Line2d line;
+        Point2d q;
+        double s;
+        double distance;
+    };
+    const double step = 1.0 / 1024;  // the diagonal (3, 4) / 1024 is 5 / 1024 long, exactly
+    for (const Case& c :
+         {Case{Line2d({0, 0}, {1e-4, 0}), {1e306, 0}, 1e306, 0}, Case{Line2d({0, 0}, {1e-4, 0}), {1e306, 1}, 1e306, 1},
+          Case{Line2d({0, 0}, {1e-5, 0}), {-1e307, 5e306}, -1e307, 5e306},
+          Case{Line2d({0, 0}, {3 * step, 4 * step}), {1e308, -1e308}, -1e308 / 5, 1e308 / 5 * 7}}) {
+        SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
+        double s = 0;
+        double d = 0;
+        ASSERT_TRUE(c.line.nearest(c.q, s, d));
+        EXPECT_DOUBLE_EQ(s, c.s);
+        EXPECT_NEAR(d, c.distance, 1e-15 * std::abs(c.s));
+    }
+    // A point whose offset from the start is beyond the largest double, and a line longer than it, have no foot.
+    double s = 0;
+    double d = 0;
+    EXPECT_FALSE(Line2d({-1e308, 0}, {-9e307, 0}).nearest({1e308, 1}, s, d));
+    EXPECT_FALSE(Line2d({-1e308, 0}, {1e308, 0}).nearest({0, 1}, s, d));
+}
+
 TEST(Curves2d, GiveNoPolygonOverARangeThatIsNotFinite) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();

@@ -88,7 +88,9 @@ class Line2d final : public Curve2d {
     /// derivative by the parameter.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// With `mode` 0 the foot is clamped to the segment, with any other value it lies on the infinite line.
-    /// False, with the mid parameter and the distance to the start, for end points closer than 1e-5.
+    /// False, with the mid parameter and the distance to the start, for end points closer than 1e-5; false with
+    /// nothing written for a point that is not finite, or whose offset from the start or the line's own is
+    /// beyond the largest double.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Only with another `Line2d`: anything else gives false with the outputs untouched. With `STANDARD` a
     /// crossing beyond either segment is clamped to its end and reported false. Parallel lines give false.
