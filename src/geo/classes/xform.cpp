@@ -108,9 +108,10 @@ Xform Xform::rotation(double sine, double cosine, const Point3d& centre, const V
     }
     const auto [s, c] = *turn;
     Vector3d a = axis;
-    const double axis_length = a.length();
-    if (std::abs(axis_length - 1) > zero_length && axis_length > zero_length) {
-        a /= axis_length;
+    // Taken to unit length scaled by a power of two, which holds for an axis whose length overflows; an axis no
+    // longer than zero_length stays as it is.
+    if (std::abs(a.length() - 1) > zero_length) {
+        a.normalize();
     }
     const double t = 1 - c;
     const double ax = a.x();

@@ -67,6 +67,26 @@ TEST(Xform, RotatesByTheAngleOfALongSineAndCosine) {
     }
 }
 
+TEST(Xform, RotatesAboutAnAxisWhoseLengthOverflows) {
+    // The axis was divided by its length, which is beyond the largest double: it became zero, and the rotation a
+    // scaling by the cosine.
+    const double r = std::sqrt(0.5);
+    struct Case {
+        Vector3d axis;
+        Point3d across;  // a unit point square to the axis
+        Point3d turned;  // cos * across + sin * (unit axis x across), for the sine 0.6 and the cosine 0.8
+    };
+    for (const Case& c : {Case{{-1.2e308, 1.6e308, 0}, {0, 0, 1}, {0.48, 0.36, 0.8}},
+                          Case{{1.5e308, 0, 1.5e308}, {0, 1, 0}, {-0.6 * r, 0.8, 0.6 * r}},
+                          Case{{-1.7e308, 0, -1.7e308}, {0, 1, 0}, {0.6 * r, 0.8, -0.6 * r}}}) {
+        SCOPED_TRACE(c.axis.x());
+        const Xform turn = Xform::rotation(0.6, 0.8, Point3d::Origin, c.axis);
+        expect_point(turn * c.across, c.turned.x(), c.turned.y(), c.turned.z(), 1e-15);
+        const Point3d on_axis = Point3d::Origin + c.axis / 1e308;
+        expect_point(turn * on_axis, on_axis.x(), on_axis.y(), on_axis.z(), 1e-15);
+    }
+}
+
 TEST(Xform, ScalesAboutACentreAndFlattensIn2D) {
     expect_point(Xform::scaling(Vector2d(2, 3)) * Point3d(1, 1, 5), 2, 3, 0);
     expect_point(Xform::scaling(Point3d(1, 1, 1), Vector3d(2, 2, 2)) * Point3d(2, 2, 2), 3, 3, 3);
