@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <type_traits>
 #include <utility>
@@ -195,10 +196,16 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     if (!std::isfinite(q.x()) || !std::isfinite(q.y())) {
         return false;
     }
-    distance = far_away;
+    if (m_impl->segments.empty()) {
+        distance = far_away;
+        return true;
+    }
+    // The search starts beyond every distance, so that a point however far from the chain finds its foot.
+    distance = std::numeric_limits<double>::infinity();
+    bool found = false;
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;
-        double d = far_away;
+        double d = std::numeric_limits<double>::infinity();
         // A segment that cannot come nearer than the best foot so far is passed over: the feet and distances
         // found are those of asking every segment.
         Impl::visit(m_impl->segments[i], [&](const auto& segment, double) {
@@ -209,9 +216,10 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
         if (d < distance) {
             distance = d;
             s = m_impl->chain_parameter(i, t);
+            found = true;
         }
     }
-    return true;
+    return found;
 }
 
 bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode) const {

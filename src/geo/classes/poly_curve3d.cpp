@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -314,7 +315,12 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
         return false;
     }
-    distance = far_away;
+    if (empty()) {
+        distance = far_away;
+        return true;
+    }
+    // The search starts beyond every distance, so that a point however far from the chain finds its foot.
+    distance = std::numeric_limits<double>::infinity();
     std::optional<std::size_t> best;
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         double s = 0;
@@ -331,7 +337,10 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
             }
         }
     }
-    if (mode == CLAMPED || !best) {
+    if (!best) {
+        return false;
+    }
+    if (mode == CLAMPED) {
         return true;
     }
     double s = 0;

@@ -389,6 +389,28 @@ TEST(PolyCurve2d, EvaluatesTheSegmentOfTheParameter) {
     expect_point(p, {0, 0});
 }
 
+TEST(PolyCurve2d, FindsTheFootOfAPointHoweverFar) {
+    // The search started at the distance 1e30: a point farther from every segment was answered as found at
+    // 1e30, with its parameter never written.
+    const auto chain = slot();
+    for (const double far : {1e40, 1e200, 1e307}) {
+        for (const auto mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+            SCOPED_TRACE(testing::Message() << far << " mode " << mode);
+            double s = -1;
+            double d = 0;
+            ASSERT_TRUE(chain->nearest({2, -far}, s, d, mode));
+            EXPECT_EQ(s, 2);
+            EXPECT_EQ(d, far);
+        }
+    }
+    // A chain none of whose segments gives a foot: a line longer than the largest double.
+    PolyCurve2d beyond;
+    beyond.push_back(Line2d::create({-1e308, 0}, {1e308, 0}));
+    double s = -1;
+    double d = 0;
+    EXPECT_FALSE(beyond.nearest({0, 1}, s, d));
+}
+
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     const auto chain = slot();
     double s = 0;

@@ -229,6 +229,27 @@ TEST_F(PolyCurves, FindsTheNearestPieceAndSkipsFailedSearches) {
     EXPECT_EQ(station, 7);
 }
 
+TEST_F(PolyCurves, FindTheFootOfAPointHoweverFar) {
+    // The search started at the distance 1e30: a point farther from every piece was answered as found at 1e30,
+    // with its station never written.
+    for (const double far : {1e40, 1e100}) {
+        for (const auto mode : {Curve3d::CLAMPED, Curve3d::EXTENDED}) {
+            SCOPED_TRACE(testing::Message() << far << " mode " << mode);
+            double station = -1;
+            double distance = 0;
+            ASSERT_TRUE(chain->nearest({4, -far, 0}, station, distance, mode));
+            EXPECT_NEAR(station, 9, 1e-9);
+            EXPECT_DOUBLE_EQ(distance, far);
+        }
+    }
+    // A chain whose only piece is not set up has no foot.
+    PolyCurve3d unset;
+    unset.push_back(new Line3d());
+    double station = -1;
+    double distance = 0;
+    EXPECT_FALSE(unset.nearest({4, 1, 0}, station, distance));
+}
+
 TEST_F(PolyCurves, IntersectsPlanesAndFailsWithAnyPiece) {
     double station = 0;
     double second = 0;

@@ -64,9 +64,10 @@ class PolyCurve3d : public Curve3d {
     bool eval(double station, Xform& frame, EvaluationMode mode = CLAMPED) const override;
     /// False without pieces.
     bool eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode = CLAMPED) const override;
-    /// The nearest foot over all pieces whose search succeeds; the first one within 1e-6 ends the search.
-    /// With a mode other than 0 the best piece is searched again with that mode. Without pieces the distance
-    /// is 1e30 and the station untouched. False for a point that is not finite.
+    /// The nearest foot over all pieces whose search succeeds, however far; the first one within 1e-6 ends the
+    /// search. With a mode other than 0 the best piece is searched again with that mode. Without pieces true,
+    /// with the distance 1e30 and the station untouched. False for a point that is not finite or where no
+    /// piece's search succeeds.
     bool nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode = CLAMPED) const override;
     /// The crossing of least distance over all pieces; false as soon as a piece's search fails.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
