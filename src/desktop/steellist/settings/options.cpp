@@ -53,6 +53,9 @@ using kolt::OptionRange;
 constexpr OptionRange decimalsRange{0, 6};
 /// The denominator of the cutting sketch's scale, from 1:1 to a map's 1:1,000,000; 0 would divide by zero.
 constexpr OptionRange meshScaleRange{1, 1e6};
+/// The print forms of the bar schedule and the mesh list: 1 a table for each diameter or mesh type, 2 a column for
+/// each, 3 one table, 0 all three. No other value names a form, and above 3 a grade's list would print no table.
+constexpr OptionRange printFormRange{0, 3};
 /// Text size factors of the graphic pages: at 0 or below no text or a mirrored one, beyond ten no line fits.
 constexpr OptionRange fontFactorRange{0.1, 10};
 /// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
@@ -120,8 +123,8 @@ void CKoltDoc::ReadOptions() {
     o.m_NachkommaStelle = int(checked(options, "NachkommaStelle/AfterDecimalPoint", "2", decimalsRange));
     o.m_MattenmaszeInM = number(options, "Mattenmasze_in_m/MeshMeasure_m", "0");
     o.m_Mattenmasstab = 100.0f / float(checked(options, "Mattenmasstab/MeshScale", "100", meshScaleRange));
-    o.m_DruckformStab = number(options, "DruckformStab/PrintShapeBar", "2");
-    o.m_DruckformMatte = number(options, "DruckformMatte/PrintShapeMesh", "2");
+    o.m_DruckformStab = int(checked(options, "DruckformStab/PrintShapeBar", "2", printFormRange));
+    o.m_DruckformMatte = int(checked(options, "DruckformMatte/PrintShapeMesh", "2", printFormRange));
     module.g_StahllisteSpeichern = number(options, "StahllisteSpeichern/SteelListSave", "0");
     module.g_MattenlisteSpeichern = number(options, "MattenlisteSpeichern/MeshListSave", "0");
     const int border = number(options, "SpaltenGrenzeBild/ColumnBorderPicture", "1");

@@ -895,6 +895,39 @@ TEST_F(PrintedBendingList, LengthsInMetresPrintAsWrittenWithEveryNumberOfDecimal
     }
 }
 
+// The print forms of the bar schedule and the mesh list are 0 to 3: with a form above them a grade's list printed
+// no table at all, and said nothing. A form outside them prints as the default does, with a message that names
+// it, and the default is written in its place.
+TEST_F(PrintedBendingList, APrintFormTheListsDoNotKnowPrintsTheDefaultFormWithAMessage) {
+    const char text[] = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 2.5\nM M1 2 Q188A 2.30 6.00\nENDE\n";
+    const auto printed = [&](const QStringList& settings) {
+        dialogs.messages.clear();
+        EXPECT_TRUE(reopen(QStringLiteral("forms.klt"), text, settings)) << dialogs.messages.join('|').toStdString();
+        QStringList texts;
+        for (const PrintedWord& word : print())
+            texts << word.text;
+        return texts;
+    };
+    const QStringList shipped = printed({});
+    ASSERT_TRUE(shipped.contains(QLatin1String("Q188A"))) << shipped.join(' ').toStdString();
+    const QString languageFile = opened->m_strLanguageFile;
+    for (const char* form : {"4", "-1", "99"}) {
+        SCOPED_TRACE(form);
+        QStringList settings, messages;
+        for (const char* key : {"DruckformStab/PrintShapeBar", "DruckformMatte/PrintShapeMesh"}) {
+            settings << QStringLiteral("%1=%2").arg(QLatin1String(key), QLatin1String(form));
+            messages << QStringLiteral("The option %1 in %2 is \"%3\", which is outside 0 to 3; 2 is used and written in "
+                                       "its place.")
+                            .arg(QLatin1String(key), languageFile, QLatin1String(form));
+        }
+        EXPECT_EQ(printed(settings), shipped);
+        EXPECT_EQ(dialogs.messages, messages);
+        for (const char* key : {"DruckformStab/PrintShapeBar", "DruckformMatte/PrintShapeMesh"})
+            EXPECT_EQ(readIniString(QStringLiteral("Optionen/Options"), QLatin1String(key), QString(), languageFile),
+                      QStringLiteral("2"));
+    }
+}
+
 // A long mesh type of several words goes on over the lines of its cell between its words, each line starting at
 // the cell's left edge as the first does, not a blank in from it.
 TEST_F(PrintedBendingList, AMeshTypeOfWordsGoesOnOverItsLinesBetweenItsWords) {

@@ -398,13 +398,12 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessag
 
 }  // namespace
 
-// A mesh grade that no mesh list prints (a print form the lists do not know) goes into the database weighed by the
-// sizes its mesh list would print, in that list's unit: in inches 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg
-// of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres 2.3415 m is 2342 mm, 36.354 kg.
-TEST_F(ClosingIntoTheProjectDatabase, AnUnprintedMeshGradeIsWeighedInItsListsUnit) {
+// A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
+// 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
+// 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.
+TEST_F(ClosingIntoTheProjectDatabase, AMeshGradeIsWeighedInItsListsUnit) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
-    setLanguageFileKey("Optionen/Options", "DruckformMatte/PrintShapeMesh", "4");
     const struct {
         const char* section;
         const char* key;
@@ -412,7 +411,7 @@ TEST_F(ClosingIntoTheProjectDatabase, AnUnprintedMeshGradeIsWeighedInItsListsUni
         const char* weight;
     } cases[] = {
         {"Optionen/Options", "Inch", "2.34", "36.32"},
-        {"BiegeListeMattDIN/BendingListMeshDIN", "Millimeter", "2.3415", "36.354"},
+        {"BiegeListeMattDIN/BendingListMeshDIN", "Millimeter", "2.3415", "36.361"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
