@@ -20,6 +20,9 @@ constexpr int longest_name = 16;
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
 constexpr int past_last_variable = -3;
+// What the core library's reading calls answer when the variables could not be read, and its value read's.
+constexpr int variables_unread = -4;
+constexpr int value_unread = 4;
 constexpr int any_unit = 9999;
 constexpr int eurocode_prefix_end = 5;  // "EN199" and the part's digit stand before the first "_"
 
@@ -207,6 +210,8 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
         const int entry_scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
         if (entry_scope == past_last_variable)
             break;
+        if (entry_scope == variables_unread)
+            return false;
         if (entry_scope != scope || name[0] == '\0')
             continue;
         const auto record = std::ranges::find(vars, Variable(QString::fromUtf8(name)));
@@ -214,7 +219,8 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
             continue;
         double value = 0.0;
         int stored_unit = 0;
-        qvx_var_getValue(scope, name, count, &value, &stored_unit);
+        if (qvx_var_getValue(scope, name, count, &value, &stored_unit) == value_unread)
+            return false;
         record->value = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
         record->active = true;
     }

@@ -13,6 +13,9 @@ namespace qvx::h {
 namespace {
 
 constexpr int past_last_variable = -3;
+// What the core library's reading calls answer when the variables could not be read, and its value read's.
+constexpr int variables_unread = -4;
+constexpr int value_unread = 4;
 // The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
@@ -96,7 +99,8 @@ bool VariableScopeStore::isScopeNameValid(const QString& name) {
     return qdb::variable::is_valid(typed) && typed.size() <= qvx::q::scope_name_bytes;
 }
 
-void VariableScopeStore::load() {
+bool VariableScopeStore::load() {
+    readFailed_ = false;
     variables_.clear();
     lists_.clear();
     functions_.clear();
@@ -115,9 +119,10 @@ void VariableScopeStore::load() {
     }
     for (int position = 1; readVariable(position); ++position) {
     }
-    if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty()) {
+    if (sectionMode_ && databaseIndex_ != 0 && scopes_.empty() && !readFailed_) {
         scopes_.push_back({QString(), currentScope_, false, {}});
     }
+    return !readFailed_;
 }
 
 bool VariableScopeStore::readVariable(int position) {
@@ -126,6 +131,10 @@ bool VariableScopeStore::readVariable(int position) {
     const int scope = qvx_var_enum(position, &count, name, name_buffer, comment, comment_buffer, &unit);
     if (scope == past_last_variable)
         return false;
+    if (scope == variables_unread) {
+        readFailed_ = true;
+        return false;
+    }
     if (singleScope_ && scope != currentScope_)
         return true;
     if (scope == scope_number::never_loaded || scope == scope_number::functions)
@@ -134,7 +143,10 @@ bool VariableScopeStore::readVariable(int position) {
         return true;
 
     char scopeText[comment_buffer] = {};
-    qvx_var_scopeName(scope, scopeText, comment_buffer);
+    if (qvx_var_scopeName(scope, scopeText, comment_buffer) == variables_unread) {
+        readFailed_ = true;
+        return false;
+    }
     QString scopeName = QString::fromUtf8(scopeText);
     if (scope == scope_number::general && scopeName.isEmpty())
         scopeName = generalName();
@@ -152,11 +164,9 @@ bool VariableScopeStore::readVariable(int position) {
     const QString note = QString::fromUtf8(comment);
     if (count > 0 && !sameWithoutCase(QString::fromUtf8(name), "VERSION")) {
         ListVariableRecord list{scopeName, note, clean, {}, unit};
-        for (int index = 0; index <= count; ++index) {
-            double value = undefined;
-            if (qvx_var_getListItem(position, index, name, static_cast<int>(qstrlen(name)) + 1, &value) >= 0) {
-                list.values.emplace_back(index, toUser(value, unit));
-            }
+        if (!readListValues(position, name, count, list)) {
+            readFailed_ = true;
+            return false;
         }
         if (!clean.isEmpty())
             lists_.push_back(std::move(list));
@@ -164,9 +174,24 @@ bool VariableScopeStore::readVariable(int position) {
     }
     double value = undefined;
     int valueUnit = 0;
-    qvx_var_getValue(scope, name, count, &value, &valueUnit);
+    if (qvx_var_getValue(scope, name, count, &value, &valueUnit) == value_unread) {
+        readFailed_ = true;
+        return false;
+    }
     if (!clean.isEmpty())
         variables_.push_back({scopeName, note, clean, toUser(value, valueUnit), valueUnit});
+    return true;
+}
+
+bool VariableScopeStore::readListValues(int position, const char* name, int count, ListVariableRecord& list) const {
+    for (int index = 0; index <= count; ++index) {
+        double value = undefined;
+        const int read = qvx_var_getListItem(position, index, name, static_cast<int>(qstrlen(name)) + 1, &value);
+        if (read == variables_unread)
+            return false;
+        if (read >= 0)
+            list.values.emplace_back(index, toUser(value, list.unit));
+    }
     return true;
 }
 
@@ -176,6 +201,11 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
 }
 
 void VariableScopeStore::save() {
+    // A copy that lacks what could not be read would remove that from the database.
+    if (readFailed_) {
+        qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
+        return;
+    }
     for (const ScopeRecord& scope : scopes_) {
         if (sectionMode_)
             currentScope_ = kwl_ + scope_number::first_section;

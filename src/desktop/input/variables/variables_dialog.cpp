@@ -149,5 +149,9 @@ void VariablesDialog::accept() {
 
 int qvx_h_editVariables(QWidget* parent, int database) {
     VariablesDialog dialog(parent, database);
+    if (dialog.readFailed()) {
+        QVX_QT_MessageBox::warning(parent, "Quorvex: Error", qvx::h::unreadVariablesText(), QMessageBox::Ok);
+        return QDialog::Rejected;
+    }
     return dialog.exec();
 }

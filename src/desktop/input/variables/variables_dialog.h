@@ -36,6 +36,8 @@ class VariablesDialog : public QVX_QT_Dialog {
   public:
     VariablesDialog(QWidget* parent, int database);
     VariableTabWidget* tabs() const { return tabs_; }
+    /// Whether the database's variables could not be read; the dialog then saves nothing.
+    bool readFailed() const { return store_.readFailed(); }
 
   public slots:
     /// Saves the store, then closes.

@@ -10,4 +10,11 @@ inline QString variablesText(const char* text, const char* disambiguation = null
     return QCoreApplication::translate("QVX_H_VariablesWidget", text, disambiguation);
 }
 
+/// Said where the variables of a database could not be read.
+inline QString unreadVariablesText() {
+    return variablesText(
+        "The variables could not be read: another program may be using the file, or it is damaged. Nothing is "
+        "changed.");
+}
+
 }  // namespace qvx::h

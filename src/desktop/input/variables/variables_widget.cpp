@@ -26,6 +26,12 @@ constexpr int length_unit = 1011;
 constexpr int dialog_minimum_height = 300;
 constexpr int name_size = 32;
 
+/// Says in `widget`, in place of its panel, that the variables could not be read.
+void showReadFailure(QWidget* widget) {
+    auto* layout = new QVX_QT_VBoxLayout(widget, "LAY");
+    layout->addWidget(new QVX_QT_Label(qvx::h::unreadVariablesText(), widget, "LBLERROR", Qt::WindowFlags()));
+}
+
 }  // namespace
 
 struct VariablesWidgetPrivate {
@@ -45,7 +51,9 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
             name = record.name;
             break;
         }
-    if (!name.isEmpty()) {
+    if (d->store.readFailed()) {
+        showReadFailure(this);
+    } else if (!name.isEmpty()) {
         d->scopeAvailable = true;
         auto* layout = new QVX_QT_VBoxLayout(this, "VLAY");
         d->panel = new VariablesWidget(this, d->store, name, true);
@@ -59,6 +67,10 @@ QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int 
 
 QVX_H_VariablesWidget::QVX_H_VariablesWidget(QWidget* parent, int database, int kwh, int kwl)
     : QWidget(parent), d(std::make_unique<VariablesWidgetPrivate>(VariableScopeStore::section(database, kwh, kwl))) {
+    if (d->store.readFailed()) {
+        showReadFailure(this);
+        return;
+    }
     d->scopeAvailable = !d->store.scopes().empty();
     auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -62,6 +62,10 @@ namespace {
 // The most elements a list may have: its indices run from 0 to this number.
 constexpr int highest_list_index = 99999;
 
+// What the reading calls answer when the variables could not be read (the file locked by another program for
+// longer than the wait, damaged, or no memory left): never a scope, a length, an undefined element or the end.
+constexpr int variables_unread = -4;
+
 std::string_view c_text(const char* text, int size = -1) {
     if (!text)
         return {};
@@ -112,7 +116,12 @@ int qvx_var_attach(int index) {
 
 int qvx_var_enum(int position, int* count, char* name, int name_size, char* comment, int comment_size, int* unit) {
     const VariableStore::Entry* entry = nullptr;
-    guarded_void([&] { entry = position > 0 ? attached_variables().at_position(0, position) : nullptr; });
+    const int read = guarded([&] {
+        entry = position > 0 ? attached_variables().at_position(0, position) : nullptr;
+        return 0;
+    });
+    if (read != 0)
+        return variables_unread;
     if (!entry)
         return -3;
     const Variable& variable = entry->second;
@@ -129,9 +138,12 @@ int qvx_var_enum(int position, int* count, char* name, int name_size, char* comm
 
 int qvx_var_scopeName(int scope, char* name, int size) {
     std::string found;
-    guarded_void([&] { found = attached_variables().scope_name(scope); });
+    const int read = guarded([&] {
+        found = attached_variables().scope_name(scope);
+        return 0;
+    });
     copy_c_text(found, name, size);
-    return static_cast<int>(found.size());
+    return read != 0 ? variables_unread : static_cast<int>(found.size());
 }
 
 int qvx_var_getValue(int scope, const char* name, int /*count*/, double* value, int* unit) {
@@ -160,7 +172,7 @@ int qvx_var_getListItem(int position, int index, const char* name, int name_size
             *value = defined ? values[static_cast<std::size_t>(index)] : undefined_value;
         return defined ? 0 : -1;
     });
-    return status == 0 ? 0 : -1;
+    return status == 0 || status == -1 ? status : variables_unread;
 }
 
 int qvx_var_putValue(int database, int scope, const char* name, const char* comment, double value, int unit) {

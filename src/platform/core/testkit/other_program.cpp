@@ -20,4 +20,16 @@ std::string run_sql(const std::filesystem::path& path, const std::string& sql) {
     return failure;
 }
 
+HeldLock::HeldLock(const std::filesystem::path& path) {
+    if (sqlite3_open(path.c_str(), &connection_) != SQLITE_OK ||
+        sqlite3_exec(connection_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        failure_ = sqlite3_errmsg(connection_);
+    }
+}
+
+HeldLock::~HeldLock() {
+    sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(connection_);
+}
+
 }  // namespace qvx::q::testkit

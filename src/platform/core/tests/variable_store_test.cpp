@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <random>
 #include <set>
@@ -12,6 +13,7 @@
 #include "qvx/q/formula.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/other_program.h"
 #include "qvx/q/text.h"
 #include "temporary_folder.h"
 
@@ -129,6 +131,43 @@ TEST_F(TextInputVariables, AreKeptInTheirDatabaseAndSeenOnceAttached) {
     EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -3) << "the work database's again";
     ASSERT_EQ(open(), again);
     EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -3) << "reopening does not attach";
+}
+
+// Another program holding the file locked for longer than a read waits, or a file damaged since it was opened:
+// the reading calls say the read failed, which a caller walking the list cannot take for its end.
+TEST_F(TextInputVariables, AnswerAFailedReadAsAFailureAndNeverAsTheEnd) {
+    const int index = open();
+    const double list[] = {1.5, 2.5};
+    ASSERT_EQ(qvx_var_putScopeName(index, 3, "Loads", 6), 0);
+    ASSERT_EQ(qvx_var_putList(index, 3, "L", "", list, 0, 1, 0), 0);
+    ASSERT_EQ(qvx_var_putValue(index, 3, "W", "", 4.0, 13), 0);
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0) << "what is read after the commit is read from the file again";
+    {
+        // Each read waits for the lock first: one call is enough here.
+        const testkit::HeldLock lock(file);
+        ASSERT_EQ(lock.failure(), "");
+        EXPECT_EQ(qvx_var_enum(1, nullptr, nullptr, 0, nullptr, 0, nullptr), -4) << "locked";
+    }
+    char name[17];
+    EXPECT_EQ(qvx_var_enum(1, nullptr, name, 17, nullptr, 0, nullptr), 3) << "read again once the lock went";
+    EXPECT_STREQ(name, "L");
+    EXPECT_EQ(qvx_var_enum(3, nullptr, nullptr, 0, nullptr, 0, nullptr), -3);
+
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    {
+        std::fstream damage(file, std::ios::in | std::ios::out | std::ios::binary);
+        const std::string garbage(100, 'x');  // over the header, its change counter too
+        damage.write(garbage.data(), static_cast<std::streamsize>(garbage.size()));
+    }
+    char scope[33] = "x";
+    double value = 0.0;
+    EXPECT_EQ(qvx_var_enum(1, nullptr, name, 17, nullptr, 0, nullptr), -4);
+    EXPECT_EQ(qvx_var_scopeName(3, scope, 33), -4);
+    EXPECT_STREQ(scope, "");
+    EXPECT_EQ(qvx_var_getListItem(1, 0, "L", 2, &value), -4);
+    EXPECT_EQ(qvx_var_getValue(3, "W", 0, &value, nullptr), 4);
+    qvx_var_attach(-1);
 }
 
 TEST_F(TextInputVariables, RefuseListsOutsideTheirIndicesAndNamesTheStoreCannotKeep) {

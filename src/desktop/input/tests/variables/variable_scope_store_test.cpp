@@ -13,6 +13,7 @@
 #include "qvx/h/core_formulas.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/testkit/other_program.h"
 
 using namespace qvx::h;
 using testing::ElementsAre;
@@ -95,6 +96,31 @@ TEST_F(VariablesFile, AreReadByAnotherProcessThroughTheTypedFormulas) {
     const int failures = qvx::testing::exit_code_of(qvx::testing::start_child({file, std::to_string(loads)}),
                                                     "the process reading the variables");
     EXPECT_EQ(failures, 0);
+}
+
+// A load while another program holds the file locked, or after the file was damaged, reads nothing it could
+// take for the whole: it answers false, and a save of it removes nothing from the file.
+TEST_F(VariablesFile, ThatCouldNotBeReadAreNeitherTakenForNoneNorSavedOver) {
+    const int index = open();
+    const double list[] = {1.0, 2.0};
+    ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+    ASSERT_EQ(qvx_var_putScopeName(index, 2, "Loads", 6), 0);
+    ASSERT_EQ(qvx_var_putList(index, 2, "H", "", list, 0, 1, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    auto unread = VariableScopeStore::multiScope(index);
+    {
+        const qvx::q::testkit::HeldLock lock(file);
+        ASSERT_EQ(lock.failure(), "");
+        EXPECT_FALSE(unread.load());
+        EXPECT_TRUE(unread.readFailed());
+    }
+    unread.save();  // once the other program let go, as an editor's OK pressed later
+    auto store = VariableScopeStore::multiScope(index);
+    EXPECT_TRUE(store.load());
+    ASSERT_EQ(store.variables().size(), 1u) << "the general scope's variable stays";
+    EXPECT_EQ(store.variables()[0].name, "B");
+    ASSERT_EQ(store.lists().size(), 1u);
+    EXPECT_THAT(store.lists()[0].values, ElementsAre(Pair(0, 1.0), Pair(1, 2.0)));
 }
 
 TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {

@@ -11,10 +11,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <optional>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/testkit/other_program.h"
 #include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_dialog.h"
@@ -147,6 +149,33 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
     }
     VariablesDialog dialog(nullptr, qdb_);
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+}
+
+// Another program holding the file locked while the dialog opens: the user is told the variables could not be
+// read, and an OK on a dialog that read none removes nothing from the file.
+TEST_F(ScopeTabs, AnOpeningThatCannotReadTheVariablesSaysSoAndSavesNothing) {
+    const std::string file = qvx_qdb_getname(qdb_);
+    ASSERT_EQ(qvx_var_putValue(qdb_, 0, "B", "", 27.0, 0), 0);
+    ASSERT_EQ(qvx_var_putScopeName(qdb_, 2, "Loads", 6), 0);
+    ASSERT_EQ(qvx_var_putValue(qdb_, 2, "A", "", 2.0, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+    {
+        std::optional<VariablesDialog> unread;
+        {
+            const qvx::q::testkit::HeldLock lock(file);
+            ASSERT_EQ(lock.failure(), "");
+            EXPECT_EQ(qvx_h_editVariables(nullptr, qdb_), QDialog::Rejected);
+            EXPECT_TRUE(lastBox().contains("The variables could not be read")) << lastBox().toStdString();
+            unread.emplace(nullptr, qdb_);
+        }
+        unread->show();
+        QTest::mouseClick(unread->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    VariablesDialog dialog(nullptr, qdb_);
+    EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+    double value = 0.0;
+    EXPECT_EQ(qvx_var_getValue(0, "B", 0, &value, nullptr), 0);
+    EXPECT_EQ(value, 27.0);
 }
 
 /// The pairs the list editor shows for the row, read when it opens and then cancelled.

@@ -40,14 +40,15 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
     /// All three sections, stopping at the first false.
     static bool getVariablesFromIni(const char* file, int codeNumber, const char* codeText,
                                     std::vector<QVX_H_BoxedValueVariable>& vars);
-    /// Takes the values that the QDB's `scope` holds for the variables of the list and marks them active.
+    /// Takes the values that the QDB's `scope` holds for the variables of the list and marks them active. False
+    /// when the variables could not be read (another program holds the file locked, or it is damaged).
     static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars, int scope);
     /// Scope "DESI", then "COMB".
     static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
     /// Empties both scopes and writes the active records.
     static void writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars);
     /// The complete list of a QDB: the files of its design code, overridden by its own values. False when the
-    /// QDB names no design code.
+    /// QDB names no design code, or its variables could not be read.
     static bool getVariables(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
 
   public slots:

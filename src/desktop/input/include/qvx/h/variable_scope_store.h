@@ -80,11 +80,15 @@ class VariableScopeStore {
     static VariableScopeStore singleScope(int database, int scope);
     static VariableScopeStore section(int database, int kwh, int kwl);
 
-    /// Empties the store and reads it from the database.
-    void load();
+    /// Empties the store and reads it from the database. False when the variables could not be read (another
+    /// program holds the file locked, or it is damaged): the store then holds what was read before, and `save`
+    /// writes nothing, so that what it lacks is not removed from the database.
+    bool load();
     /// Writes every scope back: a deleted scope loses its variables, and a list with an index outside 0 to
-    /// 99999 is not written.
+    /// 99999 is not written. Nothing is written after a load that failed.
     void save();
+    /// Whether the last load failed to read the variables.
+    bool readFailed() const { return readFailed_; }
 
     std::vector<VariableRecord>& variables() { return variables_; }
     std::vector<ListVariableRecord>& lists() { return lists_; }
@@ -141,8 +145,11 @@ class VariableScopeStore {
   private:
     VariableScopeStore() = default;
 
-    /// Reads the variable at `position` when it belongs into the store; false past the last.
+    /// Reads the variable at `position` when it belongs into the store; false past the last, or when a read
+    /// failed (which sets `readFailed_`).
     bool readVariable(int position);
+    /// Reads the elements of the list at `position` into `list`; false when a read failed.
+    bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
     void saveScope(const ScopeRecord& scope, int number);
     void writeList(const ListVariableRecord& list, int number) const;
     void writeFunction(const FunctionRecord& function) const;
@@ -159,6 +166,7 @@ class VariableScopeStore {
     int currentScope_ = -1;
     int kwh_ = -1;
     int loadIndex_ = 0;
+    bool readFailed_ = false;
 };
 
 }  // namespace qvx::h

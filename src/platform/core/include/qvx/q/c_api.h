@@ -259,21 +259,24 @@ QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* 
  * leading "#", at most 16 bytes; comments are cut at 32 bytes; scope names are at most 32 bytes. Values are doubles in the
  * database's units; -99999 is an undefined value. The writing calls answer 0 when done, 1 when refused (no
  * database open there, a name or an argument out of range), 4 when the database could not be written or keeps
- * its variables in a record this library cannot read whole (message 10913): that record is never written over. */
+ * its variables in a record this library cannot read whole (message 10913): that record is never written over.
+ * The reading calls answer -4 when the variables could not be read (the file locked by another program for longer
+ * than the wait, or damaged): never the end of the list, an empty name or an undefined element. */
 
 /* Makes the variables of the database the ones seen by the reading calls and the typed formulas; -1 detaches. */
 QVX_Q_API int qvx_var_attach(int index);
-/* The i-th (from 1) variable seen, ordered by scope and then name: answers its scope, or -3 past the last.
+/* The i-th (from 1) variable seen, ordered by scope and then name: answers its scope, -3 past the last, or -4.
  * *count is 0 for a plain variable and the last index of a list (at least 1). */
 QVX_Q_API int qvx_var_enum(int position, int* count, char* name, int name_size, char* comment, int comment_size,
                            int* unit);
-/* The scope's name into the buffer ("" when it has none); answers its length in bytes. */
+/* The scope's name into the buffer ("" when it has none); answers its length in bytes, or -4 (the buffer then
+ * holds ""). */
 QVX_Q_API int qvx_var_scopeName(int scope, char* name, int size);
-/* The base value and unit of a variable of the scope: 0, or 1 when there is none (value -99999, unit 0). The
- * count is not needed. */
+/* The base value and unit of a variable of the scope: 0, 1 when there is none (value -99999, unit 0), or 4 when
+ * the variables could not be read. The count is not needed. */
 QVX_Q_API int qvx_var_getValue(int scope, const char* name, int count, double* value, int* unit);
-/* Element index of the variable at the position of qvx_var_enum (or else of that name in any scope): 0, or -1
- * when the element is undefined (value -99999). */
+/* Element index of the variable at the position of qvx_var_enum (or else of that name in any scope): 0, -1
+ * when the element is undefined (value -99999), or -4. */
 QVX_Q_API int qvx_var_getListItem(int position, int index, const char* name, int name_size, double* value);
 /* Stores or replaces a plain variable. */
 QVX_Q_API int qvx_var_putValue(int database, int scope, const char* name, const char* comment, double value,
