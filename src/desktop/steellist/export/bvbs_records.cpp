@@ -161,14 +161,6 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
     record.text_field('v', "");
 }
 
-/// One leg of the point table: a straight length or an arc, and the bend at its end.
-struct Leg {
-    std::optional<float> length;  ///< a straight leg's length; empty for an arc
-    float arcRadius = 0;
-    float arcDegrees = 0;
-    int bend = 0;
-};
-
 float directionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return k < points.size() ? points[k].direction : notSet;
 }
@@ -349,8 +341,53 @@ std::optional<std::size_t> repeatedDimension(const BIEGEFORM& shape, const std::
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse
+    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a leg
+                   ///< too short to send between an arc and a bend
     notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
+};
+
+/// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
+/// short adds its own bend to it, so that the legs on either side still meet as in the bar; a straight that only
+/// such legs follow is the last and bends by 0. An arc writes its own angle, and the record has no field for a bend
+/// after it: a turn of the legs left out there can be sent only at the bar's end, where it bends nothing.
+class PendingBend {
+  public:
+    void afterStraight(int bend) { set(End::straight, bend); }
+    void afterArc() { set(End::arc, 0); }
+
+    void leaveOut(int bend) {
+        if (end_ == End::none)
+            return;
+        degrees_ = withinHalfTurn(degrees_ + bend);
+        onlyLeftOutSince_ = true;
+    }
+
+    /// Writes the bend into the next leg; false where it is a turn after an arc, which no field holds.
+    bool sendBeforeNextLeg(RecordText& record) const {
+        if (end_ == End::arc)
+            return degrees_ == 0;
+        if (end_ == End::straight)
+            record.number_field('w', degrees_);
+        return true;
+    }
+
+    void sendAtEnd(RecordText& record) const {
+        if (end_ == End::straight)
+            record.number_field('w', onlyLeftOutSince_ ? 0 : degrees_);
+    }
+
+  private:
+    enum class End { none, straight, arc };
+
+    void set(End end, int degrees) {
+        end_ = end;
+        degrees_ = degrees;
+        onlyLeftOutSince_ = false;
+    }
+
+    End end_ = End::none;
+    int degrees_ = 0;
+    bool onlyLeftOutSince_ = false;
 };
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -360,17 +397,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const std::vector<BIEGEPUNKT>& points = *source.input.points;
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
-    // The bend at the end of the last straight written, sent once the next leg is known: a leg left out as too
-    // short adds its own bend to it, so that the legs on either side still meet as in the bar, and a straight
-    // that only such legs follow is the last and bends by 0.
-    bool bendPending = false;
-    int pendingBend = 0;
-    bool onlyLeftOutSince = false;
-    const auto sendPendingBend = [&] {
-        if (bendPending)
-            record.number_field('w', onlyLeftOutSince ? 0 : pendingBend);
-        bendPending = false;
-    };
+    PendingBend pending;
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.
@@ -381,10 +408,11 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
-                onlyLeftOutSince = false;
-                sendPendingBend();
+                if (!pending.sendBeforeNextLeg(record))
+                    return Unbendable::notAsDrawn;
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
                 record.decimal_field('w', start.arcAngle, 1);
+                pending.afterArc();
             }
             continue;
         }
@@ -410,23 +438,19 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             // variant that gives it long enough to bend would be sent as another bar.
             if (length >= shortestLeg)
                 return Unbendable::notAsDrawn;
-            if (bendPending) {
-                pendingBend = withinHalfTurn(pendingBend + bend);
-                onlyLeftOutSince = true;
-            }
+            pending.leaveOut(bend);
             continue;
         }
         // A variant that gives a leg the picture draws too short to bend would be sent with a leg no machine bends,
         // between the bends that the picture puts around it.
         if (source.row != nullptr && length < shortestLeg)
             return Unbendable::notAsDrawn;
-        onlyLeftOutSince = false;
-        sendPendingBend();
+        if (!pending.sendBeforeNextLeg(record))
+            return Unbendable::notAsDrawn;
         record.number_field('l', bvbsMillimetres(length));
-        bendPending = true;
-        pendingBend = bend;
+        pending.afterStraight(bend);
     }
-    sendPendingBend();
+    pending.sendAtEnd(record);
     return std::nullopt;
 }
 
@@ -671,6 +695,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
         auto line = recordLine({input}, texts);
         if (QByteArray* bytes = std::get_if<QByteArray>(&line))
             records.lines.push_back(std::move(*bytes));
+        else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
+            records.shortLegAfterArc = true;
         else
             records.unbendable = true;
         return records;
@@ -715,6 +741,7 @@ constexpr int unbendableVariantText = 273;
 constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
 constexpr int variantNotDrawnWithText = 278;
+constexpr int shortLegAfterArcText = 279;
 
 }  // namespace
 
@@ -739,6 +766,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         m_aBvbsLines.push_back(std::move(line));
     if (records.unbendable)
         qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.shortLegAfterArc)
+        qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},

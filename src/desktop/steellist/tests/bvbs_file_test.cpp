@@ -289,7 +289,8 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
-        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough; the "
+        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or one "
+        "too short between an arc and a bend, after which a record holds no bend; the "
         "shape is drawn with that leg as the first variant gives it, so the BVBS file has no record of the variant.");
     const QString offTheShapeLine = QStringLiteral(
         "Position 8: its variant 2 gives a diameter, overlap, radius or angle other than the one its bar is drawn and "
@@ -588,6 +589,46 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort)
         SCOPED_TRACE(c.shape);
         const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
         EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
+// A record has no field for a bend after an arc, so a leg shorter than 10 mm left out between an arc and a bend took
+// that bend with it: a bend on a radius "12" whose last leg is 5 mm went on straight out of its arc into its end
+// hook. Such a bar is named and has no record; one whose short leg lies at a free end, or before its arc, keeps its
+// record, as does the bar after it.
+TEST_F(BvbsFile, NamesABarWhoseShortLegBetweenAnArcAndABendNoRecordCanSend) {
+    const QString single = QStringLiteral(
+        "Position 8: its shape gives a leg too short to bend between an arc and a bend, after which a record holds no "
+        "bend; the BVBS file has no record of it.");
+    const QString variant = QStringLiteral(
+        "Position 8: its variant %1 gives a leg long enough to bend where the first variant, from which its bending "
+        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or one "
+        "too short between an arc and a bend, after which a record holds no bend; the shape is drawn with that leg as "
+        "the first variant gives it, so the BVBS file has no record of the variant.");
+    const struct {
+        const char* position;
+        const char* geometry;  ///< of the record of position 8, or none
+        QStringList messages;
+    } cases[] = {
+        {"BGFM 12 LLLL - 1.0 0.005 0.2 - - 0.12 0.15", "", {single}},
+        {"BGFM 12 URSR - 0.8 0.0099 0.3 - - 0.12 0.15", "", {single}},
+        {"BGFM 12 --SL - 1.0 0.001 0.2 - - 0.12 0.15", "", {single}},
+        {"BGFM 12 LLLL - 1.0 0.005 0.2 - - 0.12 0.15\nVAX 1\nVAXL 2 3 1.0\nVAXL 2 3 0.8",
+         "",
+         {variant.arg(1), variant.arg(2)}},
+        {"BGFM 12 LL-- - 1.0 0.005 0.2 - - 0.12 0", "@Gl120@w90@l1000@w0@r200@w-90.0", {}},
+        {"BGFM 12 LLLL - 0.005 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@r200@w-90.0@l1000@w90@l150@w0", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 3\n%1\nP 9 2 12 2\n%2\n").arg(c.position, uShape.shape));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+        EXPECT_EQ(file.count("@p8"), *c.geometry != 0 ? 1 : 0) << file.toStdString();
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + uShape.geometry))
+            << file.toStdString();
+        EXPECT_EQ(dialogs.messages, c.messages);
     }
 }
 
