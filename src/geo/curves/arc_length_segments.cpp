@@ -52,9 +52,8 @@ Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
         return {};
     }
     const Vec3 binormal = cross(first.v, second.v);
-    if (length(normal) < shortest_normal) {
-        normal = {0, 0, 1};
-    }
+    // The curvature is taken about the normal's direction, whatever length it is stored with.
+    normal = length(normal) < shortest_normal ? Vec3{0, 0, 1} : over_length(normal);
     const Vec3 along_normal = dot(normal, binormal) * normal;
     const double cube = scaled_speed * scaled_speed * scaled_speed;
     // |f x s| / |f|^3 of f = 2^a f' and s = 2^b s' is 2^(b - 2a) |f' x s'| / |f'|^3.

@@ -126,6 +126,26 @@ TEST(ArcLengthSegments, GiveTheCurvatureOfAQuarterCircleHoweverLarge) {
     }
 }
 
+TEST(ArcLengthSegments, GiveTheCurvatureAboutTheNormalsDirectionWhateverItsLength) {
+    // A line's normal is stored as read, not at length 1: the curvature about it was scaled by its squared length
+    // (four times too large for a normal of length 2, NaN or infinite for one of 1e200), and the rest across it
+    // took what the projection lost. The parabola y = x^2 bends by 2 / 5^1.5 at its ends (+-1, 1), wholly in
+    // the plane normal to z.
+    for (const double z : {2.0, -3.0, 1e-3, -1e-5, 1e200}) {
+        SCOPED_TRACE(z);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 2, PointList{std::vector<double>{-1, 1, 0, 0, -1, 0, 1, 1, 0}, 3},
+                                         std::vector<double>{0, 0, 1, 1}),
+                  GeoStatus::ok);
+        line->tnorm = {0, 0, z};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*line).status, GeoStatus::ok);
+        EXPECT_NEAR(line->geo.front().k0, 2 / std::pow(5.0, 1.5), 1e-12);
+        EXPECT_NEAR(line->geo.back().k1, 2 / std::pow(5.0, 1.5), 1e-12);
+        EXPECT_NEAR(line->geo.front().extra0, 0, 1e-12);
+        EXPECT_NEAR(line->geo.back().extra1, 0, 1e-12);
+    }
+}
+
 // Two straight cubic pieces meeting at a knot of multiplicity 3 with a corner of `degrees`.
 LineHandle cornered_cubic(double degrees) {
     const double a = degrees * std::numbers::pi / 180;
