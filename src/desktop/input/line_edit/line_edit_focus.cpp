@@ -112,6 +112,11 @@ void QVX_H_LineEdit::slotFocusOut() {
     // A refused input stays as typed, to be mended.
     if (s.desc.kind <= 0 || (text().isEmpty() && s.desc.val == no_value) || s.errorState > 0)
         return;
+    // An entry of a combo box whose entries stand for themselves ("60" chosen beyond the limits) is no typed length:
+    // read as one, it would be refused and the choice lost.
+    auto* combo = qobject_cast<QVX_QT4_ComboBox*>(parentWidget());
+    if (combo && !entriesAreValues_ && combo->getId(text()) != QVX_QT4_ComboBox::undefinedValue)
+        return;
     auto* unit = unitValidator();
     if (!unit || !readsUnit(text()))
         return;

@@ -6,6 +6,7 @@
 #include "combo_window.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+#include "qvx/units/c_face.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -58,35 +59,51 @@ TEST(ComboNumber, ASavedTextItsFieldRefusesLeavesTheComboAsItWas) {
 
 // A chosen entry stands for its number, also one beyond the limits a number may be typed within ("60", or "all"
 // for -1 and "1e3" for 1000, which show their own text): the field takes it, lets the focus go, and the entry is
-// saved and read back as chosen.
+// saved and read back as chosen, in a field of whole numbers and in a length field under any unit set. A length
+// field read the entry's text as a typed length on leaving ("1e3" as 1000 ft), refused it and lost the choice.
 TEST(ComboNumber, AChosenEntryBeyondTheLimitsIsTaken) {
-    StructLineEdit rec;
-    rec.kind = 0;
-    rec.minVal = 0;
-    rec.maxVal = 50;
-    for (const auto& [entry, id] : {std::pair{"60", 60}, std::pair{"all", -1}, std::pair{"1e3", 1000}}) {
-        SCOPED_TRACE(entry);
-        ComboWindow w;
-        auto* combo = new QVX_H_ComboNumber(&w.window, &rec, "c", "", true);
-        combo->addItem("20", 20);
-        combo->addItem(entry, id);
-        w.show(combo);
-        combo->setCurrentIndex(0);
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
-        EXPECT_EQ(combo->currentText(), entry);
-        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-        EXPECT_TRUE(w.next->hasFocus());
-        int error = 5;
-        EXPECT_EQ(combo->getVal(&error), id);
-        EXPECT_EQ(error, 0);
-        EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(combo->lineEdit())->getErrorState(), 0);
+    constexpr int whole_number = 0;
+    constexpr int geometric_length = 1001;
+    constexpr int feet = 8;
+    const struct {
+        int kind;
+        int unitSet;
+    } fields[] = {{whole_number, 0}, {geometric_length, 0}, {geometric_length, feet}};
+    for (const auto& [kind, unitSet] : fields) {
+        StructLineEdit rec;
+        rec.kind = kind;
+        rec.minVal = 0;
+        rec.maxVal = 50;
+        for (const auto& [entry, id] : {std::pair{"60", 60}, std::pair{"all", -1}, std::pair{"1e3", 1000}}) {
+            SCOPED_TRACE(testing::Message() << entry << ", kind " << kind << ", set " << unitSet);
+            qvx_set_unitset(unitSet);
+            ComboWindow w;
+            auto* combo = new QVX_H_ComboNumber(&w.window, &rec, "c", "", true);
+            combo->addItem("20", 20);
+            combo->addItem(entry, id);
+            w.show(combo);
+            combo->setCurrentIndex(0);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            EXPECT_EQ(combo->currentText(), entry);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            EXPECT_TRUE(w.next->hasFocus());
+            int error = 5;
+            EXPECT_EQ(combo->getVal(&error), id);
+            EXPECT_EQ(error, 0);
+            EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(combo->lineEdit())->getErrorState(), 0);
 
-        QVX_H_ComboNumber reopened(nullptr, &rec, "c", "", true);
-        reopened.addItem("20", 20);
-        reopened.addItem(entry, id);
-        reopened.setCurrentIndex(0);
-        reopened.readXMLstring(combo->writeXMLstring());
-        EXPECT_EQ(reopened.getVal(&error), id);
-        EXPECT_EQ(error, 0);
+            for (const int readSet : {0, 7, feet}) {
+                SCOPED_TRACE(readSet);
+                qvx_set_unitset(readSet);
+                QVX_H_ComboNumber reopened(nullptr, &rec, "c", "", true);
+                reopened.addItem("20", 20);
+                reopened.addItem(entry, id);
+                reopened.setCurrentIndex(0);
+                reopened.readXMLstring(combo->writeXMLstring());
+                EXPECT_EQ(reopened.getVal(&error), id);
+                EXPECT_EQ(error, 0);
+            }
+        }
     }
+    qvx_set_unitset(0);
 }
