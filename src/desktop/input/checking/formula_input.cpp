@@ -26,6 +26,33 @@ int variable_name_code(const QString& text) {
     return codes::ok;
 }
 
+FormulaAnswer evaluated(const QString& text, const NumberSettings& settings, int scope) {
+    QString formula = text.toUpper();
+    if (formula.startsWith('=')) formula.remove(0, 1);
+    return settings.formulas.evaluate(formula, scope, scope != 0 ? 2 : 1);
+}
+
+/// A formula read with the unit written behind it, and the stored value of one of that unit.
+struct FormulaWithUnit {
+    FormulaAnswer answer;
+    double unit = 1.0;
+};
+
+// A formula with a unit of the field behind it ("2*125 mm", as a formula is saved): its numbers are of that unit,
+// not of the one a bare number is read in. The unit is the shortest end begun behind a blank that reads as a unit
+// and leaves a formula before it.
+std::optional<FormulaWithUnit> with_unit_behind(const QString& text, const NumberSettings& settings, int scope) {
+    const QString trimmed = text.trimmed();
+    if (!settings.readQuantity || trimmed.startsWith('=')) return std::nullopt;
+    for (int blank = trimmed.lastIndexOf(' '); blank > 0; blank = trimmed.lastIndexOf(' ', blank - 1)) {
+        const std::optional<double> unit = unit_value(settings.readQuantity, trimmed.mid(blank + 1));
+        if (!unit) continue;
+        FormulaAnswer answer = evaluated(trimmed.left(blank), settings, scope);
+        if (answer.error <= 0) return FormulaWithUnit{std::move(answer), *unit};
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 CheckResult read_formula_input(const QString& text, const NumberSettings& settings, int type,
@@ -36,10 +63,15 @@ CheckResult read_formula_input(const QString& text, const NumberSettings& settin
         result.code = codes::formula_invalid;
         return result;
     }
-    QString formula = text.toUpper();
-    if (formula.startsWith('=')) formula.remove(0, 1);
     const int scope = formulaInput.scope;
-    const FormulaAnswer answer = settings.formulas.evaluate(formula, scope, scope != 0 ? 2 : 1);
+    FormulaAnswer answer = evaluated(text, settings, scope);
+    std::optional<double> numberUnit;  // the stored value of one of the unit written behind the formula
+    if (answer.error > 0) {
+        if (std::optional<FormulaWithUnit> withUnit = with_unit_behind(text, settings, scope)) {
+            answer = std::move(withUnit->answer);
+            numberUnit = withUnit->unit;
+        }
+    }
     if (answer.unit > 0 && text.contains('#') && settings.formulas.compatibleUnits) {
         const std::vector<int> allowed = settings.formulas.compatibleUnits(settings.unit);
         if (!allowed.empty() && std::find(allowed.begin(), allowed.end(), answer.unit) == allowed.end()) {
@@ -68,9 +100,13 @@ CheckResult read_formula_input(const QString& text, const NumberSettings& settin
         result.code = codes::too_many_values;
         values.resize(static_cast<std::size_t>(std::max(most, 0)));
     }
-    const double divisor = answer.unit > 0 ? 1.0 : settings.factor;
+    // Variables of a unit give stored values; numbers are of the unit behind the formula, else of the bare numbers.
     for (double& value : values) {
-        if (value != 0.0 && divisor != 0.0) value /= divisor;
+        if (answer.unit > 0) continue;
+        if (numberUnit)
+            value *= *numberUnit;
+        else if (value != 0.0 && settings.factor != 0.0)
+            value /= settings.factor;
     }
     // A number in the unit shown can lie beyond the doubles in the stored unit, as an evaluated overflow does.
     if (!std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); })) {

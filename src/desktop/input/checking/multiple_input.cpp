@@ -240,7 +240,6 @@ class ListReader {
     CheckResult readNumber(const QString& part) const;
     double loopUnit(const QString& first) const;
     double countingUnit(const QString& first, const std::vector<double>& numbers) const;
-    std::optional<double> unitValue(const QString& unit) const;
     Step endItem(Frame& f, int separator);
     QString rebuilt() const;
     /// The first `symbol` at or after `from` that lies within the list of `f`; -1 when there is none.
@@ -482,10 +481,10 @@ double ListReader::loopUnit(const QString& first) const {
         const QChar before = text[start - 1];
         if ((!before.isDigit() && !before.isSpace()) || number_marks.contains(text[start]))
             continue;
-        if (const std::optional<double> one = unitValue(text.mid(start).trimmed()))
+        if (const std::optional<double> one = unit_value(settings_.readQuantity, text.mid(start).trimmed()))
             return *one;
     }
-    return unitValue(QString()).value_or(1.0);
+    return unit_value(settings_.readQuantity, QString()).value_or(1.0);
 }
 
 // The stored value of one of the unit a loop counts in: that of its first number, or the stored unit where the
@@ -497,18 +496,6 @@ double ListReader::countingUnit(const QString& first, const std::vector<double>&
         return std::isfinite(counted) && std::isfinite(counted * unit);
     };
     return std::all_of(numbers.begin(), numbers.end(), representable) ? unit : 1.0;
-}
-
-// The stored value of one `unit` (empty: the unit a bare number is read in) where it reads as a unit does, two of
-// it being twice one of it.
-std::optional<double> ListReader::unitValue(const QString& unit) const {
-    const QString behind = unit.isEmpty() ? QString() : " " + unit;
-    const std::optional<double> one = settings_.readQuantity("1" + behind);
-    const std::optional<double> two = settings_.readQuantity("2" + behind);
-    constexpr double rounding = 1e-12;
-    if (!one || !two || !std::isfinite(*one) || *one <= 0 || std::fabs(*two - 2 * *one) > rounding * *two)
-        return std::nullopt;
-    return one;
 }
 
 // The words of a loop with each word that is no number of its own joined to the number before it: a unit, the
@@ -633,6 +620,16 @@ CheckResult read_multiple_input(const QString& text, const NumberSettings& setti
             result.code = codes::too_many_values;
     }
     return result;
+}
+
+std::optional<double> unit_value(const QuantityReader& readQuantity, const QString& unit) {
+    const QString behind = unit.isEmpty() ? QString() : " " + unit;
+    const std::optional<double> one = readQuantity("1" + behind);
+    const std::optional<double> two = readQuantity("2" + behind);
+    constexpr double rounding = 1e-12;
+    if (!one || !two || !std::isfinite(*one) || *one <= 0 || std::fabs(*two - 2 * *one) > rounding * *two)
+        return std::nullopt;
+    return one;
 }
 
 }  // namespace qvx::h

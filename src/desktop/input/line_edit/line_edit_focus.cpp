@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <algorithm>
 #include <cmath>
 
 #include "line_edit_state.h"
@@ -241,8 +242,8 @@ QString QVX_H_LineEdit::typedInput() const {
 }
 
 // A unit list with the typed set's unit behind each of its bare numbers, so that it reads back as the same values
-// in any unit set, where that text fits into the field. A formula field's input, and a list the field refuses, is
-// given back as `withTypedUnit` gives it: a bare number gains the unit, a formula stays as typed.
+// in any unit set, where that text fits into the field. A formula field's input is given back as
+// `formulaWithTypedUnit` gives it, and a list the field refuses as `withTypedUnit` does.
 QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
     const State& s = *state_;
     const QString unit = typed_unit_symbol(s.desc.kind);
@@ -250,8 +251,8 @@ QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
         return text;
     if (const QString whole = wholeValueText(text); !whole.isEmpty())
         return whole;
-    if (!(s.desc.bitctrl & bits::multiple_input))
-        return withTypedUnit(text);
+    if (s.desc.bitctrl & (bits::formula_input | bits::variable_input))
+        return formulaWithTypedUnit(text, unit);
     bool quiet = false;
     // Reading the list again leaves the field as it is: only the value hooks need a field that may change.
     FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);
@@ -261,6 +262,25 @@ QString QVX_H_LineEdit::listWithTypedUnits(const QString& text) const {
         return withTypedUnit(text);
     // A list whose units would make it longer than the field takes stays bare: read back, it would be cut.
     return list.changed && list.text.size() <= maxLength() ? list.text : text;
+}
+
+// A formula's numbers, and those of variables without a unit, are of the typed set's unit: with that unit behind it
+// ("2*125 mm") the formula reads back as the same values in any unit set. Input that reads otherwise with the unit,
+// because it names a unit of its own or is refused, stays as typed, and a bare number gains the unit as
+// `withTypedUnit` gives it.
+QString QVX_H_LineEdit::formulaWithTypedUnit(const QString& text, const QString& unit) const {
+    if (const QString bare = withTypedUnit(text); bare != text)
+        return bare;
+    bool quiet = false;
+    // Reading the formula leaves the field as it is: only the value hooks need a field that may change.
+    const FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);
+    const QString withUnit = text.trimmed() + " " + unit;
+    const FieldResult typed = qvx::h::testVal(text, state_->desc, check);
+    const FieldResult saved = qvx::h::testVal(withUnit, state_->desc, check);
+    const auto same = [](double a, double b) { return std::abs(a - b) <= last_digits * std::abs(b); };
+    const bool readsAlike = typed.code <= 0 && saved.code <= 0 && typed.list.size() == saved.list.size() &&
+                            std::equal(typed.list.begin(), typed.list.end(), saved.list.begin(), same);
+    return readsAlike && withUnit.size() <= maxLength() ? withUnit : text;
 }
 
 QString QVX_H_LineEdit::withTypedUnit(const QString& text) const {

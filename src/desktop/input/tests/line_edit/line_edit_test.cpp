@@ -1102,6 +1102,62 @@ TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A formula typed into a unit field is saved with the typed set's unit behind it, so that it reads back as the same
+// lengths in any unit set, its text kept; variables without a unit are numbers of that unit too. It was saved as
+// typed, so "2*125" typed under millimetres came back as 250 m.
+TEST(TypedLineEdit, AFormulaComesBackAsTheSameLengthsInAnyUnitSet) {
+    using qvx::h::VariableScopeStore;
+    namespace bits = qvx::h::bits;
+    constexpr int millimetres = 7;
+    constexpr int feet = 8;
+    constexpr int inches = 9;
+    const qvx::q::testkit::FreshProcess process;
+    auto store = VariableScopeStore::multiScope(0);
+    store.load();
+    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
+    store.save();
+    const struct {
+        std::uint32_t bits;
+        const char* typed;
+        std::vector<double> metres;  // worked by hand
+    } cases[] = {{bits::formula_input, "2*125", {0.25}},
+                 {bits::formula_input, "#B*2 + 1", {0.055}},
+                 {bits::variable_input, "(1+2)*10/4", {0.0075}},
+                 {bits::formula_input | bits::multiple_input, "#B", {0.027}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", bits " << c.bits);
+        qvx_set_unitset(millimetres);
+        const StrLineEdit rec = record(geometric_length, -1, -2, c.bits);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), 0);
+        const QString saved = field->writeXMLstring();
+        for (const int readSet : {0, millimetres, feet, inches}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            Window r;
+            auto* reopened = r.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            reopened->readXMLstring(saved);
+            EXPECT_EQ(reopened->getErrorState(), 0);
+            std::vector<double> list;
+            ASSERT_TRUE(reopened->getValList(&list));
+            ASSERT_EQ(list.size(), c.metres.size());
+            for (std::size_t i = 0; i < list.size(); ++i)
+                EXPECT_NEAR(list[i], c.metres[i], 1e-12) << i;
+            // The field shows the first length in the set's unit, and gives the formula back to be edited.
+            const double shown = reopened->text().section(',', 0, 0).toDouble();
+            EXPECT_NEAR(shown * qvx_get_unitd(geometric_length, 1), c.metres.front(), 1e-5 * c.metres.front())
+                << reopened->text().toStdString();
+            r.other->setFocus();
+            reopened->setFocus();
+            EXPECT_TRUE(reopened->text().startsWith(c.typed)) << reopened->text().toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A value the program set into a formula, variable or list field of a unit comes back whole in any unit set: it was
 // saved as the text shown, rounded to the field's decimals ("0.123 m" for 0.1234567 m).
 TEST(TypedLineEdit, AValueSetIntoAFormulaOrListFieldComesBackWhole) {

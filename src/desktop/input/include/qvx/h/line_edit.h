@@ -236,6 +236,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     qvx::qt::IValidator* unitValidator() const;
     std::optional<double> unitQuantity(const QString& text) const;
     QString listWithTypedUnits(const QString& text) const;
+    QString formulaWithTypedUnit(const QString& text, const QString& unit) const;
     /// The input as the state text keeps it, in shown units: a list or formula as typed, a unit list with the typed
     /// set's unit behind each bare number, input the field refused as typed; else the text of the value.
     QString savedInput() const;
