@@ -154,12 +154,12 @@ void PgrDoc::loadAllModules() {
     model_->reading.progress = progress.get();
     QCoreApplication::processEvents();
     const std::vector<RpqNode*> modules = model_->moduleList();
-    // A module that stays empty because its file no longer opens has named that file: the file's other modules
-    // are not tried, each with a message of its own.
+    // A module that cannot be read because its file no longer opens, was changed or is cut has named that file:
+    // the file's other modules are not tried, each with a message of its own.
     std::set<const RpqFile*> failed;
     for (RpqNode* module : modules) {
         if (!module->children.empty() || failed.contains(module->file)) continue;
-        if (!model_->loadModule(module, true) && module->children.empty()) failed.insert(module->file);
+        if (!model_->loadModule(module, true)) failed.insert(module->file);
     }
     model_->reading.progress = nullptr;
     if (bar) bar->hide();

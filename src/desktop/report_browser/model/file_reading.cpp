@@ -98,7 +98,8 @@ class FileReader {
     FileReader(RpqModel& model, RpqFile* file, int& index)
         : model_(model), file_(file), index_(index), workstation_(file->workstation()) {}
 
-    void run() {
+    /// Reads the file's entries; false when one of them ended in an error, which was reported.
+    bool run() {
         model_.reading.endBlock = static_cast<int>(model_.totalSize() / block_bytes);
         date_language_ = qvx_lib_getparam(language_setting);
         const int modules = gks_metafile_module_count(workstation_);
@@ -113,6 +114,7 @@ class FileReader {
             }
         }
         if (modules_read_ < count_) reportShortfall();
+        return whole_;
     }
 
   private:
@@ -131,6 +133,7 @@ class FileReader {
         if (kind < 0 || kind > largest_kind) {
             reportReadError(tr("GKS error: type = %1, clear pos %2 of %3").arg(kind).arg(entry).arg(count_),
                             file_->path);
+            whole_ = false;
             return false;
         }
         if (kind == 0) {
@@ -162,7 +165,10 @@ class FileReader {
         module->programValue = header.values[4];
         std::copy(header.values.begin() + 5, header.values.begin() + 8, module->version);
         ++modules_read_;
-        if (!model_.reading.treeOnly) RpqModuleReader(model_, module, picture_counter_).read();
+        if (model_.reading.treeOnly) return;
+        RpqModuleReader reader(model_, module, picture_counter_);
+        reader.read();
+        if (reader.damaged) whole_ = false;
     }
 
     /// A picture without a module header of its own is a module of one picture, read also for the tree only.
@@ -176,6 +182,7 @@ class FileReader {
         RpqModuleReader reader(model_, module, picture_counter_);
         reader.endsAfterPicture = true;
         reader.read();
+        if (reader.damaged) whole_ = false;
     }
 
     void readControl() {
@@ -208,16 +215,18 @@ class FileReader {
     int date_language_ = 0;
     bool first_record_ = true;
     bool end_of_file_ = false;
+    bool whole_ = true;
 };
 
 }  // namespace
 
-bool RpqModel::readFile(RpqFile* file, int& index) {
+bool RpqModel::readFile(RpqFile* file, int& index, bool* whole) {
     if (!file->open()) {
         qDebug().noquote() << QStringLiteral("Read RpqFile failed: %1").arg(file->path);
         return false;
     }
-    FileReader(*this, file, index).run();
+    const bool read = FileReader(*this, file, index).run();
+    if (whole) *whole = read;
     file->flags |= RpqFile::Fresh;
     return file->close();
 }
@@ -232,7 +241,13 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
         return false;
     }
     const int workstation = file->workstation();
-    gks_metafile_setpos(workstation, module->position);
+    // A file written anew or cut since its tree was read no longer holds the module where it was.
+    if (!file->isAsLastSeen() || !gks_metafile_setpos(workstation, module->position)) {
+        rpqReportModuleError(module);
+        emit signalModelChanged(module);
+        file->close();
+        return false;
+    }
     int position = 0;
     gks_metafile_getpos(workstation, &position);
     if (setRange) {
@@ -242,17 +257,21 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
         RpqNode* next = module->nextModule();
         reading.endBlock = next ? next->position / block_bytes : static_cast<int>(totalSize() / block_bytes);
     }
+    bool whole = true;
     for (bool first = true;; first = false) {
         const int kind = rpqPeekKind(workstation);
         if (kind < 0 || kind > largest_kind) {
             reportReadError(tr("GKS error: type = %1, module: %2").arg(kind).arg(module->displayText()), file->path);
+            whole = false;
             break;
         }
         if (kind == 0 || (kind == kind_clear && !first)) break;
         if (kind == kind_module_header) {
             module->setModuleText(module->name);
             int pictureCounter = 0;
-            RpqModuleReader(*this, module, pictureCounter).read();
+            RpqModuleReader reader(*this, module, pictureCounter);
+            reader.read();
+            whole = !reader.damaged;
             announceChildren(module);
             const QModelIndex index = indexOf(module);
             emit dataChanged(index, index);
@@ -261,7 +280,7 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
         gks_metafile_skip_item(workstation);
     }
     emit signalModelChanged(module);
-    return file->close();
+    return file->close() && whole;
 }
 
 void RpqModel::announceChildren(RpqNode* module) {

@@ -72,6 +72,8 @@ class RpqModuleReader {
     int level = 0;
     /// A module of pictures without a header of its own ends with its picture.
     bool endsAfterPicture = false;
+    /// Set when the module's records ended in damage or where the file was cut, which was reported.
+    bool damaged = false;
 
   private:
     /// Reads the record of `kind`; false when it was left for the caller to skip.

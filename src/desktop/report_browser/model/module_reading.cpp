@@ -130,6 +130,7 @@ int RpqModuleReader::read() {
         if (kind < 0 || kind > largest_kind) {
             flushInputTable();
             rpqReportModuleError(module);
+            damaged = true;
             break;
         }
         if (!readRecord(kind)) {

@@ -11,6 +11,17 @@ namespace {
 /// The workstation type of the report reader.
 constexpr int reader_type = 120;
 
+/// A file's modification time and size; empty for a file that does not exist.
+struct DiskState {
+    QDateTime time;
+    std::int64_t size = 0;
+};
+
+DiskState diskState(const QString& path) {
+    const QFileInfo info(path);
+    return info.exists() ? DiskState{info.lastModified(), info.size()} : DiskState{};
+}
+
 }  // namespace
 
 RpqFile::RpqFile(const QString& path, unsigned flags) : flags(flags), workstation_(-rpqNextWorkstationId()) {
@@ -61,12 +72,15 @@ bool RpqFile::close() {
 }
 
 bool RpqFile::changed() {
-    if (flags & TemporaryCopy) return false;
-    const QFileInfo info(path);
-    const QDateTime now = info.exists() ? info.lastModified() : QDateTime();
-    const std::int64_t nowSize = info.exists() ? info.size() : 0;
-    if (now == time && nowSize == size) return false;
-    time = now;
-    size = nowSize;
+    if (isAsLastSeen()) return false;
+    const DiskState now = diskState(path);
+    time = now.time;
+    size = now.size;
     return true;
+}
+
+bool RpqFile::isAsLastSeen() const {
+    if (flags & TemporaryCopy) return true;
+    const DiskState now = diskState(path);
+    return now.time == time && now.size == size;
 }

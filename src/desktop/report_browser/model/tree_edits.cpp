@@ -71,6 +71,16 @@ void RpqModel::removeEntry(const QModelIndex& index, bool onlyRemovable) {
     emit signalModelChanged(module == node ? nullptr : module);
 }
 
+void RpqModel::dropTopLevelNodesOf(const RpqFile* file) {
+    for (auto row = static_cast<int>(root_->children.size()) - 1; row >= 0; --row) {
+        RpqNode* top = root_->children[row].get();
+        if (top->file != file) continue;
+        std::erase(root_->pictures, top);
+        root_->takeChild(row);
+    }
+    dropCaches();
+}
+
 bool RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
     if (!(file->flags & RpqFile::TemporaryCopy) || holdsAnyModuleOf(root_.get(), file)) return false;
     // A chapter group of the graphic that nothing was moved into would stay as an entry nobody can remove.
@@ -177,7 +187,10 @@ bool RpqModel::appendPastedFile(const QString& path) {
     const RpqReadState before = reading;
     resetAround([&] {
         int index = -1;
-        read = readFile(file, index);
+        bool whole = true;
+        read = readFile(file, index, &whole);
+        // Half a graphic is not the graphic: a file read only in part leaves nothing of it in the report.
+        if (!whole) dropTopLevelNodesOf(file);
     });
     // A file that gave no module, though it opened and ended without error, is no file of the report: nor does
     // the report take its title or encoding.

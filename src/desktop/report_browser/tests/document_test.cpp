@@ -317,6 +317,68 @@ TEST_F(Document, NamesOnceTheFileOfALargeReportThatNoLongerOpensWhenItIsReadWhol
     }
 }
 
+// A large report that another program cuts short or writes anew while the question is open is no longer the file
+// whose module tree was read: read whole, it names its file once and shows no module of it half or from the other
+// file.
+TEST_F(Document, NamesOnceTheFileOfALargeReportCutOrWrittenAnewWhileItsQuestionIsOpen) {
+    const auto cutToHalf = [&] {
+        QFile report(file("large.rpq"));
+        ASSERT_TRUE(report.resize(report.size() / 2));
+    };
+    const auto writtenAnew = [&] { ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGX - a", "PROGY - b"}, 150)); };
+    for (const std::function<void()>& change : {std::function<void()>(cutToHalf), std::function<void()>(writtenAnew)}) {
+        ASSERT_TRUE(writeModules(file("large.rpq"), 4, 90));
+        pgrInit.setLargeRpqSize(1);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::AllData;
+        document.whileAsked = change;
+        testing::internal::CaptureStdout();
+        document.openDocument(file("large.rpq"));
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(QStringLiteral("Unexpected error while reading file: ") + file("large.rpq")), 1)
+            << messages.toStdString();
+        const std::vector<RpqNode*>& modules = document.rpqModel()->moduleList();
+        ASSERT_EQ(modules.size(), 4u);
+        for (RpqNode* module : modules) {
+            EXPECT_EQ(module->displayText().left(5), QStringLiteral("PROGA"));
+            EXPECT_TRUE(module->children.empty());
+        }
+    }
+}
+
+/// Loads each module that was read for the tree only, as its context menu does.
+void loadEmptyModules(RpqModel& model) {
+    for (RpqNode* module : model.moduleList())
+        if (module->children.empty()) model.loadModule(module, true);
+}
+
+// A report cut short is told as one that cannot be read whole, read whole or module by module; one whose records
+// all stand is read to its end without a word.
+TEST_F(Document, TellsAReportCutShortWhenItIsRead) {
+    for (const bool treeOnly : {false, true}) {
+        SCOPED_TRACE(treeOnly);
+        ASSERT_TRUE(writeModules(file("cut.rpq"), 2, 40));
+        pgrInit.setLargeRpqSize(treeOnly ? 0 : 100);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(document.openDocument(file("cut.rpq")));
+        loadEmptyModules(*document.rpqModel());
+        EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStdout()), QString());
+
+        QFile report(file("cut.rpq"));
+        ASSERT_TRUE(report.resize(report.size() * 3 / 4));
+        AnsweredDoc cut;
+        cut.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(cut.openDocument(file("cut.rpq")));
+        loadEmptyModules(*cut.rpqModel());
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(QStringLiteral("Unexpected error while reading file: ") + file("cut.rpq")), 1)
+            << messages.toStdString();
+    }
+}
+
 TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
     ASSERT_TRUE(writeTitled(file("report_A01.rpq"), {"PROGA - a", "PROGB - b"}, 1));
     ASSERT_TRUE(writeTitled(file("report_B02.rpq"), {"PROGC - c", "PROGD - d"}, 1));

@@ -457,6 +457,36 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     folder.rmdir("pasted-folder.rpq");
 }
 
+// Half of a graphic of two modules is not the graphic: its paste says that its file cannot be read whole, and
+// inserts nothing of it, wherever the file was cut.
+TEST_F(EntryCommandsTest, NamesAPastedGraphicCutShortAndInsertsNothingOfIt) {
+    const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
+    TemporaryReport source{"pasted-two"};
+    ASSERT_TRUE(source.write([](auto& writer) {
+        writeModule(writer, "PROGB - first");
+        writeModule(writer, "PROGC - second");
+    }));
+    QFile whole(source.qpath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    TemporaryReport cut{"pasted-half"};
+    for (const double share : {0.5, 0.75, 0.9}) {
+        SCOPED_TRACE(share);
+        QFile part(cut.qpath());
+        ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        part.write(bytes.left(static_cast<int>(bytes.size() * share)));
+        part.close();
+        putGraphic(cut.qpath(), project, QString());
+        const std::size_t files = model().files().size();
+        testing::internal::CaptureStdout();
+        EntryCommands(tree, prompts).paste();
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(messages.contains("Unexpected error while reading file: " + cut.qpath())) << messages.toStdString();
+        EXPECT_EQ(model().moduleList().size(), 1u);
+        EXPECT_EQ(model().files().size(), files);
+    }
+}
+
 // A pasted graphic whose name another program gives to a named pipe between its opening and its reading is not
 // waited on: each paste inserts the graphic's module or names the file, never does nothing without a word.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicThatAPipeTakesTheNameOfBeforeItIsRead) {

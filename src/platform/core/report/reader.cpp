@@ -95,6 +95,7 @@ void ReportReader::close() {
     directory_ = {};
     records_end_ = first_record_offset;
     position_ = first_record_offset;
+    cut_ = false;
 }
 
 bool ReportReader::is_open() const {
@@ -129,11 +130,13 @@ bool ReportReader::load_directory() {
         return false;
     }
     directory_ = std::move(*directory);
+    cut_ = false;
     return true;
 }
 
 void ReportReader::scan_directory() {
     directory_ = {};
+    cut_ = true;
     records_end_ = file_->size;
     std::uint64_t at = first_record_offset;
     while (const auto head = head_at(at)) {
@@ -193,8 +196,11 @@ bool ReportReader::set_position(std::int64_t position) {
 }
 
 ReportReader::Next ReportReader::peek() {
-    if (!file_ || position_ >= records_end_) {
+    if (!file_) {
         return {};
+    }
+    if (position_ >= records_end_) {
+        return cut_ ? Next{damaged_kind, 0} : Next{};
     }
     const auto head = head_at(position_);
     if (!head) {

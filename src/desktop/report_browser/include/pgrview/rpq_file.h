@@ -36,6 +36,9 @@ class RpqFile {
     /// Whether the file was rewritten since last seen (its time or size differ); the new state is taken.
     /// A temporary copy never changes.
     bool changed();
+    /// Whether the file has the time and size last seen, so that what was read of it still stands there; a
+    /// temporary copy always has.
+    bool isAsLastSeen() const;
 
     int workstation() const { return workstation_; }
     std::int64_t size = 0;

@@ -106,8 +106,9 @@ class RpqModel : public QAbstractItemModel {
     static void registerPicture(RpqNode* node, int width, int height, int position = -1);
 
     /// Reads a file into module nodes under the root; `index` is where the next top-level node goes (-1 at the
-    /// end) and advances. False when the file cannot be opened, else the result of closing it.
-    bool readFile(RpqFile* file, int& index);
+    /// end) and advances. False when the file cannot be opened, else the result of closing it. `whole`, when
+    /// given, tells whether every entry read ended without error: not so where the records are damaged or cut.
+    bool readFile(RpqFile* file, int& index, bool* whole = nullptr);
     /// Reads the file again in place of its entries: its top-level rows go, and the new ones take the first one's
     /// place; modules of other files moved into those rows stay, after the new ones, their pages stay in the
     /// module read again from the same entry (after the new ones while it is not loaded), and its entries moved
@@ -118,8 +119,9 @@ class RpqModel : public QAbstractItemModel {
     bool rereadFile(RpqFile* file);
     /// Reads the first file of the path again, as above; false when no file of the report has the path.
     bool rereadFile(const QString& path);
-    /// Reads the content of a module that was read in tree-only mode and announces its new rows. False when its
-    /// file does not open, which is named in a message, else the result of closing it.
+    /// Reads the content of a module that was read in tree-only mode and announces its new rows. False, with a
+    /// message, when its file does not open, was written anew or cut since it was read (the module then stays
+    /// empty), or its records end in damage; else the result of closing it.
     bool loadModule(RpqNode* module, bool setRange);
     /// Loads the localised page names for the language.
     void setLanguage(int language);
@@ -156,7 +158,7 @@ class RpqModel : public QAbstractItemModel {
     RpqNode* insertTableOfContents();
     /// Reads a pasted graphic file as a further report file, its modules appended; false when it cannot be
     /// opened or read or holds nothing, or the report has no module yet; the file is kept only when some of it
-    /// was read.
+    /// was read. Nothing is kept of a graphic whose records are damaged or cut, which its reading named.
     bool appendPastedFile(const QString& path);
     /// Every index of the tree, depth first.
     std::vector<QModelIndex> allIndexesInOrder() const;
@@ -183,6 +185,8 @@ class RpqModel : public QAbstractItemModel {
     /// Drops a pasted graphic's file once no module of it is left, with the chapter groups it left empty.
     /// True when the file went.
     bool dropPastedFileWithoutModule(RpqFile* file);
+    /// Takes the top-level nodes read from `file` out of the tree, telling nobody: only inside `resetAround`.
+    void dropTopLevelNodesOf(const RpqFile* file);
     /// The title `file`, a pasted graphic about to go, gave the report stays with another copy of the graphic in
     /// the report, or goes.
     void passOnGivenTitle(RpqFile* file);

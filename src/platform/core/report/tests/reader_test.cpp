@@ -197,6 +197,35 @@ TEST_F(ReportReading, RebuildsTheDirectoryOfACutReportFromWhatItHolds) {
     EXPECT_EQ(records_of(cut), std::vector<Record>(all.begin(), all.end() - 1));
 }
 
+// The records of a cut report end in damage, so that its readers can tell it from one whose records all stand;
+// a report ends where its directory starts, a cut one also where it was cut between two records.
+TEST_F(ReportReading, EndsTheRecordsOfACutReportInDamageAndThoseOfAWholeOneAtTheEnd) {
+    const std::string file = write_sample();
+    const std::vector<std::uint8_t> whole = bytes_of(file);
+    const std::vector<Record> all = records_of(file);
+    std::uint64_t last_record = first_record_offset;
+    for (auto record = all.begin(); record != all.end() - 1; ++record) last_record += record_bytes(*record);
+    const std::string cut = path("cut.rpq");
+    const struct {
+        std::uint64_t bytes;
+        int end;
+    } cases[] = {{whole.size(), kind::end_of_file},
+                 {whole.size() - 2, damaged_kind},
+                 {last_record + record_bytes(all.back()), damaged_kind},
+                 {last_record + 30, damaged_kind},
+                 {first_record_offset, damaged_kind}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        write_bytes(cut, std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.bytes)));
+        ReportReader reader;
+        ASSERT_TRUE(reader.open(cut));
+        while (reader.read()) {
+        }
+        EXPECT_EQ(reader.peek().kind, c.end);
+        EXPECT_FALSE(reader.skip());
+    }
+}
+
 TEST_F(ReportReading, TakesAStoredKindZeroAsDamageNotAsTheEnd) {
     std::vector<std::uint8_t> bytes = bytes_of(write_sample());
     bytes[first_record_offset] = 0;

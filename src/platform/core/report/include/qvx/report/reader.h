@@ -24,7 +24,7 @@ class ReportReader {
     ReportReader& operator=(const ReportReader&) = delete;
 
     /// Opens the report at `path` (UTF-8) and reads its directory, or rebuilds it by scanning the records when
-    /// it is missing or inconsistent, so that a cut file gives what it holds. False when the file cannot be
+    /// it is missing or inconsistent, so that a cut file gives what it holds and its records end in damage. False when the file cannot be
     /// read, does not start with "dSKG" or is larger than 2 GiB. The reader is then at the first record.
     bool open(const std::string& path);
     /// Opens the file again and reads its directory afresh, keeping the position where it is still inside.
@@ -45,7 +45,7 @@ class ReportReader {
     bool set_position(std::int64_t position);
 
     /// The kind and byte length of the next record, not consumed: kind 0 and length 0 at the end, `damaged_kind`
-    /// when the record is damaged or runs past the end.
+    /// when the record is damaged or runs past the end, and at the end of a file without its directory.
     struct Next {
         int kind = 0;
         std::uint64_t bytes = 0;
@@ -67,6 +67,8 @@ class ReportReader {
     Directory directory_;
     std::uint64_t records_end_ = first_record_offset;
     std::uint32_t position_ = first_record_offset;
+    /// Whether the directory was rebuilt: the file was cut, or its writer never closed it.
+    bool cut_ = false;
 };
 
 }  // namespace qvx::report
