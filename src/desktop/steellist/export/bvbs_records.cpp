@@ -479,6 +479,20 @@ bool hasNegativeLength(const RecordSource& source) {
     return false;
 }
 
+/// Whether the values of `source`, or those the list gives where the norm draws another shape, give a length below
+/// zero.
+bool givesLengthBelowZero(const RecordSource& source) {
+    if (hasNegativeLength(source))
+        return true;
+    const BvbsPosition* listed = source.input.asListed;
+    if (listed == nullptr)
+        return false;
+    if (source.row == nullptr)
+        return hasNegativeLength({*listed});
+    const auto row = static_cast<std::size_t>(listed->position.firstVariant + source.number - 1);
+    return hasNegativeLength({*listed, &listed->variants.at(row), source.number});
+}
+
 /// A value that a variant gives, where the picture takes it from the shape line alone: the round stirrup's
 /// diameter and overlap, which no variant takes over, and the radius of a bend on a radius ("12") or of an arc
 /// ("67"), which the shape line gives as its third or second value and the reader moves to a slot of its own; or
@@ -620,7 +634,7 @@ bool leavesItsDrawnValues(const RecordSource& source) {
 std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
-    if (hasNegativeLength(source))
+    if (givesLengthBelowZero(source))
         return Unbendable::belowZero;
     if (leavesItsDrawnValues(source))
         return Unbendable::notDrawnWith;
@@ -706,7 +720,7 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
         throw std::invalid_argument("variable-length rows outside the table");
     // Every variant is bent as the picture bends its legs, and the picture is drawn from the first variant's values:
     // where these give a leg below zero, its bends are those of another bar, and no variant has a record.
-    if (input.shape != nullptr && hasNegativeLength({input})) {
+    if (input.shape != nullptr && givesLengthBelowZero({input})) {
         records.unbendable = true;
         return records;
     }
@@ -757,9 +771,15 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     SM_POS sent = position;
     if (!rows.empty())
         sent.firstVariant = 0;
-    const kolt::BvbsPosition input{sent, geometry != nullptr ? &geometry->shape : nullptr,
-                                   geometry != nullptr ? &geometry->table.points : nullptr,
-                                   rows.empty() ? m_Variants : rows, type != nullptr ? double(type->m_Gewicht) : 0.0};
+    const double weight = type != nullptr ? double(type->m_Gewicht) : 0.0;
+    kolt::BvbsPosition input{sent, geometry != nullptr ? &geometry->shape : nullptr,
+                             geometry != nullptr ? &geometry->table.points : nullptr, rows.empty() ? m_Variants : rows,
+                             weight};
+    const BIEGEFORM* listedShape = geometry != nullptr ? &m_Shapes.at(std::size_t(position.shapeIndex)) : nullptr;
+    const kolt::BvbsPosition listed{position, listedShape, input.points, m_Variants, weight};
+    if (listedShape != nullptr && listedShape->shapeNumber != geometry->shape.shapeNumber &&
+        (rowsInTable || position.variantCount == 0))
+        input.asListed = &listed;
     const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
     kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
     for (QByteArray& line : records.lines)

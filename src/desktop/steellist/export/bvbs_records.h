@@ -28,6 +28,9 @@ struct BvbsPosition {
     /// A bar's weight in kilograms per metre, that of its bar type: the bar schedule shows it per inch in an
     /// inch list, which a record, whose lengths are metres, cannot take.
     double weightPerMetre = 0;
+    /// The shape and rows as the list gives them, where the norm draws the shape as another ("B4" as a "31"); null
+    /// otherwise. A value of theirs below zero is none that a machine bends, though the shape drawn has no leg of it.
+    const BvbsPosition* asListed = nullptr;
 };
 
 /// The records of one position, and the variants left without one.

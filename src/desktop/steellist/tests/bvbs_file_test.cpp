@@ -711,6 +711,37 @@ TEST_F(BvbsFile, SendsNoTrapezoidWithARunBelowZeroUnderIsoAndBs) {
     }
 }
 
+// Under ISO and BS the stirrups "B2" and "B4" are drawn as a "31", which has no leg of their d: a variant's d below
+// zero, which DIN names, went to the machine without a word. It is named under every norm, as the first variant's
+// is, whose picture bends them all.
+TEST_F(BvbsFile, NamesAStirrupVariantWhoseReturnIsBelowZeroUnderEveryNorm) {
+    const struct {
+        const char* shape;
+        const char* rows;
+        const char* kept;     ///< the variant sent, or none
+        const char* message;  ///< the start of the one message
+    } cases[] = {
+        {"B4 - - 0.3 0.5 0.4 0.2 60", "VAXL 2 2.0 0.25\nVAXL 3 2.0 -0.2\n", "@p8.1@",
+         "Position 8: its variant 2 gives a leg"},
+        {"B4 - - 0.3 0.5 0.4 0.2 60", "VAXL 2 2.0 -0.25\nVAXL 3 2.0 0.2\n", "", "Position 8: its shape gives a leg"},
+        {"B2 - - 0.3 0.5 60 0.2", "VAXL 2 2.0 0.25\nVAXL 3 2.0 -0.001\n", "@p8.1@",
+         "Position 8: its variant 2 gives a leg"},
+    };
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.shape + " " + c.rows);
+            dialogs.messages.clear();
+            const QByteArray file =
+                recordsOf(QStringLiteral("N4S %1\nP 8 2 12 2\nBGFM %2\nVAX 4\n%3")
+                              .arg(QLatin1String(norm), QLatin1String(c.shape), QLatin1String(c.rows)));
+            EXPECT_EQ(file.count("@p8."), *c.kept != 0 ? 1 : 0) << file.toStdString();
+            EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
+            EXPECT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join("|").toStdString();
+            EXPECT_TRUE(dialogs.messages.value(0).startsWith(c.message)) << dialogs.messages.join("|").toStdString();
+        }
+    }
+}
+
 // A run of a trapezoid written as "-0", as programs print a zero of a negative sign, is no run below zero: under ISO
 // and BS its inclined leg went as a leg below zero, so the bar that DIN sends as a right angle got no record.
 TEST_F(BvbsFile, SendsATrapezoidWithARunWrittenAsMinusZeroAsWithARunOfZero) {
