@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -18,6 +19,9 @@ constexpr mode_t lock_file_mode = 0600;
 // probe holds its shared lock for two system calls, unless its thread is preempted between them.
 constexpr auto probe_patience = std::chrono::seconds(1);
 constexpr auto probe_pause = std::chrono::microseconds(50);
+// The longest pause between tries of a timed wait for a lock that another holder has: short against the
+// moments most holders keep a lock, so that a waiter is seldom the last to notice it free.
+constexpr auto longest_holder_pause = std::chrono::milliseconds(2);
 
 // Whether an open for writing failed only because the file may not be written.
 bool may_only_be_read(int error) {
@@ -69,11 +73,23 @@ bool try_lock(int descriptor, const std::filesystem::path& path) {
 FileLock::FileLock(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
 
 std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& path) {
+    return try_acquire_for(path, std::chrono::steady_clock::duration::zero());
+}
+
+std::optional<FileLock> FileLock::try_acquire_for(const std::filesystem::path& path,
+                                                  std::chrono::steady_clock::duration patience) {
     const int descriptor = open_lock_file(path);
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    // flock has no timed wait, so the lock is tried again after ever longer pauses.
+    std::chrono::steady_clock::duration pause = probe_pause;
     try {
-        if (!try_lock(descriptor, path)) {
-            close(descriptor);
-            return std::nullopt;
+        while (!try_lock(descriptor, path)) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                close(descriptor);
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(pause);
+            pause = std::min<std::chrono::steady_clock::duration>(pause * 2, longest_holder_pause);
         }
     } catch (...) {
         close(descriptor);

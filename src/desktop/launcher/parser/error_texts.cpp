@@ -35,6 +35,8 @@ constexpr ErrorText error_texts[] = {
     {17, "#ENDDEF without #DEFINE.", "#ENDDEF ohne #DEFINE."},
     {19, "A file or block includes itself", "Eine Datei oder ein Block fügt sich selbst ein"},
     {20, "Missing or invalid END statement in PROG %1", "Fehlende oder ungültige END-Anweisung in PROG %1"},
+    {21, "The job counter is locked by another program, or its lock file cannot be used",
+     "Der Jobzähler ist von einem anderen Programm gesperrt, oder seine Sperrdatei ist nicht nutzbar"},
 };
 
 bool german_application() {
@@ -51,7 +53,7 @@ QString QVX_T_Parser::getErrorMessage() const {
     if (found == std::end(error_texts))
         found = std::begin(error_texts);
     QString text = QString::fromUtf8(german_application() ? found->german : found->english);
-    if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude)
+    if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude || code == QVX_T_JobCounterLocked)
         text += QStringLiteral(" <%1>").arg(d->error_detail);
     if (code == QVX_T_MissingEnd) {
         QVX_T_String program;

@@ -13,14 +13,15 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <utility>
 
 namespace {
 
-// The lock beside the settings file `settings` that keeps programs sharing it from counting at the same moment.
-// A run waits for it as long as another program holds it: one that counted without it could write its number
-// back late, over the higher ones counted meanwhile, and every number since would be given twice. The system
-// gives the lock up as its holder ends, also one that is killed; the empty lock file stays. Where no program
-// can have the lock (the lock file is a link, a named pipe or a folder, or cannot be opened) runs count without it.
+// The lock beside the settings file `settings` that keeps programs sharing it from counting at the same moment;
+// nothing where there is no settings file to share. A run that counted without it could write its number back
+// late, over the higher ones counted meanwhile, and every number since would be given twice. The system gives
+// the lock up as its holder ends, also one that is killed; the empty lock file stays. A lock file that is a
+// link is not followed, since opening a link to nothing would create the file it names.
 std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
@@ -28,17 +29,26 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     QDir().mkpath(QFileInfo(settings).absolutePath());
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
-        return std::nullopt;
+        throw qvx_t_parser::JobCounterLocked(name);
+    std::optional<qvx::os::FileLock> lock;
     try {
-        return qvx::os::FileLock::acquire(QFile::encodeName(name).toStdString());
+        lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(name).toStdString(),
+                                                  qvx_t_parser::job_counter_patience);
     } catch (const std::system_error&) {
-        return std::nullopt;
+        // A lock file this user may not open, or one that cannot be made: no run can count here.
     }
+    if (!lock)
+        throw qvx_t_parser::JobCounterLocked(name);
+    return lock;
 }
 
 }  // namespace
 
 namespace qvx_t_parser {
+
+JobCounterLocked::JobCounterLocked(QString lock_file)
+    : std::runtime_error("The job counter's lock cannot be had: " + lock_file.toStdString()),
+      lock_file_(std::move(lock_file)) {}
 
 int next_job_number() {
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());

@@ -1,13 +1,32 @@
 #pragma once
 // The job number that a generation run writes in the "$ Job" lines of its module files.
 
+#include <QString>
+#include <chrono>
+#include <stdexcept>
+
 namespace qvx_t_parser {
+
+/// How long a run waits while another program counts. Counting takes milliseconds; a program that holds the
+/// lock for longer is stopped or hangs, and a run that waited on for it would hang as well.
+constexpr std::chrono::seconds job_counter_patience{10};
+
+/// Why a run got no job number: the lock file beside the settings was held by another program for longer than
+/// the patience above, or could not be used (a link, a named pipe, a folder, a file this user may not read).
+class JobCounterLocked : public std::runtime_error {
+  public:
+    explicit JobCounterLocked(QString lock_file);
+    const QString& lock_file() const { return lock_file_; }
+
+  private:
+    QString lock_file_;
+};
 
 /// The job counter of the running application's settings, one step further, and stored so; 0 without settings.
 /// A stored counter that cannot go on as a job number (below 0, the largest int or beyond) starts again at 1.
 /// A run counts on from the runs of every other program sharing the settings, also of one counting at the
-/// same moment, and waits while another program counts; it counts without waiting where the lock file beside
-/// the settings cannot be used.
+/// same moment, and waits while another program counts. It never counts without the lock beside the settings:
+/// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was.
 int next_job_number();
 
 }  // namespace qvx_t_parser

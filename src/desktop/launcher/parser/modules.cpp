@@ -112,7 +112,14 @@ int QVX_T_Parser::parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar, QProgressB
     const int mode = job_information_mode();
     const QString input = d->list->getFileName();
     const QString dat = dat_template(input, mode);
-    const QString job = job_line(mode);
+    QString job;
+    try {
+        job = job_line(mode);
+    } catch (const JobCounterLocked& locked) {
+        d->error_detail = locked.lock_file();
+        setError(QVX_T_JobCounterLocked, nullptr);
+        return 0;
+    }
     auto output = std::make_unique<QVX_T_Liste>();
     bool warned = false;
     int begun = 0;

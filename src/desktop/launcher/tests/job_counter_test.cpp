@@ -12,10 +12,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
+#include <chrono>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -56,8 +58,11 @@ class OneModuleInput {
     QString generated_job_line() {
         if (parser_.parseAllModuls(nullptr) != 1)
             return {};
-        return job_line(folder_.filePath(QStringLiteral("input.#001")));
+        return job_line(module_file());
     }
+
+    QVX_T_Parser& parser() { return parser_; }
+    QString module_file() const { return folder_.filePath(QStringLiteral("input.#001")); }
 
   private:
     QTemporaryDir folder_;
@@ -128,16 +133,41 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
-// A run counts where no program can have the lock beside the settings.
-TEST(JobCounter, CountsWhereTheLockCannotBeTaken) {
+// A program that holds the lock beside the settings and never lets go, here the system's own flock tool.
+class LockHeldElsewhere {
+  public:
+    explicit LockHeldElsewhere(const QString& lock_name) {
+        holder_.start(QStringLiteral("flock"), {lock_name, QStringLiteral("sleep"), QStringLiteral("600")});
+        const std::string path = QFile::encodeName(lock_name).toStdString();
+        for (int tries = 0; holder_.waitForStarted() && tries < 500 && !qvx::os::FileLock::is_held(path); ++tries)
+            QThread::msleep(10);
+    }
+    ~LockHeldElsewhere() {
+        holder_.kill();
+        holder_.waitForFinished();
+    }
+
+  private:
+    QProcess holder_;
+};
+
+// How long a run waits while another program holds the lock.
+constexpr std::chrono::seconds counter_patience{10};
+
+// A run never counts without the lock beside the settings: where it cannot be had, the run records error 21
+// naming the lock file, writes no module and leaves the counter as it was. It waits for a holder only so long.
+TEST(JobCounter, RefusesToCountWithoutTheLock) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     const QString lock_name = settings->fileName() + QStringLiteral(".counter.lock");
     const std::string lock_path = QFile::encodeName(lock_name).toStdString();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lock_name).absolutePath()));
+    std::unique_ptr<LockHeldElsewhere> holder;
     const std::pair<const char*, std::function<void()>> blockers[] = {
         {"a folder", [&] { QDir().mkdir(lock_name); }},
         {"a named pipe", [&] { ::mkfifo(lock_path.c_str(), 0600); }},
         {"a link to nothing", [&] { QFile::link(lock_name + QStringLiteral(".nothing"), lock_name); }},
+        {"held by a program that never ends", [&] { holder = std::make_unique<LockHeldElsewhere>(lock_name); }},
     };
     for (const auto& [what, block] : blockers) {
         SCOPED_TRACE(what);
@@ -145,14 +175,29 @@ TEST(JobCounter, CountsWhereTheLockCannotBeTaken) {
         block();
         OneModuleInput input;
         ASSERT_TRUE(input.parsed());
-        const int before = stored_counter(*settings);
-        const QString line = input.generated_job_line();
-        EXPECT_TRUE(line.contains(QStringLiteral(":%1 ").arg(before + 1, 6, 10, QLatin1Char('0'))))
-            << line.toStdString();
-        EXPECT_EQ(stored_counter(*settings), before + 1);
+        settings->setCommonKey(QStringLiteral("Counter"), 40, QStringLiteral("Settings"));
+        settings->sync();
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+        const auto waited = std::chrono::steady_clock::now() - started;
+        EXPECT_LT(waited, counter_patience + std::chrono::seconds(20));
+        if (holder) {
+            EXPECT_GE(waited, counter_patience);
+        }
+        EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterLocked);
+        EXPECT_TRUE(input.parser().getErrorMessage().contains(lock_name))
+            << input.parser().getErrorMessage().toStdString();
+        EXPECT_FALSE(QFile::exists(input.module_file()));
+        settings->sync();
+        EXPECT_EQ(stored_counter(*settings), 40);
+        holder.reset();
         QDir().rmdir(lock_name);
         QFile::remove(lock_name);
     }
+    // Once the lock can be had again, runs count on.
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    EXPECT_TRUE(input.generated_job_line().contains(QStringLiteral(":000041 ")));
 }
 
 // The programs that count at once: this test program again, each making `runs` generation runs from the
@@ -215,10 +260,10 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
     EXPECT_EQ(stored_counter(*settings), 100 + programs * runs);
 }
 
-// A run waits for the lock as long as another program holds it, also when it is stopped while it waits (in a
-// debugger, by Ctrl+Z): the counter it reads is the one the holder leaves, not one read past the lock and written
-// back over the higher ones counted meanwhile.
-TEST(JobCounter, WaitsForTheLockAsLongAsAnotherProgramHoldsIt) {
+// A run waits for the lock while another program holds it, also when it is stopped while it waits (in a debugger,
+// by Ctrl+Z): the counter it reads is the one the holder leaves, not one read past the lock and written back over
+// the higher ones counted meanwhile.
+TEST(JobCounter, WaitsForTheLockWhileAnotherProgramHoldsIt) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     settings->setCommonKey(QStringLiteral("Counter"), 100, QStringLiteral("Settings"));

@@ -7,6 +7,7 @@
 #include <watchdog.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <thread>
 
@@ -119,6 +120,28 @@ TEST(FileLock, AcquireWaitsForTheHolder) {
     EXPECT_TRUE(released);
     releaser.join();
     EXPECT_EQ(qvx::testing::within("the lock holder to end", [&] { return holder.process.wait(); }), 0);
+}
+
+// A timed wait takes the lock as soon as its holder lets go, and gives up once its patience is spent.
+TEST(FileLock, TimedAcquireWaitsForTheHolderOnlyAsLongAsItIsTold) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "server.lock";
+    LockHolder holder("hold-lock", file.string(), folder);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_FALSE(FileLock::try_acquire_for(file, std::chrono::milliseconds(300)));
+    const auto waited = std::chrono::steady_clock::now() - started;
+    EXPECT_GE(waited, std::chrono::milliseconds(300));
+    EXPECT_LT(waited, std::chrono::seconds(3));
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        touch(holder.release);
+    });
+    const auto lock = FileLock::try_acquire_for(file, std::chrono::seconds(60));
+    releaser.join();
+    ASSERT_TRUE(lock);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
+    EXPECT_EQ(qvx::testing::within("the lock holder to end", [&] { return holder.process.wait(); }), 0);
+    EXPECT_FALSE(FileLock::try_acquire_for(file, std::chrono::milliseconds(10)));
 }
 
 // Keeps a file from being written, by root too, until it goes.

@@ -7,6 +7,7 @@
 // deleting a lock file lets two holders lock different files under one name. A lock file that may only be
 // read (another user's, or one kept from changes) locks as well.
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
@@ -20,6 +21,11 @@ class FileLock {
 
     /// Waits until the lock is free and takes it. Throws std::system_error as try_acquire does.
     static FileLock acquire(const std::filesystem::path& path);
+
+    /// Waits at most `patience` for the lock and takes it; nothing when another holder has it all that time.
+    /// Throws std::system_error as try_acquire does.
+    static std::optional<FileLock> try_acquire_for(const std::filesystem::path& path,
+                                                   std::chrono::steady_clock::duration patience);
 
     /// True when someone holds the lock on `path` now; false when nobody does or the file does not exist.
     /// Creates nothing and takes nothing a holder would notice. Throws std::system_error when the file
