@@ -144,17 +144,27 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
     if (line == nullptr) {
         return false;
     }
-    const Vector2d e = m_end - m_start;
-    const Vector2d f = line->m_end - line->m_start;
-    const Vector2d g = line->m_start - m_start;
-    // u e - w f = g by Cramer's rule.
-    const double det = f.x() * e.y() - e.x() * f.y();
+    // u e - w f = g by Cramer's rule, with e, f and g each scaled by the power of two that brings it near length
+    // 1, so that the products neither overflow nor vanish however long or short the lines are; the powers are put
+    // back exactly, which leaves every ordinary determinant, u and w as they were.
+    const ScaledVector<double> e = scaled_near_one(Vec3{m_end.x() - m_start.x(), m_end.y() - m_start.y(), 0});
+    const ScaledVector<double> f =
+        scaled_near_one(Vec3{line->m_end.x() - line->m_start.x(), line->m_end.y() - line->m_start.y(), 0});
+    const ScaledVector<double> g =
+        scaled_near_one(Vec3{line->m_start.x() - m_start.x(), line->m_start.y() - m_start.y(), 0});
+    const double det = f.v.x * e.v.y - e.v.x * f.v.y;
     double u = 0.5;
     double w = 0.5;
-    bool found = std::abs(det) >= degenerate;
+    bool found = std::abs(std::scalbn(det, e.exponent + f.exponent)) >= degenerate;
     if (found) {
-        u = (f.x() * g.y() - g.x() * f.y()) / det;
-        w = (e.x() * g.y() - e.y() * g.x()) / det;
+        u = std::scalbn((f.v.x * g.v.y - g.v.x * f.v.y) / det, g.exponent - e.exponent);
+        w = std::scalbn((e.v.x * g.v.y - e.v.y * g.v.x) / det, g.exponent - f.exponent);
+        // Lines or an offset between them beyond the largest double give no crossing that a number could hold.
+        if (!std::isfinite(u) || !std::isfinite(w)) {
+            u = 0.5;
+            w = 0.5;
+            found = false;
+        }
         if (mode == STANDARD) {
             for (double* k : {&u, &w}) {
                 if (*k < -end_margin) {

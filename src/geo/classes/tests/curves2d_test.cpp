@@ -79,6 +79,32 @@ TEST(Line2d, CrossesOtherLinesWithinOrBeyondTheirEnds) {
     EXPECT_DOUBLE_EQ(sa, 7);
 }
 
+TEST(Line2d, CrossesLinesHoweverLongOrShort) {
+    // The determinant and the numerators were products of the lines' coordinates, which overflowed from about
+    // 1e154: the crossing came out not a number and was answered as found. Each pair crosses at the middle of
+    // both lines.
+    struct Case {
+        Line2d a;
+        Line2d b;
+    };
+    for (const Case& c : {Case{Line2d({0, 0}, {2e200, 0}), Line2d({1e200, -1e200}, {1e200, 1e200})},
+                          Case{Line2d({0, 0}, {1e160, 1e160}), Line2d({0, 1e160}, {1e160, 0})},
+                          Case{Line2d({-1e300, -1e300}, {1e300, 1e300}), Line2d({-1e300, 1e300}, {1e300, -1e300})},
+                          Case{Line2d({0, 0}, {2e5, 0}), Line2d({1e5, -1e-5}, {1e5, 1e-5})}}) {
+        SCOPED_TRACE(c.a.length());
+        double sa = -1;
+        double sb = -1;
+        ASSERT_TRUE(c.a.intersect(c.b, sa, sb, Curve2d::STANDARD));
+        EXPECT_DOUBLE_EQ(sa, c.a.length() / 2);
+        EXPECT_DOUBLE_EQ(sb, c.b.length() / 2);
+    }
+    // Lines so far apart that the offset between them is beyond the largest double have no crossing to give.
+    double sa = -1;
+    double sb = -1;
+    EXPECT_FALSE(Line2d({-1.7e308, 0}, {-1.7e308, 1}).intersect(Line2d({1.7e308, 0}, {1.6e308, 1}), sa, sb,
+                                                                  Curve2d::ALTERNATE));
+}
+
 TEST(Curve2d, TrimAndSplitAreNotImplemented) {
     const Line2d line({0, 0}, {1, 0});
     EXPECT_THROW(line.trim({0, 0.5}), std::runtime_error);
