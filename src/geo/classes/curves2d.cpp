@@ -219,7 +219,11 @@ Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius
     const Vector2d chord = end - start;
     const double c = chord.length();
     const Vector2d u = c > 0 ? chord / c : Vector2d(1, 0);  // coinciding ends: an empty arc at them
-    const double h = std::sqrt(std::max(radius * radius - c * c / 4, 0.0));
+    // The centre's distance from the chord, taken of the radius and the chord scaled by a power of two, so that
+    // their squares neither overflow nor vanish; the power is put back exactly.
+    const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, c, 0});
+    const double h =
+        std::scalbn(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y / 4, 0.0)), sizes.exponent);
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + chord / 2 + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);

@@ -168,6 +168,23 @@ TEST(Arc2d, IsBuiltFromChordAndRadius) {
     EXPECT_DOUBLE_EQ(empty.center().distanceTo({1, 1}), 2);
 }
 
+TEST(Arc2d, IsBuiltFromAChordAndARadiusHoweverLarge) {
+    // The centre's distance from the chord went through the squares of the radius and the chord, which
+    // overflowed from about 1e154: the centre and the angles were not numbers.
+    for (const double k : {1e160, 1e300, 1e-160}) {
+        SCOPED_TRACE(k);
+        const Arc2d half({0, 0}, {2 * k, 0}, k);
+        EXPECT_DOUBLE_EQ(half.center().x(), k);
+        EXPECT_NEAR(half.center().y(), 0, 1e-15 * k);
+        EXPECT_DOUBLE_EQ(half.start_angle(), pi);
+        EXPECT_DOUBLE_EQ(half.end_angle(), 2 * pi);
+        const Arc2d quarter({0, 0}, {k, k}, k);  // about (0, k)
+        EXPECT_NEAR(quarter.center().x(), 0, 1e-15 * k);
+        EXPECT_DOUBLE_EQ(quarter.center().y(), k);
+        EXPECT_DOUBLE_EQ(quarter.end_angle() - quarter.start_angle(), pi / 2);
+    }
+}
+
 TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {
     const Arc2d arc({0, 0}, {1, 0}, {0, 1});  // a quarter, middle pi / 4
     Point2d p;
