@@ -1,6 +1,7 @@
 #include <qvx/editors/validator.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/xml_string.h>
+#include <qvx/units/c_face.h>
 #include <qvx/units/input_context.h>
 
 #include <QAbstractItemView>
@@ -14,6 +15,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "line_edit_state.h"
 
@@ -40,6 +42,20 @@ QString typed_unit_symbol(int kind) {
     } catch (const std::exception&) {
         return QString();
     }
+}
+
+// The symbol of the unit a unit kind's values are stored in (the metre for lengths): its member of factor 1. Empty
+// where it has none with a name.
+QString stored_unit_symbol(int kind) {
+    constexpr int most_members = 100;
+    std::vector<int> members(most_members);
+    members.resize(static_cast<std::size_t>(std::max(qvx_unit_compatible(kind, 0, members.data(), most_members), 0)));
+    for (const int member : members) {
+        char name[64] = {};
+        if (qvx_get_unitd(member, 1) == 1.0 && qvx_get_unit_name(member, 1, name, sizeof name))
+            return QString::fromUtf8(name);
+    }
+    return QString();
 }
 
 }  // namespace
@@ -123,6 +139,9 @@ void QVX_H_LineEdit::slotFocusOut() {
         return;
     boost::any value;
     if (!unit->validateWhenFinished(text(), value, {}))
+        return;
+    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres) stays as typed, which reads back.
+    if (const auto* stored = boost::any_cast<double>(&value); stored && !std::isfinite(*stored * s.usedFak))
         return;
     const QString clamped = unit->reformat(value, {});
     if (clamped.isEmpty() || clamped == text())
@@ -343,6 +362,20 @@ QString QVX_H_LineEdit::exactUnitText(double value) const {
     // A value beyond the limits is refused whatever its digits, as the field refuses it typed.
     const QString text = written(fewest_digits);
     return readsBackAs(text, value, last_digits) ? text : QString();
+}
+
+// `value` with the stored unit's symbol behind it, in the fewest digits from 15 that read back as `value`; empty
+// where the field's kind has no stored unit it reads.
+QString QVX_H_LineEdit::storedUnitText(double value) const {
+    constexpr int fewest_digits = 15;
+    constexpr int round_trip_digits = 17;
+    const QString symbol = stored_unit_symbol(state_->desc.kind);
+    for (int digits = fewest_digits; !symbol.isEmpty() && digits <= round_trip_digits; ++digits) {
+        const QString text = QString::number(value, 'g', digits) + " " + symbol;
+        if (readsBackAs(text, value, last_digits))
+            return text;
+    }
+    return QString();
 }
 
 // Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.

@@ -1064,6 +1064,52 @@ TEST(TypedLineEdit, AValueNearTheLargestDoubleComesBackFromItsSavedText) {
     qvx_set_unitset(0);
 }
 
+// A value near the largest double in the stored unit lies beyond the doubles in a smaller unit shown (1.7e308 m is
+// 1.7e311 mm): the field showed it as "inf mm", refused that, and a saved state holding the value reopened under
+// such a unit set kept 0. Such a value is shown in the stored unit, and one typed with a unit stays as typed.
+TEST(TypedLineEdit, AValueBeyondTheDoublesInTheUnitShownComesBackInAnyUnitSet) {
+    constexpr int millimetres = 7;
+    constexpr int area = 1002;
+    constexpr int distortion = 1005;  // shown per km in unit set 0, stored per metre
+    const struct {
+        int kind;
+        int typedSet;
+        const char* typed;
+        double stored;
+    } cases[] = {{geometric_length, 0, "1.7e308", 1.7e308},
+                 {geometric_length, millimetres, "-1.7e308 m", -1.7e308},
+                 {area, 0, "1e308", 1e308},
+                 {distortion, 0, "1.5e308 1/m", 1.5e308}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", kind " << c.kind << ", set " << c.typedSet);
+        qvx_set_unitset(c.typedSet);
+        const StrLineEdit rec = record(c.kind, -1, -2);
+        QString saved;
+        {
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+            retype(field, c.typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            ASSERT_EQ(field->getErrorState(), 0) << field->text().toStdString();
+            EXPECT_NEAR(field->getVal(), c.stored, 1e-12 * std::abs(c.stored));
+            saved = field->writeXMLstring();
+        }
+        for (const int readSet : {0, millimetres, 8, 9}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_LineEdit reopened(nullptr, &rec, "f");
+            reopened.readXMLstring(saved);
+            EXPECT_EQ(reopened.getErrorState(), 0) << reopened.text().toStdString();
+            EXPECT_NEAR(reopened.getVal(), c.stored, 1e-12 * std::abs(c.stored));
+            QVX_H_LineEdit set(nullptr, &rec, "set");
+            set.setVal(c.stored);
+            EXPECT_EQ(set.getErrorState(), 0) << set.text().toStdString();
+            EXPECT_NEAR(set.getVal(), c.stored, 1e-12 * std::abs(c.stored));
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
