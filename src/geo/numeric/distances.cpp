@@ -100,13 +100,18 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     const Vec3 from_middle = point - (e1 + e2) / 2.0;
     const double squared_half = squared_length(half);
     if (minimum_half_length * minimum_half_length > squared_half || squared_half == 0) {
-        return {length(from_middle), 0};
+        return {length_in_range(from_middle), 0};
     }
-    double parameter = dot(half, from_middle) / squared_half;
+    // The foot taken of both vectors scaled by their powers of two, which are put back exactly, so that it
+    // holds where the products overflow or vanish and is the same, bit for bit, where they do not.
+    const ScaledVector<double> scaled_half = scaled_near_one(half);
+    const ScaledVector<double> scaled_offset = scaled_near_one(from_middle);
+    double parameter = std::scalbn(dot(scaled_half.v, scaled_offset.v) / squared_length(scaled_half.v),
+                                   scaled_offset.exponent - scaled_half.exponent);
     if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
         parameter = std::clamp(parameter, -1.0, 1.0);
     }
-    return {length(point - on_segment(e1, e2, parameter)), parameter};
+    return {length_in_range(point - on_segment(e1, e2, parameter)), parameter};
 }
 
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {

@@ -15,6 +15,7 @@
 
 #include "qvx/geo/builders/area_definition.h"
 #include "qvx/geo/classes/flat_functions.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -829,12 +830,22 @@ TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
         {"a cubic curve's point", 256, std::bind(curve, 5, 16, 4, 2, -1, _1)},
         {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
         {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
-        {"the point of a foot on a straight", 128, std::bind(foot, LineForm::straight, _1)},
         {"a straight's end point", 128, std::bind(arc_set_up, 0, 1, _1)},
         {"a circle's third point", -5, std::bind(circle_centre, 5, 17, _1)},
         {"a line's end (closest points)", 128, std::bind(closest_points, 1, _1)},
     };
     expect_refusals(rows, large);
+
+    // The distance of a point 1e308 beside a straight is no overflow: the foot is found at its end.
+    LineHandle line;
+    set_up(line, LineForm::straight);
+    const int mode = 0;
+    const double point[3] = {1, 1e308, 0};
+    double station = 7;
+    double distance = 7;
+    EXPECT_EQ(Y_QDB_GEO_GAXLOT_8(line.value, &mode, point, &station, &distance), qvx::geo::foot_code::at_range_end);
+    EXPECT_DOUBLE_EQ(station, 5);
+    EXPECT_DOUBLE_EQ(distance, 1e308);
 }
 
 }  // namespace

@@ -179,6 +179,32 @@ TEST(PointToSegment, TakesAShortOrNullSegmentAsItsMidpoint) {
     EXPECT_EQ(null_segment.parameter, 0);
 }
 
+TEST(PointToSegment, MeasuresPointsAndSegmentsOfAnySize) {
+    // The distance and the foot went through squared lengths, which vanished or overflowed: a point 1e-200 from
+    // a segment lay on it, one 5e200 away was infinitely far, and a segment 2e200 long gave no foot at all.
+    const struct {
+        Vec3 point;
+        Vec3 e1;
+        Vec3 e2;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {{0.5, 1e-200, 0}, {0, 0, 0}, {1, 0, 0}, 1e-200, 0},
+        {{0.5, 0, -1e-310}, {0, 0, 0}, {1, 0, 0}, 1e-310, 0},
+        {{0.5, 5e200, 0}, {0, 0, 0}, {1, 0, 0}, 5e200, 0},
+        {{1.5e200, 1, 0}, {0, 0, 0}, {2e200, 0, 0}, 1, 0.5},
+        {{1.5e200, 3e199, 0}, {0, 0, 0}, {2e200, 0, 0}, 3e199, 0.5},
+        {{1e306, 0, 0}, {0, 0, 0}, {1e-4, 0, 0}, 1e306, 1},
+        {{1e-300, 3e-300, 0}, {0, 0, 0}, {2e-300, 0, 0}, 3e-300, 0},  // a null segment, taken as its midpoint
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << " " << row.point.y << " " << row.e2.x);
+        const auto found = QDB_GEOX_PLDIST(0, row.point, row.e1, row.e2, 1e-9);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
 TEST(PointToTriangle, WeighsTheProjectedPoint) {
     const struct {
         Vec3 point;
