@@ -42,12 +42,47 @@ constexpr int wait_step_ms = 200;
 const QByteArray report_signature = QByteArrayLiteral("dSKG");
 /// The modules of these programs hold mostly pictures for the viewer, which the module tree reads anyway.
 const QStringList viewer_programs = {QStringLiteral("VELMORA"), QStringLiteral("VOSK"), QStringLiteral("PLIX")};
-/// At most this many failing further files are reported.
+/// At most this many files not read are named one by one; the rest are named together.
 constexpr int reported_failures = 3;
 constexpr int pseudo_length = 4;
 
 QString programWord(const RpqNode* module) {
     return module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+QString tr(const char* text) {
+    return QCoreApplication::translate("PgrDoc", text);
+}
+
+/// The files of a report that are not read: the first few are named one by one, the rest together in one
+/// message, so that the messages stay few and no file is left out without a word.
+class UnreadFiles {
+  public:
+    /// Whether a file not read now is named on its own.
+    bool namesEach() const { return count_ < reported_failures; }
+    /// A file not read, named `name`; `message` tells it on its own, empty where the check that refused it did.
+    void add(const QString& name, const QString& message) {
+        if (!namesEach()) {
+            rest_ << name;
+        } else if (!message.isEmpty()) {
+            qvx_qt_errorMessage(QApplication::activeWindow(), message);
+        }
+        ++count_;
+    }
+    /// Names the files beyond the first few together.
+    void nameTheRest() const {
+        if (!rest_.isEmpty())
+            qvx_qt_errorMessage(QApplication::activeWindow(), rest_.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
+                                                                  tr("Open file for reading failed."));
+    }
+
+  private:
+    int count_ = 0;
+    QStringList rest_;
+};
+
+QString openFailed(const QString& path) {
+    return path + QStringLiteral("\n\n") + tr("Open file for reading failed.");
 }
 
 /// The main window's progress bar as the readers see it.
@@ -234,36 +269,35 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
     // Further files and the "Save as" list are named relative to the report's folder.
     QDir::setCurrent(QFileInfo(path).absolutePath());
     const std::size_t before = model_->files().size();
+    UnreadFiles unread;
     if (pseudos.isEmpty()) {
         // Without its own file the further files are no report of this name.
         if (!model_->addFile(path)) return 0;
         if (!more.isEmpty()) {
-            int failures = 0;
             for (const QString& word : more.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-                const bool reported = failures < reported_failures;
-                if (!isRpqFile(word, reported)) {
-                    ++failures;
+                if (!isRpqFile(word, unread.namesEach())) {
+                    unread.add(word, QString());
                 } else if (!model_->addFile(word)) {
                     // A report a moment ago that no longer opens is told as a file that fails to open.
-                    if (reported)
-                        qvx_qt_errorMessage(QApplication::activeWindow(),
-                                            word + QStringLiteral("\n\n") + tr("Open file for reading failed."));
-                    ++failures;
+                    unread.add(word, openFailed(word));
                 }
             }
             more_files_ = more;
         }
     } else {
-        int failures = 0;
         for (const QString& word : pseudos.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QString file = qvx_qt_insertPseudoExtension(path, word, pseudo_length);
-            // Named as a further file that fails to open is, never left out without a word.
-            if (!model_->addFile(file) && failures++ < reported_failures)
-                qvx_qt_errorMessage(QApplication::activeWindow(),
-                                    file + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+            // A word that is no pseudo extension leaves the report's own name, which is not the file it means.
+            if (file == path) {
+                unread.add(word, path + QStringLiteral("\n\n") +
+                                     tr("\"%1\" is no pseudo extension: it names no file of the report.").arg(word));
+            } else if (!model_->addFile(file)) {
+                unread.add(file, openFailed(file));
+            }
         }
         pseudos_ = pseudos;
     }
+    unread.nameTheRest();
     return static_cast<int>(model_->files().size() - before);
 }
 

@@ -415,6 +415,33 @@ TEST_F(Document, NamesTheFilesOfPseudoExtensionsThatDoNotOpen) {
     EXPECT_EQ(document.rpqModel()->moduleList().front()->displayText(), QStringLiteral("PROGA"));
 }
 
+// Of the files of pseudo extensions not read, the first three are named one by one and the rest together, and a
+// word that is no pseudo extension is named, never read as the report's own file.
+TEST_F(Document, NamesEveryPseudoExtensionWhoseFileIsNotRead) {
+    ASSERT_TRUE(writeTitled(file("report_A01.rpq"), {"PROGA - a"}, 1));
+    ASSERT_TRUE(writeTitled(file("report.rpq"), {"PROGR - own"}, 1));
+    for (const char* name : {"report_X01.rpq", "report_X02.rpq", "report_X03.rpq", "report_X04.rpq"})
+        ASSERT_TRUE(QDir(folder.path()).mkdir(name));
+    giveCommandLine(QStringLiteral("-zpd:_A01;_A1;_X01;_X02;_X03;_X04;_X05"));
+    AnsweredDoc document;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.openDocument(file("report.rpq")));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    const QString failed = QStringLiteral("Open file for reading failed.");
+    EXPECT_TRUE(messages.contains(file("report.rpq") + "\n\n\"_A1\" is no pseudo extension: it names no file of the "
+                                                       "report."))
+        << messages.toStdString();
+    for (const char* name : {"report_X01.rpq", "report_X02.rpq"})
+        EXPECT_TRUE(messages.contains(file(name) + "\n\n" + failed)) << name << messages.toStdString();
+    EXPECT_TRUE(messages.contains(file("report_X03.rpq") + "\n" + file("report_X04.rpq") + "\n" +
+                                  file("report_X05.rpq") + "\n\n" + failed))
+        << messages.toStdString();
+    EXPECT_EQ(messages.count(failed), 3) << messages.toStdString();
+    ASSERT_EQ(document.rpqModel()->files().size(), 1u);
+    ASSERT_EQ(document.rpqModel()->moduleList().size(), 1u);
+    EXPECT_EQ(document.rpqModel()->moduleList().front()->displayText(), QStringLiteral("PROGA"));
+}
+
 TEST_F(Document, LabelsTheModulesOfAReportOfTwoFilesEachByItsShareOfItsOwnFile) {
     ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a", "PROGB - b"}, 90));
     ASSERT_TRUE(writeTitled(file("more.rpq"), {"PROGC - c"}, 90));
@@ -428,16 +455,19 @@ TEST_F(Document, LabelsTheModulesOfAReportOfTwoFilesEachByItsShareOfItsOwnFile) 
         << "modules of equal size";
 }
 
-TEST_F(Document, ReportsOnlyThreeOfTheFurtherFilesThatAreNoReports) {
+// Three further files that are no reports are named one by one, and those after them together in one message.
+TEST_F(Document, NamesThreeOfTheFurtherFilesThatAreNoReportsOneByOneAndTheRestTogether) {
     ASSERT_TRUE(writeTitled(file("main.rpq"), {"PROGA - a"}, 1));
     ASSERT_TRUE(writeTitled(file("good.rpq"), {"PROGB - b"}, 1));
-    giveCommandLine(QStringLiteral("-rpqs:bad1.rpq;bad2.rpq;good.rpq;bad3.rpq;bad4.rpq"));
+    giveCommandLine(QStringLiteral("-rpqs:bad1.rpq;bad2.rpq;good.rpq;bad3.rpq;bad4.rpq;bad5.rpq"));
     AnsweredDoc document;
     testing::internal::CaptureStdout();
     ASSERT_TRUE(document.openDocument(file("main.rpq")));
     const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
-    EXPECT_EQ(messages.count(QStringLiteral("Open file for reading failed.")), 3) << messages.toStdString();
-    EXPECT_FALSE(messages.contains(QStringLiteral("bad4.rpq")));
+    EXPECT_EQ(messages.count(QStringLiteral("Open file for reading failed.")), 4) << messages.toStdString();
+    EXPECT_TRUE(messages.contains(QStringLiteral("bad3.rpq\n\nOpen file for reading failed.")));
+    EXPECT_TRUE(messages.contains(QStringLiteral("bad4.rpq\nbad5.rpq\n\nOpen file for reading failed.")))
+        << messages.toStdString();
     EXPECT_EQ(document.rpqModel()->files().size(), 2u);
 }
 
