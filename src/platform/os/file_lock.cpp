@@ -68,6 +68,14 @@ bool try_lock(int descriptor, const std::filesystem::path& path) {
     return true;
 }
 
+// The moment `patience` from now; the furthest moment the clock can tell where that lies beyond it.
+std::chrono::steady_clock::time_point deadline_after(std::chrono::steady_clock::duration patience) {
+    const auto now = std::chrono::steady_clock::now();
+    if (patience >= std::chrono::steady_clock::time_point::max() - now)
+        return std::chrono::steady_clock::time_point::max();
+    return now + patience;
+}
+
 }  // namespace
 
 FileLock::FileLock(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
@@ -79,7 +87,7 @@ std::optional<FileLock> FileLock::try_acquire(const std::filesystem::path& path)
 std::optional<FileLock> FileLock::try_acquire_for(const std::filesystem::path& path,
                                                   std::chrono::steady_clock::duration patience) {
     const int descriptor = open_lock_file(path);
-    const auto deadline = std::chrono::steady_clock::now() + patience;
+    const auto deadline = deadline_after(patience);
     // flock has no timed wait, so the lock is tried again after ever longer pauses.
     std::chrono::steady_clock::duration pause = probe_pause;
     try {

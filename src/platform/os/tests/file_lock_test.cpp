@@ -136,7 +136,8 @@ TEST(FileLock, TimedAcquireWaitsForTheHolderOnlyAsLongAsItIsTold) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         touch(holder.release);
     });
-    const auto lock = FileLock::try_acquire_for(file, std::chrono::seconds(60));
+    // Patience beyond what the clock can count waits as long as it takes.
+    const auto lock = FileLock::try_acquire_for(file, std::chrono::steady_clock::duration::max());
     releaser.join();
     ASSERT_TRUE(lock);
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(30));
