@@ -6,6 +6,7 @@
 #include <quorvex/bvbs_format/record_text.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -165,15 +166,55 @@ float directionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return k < points.size() ? points[k].direction : notSet;
 }
 
-/// The hairpin "13", the double hairpin "33" and the bend on a radius "12", whose pictures draw each straight
-/// shorter by the reach of every arc it meets: one shorter than that is drawn the other way round, or as a point.
-constexpr int shapesOfShortenedStraights[] = {6, doubleHairpinShape, radiusCornerShape};
+/// The hairpin "13", the double hairpin "33" and the bend on a radius "12", whose pictures draw each straight that
+/// meets an arc shorter by the arc's reach: one shorter than that is drawn the other way round, or as a point, and
+/// one of no length as long as the reach. Each is sent as the dimension it shows, listed here for the straights in
+/// the order of the bar. The picture of "33" draws its first straight, a, and the one after its first half circle,
+/// c, with a token length below the shortest leg, so that it names each once, on its last legs.
+struct ShortenedStraights {
+    int shape;
+    std::array<std::size_t, 4> dimensions;  ///< slots, straight by straight
+    std::size_t count;
+};
+constexpr ShortenedStraights shortenedStraights[] = {
+    {6, {0, 2}, 2},
+    {doubleHairpinShape, {0, 2, 2, 0}, 4},
+    {radiusCornerShape, {0, 1}, 2},
+};
+
+const ShortenedStraights* shortenedStraightsOf(const BIEGEFORM& shape) {
+    for (const ShortenedStraights& straights : shortenedStraights) {
+        if (straights.shape == shape.shapeNumber)
+            return &straights;
+    }
+    return nullptr;
+}
+
+/// Whether the segment that ends at point `k` is a straight that meets an arc.
+bool meetsArc(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
+    if (k < 1 || k >= points.size() || points[k - 1].radius != 0)
+        return false;
+    return points[k].radius != 0 || (k >= 2 && points[k - 2].radius != 0);
+}
+
+/// The slot of the dimension that the straight ending at point `k` shows, where the picture draws it shorter.
+std::optional<std::size_t> shownDimension(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points,
+                                          std::size_t k) {
+    const ShortenedStraights* straights = shortenedStraightsOf(shape);
+    if (straights == nullptr || !meetsArc(points, k))
+        return std::nullopt;
+    std::size_t before = 0;
+    for (std::size_t i = 1; i < k; ++i)
+        before += meetsArc(points, i) ? 1 : 0;
+    if (before >= straights->count)
+        return std::nullopt;
+    return straights->dimensions[before];
+}
 
 /// The direction in which the bar runs the segment that ends at point `k`. A straight of "13", "33" or "12" runs
 /// on along the arc it meets, whichever way its drawing points.
 float barDirectionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
-    const bool shortened = std::find(std::begin(shapesOfShortenedStraights), std::end(shapesOfShortenedStraights),
-                                     shape.shapeNumber) != std::end(shapesOfShortenedStraights);
+    const bool shortened = shortenedStraightsOf(shape) != nullptr;
     const bool straight = k >= 1 && k < points.size() && points[k - 1].radius == 0;
     if (!shortened || !straight)
         return directionAt(points, k);
@@ -324,20 +365,6 @@ float ownSlope(const RecordSource& source, const BIEGEPUNKT& end, float length) 
     return length;
 }
 
-/// The dimension that a straight joint of the double hairpin "33" repeats, where leg `k` is one. Its picture draws
-/// its first straight, a, and the one after its first half circle, c, with a token length below the shortest leg,
-/// so that it names each once, on its last legs; the bar has them as long as those.
-std::optional<std::size_t> repeatedDimension(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points,
-                                             std::size_t k) {
-    const BIEGEPUNKT& start = points[k - 1];
-    const bool joint = shape.shapeNumber == doubleHairpinShape && start.radius == 0 && start.value < shortestLeg &&
-                       k < points.size() && points[k].radius != 0;
-    if (!joint)
-        return std::nullopt;
-    const bool afterHalfCircle = k >= 2 && points[k - 2].radius != 0;
-    return afterHalfCircle ? 2 : 0;
-}
-
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
@@ -403,8 +430,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         // A leg or arc below zero would otherwise be left out of the bar as too short.
         if (bvbsMillimetres(start.value) < 0)
             return Unbendable::belowZero;
-        const std::optional<std::size_t> repeated = repeatedDimension(shape, points, k);
-        const bool drawn = (repeated ? shape.values[*repeated] : start.value) >= shortestLeg;
+        const std::optional<std::size_t> shown = shownDimension(shape, points, k);
+        const bool drawn = (shown ? shape.values[*shown] : start.value) >= shortestLeg;
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
@@ -429,8 +456,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 length = source.value(*change->value);
         }
         length = ownSlope(source, points[k], length);
-        if (repeated)
-            length = source.value(*repeated);
+        if (shown)
+            length = source.value(*shown);
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {

@@ -592,6 +592,34 @@ TEST_F(BvbsFile, BendsTheStraightsOfAHairpinOrRadiusOnIntoTheirArcsHoweverShort)
     }
 }
 
+// The pictures of "12", "13" and "33" draw a straight that meets an arc shorter by the arc's reach, and a straight
+// drawn of no length shows the length it is drawn with: a leg written as 0 went to the machine as long as the radius,
+// a hairpin's "0 0.4 0.5" as "l200@w0@r200@w-180.0@l500@w0". Each is sent as the same bar whose leg is too short to
+// bend, which leaves it out.
+TEST_F(BvbsFile, SendsAStraightOfNoLengthBesideAnArcAsNone) {
+    const struct {
+        const char* noLength;
+        const char* tooShort;
+        const char* geometry;
+    } cases[] = {
+        {"12 ---- - 0 1.0 0.2", "12 ---- - 0.005 1.0 0.2", "@Gr200@w-90.0@l1000@w0"},
+        {"12 LL-- - 1.0 0 0.2", "12 LL-- - 1.0 0.005 0.2", "@Gl120@w90@l1000@w0@r200@w-90.0"},
+        {"12 URSR - 0 1.0 0.3", "12 URSR - 0.005 1.0 0.3", "@Gl120@w-135@r300@w-90.0@l1000@w-180@l150@w0"},
+        {"13 ---- - 0 0.4 0.5", "13 ---- - 0.005 0.4 0.5", "@Gr200@w-180.0@l500@w0"},
+        {"33 ---- - 0.5 0.4 0", "33 ---- - 0.5 0.4 0.005", "@Gl500@w0@r200@w-180.0@r200@w-180.0@r200@w-180.0@l500@w0"},
+        {"33 LL-- - 0 0.4 0.3", "33 LL-- - 0.005 0.4 0.3",
+         "@Gl120@w90@r200@w-180.0@l300@w0@r200@w-180.0@l300@w0@r200@w-180.0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noLength);
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1 - - 0.12 0.15\nP 9 2 12 3\nBGFM %2 - - 0.12 0.15\n")
+                          .arg(QLatin1String(c.noLength), QLatin1String(c.tooShort)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+        EXPECT_EQ(geometryOf(file, "9").toStdString(), c.geometry);
+    }
+}
+
 // A record has no field for a bend after an arc, so a leg shorter than 10 mm left out between an arc and a bend took
 // that bend with it: a bend on a radius "12" whose last leg is 5 mm went on straight out of its arc into its end
 // hook. Such a bar is named and has no record; one whose short leg lies at a free end, or before its arc, keeps its
