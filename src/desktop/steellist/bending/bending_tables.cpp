@@ -53,22 +53,6 @@ double shownLength(double length, int row, int rows, const BIEGEFORM& shape) {
     return innerLeg ? 0 : length;
 }
 
-/// Sets `m_Millimeter` for the tables of a shape and gives the old value back when they end.
-class MillimetreScope {
-  public:
-    explicit MillimetreScope(KoltOptionBlock& options)
-        : options_(options), kept_(options.m_Millimeter) {
-        options.m_Millimeter = options.m_BendingshapeMm;
-    }
-    ~MillimetreScope() { options_.m_Millimeter = kept_; }
-    MillimetreScope(const MillimetreScope&) = delete;
-    MillimetreScope& operator=(const MillimetreScope&) = delete;
-
-  private:
-    KoltOptionBlock& options_;
-    int kept_;
-};
-
 }  // namespace
 
 void CKoltDoc::breakBendingPageBelow() {
@@ -146,7 +130,8 @@ void CKoltDoc::PrintCoordinateTableHead(int x0, int& y) {
 }
 
 void CKoltDoc::PrintCoordinateTable(int pointCount, const BIEGEFORM& shape, const SM_POS& position) {
-    const MillimetreScope millimetres(m_Options);
+    // The coordinate table takes the millimetre switch of the bending shapes.
+    const MillimetreScope millimetres(m_Options, m_Options.m_BendingshapeMm);
     PageGeometry& page = koltPage();
     const BendingListState& state = m_BendingList;
     const int H = page.g_CharHeight;

@@ -182,6 +182,8 @@ class SummaryGradeTable {
 
 void CKoltDoc::OutputSummaryBendingList(const QString& titleSuffix, int gradeIndex) {
     const KoltModuleOptions& module = koltModuleOptions();
+    // The sums are the bar schedule's, in its unit, also where a mesh list was drawn last.
+    const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
     kolt::summary::startTable(*this);
     SetTextSize(2);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;

@@ -187,6 +187,8 @@ class WeightGradeTable {
 
 void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
     const KoltModuleOptions& module = koltModuleOptions();
+    // The sums are the bar schedule's, in its unit, also where a mesh list was drawn last.
+    const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
     kolt::summary::startTable(*this);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
     const WeightColumns table = weightColumns(m_Layouts[int(LayoutTable::summary2)]);

@@ -56,6 +56,8 @@ int scaled(double centimetres, double factor) {
 }  // namespace
 
 void CKoltDoc::OutputMeshCutSketch() {
+    // The meshes print in the mesh list's unit, also where a bar list was drawn last.
+    const MillimetreScope millimetres(m_Options, m_Options.meshMillimetres());
     koltDxf().g_DxfBlockKind = DxfBlockKind::meshSketch;
     m_AlignRecording = 1;
     m_Drawing.texts.clear();

@@ -136,7 +136,7 @@ int CKoltDoc::PrintSteelList() {
 
 void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {
     const KoltModuleOptions& module = koltModuleOptions();
-    m_Options.m_Millimeter = m_Options.listMillimetres(m_Options.m_MillimeterStab);
+    m_Options.m_Millimeter = m_Options.barMillimetres();
     const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
     int connections = 0;
     for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
@@ -219,7 +219,7 @@ void CKoltDoc::printSummaryTables(int gradeIndex) {
 
 void CKoltDoc::printMeshList(bool& pageHead, bool& freeTexts) {
     const KoltModuleOptions& module = koltModuleOptions();
-    m_Options.m_Millimeter = m_Options.listMillimetres(m_Options.m_MillimeterMatte);
+    m_Options.m_Millimeter = m_Options.meshMillimetres();
     const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
     for (int g = 0; g < int(m_SteelGrades.size()); ++g) {
         const MATERIAL_TYP& grade = m_SteelGrades[std::size_t(g)];

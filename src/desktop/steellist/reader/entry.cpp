@@ -166,8 +166,7 @@ void CKoltDoc::SumWeightsBySteelGrade() {
         m_SteelGrades[static_cast<std::size_t>(gradeSum(m_SteelGrades, position.gradeText, 1))].weight += position.weight;
     // Each mesh weighs the sizes its mesh list prints, in that list's unit, whatever unit a list printed before
     // left current: a grade whose list prints no table goes into the project database with this weight.
-    const int millimetres = m_Options.m_Millimeter;
-    m_Options.m_Millimeter = m_Options.listMillimetres(m_Options.m_MillimeterMatte);
+    const MillimetreScope millimetres(m_Options, m_Options.meshMillimetres());
     const double toMetres = (m_Options.m_Millimeter ? 0.001 : 1.0) / m_Options.m_Einheitenfaktor;
     const auto shownMetres = [&](float metres) {
         return kolt::leadingDouble(FormatLength(9, inListUnit(metres))) * toMetres;
@@ -182,5 +181,4 @@ void CKoltDoc::SumWeightsBySteelGrade() {
         m_SteelGrades[static_cast<std::size_t>(sum)].weight += weight;
         type.m_SortenIndex = sum;
     }
-    m_Options.m_Millimeter = millimetres;
 }

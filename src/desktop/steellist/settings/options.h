@@ -63,6 +63,25 @@ struct KoltOptionBlock {
 
     /// The millimetre switch a list prints with, given its own: inch mode prints inches throughout.
     int listMillimetres(int listSwitch) const { return m_Inch != 0 ? 0 : listSwitch; }
+    /// The switch of the bar lists and of the mesh lists, as `listMillimetres` gives them.
+    int barMillimetres() const { return listMillimetres(m_MillimeterStab); }
+    int meshMillimetres() const { return listMillimetres(m_MillimeterMatte); }
+};
+
+/// Prints with the millimetre switch `millimetres` while it lives and gives the switch before it back at its end,
+/// so that a list prints in its own unit whatever list printed before it.
+class MillimetreScope {
+  public:
+    MillimetreScope(KoltOptionBlock& options, int millimetres) : options_(options), kept_(options.m_Millimeter) {
+        options.m_Millimeter = millimetres;
+    }
+    ~MillimetreScope() { options_.m_Millimeter = kept_; }
+    MillimetreScope(const MillimetreScope&) = delete;
+    MillimetreScope& operator=(const MillimetreScope&) = delete;
+
+  private:
+    KoltOptionBlock& options_;
+    int kept_;
 };
 
 /// Inches in a metre: the unit factor of inch mode.

@@ -278,4 +278,45 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
     }
 }
 
+// The drawing draws the cutting sketch and the summary tables after the bending lists, which leave the millimetre
+// switch of the list they drew: the sketch printed the meshes in millimetres after a bar bending list in
+// millimetres (2885 for a mesh side of 2.885 m, which the printed sketch gives as 289 cm), and the summaries the
+// bar sums in millimetres after a mesh bending list in millimetres (7050 for the 7.05 m the bar schedule prints).
+// Each takes its own list's switch, as the printed report does.
+TEST_F(SketchDrawing, TheSketchAndTheSummariesOfTheDrawingPrintInTheirOwnListsUnit) {
+    const QString summary = QStringLiteral("SummeBiegeListe/SummaryBendingList");
+    const QString weights = QStringLiteral("SummeBiegeListe2/SummaryBendingList2");
+    setLanguageFileKey(summary, summary, QStringLiteral("1"));
+    setLanguageFileKey(weights, weights, QStringLiteral("1"));
+    const QString bars = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
+    const QString meshes = QStringLiteral("BiegeListeMattDIN/BendingListMeshDIN");
+    const QString head = QStringLiteral(
+        "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BGFM JA\nECHO MSK JA\nP 1 3 10 2.345\n"
+        "P 2 2 16 4.0105\nBGFM A3 - - 0.2525 3.5055 0.2525\n"
+        "M M1 2 Q257A 2.2995 5.5015\n");
+    const struct {
+        const QString& millimetres;  ///< the list whose bending list draws last, in millimetres
+        QString meshes;
+        QStringList shown, notShown;
+    } cases[] = {
+        {bars, "M M2 3 Q188A 1.115 2.885\n", {"112", "289", "230", "550", "7035", "8022"}, {"1115", "2885", "2300"}},
+        {meshes,
+         "BGFM A3 - - 0.5 1.2995 0.5\nM M2 3 Q188A 1.115 2.885\n",
+         {"1115", "2885", "7.05", "15.07"},
+         {"7050", "8020", "15070"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millimetres.toStdString());
+        setLanguageFileKey(c.millimetres, QStringLiteral("Millimeter"), QStringLiteral("1"));
+        QStringList texts;
+        for (const QJsonValue text : drawListOf(QStringLiteral("units.klt"), head + c.meshes)["texts"].toArray())
+            texts << text.toString().trimmed();
+        for (const QString& shown : c.shown)
+            EXPECT_TRUE(texts.contains(shown)) << shown.toStdString();
+        for (const QString& wrong : c.notShown)
+            EXPECT_FALSE(texts.contains(wrong)) << wrong.toStdString();
+        setLanguageFileKey(c.millimetres, QStringLiteral("Millimeter"), QStringLiteral("0"));
+    }
+}
+
 }  // namespace

@@ -180,7 +180,9 @@ TEST_F(SummaryTables, InchesWeighAsMetres) {
 
 TEST_F(SummaryTables, MillimetresWeighAThousandthAMillimetre) {
     setLengths(12, 12.5, 0);
-    document.m_Options.m_Millimeter = 1;
+    // The bar lists print in millimetres; the switch a list printed last does not count.
+    document.m_Options.m_MillimeterStab = 1;
+    document.m_Options.m_Millimeter = 0;
     const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
     EXPECT_TRUE(shown.contains("12500"));
     EXPECT_TRUE(shown.contains("11.100"));
