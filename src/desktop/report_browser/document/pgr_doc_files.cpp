@@ -106,14 +106,13 @@ void PgrDoc::slotTestRefresh() {
             return;
         }
     }
-    // A file named twice is two records of one path, and a reload of the path reads both: it is asked about and
-    // reloaded once. Every record takes the file's new state.
+    // A file named twice (also through a link) is two records of one file, and a reload of either reads both: it
+    // is asked about and reloaded once. Every record takes the file's new state.
     std::vector<RpqFile*> changed;
     for (const auto& file : model_->files()) {
         if (!file->changed() || !QFileInfo::exists(file->path)) continue;
-        const bool named = std::any_of(changed.begin(), changed.end(), [&file](const RpqFile* other) {
-            return qvx_qt_compareFileName(other->path, file->path);
-        });
+        const bool named = std::any_of(changed.begin(), changed.end(),
+                                       [&file](const RpqFile* other) { return other->isFile(file->path); });
         if (!named) changed.push_back(file.get());
     }
     if (changed.empty()) return;

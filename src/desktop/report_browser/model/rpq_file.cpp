@@ -4,6 +4,7 @@
 
 #include "pgrview/item_reading.h"
 #include "qvx/qt/error_messages.h"
+#include "qvx/qt/file_names.h"
 #include "qvx/report/c_api.h"
 
 namespace {
@@ -83,4 +84,8 @@ bool RpqFile::isAsLastSeen() const {
     if (flags & TemporaryCopy) return true;
     const DiskState now = diskState(path);
     return now.time == time && now.size == size;
+}
+
+bool RpqFile::isFile(const QString& other) const {
+    return qvx_qt_compareFileName(path, other) || qvx_qt_isSameFile(path, other);
 }

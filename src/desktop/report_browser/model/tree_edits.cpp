@@ -96,10 +96,9 @@ bool RpqModel::dropPastedFileWithoutModule(RpqFile* file) {
 }
 
 void RpqModel::passOnGivenTitle(RpqFile* file) {
-    // Another copy of the same graphic, still in the report, gives the report that title too.
+    // Another copy of the same graphic, still in the report by any name, gives the report that title too.
     const auto copy = std::find_if(files_.begin(), files_.end(), [file](const auto& other) {
-        return other.get() != file && (other->flags & RpqFile::TemporaryCopy) &&
-               qvx_qt_compareFileName(other->path, file->path);
+        return other.get() != file && (other->flags & RpqFile::TemporaryCopy) && other->isFile(file->path);
     });
     if (copy != files_.end())
         (*copy)->givenTitle = file->givenTitle;

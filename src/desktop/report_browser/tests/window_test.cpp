@@ -495,28 +495,48 @@ TEST_F(ReportWindow, ReloadingAChangedFileNamedTwiceRereadsEachOfItsRecords) {
     EXPECT_EQ(model->files().size(), 3u);
 }
 
-// A further file named twice and rewritten is one file the user is asked about, and each of its records is read
-// again once: what its reading has to say is said once for each.
+/// A link beside `report` to it, which goes with the object.
+class LinkTo {
+  public:
+    explicit LinkTo(const TemporaryReport& report) : path_(report.qpath() + ".link.rpq") {
+        EXPECT_TRUE(QFile::link(report.qpath(), path_));
+    }
+    ~LinkTo() { QFile::remove(path_); }
+    const QString& path() const { return path_; }
+
+  private:
+    QString path_;
+};
+
+// A further file named twice, by one name or through a link, and rewritten is one file the user is asked about,
+// and each of its records is read again once: what its reading has to say is said once for each.
 TEST_F(ReportWindow, AskingToReloadAFileNamedTwiceNamesItOnceAndReadsEachRecordOnce) {
     TemporaryReport further{"window_further_asked"};
-    PgrView* window = openWithFurtherNamedTwice(further);
-    RpqModel* model = window->document()->rpqModel();
-    ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
-    ASSERT_TRUE(further.write([](auto& writer) {
-        writer.start_module();
-        writer.write(qvx::report::control_record(5, 0, "no module now"));
-    }));
-    const BoxAnswer answer(QMessageBox::Yes);
-    testing::internal::CaptureStdout();
-    window->document()->slotRefresh();
-    const std::string messages = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(answer.said().count(further.qpath()), 1) << answer.said().toStdString();
-    EXPECT_TRUE(answer.said().contains("This file has been new created.")) << answer.said().toStdString();
-    const std::string unread = "Unexpected error while reading file: " + further.path();
-    std::size_t told = 0;
-    for (auto at = messages.find(unread); at != std::string::npos; at = messages.find(unread, at + 1)) ++told;
-    EXPECT_EQ(told, 2u) << messages;
-    EXPECT_EQ(moduleTexts(model), "PROGC ");
+    const LinkTo link(further);
+    for (const QString& second : {further.qpath(), link.path()}) {
+        SCOPED_TRACE(second.toStdString());
+        host.reset();
+        ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - before", 0); }));
+        host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + second}, 1);
+        PgrView* window = open(plain);
+        RpqModel* model = window->document()->rpqModel();
+        ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
+        ASSERT_TRUE(further.write([](auto& writer) {
+            writer.start_module();
+            writer.write(qvx::report::control_record(5, 0, "no module now"));
+        }));
+        const BoxAnswer answer(QMessageBox::Yes);
+        testing::internal::CaptureStdout();
+        window->document()->slotRefresh();
+        const std::string messages = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(answer.said().count(further.qpath()), 1) << answer.said().toStdString();
+        EXPECT_TRUE(answer.said().contains("This file has been new created.")) << answer.said().toStdString();
+        const std::string unread = "Unexpected error while reading file: ";
+        std::size_t told = 0;
+        for (auto at = messages.find(unread); at != std::string::npos; at = messages.find(unread, at + 1)) ++told;
+        EXPECT_EQ(told, 2u) << messages;
+        EXPECT_EQ(moduleTexts(model), "PROGC ");
+    }
 }
 
 // A further file that gave no module when the report was opened, rewritten with modules and reloaded, shows them:
@@ -591,18 +611,21 @@ TEST_F(ReportWindow, RemovingAPastedGraphicTakesTheTitleItGaveTheReport) {
     EXPECT_NE(model->insertTableOfContents()->displayText().toStdString(), "Title of the graphic");
 }
 
-// A graphic pasted twice gives the report its title once: the title stays while either copy is in the report,
-// whichever the user removes first, and goes with the last.
+// A graphic pasted twice, by one name or through a link, gives the report its title once: the title stays while
+// either copy is in the report, whichever the user removes first, and goes with the last.
 TEST_F(ReportWindow, AGraphicPastedTwiceKeepsItsTitleUntilBothCopiesAreRemoved) {
-    for (const bool firstCopyFirst : {true, false}) {
-        SCOPED_TRACE(firstCopyFirst);
+    TemporaryReport graphic{"window_pasted_title_twice"};
+    ASSERT_TRUE(writeTitledGraphic(graphic));
+    const LinkTo link(graphic);
+    const std::pair<QString, bool> cases[] = {
+        {graphic.qpath(), true}, {graphic.qpath(), false}, {link.path(), true}, {link.path(), false}};
+    for (const auto& [second, firstCopyFirst] : cases) {
+        SCOPED_TRACE(second.toStdString() + (firstCopyFirst ? ", first copy first" : ", second copy first"));
         host.reset();
         PgrView* window = open(plain);
         RpqModel* model = window->document()->rpqModel();
-        TemporaryReport graphic{"window_pasted_title_twice"};
-        ASSERT_TRUE(writeTitledGraphic(graphic));
         pasteGraphic(window, graphic.qpath());
-        pasteGraphic(window, graphic.qpath());
+        pasteGraphic(window, second);
         ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGD ");
         ASSERT_EQ(model->reading.reportTitle, "Title of the graphic");
         const RpqFile* firstCopy = model->files()[1].get();

@@ -19,7 +19,6 @@
 #include "pgrview/rpq_proxy.h"
 #include "pgrview/rpq_tree.h"
 #include "pgrview/text_page_view.h"
-#include "qvx/qt/file_names.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/progress_bar.h"
 #include "qvx/qt/stacked_widget.h"
@@ -186,11 +185,11 @@ void PgrView::slotRefreshRpq(const QString& file, PgrTL* list) {
     currentGraphicView_->holdPicture();
     document_->rpqProxy()->resetPictures();
     RpqModel* model = document_->rpqModel();
-    // Each record of the file is read again, also where a file named twice or a graphic pasted twice gives two
-    // records of one path.
+    // Each record of the file is read again, also where a file named twice or a graphic pasted twice, by one
+    // name or through a link, gives two records of one file.
     std::vector<RpqFile*> records;
     for (const auto& record : model->files()) {
-        if (!file.isEmpty() && !qvx_qt_compareFileName(record->path, file))
+        if (!file.isEmpty() && !record->isFile(file))
             continue;
         record->flags |= RpqFile::Fresh;
         records.push_back(record.get());

@@ -39,6 +39,9 @@ class RpqFile {
     /// Whether the file has the time and size last seen, so that what was read of it still stands there; a
     /// temporary copy always has.
     bool isAsLastSeen() const;
+    /// Whether `other` names this record's file: by the same name, or as a link to it or another spelling of
+    /// its path.
+    bool isFile(const QString& other) const;
 
     int workstation() const { return workstation_; }
     std::int64_t size = 0;
