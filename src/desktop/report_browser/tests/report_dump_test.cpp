@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QTextStream>
+#include <algorithm>
 #include <filesystem>
 #include <limits>
 
@@ -38,6 +39,27 @@ TEST(ReportDump, ListsEveryRecordOfASampleReportAsTheGoldenFileDoes) {
     for (int index = 0; index < golden.size(); ++index) {
         EXPECT_EQ(lines[index], golden[index]) << "line " << index + 2;
     }
+}
+
+// A report cut short is listed up to its cut, which ends the listing as damage does; a whole one ends at its end.
+TEST(ReportDump, EndsTheListingOfACutReportAsInterrupted) {
+    qvx::q::testkit::FreshProcess process;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("pgrview-dump-cut-" + std::to_string(::getpid()) + ".rpq")).string();
+    ASSERT_TRUE(pgrview_test::writeSampleReport(path));
+    const QString report = QString::fromStdString(path);
+    const QStringList whole = RpqDump::listing(report, QStringLiteral("dump.rp$"));
+    ASSERT_FALSE(whole.isEmpty());
+    EXPECT_FALSE(whole.join('\n').contains(QStringLiteral("interrupted")));
+    QFile file(report);
+    ASSERT_TRUE(file.resize(file.size() - 10));
+    const QStringList cut = RpqDump::listing(report, QStringLiteral("dump.rp$"));
+    std::filesystem::remove(path);
+    const auto interrupted = std::find_if(cut.begin(), cut.end(), [](const QString& line) {
+        return line.endsWith(QStringLiteral(" Error: RPQ-Dump interrupted"));
+    });
+    ASSERT_NE(interrupted, cut.end()) << cut.join('\n').toStdString();
+    EXPECT_GT(interrupted - cut.begin(), whole.size() / 2) << "the records before the cut are listed";
 }
 
 TEST(ReportDump, ShowsTheMostNegativeVersionAsExperimental) {
