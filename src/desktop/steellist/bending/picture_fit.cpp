@@ -21,9 +21,6 @@ constexpr float tallness = 1.1f;
 constexpr float roundness = 1e-5f;
 // A free form whose ends are closer than this many longest legs is laid along its longest leg.
 constexpr float closedFormLegs = 5.0f;
-// A drawn segment this close to one of its shape's values, relative to it, is that value: a few units in the last
-// place of single precision, which drawing a leg from its angle or from other legs gives or takes.
-constexpr float sameLength = 4e-6f;
 
 bool isFreeForm(int number) {
     return number >= 34 && number <= 36;
@@ -36,15 +33,6 @@ float planeLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
 float spaceLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
     const float dz = to.z - from.z;
     return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + dz * dz);
-}
-
-/// The length a segment shows: the shape's value it was drawn from, so that its label rounds as the value's column
-/// does, or else its length as drawn.
-float shownLength(const BIEGEFORM& shape, float drawn) {
-    for (const float value : shape.values)
-        if (value > 0 && std::fabs(drawn - value) <= sameLength * value)
-            return value;
-    return drawn;
 }
 
 /// Length-weighted sums of the segments' midpoints.
@@ -167,6 +155,16 @@ float fittedScale(float scale, float width, int range, float smallestSize, const
 }
 
 }  // namespace
+
+float shownLength(const BIEGEFORM& shape, float drawn) {
+    // A few units in the last place of single precision, relative to the value, which drawing a leg from an angle
+    // or from other legs gives or takes.
+    constexpr float sameLength = 4e-6f;
+    for (const float value : shape.values)
+        if (value > 0 && std::fabs(drawn - value) <= sameLength * value)
+            return value;
+    return drawn;
+}
 
 PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const PictureFrame& frame) {
     std::vector<BIEGEPUNKT>& points = table.points;

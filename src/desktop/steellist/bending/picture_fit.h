@@ -28,6 +28,10 @@ struct PictureFit {
     float shortestValue = 9999;  ///< the shortest labelled segment value
 };
 
+/// The length a drawn segment or projection shows: the value of `shape` it was drawn from, so that its label rounds
+/// as that value's column does, or else `drawn`, its length as drawn.
+float shownLength(const BIEGEFORM& shape, float drawn);
+
 /// Orients the points of `table` and works out the picture's extents, scale and range. Straight segments that
 /// show no value take their length in the plane; arcs without an arc length take theirs.
 PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const PictureFrame& frame);

@@ -151,8 +151,9 @@ void ShapePicture::placeProjections(int i, int segment, int side, int ownMillime
     const int number = shape_.shapeNumber;
     const auto shown = [&](bool horizontal) {
         const int letter = projectionLetter(segment, side, horizontal);
-        SegmentLabel label = FormatSegmentLabel(std::abs(horizontal ? point.dx : point.dy), letter > 0 ? letter : 0,
-                                                1, 0);
+        // A run or height is most often one of the shape's values, and is labelled as that value's column shows it.
+        SegmentLabel label = FormatSegmentLabel(shownLength(shape_, std::abs(horizontal ? point.dx : point.dy)),
+                                                letter > 0 ? letter : 0, 1, 0);
         if (letter == -51)
             label.text = QStringLiteral("---");
         return std::pair{label, label.millimetres == ownMillimetres};

@@ -1171,6 +1171,10 @@ TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
         {"D3", "0.3 0.4 0.1345 10.25", "0.135", "0.134"},
         {"D3", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
         {"D3A", "0.3 0.4005 0.1345 10.25", "0.401", "0.400"},
+        // The run of an inclined leg, dimensioned beside it.
+        {"C1", "0.1345 0.2145 0.8035", "0.215", "0.214"},
+        {"C2", "0.1345 0.2145 0.8035 0.3125", "0.215", "0.214"},
+        {"C3", "0.1345 0.2145 0.8035 0.3125 0.4565", "0.215", "0.214"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
