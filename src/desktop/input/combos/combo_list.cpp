@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "combo_support.h"
+#include "qvx/h/checks.h"
 #include "qvx/h/line_edit_list.h"
 #include "qvx/h/line_edit_records.h"
 
@@ -91,6 +92,11 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
         return excluded && std::any_of(excluded->begin(), excluded->end(),
                                        [&](double e) { return std::fabs(e - valueOf(m)) < tolerance; });
     };
+    const auto readsProposal = [&](const QString& text) {
+        qvx::h::NumberSettings plain;
+        plain.integerOnly = wholeNumbers;
+        return qvx::h::checkForVal(text, plain).code <= 0 && qvx_h_typedValue(field->getStrLineEdit(), text);
+    };
     // Adding to an empty box makes the first entry current: the field keeps showing what it showed.
     const QString shown = currentText();
     bool pending = true;
@@ -119,7 +125,15 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
             }
             if ((limited && valueOf(m) < minVal) || taken(m) || (wholeNumbers && m <= -whole_number_bound))
                 continue;
-            addItem(proposalText(m, wholeNumbers), ++n);
+            const QString text = proposalText(m, wholeNumbers);
+            // A proposal the field refuses, chosen as a plain number or typed, cannot be taken. Only one with an
+            // exponent can be refused: past the largest number the field reads ("1e+32", or 2e+305 km beyond the
+            // doubles in metres) the list ends; a negative or tiny one is left out.
+            if (text.contains('e') && !readsProposal(text)) {
+                done = m >= 1;
+                continue;
+            }
+            addItem(text, ++n);
             ++added;
             done = n > most;
         }

@@ -483,3 +483,33 @@ TEST(ComboList, ProposalsOfWholeNumbersEndWhereTheFieldStopsReadingThem) {
                         "100000000000000000", "-1000000000000000000", "0", "1e18", "2000000000000000000", "0"},
                        "1e18"));
 }
+
+// A chosen proposal is one the field reads: a number field reads exponents up to 31, and a distance shown in km is
+// stored in metres, where 2e+305 km lies beyond the doubles. Proposals past those were listed and, chosen, refused.
+TEST(ComboList, ProposesOnlyNumbersItsFieldReads) {
+    constexpr int number = -3;
+    constexpr int distance = 1000;  // shown in km in unit set 0, stored in m
+    const struct {
+        const char* defaultText;
+        int kind;
+        double perUnit;
+    } rows[] = {{"1e31", number, 1.0},
+                {"1e100", number, 1.0},
+                {"-1e300", number, 1.0},
+                {"1e305", distance, 1000.0},
+                {"-1e306", distance, 1000.0}};
+    qvx_set_unitset(0);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.defaultText);
+        StructLineEdit rec(row.defaultText);
+        rec.kind = row.kind;
+        chooseEachProposal(rec, [&](QVX_H_ComboList& combo, const QString& chosen) {
+            bool isNumber = false;
+            const double expected = chosen.toDouble(&isNumber) * row.perUnit;
+            ASSERT_TRUE(isNumber);
+            int error = 5;
+            EXPECT_NEAR(combo.getVal(&error), expected, 1e-12 * std::abs(expected));
+            EXPECT_EQ(error, 0);
+        });
+    }
+}
