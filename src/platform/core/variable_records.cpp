@@ -167,9 +167,11 @@ void save_section_variables(const VariableStore& store, int scope, Database& dat
 }
 
 std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key) {
+    // Read first: a read that fails leaves the scope as it was.
+    const std::vector<Record> records = database.records(key);
     store.erase(0, scope);
     std::size_t read = 0;
-    for (const Record& record : database.records(key)) {
+    for (const Record& record : records) {
         if (!is_section_record(record))
             continue;
         WordReader reader(RecordView(record), 1);

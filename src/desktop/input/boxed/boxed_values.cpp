@@ -20,9 +20,10 @@ constexpr int longest_name = 16;
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
 constexpr int past_last_variable = -3;
-// What the core library's reading calls answer when the variables could not be read, and its value read's.
+// What the core library's reading calls answer when the variables could not be read, and what its value read
+// answers then.
 constexpr int variables_unread = -4;
-constexpr int value_unread = 4;
+constexpr int storage_failed = 4;
 constexpr int any_unit = 9999;
 constexpr int eurocode_prefix_end = 5;  // "EN199" and the part's digit stand before the first "_"
 
@@ -219,7 +220,7 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
             continue;
         double value = 0.0;
         int stored_unit = 0;
-        if (qvx_var_getValue(scope, name, count, &value, &stored_unit) == value_unread)
+        if (qvx_var_getValue(scope, name, count, &value, &stored_unit) == storage_failed)
             return false;
         record->value = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
         record->active = true;

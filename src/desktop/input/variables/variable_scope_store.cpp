@@ -13,9 +13,10 @@ namespace qvx::h {
 namespace {
 
 constexpr int past_last_variable = -3;
-// What the core library's reading calls answer when the variables could not be read, and its value read's.
+// What the core library's reading calls answer when the variables could not be read, and what its value read
+// and its section load answer then.
 constexpr int variables_unread = -4;
-constexpr int value_unread = 4;
+constexpr int storage_failed = 4;
 // The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
@@ -114,8 +115,11 @@ bool VariableScopeStore::load() {
     if (sectionMode_) {
         currentScope_ = kwl_ + scope_number::first_section;
         // The section's records hold its variables; reading them replaces what the scope held before.
-        if (databaseIndex_ != 0)
-            qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind);
+        if (databaseIndex_ != 0 &&
+            qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind) == storage_failed) {
+            readFailed_ = true;
+            return false;
+        }
     }
     for (int position = 1; readVariable(position); ++position) {
     }
@@ -174,7 +178,7 @@ bool VariableScopeStore::readVariable(int position) {
     }
     double value = undefined;
     int valueUnit = 0;
-    if (qvx_var_getValue(scope, name, count, &value, &valueUnit) == value_unread) {
+    if (qvx_var_getValue(scope, name, count, &value, &valueUnit) == storage_failed) {
         readFailed_ = true;
         return false;
     }

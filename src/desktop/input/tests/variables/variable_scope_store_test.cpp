@@ -148,6 +148,30 @@ TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {
     EXPECT_EQ(section.variables()[0].comment, "diameter");
 }
 
+// The variables of a section read while another program holds the file locked: the load fails, and neither
+// the store's save nor a later load takes the section for one without variables.
+TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
+    int index = open();
+    auto saved = VariableScopeStore::section(index, 40, 9);
+    saved.load();
+    saved.variables().push_back({QString(), "diameter", "D", 0.25, 13});
+    saved.save();
+    restart();
+    index = open();
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    auto unread = VariableScopeStore::section(index, 40, 9);
+    {
+        const qvx::q::testkit::HeldLock lock(file);
+        ASSERT_EQ(lock.failure(), "");
+        EXPECT_FALSE(unread.load());
+    }
+    unread.save();
+    auto section = VariableScopeStore::section(index, 40, 9);
+    EXPECT_TRUE(section.load());
+    ASSERT_EQ(section.variables().size(), 1u);
+    EXPECT_EQ(section.variables()[0].value, 0.25);
+}
+
 TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {
     const int index = open();
     qvx_var_putScopeName(index, 1, "Loads", 6);

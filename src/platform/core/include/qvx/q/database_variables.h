@@ -53,7 +53,8 @@ void forget_database_variables();
 /// each variable of `scope` in `store`.
 void save_section_variables(const VariableStore& store, int scope, Database& database, Key key);
 /// Makes the variables of `scope` in `store` those of the section records of `key`; no such records leave the
-/// scope empty. Answers the number of variables read.
+/// scope empty. Answers the number of variables read. Throws `StorageError` when the records cannot be read; the
+/// scope then stays as it was.
 std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
 
 /// The record of a store's owner-0 variables and scope names.
