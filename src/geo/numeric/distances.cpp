@@ -117,23 +117,29 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {
     const Vec3 u1 = b - a;
     const Vec3 u2 = c - a;
-    const Vec3 normal = cross(u1, u2);
+    // The edges and the point about A are taken each scaled by its power of two, so that their products neither
+    // overflow nor vanish however large or small the triangle; the powers are put back exactly, and the area's
+    // tests compare both sides scaled alike, so every ordinary answer is the same, bit for bit.
+    const ScaledVector<double> edge1 = scaled_near_one(u1);
+    const ScaledVector<double> edge2 = scaled_near_one(u2);
+    const ScaledVector<double> from_a = scaled_near_one(point - a);
+    const Vec3 normal = cross(edge1.v, edge2.v);
     const double doubled_area = length(normal);
     // A small triangle, whose edges AB and AC multiply to less than 1, is null only where it is thin, below
     // that share of their product, so that a small but well-shaped one keeps its weights.
-    const double edges = length(u1) * length(u2);
-    if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(1.0, edges)) {
+    const double edges = length(edge1.v) * length(edge2.v);
+    const double unit_area = std::scalbn(1.0, -(edge1.exponent + edge2.exponent));
+    if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(unit_area, edges)) {
         // The distance is taken from the centroid found about A, which keeps its digits far from the origin.
         const Vec3 weights{equal_weight, equal_weight, equal_weight};
-        return {length(point - (a + (u1 + u2) / 3.0)), weights};
+        return {length_in_range(point - (a + (u1 + u2) / 3.0)), weights};
     }
     // The weights of the point's projection onto the plane, so that its height does not enter them.
-    const Vec3 relative = point - a;
-    const Vec3 in_plane = relative - (dot(relative, normal) / (doubled_area * doubled_area)) * normal;
-    const Vec3 beta_cross = cross(in_plane, u2);
-    const Vec3 gamma_cross = cross(u1, in_plane);
-    double beta = length(beta_cross) / doubled_area;
-    double gamma = length(gamma_cross) / doubled_area;
+    const Vec3 in_plane = from_a.v - (dot(from_a.v, normal) / (doubled_area * doubled_area)) * normal;
+    const Vec3 beta_cross = cross(in_plane, edge2.v);
+    const Vec3 gamma_cross = cross(edge1.v, in_plane);
+    double beta = std::scalbn(length(beta_cross) / doubled_area, from_a.exponent - edge1.exponent);
+    double gamma = std::scalbn(length(gamma_cross) / doubled_area, from_a.exponent - edge2.exponent);
     if (dot(beta_cross, normal) < 0) {
         beta = -beta;
     }
@@ -149,7 +155,7 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
         pull_in(beta, alpha, gamma);
     }
     const Vec3 foot = alpha * a + beta * b + gamma * c;
-    return {length(point - foot), {alpha, beta, gamma}};
+    return {length_in_range(point - foot), {alpha, beta, gamma}};
 }
 
 LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& plane_point, const Vec3& normal,

@@ -254,6 +254,23 @@ TEST(PointToTriangle, WeighsThePointOnASmallTriangle) {
     }
 }
 
+TEST(PointToTriangle, WeighsAndMeasuresAtAnySize) {
+    // The area, the projection and the distance went through squared lengths, which overflowed from about
+    // 1e154 and vanished below about 1e-154: a triangle of size 1e200 gave weights that were not numbers, one
+    // of 1e-200 was null, and a point 1e-200 above a triangle lay in it.
+    const struct {
+        double size;
+        double height;
+    } cases[] = {{1e200, 1}, {1e200, 3e199}, {1e300, 1e300}, {1e-200, 1e-200}, {1e-300, 4e-301}, {1, 1e-200}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.size << " " << row.height);
+        const double k = row.size;
+        const auto found = QDB_GEOX_TRIDIST({0.25 * k, 0.25 * k, row.height}, {0, 0, 0}, {k, 0, 0}, {0, k, 0});
+        expect_near(found.weights, {0.5, 0.25, 0.25}, 1e-15);
+        EXPECT_DOUBLE_EQ(found.distance, row.height);
+    }
+}
+
 TEST(PointToTriangle, MeasuresANullTriangleFromItsCentroidAnywhere) {
     // The centroid of a null triangle was taken as 0.3333333 (A + B + C), which lies 1e-7 of its distance from
     // the origin short of it: far from the origin the distance was off by far more than the triangle's size.
