@@ -4,6 +4,8 @@
 #include "qvx/h/line_edit_list.h"
 #include "qvx/h/line_edit_records.h"
 
+#include <QSignalBlocker>
+
 QVX_H_ComboNumber::QVX_H_ComboNumber(QWidget* parent, const StructLineEdit* rec, const char* name,
                                      const QString& toolTip, bool readOnFinish)
     : QVX_QT4_ComboBox(parent, name) {
@@ -56,7 +58,14 @@ void QVX_H_ComboNumber::replaceText(int index) {
     const int id = getCurrentId();
     if (id == undefinedValue)
         return;
-    setVal(id);
+    {
+        // The number shown can be another entry's text ("20" of an entry standing for 10), which would choose that
+        // entry, and its number this one again, without end: the chosen entry stays current.
+        const QSignalBlocker quiet(this);
+        setVal(id);
+        if (const int shown = getCurrentId(); shown != undefinedValue && shown != id)
+            setCurrentIndex(index);
+    }
     // A number the field refuses typed ("all" for -1 in a field of 0 and up) would lose the choice: such an
     // entry shows its own text and stands for itself.
     auto* field = qobject_cast<QVX_H_LineEdit*>(lineEdit());

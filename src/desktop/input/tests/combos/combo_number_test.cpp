@@ -107,3 +107,31 @@ TEST(ComboNumber, AChosenEntryBeyondTheLimitsIsTaken) {
     }
     qvx_set_unitset(0);
 }
+
+// An entry's number shown can be another entry's text: choosing "10", which stands for 20, showed "20", which chose
+// the entry standing for 10, which showed "10", without end, until the program ran out of stack. The chosen entry
+// stays current and stands for its own number.
+TEST(ComboNumber, AnEntryWhoseNumberIsAnotherEntrysTextStaysChosen) {
+    StructLineEdit rec;
+    rec.kind = 0;
+    ComboWindow w;
+    auto* combo = new QVX_H_ComboNumber(&w.window, &rec, "c", "", true);
+    combo->addItem("C30/37", 30);
+    combo->addItem("10", 20);
+    combo->addItem("20", 10);
+    w.show(combo);
+    combo->setCurrentIndex(0);
+    for (const int id : {20, 10}) {
+        SCOPED_TRACE(id);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+        int error = 5;
+        EXPECT_EQ(combo->getVal(&error), id);
+        EXPECT_EQ(error, 0);
+        QVX_H_ComboNumber reopened(nullptr, &rec, "c", "", true);
+        reopened.addItem("C30/37", 30);
+        reopened.addItem("10", 20);
+        reopened.addItem("20", 10);
+        reopened.readXMLstring(combo->writeXMLstring());
+        EXPECT_EQ(reopened.getVal(&error), id);
+    }
+}
