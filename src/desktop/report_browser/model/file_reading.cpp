@@ -225,6 +225,7 @@ bool RpqModel::readFile(RpqFile* file, int& index, bool* whole) {
         qDebug().noquote() << QStringLiteral("Read RpqFile failed: %1").arg(file->path);
         return false;
     }
+    file->markRead();
     const bool read = FileReader(*this, file, index).run();
     if (whole) *whole = read;
     file->flags |= RpqFile::Fresh;
@@ -242,7 +243,7 @@ bool RpqModel::loadModule(RpqNode* module, bool setRange) {
     }
     const int workstation = file->workstation();
     // A file written anew or cut since its tree was read no longer holds the module where it was.
-    if (!file->isAsLastSeen() || !gks_metafile_setpos(workstation, module->position)) {
+    if (!file->isAsRead() || !gks_metafile_setpos(workstation, module->position)) {
         rpqReportModuleError(module);
         emit signalModelChanged(module);
         file->close();

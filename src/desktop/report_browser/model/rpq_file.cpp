@@ -73,17 +73,24 @@ bool RpqFile::close() {
 }
 
 bool RpqFile::changed() {
-    if (isAsLastSeen()) return false;
+    if (flags & TemporaryCopy) return false;
     const DiskState now = diskState(path);
+    if (now.time == time && now.size == size) return false;
     time = now.time;
     size = now.size;
     return true;
 }
 
-bool RpqFile::isAsLastSeen() const {
+void RpqFile::markRead() {
+    const DiskState now = diskState(path);
+    read_time_ = now.time;
+    read_size_ = now.size;
+}
+
+bool RpqFile::isAsRead() const {
     if (flags & TemporaryCopy) return true;
     const DiskState now = diskState(path);
-    return now.time == time && now.size == size;
+    return now.time == read_time_ && now.size == read_size_;
 }
 
 bool RpqFile::isFile(const QString& other) const {

@@ -346,6 +346,33 @@ TEST_F(Document, NamesOnceTheFileOfALargeReportCutOrWrittenAnewWhileItsQuestionI
     }
 }
 
+// A report written anew whose reload the user declines keeps the tree it had, and a module of that tree is not
+// loaded from the new file.
+TEST_F(Document, LoadsNoModuleOfItsTreeFromAFileWrittenAnewWhoseReloadWasDeclined) {
+    ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGA - a", "PROGB - b", "PROGC - c"}, 90));
+    pgrInit.setLargeRpqSize(1);
+    AnsweredDoc document;
+    document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+    ASSERT_TRUE(document.openDocument(file("large.rpq")));
+    // Of the same size, so that its modules start where the old ones did.
+    const QDateTime written = QFileInfo(file("large.rpq")).lastModified();
+    ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGX - x", "PROGY - y", "PROGZ - z"}, 90));
+    QFile rewritten(file("large.rpq"));
+    ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite) &&
+                rewritten.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
+    rewritten.close();
+    document.reloadAnswer = false;
+    document.slotRefresh();
+    ASSERT_FALSE(document.reloadText.isEmpty()) << "the reload was asked";
+    RpqNode* module = document.rpqModel()->moduleList().back();
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(document.rpqModel()->loadModule(module, true));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(messages.contains(QStringLiteral("Unexpected error while reading file: ") + file("large.rpq")))
+        << messages.toStdString();
+    EXPECT_TRUE(module->children.empty());
+}
+
 /// Loads each module that was read for the tree only, as its context menu does.
 void loadEmptyModules(RpqModel& model) {
     for (RpqNode* module : model.moduleList())

@@ -36,9 +36,11 @@ class RpqFile {
     /// Whether the file was rewritten since last seen (its time or size differ); the new state is taken.
     /// A temporary copy never changes.
     bool changed();
-    /// Whether the file has the time and size last seen, so that what was read of it still stands there; a
-    /// temporary copy always has.
-    bool isAsLastSeen() const;
+    /// Takes the file's present time and size as those of the records about to be read from it.
+    void markRead();
+    /// Whether the file still has the time and size it had when it was read last, so that the positions read
+    /// from it still hold, also after a reload that was declined; a temporary copy always has.
+    bool isAsRead() const;
     /// Whether `other` names this record's file: by the same name, or as a link to it or another spelling of
     /// its path.
     bool isFile(const QString& other) const;
@@ -53,4 +55,6 @@ class RpqFile {
 
   private:
     int workstation_;
+    QDateTime read_time_;
+    std::int64_t read_size_ = -1;
 };
