@@ -440,6 +440,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
                 record.decimal_field('w', start.arcAngle, 1);
                 pending.afterArc();
+            } else {
+                // An arc too short to send turns the bar all the same, as a bend of the leg before it.
+                pending.leaveOut(roundToInt(-start.arcAngle));
             }
             continue;
         }

@@ -620,6 +620,26 @@ TEST_F(BvbsFile, SendsAStraightOfNoLengthBesideAnArcAsNone) {
     }
 }
 
+// An arc shorter than 10 mm was left out of the record with its turn: a bend on a radius of 5 mm went as a straight
+// bar of two legs, a hairpin of 5 mm as a bar bent back into its own hooks. Its turn goes to the leg before it, as
+// does that of a leg left out, so each bar turns as the same bar on a radius that can be sent.
+TEST_F(BvbsFile, BendsTheBarByAnArcTooShortToSend) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"12 ---- - 1.0 1.0 0.005", "@Gl1000@w90@l1000@w0"},
+        {"12 LLLL - 1.0 1.0 0.004 - - 0.12 0.15", "@Gl120@w90@l1000@w90@l1000@w90@l150@w0"},
+        {"13 LLLL - 0.5 0.005 0.5 - - 0.12 0.15", "@Gl120@w90@l500@w180@l500@w90@l150@w0"},
+        {"E2 LLLL - 0.005 30 1.0 1.0 - 0.12 0.15", "@Gl120@w90@l1000@w-30@l1000@w90@l150@w0"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+    }
+}
+
 // A record has no field for a bend after an arc, so a leg shorter than 10 mm left out between an arc and a bend took
 // that bend with it: a bend on a radius "12" whose last leg is 5 mm went on straight out of its arc into its end
 // hook. Such a bar is named and has no record; one whose short leg lies at a free end, or before its arc, keeps its
