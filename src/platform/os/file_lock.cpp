@@ -28,18 +28,6 @@ bool may_only_be_read(int error) {
     return error == EACCES || error == EPERM || error == EROFS;
 }
 
-int open_lock_file(const std::filesystem::path& path) {
-    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
-    const int error = errno;
-    // flock asks for no write access, so a lock file this user may only read locks all the same. Without
-    // O_NONBLOCK, opening a named pipe to read would wait for a writer.
-    if (descriptor < 0 && may_only_be_read(error))
-        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
-        detail::throw_system_error(error, "Could not open the lock file", path);
-    return descriptor;
-}
-
 // One flock call, repeated when a signal interrupts it. False when a non-blocking call finds the lock taken.
 bool flock_once(int descriptor, int operation, const std::filesystem::path& path) {
     while (flock(descriptor, operation) != 0) {
@@ -77,6 +65,18 @@ std::chrono::steady_clock::time_point deadline_after(std::chrono::steady_clock::
 }
 
 }  // namespace
+
+int open_lock_file(const std::filesystem::path& path) {
+    int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, lock_file_mode);
+    const int error = errno;
+    // flock asks for no write access, so a lock file this user may only read locks all the same. Without
+    // O_NONBLOCK, opening a named pipe to read would wait for a writer.
+    if (descriptor < 0 && may_only_be_read(error))
+        descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        detail::throw_system_error(error, "Could not open the lock file", path);
+    return descriptor;
+}
 
 FileLock::FileLock(int descriptor, std::filesystem::path path) : descriptor_(descriptor), path_(std::move(path)) {}
 

@@ -1,6 +1,10 @@
 #include "test_files.h"
 
+#include <fcntl.h>
+#include <linux/fs.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +23,35 @@ std::filesystem::path fresh_folder(const std::string& name) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     return folder;
+}
+
+namespace {
+
+// Sets or clears the immutable flag of the file; false where this user may not or its file system has none.
+bool set_immutable(const std::filesystem::path& path, bool immutable) {
+    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(descriptor);
+    return done;
+}
+
+}  // namespace
+
+ReadOnlyFile::ReadOnlyFile(std::filesystem::path path) : path_(std::move(path)) {
+    immutable_ = set_immutable(path_, true);
+    mode_kept_ = !immutable_ && ::geteuid() != 0 && ::chmod(path_.c_str(), 0400) == 0;
+}
+
+ReadOnlyFile::~ReadOnlyFile() {
+    if (immutable_)
+        set_immutable(path_, false);
 }
 
 namespace {

@@ -27,6 +27,23 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
 /// What `sqlite3 -batch <file> <sql>` prints on standard output; throws when it fails.
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
 
+/// Keeps the file at `path` from being written while the object lives, by root too: immutable where this
+/// user may make it so, else of mode 0400, which binds every user but root. kept() is false where neither
+/// holds (root on a file system without the flag, such as tmpfs).
+class ReadOnlyFile {
+  public:
+    explicit ReadOnlyFile(std::filesystem::path path);
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile&) = delete;
+    ReadOnlyFile& operator=(const ReadOnlyFile&) = delete;
+    bool kept() const { return immutable_ || mode_kept_; }
+
+  private:
+    std::filesystem::path path_;
+    bool immutable_ = false;
+    bool mode_kept_ = false;
+};
+
 /// The working folder of this program, and so of a server it starts, while the object lives.
 class WorkingFolder {
   public:

@@ -1,16 +1,19 @@
 #include "platform/locked_file.h"
 
-#include <fcntl.h>
+#include <qvx/os/file_lock.h>
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <QFile>
 #include <QtGlobal>
 #include <cerrno>
+#include <system_error>
 
-QtLockedFile::QtLockedFile(const QString& path)
-    : descriptor_(::open(path.toLocal8Bit().constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (descriptor_ < 0) {
-        qErrnoWarning("QtLockedFile: cannot open the lock file");
+QtLockedFile::QtLockedFile(const QString& path) {
+    try {
+        descriptor_ = qvx::os::open_lock_file(QFile::encodeName(path).toStdString());
+    } catch (const std::system_error& error) {
+        qWarning("QtLockedFile: %s", error.what());
     }
 }
 

@@ -7,7 +7,8 @@ class QtLockedFile {
   public:
     enum LockMode { NoLock = 0, ReadLock = 1, WriteLock = 2 };
 
-    /// Opens (creating, owner-only) the lock file at `path`; see isOpen.
+    /// Opens (creating, owner-only) the lock file at `path`, to read where this user may not write it; see
+    /// isOpen.
     explicit QtLockedFile(const QString& path);
     QtLockedFile(const QtLockedFile&) = delete;
     QtLockedFile& operator=(const QtLockedFile&) = delete;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/locked_file.h"
+#include "test_files.h"
 #include "x11_desktop.h"
 
 namespace {
@@ -166,6 +167,30 @@ TEST(SingleInstance, OpensTheFilesOfLaterStartsInTheFirst) {
     Host fourth({"Beam Tool", absolute});
     EXPECT_EQ(fourth.next_line(), "handed over");
     EXPECT_EQ(first.next_line(), "received:" + absolute + " -cwd:" + QDir::currentPath());
+}
+
+// A lock file that this user may only read (another user's, or one kept from changes) still keeps later starts
+// from running on their own.
+TEST(SingleInstance, HandsOverWhereTheLockFileMayOnlyBeRead) {
+    std::string lock_file;
+    {
+        Host earlier({"Girder Tool"});
+        ASSERT_EQ(earlier.next_line(), "listening");
+        lock_file = socket_path_starting("qtsingleapp-Girder") + "-lockfile";
+    }
+    ASSERT_TRUE(fs::is_regular_file(lock_file));
+    const qvx::testing::ReadOnlyFile read_only(lock_file);
+    if (!read_only.kept()) {
+        GTEST_SKIP() << "the lock file cannot be made read-only here";
+    }
+    Host first({"Girder Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    const QString file = QString::fromStdString((fs::temp_directory_path() / "girder.dat").string());
+    std::ofstream(file.toStdString()) << "girder\n";
+    Host second({"Girder Tool", file});
+    EXPECT_EQ(second.next_line(), "handed over");
+    EXPECT_TRUE(first.next_line().startsWith("received:" + file));
+    EXPECT_EQ(first.next_line(), "opened:" + file + ":girder");
 }
 
 // The run string has no escape for a double quote, legal in Linux names: such a start opens its file itself.

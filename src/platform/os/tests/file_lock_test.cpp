@@ -3,22 +3,22 @@
 #include <gmock/gmock.h>
 #include <signal.h>
 #include <sys/stat.h>
-#include <unistd.h>
 #include <watchdog.h>
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
 #include "child_helpers.h"
 #include "qvx/os/named_mutex.h"
 #include "qvx/os/paths.h"
 #include "qvx/os/process.h"
+#include "test_files.h"
 
 namespace qvx::os {
 namespace {
 
+using qvx::testing::ReadOnlyFile;
 using testing::child_command;
 using testing::fresh_folder;
 using testing::touch;
@@ -144,27 +144,6 @@ TEST(FileLock, TimedAcquireWaitsForTheHolderOnlyAsLongAsItIsTold) {
     EXPECT_EQ(qvx::testing::within("the lock holder to end", [&] { return holder.process.wait(); }), 0);
     EXPECT_FALSE(FileLock::try_acquire_for(file, std::chrono::milliseconds(10)));
 }
-
-// Keeps a file from being written, by root too, until it goes.
-class ReadOnlyFile {
-  public:
-    explicit ReadOnlyFile(std::filesystem::path path) : path_(std::move(path)) {
-        kept_ = as_root_ ? chattr("+i") : ::chmod(path_.c_str(), 0400) == 0;
-    }
-    ~ReadOnlyFile() {
-        if (as_root_ && kept_)
-            chattr("-i");
-    }
-    bool kept() const { return kept_; }
-
-  private:
-    bool chattr(const char* flag) const {
-        return std::system(("chattr " + std::string(flag) + " '" + path_.string() + "' 2>/dev/null").c_str()) == 0;
-    }
-    std::filesystem::path path_;
-    bool as_root_ = ::geteuid() == 0;
-    bool kept_ = false;
-};
 
 // A lock file this user may read but not write (made by another user, or kept from changes) still locks.
 TEST(FileLock, LocksAFileThatMayOnlyBeRead) {

@@ -13,6 +13,11 @@
 
 namespace qvx::os {
 
+/// The lock file at `path` opened for flock, created (mode 0600) when missing; a file this user may only read
+/// is opened to read, which flock needs no more than. The descriptor is the caller's to close. Throws
+/// std::system_error when the file cannot be opened or created.
+int open_lock_file(const std::filesystem::path& path);
+
 class FileLock {
   public:
     /// The lock, or nothing when another holder has it. Throws std::system_error when the file cannot be
