@@ -121,15 +121,21 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     // The products taken of the line and the point each scaled by the power of two that brings it near length 1,
     // so that they neither overflow nor vanish however long or short the line is and however far the point. The
     // foot's fraction u of the line is kept as m times 2^k, as u itself overflows for a point far along a short
-    // line; the powers are put back exactly, which leaves every ordinary s and offset as it was.
+    // line and vanishes for one near the start of a long one; the powers are put back exactly, which leaves every
+    // ordinary s and offset as it was.
     const ScaledVector<double> line = scaled_near_one(Vec3{vx, vy, 0});
     const ScaledVector<double> point = scaled_near_one(Vec3{qx, qy, 0});
     const int shift = point.exponent - line.exponent;
     double m = (point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
     int k = shift;
     if ((mode & 3) == 0) {
-        m = std::clamp(std::scalbn(m, shift), 0.0, 1.0);
-        k = 0;
+        // Clamped to the segment: before its start u is 0, beyond its end 1.
+        if (!(m > 0)) {
+            m = 0;
+        } else if (std::scalbn(m, shift) > 1) {
+            m = 1;
+            k = 0;
+        }
     }
     const double scaled_u = std::scalbn(m, k - shift);
     const double dx = std::scalbn(point.v.x - line.v.x * scaled_u, point.exponent);

@@ -251,7 +251,7 @@ TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     EXPECT_DOUBLE_EQ(d, 1.4e200);
 }
 
-TEST(Curves2d, FindTheFootOfAPointFarAlongAShortLine) {
+TEST(Curves2d, FindTheFootOfAPointFarAlongAShortLineOrNearTheStartOfALongOne) {
     // The foot's place along the line, as a fraction of the line's length, overflowed for a point more than the
     // largest double times that length along it: the foot and the distance were not numbers, answered as found.
     struct Case {
@@ -271,6 +271,14 @@ TEST(Curves2d, FindTheFootOfAPointFarAlongAShortLine) {
         ASSERT_TRUE(c.line.nearest(c.q, s, d));
         EXPECT_DOUBLE_EQ(s, c.s);
         EXPECT_NEAR(d, c.distance, 1e-15 * std::abs(c.s));
+    }
+    // Near the start of a long line the fraction vanished: the foot was taken at the start, 5e-30 away.
+    for (const auto mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+        double s = 0;
+        double d = 0;
+        ASSERT_TRUE(Line2d({0, 0}, {1e300, 0}).nearest({3e-30, 4e-30}, s, d, mode));
+        EXPECT_DOUBLE_EQ(s, 3e-30);
+        EXPECT_DOUBLE_EQ(d, 4e-30);
     }
     // A point whose offset from the start is beyond the largest double, and a line longer than it, have no foot.
     double s = 0;
