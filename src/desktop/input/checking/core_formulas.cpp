@@ -1,5 +1,8 @@
 #include "qvx/h/core_formulas.h"
 
+#include <QCoreApplication>
+
+#include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/formula.h"
 #include "qvx/q/formula_explanation.h"
@@ -39,10 +42,14 @@ int error_number(q::FormulaFault fault) {
 struct LastEvaluation {
     q::FormulaResult result;
     std::string formula;
+    std::string unread;  ///< why the variables could not be read; empty when they were
 };
 
 /// The explanation lines of the last evaluation's fault, with the explanation kept out of the messages.
 QStringList explanation_lines(const LastEvaluation& last) {
+    if (!last.unread.empty())
+        return {QCoreApplication::translate("QVX_H_LineEdit", "The variables could not be read:"),
+                QString::fromStdString(last.unread)};
     auto& settings = q::settings();
     const int kept = settings.value(q::explanation_setting);
     settings.set_value(q::explanation_setting, q::explanation_to_lines_only);
@@ -58,6 +65,17 @@ QStringList explanation_lines(const LastEvaluation& last) {
     return lines;
 }
 
+/// The variables a formula reads; null, with the reason kept in `last`, when they cannot be read.
+const q::VariableStore* readable_variables(LastEvaluation& last) {
+    try {
+        return &q::attached_variables();
+    } catch (const q::StorageError& error) {
+        last.result = {};
+        last.unread = error.what();
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 FormulaServices core_formulas() {
@@ -65,11 +83,17 @@ FormulaServices core_formulas() {
     auto last = std::make_shared<LastEvaluation>();
     services.evaluate = [last](const QString& formula, int scope, int mode) {
         last->formula = formula.toStdString();
+        last->unread.clear();
+        FormulaAnswer answer;
+        const q::VariableStore* variables = readable_variables(*last);
+        if (!variables) {
+            answer.error = FormulaAnswer::variables_unread;
+            return answer;
+        }
         const bool general_only = mode == 1;
         last->result = q::evaluate_formula(
             last->formula, q::FormulaContext{.axis = general_only ? 0 : scope, .element = 0, .owner = 0},
-            q::FormulaMode::one_element, q::attached_variables(), general_only ? std::nullopt : std::optional<int>(0));
-        FormulaAnswer answer;
+            q::FormulaMode::one_element, *variables, general_only ? std::nullopt : std::optional<int>(0));
         answer.error = error_number(last->result.fault);
         if (answer.error == 0) {
             answer.values = last->result.values;

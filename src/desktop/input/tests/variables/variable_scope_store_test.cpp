@@ -11,6 +11,7 @@
 
 #include "qvx/h/checks.h"
 #include "qvx/h/core_formulas.h"
+#include "qvx/h/messages.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/other_program.h"
@@ -121,6 +122,34 @@ TEST_F(VariablesFile, ThatCouldNotBeReadAreNeitherTakenForNoneNorSavedOver) {
     EXPECT_EQ(store.variables()[0].name, "B");
     ASSERT_EQ(store.lists().size(), 1u);
     EXPECT_THAT(store.lists()[0].values, ElementsAre(Pair(0, 1.0), Pair(1, 2.0)));
+}
+
+// A formula typed while another program holds the file locked is refused with the reason, never taken for a
+// formula of unknown variables, nor left to end the program.
+TEST_F(VariablesFile, ThatCouldNotBeReadMakeATypedFormulaSaySo) {
+    const int index = open();
+    ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+    ASSERT_EQ(qvx_var_attach(index), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    NumberSettings settings;
+    settings.bitctrl = bits::formula_input;
+    settings.formulas = core_formulas();
+    const auto typed = [&settings](const QString& text) {
+        return checkForList(text, 0, -1, settings, input_type(settings.bitctrl), StructLineEditMultiInput(),
+                            StructLineEditDRALIXInput());
+    };
+    {
+        const qvx::q::testkit::HeldLock lock(file);
+        ASSERT_EQ(lock.failure(), "");
+        const CheckResult result = typed("#B*2");
+        EXPECT_EQ(result.code, codes::formula_invalid);
+        const QString message = lineErrorMessage(result.code, result.err, "#B*2", 1, -1e37, 1e37,
+                                                 StructLineEditMultiInput(), &settings.formulas);
+        EXPECT_TRUE(message.contains("The variables could not be read:")) << message.toStdString();
+    }
+    const CheckResult result = typed("#B*2");
+    EXPECT_EQ(result.code, codes::ok);
+    EXPECT_THAT(result.list, ElementsAre(54.0));
 }
 
 TEST_F(VariablesFile, OfASectionSurviveTwoOpenings) {

@@ -68,6 +68,8 @@ inline constexpr int too_many_values = -13;
 struct FormulaAnswer {
     /// The error of a result that is no finite number.
     static constexpr int not_finite = 4;
+    /// The error when the variables could not be read (another program holds the file locked, or it is damaged).
+    static constexpr int variables_unread = 5;
     int error = 0;
     std::vector<double> values;
     int unit = 0;
