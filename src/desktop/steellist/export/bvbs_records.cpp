@@ -227,11 +227,12 @@ float barDirectionAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, const
     return directionAt(points, k);
 }
 
-/// `bend` in whole degrees brought within -179 to 180.
+/// A sum of bends in whole degrees brought within a half turn either way. A sum of a half turn keeps its side: a
+/// bar folded back clockwise lies on the other side of its leg than one folded back counter-clockwise.
 int withinHalfTurn(int bend) {
     while (bend > 180)
         bend -= 360;
-    while (bend <= -180)
+    while (bend < -180)
         bend += 360;
     return bend;
 }

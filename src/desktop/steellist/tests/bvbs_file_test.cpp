@@ -683,7 +683,8 @@ TEST_F(BvbsFile, NamesABarWhoseShortLegBetweenAnArcAndABendNoRecordCanSend) {
 // A leg shorter than 10 mm is left out of the record, and its bend went with it, so that the legs on either side met
 // at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
 // of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
-// meet by both bends, and the last leg sent bends by 0.
+// meet by both bends, and the last leg sent bends by 0. Such a sum of a half turn clockwise went as one the other way,
+// a fold to the other side of the leg.
 TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
     const struct {
         const char* shape;
@@ -694,6 +695,12 @@ TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
         {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 0.005 0\nBGKO 2.0 0.005 0",
          "@Gl1000@w0@l1000@w0"},
         {"BGFM A3 - - 0.5 1.0 0.005", "@Gl500@w90@l1000@w0"},
+        // Two bends of one way make a fold to that side, clockwise as well, and a hook's fold keeps its side.
+        {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 -0.005 0\nBGKO 0 -0.005 0",
+         "@Gl1000@w-180@l1000@w0"},
+        {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 0.005 0\nBGKO 0 0.005 0",
+         "@Gl1000@w180@l1000@w0"},
+        {"BGFM 12 SRSL - 0.005 1.0 0.2 - - 0.12 0.15", "@Gl120@w-180@r200@w-90.0@l1000@w180@l150@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
