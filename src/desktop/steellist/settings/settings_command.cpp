@@ -51,24 +51,28 @@ void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
     o.m_BLZusatzStab = o.m_BLZusatzMatte = o.m_BLZusatz;
 }
 
-/// The options the dialog sets, back into the language file, and the DXF switch into the module INI.
+/// The options the dialog sets, back into the language file, and the DXF switch into the module INI. An inch list
+/// prints one decimal and no millimetres whatever the dialog says, so it leaves the decimals and millimetre switches
+/// of the file to the metric lists that share it.
 void writeOptions(const CKoltDoc& document) {
     const KoltOptionBlock& o = document.m_Options;
     const KoltModuleOptions& module = koltModuleOptions();
     const QString& file = document.m_strLanguageFile;
+    const bool inch = o.m_Inch != 0;
     const struct {
         const QString& section;
         const char* key;
         int value;
+        bool metricOnly = false;
     } values[] = {
-        {o.m_SektionStab, "Millimeter", o.m_MillimeterStab},
-        {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte},
+        {o.m_SektionStab, "Millimeter", o.m_MillimeterStab, true},
+        {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte, true},
         {optionsSection, "neueSeiteML/NewPageML", o.m_NeueSeiteML},
         {optionsSection, "neueSeiteGrafik/NewPageGraphic", o.m_NeueSeiteGrafik},
         {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS},
         {o.m_SektionStab, "BLZusatz/BLAdition", o.m_BLZusatzStab},
         {o.m_SektionMatte, "BLZusatz/BLAdition", o.m_BLZusatzMatte},
-        {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle},
+        {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle, true},
         {optionsSection, "DruckformStab/PrintShapeBar", o.m_DruckformStab},
         {optionsSection, "DruckformMatte/PrintShapeMesh", o.m_DruckformMatte},
         {optionsSection, "StahllisteSpeichern/SteelListSave", module.g_StahllisteSpeichern},
@@ -76,7 +80,8 @@ void writeOptions(const CKoltDoc& document) {
         {optionsSection, "Ueberlaenge/OverLenght", o.m_Ueberlaenge},
     };
     for (const auto& value : values)
-        writeIniString(value.section, QString::fromLatin1(value.key), QString::number(value.value), file);
+        if (!(inch && value.metricOnly))
+            writeIniString(value.section, QString::fromLatin1(value.key), QString::number(value.value), file);
     writeIniString(QStringLiteral("DXF_Parameter"), QStringLiteral("DxfErzeugen/DxfCreate"),
                    QString::number(o.m_DxfErzeugen), QVX_KoltGlobals::instance()->moduleIni);
 }

@@ -136,6 +136,44 @@ TEST_F(ControlDialog, InchListsKeepOneDecimalAndAListWithoutShapesNoBendingList)
     EXPECT_FALSE(doc->IsModified()) << "no reinforcement data asked for";
 }
 
+// Inch lists print one decimal and no millimetres whatever the dialog says, and OK wrote those into the language
+// file that the metric lists share: after OK in an inch list's settings, a metric list asking for three decimals and
+// bar lengths in millimetres printed 2.345 m as 2.3 and weighed 3 bars as 6.9 m. OK in inch mode keeps what the
+// file holds for the metric lists.
+TEST_F(ControlDialog, OkInAnInchListKeepsTheMetricListsDecimalsAndMillimetres) {
+    const QString options = QStringLiteral("Optionen/Options");
+    // Copies: the document is opened again below.
+    const QString languageFile = doc->m_strLanguageFile;
+    const QString decimals = QStringLiteral("NachkommaStelle/AfterDecimalPoint");
+    const QString bars = doc->m_Options.m_SektionStab;
+    const QString meshes = doc->m_Options.m_SektionMatte;
+    writeIniString(options, decimals, QStringLiteral("3"), languageFile);
+    writeIniString(bars, QStringLiteral("Millimeter"), QStringLiteral("1"), languageFile);
+    writeIniString(meshes, QStringLiteral("Millimeter"), QStringLiteral("0"), languageFile);
+    writeIniString(options, QStringLiteral("Inch"), QStringLiteral("1"), languageFile);
+    ASSERT_TRUE(plugin->closeFile(path));
+    ASSERT_TRUE(plugin->openFile(path));
+    doc = CKoltDoc::getDocument(path, false);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->m_Options.m_NachkommaStelle, 1);
+    {
+        const ModalAnswer answer([&](QWidget* dialog) { dialog->findChild<QPushButton*>("ctl_1")->click(); });
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    EXPECT_EQ(doc->m_Options.m_NachkommaStelle, 1) << "the inch list prints one decimal";
+    EXPECT_EQ(readIniValue(options, decimals, "@", languageFile), QStringLiteral("3"));
+    EXPECT_EQ(readIniValue(bars, QStringLiteral("Millimeter"), "@", languageFile), QStringLiteral("1"));
+    EXPECT_EQ(readIniValue(meshes, QStringLiteral("Millimeter"), "@", languageFile), QStringLiteral("0"));
+    ASSERT_TRUE(plugin->closeFile(path));
+    writeIniString(options, QStringLiteral("Inch"), QStringLiteral("0"), languageFile);
+    ASSERT_TRUE(plugin->openFile(path));
+    doc = CKoltDoc::getDocument(path, false);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->m_Options.m_NachkommaStelle, 3);
+    EXPECT_EQ(doc->m_Options.m_MillimeterStab, 1);
+}
+
 TEST_F(ControlDialog, CancelChangesNothing) {
     const KoltOptionBlock before = doc->m_Options;
     const ModalAnswer answer([&](QWidget* dialog) {
