@@ -43,6 +43,12 @@ void pull_in(double& w, double& next, double& last) {
     }
 }
 
+// The answer for a null triangle: equal weights, and the distance from the centroid found about A, which keeps
+// its digits far from the origin.
+TriangleDistance from_centroid(const Vec3& point, const Vec3& a, const Vec3& u1, const Vec3& u2) {
+    return {length_in_range(point - (a + (u1 + u2) / 3.0)), {equal_weight, equal_weight, equal_weight}};
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -130,9 +136,7 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     const double edges = length(edge1.v) * length(edge2.v);
     const double unit_area = std::scalbn(1.0, -(edge1.exponent + edge2.exponent));
     if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(unit_area, edges)) {
-        // The distance is taken from the centroid found about A, which keeps its digits far from the origin.
-        const Vec3 weights{equal_weight, equal_weight, equal_weight};
-        return {length_in_range(point - (a + (u1 + u2) / 3.0)), weights};
+        return from_centroid(point, a, u1, u2);
     }
     // The weights of the point's projection onto the plane, so that its height does not enter them.
     const Vec3 in_plane = from_a.v - (dot(from_a.v, normal) / (doubled_area * doubled_area)) * normal;
@@ -145,6 +149,10 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     }
     if (dot(gamma_cross, normal) < 0) {
         gamma = -gamma;
+    }
+    // A point so far from a small triangle that its projection is lost in rounding has no weights a number holds.
+    if (!std::isfinite(beta) || !std::isfinite(gamma)) {
+        return from_centroid(point, a, u1, u2);
     }
     double alpha = 1 - beta - gamma;
     if (alpha < weight_limit) {

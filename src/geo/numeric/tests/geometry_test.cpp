@@ -269,6 +269,11 @@ TEST(PointToTriangle, WeighsAndMeasuresAtAnySize) {
         expect_near(found.weights, {0.5, 0.25, 0.25}, 1e-15);
         EXPECT_DOUBLE_EQ(found.distance, row.height);
     }
+    // A point so high above a small triangle that its projection is lost in rounding is weighed as over a null
+    // one, never with weights that are not numbers.
+    const auto high = QDB_GEOX_TRIDIST({0.25e-200, 0.25e-200, 1e200}, {0, 0, 0}, {1e-200, 0, 0}, {0, 1e-200, 0});
+    EXPECT_EQ(high.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
+    EXPECT_DOUBLE_EQ(high.distance, 1e200);
 }
 
 TEST(PointToTriangle, MeasuresANullTriangleFromItsCentroidAnywhere) {
