@@ -21,6 +21,7 @@
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/testkit/other_program.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
 
@@ -176,6 +177,20 @@ TEST_F(VariablesPanel, AScopeTheQdbLacksIsNotAvailable) {
     EXPECT_FALSE(widget.isScopeAvailable());
     EXPECT_EQ(widget.findChild<QLabel*>("LBLERROR")->text(), "This scope is not available");
     EXPECT_FALSE(widget.addNewVariable("#B", false));
+}
+
+// A panel opened while another program holds the file locked says that the variables could not be read, in place
+// of a table that would show the scope without them.
+TEST_F(VariablesPanel, APanelWhoseVariablesCouldNotBeReadSaysSo) {
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+    const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+    ASSERT_EQ(lock.failure(), "");
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    EXPECT_FALSE(widget.isScopeAvailable());
+    EXPECT_EQ(table(widget), nullptr);
+    const auto* said = widget.findChild<QLabel*>("LBLERROR");
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->text().startsWith("The variables could not be read")) << said->text().toStdString();
 }
 
 TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
