@@ -133,11 +133,13 @@ TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     }
 }
 
-// A program that holds the lock beside the settings and never lets go, here the system's own flock tool.
+// A program that holds the lock beside the settings and never lets go, here the system's own flock tool. It
+// becomes the program it runs rather than start it, so that the lock ends with the process that is killed.
 class LockHeldElsewhere {
   public:
     explicit LockHeldElsewhere(const QString& lock_name) {
-        holder_.start(QStringLiteral("flock"), {lock_name, QStringLiteral("sleep"), QStringLiteral("600")});
+        holder_.start(QStringLiteral("flock"),
+                      {QStringLiteral("--no-fork"), lock_name, QStringLiteral("sleep"), QStringLiteral("600")});
         const std::string path = QFile::encodeName(lock_name).toStdString();
         for (int tries = 0; holder_.waitForStarted() && tries < 500 && !qvx::os::FileLock::is_held(path); ++tries)
             QThread::msleep(10);
