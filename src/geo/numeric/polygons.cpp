@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "qvx/geo/numeric/vector_algebra.h"
+
 namespace qvx::geo {
 namespace {
 
@@ -43,7 +45,12 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
         if (std::fabs(ex) <= limit && std::fabs(ey) <= limit) {
             continue;
         }
-        const double side = ex * (point.y - a.y) - (point.x - a.x) * ey;
+        // Taken of the edge and the point's offset each scaled by its power of two, put back exactly, so that
+        // the product neither overflows nor vanishes in a polygon however large or small; the same, bit for
+        // bit, where it would not.
+        const ScaledVector<double> edge = scaled_near_one(Vec3{ex, ey, 0});
+        const ScaledVector<double> offset = scaled_near_one(Vec3{point.x - a.x, point.y - a.y, 0});
+        const double side = std::scalbn(edge.v.x * offset.v.y - offset.v.x * edge.v.y, edge.exponent + offset.exponent);
         if (std::fabs(side) <= limit) {
             return static_cast<int>(i) + 1;
         }
@@ -82,25 +89,26 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
     }
     // The walk starts at the first vertex not within the tolerance of the point, so that no angle is taken
     // from a null vector.
+    // The offsets are taken scaled by their powers of two, so that their lengths and products neither overflow
+    // nor vanish however large or small the polygon; the angles, ratios of them, are the same bit for bit.
     std::size_t start = 0;
-    auto offset = [&](std::size_t i) { return Vec2f{vertices[i].x - point.x, vertices[i].y - point.y}; };
-    auto distance = [](const Vec2f& v) { return std::sqrt(v.x * v.x + v.y * v.y); };
+    auto offset = [&](std::size_t i) { return scaled_near_one(Vec3f{vertices[i].x - point.x, vertices[i].y - point.y, 0}); };
+    auto distance = [](const ScaledVector<float>& v) { return std::scalbn(length(v.v), v.exponent); };
     while (start + 1 < vertices.size() && distance(offset(start)) < tolerance) {
         ++start;
     }
-    Vec2f d = offset(start);
-    float d_length = distance(d);
+    ScaledVector<float> d = offset(start);
     float angle_sum = 0;
     int on_edge = 0;
     double closest = std::numeric_limits<float>::max();
     for (std::size_t i = start + 1; i < vertices.size(); ++i) {
-        const Vec2f e = offset(i);
-        const float e_length = distance(e);
-        if (e_length < tolerance) {
+        const ScaledVector<float> e = offset(i);
+        if (distance(e) < tolerance) {
             continue;
         }
-        const float lengths = d_length * e_length;
-        const float angle = std::atan2((d.x * e.y - d.y * e.x) / lengths, (d.x * e.x + d.y * e.y) / lengths);
+        const float lengths = length(d.v) * length(e.v);
+        const float angle =
+            std::atan2((d.v.x * e.v.y - d.v.y * e.v.x) / lengths, (d.v.x * e.v.x + d.v.y * e.v.y) / lengths);
         const double deviation = std::fabs(std::fabs(double{angle}) - std::numbers::pi);
         if (deviation < closest && deviation < on_edge_deviation) {
             on_edge = static_cast<int>(i);  // the edge that ends at vertex i + 1, counted from 1
@@ -108,7 +116,6 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
         angle_sum += angle;
         closest = std::min(closest, deviation);
         d = e;
-        d_length = e_length;
     }
     if (std::fabs(angle_sum) < outside_angle_sum) {
         return on_edge <= 1 ? polygon_result::outside : -on_edge;

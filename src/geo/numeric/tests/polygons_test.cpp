@@ -69,6 +69,26 @@ TEST(AngleSumTest, TellsInsideFromOutside) {
     EXPECT_EQ(QDB_GEOX_PTINPOLY({0, 0}, sharp, 1e-4f), polygon_result::outside);
 }
 
+TEST(PointInPolygon, PlacesPointsInPolygonsOfAnySize) {
+    // The edges' cross products with the point, and in single precision the lengths, went through products of
+    // coordinates, which overflowed: inside a diamond of size 1e160 every point was outside, and outside a
+    // single-precision one of size 1e19 every point inside; below about 1e-23 every single-precision vertex was
+    // taken as the point itself.
+    for (const double k : {1e160, 1e300}) {
+        SCOPED_TRACE(k);
+        const std::vector<Vec2> diamond = {{k, 0}, {0, k}, {-k, 0}, {0, -k}};
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0.1 * k, 0.2 * k}, diamond), polygon_result::inside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0.8 * k, 0.8 * k}, diamond), polygon_result::outside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0.5 * k, 0.5 * k}, diamond), 1);
+    }
+    for (const float k : {1e19f, 1e30f, 1e-25f, 1e-35f}) {
+        SCOPED_TRACE(k);
+        const std::vector<Vec2f> diamond = {{k, 0}, {0, k}, {-k, 0}, {0, -k}, {k, 0}};
+        EXPECT_EQ(QDB_GEOX_PTINPOLY({0.1f * k, 0.2f * k}, diamond, 0), polygon_result::inside);
+        EXPECT_EQ(QDB_GEOX_PTINPOLY({0.8f * k, 0.8f * k}, diamond, 0), polygon_result::outside);
+    }
+}
+
 TEST(PolygonNormal, FollowsTheVertexOrder) {
     const std::vector<Vec3> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     EXPECT_EQ(QDB_GEOX_DPOLYNORM3D(ccw), (Vec3{0, 0, 1}));
