@@ -583,20 +583,31 @@ int slopeDegrees(const DrawnSlope& slope, float height, float other) {
 }
 
 /// How the bends of a shape follow its angle in slot `slot`: the bend sent is `perDegree` times the angle plus
-/// `offset`, in the steps in which it is sent.
+/// `offset`, in the steps in which it is sent; a bend a whole turn of `stepsPerTurn` more is the same bend, where
+/// that is not 0.
 struct AngleBend {
     int shape;
     std::size_t slot;
     float perDegree;
     float offset;
+    int stepsPerTurn;
 };
 constexpr AngleBend angleBends[] = {
-    {14, 4, 1.0f, -90.0f},  // "B4": its first bend, in whole degrees, is the angle less a right angle
-    {16, 6, -1.0f, 90.0f},  // "31": a right angle less its angle g
-    {28, 3, -0.5f, 90.0f},  // "D3": the bends of a onto b, a right angle less half the angle
-    {29, 3, -0.5f, 90.0f},  // "D3A": the same
-    {32, 1, 10.0f, 0.0f},   // "E2": its arc, sent in tenths of a degree
+    {14, 4, 1.0f, -90.0f, 360},  // "B4": its first bend, in whole degrees, is the angle less a right angle
+    {16, 6, -1.0f, 90.0f, 360},  // "31": a right angle less its angle g
+    {28, 3, -0.5f, 90.0f, 360},  // "D3": the bends of a onto b, a right angle less half the angle
+    {29, 3, -0.5f, 90.0f, 360},  // "D3A": the same
+    {32, 1, 10.0f, 0.0f, 0},     // "E2": its arc, sent in tenths of a degree; one a turn longer is another arc
 };
+
+/// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
+int angleSteps(const AngleBend& bend, float degrees) {
+    const double steps = std::round(double(bend.perDegree * degrees + bend.offset));
+    if (bend.stepsPerTurn == 0)
+        return roundToInt(steps);
+    const double withinTurn = std::fmod(steps, bend.stepsPerTurn);
+    return roundToInt(withinTurn < 0 ? withinTurn + bend.stepsPerTurn : withinTurn);
+}
 
 /// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of
 /// the half circles of "13" and "33", half the leg, and the chords of a twenty-fourth of a turn of the circle of
@@ -623,7 +634,7 @@ int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
     }
     for (const AngleBend& bend : angleBends) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)
-            return roundToInt(bend.perDegree * value + bend.offset);
+            return angleSteps(bend, value);
     }
     for (const LegBend& bend : legBends) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)

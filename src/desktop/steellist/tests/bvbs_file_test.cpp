@@ -797,6 +797,27 @@ TEST_F(BvbsFile, NamesAStirrupVariantWhoseReturnIsBelowZeroUnderEveryNorm) {
     }
 }
 
+// A stirrup "B4" whose angle is a whole turn more is the same bar, bent alike: a variant of 0 or 720 degrees beside a
+// first variant of 360 was named as one of another angle and had no record. It is sent; one of 370 is named.
+TEST_F(BvbsFile, SendsAStirrupVariantAWholeTurnFromTheFirstAsTheSameBar) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        dialogs.messages.clear();
+        const QByteArray file = recordsOf(
+            QStringLiteral("N4S %1\nP 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.4 0.2 360\nVAX 5\nVAXL 2 2.0 360\n"
+                           "VAXL 2 2.0 0\nVAXL 2 2.0 720\nVAXL 2 2.0 370\nP 9 2 12 2\nBGFM B4 - - 0.3 0.5 0.4 0.2 0\n")
+                .arg(QLatin1String(norm)));
+        const QByteArray alone = geometryOf(file, "9");
+        EXPECT_EQ(alone, "@Gl300@w90@l500@w90@l400@w90@l500@w0");
+        for (const char* variant : {"8.1", "8.2", "8.3"})
+            EXPECT_EQ(geometryOf(file, variant), alone) << variant;
+        EXPECT_FALSE(file.contains("@p8.4@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{"Position 8: its variant 4 gives a diameter, overlap, radius or angle "
+                                                "other than the one its bar is drawn and bent with; the BVBS file has "
+                                                "no record of the variant."});
+    }
+}
+
 // A run of a trapezoid written as "-0", as programs print a zero of a negative sign, is no run below zero: under ISO
 // and BS its inclined leg went as a leg below zero, so the bar that DIN sends as a right angle got no record.
 TEST_F(BvbsFile, SendsATrapezoidWithARunWrittenAsMinusZeroAsWithARunOfZero) {
