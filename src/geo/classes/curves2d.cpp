@@ -96,7 +96,12 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
     const double u = (s - d0) / (d1 - d0);
     p = Point2d(m_start.x() * (1 - u) + m_end.x() * u, m_start.y() * (1 - u) + m_end.y() * u);
     t = Vector2d((m_end.x() - m_start.x()) / (d1 - d0), (m_end.y() - m_start.y()) / (d1 - d0));
-    return true;
+    if (!finite(p)) {
+        // Far beyond a short line u, or its products with the ends, overflow: the point is taken from the start
+        // along the tangent. Beyond the largest double, or at a station that is not a number, there is none.
+        p = Point2d(m_start.x() + t.x() * (s - d0), m_start.y() + t.y() * (s - d0));
+    }
+    return finite(p);
 }
 
 bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode) const {

@@ -43,6 +43,31 @@ TEST(Line2d, ClampsOrExtendsByMode) {
     expect_vector(t, {0, 0});
 }
 
+TEST(Line2d, ExtendsFarBeyondAShortLine) {
+    // The fraction of the line, or its products with the ends, overflowed: 1e306 beyond a line 1e-4 long, and
+    // 1e295 beyond a line near 1e300, the point was not a number and answered as found.
+    struct Case {
+        Line2d line;
+        double s;
+        Point2d p;
+    };
+    for (const Case& c : {Case{Line2d({0, 0}, {1e-4, 0}), 1e306, {1e306, 0}},
+                          Case{Line2d({0, 0}, {0, -1e-4}), -1e306, {0, 1e306}},
+                          Case{Line2d({1e300, 1}, {1e300 + 1e285, 1}), 1e295, {1e300 + 1e295, 1}}}) {
+        SCOPED_TRACE(c.s);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(c.line.eval(c.s, p, t, Curve2d::ALTERNATE));
+        EXPECT_DOUBLE_EQ(p.x(), c.p.x());
+        EXPECT_DOUBLE_EQ(p.y(), c.p.y());
+    }
+    // A point beyond the largest double, or at a station that is not a number, is none.
+    Point2d p;
+    Vector2d t;
+    EXPECT_FALSE(Line2d({0, 0}, {1e-4, 0}).eval(1e305 * 1e4, p, t, Curve2d::ALTERNATE));
+    EXPECT_FALSE(Line2d({0, 0}, {1, 0}).eval(std::numeric_limits<double>::quiet_NaN(), p, t, Curve2d::ALTERNATE));
+}
+
 TEST(Line2d, FindsFeetOnTheInfiniteLineOrTheSegment) {
     const Line2d line({0, 0}, {1, 0});
     double s = 0;

@@ -84,8 +84,8 @@ class Line2d final : public Curve2d {
     Interval domain() const override { return m_domain; }
     double length() const override;
     /// With the lowest bit of `mode` set, `s` is clamped into the domain; otherwise the line is extended.
-    /// False, with the start point and a zero tangent, for a domain shorter than 1e-10. The tangent is the
-    /// derivative by the parameter.
+    /// False, with the start point and a zero tangent, for a domain shorter than 1e-10; false for a point beyond
+    /// the largest double or a station that is not a number. The tangent is the derivative by the parameter.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// With `mode` 0 the foot is clamped to the segment, with any other value it lies on the infinite line.
     /// False, with the mid parameter and the distance to the start, for end points closer than 1e-5; false with
