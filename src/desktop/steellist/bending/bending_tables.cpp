@@ -243,6 +243,12 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
                     cell(CoordinateColumn::dy, length(section.y));
                     cell(CoordinateColumn::dz, length(section.z));
                 }
+            } else if (j >= 2) {
+                // The run to the point from the one before, as the coordinates were written.
+                const kolt::BIEGEPUNKT& before = points[std::size_t(j) - 2];
+                cell(CoordinateColumn::dx, length(kolt::writtenDifference(before.x, point.x)));
+                cell(CoordinateColumn::dy, length(kolt::writtenDifference(before.y, point.y)));
+                cell(CoordinateColumn::dz, length(kolt::writtenDifference(before.z, point.z)));
             } else {
                 cell(CoordinateColumn::dx, length(point.dx));
                 cell(CoordinateColumn::dy, length(point.dy));

@@ -30,9 +30,11 @@ float planeLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
     return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y));
 }
 
+/// From the coordinates as written, so that a leg along an axis is as long as their difference was written.
 float spaceLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
-    const float dz = to.z - from.z;
-    return std::sqrt((to.x - from.x) * (to.x - from.x) + (to.y - from.y) * (to.y - from.y) + dz * dz);
+    const double dx = writtenDifference(from.x, to.x), dy = writtenDifference(from.y, to.y),
+                 dz = writtenDifference(from.z, to.z);
+    return float(std::sqrt(dx * dx + dy * dy + dz * dz));
 }
 
 /// Length-weighted sums of the segments' midpoints.

@@ -174,6 +174,11 @@ double roundedAsWritten(double value, int decimals) {
     return rounded == 0 ? 0.0 : rounded;
 }
 
+double writtenDifference(float from, float to) {
+    using quorvex::bvbs::written_decimal;
+    return written_decimal(to) - written_decimal(from);
+}
+
 double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }
 
 int leadingInt(const QString& text) {

@@ -28,6 +28,10 @@ QString distinctDecimal(float value);
 /// value that rounds to zero is +0.
 double roundedAsWritten(double value, int decimals);
 
+/// `to` less `from`, two single-precision numbers, as the difference of the decimals they were written as: 1.287
+/// less 0.1345 is 1.1525, which rounds to 1.153, where their difference in single precision lies a hair below.
+double writtenDifference(float from, float to);
+
 /// The decimal number at the start of `text` after blanks, as the C runtime reads it ("12.5kg" gives 12.5,
 /// "x" gives 0). At most 63 characters are looked at.
 double leadingDouble(const QString& text);

@@ -223,6 +223,22 @@ std::vector<QPointF> row(int count) {
     return points;
 }
 
+// A free form's runs and legs are the differences of its coordinates as written: from 0.1345 to 1.287 m is 1.1525 m,
+// "1.153" with three decimals, where the difference of the two in single precision lies a hair below and printed
+// "1.152" as the run, the leg and its label.
+TEST_F(PrintedBendingList, TheRunsAndLegsOfAFreeFormAreTheDifferencesOfItsCoordinatesAsWritten) {
+    ASSERT_TRUE(reopen(QStringLiteral("runs.klt"),
+                       freeFormList({{0, 0}, {0.1345, 0}, {0.1345, 0.3495}, {1.287, 0.3495}}).constData(),
+                       {QStringLiteral("NachkommaStelle/AfterDecimalPoint=3")}))
+        << dialogs.messages.join('|').toStdString();
+    QStringList texts;
+    for (const PrintedWord& word : bendingPages(print()))
+        texts << word.text;
+    // The run in the coordinate table, the leg's length there and its label.
+    EXPECT_EQ(texts.count(QStringLiteral("1.153")), 3) << texts.join(' ').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("1.152"))) << texts.join(' ').toStdString();
+}
+
 // Rings of 45 and 60 points, a zigzag of 150 and a row of 40 quarter circles whose labels crowd along it: the
 // coordinate table goes on over as many pages as it needs, each with its rows, none with its head alone, and no page is
 // printed smaller than a tenth below its size.
