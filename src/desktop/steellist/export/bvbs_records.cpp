@@ -275,6 +275,17 @@ bool hasTwoLegEndHook(const BIEGEFORM& shape) {
     return shape.endHookType == 4 && drawsHooks(shape.shapeNumber) && !straightEnds;
 }
 
+/// The turn in whole degrees from the tangent at the end of the arc that ends at point `k` into the segment after
+/// it, or into the tangent of the arc after it: 0 where the bar runs on from the arc.
+int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
+    const float into = barDirectionAt(points, k, shape);
+    const float outOf = barDirectionAt(points, k + 1, shape);
+    if (into <= notSet || outOf <= notSet)
+        return 0;
+    const float turn = turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2;
+    return withinHalfTurn(roundToInt(turn));
+}
+
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = barDirectionAt(points, k, shape);
     const float outOf = barDirectionAt(points, k + 1, shape);
@@ -369,19 +380,21 @@ float ownSlope(const RecordSource& source, const BIEGEPUNKT& end, float length) 
 /// Why a record of a position has no line.
 enum class Unbendable {
     belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a leg
-                   ///< too short to send between an arc and a bend
+    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a bend
+                   ///< after an arc, which no field holds
     notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
 };
 
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
 /// short adds its own bend to it, so that the legs on either side still meet as in the bar; a straight that only
 /// such legs follow is the last and bends by 0. An arc writes its own angle, and the record has no field for a bend
-/// after it: a turn of the legs left out there can be sent only at the bar's end, where it bends nothing.
+/// after it: a kink at its end, and the bends of the legs left out after it, can be sent only at the bar's end,
+/// where they bend nothing.
 class PendingBend {
   public:
     void afterStraight(int bend) { set(End::straight, bend); }
-    void afterArc() { set(End::arc, 0); }
+    /// An arc was sent, which a turn of `kink` leaves, the next leg's way.
+    void afterArc(int kink) { set(End::arc, kink); }
 
     void leaveOut(int bend) {
         if (end_ == End::none)
@@ -440,7 +453,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                     return Unbendable::notAsDrawn;
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
                 record.decimal_field('w', start.arcAngle, 1);
-                pending.afterArc();
+                pending.afterArc(turnOutOfArc(points, k, shape));
             } else {
                 // An arc too short to send turns the bar all the same, as a bend of the leg before it.
                 pending.leaveOut(roundToInt(-start.arcAngle));

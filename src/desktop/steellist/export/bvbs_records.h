@@ -42,7 +42,7 @@ struct BvbsRecordSet {
     /// The variants, from 1, that give a leg long enough to bend where the first variant, from which the picture
     /// that bends them all is drawn, gives one too short, which the picture leaves out with its bends, or one too
     /// short to bend where the picture draws it: sent as drawn they would be another bar, or one no machine bends,
-    /// so they have no record; nor have those that give a leg too short to bend between an arc and a bend.
+    /// so they have no record; nor have those bent right after an arc, or after such a leg that follows one.
     std::vector<int> variantsNotAsDrawn;
     /// The variants, from 1, that give a round stirrup another diameter or overlap, or a bend on a radius or an arc
     /// another radius, than its shape line, from which alone the picture that bends them takes it, or a bend another
@@ -52,9 +52,9 @@ struct BvbsRecordSet {
     /// Whether the single record of a position without variants has none for that reason, or the position's variants
     /// none because its picture, which bends them all, is drawn with such a leg.
     bool unbendable = false;
-    /// Whether the single record of a position without variants has none because its shape gives a leg too short
-    /// to bend between an arc and a bend: the record has no field for a bend after an arc, so the bar would be sent
-    /// running on straight out of the arc.
+    /// Whether the single record of a position without variants has none because its shape bends right after an
+    /// arc, or after a leg too short to bend that follows one: the record has no field for a bend after an arc, so
+    /// the bar would be sent running on straight out of the arc.
     bool shortLegAfterArc = false;
 };
 

@@ -289,8 +289,8 @@ TEST_F(BvbsFile, NamesAPositionWhoseFirstVariantDrawsALegBelowZero) {
 TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
     const QString shortLeg = QStringLiteral(
         "Position 8: its variant 2 gives a leg long enough to bend where the first variant, from which its bending "
-        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or one "
-        "too short between an arc and a bend, after which a record holds no bend; the "
+        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or a "
+        "bend right after an arc, or after a leg too short to bend that follows one, which a record cannot hold; the "
         "shape is drawn with that leg as the first variant gives it, so the BVBS file has no record of the variant.");
     const QString offTheShapeLine = QStringLiteral(
         "Position 8: its variant 2 gives a diameter, overlap, radius or angle other than the one its bar is drawn and "
@@ -640,19 +640,19 @@ TEST_F(BvbsFile, BendsTheBarByAnArcTooShortToSend) {
     }
 }
 
-// A record has no field for a bend after an arc, so a leg shorter than 10 mm left out between an arc and a bend took
-// that bend with it: a bend on a radius "12" whose last leg is 5 mm went on straight out of its arc into its end
-// hook. Such a bar is named and has no record; one whose short leg lies at a free end, or before its arc, keeps its
-// record, as does the bar after it.
-TEST_F(BvbsFile, NamesABarWhoseShortLegBetweenAnArcAndABendNoRecordCanSend) {
+// A record has no field for a bend after an arc, so a bend there was lost: a free form bent at the end of its arc
+// went on straight out of it, and so did a bend on a radius "12" whose last leg, of 5 mm, is left out before its end
+// hook. Such a bar is named and has no record; one that runs on from its arc, or whose short leg lies at a free end
+// or before its arc, keeps its record, as does the bar after it.
+TEST_F(BvbsFile, NamesABarBentAfterAnArcWhereNoRecordHoldsTheBend) {
     const QString single = QStringLiteral(
-        "Position 8: its shape gives a leg too short to bend between an arc and a bend, after which a record holds no "
-        "bend; the BVBS file has no record of it.");
+        "Position 8: its shape gives a bend right after an arc, or after a leg too short to bend that follows one, "
+        "which a record cannot hold; the BVBS file has no record of it.");
     const QString variant = QStringLiteral(
         "Position 8: its variant %1 gives a leg long enough to bend where the first variant, from which its bending "
-        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or one "
-        "too short between an arc and a bend, after which a record holds no bend; the shape is drawn with that leg as "
-        "the first variant gives it, so the BVBS file has no record of the variant.");
+        "shape is drawn, gives one too short to bend, or one too short where the first gives one long enough, or a "
+        "bend right after an arc, or after a leg too short to bend that follows one, which a record cannot hold; the "
+        "shape is drawn with that leg as the first variant gives it, so the BVBS file has no record of the variant.");
     const struct {
         const char* position;
         const char* geometry;  ///< of the record of position 8, or none
@@ -666,6 +666,10 @@ TEST_F(BvbsFile, NamesABarWhoseShortLegBetweenAnArcAndABendNoRecordCanSend) {
          {variant.arg(1), variant.arg(2)}},
         {"BGFM 12 LL-- - 1.0 0.005 0.2 - - 0.12 0", "@Gl120@w90@l1000@w0@r200@w-90.0", {}},
         {"BGFM 12 LLLL - 0.005 1.0 0.2 - - 0.12 0.15", "@Gl120@w90@r200@w-90.0@l1000@w90@l150@w0", {}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.5 0.5 0\nBGKO 0.5 0.5 0", "", {single}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.5 0.5 0\nBGKO 1.5 1.5 0",
+         "@Gl1000@w0@r500@w-90.0@l1000@w0",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
