@@ -132,10 +132,10 @@ bool KltReader::bar(QString& fields) {
     widen(doc_.m_Minimums.barMark, position.mark);
     barLineCount_ = position.count;
     if (!line.extra1.isEmpty()) {
-        doc_.m_CurrentShape.extra1 = static_cast<float>(kolt::leadingDouble(line.extra1));
-        doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::leadingDouble(line.extra2));
+        doc_.m_CurrentShape.extra1 = static_cast<float>(kolt::decimalOf(line.extra1));
+        doc_.m_CurrentShape.extra2 = static_cast<float>(kolt::decimalOf(line.extra2));
     }
-    if (!line.extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::leadingDouble(line.extra3));
+    if (!line.extra3.isEmpty()) doc_.m_CurrentShape.extra3 = static_cast<float>(kolt::decimalOf(line.extra3));
     kolt::requireUsable(doc_.m_CurrentShape);
     position.memberIndex = currentMember_;
     if (shapeEcho_.value_or(false)) doc_.SetStraightShape(position, doc_.m_CurrentShape);

@@ -7,12 +7,14 @@
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
+#include "reader/value_limits.h"
 #include "settings/string_table.h"
 
 namespace kolt::fields {
 
 inline QString token(QString& fields) { return getNextToken(fields); }
-inline float decimal(QString& fields) { return static_cast<float>(leadingDouble(getNextToken(fields))); }
+/// The next field as a decimal number; throws when characters go on past its number ("6,25").
+inline float decimal(QString& fields) { return static_cast<float>(decimalOf(getNextToken(fields))); }
 
 /// Raises `width` to the length of `text`.
 inline void widen(int& width, const QString& text) { width = std::max(width, static_cast<int>(text.size())); }

@@ -99,7 +99,7 @@ MountPartLine parseMountPartLine(QString fields) {
     MountPartLine line;
     EINBAUTEIL& part = line.part;
     part.position = token(fields);
-    part.quantity = leadingDouble(token(fields));
+    part.quantity = decimalOf(token(fields));
     part.unit = qvx::project::cut(token(fields), unitLimit);
     part.description = qvx::project::cut(underscoresToBlanks(token(fields)), descriptionLimit);
     line.descriptionWidth = static_cast<int>(part.description.size());

@@ -59,7 +59,7 @@ bool newFormat() {
 /// A value field; "-" stands for 0.
 float valueField(QString& fields) {
     const QString token = kolt::getNextToken(fields);
-    return token == u'-' ? 0.0f : static_cast<float>(kolt::leadingDouble(token));
+    return token == u'-' ? 0.0f : static_cast<float>(kolt::decimalOf(token));
 }
 
 /// Hook type of a letter: L 1, U 2, P 3, S 4; 0 for others.
@@ -107,7 +107,7 @@ void CKoltDoc::ReadShapeLine(QString fields, BIEGEFORM& shape, VARL& variant, st
 
     readHooks(kolt::getNextToken(fields), shape);
     const QString mandrel = kolt::getNextToken(fields);
-    shape.mandrel = mandrel == u'-' ? 0.0f : static_cast<float>(kolt::leadingDouble(mandrel));
+    shape.mandrel = mandrel == u'-' ? 0.0f : static_cast<float>(kolt::decimalOf(mandrel));
     if (isFreeForm(number)) pendingLegs.clear();
     const int valueCount = number == 30 || number == 31 ? 8 : 5;
     for (std::size_t i = 0; i < static_cast<std::size_t>(valueCount); ++i) {
@@ -211,16 +211,16 @@ int CKoltDoc::LookupBsShapeCode(const QString& code, BIEGEFORM& shape) const {
 
 void CKoltDoc::ReadLegLine(QString fields, XABSCHN& point, int shapeNumber) const {
     point.art = 0;
-    point.x = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
-    point.y = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
-    point.bulge = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
+    point.x = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
+    point.y = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
+    point.bulge = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
     const QString z = kolt::getNextToken(fields);
-    point.z = shapeNumber == 37 || shapeNumber == 38 ? static_cast<float>(kolt::leadingDouble(z)) : 0.0f;
+    point.z = shapeNumber == 37 || shapeNumber == 38 ? static_cast<float>(kolt::decimalOf(z)) : 0.0f;
 }
 
 void CKoltDoc::ReadShapeAngles(QString fields, float& angle1, float& angle2) const {
-    angle1 = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
-    angle2 = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
+    angle1 = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
+    angle2 = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
 }
 
 void CKoltDoc::ReadVaryingDimensions(QString fields, BIEGEFORM& shape, std::vector<VaryingValue>& varying) const {
@@ -249,7 +249,7 @@ void CKoltDoc::ReadVariableLengthLine(bool named, QString fields, const BIEGEFOR
     variant.name.clear();
     variant.count = kolt::countOf(kolt::getNextToken(fields));
     if (named) variant.name = kolt::getNextToken(fields);
-    variant.length = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
+    variant.length = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
     const bool copiedAhead = (shape.shapeNumber == 11 || shape.shapeNumber == 12) && m_Norm != normDin;
     const auto gives = [&](std::size_t slot) {
         return std::any_of(varying.begin(), varying.end(),
@@ -257,8 +257,8 @@ void CKoltDoc::ReadVariableLengthLine(bool named, QString fields, const BIEGEFOR
     };
     for (const VaryingValue& entry : varying) {
         const auto at = static_cast<std::size_t>(entry.number - 1);
-        variant.values[at] = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
-        if (entry.twoValues) variant.radii[at] = static_cast<float>(kolt::leadingDouble(kolt::getNextToken(fields)));
+        variant.values[at] = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
+        if (entry.twoValues) variant.radii[at] = static_cast<float>(kolt::decimalOf(kolt::getNextToken(fields)));
         // A copy never takes the place of a value that the row gives itself, as the angle of a "B2" in c.
         if (copiedAhead && at + 2 < variant.values.size() && !gives(at + 2))
             variant.values[at + 2] = variant.values[at];

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "reader/numbers.h"
+#include "reader/value_limits.h"
 
 namespace kolt {
 namespace {
@@ -87,9 +88,9 @@ QString getNextToken(QString& line) {
 float ParseLengthOrMultiple(QString& text) {
     text = text.toUpper();
     const int mark = text.indexOf(u'D');
-    if (mark < 0) return static_cast<float>(leadingDouble(text));
+    if (mark < 0) return static_cast<float>(decimalOf(text));
     text[mark] = blank;
-    return -static_cast<float>(leadingDouble(text));
+    return -static_cast<float>(decimalOf(text));
 }
 
 QString firstCharacter(const QString& text) {

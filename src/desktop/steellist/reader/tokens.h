@@ -15,7 +15,7 @@ QString getNextToken(QString& line);
 
 /// A length, or a multiple marked with "D": the text becomes upper case; its first "D" becomes a blank and
 /// negates the value. The value is the decimal number at the start of the text (0 when none), so "12D" and
-/// "d12" give -12 and "12" gives 12.
+/// "d12" give -12 and "12" gives 12; throws `UnusableValue` when characters go on past the number ("12,5").
 float ParseLengthOrMultiple(QString& text);
 
 /// The first character of `text`, both halves of one beyond the basic plane; empty for an empty text.

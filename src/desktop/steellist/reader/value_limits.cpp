@@ -51,16 +51,22 @@ void requireExtent(double value) {
         refuse(lengthText, value);
 }
 
+/// Whether the number at the start of `text`, after blanks, ends the text or stands before a blank; a text that holds
+/// no number at all ends it too. `value` is the number read.
+bool endsWithItsNumber(const QString& text, double& value) {
+    const QString trimmed = text.trimmed();
+    const qvx_qt_wchar* start = trimmed.utf16();
+    const qvx_qt_wchar* end = start;
+    value = qvx_qt_strtod(start, &end);
+    return end == start || *end == 0 || QChar(*end).isSpace();
+}
+
 /// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308", "2e3", "2.5" and
 /// "1e-3" are other numbers, which would read as none or a few; "2.0" is the same. So is a number whose digits go
 /// on past it, as "1,000" and "2,5" do; a text that holds no number at all reads as 0, as an empty field does.
 bool readsAsItsDigits(const QString& text, long long whole) {
-    const QString trimmed = text.trimmed();
-    const qvx_qt_wchar* start = trimmed.utf16();
-    const qvx_qt_wchar* end = start;
-    const double value = qvx_qt_strtod(start, &end);
-    const bool endsWithTheNumber = end == start || *end == 0 || QChar(*end).isSpace();
-    return value == static_cast<double>(whole) && endsWithTheNumber;
+    double value = 0;
+    return endsWithItsNumber(text, value) && value == static_cast<double>(whole);
 }
 
 template <std::size_t n>
@@ -91,6 +97,13 @@ int wholeOf(const QString& text) {
     if (!readsAsItsDigits(text, whole))
         refuse(numberText, text.trimmed());
     return whole;
+}
+
+double decimalOf(const QString& text) {
+    double value = 0;
+    if (!endsWithItsNumber(text, value))
+        refuse(numberText, text.trimmed());
+    return value;
 }
 
 int requirePlanCopies(const QString& text) {

@@ -46,6 +46,10 @@ int countOf(const QString& text);
 /// edge bars are; throws when the text is another number ("nan", "1.5e2", "2.5", "2,00"), which would be printed
 /// as its first digits.
 int wholeOf(const QString& text);
+/// The decimal number that `text` gives, read at its start (0 when none), as a length, diameter, weight, angle or
+/// coordinate of a list is; throws when characters the list's numbers never hold go on past it, as a decimal comma
+/// ("6,25") or a unit ("6.25m") does, which would be cut, drawn and sent as the number before them.
+double decimalOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
 /// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come
 /// off the totals. Only a list subtracted from it may.

@@ -30,6 +30,20 @@ TEST_F(SteelListReader, WeighsBarsOfTheCatalogueToThreeDecimals) {
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
 }
 
+// Refusing a decimal comma must leave every way a list writes a decimal reading as before.
+TEST_F(SteelListReader, ReadsADecimalInEveryFormTheListsWrite) {
+    const char* forms[] = {"6.25", "+6.25", "625e-2", "6.250", "'6.25'", "\" 6.25 \""};
+    QString lines = head;
+    for (int at = 0; at < int(std::size(forms)); ++at)
+        lines += QString("P %1 2 12 %2\r\n").arg(at + 1).arg(forms[at]);
+    ASSERT_TRUE(read(lines + "P 9 2 12\r\nBGFM A3 - - - 6. .5\r\n")) << dialogs.messages.join("|").toStdString();
+    ASSERT_EQ(document.m_BarPositions.size(), std::size(forms) + 1);
+    for (std::size_t at = 0; at < std::size(forms); ++at)
+        EXPECT_EQ(document.m_BarPositions[at].length, 6.25f) << forms[at];
+    EXPECT_EQ(document.m_BarPositions.back().length, 0.0f) << "a field the line leaves out";
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+}
+
 TEST_F(SteelListReader, ChecksTheProgramAndTheVersion) {
     const struct {
         const char* text;

@@ -232,6 +232,21 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
         {"A S1 2,5 DS25 0.0125\n", "3: A S1 2,5 DS25", "count 2,5"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8 8 2 2 25 25\nLIQU 2,00 6 7 1 1 60 60\n", "5: LIQU 2,00", "number 2,00"},
         {"MEMB 2/3 Wand\nP 1 2 12 3.0\n", "3: MEMB 2/3 Wand", "member multiplier 2/3"},
+        // A decimal comma or a unit behind a length, width, diameter, weight, leg, coordinate or quantity: "6,25" m
+        // was cut, drawn and sent to the machine as 6 m.
+        {"P 1 2 12 6,25\n", "3: P 1 2 12 6,25", "number 6,25"},
+        {"P 1 2 12 6.25m\n", "3: P 1 2 12 6.25m", "number 6.25m"},
+        {"P 1 2 12,5 6.25\n", "3: P 1 2 12,5", "number 12,5"},
+        {"M M1 2 Q188A 2,30 6.00\n", "3: M M1 2 Q188A 2,30", "number 2,30"},
+        {"M M5 2 Q9X 1.20 2.40 '' 3,02\n", "3: M M5 2 Q9X 1.20 2.40 '' 3,02", "number 3,02"},
+        {"A S1 2 DS25 0,0125\n", "3: A S1 2 DS25 0,0125", "number 0,0125"},
+        {"EBT E1 2,5 Stk Anker Stahl\n", "3: EBT E1 2,5", "number 2,5"},
+        {"P 8 2 12 2\nBGFM A3 - - 0.5 1,0 0.5\n", "4: BGFM A3 - - 0.5 1,0", "number 1,0"},
+        {"P 8 2 12 2\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 1,5 0 0\n", "6: BGKO 1,5", "number 1,5"},
+        {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 2\nVAXL 2 1.0 1,2\n", "7: VAXL 2 1.0 1,2",
+         "number 1,2"},
+        {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8,5 8 2 2 25 25\n", "4: LILR 0 12 150 8,5", "number 8,5"},
+        {"HANG 90deg\nP 5 2 12 2\n", "3: HANG 90deg", "number 90deg"},
         // A mesh's edge kind "1.5" cut the mesh as kind 1; a varying value "1e1" varied the first value, not the tenth.
         {"M M1 2 Q188A 2.30 6.00 '' '' 1.5\n", "3: M M1 2 Q188A 2.30 6.00 '' '' 1.5", "number 1.5"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1e1\nVAXL 2 1.0\n", "6: VAX 1e1", "number 1e1"},
