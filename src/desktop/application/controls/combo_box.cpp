@@ -224,6 +224,10 @@ int QVX_QT4_ComboBox::setCurrentId(int id) {
     const int index = getIndexOfId(id);
     if (index >= 0 && index != currentIndex()) {
         setCurrentIndex(index);
+    } else if (index >= 0 && isEditable() && currentText() != itemText(index)) {
+        // Typed text shown over the entry: the entry is current once it shows its own text.
+        setEditText(itemText(index));
+        emit currentIdChanged(id);
     } else if (various_was_current) {
         // Removing the various item made another item current without a signal.
         emit currentIdChanged(getCurrentId());

@@ -513,3 +513,25 @@ TEST(ComboList, ProposesOnlyNumbersItsFieldReads) {
         });
     }
 }
+
+// A proposal chosen with the keys and saved comes back chosen, also the first one: a combo shows the field's text
+// over its first entry, and reading the saved choice of that entry left the text as it was, so "0.3" came back
+// as an empty field the combo refused.
+TEST(ComboList, EveryChosenProposalComesBackFromItsSavedState) {
+    for (const auto& [defaultText, kind] : {std::pair{"55", -3}, std::pair{"5", 0}}) {
+        SCOPED_TRACE(defaultText);
+        StructLineEdit rec(defaultText);
+        rec.kind = kind;
+        chooseEachProposal(rec, [&](QVX_H_ComboList& combo, const QString& chosen) {
+            QTest::keyClick(combo.lineEdit(), Qt::Key_Tab);
+            const QString saved = combo.writeXMLstring();
+            ComboWindow w;
+            auto* reopened = w.show(new QVX_H_ComboList(&w.window, &rec, "c", "", true, nullptr, 1e-6));
+            reopened->readXMLstring(saved);
+            EXPECT_EQ(reopened->currentText(), chosen) << saved.toStdString();
+            int error = 5;
+            EXPECT_EQ(reopened->getVal(&error), chosen.toDouble());
+            EXPECT_EQ(error, 0);
+        });
+    }
+}

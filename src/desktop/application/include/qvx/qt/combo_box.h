@@ -58,8 +58,9 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
 
     /// The current item's id; for an editable box that of the item with the edit text. -99999 for none.
     int getCurrentId() const;
-    /// Makes the first item with the id current and answers its index, -1 when there is none. Any id but
-    /// the various id removes the various item.
+    /// Makes the first item with the id current and answers its index, -1 when there is none; an editable box
+    /// then shows the item's text, also over typed text at that index. Any id but the various id removes the
+    /// various item.
     int setCurrentId(int id);
     int getId(int index, bool* ok = nullptr) const;
     int getId(const QString& text, bool* ok = nullptr) const;
