@@ -33,6 +33,15 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path) {
     return !failed && type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::regular;
 }
 
+bool qvx_qt_isLinkToNothing(const QString& path) {
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::error_code failed;
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(name, failed)))
+        return false;
+    const auto type = std::filesystem::status(name, failed).type();
+    return type == std::filesystem::file_type::not_found || failed == std::errc::too_many_symbolic_link_levels;
+}
+
 bool qvx_qt_isNamedPipe(const QString& path) {
     struct stat status {};
     return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);

@@ -519,7 +519,7 @@ class CKoltDoc : public CDocument {
     /// project database the total read, as a link under the name of a file beside it can be.
     bool isFileRead(const QString& file) const;
     /// Whether writing `file` would replace a file read, or through a link any steel list, project database or
-    /// summary file, such as the database the list closes into.
+    /// summary file, such as the database the list closes into; or would make a file where a link leads to none.
     bool writesOverSteelList(const QString& file) const;
     /// Why `file` is not written, where `writesOverSteelList` holds for it, in the words of the system's reasons.
     QString whyNotWritten(const QString& file) const;

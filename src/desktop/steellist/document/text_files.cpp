@@ -24,6 +24,8 @@ constexpr int noTempFolder = 236;
 const QString steelListItself = QStringLiteral("it is the steel list");
 const QString totalledFile = QStringLiteral("it is a file the project total is made of");
 const QString storedFile = QStringLiteral("it leads to a steel list, project database or summary file");
+/// Why a file is not written through a link that leads to no file, which would be made wherever it points.
+const QString linkToNothing = QStringLiteral("it is a link that leads to no file");
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -100,12 +102,12 @@ bool CKoltDoc::isFileRead(const QString& file) const {
 }
 
 bool CKoltDoc::writesOverSteelList(const QString& file) const {
-    return isFileRead(file) || leadsToAStoredFile(file);
+    return isFileRead(file) || leadsToAStoredFile(file) || qvx_qt_isLinkToNothing(file);
 }
 
 QString CKoltDoc::whyNotWritten(const QString& file) const {
     if (!isFileRead(file))
-        return storedFile;
+        return qvx_qt_isLinkToNothing(file) ? linkToNothing : storedFile;
     return m_ProjectTotal ? totalledFile : steelListItself;
 }
 

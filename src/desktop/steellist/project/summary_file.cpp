@@ -13,6 +13,7 @@ namespace {
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 const QString listOrDatabase = QStringLiteral("it is a steel list or project database");
+const QString linkToNothing = QStringLiteral("it is a link that leads to no file");
 
 /// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
 /// under its name would replace for good.
@@ -108,6 +109,9 @@ QByteArray summaryFileBytes(const SummaryContent& content) {
 QString writeSummaryFile(const QString& path, const SummaryContent& content) {
     if (isListOrDatabase(path))
         return listOrDatabase;
+    // Written through, the link would have the summary made wherever it points, as a project database too.
+    if (qvx_qt_isLinkToNothing(path))
+        return linkToNothing;
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 

@@ -66,7 +66,8 @@ QByteArray summaryFileBytes(const SummaryContent& content);
 
 /// Writes the summary file of `content` to `path`, replacing it whole once every byte is written; empty on
 /// success, else the system's text of the failure (the old file then stays as it was). A steel list or project
-/// database under `path`, or one a link there leads to, is refused and kept.
+/// database under `path`, or one a link there leads to, is refused and kept; so is a link there that leads to no
+/// file, which would have the summary made elsewhere.
 QString writeSummaryFile(const QString& path, const SummaryContent& content);
 
 }  // namespace kolt

@@ -119,6 +119,29 @@ TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItse
     }
 }
 
+// A file beside the list under a link that leads to no file was made wherever the link pointed, as a project
+// database too.
+TEST_F(OpeningSteelLists, NeverMakesAFileWhereALinkBesideTheListLeadsToNothing) {
+    const QString text = goodList + "ECHO BVBS JA\nP 3 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n";
+    for (const char* extension : {"lst", "abs", "dxf", "rpq"}) {
+        SCOPED_TRACE(extension);
+        dialogs.messages.clear();
+        const QString path = list(QString("dangling_%1.klt").arg(extension), text);
+        const QString beside = folder.filePath(QString("dangling_%1.%2").arg(extension, extension));
+        const QString target = folder.filePath(QString("gone_%1.mdb").arg(extension));
+        ASSERT_TRUE(QFile::link(target, beside));
+        const bool opened = plugin->openFile(path);
+        EXPECT_EQ(opened, QString(extension) != "rpq") << "a list whose report cannot be written opens not";
+        if (opened) {
+            EXPECT_TRUE(plugin->closeFile(path));
+        }
+        EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made where the link points";
+        EXPECT_TRUE(QFileInfo(beside).isSymLink());
+        EXPECT_EQ(dialogs.messages.filter(beside), QStringList("Problems with the file: " + beside +
+                                                               ", Error: it is a link that leads to no file"));
+    }
+}
+
 // A list named as one of the files its close writes beside it, one switched on ("lst", "dxf") or off ("tx0",
 // "abs" without BVBS), or as a copy it deletes in the temporary folder, was deleted by the close.
 TEST_F(OpeningSteelLists, KeepsAListNamedAsAFileItsCloseWritesOrDeletes) {

@@ -216,6 +216,26 @@ TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkOverAProjectDatabase) 
     EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
 }
 
+// A chosen name that is a link to no file had the summary written wherever the link pointed, as a new project
+// database too.
+TEST_F(ProjectDialogs, OkNeverWritesTheSummaryThroughALinkToNoFile) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    for (const char* target : {"nothere.mdb", "nothere.sum", "new/nothere.sum"}) {
+        SCOPED_TRACE(target);
+        const QString path = folder.filePath("total.sum");
+        ASSERT_TRUE(QFile::link(folder.filePath(target), path));
+        CSummendatei dialog(path, false);
+        takeOverDatabase(dialog, db);
+        dialogs.messages.clear();
+        click(&dialog, 1);
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(target))) << "nothing is made where the link points";
+        EXPECT_TRUE(QFileInfo(path).isSymLink());
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
+        QFile::remove(path);
+    }
+}
+
 TEST_F(ProjectDialogs, AHeadPastedWithLineBreaksWritesOneRecordEach) {
     const QString path = folder.filePath("pasted.sum");
     CSummendatei dialog(path, false);

@@ -16,6 +16,10 @@ class QSaveFile;
 /// socket, a device, a folder): a file renamed over it would take its place for good.
 bool qvx_qt_isThereButNoRegularFile(const QString& path);
 
+/// Whether `path` is a link that leads to no file, or round a loop of links: a file written under its name would
+/// be made wherever the link points, away from the name that was chosen.
+bool qvx_qt_isLinkToNothing(const QString& path);
+
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
