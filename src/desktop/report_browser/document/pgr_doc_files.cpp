@@ -205,7 +205,7 @@ void PgrDoc::slotFileSaveAs() {
     }
     if (model_->files().size() != 1) return;
     setFileName(target);
-    model_->files().front()->init(target);
+    model_->files().front()->initAsCopy(target);
     moveSettings(qvx_qt_changeExtension(target, QStringLiteral("pgr")));
     setModified(false);
     emitAllSignals();

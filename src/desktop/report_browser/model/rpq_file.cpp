@@ -45,6 +45,18 @@ bool RpqFile::init(const QString& filePath) {
     return true;
 }
 
+bool RpqFile::initAsCopy(const QString& copy) {
+    const bool asRead = isAsRead();
+    const bool taken = init(copy);
+    if (asRead) {
+        markRead();
+    } else {
+        read_time_ = QDateTime();
+        read_size_ = -1;
+    }
+    return taken;
+}
+
 bool RpqFile::open() {
     if (workstation_ > 0) {
         qvx_qt_errorMessage(tr("Open Metafile Workstation failed !"));

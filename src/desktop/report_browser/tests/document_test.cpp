@@ -346,6 +346,22 @@ TEST_F(Document, NamesOnceTheFileOfALargeReportCutOrWrittenAnewWhileItsQuestionI
     }
 }
 
+/// Writes the report of three modules at `path`, which `document` shows, anew two seconds later with other modules
+/// of the same size, so that they start where the old ones did; then declines its reload. False when the reload
+/// was not asked.
+bool declineReloadOfReportWrittenAnew(AnsweredDoc& document, const QString& path) {
+    const QDateTime written = QFileInfo(path).lastModified();
+    if (!writeTitled(path, {"PROGX - x", "PROGY - y", "PROGZ - z"}, 90)) return false;
+    QFile rewritten(path);
+    if (!rewritten.open(QIODevice::ReadWrite) ||
+        !rewritten.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime))
+        return false;
+    rewritten.close();
+    document.reloadAnswer = false;
+    document.slotRefresh();
+    return !document.reloadText.isEmpty();
+}
+
 // A report written anew whose reload the user declines keeps the tree it had, and a module of that tree is not
 // loaded from the new file.
 TEST_F(Document, LoadsNoModuleOfItsTreeFromAFileWrittenAnewWhoseReloadWasDeclined) {
@@ -354,16 +370,7 @@ TEST_F(Document, LoadsNoModuleOfItsTreeFromAFileWrittenAnewWhoseReloadWasDecline
     AnsweredDoc document;
     document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
     ASSERT_TRUE(document.openDocument(file("large.rpq")));
-    // Of the same size, so that its modules start where the old ones did.
-    const QDateTime written = QFileInfo(file("large.rpq")).lastModified();
-    ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGX - x", "PROGY - y", "PROGZ - z"}, 90));
-    QFile rewritten(file("large.rpq"));
-    ASSERT_TRUE(rewritten.open(QIODevice::ReadWrite) &&
-                rewritten.setFileTime(written.addSecs(2), QFileDevice::FileModificationTime));
-    rewritten.close();
-    document.reloadAnswer = false;
-    document.slotRefresh();
-    ASSERT_FALSE(document.reloadText.isEmpty()) << "the reload was asked";
+    ASSERT_TRUE(declineReloadOfReportWrittenAnew(document, file("large.rpq"))) << "the reload was asked";
     RpqNode* module = document.rpqModel()->moduleList().back();
     testing::internal::CaptureStdout();
     EXPECT_FALSE(document.rpqModel()->loadModule(module, true));
@@ -614,6 +621,33 @@ TEST_F(Document, KeepsNoSettingsThroughALinkToAnyReport) {
         if (document.pgrTL()) document.pgrTL()->SetModifiedFlag(true);
         EXPECT_TRUE(document.canCloseFrame());
         EXPECT_TRUE(bytes("main.rpq") == before) << "the linked report is left as it was";
+    }
+}
+
+// A report read for its tree only and saved under another name loads its modules from the copy, which holds the
+// records the tree was read from; a copy of a report written anew since then holds others, and loads none.
+TEST_F(Document, LoadsTheModulesOfItsTreeFromACopySavedAsAnotherNameOnlyWhereItHoldsThatTree) {
+    for (const bool writtenAnew : {false, true}) {
+        SCOPED_TRACE(writtenAnew);
+        ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGA - a", "PROGB - b", "PROGC - c"}, 90));
+        pgrInit.setLargeRpqSize(1);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+        ASSERT_TRUE(document.openDocument(file("large.rpq")));
+        if (writtenAnew) {
+            ASSERT_TRUE(declineReloadOfReportWrittenAnew(document, file("large.rpq"))) << "the reload was asked";
+        }
+        document.target = file(writtenAnew ? "anew.rpq" : "copy.rpq");
+        document.slotFileSaveAs();
+        ASSERT_EQ(document.getFileName(), document.target);
+        RpqNode* module = document.rpqModel()->moduleList().back();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(document.rpqModel()->loadModule(module, true), !writtenAnew);
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.contains(QStringLiteral("Unexpected error while reading file: ") + document.target),
+                  writtenAnew)
+            << messages.toStdString();
+        EXPECT_EQ(module->children.empty(), writtenAnew);
     }
 }
 

@@ -27,6 +27,9 @@ class RpqFile {
     /// Takes the path (made absolute), its size and its modification time; true when the file exists and is
     /// not empty.
     bool init(const QString& path);
+    /// Takes `copy`, just copied from the file, in its place, as `init` does. What was read of the file stands
+    /// in the copy only where it still stood in the file, so that a copy of a file written anew since is not.
+    bool initAsCopy(const QString& copy);
     /// Opens and activates the reader workstation. An already open record is reported and refused; when
     /// opening fails the record stays closed.
     bool open();
