@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "qvx/gs/vg/xform.h"
+
 namespace qvx::gs::vg {
 namespace {
 
@@ -170,9 +172,16 @@ OBB turned_text_box(Point position, float angle, float left, float top, float wi
     }
     const float c = std::cos(angle);
     const float s = std::sin(angle);
-    return OBB{{position.x + c * left - s * top, position.y + s * left + c * top},
-               {c * width, s * width},
-               {-s * height, c * height}};
+    const OBB box{{position.x + c * left - s * top, position.y + s * left + c * top},
+                  {c * width, s * width},
+                  {-s * height, c * height}};
+    // Near the end of the range a box of finite sides may still reach beyond it.
+    for (const Point corner : {box.origin, box.origin + box.u, box.origin + box.v, box.origin + box.u + box.v}) {
+        if (!std::isfinite(corner.x) || !std::isfinite(corner.y)) {
+            return OBB{position, {0, 0}, {0, 0}};
+        }
+    }
+    return box;
 }
 
 bool draw_path(Canvas& canvas, const PainterPolicy& policy, const Group& group, const Path& path) {

@@ -199,6 +199,40 @@ TEST(QPainterRenderer, MeasuresTextsLargerThanTheFontEngineTakesInProportionAndL
     }
 }
 
+// A text near the end of the float range is measured with every corner a number: as the point it stands at
+// where its box would reach beyond the range, else whole.
+TEST(QPainterRenderer, MeasuresATextWhoseCornersWouldLieBeyondFloatsAsThePointItStandsAt) {
+    const float largest = std::numeric_limits<float>::max();
+    const struct {
+        Point place;
+        bool beyond;  ///< whether the box reaches beyond the range at every turn
+    } cases[] = {{{largest, -largest}, true},
+                 {{-largest, largest}, true},
+                 {{-3e38f, 1e38f}, false},
+                 {{3e38f, 3e38f}, false},
+                 {{1e38f, 1e38f}, false}};
+    Picture picture;
+    for (const auto& c : cases) {
+        for (const float angle : {0.0f, 1.5707964f, 3.1415927f, 0.7853982f}) {
+            SCOPED_TRACE(::testing::Message() << c.place.x << " " << c.place.y << " " << angle);
+            Text text = *text_path("MMMMMMMMMM", 1e37f, angle).text;
+            text.position = c.place;
+            const OBB box = picture.measure(text);
+            for (const Point corner :
+                 {box.origin, box.origin + box.u, box.origin + box.v, box.origin + box.u + box.v}) {
+                EXPECT_TRUE(std::isfinite(corner.x) && std::isfinite(corner.y)) << corner.x << " " << corner.y;
+            }
+            if (c.beyond) {
+                EXPECT_EQ(box, (OBB{c.place, {0, 0}, {0, 0}}));
+            }
+        }
+    }
+    // Where the box stays within floats it is measured whole.
+    Text near = *text_path("MMMMMMMMMM", 1e37f).text;
+    near.position = {1e38f, 1e38f};
+    EXPECT_GT(picture.measure(near).u.x, 1e37f);
+}
+
 TEST(QPainterRenderer, MeasuresAnEmptyTextAsThePointItStandsAt) {
     Picture picture;
     for (const std::int32_t halign : {0, 1, 2}) {

@@ -83,8 +83,8 @@ PainterPolicy nanovg_policy();
 float drawing_angle(const Text& text, const PainterPolicy& policy);
 
 /// The box of a text that lies from (left, top) to (left + width, top + height) in its own frame (x along the
-/// baseline, y downwards, the anchor at the origin), turned by `angle` about `position`. A box beyond the
-/// largest float, or with a side that is no number, is the point `position`.
+/// baseline, y downwards, the anchor at the origin), turned by `angle` about `position`. A box with a side or a
+/// corner beyond the largest float, or a side that is no number, is the point `position`.
 OBB turned_text_box(Point position, float angle, float left, float top, float width, float height);
 
 /// Draws the first plain shape of `path` with the group's tables. Returns false, having drawn nothing, when
