@@ -40,34 +40,34 @@ struct ArcPiece {
 
 // An arc the rational Bezier form cannot hold (half a circle or more, or closed) as arcs of at most a
 // quarter circle, or nothing when the segment gives no arc. A closed circle takes its turning from
-// `turning_left`, and gives no arc beyond it.
+// `turning_left`, and gives no arc beyond it. Lengths are taken scaled, so that arcs of any size hold.
 std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal,
                                                   double& turning_left) {
-    if (length(segment.t0) < short_vector) {
+    if (length_in_range(segment.t0) < short_vector) {
         return std::nullopt;
     }
-    const Vec3 t0 = segment.t0 / length(segment.t0);
+    const Vec3 t0 = segment.t0 / length_in_range(segment.t0);
     const Vec3 chord = segment.p1 - segment.p0;
     const Vec3 turn = cross(t0, chord);
     Vec3 normal;
     double radius = 0;
     double angle = 0;
-    if (length(chord) >= short_vector && length(turn) >= short_vector * length(chord) &&
-        length(segment.t1) >= short_vector) {
+    if (length_in_range(chord) >= short_vector && length_in_range(turn) >= short_vector * length_in_range(chord) &&
+        length_in_range(segment.t1) >= short_vector) {
         // The chord and the start tangent fix the plane; the tangents fix the angle, up to a full turn.
-        normal = turn / length(turn);
-        const Vec3 t1 = segment.t1 / length(segment.t1);
+        normal = turn / length_in_range(turn);
+        const Vec3 t1 = segment.t1 / length_in_range(segment.t1);
         angle = std::atan2(dot(cross(t0, t1), normal), dot(t0, t1));
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
         }
-        radius = length(chord) / (2 * std::sin(angle / 2));
+        radius = length_in_range(chord) / (2 * std::sin(angle / 2));
     } else {
         // A closed circle: the signed radius turns about `tnorm`, through the angle of its length.
-        if (segment.radius == 0 || length(line_normal) < short_vector) {
+        if (segment.radius == 0 || length_in_range(line_normal) < short_vector) {
             return std::nullopt;
         }
-        normal = line_normal / length(line_normal) * (segment.radius > 0 ? 1.0 : -1.0);
+        normal = line_normal / length_in_range(line_normal) * (segment.radius > 0 ? 1.0 : -1.0);
         radius = std::abs(segment.radius);
         angle = std::abs(segment.du) / radius;
         if (!(angle > 0 && angle <= turning_left)) {

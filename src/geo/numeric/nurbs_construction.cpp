@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "qvx/geo/numeric/knot_spans.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 namespace {
@@ -106,10 +107,11 @@ std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& s
     if (count < 3 || !all_finite_vectors(start, start_tangent, end, end_tangent)) {
         return std::nullopt;
     }
-    const double start_tangent_length = length(start_tangent);
-    const double end_tangent_length = length(end_tangent);
+    // Lengths taken of the vectors scaled near length 1, so that an arc however large or small keeps them.
+    const double start_tangent_length = length_in_range(start_tangent);
+    const double end_tangent_length = length_in_range(end_tangent);
     const Vec3 chord = end - start;
-    const double chord_length = length(chord);
+    const double chord_length = length_in_range(chord);
     if (start_tangent_length < short_vector || end_tangent_length < short_vector || chord_length < short_vector) {
         return std::nullopt;
     }
@@ -122,7 +124,7 @@ std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& s
     const double mean_sine = std::sqrt(1 - mean_cosine * mean_cosine);
     const Vec3 chord_direction = chord / chord_length;
     const Vec3 normal = cross(chord, t0) - cross(chord, t1);
-    const double normal_length = length(normal);
+    const double normal_length = length_in_range(normal);
 
     const Vec3 midpoint = 0.5 * (start + end);
     Vec3 apex = midpoint;

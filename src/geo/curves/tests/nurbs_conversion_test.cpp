@@ -27,7 +27,8 @@ double off_circle(const Line& line, double radius) {
     double worst = 0;
     for (int i = 0; i <= 200; ++i) {
         const double t = line.smin + (line.smax - line.smin) * i / 200;
-        worst = std::max(worst, std::abs(length(testing::point_at(line, t)) - radius));
+        const Vec3 p = testing::point_at(line, t);
+        worst = std::max(worst, std::abs(std::hypot(p.x, p.y, p.z) - radius));
     }
     return worst;
 }
@@ -138,6 +139,40 @@ TEST(ToNurbs, LeavesALineWhoseClosedCirclesTurnMoreTogetherThanAnyUseAsItWas) {
         const double station = length + 2 * pi * radius * 300.125;  // an eighth of a turn into the second
         EXPECT_NEAR(testing::point_at(*line, station).x, std::sqrt(2.0), 1e-6);
         EXPECT_NEAR(testing::point_at(*line, station).y, std::sqrt(2.0), 1e-6);
+    }
+}
+
+// A line of one arc about the origin in the plane z = 0, of `radius`, from the angle 0 to `turn`.
+LineHandle arc_about_origin(double radius, double turn) {
+    LineHandle line = testing::new_line();
+    line->type = line_type::arcs;
+    line->tnorm = {0, 0, 1};
+    LineSegment arc;
+    arc.type = 1;
+    arc.radius = radius;
+    arc.p0 = {radius, 0, 0};
+    arc.t0 = {0, 1, 0};
+    arc.p1 = {radius * std::cos(turn), radius * std::sin(turn), 0};
+    arc.t1 = {-std::sin(turn), std::cos(turn), 0};
+    arc.s1 = arc.du = radius * turn;
+    line->geo.push_back(arc);
+    line->smax = arc.s1;
+    return line;
+}
+
+TEST(ToNurbs, ConvertsArcsOfAnySize) {
+    // The arc's lengths went through their squares, which overflow from about 1e154: such an arc, read from a
+    // file, was left unconverted.
+    for (const double radius : {1e-3, 1.0, 1e150, 1e160, 1e200, 1e300}) {
+        for (const double turn : {pi / 3, pi, 2 * pi}) {
+            SCOPED_TRACE(::testing::Message() << radius << " " << turn);
+            const LineHandle line =
+                turn < 2 * pi ? arc_about_origin(radius, turn) : closed_circle(radius, turn * radius);
+            QDB_GEO_GLN_TONURBS(*line);
+            ASSERT_EQ(line->type, line_type::rational_nurbs);
+            EXPECT_LT(off_circle(*line, radius), 1e-12 * radius);
+            EXPECT_NEAR(line->smax - line->smin, turn * radius, 1e-12 * radius);
+        }
     }
 }
 
