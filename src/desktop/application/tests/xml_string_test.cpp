@@ -12,6 +12,7 @@ TEST(XmlString, WritesPartsAndNumbersInTheCLocale) {
     EXPECT_EQ(qvx::xml::write(1.0f / 3.0f), "0.3333333");
     EXPECT_EQ(qvx::xml::write(1.0 / 3.0), "0.333333333333333");
     EXPECT_EQ(qvx::xml::write(1.5e20), "1.5e+20");
+    EXPECT_EQ(qvx::xml::write(-1.7976931348623157e308), "-1.7976931348623157e+308") << "15 digits round beyond it";
     EXPECT_EQ(qvx_qt_writeXMLpart("1", "a") + qvx_qt_writeXMLpart("xyz", "b"), " a(1) b(xyz)");
     EXPECT_EQ(qvx_qt_writeXMLilist({1, 2, 3}, " "), " 1 2 3");
     EXPECT_EQ(qvx_qt_writeXMLilist({}, " "), "");

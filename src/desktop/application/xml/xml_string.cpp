@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 
 namespace {
@@ -12,6 +13,7 @@ constexpr double default_marker_value = 1.2345e-23;
 constexpr double undefined_value = -99999.0;
 constexpr int float_digits = 7;
 constexpr int double_digits = 15;
+constexpr int round_trip_digits = 17;
 
 void report(const char* expression, int line) {
     qvx::smartassert::SmartAssert(expression).setFileContext(source_context, line);
@@ -290,7 +292,13 @@ QString write(float value) {
 }
 
 QString write(double value) {
-    return QString::number(value, 'g', double_digits);
+    const QString text = QString::number(value, 'g', double_digits);
+    // The doubles nearest the largest one round beyond it in 15 digits: they are written whole, to read back.
+    bool isNumber = false;
+    const double back = text.toDouble(&isNumber);
+    if (std::isfinite(value) && (!isNumber || !std::isfinite(back)))
+        return QString::number(value, 'g', round_trip_digits);
+    return text;
 }
 
 QString writePart(const QString& value, const QString& partname) {

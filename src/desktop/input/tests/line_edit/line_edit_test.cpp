@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "../tests/library/qstring_printing.h"
@@ -1105,6 +1106,44 @@ TEST(TypedLineEdit, AValueBeyondTheDoublesInTheUnitShownComesBackInAnyUnitSet) {
             set.setVal(c.stored);
             EXPECT_EQ(set.getErrorState(), 0) << set.text().toStdString();
             EXPECT_NEAR(set.getVal(), c.stored, 1e-12 * std::abs(c.stored));
+        }
+    }
+    qvx_set_unitset(0);
+}
+
+// The largest doubles, set by the program or typed, come back from their saved state in any unit set: written with
+// 15 digits they rounded beyond the doubles ("1.79769313486232e+308"), and reopened the field held 0.
+TEST(TypedLineEdit, TheLargestDoublesComeBackFromTheirSavedState) {
+    constexpr int area = 1002;
+    constexpr int normal_force = 1101;
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        int kind;
+        int unitSet;
+        double stored;
+        const char* typed;
+    } cases[] = {{geometric_length, 0, largest, "1.7976931348623157e308"},
+                 {area, 8, -largest, "-1.7976931348623157e308 m2"},
+                 {normal_force, 0, std::nextafter(largest, 0.0), "1.7976931348623155e308"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", kind " << c.kind << ", set " << c.unitSet);
+        qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(c.kind, -1, -2);
+        QVX_H_LineEdit set(nullptr, &rec, "f");
+        set.setVal(c.stored);
+        Window w;
+        auto* typed = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+        retype(typed, c.typed);
+        QTest::keyClick(typed, Qt::Key_Tab);
+        for (const QString& saved : {set.writeXMLstring(), typed->writeXMLstring()}) {
+            for (const int readSet : {0, 7, 8, 9}) {
+                SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+                qvx_set_unitset(readSet);
+                QVX_H_LineEdit reopened(nullptr, &rec, "f");
+                reopened.readXMLstring(saved);
+                EXPECT_EQ(reopened.getErrorState(), 0);
+                EXPECT_EQ(reopened.getVal(), c.stored);
+            }
         }
     }
     qvx_set_unitset(0);

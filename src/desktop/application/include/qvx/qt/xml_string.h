@@ -54,7 +54,8 @@ QStringList qvx_qt_readXMLslist(const QString& text, const QString& separator);
 
 namespace qvx::xml {
 
-/// An int in base 10; a float with 7 and a double with 15 significant digits, fixed or exponent form.
+/// An int in base 10; a float with 7 and a double with 15 significant digits, fixed or exponent form (17 for the
+/// doubles nearest the largest, which 15 digits round beyond it).
 QString write(int value);
 QString write(float value);
 QString write(double value);
