@@ -13,16 +13,12 @@ constexpr double full_turn = 6.283185307179586;
 constexpr double quarter_turn = 1.5707963267948966;
 
 // v, longer than zero, at length 1.
-Vec3 unit_of(const Vec3& v) {
-    const Vec3 scaled = scaled_near_one(v).v;
-    return scaled / geo::length(scaled);
-}
 Vector2d unit_of(const Vector2d& v) {
-    const Vec3 unit = unit_of(Vec3{v.x(), v.y(), 0});
+    const Vec3 unit = at_unit_length(Vec3{v.x(), v.y(), 0});
     return {unit.x, unit.y};
 }
 Vector3d unit_of(const Vector3d& v) {
-    return Vector3d(unit_of(v.toVec3()));
+    return Vector3d(at_unit_length(v.toVec3()));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
@@ -80,11 +81,6 @@ struct Piece {
     bool open_start = false;
     bool open_end = false;
 };
-
-Vec3 unit(const Vec3& value) {
-    const double size = length(value);
-    return size > 0 ? value / size : value;
-}
 
 /// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed.
 std::optional<Foot> run_solver(const Search& search, double start) {
@@ -256,8 +252,8 @@ struct Chord {
 Piece compared(Piece piece, Options options) {
     piece.start = suppressed(piece.start, options);
     piece.end = suppressed(piece.end, options);
-    piece.start_tangent = unit(suppressed(piece.start_tangent, options));
-    piece.end_tangent = unit(suppressed(piece.end_tangent, options));
+    piece.start_tangent = at_unit_length(suppressed(piece.start_tangent, options));
+    piece.end_tangent = at_unit_length(suppressed(piece.end_tangent, options));
     return piece;
 }
 
@@ -341,7 +337,7 @@ std::optional<PieceResult> halve(const Search& search, Piece& piece, Sides& side
     if (!middle) {
         return PieceResult{};
     }
-    const Vec3 tangent = unit(middle->second);
+    const Vec3 tangent = at_unit_length(middle->second);
     const double side = dot(tangent, search.point - middle->first);
     const double distance = length(search.point - middle->first);
     if (distance < hit_fraction * search.tolerance) {
@@ -422,8 +418,7 @@ Outcome piecewise_foot(const Search& search) {
     return outcome;
 }
 
-void trace_foot(const Search& search, const Vec3& point, double station, double distance, int iterations,
-                int code) {
+void trace_foot(const Search& search, const Vec3& point, double station, double distance, int iterations, int code) {
     const Line& given = *search.line.given;
     TraceLine::search("QDB_GEO_GAXLOT", is_failure(code) ? "ERROR: GLN" : "GLN", given.nr, search.options.word())
         .vector("XYZ=", point)

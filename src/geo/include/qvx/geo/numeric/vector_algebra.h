@@ -58,6 +58,16 @@ Real length_in_range(const Vector3<Real>& v) {
     return std::scalbn(length(scaled.v), scaled.exponent);
 }
 
+/// v divided by its length, taken of v scaled near length 1, so that it holds however long or short v is; in
+/// the ordinary range it is v / length(v), bit for bit. A zero v is returned unchanged, and one with a number
+/// that is not finite gives what v / length(v) gives.
+template <class Real>
+Vector3<Real> at_unit_length(const Vector3<Real>& v) {
+    const ScaledVector<Real> scaled = scaled_near_one(v);
+    const Real size = length(scaled.v);
+    return size > 0 ? scaled.v / size : v;
+}
+
 /// v divided by its length: at length 1 however long or short v is, where `length` itself would overflow or
 /// vanish. A zero v, or one with a number that is not finite, gives NaNs.
 template <class Real>
