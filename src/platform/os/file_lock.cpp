@@ -2,10 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -54,6 +60,36 @@ bool try_lock(int descriptor, const std::filesystem::path& path) {
         std::this_thread::sleep_for(probe_pause);
     }
     return true;
+}
+
+// The system's table of the locks held now, one a line: "1: FLOCK  ADVISORY  WRITE 812 fe:00:5843032 0 EOF",
+// with the file as device major and minor in hex and inode; the waiters of a lock follow it as "1: -> FLOCK ...".
+constexpr const char* lock_table = "/proc/locks";
+
+// Whether the system's table of locks lists a flock on the file at `path`: how a file this user may not open
+// is probed. Holders the table does not show this process (those of another process namespace) are missed.
+// Nothing where the file cannot be examined or the table cannot be read.
+std::optional<bool> listed_as_held(const std::filesystem::path& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return std::nullopt;
+    std::ifstream table(lock_table);
+    if (!table)
+        return std::nullopt;
+    char file[64];
+    std::snprintf(file, sizeof file, "%02x:%02x:%llu", major(status.st_dev), minor(status.st_dev),
+                  static_cast<unsigned long long>(status.st_ino));
+    for (std::string line; std::getline(table, line);) {
+        std::istringstream words(line);
+        std::string number, kind, advisory, mode, holder, locked;
+        words >> number >> kind >> advisory >> mode >> holder >> locked;
+        // Only an exclusive lock is a holder's, as for the probe by flock: shared ones are other probes.
+        if (kind == "FLOCK" && mode == "WRITE" && locked == file)
+            return true;
+    }
+    if (table.bad())
+        return std::nullopt;
+    return false;
 }
 
 // The moment `patience` from now; the furthest moment the clock can tell where that lies beyond it.
@@ -121,9 +157,14 @@ bool FileLock::is_held(const std::filesystem::path& path) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0) {
-        if (errno == ENOENT)
+        const int error = errno;
+        if (error == ENOENT)
             return false;
-        detail::throw_system_error(errno, "Could not open the lock file", path);
+        if (error == EACCES || error == EPERM) {
+            if (const std::optional<bool> listed = listed_as_held(path))
+                return *listed;
+        }
+        detail::throw_system_error(error, "Could not open the lock file", path);
     }
     // A shared lock fails while an exclusive one is held; try_acquire looks past it, as another probe does.
     int result = 0;

@@ -1,10 +1,12 @@
 #include "test_files.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <linux/fs.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -52,6 +54,23 @@ ReadOnlyFile::ReadOnlyFile(std::filesystem::path path) : path_(std::move(path)) 
 ReadOnlyFile::~ReadOnlyFile() {
     if (immutable_)
         set_immutable(path_, false);
+}
+
+bool run_bound_by_permissions(const std::function<void()>& body) {
+    bool bound = false;
+    // Capabilities belong to the thread that sets them, so the rest of the program keeps its rights.
+    std::thread([&] {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        std::array<__user_cap_data_struct, _LINUX_CAPABILITY_U32S_3> rights{};
+        if (::syscall(SYS_capget, &header, rights.data()) != 0)
+            return;
+        rights[0].effective &= ~((1U << CAP_DAC_OVERRIDE) | (1U << CAP_DAC_READ_SEARCH) | (1U << CAP_FOWNER));
+        if (::syscall(SYS_capset, &header, rights.data()) != 0)
+            return;
+        bound = true;
+        body();
+    }).join();
+    return bound;
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // reading back (or writing behind a service's back) the project files that the services wrote.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,11 @@ class ReadOnlyFile {
     bool immutable_ = false;
     bool mode_kept_ = false;
 };
+
+/// Runs `body` on a thread of its own that the permission bits of files bind, also where this program runs as
+/// root: the thread gives up root's right to pass them, as another user's program has none. False, and `body`
+/// not run, where the thread cannot give it up.
+bool run_bound_by_permissions(const std::function<void()>& body);
 
 /// The working folder of this program, and so of a server it starts, while the object lives.
 class WorkingFolder {

@@ -17,7 +17,9 @@ bool QVX_T_JobControl::isJobRunning() const {
     try {
         return qvx::os::FileLock::is_held(file_.toStdString());
     } catch (const std::system_error&) {
-        return false;
+        // A job-control file that is there but whose lock cannot be probed may be held by a calculation, so
+        // that the results are read only once it is known to have ended.
+        return QFileInfo::exists(file_);
     }
 }
 

@@ -5,8 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
+#include <optional>
+#include <string>
 
 #include "qvx/os/file_lock.h"
+#include "test_files.h"
 
 namespace {
 
@@ -22,6 +26,25 @@ TEST(JobControl, RunsWhileAnotherHolderLocksTheJobFileBesideTheProject) {
         EXPECT_TRUE(control.isJobRunning());
     }
     EXPECT_FALSE(control.isJobRunning());
+}
+
+// A calculation of another user holds a job-control file that this user may not open (mode 0600): it runs all
+// the same, and once it has ended it runs no longer.
+TEST(JobControl, RunsWhileAnotherUserLocksAJobFileThatMayNotBeOpened) {
+    QTemporaryDir folder;
+    const QVX_T_JobControl control(folder.filePath("bridge.dat"));
+    const std::string job_file = QFile::encodeName(control.fileName()).toStdString();
+    std::optional<qvx::os::FileLock> calculation = qvx::os::FileLock::try_acquire(job_file);
+    ASSERT_TRUE(calculation);
+    std::filesystem::permissions(job_file, std::filesystem::perms::none);
+    const auto running_for_another_user = [&control] {
+        bool running = false;
+        EXPECT_TRUE(qvx::testing::run_bound_by_permissions([&] { running = control.isJobRunning(); }));
+        return running;
+    };
+    EXPECT_TRUE(running_for_another_user());
+    calculation.reset();
+    EXPECT_FALSE(running_for_another_user());
 }
 
 TEST(JobControl, ListsTheFilesOfAJobFile) {

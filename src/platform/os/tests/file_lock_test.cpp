@@ -1,12 +1,17 @@
 #include "qvx/os/file_lock.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <watchdog.h>
 
 #include <atomic>
 #include <chrono>
+#include <optional>
+#include <system_error>
 #include <thread>
 
 #include "child_helpers.h"
@@ -19,6 +24,7 @@ namespace qvx::os {
 namespace {
 
 using qvx::testing::ReadOnlyFile;
+using qvx::testing::run_bound_by_permissions;
 using testing::child_command;
 using testing::fresh_folder;
 using testing::touch;
@@ -159,6 +165,40 @@ TEST(FileLock, LocksAFileThatMayOnlyBeRead) {
         EXPECT_TRUE(FileLock::is_held(file));
     }
     EXPECT_EQ(FileLock::acquire(file).path(), file);
+}
+
+// A lock file that this user may not open, as another user's of mode 0600, is probed all the same.
+TEST(FileLock, TellsWhetherALockFileThatMayNotBeOpenedIsHeld) {
+    const auto file = fresh_folder() / "other-user.lock";
+    std::optional<FileLock> holder = FileLock::try_acquire(file);
+    ASSERT_TRUE(holder);
+    const int prober = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(prober, 0);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    const auto probe_as_another_user = [&file] {
+        bool opened = true;
+        std::optional<bool> held;
+        const bool bound = run_bound_by_permissions([&] {
+            const int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+            opened = descriptor >= 0;
+            if (opened)
+                ::close(descriptor);
+            try {
+                held = FileLock::is_held(file);
+            } catch (const std::system_error&) {
+            }
+        });
+        EXPECT_TRUE(bound);
+        EXPECT_FALSE(opened);
+        return held;
+    };
+    EXPECT_EQ(probe_as_another_user(), true);
+    holder.reset();
+    EXPECT_EQ(probe_as_another_user(), false);
+    // A shared lock is another program's probe, not a holder.
+    ASSERT_EQ(::flock(prober, LOCK_SH), 0);
+    EXPECT_EQ(probe_as_another_user(), false);
+    ::close(prober);
 }
 
 TEST(FileLock, ReportsALockFileThatCannotBeCreated) {

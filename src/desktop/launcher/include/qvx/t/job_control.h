@@ -11,7 +11,8 @@ class QVX_T_JobControl {
 
     /// The job-control file.
     const QString& fileName() const { return file_; }
-    /// Whether another holder has the lock of the job-control file, that is a calculation runs on the project.
+    /// Whether another holder has the lock of the job-control file, that is a calculation runs on the project;
+    /// also true for a job-control file whose lock cannot be probed at all (see FileLock::is_held).
     bool isJobRunning() const;
 
     /// The files that the job-control file `name` lists, joined by ";"; with `absolute` relative names are

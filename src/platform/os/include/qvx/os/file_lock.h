@@ -33,8 +33,10 @@ class FileLock {
                                                    std::chrono::steady_clock::duration patience);
 
     /// True when someone holds the lock on `path` now; false when nobody does or the file does not exist.
-    /// Creates nothing and takes nothing a holder would notice. Throws std::system_error when the file
-    /// exists but cannot be opened.
+    /// Creates nothing and takes nothing a holder would notice. A file this user may not open (another
+    /// user's of mode 0600) is looked up in the system's table of locks, which lists the holders of this
+    /// process namespace. Throws std::system_error when the file exists but can be neither opened nor looked
+    /// up.
     static bool is_held(const std::filesystem::path& path);
 
     FileLock(FileLock&& other) noexcept;
