@@ -113,6 +113,7 @@ class FileReader {
             while (readRecord(entry)) {
             }
         }
+        if (count_ == 0) checkRecordsStand();
         if (modules_read_ < count_) reportShortfall();
         return whole_;
     }
@@ -192,6 +193,21 @@ class FileReader {
         if (control == control_user && reading.reportTitle.isEmpty()) reading.reportTitle = item.text;
         if (control == control_utf8) reading.utf8 = true;
         if (control == control_chapter) newChapterGroup(model_, item, position_, file_, index_);
+    }
+
+    /// A file of no entry may still have been cut, even before its first record: that is told, never shown as an
+    /// empty report without a word.
+    void checkRecordsStand() {
+        gks_metafile_goto_picture(workstation_, 1);
+        for (int kind = rpqPeekKind(workstation_); kind != 0; kind = rpqPeekKind(workstation_)) {
+            if (kind < 0 || kind > largest_kind) {
+                reportReadError(tr("GKS error: type = %1, clear pos %2 of %3").arg(kind).arg(1).arg(count_),
+                                file_->path);
+                whole_ = false;
+                return;
+            }
+            if (gks_metafile_skip_item(workstation_) != 0) return;
+        }
     }
 
     void reportShortfall() const {

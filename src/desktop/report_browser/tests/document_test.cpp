@@ -413,6 +413,38 @@ TEST_F(Document, TellsAReportCutShortWhenItIsRead) {
     }
 }
 
+// A report cut before its first module, even inside its first record or right after its signature, is told once;
+// a whole report without modules opens without a word.
+TEST_F(Document, TellsAReportCutBeforeItsFirstModule) {
+    ASSERT_TRUE(writeModules(file("cut.rpq"), 1, 1));
+    QFile report(file("cut.rpq"));
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray whole = report.readAll();
+    report.close();
+    const int firstRecord = 8;
+    for (const int bytes : {firstRecord, firstRecord + 4, firstRecord + 23}) {
+        SCOPED_TRACE(bytes);
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        report.write(whole.left(bytes));
+        report.close();
+        AnsweredDoc document;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(document.openDocument(file("cut.rpq")));
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(QStringLiteral("Unexpected error while reading file: ") + file("cut.rpq")), 1)
+            << messages.toStdString();
+        EXPECT_TRUE(document.rpqModel()->moduleList().empty());
+    }
+    {
+        qvx::report::ReportWriter writer(qvx::q::gks::layer());
+        ASSERT_TRUE(writer.open(file("none.rpq").toStdString()) && writer.close());
+    }
+    AnsweredDoc document;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(document.openDocument(file("none.rpq")));
+    EXPECT_EQ(QString::fromStdString(testing::internal::GetCapturedStdout()), QString());
+}
+
 TEST_F(Document, OpensTheReportsOfPseudoExtensionsAndHidesTheModulesNamed) {
     ASSERT_TRUE(writeTitled(file("report_A01.rpq"), {"PROGA - a", "PROGB - b"}, 1));
     ASSERT_TRUE(writeTitled(file("report_B02.rpq"), {"PROGC - c", "PROGD - d"}, 1));
