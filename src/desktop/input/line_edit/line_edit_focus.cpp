@@ -15,6 +15,7 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "line_edit_state.h"
@@ -140,11 +141,13 @@ void QVX_H_LineEdit::slotFocusOut() {
     boost::any value;
     if (!unit->validateWhenFinished(text(), value, {}))
         return;
-    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres) stays as typed, which reads back.
-    if (const auto* stored = boost::any_cast<double>(&value); stored && !std::isfinite(*stored * s.usedFak))
+    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres), or one that its rounded text would
+    // carry beyond them, stays as typed, which reads back.
+    const auto* stored = boost::any_cast<double>(&value);
+    if (stored && !std::isfinite(*stored * s.usedFak))
         return;
     const QString clamped = unit->reformat(value, {});
-    if (clamped.isEmpty() || clamped == text())
+    if (clamped.isEmpty() || clamped == text() || (stored && roundsBeyondTheDoubles(clamped, *stored)))
         return;
     // The text shown is rounded to the field's decimals: an input already read keeps the value it gave (2 m
     // shown as "6.56 ft" stays 2 m), also when the shown text is read again.
@@ -376,6 +379,14 @@ QString QVX_H_LineEdit::storedUnitText(double value) const {
             return text;
     }
     return QString();
+}
+
+// Rounded to the digits shown, a value near the largest double can read as one beyond it ("1.798e308" for
+// 1.7976931348623157e308), which the field refuses. Rounding to even one digit makes a value at most 4/3 as large,
+// so only values above half the largest are read to see.
+bool QVX_H_LineEdit::roundsBeyondTheDoubles(const QString& text, double value) const {
+    constexpr double rounding_stays_finite = std::numeric_limits<double>::max() / 2;
+    return std::abs(value) > rounding_stays_finite && !unitQuantity(text);
 }
 
 // Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.
