@@ -4,6 +4,7 @@
 
 #include <qvx/qt/button_row.h>
 #include <qvx/qt/info_text.h>
+#include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/tab_widget.h>
 
@@ -19,6 +20,8 @@ constexpr Variable::VariablesType types[] = {Variable::Design, Variable::Loading
 constexpr int default_position = 145;
 constexpr int default_width = 700;
 constexpr int default_height = 500;
+// The database index of a dialog shown without a QDB.
+constexpr int undefined_database = -99999;
 
 }  // namespace
 
@@ -43,16 +46,23 @@ QVX_H_BoxedValuesDialog::QVX_H_BoxedValuesDialog(QWidget* parent, int database, 
         buttons->getLayout()->insertWidget(0, note);
     }
     auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
-    layout->addWidget(tabs);
-    layout->addWidget(buttons);
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
 
     std::vector<Variable> working = vars;
     if (working.empty()) {
         readFiles(designCode, codeNumber, codeText, working);
-        getVariablesFromVadoro(database, working);
+        // Without a QDB there is nothing of its own to read.
+        readFailed_ = database != undefined_database && !getVariablesFromVadoro(database, working);
     }
+    if (readFailed_) {
+        layout->addWidget(new QVX_QT_Label(tr("The boxed values could not be read: another program may be using the "
+                                              "file, or it is damaged. Nothing is changed."),
+                                           this, "LBLERROR", Qt::WindowFlags()));
+        buttons->cmdOk()->setEnabled(false);
+    }
+    layout->addWidget(tabs);
+    layout->addWidget(buttons);
     for (const Variable::VariablesType type : types)
         tables_[type]->fill(working, type);
     restoreGeometry(default_position, default_position, default_width, default_height);

@@ -3,12 +3,14 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -19,6 +21,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
 #include "qvx/q/run_data.h"
+#include "qvx/q/testkit/other_program.h"
 
 namespace {
 
@@ -293,6 +296,59 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
 
     check->setCheckState(Qt::Unchecked);
     EXPECT_EQ(table->item(row, 2)->text().toDouble(), 0.9);
+}
+
+// Opened while another program holds the file locked, the dialog could not read which values are the QDB's own: it
+// says so, and its OK is off, so that a caller storing the list after OK cannot remove the values it never read.
+TEST_F(BoxedValues, ADialogThatCannotReadTheQdbSaysSoAndCannotBeAccepted) {
+    const int index = qdbWithCode("DIN_EN1992");
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    for (Variable& record : vars)
+        if (record.name == "EC0_PSI0" || record.name == "COMB_K") {
+            record.active = true;
+            record.value = 0.5f;
+        }
+    Dialog::writeToVadoro(index, vars);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+
+    std::optional<Dialog> dialog;
+    {
+        const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(index));
+        ASSERT_EQ(lock.failure(), "");
+        dialog.emplace(nullptr, index, "DIN_EN1992", "", 49, std::vector<Variable>());
+    }
+    dialog->show();
+    QApplication::setActiveWindow(&*dialog);
+    ASSERT_TRUE(qvx::testing::active(&*dialog));
+    QTest::mouseClick(dialog->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    QTest::keyClick(&*dialog, Qt::Key_Return);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_NE(dialog->result(), QDialog::Accepted);
+    // What a caller does after OK, which it must not reach here.
+    if (dialog->result() == QDialog::Accepted) {
+        std::vector<Variable> edited;
+        dialog->getVariables(edited);
+        Dialog::writeToVadoro(index, edited);
+    }
+    QTest::keyClick(&*dialog, Qt::Key_Escape);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+
+    std::vector<Variable> stored;
+    ASSERT_TRUE(Dialog::getVariables(index, stored));
+    EXPECT_TRUE(find(stored, "EC0_PSI0")->active);
+    EXPECT_FLOAT_EQ(find(stored, "EC0_PSI0")->value, 0.5f);
+    EXPECT_TRUE(find(stored, "COMB_K")->active);
+
+    EXPECT_TRUE(dialog->readFailed());
+    const QLabel* said = dialog->findChild<QLabel*>("LBLERROR");
+    ASSERT_NE(said, nullptr);
+    EXPECT_TRUE(said->text().startsWith("The boxed values could not be read")) << said->text().toStdString();
+
+    // With nothing to read (no QDB) the dialog shows the files' values and takes OK.
+    Dialog unbound(nullptr, -99999, "DIN_EN1992", "", 49, {});
+    EXPECT_FALSE(unbound.readFailed());
+    EXPECT_EQ(unbound.findChild<QLabel*>("LBLERROR"), nullptr);
 }
 
 TEST_F(BoxedValues, AGivenListIsShownAsItIsAndReadBackByType) {

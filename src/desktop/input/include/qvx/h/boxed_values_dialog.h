@@ -23,6 +23,9 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
 
     /// Appends the rows of the design, loading and combinations tables to `vars`; its size afterwards.
     int getVariables(std::vector<QVX_H_BoxedValueVariable>& vars) const;
+    /// Whether the QDB's own values could not be read (another program holds the file locked, or it is damaged).
+    /// The dialog then says so and OK is off: a list stored after OK would remove the values never read.
+    bool readFailed() const { return readFailed_; }
 
     static QString getScopeDesiName();
     static QString getScopeCombName();
@@ -60,4 +63,5 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
                           std::vector<QVX_H_BoxedValueVariable>& vars);
 
     std::array<VariablesTable*, 3> tables_{};  ///< by `VariablesType`
+    bool readFailed_ = false;
 };
