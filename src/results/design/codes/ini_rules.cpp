@@ -8,6 +8,8 @@
 #include "enumeration_lists.h"
 #include "qvx/d/design_code.h"
 #include "qvx/q/boxes.h"
+#include "qvx/q/database.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/text.h"
 
 namespace qvx::d {
@@ -22,6 +24,25 @@ constexpr int boxed_status_offset = 1000;
 /// The box of a box text: the code word of its first four characters.
 int box_of(std::string_view text) {
     return chars_word(text.substr(0, 4));
+}
+
+/// The value stored under `name` in the box of `section`, or for the "LOAD" box in "DESI". A box that cannot be
+/// read (another program holds the file locked, or it is damaged) is reported and the error goes on to the
+/// caller: taken for no box, the INI's value would stand in for the user's own.
+std::optional<std::vector<double>> stored_box_value(std::string_view section, const std::string& name) {
+    try {
+        auto boxed = qvx::q::box_get_value(box_of(section), name);
+        if (!boxed && box_of(section) == chars_word("LOAD")) {
+            // The typed input keeps the loading values beside the design values.
+            boxed = qvx::q::box_get_value(chars_word("DESI"), name);
+        }
+        return boxed;
+    } catch (const qvx::q::StorageError& error) {
+        qvx::q::report_message(qvx::q::make_message(qvx::q::message_number::storage_failed, "BOXED_VALUE",
+                                                    std::string("the boxed values cannot be read: ") + error.what(),
+                                                    qvx::q::MessageKind::error));
+        throw;
+    }
 }
 
 float scaled(float value, float D) {
@@ -138,12 +159,7 @@ int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
             status = 0;
         }
     }
-    const auto boxed_name = boxed_value_name(name);
-    auto boxed = qvx::q::box_get_value(box_of(section), boxed_name);
-    if (!boxed && box_of(section) == chars_word("LOAD")) {
-        // The typed input keeps the loading values beside the design values.
-        boxed = qvx::q::box_get_value(chars_word("DESI"), boxed_name);
-    }
+    const auto boxed = stored_box_value(section, boxed_value_name(name));
     // A boxed value that no float holds is no design value; the INI's stands.
     if (boxed && !boxed->empty() && std::isfinite(static_cast<float>(boxed->front()))) {
         value = static_cast<float>(boxed->front());

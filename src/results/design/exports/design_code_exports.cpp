@@ -14,6 +14,9 @@ using qvx::d::exports::guarded_void;
 
 /// What a query answers when its routine throws.
 constexpr int failed = -1;
+/// What a design value answers when its routine throws (the QDB's boxed values cannot be read): never -1, which
+/// is the INI's answer for a key it does not hold.
+constexpr int value_unread = -4;
 
 std::string_view text_of(const char* text) {
     return text ? std::string_view(text, std::strlen(text)) : std::string_view();
@@ -27,7 +30,7 @@ int qvx_dlib_boxed_value(const char* section, const char* name, float* value) {
     if (!value) {
         return failed;
     }
-    return guarded([&] { return qvx::d::BOXED_VALUE(text_of(section), text_of(name), *value); }, failed);
+    return guarded([&] { return qvx::d::BOXED_VALUE(text_of(section), text_of(name), *value); }, value_unread);
 }
 
 int qvx_dlib_qdb_get_dcclas(void) {

@@ -20,6 +20,7 @@
 #include "qvx/h/table_widget.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/run_data.h"
 #include "qvx/q/testkit/other_program.h"
 
@@ -79,6 +80,19 @@ class BoxedValues : public QdbFixture {
         qvx_text2words(&record[6], 4, code);
         put(index, 10, 1, {record});
         return index;
+    }
+
+    /// Switches the named values of the QDB's complete list on with `value` and writes the list, as a caller of the
+    /// dialog does after OK.
+    static void storeActive(int index, std::initializer_list<const char*> names, float value) {
+        std::vector<Variable> vars;
+        ASSERT_TRUE(Dialog::getVariables(index, vars));
+        for (Variable& record : vars)
+            if (std::ranges::any_of(names, [&](const char* name) { return record.name == name; })) {
+                record.active = true;
+                record.value = value;
+            }
+        Dialog::writeToVadoro(index, vars);
     }
 
     static const Variable* find(const std::vector<Variable>& vars, const char* name) {
@@ -207,14 +221,7 @@ TEST_F(BoxedValues, AllowedOnlyWhereTheCodeFileSaysSo) {
 
 TEST_F(BoxedValues, WritingKeepsTheActiveValuesInTheirScopes) {
     const int index = qdbWithCode("DIN_EN1992");
-    std::vector<Variable> vars;
-    ASSERT_TRUE(Dialog::getVariables(index, vars));
-    for (Variable& record : vars)
-        if (record.name == "EC0_PSI0" || record.name == "COMB_K") {
-            record.active = true;
-            record.value = 0.5f;
-        }
-    Dialog::writeToVadoro(index, vars);
+    storeActive(index, {"EC0_PSI0", "COMB_K"}, 0.5f);
 
     std::vector<Variable> again;
     ASSERT_TRUE(Dialog::getVariables(index, again));
@@ -302,14 +309,7 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
 // says so, and its OK is off, so that a caller storing the list after OK cannot remove the values it never read.
 TEST_F(BoxedValues, ADialogThatCannotReadTheQdbSaysSoAndCannotBeAccepted) {
     const int index = qdbWithCode("DIN_EN1992");
-    std::vector<Variable> vars;
-    ASSERT_TRUE(Dialog::getVariables(index, vars));
-    for (Variable& record : vars)
-        if (record.name == "EC0_PSI0" || record.name == "COMB_K") {
-            record.active = true;
-            record.value = 0.5f;
-        }
-    Dialog::writeToVadoro(index, vars);
+    storeActive(index, {"EC0_PSI0", "COMB_K"}, 0.5f);
     ASSERT_EQ(qvx_qdb_flush(index), 0);
 
     std::optional<Dialog> dialog;
@@ -349,6 +349,37 @@ TEST_F(BoxedValues, ADialogThatCannotReadTheQdbSaysSoAndCannotBeAccepted) {
     Dialog unbound(nullptr, -99999, "DIN_EN1992", "", 49, {});
     EXPECT_FALSE(unbound.readFailed());
     EXPECT_EQ(unbound.findChild<QLabel*>("LBLERROR"), nullptr);
+}
+
+// A design routine asking for a value whose box cannot be read (another program holds the file locked) is told of
+// a failure, which no caller can take for a value the QDB does not have, and the messages say so.
+TEST_F(BoxedValues, ADesignValueWhoseBoxCannotBeReadAnswersAFailureNeverNone) {
+    const int index = qdbWithCode("DIN_EN1992");
+    storeActive(index, {"EC2_ALPHA_CC"}, 1.0f);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    qvx_dlib_ini_switch(index);
+    float value = 0;
+    ASSERT_GE(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), 1000);
+    ASSERT_EQ(qvx_dlib_boxed_value("DESIGN", "NO_SUCH_KEY", &value), -1);
+
+    std::vector<qvx::q::Message> said;
+    const qvx::q::MessageSink kept =
+        qvx::q::set_message_sink([&](const qvx::q::Message& message) { said.push_back(message); });
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    {
+        const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(index));
+        ASSERT_EQ(lock.failure(), "");
+        value = 0;
+        // -1 is the INI's "none" (a key that is not there, in a section that is missing).
+        EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), -4);
+        EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "NO_SUCH_KEY", &value), -4);
+    }
+    qvx::q::set_message_sink(kept);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.front().kind, qvx::q::MessageKind::error);
+    EXPECT_NE(said.front().text.find("boxed values"), std::string::npos) << said.front().text;
+    EXPECT_GE(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), 1000) << "read again once it went";
+    EXPECT_FLOAT_EQ(value, 1.0f);
 }
 
 TEST_F(BoxedValues, AGivenListIsShownAsItIsAndReadBackByType) {

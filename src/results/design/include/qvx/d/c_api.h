@@ -10,7 +10,9 @@ extern "C" {
 #define QVX_D_API __attribute__((visibility("default")))
 
 /* A design value of section/name (NUL-terminated): the INI's value, overridden by a boxed one; see
- * qvx::d::BOXED_VALUE. Answers the number of INI values (below 1 for none), plus 1000 for a boxed value. */
+ * qvx::d::BOXED_VALUE. Answers the number of INI values (below 1 for none), plus 1000 for a boxed value, or -4
+ * when the database's boxed values could not be read (another program holds the file locked, or it is damaged;
+ * an error message says so), which is never an answer for none. */
 QVX_D_API int qvx_dlib_boxed_value(const char* section, const char* name, float* value);
 
 /* The fields of the design-code state: class, country, year, identifier and code family. */
