@@ -180,7 +180,8 @@ bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>&
     }
     if (OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 && printAndClose(m_ReportUnit, print))
         return true;
-    kolt::fields::showMessage(fileProblem, problem);
+    const QString reason = QString::fromStdString(qvx::report::workstations().writer_failure());
+    kolt::fields::showMessage(fileProblem, problem + QStringLiteral(": ") + reason);
     return false;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
@@ -460,13 +461,29 @@ TEST_F(OpeningSteelLists, SaysOnceForAListThatThereIsNoTemporaryFolder) {
     EXPECT_EQ(dialogs.messages, QStringList{"no temp-directory"});
 }
 
-TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenAndKeepsNoDocument) {
-    const QString path = list("w.klt", goodList);
-    QDir(folder.path()).mkdir("w.rpq");  // a folder where the report would go
-    EXPECT_FALSE(plugin->openFile(path));
-    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + folder.filePath("w.rpq") + ", Error"});
-    EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
-    EXPECT_EQ(files(), QStringList{"w.klt"});
+// The message ended in "Error" without saying what failed.
+TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenWithWhyAndKeepsNoDocument) {
+    const QString report = folder.filePath("w.rpq");
+    const struct {
+        std::function<void()> standInTheWay;
+        const char* reason;
+    } cases[] = {
+        {[&] { QDir(folder.path()).mkdir("w.rpq"); }, "Is a directory"},
+        {[&] { mkfifo(QFile::encodeName(report).constData(), 0600); }, "no regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        dialogs.messages.clear();
+        const QString path = list("w.klt", goodList);
+        c.standInTheWay();
+        EXPECT_FALSE(plugin->openFile(path));
+        EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error: " + c.reason});
+        EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+        EXPECT_EQ(files(), QStringList{"w.klt"});
+        EXPECT_TRUE(QFileInfo::exists(report)) << "what stands under the name is kept";
+        QDir(folder.path()).rmdir("w.rpq");
+        QFile::remove(report);
+    }
 }
 
 // A report that cannot be written whole, as on a full disk, fails the open, and the report of the open before
@@ -487,7 +504,8 @@ TEST_F(OpeningSteelLists, AReportCutOffOnAFullDiskLeavesTheEarlierReportWhole) {
         const qvx::q::testkit::FileSizeLimit full(earlier.size() + 4096);
         EXPECT_FALSE(plugin->openFile(path));
     }
-    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error"});
+    // A file held to its size fails its writes as a full disk does, but in words of its own.
+    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error: File too large"});
     EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
     EXPECT_EQ(fileBytes(report), earlier);
     EXPECT_EQ(files(), before);

@@ -26,6 +26,7 @@ WorkstationStatus Workstations::open(int id, const std::string& path, int type) 
     } else {
         station.writer = std::make_unique<ReportWriter>(layer_);
         if (!station.writer->open(path)) {
+            writer_failure_ = station.writer->failure();
             return WorkstationStatus::failed;
         }
     }
@@ -75,6 +76,9 @@ WorkstationStatus Workstations::end(int id, WriterEnd how) {
         station->writer->detach();
         if (how == WriterEnd::finish) {
             written = station->writer->close();
+            if (!written) {
+                writer_failure_ = station->writer->failure();
+            }
         } else {
             station->writer->discard();
         }

@@ -1,7 +1,10 @@
 #include "qvx/report/writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <system_error>
 #include <filesystem>
 #include <limits>
 
@@ -10,6 +13,9 @@
 
 namespace qvx::report {
 namespace {
+
+/// Why a report is given up that would pass the largest file its format can address.
+constexpr const char* grown_too_large = "the report would grow beyond 2 GiB";
 
 /// Millimetres in a metre, the unit of workstation windows.
 constexpr double millimetres_per_metre = 1000.0;
@@ -80,8 +86,21 @@ ReportWriter::~ReportWriter() {
 
 bool ReportWriter::put(const std::vector<std::uint8_t>& bytes) {
     std::ostream& stream = file_->stream();
+    errno = 0;
     stream.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(stream);
+    if (stream) {
+        return true;
+    }
+    // The stream keeps no reason of its own; the failed write of its buffer left one in errno.
+    fail(errno != 0 ? std::strerror(errno) : std::strerror(EIO));
+    return false;
+}
+
+void ReportWriter::fail(const std::string& reason) {
+    failed_ = true;
+    if (failure_.empty()) {
+        failure_ = reason;
+    }
 }
 
 bool ReportWriter::open(const std::string& path) {
@@ -90,10 +109,15 @@ bool ReportWriter::open(const std::string& path) {
     }
     // The report is written beside its name under a name no other file has, and put in place by close(); only a
     // file is ever replaced, never a folder, named pipe or device standing under the name.
+    failure_.clear();
     try {
         file_ = std::make_unique<os::FileReplacement>(std::filesystem::path(path),
                                                       os::ReplaceOptions{.keep_target_mode = true});
-    } catch (const std::exception&) {
+    } catch (const std::system_error& error) {
+        failure_ = error.code().message();
+        return false;
+    } catch (const std::exception& error) {
+        failure_ = error.what();
         return false;
     }
     failed_ = false;
@@ -116,15 +140,23 @@ bool ReportWriter::close() {
     end_picture();
     std::vector<std::uint8_t> bytes;
     append_directory(directory_, static_cast<std::uint32_t>(position_), bytes);
-    failed_ = failed_ || position_ + bytes.size() > largest_file_bytes || !put(bytes);
+    if (!failed_ && position_ + bytes.size() > largest_file_bytes) {
+        fail(grown_too_large);
+    }
+    if (!failed_) {
+        put(bytes);
+    }
     const std::unique_ptr<os::FileReplacement> file = std::move(file_);
     if (failed_) {
         return false;  // the replacement removes its file unused
     }
     try {
         file->commit();
-    } catch (const std::exception&) {
-        failed_ = true;
+    } catch (const std::system_error& error) {
+        fail(error.code().message());
+        return false;
+    } catch (const std::exception& error) {
+        fail(error.what());
         return false;
     }
     return true;
@@ -140,16 +172,22 @@ void ReportWriter::discard() {
 
 bool ReportWriter::write(const Record& record) {
     const std::uint64_t size = record_bytes(record);
-    if (!file_ || failed_ || record.kind <= kind::end_of_file || record.kind > largest_kind ||
-        size > largest_record_bytes || position_ + size > largest_file_bytes) {
+    if (!file_ || failed_) {
         failed_ = true;
+        return false;
+    }
+    if (record.kind <= kind::end_of_file || record.kind > largest_kind || size > largest_record_bytes) {
+        fail("a record the report format does not hold");
+        return false;
+    }
+    if (position_ + size > largest_file_bytes) {
+        fail(grown_too_large);
         return false;
     }
     std::vector<std::uint8_t> bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     append_record(record, bytes);
     if (!put(bytes)) {
-        failed_ = true;
         return false;
     }
     if (record.kind == kind::picture_start) {

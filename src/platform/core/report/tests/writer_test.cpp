@@ -12,6 +12,7 @@
 #include <iterator>
 
 #include "qvx/q/gks_c_api.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/gks_recorder.h"
 #include "report_fixture.h"
 
@@ -299,6 +300,29 @@ TEST_F(ReportWriting, NeverPutsAReportInPlaceOfAPipeOrFolder) {
         EXPECT_EQ(fs::status(file).type(), type);
     }
     EXPECT_EQ(entries_in(folder.path()), 3);
+}
+
+// A report that could not be written said only that it failed; its caller could tell the user nothing more.
+TEST_F(ReportWriting, SaysInTheSystemsWordsWhyAReportCouldNotBeWritten) {
+    std::filesystem::create_directory(path("folder.rpq"));
+    ASSERT_EQ(mkfifo(path("pipe.rpq").c_str(), 0600), 0);
+    const std::pair<const char*, const char*> opened[] = {
+        {"folder.rpq", "Is a directory"}, {"pipe.rpq", "no regular file"}, {"missing/x.rpq", "No such file or directory"}};
+    for (const auto& [name, reason] : opened) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(workstations().open(report_workstation, path(name), metafile_output), WorkstationStatus::failed);
+        EXPECT_EQ(workstations().writer_failure(), reason);
+    }
+    ASSERT_EQ(workstations().open(report_workstation, path("full.rpq"), metafile_output), WorkstationStatus::done);
+    {
+        // Held to its size, a file fails its writes as on a full disk.
+        const qvx::q::testkit::FileSizeLimit full(64);
+        for (int line = 0; line < 2000; ++line)
+            ASSERT_NO_FATAL_FAILURE(draw_a_line());
+        EXPECT_EQ(workstations().close(report_workstation), WorkstationStatus::failed);
+    }
+    EXPECT_EQ(workstations().writer_failure(), "File too large");
+    EXPECT_FALSE(std::filesystem::exists(path("full.rpq")));
 }
 
 // Whatever stands beside a report under a name of the writer's own (a pipe, a link to another file) is no part

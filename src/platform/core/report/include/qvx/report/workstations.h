@@ -46,6 +46,8 @@ class Workstations {
     WorkstationStatus discard(int id);
     /// Closes every workstation.
     void close_all();
+    /// Why the last writer that failed to open or close did so, in the system's words; empty when none has.
+    const std::string& writer_failure() const { return writer_failure_; }
 
     /// The reader or writer of an open workstation; null for another id or type.
     ReportReader* reader(int id);
@@ -88,6 +90,7 @@ class Workstations {
     std::map<int, Rectangle> windows_;
     std::map<int, Rectangle> viewports_;
     int selected_ = 0;
+    std::string writer_failure_;
 };
 
 /// The process's workstations, on the process's drawing layer.

@@ -51,6 +51,9 @@ class ReportWriter {
     /// Gives the file up unfinished: it is removed, and whatever stood under the report's name stays.
     void discard();
     bool is_open() const { return file_ != nullptr; }
+    /// Why the file could not be opened or written, in the system's words ("No space left on device", "Is a
+    /// directory"); empty while nothing has failed since it was opened.
+    const std::string& failure() const { return failure_; }
 
     /// Appends `record`; false (and the report marked failed) when it cannot be written or its kind is not from
     /// 1 to 255.
@@ -85,11 +88,14 @@ class ReportWriter {
     void write_split(const q::gks::Item& item);
     void name_picture();
     bool put(const std::vector<std::uint8_t>& bytes);
+    /// Marks the report failed, keeping the first reason given.
+    void fail(const std::string& reason);
 
     q::gks::Layer& layer_;
     std::unique_ptr<os::FileReplacement> file_;
     std::uint64_t position_ = 0;
     bool failed_ = false;
+    std::string failure_;
     bool picture_open_ = false;
     int modules_started_ = 0;
     int sink_ = 0;
