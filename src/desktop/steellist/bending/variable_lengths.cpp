@@ -101,8 +101,8 @@ void CKoltDoc::PrintVariableLengthHead(int x0, int blocks, int blockStep) {
 
 void CKoltDoc::PrintVariableLengthTable(int index) {
     const SM_POS& position = m_BarPositions[std::size_t(index)];
-    const int kept = m_Options.m_Millimeter;
-    m_Options.m_Millimeter = m_Options.m_BendingshapeMm;
+    // The variants' lengths take the millimetre switch of the bending shapes.
+    const MillimetreScope millimetres(m_Options, m_Options.m_BendingshapeMm);
     PageGeometry& page = koltPage();
     const BendingListState& state = m_BendingList;
     const int H = page.g_CharHeight;
@@ -164,7 +164,6 @@ void CKoltDoc::PrintVariableLengthTable(int index) {
     }
     page.g_CurrentY = lowest - H / 3 - H;
     leaveLineGap(pageTop, page.g_CurrentY);
-    m_Options.m_Millimeter = kept;
 }
 
 void CKoltDoc::repeatPositionMark(const SM_POS& position) {

@@ -240,16 +240,17 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     right(barsLeft, line2, countText(bars.edgeBarsLeftQ));
     right(barsRight, line1, countText(bars.edgeBarsRightL));
     right(barsRight, line2, countText(bars.edgeBarsRightQ));
-    const int millimetreOutput = m_Options.m_Millimeter;
-    m_Options.m_Millimeter = 0;
-    const double factor = m_Options.m_Einheitenfaktor;
-    right(lengthWidth, line1, FormatLength(1, inListUnit(type.m_Laenge)).trimmed());
-    right(lengthWidth, line2, FormatLength(1, inListUnit(type.m_Breite)).trimmed());
-    m_Options.m_Millimeter = millimetreOutput;
+    {
+        // The mesh sizes print without the millimetre switch: in metres, or inches in an inch list.
+        const MillimetreScope metres(m_Options, 0);
+        right(lengthWidth, line1, FormatLength(1, inListUnit(type.m_Laenge)).trimmed());
+        right(lengthWidth, line2, FormatLength(1, inListUnit(type.m_Breite)).trimmed());
+    }
     right(overhangLeft, line1, countText(bars.overhangLeftL));
     right(overhangLeft, line2, countText(bars.overhangLeftQ));
     right(overhangRight, line1, countText(bars.overhangRightL));
     right(overhangRight, line2, countText(bars.overhangRightQ));
+    const double factor = m_Options.m_Einheitenfaktor;
     const double areaFactor = factor * factor;
     const double oneMesh = double(type.m_Breite * factor) * (type.m_Laenge * factor) * type.m_Gewicht / areaFactor;
     right(weight, nameLine, FormatNumber(1, oneMesh).trimmed());

@@ -116,40 +116,41 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     };
 
     int top = head();
-    const int millimetres = m_Options.m_Millimeter;
-    m_Options.m_Millimeter = 0;
     double sum = 0;
-    for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
-        const MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
-        if (type.m_AnzahlMatten == 0)
-            continue;
-        if (graphic && page.g_CurrentY - 2 * page.g_LineHeight < page.g_PageBottom) {
-            drawBorders(top, page.g_CurrentY - offset, page.g_CurrentY - offset);
-            OutputPicture();
-            ResetDrawingOrigin();
-            if (dxfMode) {
-                DxfEndBlockAndInsert();
-                DxfBeginBlock(0);
+    {
+        // The mesh sizes print without the millimetre switch: in metres, or inches in an inch list.
+        const MillimetreScope metres(m_Options, 0);
+        for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
+            const MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
+            if (type.m_AnzahlMatten == 0)
+                continue;
+            if (graphic && page.g_CurrentY - 2 * page.g_LineHeight < page.g_PageBottom) {
+                drawBorders(top, page.g_CurrentY - offset, page.g_CurrentY - offset);
+                OutputPicture();
+                ResetDrawingOrigin();
+                if (dxfMode) {
+                    DxfEndBlockAndInsert();
+                    DxfBeginBlock(0);
+                }
+                top = head();
             }
-            top = head();
-        }
-        SetTextSize(2);
-        TableLine line;
-        line.cells[0] = kolt::formattedNumber(type.m_AnzahlMatten, col(0).format);
-        line.cells[1] = type.m_Name;
-        line.cells[2] = FormatLength(col(2).width, inListUnit(type.m_Laenge));
-        line.cells[3] = FormatLength(col(3).width, inListUnit(type.m_Breite));
-        line.cells[4] = grossWeightCell(type);
-        sum += kolt::leadingDouble(line.cells[4]);
-        if (graphic) {
-            drawLine(line);
-            DrawHorizontalLine(page.g_CurrentY - offset);
-        } else {
-            kolt::prtText(0, textLine(line));
-            kolt::endLine();
+            SetTextSize(2);
+            TableLine line;
+            line.cells[0] = kolt::formattedNumber(type.m_AnzahlMatten, col(0).format);
+            line.cells[1] = type.m_Name;
+            line.cells[2] = FormatLength(col(2).width, inListUnit(type.m_Laenge));
+            line.cells[3] = FormatLength(col(3).width, inListUnit(type.m_Breite));
+            line.cells[4] = grossWeightCell(type);
+            sum += kolt::leadingDouble(line.cells[4]);
+            if (graphic) {
+                drawLine(line);
+                DrawHorizontalLine(page.g_CurrentY - offset);
+            } else {
+                kolt::prtText(0, textLine(line));
+                kolt::endLine();
+            }
         }
     }
-    m_Options.m_Millimeter = millimetres;
     const int rowsEnd = page.g_CurrentY - offset;
 
     if (sum > 0) {
