@@ -1,6 +1,7 @@
 // The summary bending list: per bar steel grade and diameter the straight bars (fixed and standard lengths)
 // beside the machined bars, with counts, lengths and weights and their totals.
 
+#include <algorithm>
 #include <array>
 
 #include "document/kolt_doc.h"
@@ -141,16 +142,24 @@ class SummaryGradeTable {
         y_[4] = y - a_;
         y -= lineH;
         const double both = straight.weight + bent.weight;
-        text(caption(totalAmount), c_[7], y, Align::left);
-        rightAt(doc_.FormatNumber(1, both), 8, y);
+        captionAndSum(caption(totalAmount), doc_.FormatNumber(1, both), y);
         if (doc_.m_PlanMultiplier > 1) {
             y -= lineH;
-            text(CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
-                     kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
-                 c_[7], y, Align::left);
-            rightAt(doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), 8, y);
+            captionAndSum(CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
+                              kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
+                          doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), y);
         }
         return y;
+    }
+
+    /// A grand total right-aligned in the last column, its caption from the centre of the machined length column
+    /// on, or further left where it would come nearer to the sum than a blank.
+    void captionAndSum(const QString& label, const QString& sum, int y) {
+        const int charWidth = printedCharWidth(page_);
+        const int sumStart = x_[8] - a_ - int(sum.size()) * charWidth;
+        const int latestStart = sumStart - (int(label.size()) + 1) * charWidth;
+        text(label, std::max(x_[0] + a_, std::min(c_[7], latestStart)), y, Align::left);
+        rightAt(sum, 8, y);
     }
 
     void drawFrame() {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "plugin/kolt_module_plugin.h"
+#include "printed_pdf.h"
 #include "report_page_view.h"
 #include "settings/options.h"
 #include "steel_list_fixture.h"
@@ -46,6 +47,74 @@ TEST_F(SummaryTablesInTheBrowser, FollowTheBarScheduleAndTheSpacerList) {
     if (const QString picture = qEnvironmentVariable("KOLT_SUMMARY_SCREENSHOT"); !picture.isEmpty())
         view.grab().save(picture);
     plugin->closeFile(list);
+    delete plugin;
+}
+
+// The grand total and the total of the plan's copies stand right-aligned in the last column with their captions
+// before them: from the machined length's centre they ran into their sums, "Total amount" into 63.200 and the copy
+// count 3 into 43659.600, which then read as 343659.600.
+TEST_F(SummaryTablesInTheBrowser, TheGrandTotalsStandABlankFromTheirCaptions) {
+    useShippedProfile();
+    const struct {
+        const char* bars;
+        const char* copies;
+        const char* total;
+        const char* ofCopies;
+    } cases[] = {
+        // 3000 m of d28 at 4.830 kg/m straight, 40 m of d16 at 1.580 kg/m machined.
+        {"PDAT proj 3\nP 1 250 28 12.0\nP 2 10 16 4.0\nBGFM A3 - - 0.5 3.0 0.5\n", "3", "14553.200", "43659.600"},
+        // 12 m of d12 at 0.888 kg/m machined alone.
+        {"PDAT proj 12\nP 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n", "12", "10.656", "127.872"},
+    };
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bars);
+        const QString list =
+            writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + c.bars + "ENDE\n").c_str());
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        ASSERT_NE(opened, nullptr);
+        koltModuleOptions().g_SummeBiegeListe = 1;
+        opened->m_Options.m_Biegeliste = 0;
+        ASSERT_TRUE(opened->RebuildReport());
+        std::vector<PrintedWord> words;
+        {
+            ReportPageView shown;
+            ASSERT_TRUE(shown.open(folder.filePath("totals.rpq")));
+            const QString pdf = folder.filePath("totals.pdf");
+            printReport(shown, pdf);
+            photographPages(pdf, QStringLiteral("totals") + c.copies);
+            words = printedWords(pdf);
+        }
+        plugin->closeFile(list);
+        const auto summaryPage = [&](int page) {
+            return std::ranges::any_of(
+                words, [&](const PrintedWord& word) { return word.page == page && word.text.endsWith("amount"); });
+        };
+        // The word that ends nearest before the sum on its line.
+        const auto before = [&](const PrintedWord& sum) {
+            const PrintedWord* nearest = nullptr;
+            for (const PrintedWord& word : words)
+                if (&word != &sum && word.page == sum.page && std::abs(word.top - sum.top) < 1.0 &&
+                    word.right <= sum.right && (!nearest || word.right > nearest->right))
+                    nearest = &word;
+            return nearest;
+        };
+        for (const auto& [caption, sum] : {std::pair{"amount", c.total}, {c.copies, c.ofCopies}}) {
+            // The lowest of the sum's words on the summary's page, under the rows and the "Total" line with the same
+            // number.
+            const PrintedWord* printed = nullptr;
+            for (const PrintedWord& word : words)
+                if (word.text == QLatin1String(sum) && summaryPage(word.page) && (!printed || word.top > printed->top))
+                    printed = &word;
+            ASSERT_NE(printed, nullptr) << sum << " is not printed as a word of its own";
+            const PrintedWord* last = before(*printed);
+            ASSERT_NE(last, nullptr) << sum << " has no caption";
+            EXPECT_EQ(last->text, QString::fromLatin1(caption));
+            const double blank = 0.6 * (printed->bottom - printed->top) / 1.16;
+            EXPECT_GE(printed->left - last->right, 0.9 * blank) << caption << " and " << sum << " run together";
+        }
+    }
     delete plugin;
 }
 
