@@ -38,6 +38,12 @@ constexpr int listed_files = 10;
 /// The file picker's standard filter of reports.
 constexpr int reportFilter = 4;
 
+/// Whether `path` names the file of any of `files`, by its name or through a link.
+template <class Record>
+bool namesAny(const std::vector<Record*>& files, const QString& path) {
+    return std::any_of(files.begin(), files.end(), [&path](const RpqFile* file) { return file->isFile(path); });
+}
+
 }  // namespace
 
 void PgrDoc::emitAllSignals() {
@@ -111,9 +117,7 @@ void PgrDoc::slotTestRefresh() {
     std::vector<RpqFile*> changed;
     for (const auto& file : model_->files()) {
         if (!file->changed() || !QFileInfo::exists(file->path)) continue;
-        const bool named = std::any_of(changed.begin(), changed.end(),
-                                       [&file](const RpqFile* other) { return other->isFile(file->path); });
-        if (!named) changed.push_back(file.get());
+        if (!namesAny(changed, file->path)) changed.push_back(file.get());
     }
     if (changed.empty()) return;
     if (!pgrInit.forceRefresh()) {
@@ -151,7 +155,11 @@ QString PgrDoc::chooseSaveAsSource() {
     list->setObjectName(QStringLiteral("list_rpqs"));
     const QDir current = QDir::current();
     bool ownFound = false;
+    // A file named twice, also through a link, is one file to copy, listed under the name it was first named by.
+    std::vector<const RpqFile*> listed;
     for (const auto& file : model_->files()) {
+        if (namesAny(listed, file->path)) continue;
+        listed.push_back(file.get());
         const QFileInfo info(file->path);
         auto* item = new QListWidgetItem(info.absolutePath() == current.absolutePath() ? info.fileName() : file->path, list);
         item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPointer>
@@ -536,6 +537,33 @@ TEST_F(ReportWindow, AskingToReloadAFileNamedTwiceNamesItOnceAndReadsEachRecordO
         for (auto at = messages.find(unread); at != std::string::npos; at = messages.find(unread, at + 1)) ++told;
         EXPECT_EQ(told, 2u) << messages;
         EXPECT_EQ(moduleTexts(model), "PROGC ");
+    }
+}
+
+// "Save As" lists each open file once, also one named twice, by one name or through a link, under the name it was
+// first named by: the files to copy from, not the names they were given.
+TEST_F(ReportWindow, SaveAsListsAFileNamedTwiceOnce) {
+    TemporaryReport further{"window_further_saved"};
+    ASSERT_TRUE(further.write([](auto& writer) { writeModule(writer, "PROGD - further", 0); }));
+    const LinkTo link(further);
+    for (const QString& second : {further.qpath(), link.path()}) {
+        SCOPED_TRACE(second.toStdString());
+        host.reset();
+        host = std::make_unique<TestHost>(QStringList{"-rpqs:" + further.qpath() + ";" + second}, 1);
+        PgrView* window = open(plain);
+        ASSERT_EQ(moduleTexts(window->document()->rpqModel()), "PROGC PROGD PROGD ");
+        QStringList rows;
+        {
+            const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QDialog>([&](QDialog& dialog) {
+                const auto* list = dialog.findChild<QListWidget*>("list_rpqs");
+                ASSERT_NE(list, nullptr);
+                for (int row = 0; row < list->count(); ++row) rows << list->item(row)->text();
+                dialog.reject();
+            }));
+            window->document()->slotFileSaveAs();
+        }
+        const QStringList files = {QFileInfo(plain.qpath()).fileName(), QFileInfo(further.qpath()).fileName()};
+        EXPECT_EQ(rows.join(" | ").toStdString(), files.join(" | ").toStdString());
     }
 }
 
