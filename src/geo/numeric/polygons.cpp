@@ -19,17 +19,28 @@ constexpr double on_edge_deviation = 0.031415925833697254;
 constexpr double outside_angle_sum = 1.2566370801612687;
 constexpr double shortest_normal = 1e-12f;
 
-// The sums of Newell's method over the closed loop.
-Vec3 newell_sums(std::span<const Vec3> vertices) {
+// The sums of Newell's method over the closed loop, taken of the vertices scaled by one power of two that
+// brings the largest coordinate near 1, so that the products neither overflow nor vanish however large or
+// small the polygon. The sums are those of the vertices as given times 2^-exponent, exactly: every ordinary
+// sum is the same, bit for bit, once scaled back.
+ScaledVector<double> newell_sums(std::span<const Vec3> vertices) {
+    double largest = 0;
+    for (const Vec3& v : vertices) {
+        largest = std::max({largest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    }
+    const int shift = largest > 0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
+    const auto scaled = [shift](const Vec3& v) {
+        return Vec3{std::scalbn(v.x, -shift), std::scalbn(v.y, -shift), std::scalbn(v.z, -shift)};
+    };
     Vec3 sums;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vec3& a = vertices[i];
-        const Vec3& b = vertices[(i + 1) % vertices.size()];
+        const Vec3 a = scaled(vertices[i]);
+        const Vec3 b = scaled(vertices[(i + 1) % vertices.size()]);
         sums.x += (a.y - b.y) * (a.z + b.z);
         sums.y += (a.z - b.z) * (a.x + b.x);
         sums.z += (a.x - b.x) * (a.y + b.y);
     }
-    return sums;
+    return {sums, 2 * shift};
 }
 
 }  // namespace
@@ -45,20 +56,21 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
         if (std::fabs(ex) <= limit && std::fabs(ey) <= limit) {
             continue;
         }
-        // Taken of the edge and the point's offset each scaled by its power of two, put back exactly, so that
-        // the product neither overflows nor vanishes in a polygon however large or small; the same, bit for
-        // bit, where it would not.
+        // The side is taken of the edge and the point's offset each scaled by its power of two, and compared with
+        // the tolerance brought to that scale, so that it neither overflows nor vanishes in a polygon however
+        // large or small; the comparisons are those of the side itself, the same where it would not.
         const ScaledVector<double> edge = scaled_near_one(Vec3{ex, ey, 0});
         const ScaledVector<double> offset = scaled_near_one(Vec3{point.x - a.x, point.y - a.y, 0});
-        const double side = std::scalbn(edge.v.x * offset.v.y - offset.v.x * edge.v.y, edge.exponent + offset.exponent);
-        if (std::fabs(side) <= limit) {
+        const double side = edge.v.x * offset.v.y - offset.v.x * edge.v.y;
+        const double bound = std::scalbn(limit, -(edge.exponent + offset.exponent));
+        if (std::fabs(side) <= bound) {
             return static_cast<int>(i) + 1;
         }
         if (a.y <= point.y) {
-            if (b.y > point.y && side > limit) {
+            if (b.y > point.y && side > bound) {
                 ++winding;
             }
-        } else if (b.y <= point.y && side < -limit) {
+        } else if (b.y <= point.y && side < -bound) {
             --winding;
         }
     }
@@ -66,7 +78,7 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
 }
 
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
-    const Vec3 normal = newell_sums(vertices);
+    const Vec3 normal = newell_sums(vertices).v;
     int dropped = 0;
     for (int axis = 1; axis < 3; ++axis) {
         if (std::fabs(normal[axis]) > std::fabs(normal[dropped])) {
@@ -92,7 +104,9 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
     // The offsets are taken scaled by their powers of two, so that their lengths and products neither overflow
     // nor vanish however large or small the polygon; the angles, ratios of them, are the same bit for bit.
     std::size_t start = 0;
-    auto offset = [&](std::size_t i) { return scaled_near_one(Vec3f{vertices[i].x - point.x, vertices[i].y - point.y, 0}); };
+    auto offset = [&](std::size_t i) {
+        return scaled_near_one(Vec3f{vertices[i].x - point.x, vertices[i].y - point.y, 0});
+    };
     auto distance = [](const ScaledVector<float>& v) { return std::scalbn(length(v.v), v.exponent); };
     while (start + 1 < vertices.size() && distance(offset(start)) < tolerance) {
         ++start;
@@ -124,9 +138,13 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
 }
 
 Vec3 QDB_GEOX_DPOLYNORM3D(std::span<const Vec3> vertices) {
-    const Vec3 sums = newell_sums(vertices);
-    const double size = length(sums);
-    return size > shortest_normal ? sums / size : sums;
+    const ScaledVector<double> sums = newell_sums(vertices);
+    const double size = length(sums.v);
+    if (std::scalbn(size, sums.exponent) > shortest_normal) {
+        return sums.v / size;
+    }
+    return {std::scalbn(sums.v.x, sums.exponent), std::scalbn(sums.v.y, sums.exponent),
+            std::scalbn(sums.v.z, sums.exponent)};
 }
 
 }  // namespace qvx::geo

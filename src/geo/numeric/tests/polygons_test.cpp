@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace qvx::geo {
@@ -86,6 +87,39 @@ TEST(PointInPolygon, PlacesPointsInPolygonsOfAnySize) {
         const std::vector<Vec2f> diamond = {{k, 0}, {0, k}, {-k, 0}, {0, -k}, {k, 0}};
         EXPECT_EQ(QDB_GEOX_PTINPOLY({0.1f * k, 0.2f * k}, diamond, 0), polygon_result::inside);
         EXPECT_EQ(QDB_GEOX_PTINPOLY({0.8f * k, 0.8f * k}, diamond, 0), polygon_result::outside);
+    }
+}
+
+TEST(PointInPolygon, PlacesPointsInSmallPolygonsWithoutTolerance) {
+    // With no tolerance the sign of each side decides; the side, a product of coordinates, vanished below
+    // about 1e-162, so that every point of a diamond of size 1e-200 lay on its first edge.
+    for (const double k : {1e-200, 1e-300}) {
+        SCOPED_TRACE(k);
+        const std::vector<Vec2> diamond = {{k, 0}, {0, k}, {-k, 0}, {0, -k}};
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0.1 * k, 0.2 * k}, diamond, 0.0), polygon_result::inside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({0.8 * k, 0.8 * k}, diamond, 0.0), polygon_result::outside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({-0.5 * k, -0.5 * k}, diamond, 0.0), 3);
+    }
+}
+
+TEST(PointInSpatialPolygon, ProjectsPolygonsOfAnySizeAlongTheirNormal) {
+    // Newell's sums, products of coordinates, vanished for small polygons and overflowed for large ones, so
+    // that the polygon was projected onto a plane it stands upright on. A tilted square on z = x / 2 + y / 4;
+    // in plan the point (0.5, 0.5) k is inside, (1.5, 0.5) k outside and (1, 0.5) k on the second edge.
+    for (const double k : {1e-300, 1e-200, 1e-100, 1.0, 1e100, 1e160, 1e300}) {
+        SCOPED_TRACE(k);
+        const auto on_plane = [k](double x, double y) { return Vec3{x * k, y * k, (x / 2 + y / 4) * k}; };
+        const std::vector<Vec3> square = {on_plane(0, 0), on_plane(1, 0), on_plane(1, 1), on_plane(0, 1)};
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(on_plane(0.5, 0.5), square, 0.0), polygon_result::inside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(on_plane(1.5, 0.5), square, 0.0), polygon_result::outside);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY3D(on_plane(1, 0.5), square, 0.0), 2);
+        if (k >= 1) {  // smaller ones keep their sums, as their normal is shorter than 1e-12
+            const Vec3 normal = QDB_GEOX_DPOLYNORM3D(square);
+            const double size = std::sqrt(1.3125);
+            EXPECT_NEAR(normal.x, -0.5 / size, 1e-15);
+            EXPECT_NEAR(normal.y, -0.25 / size, 1e-15);
+            EXPECT_NEAR(normal.z, 1 / size, 1e-15);
+        }
     }
 }
 
