@@ -207,6 +207,12 @@ TEST_F(DifferenceList, WhatCannotBeSubtractedChangesNothing) {
     EXPECT_EQ(dialogs.messages,
               QStringList{"Unusable value (number nan) in line 3 of the difference list: P 1 2 12 nan"});
     EXPECT_EQ(document.m_BarPositions[0].count, 5);
+    // A length of 5.5 m written with a decimal comma took its pieces off the bar of 5 m.
+    dialogs.messages.clear();
+    EXPECT_FALSE(subtract(head + "P 1 2 12 5,5\n"));
+    EXPECT_EQ(dialogs.messages,
+              QStringList{"Unusable value (number 5,5) in line 3 of the difference list: P 1 2 12 5,5"});
+    EXPECT_EQ(document.m_BarPositions[0].count, 5);
     dialogs.messages.clear();
     EXPECT_FALSE(subtract(head + "MEMB 2147483648 Wand\nP 1 2 12 5\n"));
     EXPECT_EQ(dialogs.messages, QStringList{"Unusable value (member multiplier 2147483648) in line 3 of the "
