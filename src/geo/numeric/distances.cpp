@@ -105,7 +105,8 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     const Vec3 half = (e2 - e1) / 2.0;
     const Vec3 from_middle = point - (e1 + e2) / 2.0;
     const double squared_half = squared_length(half);
-    if (minimum_half_length * minimum_half_length > squared_half || squared_half == 0) {
+    // Only a segment of no length is a point however small the minimum: a short one's square may vanish.
+    if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
         return {length_in_range(from_middle), 0};
     }
     // The foot taken of both vectors scaled by their powers of two, which are put back exactly, so that it
@@ -150,11 +151,12 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     if (dot(gamma_cross, normal) < 0) {
         gamma = -gamma;
     }
-    // A point so far from a small triangle that its projection is lost in rounding has no weights a number holds.
-    if (!std::isfinite(beta) || !std::isfinite(gamma)) {
+    // A point so far from a small triangle that its projection is lost in rounding, or that its weights are
+    // beyond the largest double, has no weights a number holds.
+    double alpha = 1 - beta - gamma;
+    if (!std::isfinite(alpha)) {
         return from_centroid(point, a, u1, u2);
     }
-    double alpha = 1 - beta - gamma;
     if (alpha < weight_limit) {
         pull_in(alpha, gamma, beta);
     } else if (gamma < weight_limit) {

@@ -205,6 +205,28 @@ TEST(PointToSegment, MeasuresPointsAndSegmentsOfAnySize) {
     }
 }
 
+TEST(PointToSegment, MeasuresFromSegmentsTooShortToSquare) {
+    // With no minimum half-length only a segment of no length is a point; one of 2e-200, whose squared length
+    // vanishes, was taken as its midpoint.
+    const struct {
+        int flags;
+        Vec3 point;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {0, {3e-200, 1e-200, 0}, std::hypot(1e-200, 1e-200), 1},
+        {0, {1e-200, 5e-201, 0}, 5e-201, 0},
+        {0, {-1e-200, 0, 0}, 1e-200, -1},
+        {segment_flags::unbounded, {5e-200, 0, 0}, 0, 4},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << " " << row.point.y);
+        const auto found = QDB_GEOX_PLDIST(row.flags, row.point, {0, 0, 0}, {2e-200, 0, 0}, 0);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
 TEST(PointToTriangle, WeighsTheProjectedPoint) {
     const struct {
         Vec3 point;
@@ -274,6 +296,17 @@ TEST(PointToTriangle, WeighsAndMeasuresAtAnySize) {
     const auto high = QDB_GEOX_TRIDIST({0.25e-200, 0.25e-200, 1e200}, {0, 0, 0}, {1e-200, 0, 0}, {0, 1e-200, 0});
     EXPECT_EQ(high.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
     EXPECT_DOUBLE_EQ(high.distance, 1e200);
+}
+
+TEST(PointToTriangle, WeighsAPointBeyondTheWeightsOfASmallTriangleAsOverANullOne) {
+    // Beside a triangle of 1e-300 a point 1e8 away has weights near 1e308 each, which a double holds, but
+    // the third, 1 less both, does not: the distance and the weights were not numbers.
+    for (const Vec3& point : {Vec3{1e8, 1e8, 0}, Vec3{1.5e8, 1e8, 3}, Vec3{-1e8, -1e8, 0}}) {
+        SCOPED_TRACE(point.x);
+        const auto found = QDB_GEOX_TRIDIST(point, {0, 0, 0}, {1e-300, 0, 0}, {0, 1e-300, 0});
+        EXPECT_EQ(found.weights, (Vec3{0.3333333f, 0.3333333f, 0.3333333f}));
+        EXPECT_DOUBLE_EQ(found.distance, std::hypot(point.x, point.y, point.z));
+    }
 }
 
 TEST(PointToTriangle, MeasuresANullTriangleFromItsCentroidAnywhere) {
