@@ -114,6 +114,17 @@ TEST(SummaryFile, IsNeverWrittenOverASteelListOrProjectDatabase) {
         if (linked)
             QFile::remove(path);
     }
+    // Nor is anything made where a chain of links ends in no file, nor a loop of links replaced by the summary.
+    ASSERT_TRUE(QFile::link(folder.filePath("nothere.mdb"), folder.filePath("hop.sum")));
+    ASSERT_TRUE(QFile::link(folder.filePath("hop.sum"), folder.filePath("chain.sum")));
+    ASSERT_TRUE(QFile::link(folder.filePath("round.sum"), folder.filePath("loop.sum")));
+    ASSERT_TRUE(QFile::link(folder.filePath("loop.sum"), folder.filePath("round.sum")));
+    for (const char* chosen : {"chain.sum", "loop.sum"}) {
+        SCOPED_TRACE(chosen);
+        EXPECT_EQ(kolt::writeSummaryFile(folder.filePath(chosen), twoDatabases()), "it is a link that leads to no file");
+        EXPECT_TRUE(QFileInfo(folder.filePath(chosen)).isSymLink());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("nothere.mdb")));
     // A link to another summary file is that file, which the user chose to replace.
     const QString other = folder.filePath("other.sum");
     writeFile(other, stored);
