@@ -59,7 +59,9 @@ int chordCount(double sweep, double ratio, double tol) {
 
 }  // namespace
 
-std::unique_ptr<Curve2d> Curve2d::trim(const Interval&) const { throw std::runtime_error("not implemented"); }
+std::unique_ptr<Curve2d> Curve2d::trim(const Interval&) const {
+    throw std::runtime_error("not implemented");
+}
 
 std::pair<std::unique_ptr<Curve2d>, std::unique_ptr<Curve2d>> Curve2d::split(double) const {
     throw std::runtime_error("not implemented");
@@ -69,15 +71,25 @@ std::pair<std::unique_ptr<Curve2d>, std::unique_ptr<Curve2d>> Curve2d::split(dou
 
 Line2d::Line2d(const Point2d& a, const Point2d& b) : m_start(a), m_end(b), m_domain(0, a.distanceTo(b)) {}
 
-std::unique_ptr<Line2d> Line2d::create(const Point2d& a, const Point2d& b) { return std::make_unique<Line2d>(a, b); }
+std::unique_ptr<Line2d> Line2d::create(const Point2d& a, const Point2d& b) {
+    return std::make_unique<Line2d>(a, b);
+}
 
-Line2d* Line2d::duplicate() const { return new Line2d(*this); }
+Line2d* Line2d::duplicate() const {
+    return new Line2d(*this);
+}
 
-double Line2d::length() const { return m_start.distanceTo(m_end); }
+double Line2d::length() const {
+    return m_start.distanceTo(m_end);
+}
 
-Vector2d Line2d::directionAtStart() const { return (m_end - m_start) / m_domain.length(); }
+Vector2d Line2d::directionAtStart() const {
+    return (m_end - m_start) / m_domain.length();
+}
 
-Vector2d Line2d::directionAtEnd() const { return directionAtStart(); }
+Vector2d Line2d::directionAtEnd() const {
+    return directionAtStart();
+}
 
 bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     const double d0 = m_domain.start();
@@ -94,13 +106,18 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
         s = std::clamp(s, std::min(d0, d1), std::max(d0, d1));
     }
     const double u = (s - d0) / (d1 - d0);
-    p = Point2d(m_start.x() * (1 - u) + m_end.x() * u, m_start.y() * (1 - u) + m_end.y() * u);
     t = Vector2d((m_end.x() - m_start.x()) / (d1 - d0), (m_end.y() - m_start.y()) / (d1 - d0));
-    if (!finite(p)) {
-        // Far beyond a short line u, or its products with the ends, overflow: the point is taken from the start
-        // along the tangent. Beyond the largest double, or at a station that is not a number, there is none.
-        p = Point2d(m_start.x() + t.x() * (s - d0), m_start.y() + t.y() * (s - d0));
+    if (u >= 0 && u <= 1) {
+        p = Point2d(m_start.x() * (1 - u) + m_end.x() * u, m_start.y() * (1 - u) + m_end.y() * u);
+    } else {
+        // Beyond the ends the point is taken from the nearer end along the tangent: the interpolation's two
+        // terms grow with u there, and overflow or cancel to a point off the line.
+        const bool before = !(u > 1);
+        const Point2d& end = before ? m_start : m_end;
+        const double along = s - (before ? d0 : d1);
+        p = Point2d(end.x() + t.x() * along, end.y() + t.y() * along);
     }
+    // Beyond the largest double, or at a station that is not a number, there is no point.
     return finite(p);
 }
 
@@ -253,26 +270,37 @@ std::unique_ptr<Arc2d> Arc2d::create(const Point2d& centre, const Point2d& start
     return std::make_unique<Arc2d>(centre, start, end);
 }
 
-std::unique_ptr<Arc2d> Arc2d::create(const Point2d& start, const Vector2d& direction, double radius,
-                                     double angle) {
+std::unique_ptr<Arc2d> Arc2d::create(const Point2d& start, const Vector2d& direction, double radius, double angle) {
     return std::make_unique<Arc2d>(start, direction, radius, angle);
 }
 
-Arc2d* Arc2d::duplicate() const { return new Arc2d(*this); }
+Arc2d* Arc2d::duplicate() const {
+    return new Arc2d(*this);
+}
 
-double Arc2d::sense() const { return m_end_angle - m_start_angle < 0 ? -1.0 : 1.0; }
+double Arc2d::sense() const {
+    return m_end_angle - m_start_angle < 0 ? -1.0 : 1.0;
+}
 
 Point2d Arc2d::pointAt(double angle) const {
     return m_center + Vector2d(std::cos(angle), std::sin(angle)) * m_radius;
 }
 
-Point2d Arc2d::startPoint() const { return pointAt(m_start_angle); }
+Point2d Arc2d::startPoint() const {
+    return pointAt(m_start_angle);
+}
 
-Point2d Arc2d::endPoint() const { return pointAt(m_end_angle); }
+Point2d Arc2d::endPoint() const {
+    return pointAt(m_end_angle);
+}
 
-Vector2d Arc2d::directionAtStart() const { return (startPoint() - m_center).rotated(sense() * pi / 2); }
+Vector2d Arc2d::directionAtStart() const {
+    return (startPoint() - m_center).rotated(sense() * pi / 2);
+}
 
-Vector2d Arc2d::directionAtEnd() const { return directionAtStart().rotated(m_end_angle - m_start_angle); }
+Vector2d Arc2d::directionAtEnd() const {
+    return directionAtStart().rotated(m_end_angle - m_start_angle);
+}
 
 double Arc2d::nearMiddle(double s, double length) const {
     const double turn = 2 * pi * m_radius;
@@ -342,7 +370,9 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     return true;
 }
 
-bool Arc2d::intersect(const Curve2d&, double&, double&, EvaluationMode) const { return false; }
+bool Arc2d::intersect(const Curve2d&, double&, double&, EvaluationMode) const {
+    return false;
+}
 
 void Arc2d::transform(const Xform& x) {
     const double sweep = m_end_angle - m_start_angle;

@@ -1,6 +1,8 @@
 // Plane lines, arcs, their chains and the chain builder. Expected values are worked by hand from the closed
 // forms: a line is A + u (B - A), an arc C + r (cos a, sin a) with its length r |a1 - a0|.
 
+#include "qvx/geo/classes/curves2d.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include <random>
 #include <stdexcept>
 
-#include "qvx/geo/classes/curves2d.h"
 #include "qvx/geo/classes/poly_curve2d.h"
 
 namespace qvx::geo {
@@ -51,9 +52,9 @@ TEST(Line2d, ExtendsFarBeyondAShortLine) {
         double s;
         Point2d p;
     };
-    for (const Case& c : {Case{Line2d({0, 0}, {1e-4, 0}), 1e306, {1e306, 0}},
-                          Case{Line2d({0, 0}, {0, -1e-4}), -1e306, {0, 1e306}},
-                          Case{Line2d({1e300, 1}, {1e300 + 1e285, 1}), 1e295, {1e300 + 1e295, 1}}}) {
+    for (const Case& c :
+         {Case{Line2d({0, 0}, {1e-4, 0}), 1e306, {1e306, 0}}, Case{Line2d({0, 0}, {0, -1e-4}), -1e306, {0, 1e306}},
+          Case{Line2d({1e300, 1}, {1e300 + 1e285, 1}), 1e295, {1e300 + 1e295, 1}}}) {
         SCOPED_TRACE(c.s);
         Point2d p;
         Vector2d t;
@@ -68,6 +69,21 @@ TEST(Line2d, ExtendsFarBeyondAShortLine) {
     EXPECT_FALSE(Line2d({0, 0}, {1, 0}).eval(std::numeric_limits<double>::quiet_NaN(), p, t, Curve2d::ALTERNATE));
 }
 
+TEST(Line2d, ExtendsAShortLineFarFromTheOriginAlongItself) {
+    // The point was interpolated between the ends also beyond them, where the two terms grow with the distance
+    // and cancel: 1e6 beyond a line 1.5e-4 long some 2e10 from the origin it lay 2,000 off. The ends and the
+    // direction (3, 4) / 5 are exact in doubles, so the points along the line are too.
+    const Point2d start(0x1p33, 0x1p34);
+    const Line2d line(start, {start.x() + 3 * 0x1p-15, start.y() + 4 * 0x1p-15});
+    for (const double s : {1e6, -1e6, 2.5e9, line.domain().end() + 1.0}) {
+        SCOPED_TRACE(s);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(line.eval(s, p, t, Curve2d::ALTERNATE));
+        EXPECT_NEAR(p.x() - start.x(), 0.6 * s, 1e-5 * std::max(1.0, std::abs(s) * 1e-6));
+        EXPECT_NEAR(p.y() - start.y(), 0.8 * s, 1e-5 * std::max(1.0, std::abs(s) * 1e-6));
+    }
+}
 TEST(Line2d, FindsFeetOnTheInfiniteLineOrTheSegment) {
     const Line2d line({0, 0}, {1, 0});
     double s = 0;
@@ -126,8 +142,8 @@ TEST(Line2d, CrossesLinesHoweverLongOrShort) {
     // Lines so far apart that the offset between them is beyond the largest double have no crossing to give.
     double sa = -1;
     double sb = -1;
-    EXPECT_FALSE(Line2d({-1.7e308, 0}, {-1.7e308, 1}).intersect(Line2d({1.7e308, 0}, {1.6e308, 1}), sa, sb,
-                                                                  Curve2d::ALTERNATE));
+    EXPECT_FALSE(
+        Line2d({-1.7e308, 0}, {-1.7e308, 1}).intersect(Line2d({1.7e308, 0}, {1.6e308, 1}), sa, sb, Curve2d::ALTERNATE));
 }
 
 TEST(Curve2d, TrimAndSplitAreNotImplemented) {

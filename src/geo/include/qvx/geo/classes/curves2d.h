@@ -83,7 +83,8 @@ class Line2d final : public Curve2d {
     Line2d* duplicate() const override;
     Interval domain() const override { return m_domain; }
     double length() const override;
-    /// With the lowest bit of `mode` set, `s` is clamped into the domain; otherwise the line is extended.
+    /// With the lowest bit of `mode` set, `s` is clamped into the domain; otherwise the line is extended, from the
+    /// nearer end along the tangent.
     /// False, with the start point and a zero tangent, for a domain shorter than 1e-10; false for a point beyond
     /// the largest double or a station that is not a number. The tangent is the derivative by the parameter.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
@@ -133,8 +134,7 @@ class Arc2d final : public Curve2d {
     /// The arc leaving `start` along `direction`, turning left by |angle| for a radius >= 0, right otherwise.
     Arc2d(const Point2d& start, const Vector2d& direction, double radius, double angle);
     static std::unique_ptr<Arc2d> create(const Point2d& centre, const Point2d& start, const Point2d& end);
-    static std::unique_ptr<Arc2d> create(const Point2d& start, const Vector2d& direction, double radius,
-                                         double angle);
+    static std::unique_ptr<Arc2d> create(const Point2d& start, const Vector2d& direction, double radius, double angle);
 
     double radius() const { return m_radius; }
     double start_angle() const { return m_start_angle; }
