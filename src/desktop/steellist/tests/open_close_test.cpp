@@ -138,8 +138,8 @@ TEST_F(OpeningSteelLists, NeverMakesAFileWhereALinkBesideTheListLeadsToNothing) 
         }
         EXPECT_FALSE(QFileInfo::exists(target)) << "nothing is made where the link points";
         EXPECT_TRUE(QFileInfo(beside).isSymLink());
-        EXPECT_EQ(dialogs.messages.filter(beside), QStringList("Problems with the file: " + beside +
-                                                               ", Error: it is a link that leads to no file"));
+        EXPECT_EQ(dialogs.messages.filter(beside),
+                  QStringList("Problems with the file: " + beside + ", Error: it is a link that leads to no file"));
     }
 }
 

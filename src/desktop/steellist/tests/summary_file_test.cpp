@@ -121,7 +121,8 @@ TEST(SummaryFile, IsNeverWrittenOverASteelListOrProjectDatabase) {
     ASSERT_TRUE(QFile::link(folder.filePath("loop.sum"), folder.filePath("round.sum")));
     for (const char* chosen : {"chain.sum", "loop.sum"}) {
         SCOPED_TRACE(chosen);
-        EXPECT_EQ(kolt::writeSummaryFile(folder.filePath(chosen), twoDatabases()), "it is a link that leads to no file");
+        EXPECT_EQ(kolt::writeSummaryFile(folder.filePath(chosen), twoDatabases()),
+                  "it is a link that leads to no file");
         EXPECT_TRUE(QFileInfo(folder.filePath(chosen)).isSymLink());
     }
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("nothere.mdb")));

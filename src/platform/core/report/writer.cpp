@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <system_error>
 #include <filesystem>
 #include <limits>
+#include <system_error>
 
 #include "qvx/os/replace_file.h"
 #include "qvx/report/line_printer.h"

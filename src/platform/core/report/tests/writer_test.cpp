@@ -306,8 +306,9 @@ TEST_F(ReportWriting, NeverPutsAReportInPlaceOfAPipeOrFolder) {
 TEST_F(ReportWriting, SaysInTheSystemsWordsWhyAReportCouldNotBeWritten) {
     std::filesystem::create_directory(path("folder.rpq"));
     ASSERT_EQ(mkfifo(path("pipe.rpq").c_str(), 0600), 0);
-    const std::pair<const char*, const char*> opened[] = {
-        {"folder.rpq", "Is a directory"}, {"pipe.rpq", "no regular file"}, {"missing/x.rpq", "No such file or directory"}};
+    const std::pair<const char*, const char*> opened[] = {{"folder.rpq", "Is a directory"},
+                                                          {"pipe.rpq", "no regular file"},
+                                                          {"missing/x.rpq", "No such file or directory"}};
     for (const auto& [name, reason] : opened) {
         SCOPED_TRACE(name);
         EXPECT_EQ(workstations().open(report_workstation, path(name), metafile_output), WorkstationStatus::failed);
