@@ -119,9 +119,10 @@ QValidator::State validatorState(int code, std::uint32_t bitctrl) {
     if (bitctrl & bits::no_decimal_comma) return QValidator::Intermediate;
     if (code == codes::empty) return (bitctrl & bits::empty_error) ? QValidator::Invalid : QValidator::Intermediate;
     if (code < 0) return QValidator::Intermediate;
-    // A taken value or text may begin one that is free ("2" of "2.001"): it is refused when the input ends.
+    // A taken value or text may begin one that is free ("2" of "2.001"), and a variable of another unit a formula of
+    // the field's ("#L" of "#L*#L" in an area field): they are refused when the input ends.
     static constexpr int intermediate[] = {6,  codes::value_refused, codes::text_refused, 11, 12, 13, 14, 15, 16,
-                                           20, 22, 24, 27};
+                                           20, 22, 24, 27, codes::unit_not_allowed};
     return std::find(std::begin(intermediate), std::end(intermediate), code) != std::end(intermediate)
                ? QValidator::Intermediate
                : QValidator::Invalid;

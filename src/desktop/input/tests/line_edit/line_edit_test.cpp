@@ -1190,6 +1190,41 @@ TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A formula may name a variable of another unit on its way to one the field takes: in an area field "#L", a length,
+// begins "#LX", an area. The key that formed "#L" was refused, so "#LX" could not be typed ("#X" was left); a
+// formula of a variable of another unit is refused when the input ends.
+TEST(TypedLineEdit, AFormulaIsTypedThroughAVariableOfAnotherUnit) {
+    using qvx::h::VariableScopeStore;
+    constexpr int area = 1002;
+    constexpr int millimetre_unit = 16;
+    constexpr int square_metre_unit = 22;
+    const qvx::q::testkit::FreshProcess process;
+    auto store = VariableScopeStore::multiScope(0);
+    store.load();
+    store.variables().push_back({VariableScopeStore::generalName(), "", "L", 250.0, millimetre_unit});
+    store.variables().push_back({VariableScopeStore::generalName(), "", "LX", 3.0, square_metre_unit});
+    store.save();
+    qvx_set_unitset(0);
+    const StrLineEdit rec = record(area, -1, -2, qvx::h::bits::formula_input);
+    const struct {
+        const char* typed;
+        int error;
+        double squareMetres;  // worked by hand
+    } cases[] = {{"#LX*2", 0, 6.0}, {"2+#LX", 0, 5.0}, {"#L*2", qvx::h::codes::unit_not_allowed, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "a"); });
+        retype(field, c.typed);
+        EXPECT_EQ(field->text(), QString(c.typed));
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->getErrorState(), c.error);
+        if (c.error == 0) {
+            EXPECT_NEAR(field->getVal(), c.squareMetres, 1e-12);
+        }
+    }
+}
+
 // A formula typed into a unit field is saved with the typed set's unit behind it, so that it reads back as the same
 // lengths in any unit set, its text kept; variables without a unit are numbers of that unit too. It was saved as
 // typed, so "2*125" typed under millimetres came back as 250 m.
