@@ -7,10 +7,10 @@
 #include <QFileInfo>
 #include <QPushButton>
 
+#include "file_bytes.h"
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
 #include "settings/batch_dialog.h"
-#include "test_files.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QProcess>
 #include <span>
 
+#include "file_bytes.h"
 #include "plugin_fixture.h"
-#include "test_files.h"
 
 namespace {
 

@@ -8,12 +8,12 @@
 #include <cstring>
 
 #include "document/text_files.h"
+#include "file_bytes.h"
 #include "plugin/call_bracket.h"
 #include "qvx/q/settings.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/report/line_printer.h"
 #include "steel_list_fixture.h"
-#include "test_files.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include "file_bytes.h"
 #include "plugin/kolt_globals.h"
-#include "test_files.h"
 
 namespace {
 

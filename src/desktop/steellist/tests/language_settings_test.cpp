@@ -24,7 +24,7 @@
 #include "settings/module_settings.h"
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
-#include "test_files.h"
+#include "file_bytes.h"
 #include <pipe_swap.h>
 
 namespace {

@@ -4,10 +4,10 @@
 #include <QTemporaryDir>
 
 #include "document/kolt_doc.h"
+#include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "recording_dialogs.h"
 #include "settings/text_groups.h"
-#include "test_files.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <functional>
 
 #include "document/kolt_doc.h"
+#include "file_bytes.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "settings/options.h"
-#include "test_files.h"
 
 #include <sys/stat.h>
 

@@ -3,7 +3,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
-#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +19,7 @@
 #include <memory>
 #include <optional>
 
+#include "file_bytes.h"
 #include "plugin_fixture.h"
 #include "project/project_db_link.h"
 #include "test_files.h"
@@ -347,22 +347,6 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseNameIsStoredInAFileName) {
     EXPECT_FALSE(QFileInfo::exists(named));
 }
 
-/// Makes `path` impossible to write, also for the superuser; the destructor undoes it.
-class ReadOnlyFile {
-  public:
-    explicit ReadOnlyFile(QString path) : path_(std::move(path)) { change(true); }
-    ~ReadOnlyFile() { change(false); }
-
-  private:
-    void change(bool readOnly) {
-        if (geteuid() == 0)
-            QProcess::execute(QStringLiteral("chattr"), {readOnly ? "+i" : "-i", path_});
-        else
-            QFile::setPermissions(path_, readOnly ? QFileDevice::ReadOwner : QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    QString path_;
-};
-
 TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessageAndNoSuccess) {
     const QString a = list("p/a.klt", steelList("4712-A"));
     const QString foreign = folder.filePath("p/foreign.mdb");
@@ -380,9 +364,11 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessag
         QFile::remove(database);
         c.prepare();
         const QByteArray before = sha256Of(database);
-        std::optional<ReadOnlyFile> readOnly;
-        if (std::string_view(c.name) == "read-only")
-            readOnly.emplace(database);
+        std::optional<qvx::testing::ReadOnlyFile> readOnly;
+        if (std::string_view(c.name) == "read-only") {
+            readOnly.emplace(QFile::encodeName(database).toStdString());
+            ASSERT_TRUE(readOnly->kept()) << "the database cannot be made read-only here";
+        }
         dialogs.messages.clear();
         setKoltTestMode(1);
         openAndClose(a);

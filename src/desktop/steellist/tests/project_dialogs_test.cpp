@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <memory>
 
+#include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "project/select_database_dialog.h"
 #include "project/summary_dialog.h"
@@ -24,7 +25,6 @@
 #include "qvx/project/project_db.h"
 #include "settings/module_settings.h"
 #include "steel_list_fixture.h"
-#include "test_files.h"
 
 using qvx::testing::ModalAnswer;
 

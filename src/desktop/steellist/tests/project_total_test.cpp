@@ -12,10 +12,10 @@
 #include <QRegularExpression>
 #include <memory>
 
+#include "file_bytes.h"
 #include "plugin_fixture.h"
 #include "project/summary_file.h"
 #include "report_page_view.h"
-#include "test_files.h"
 
 namespace {
 

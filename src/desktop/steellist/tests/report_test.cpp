@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "file_bytes.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/report/reader.h"
 #include "steel_list_fixture.h"
-#include "test_files.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 #include <QProcess>
 
 #include "document/kolt_doc.h"
+#include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "plugin_fixture.h"
-#include "test_files.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <utility>
 
+#include "file_bytes.h"
 #include "project/summary_file.h"
 #include "steel_list_fixture.h"
-#include "test_files.h"
 
 namespace {
 
