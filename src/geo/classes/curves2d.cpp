@@ -35,6 +35,11 @@ bool append_finite(std::vector<Point2d>& out, const std::vector<Point2d>& points
     return true;
 }
 
+/// The station at the fraction m 2^k of `domain`, which holds where the fraction itself overflows.
+double station_at(const Interval& domain, double m, int k) {
+    return domain.start() + std::scalbn(m * (domain.end() - domain.start()), k);
+}
+
 /// The angle of `v` in [0, 2 pi).
 double positiveAngle(const Vector2d& v) {
     const double a = std::atan2(v.y(), v.x());
@@ -163,7 +168,7 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     const double dx = std::scalbn(point.v.x - line.v.x * scaled_u, point.exponent);
     const double dy = std::scalbn(point.v.y - line.v.y * scaled_u, point.exponent);
     distance = Vector2d(dx, dy).length();
-    s = m_domain.start() + std::scalbn(m * (m_domain.end() - m_domain.start()), k);
+    s = station_at(m_domain, m, k);
     return true;
 }
 
@@ -181,32 +186,40 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
     const ScaledVector<double> g =
         scaled_near_one(Vec3{line->m_start.x() - m_start.x(), line->m_start.y() - m_start.y(), 0});
     const double det = f.v.x * e.v.y - e.v.x * f.v.y;
+    // The fractions u and w of the lines are kept as m 2^k, as they overflow for a crossing far beyond a short
+    // line where its station does not.
     double u = 0.5;
     double w = 0.5;
+    int ku = 0;
+    int kw = 0;
     bool found = std::abs(std::scalbn(det, e.exponent + f.exponent)) >= degenerate;
     if (found) {
-        u = std::scalbn((f.v.x * g.v.y - g.v.x * f.v.y) / det, g.exponent - e.exponent);
-        w = std::scalbn((e.v.x * g.v.y - e.v.y * g.v.x) / det, g.exponent - f.exponent);
-        // Lines or an offset between them beyond the largest double give no crossing that a number could hold.
-        if (!std::isfinite(u) || !std::isfinite(w)) {
-            u = 0.5;
-            w = 0.5;
-            found = false;
-        }
+        u = (f.v.x * g.v.y - g.v.x * f.v.y) / det;
+        w = (e.v.x * g.v.y - e.v.y * g.v.x) / det;
+        ku = g.exponent - e.exponent;
+        kw = g.exponent - f.exponent;
         if (mode == STANDARD) {
-            for (double* k : {&u, &w}) {
-                if (*k < -end_margin) {
-                    *k = 0;
-                    found = false;
-                } else if (*k > 1 + end_margin) {
-                    *k = 1;
+            // A crossing beyond either segment is taken at that end.
+            const auto clamp_to_segment = [&found](double& m, int& k) {
+                const double fraction = std::scalbn(m, k);
+                if (fraction < -end_margin || fraction > 1 + end_margin) {
+                    m = fraction < 0 ? 0 : 1;
+                    k = 0;
                     found = false;
                 }
-            }
+            };
+            clamp_to_segment(u, ku);
+            clamp_to_segment(w, kw);
         }
     }
-    sThis = (1 - u) * m_domain.start() + u * m_domain.end();
-    sOther = (1 - w) * line->m_domain.start() + w * line->m_domain.end();
+    sThis = station_at(m_domain, u, ku);
+    sOther = station_at(line->m_domain, w, kw);
+    // Lines or an offset between them beyond the largest double give no crossing that a number could hold.
+    if (!std::isfinite(sThis) || !std::isfinite(sOther)) {
+        sThis = station_at(m_domain, 0.5, 0);
+        sOther = station_at(line->m_domain, 0.5, 0);
+        found = false;
+    }
     return found;
 }
 

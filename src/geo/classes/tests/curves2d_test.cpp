@@ -69,6 +69,30 @@ TEST(Line2d, ExtendsFarBeyondAShortLine) {
     EXPECT_FALSE(Line2d({0, 0}, {1, 0}).eval(std::numeric_limits<double>::quiet_NaN(), p, t, Curve2d::ALTERNATE));
 }
 
+TEST(Line2d, CrossesFarBeyondAShortLine) {
+    // The fraction of the short line overflowed where the station of the crossing does not: 1e306 beyond a line
+    // 1e-4 long there was no crossing, and clamped to the segment it was taken at the middle, not at the end.
+    struct Case {
+        Line2d line;
+        Line2d other;
+        double station;
+        double end;
+    };
+    for (const Case& c : {Case{Line2d({0, 0}, {1e-4, 0}), Line2d({1e306, -1}, {1e306, 1}), 1e306, 1e-4},
+                          Case{Line2d({0, 0}, {0, -1e-4}), Line2d({-1, -1e300}, {1, -1e300}), 1e300, 1e-4},
+                          Case{Line2d({0, 0}, {1e-5, 0}), Line2d({1e305, -1}, {1e305, 1}), 1e305, 1e-5}}) {
+        SCOPED_TRACE(c.station);
+        double s = 0;
+        double t = 0;
+        EXPECT_TRUE(c.line.intersect(c.other, s, t, Curve2d::ALTERNATE));
+        EXPECT_DOUBLE_EQ(s, c.station);
+        EXPECT_DOUBLE_EQ(t, 1);
+        EXPECT_FALSE(c.line.intersect(c.other, s, t, Curve2d::STANDARD));
+        EXPECT_DOUBLE_EQ(s, c.end);
+        EXPECT_DOUBLE_EQ(t, 1);
+    }
+}
+
 TEST(Line2d, ExtendsAShortLineFarFromTheOriginAlongItself) {
     // The point was interpolated between the ends also beyond them, where the two terms grow with the distance
     // and cancel: 1e6 beyond a line 1.5e-4 long some 2e10 from the origin it lay 2,000 off. The ends and the

@@ -95,7 +95,7 @@ class Line2d final : public Curve2d {
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Only with another `Line2d`: anything else gives false with the outputs untouched. With `STANDARD` a
     /// crossing beyond either segment is clamped to its end and reported false. Parallel lines give false, as
-    /// do lines whose crossing no double can hold (their offsets beyond the largest double).
+    /// do lines whose crossing has a station beyond the largest double.
     /// The parameters are written in every case with a line.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
     Point2d startPoint() const override { return m_start; }
