@@ -181,7 +181,7 @@ bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>&
     if (OpenReportFile(m_ReportUnit, path, reportFileKind) == 0 && printAndClose(m_ReportUnit, print))
         return true;
     const QString reason = QString::fromStdString(qvx::report::workstations().writer_failure());
-    kolt::fields::showMessage(fileProblem, problem + QStringLiteral(": ") + reason);
+    kolt::fields::showMessage(fileProblem, reason.isEmpty() ? problem : problem + QStringLiteral(": ") + reason);
     return false;
 }
 

@@ -8,6 +8,7 @@ Workstations::Station* Workstations::find(int id) {
 }
 
 WorkstationStatus Workstations::open(int id, const std::string& path, int type) {
+    writer_failure_.clear();
     if (id <= 0) {
         return WorkstationStatus::bad_id;
     }
@@ -67,6 +68,7 @@ WorkstationStatus Workstations::discard(int id) {
 }
 
 WorkstationStatus Workstations::end(int id, WriterEnd how) {
+    writer_failure_.clear();
     Station* station = find(id);
     if (!station) {
         return WorkstationStatus::not_open;

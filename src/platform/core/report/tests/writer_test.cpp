@@ -324,6 +324,10 @@ TEST_F(ReportWriting, SaysInTheSystemsWordsWhyAReportCouldNotBeWritten) {
     }
     EXPECT_EQ(workstations().writer_failure(), "File too large");
     EXPECT_FALSE(std::filesystem::exists(path("full.rpq")));
+    // A call that fails otherwise gives no reason of an earlier one.
+    ASSERT_EQ(workstations().open(report_workstation, path("a.rpq"), metafile_output), WorkstationStatus::done);
+    EXPECT_EQ(workstations().open(report_workstation, path("b.rpq"), metafile_output), WorkstationStatus::in_use);
+    EXPECT_EQ(workstations().writer_failure(), "");
 }
 
 // Whatever stands beside a report under a name of the writer's own (a pipe, a link to another file) is no part

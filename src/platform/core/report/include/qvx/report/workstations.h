@@ -46,7 +46,8 @@ class Workstations {
     WorkstationStatus discard(int id);
     /// Closes every workstation.
     void close_all();
-    /// Why the last writer that failed to open or close did so, in the system's words; empty when none has.
+    /// Why the last open or close failed to open or finish a writer's file, in the system's words; empty when that
+    /// call did not fail so.
     const std::string& writer_failure() const { return writer_failure_; }
 
     /// The reader or writer of an open workstation; null for another id or type.
