@@ -20,6 +20,7 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
 #include "pgrview/report_dump.h"
+#include "pgrview/rpq_file.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
 #include "qvx/qt/application.h"
@@ -48,6 +49,13 @@ constexpr int pseudo_length = 4;
 
 QString programWord(const RpqNode* module) {
     return module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+}
+
+/// Whether `file` still opens and stands as its module tree was read, so that its modules can be loaded.
+bool standsAsRead(RpqFile& file) {
+    if (!file.isAsRead() || !file.open()) return false;
+    file.close();
+    return true;
 }
 
 QString tr(const char* text) {
@@ -190,11 +198,12 @@ void PgrDoc::loadAllModules() {
     QCoreApplication::processEvents();
     const std::vector<RpqNode*> modules = model_->moduleList();
     // A module that cannot be read because its file no longer opens, was changed or is cut has named that file:
-    // the file's other modules are not tried, each with a message of its own.
+    // the file's other modules are not tried, each with a message of its own. A module whose records end in damage
+    // has named itself, and the modules after it are read, as they are when the report is read at once.
     std::set<const RpqFile*> failed;
     for (RpqNode* module : modules) {
         if (!module->children.empty() || failed.contains(module->file)) continue;
-        if (!model_->loadModule(module, true)) failed.insert(module->file);
+        if (!model_->loadModule(module, true) && !standsAsRead(*module->file)) failed.insert(module->file);
     }
     model_->reading.progress = nullptr;
     if (bar) bar->hide();

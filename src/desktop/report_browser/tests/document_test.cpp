@@ -317,6 +317,38 @@ TEST_F(Document, NamesOnceTheFileOfALargeReportThatNoLongerOpensWhenItIsReadWhol
     }
 }
 
+// A large report read whole whose module has a damaged record names that module and still reads the modules after
+// it, as the report read at once does.
+TEST_F(Document, ReadsTheModulesAfterADamagedOneOfALargeReportReadWhole) {
+    ASSERT_TRUE(writeTitled(file("large.rpq"), {"PROGA - a", "PROGB - b", "PROGC - c"}, 90));
+    QFile report(file("large.rpq"));
+    ASSERT_TRUE(report.open(QIODevice::ReadWrite));
+    QByteArray bytes = report.readAll();
+    // The kind of the record after the second module's page head, its first line, becomes 0.
+    const QByteArray head = QByteArrayLiteral("Results");
+    const auto line = bytes.indexOf(head, bytes.indexOf("PROGB - b")) + head.size();
+    ASSERT_GT(line, head.size());
+    bytes.replace(line, 4, QByteArray(4, '\0'));
+    ASSERT_TRUE(report.seek(0) && report.write(bytes) == bytes.size());
+    report.close();
+    for (const int limit : {1, 100}) {
+        SCOPED_TRACE(limit);
+        pgrInit.setLargeRpqSize(limit);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::AllData;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(document.openDocument(file("large.rpq")));
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(QStringLiteral("Unexpected error while reading file: ") + file("large.rpq")), 1)
+            << messages.toStdString();
+        EXPECT_TRUE(messages.contains(QStringLiteral("Error in Module PROGB"))) << messages.toStdString();
+        const std::vector<RpqNode*>& modules = document.rpqModel()->moduleList();
+        ASSERT_EQ(modules.size(), 3u);
+        EXPECT_FALSE(modules.front()->children.empty());
+        EXPECT_FALSE(modules.back()->children.empty()) << "the module after the damaged one";
+    }
+}
+
 // A large report that another program cuts short or writes anew while the question is open is no longer the file
 // whose module tree was read: read whole, it names its file once and shows no module of it half or from the other
 // file.
