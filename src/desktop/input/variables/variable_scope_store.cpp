@@ -17,9 +17,16 @@ constexpr int past_last_variable = -3;
 // and its section load answer then.
 constexpr int variables_unread = -4;
 constexpr int storage_failed = 4;
+// What a writing call answers when it refuses a name or an index out of range; the other writes go on.
+constexpr int refused = 1;
 // The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
+
+/// Whether a writing call's answer leaves the save to go on: done, or refused for its own arguments.
+bool written(int answer) {
+    return answer == 0 || answer == refused;
+}
 // The highest index a list written to the core library may have.
 constexpr int highest_list_index = 99999;
 constexpr double undefined = -99999.0;
@@ -204,78 +211,86 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
     return found == scopes_.end() ? nullptr : &*found;
 }
 
-void VariableScopeStore::save() {
+bool VariableScopeStore::save() {
     // A copy that lacks what could not be read would remove that from the database.
-    if (readFailed_) {
-        qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
-        return;
+    bool saved =
+        !readFailed_ && saveScopes() && std::ranges::all_of(functions_, [this](const FunctionRecord& function) {
+            return function.scopeName != functionsName() || writeFunction(function);
+        });
+    if (saved && sectionMode_ && !scopes_.empty() && databaseIndex_ != 0) {
+        saved = written(qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind));
     }
+    qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
+    return saved;
+}
+
+bool VariableScopeStore::saveScopes() {
     for (const ScopeRecord& scope : scopes_) {
         if (sectionMode_)
             currentScope_ = kwl_ + scope_number::first_section;
         const int number = sectionMode_ ? currentScope_ : scope.number;
         if (number == scope_number::functions || sameWithoutCase(scope.name, "DESI"))
             continue;
-        saveScope(scope, number);
+        if (!saveScope(scope, number))
+            return false;
     }
-    for (const FunctionRecord& function : functions_) {
-        if (function.scopeName == functionsName())
-            writeFunction(function);
-    }
-    if (sectionMode_ && !scopes_.empty() && databaseIndex_ != 0) {
-        qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind);
-    }
-    qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
+    return true;
 }
 
-void VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
-    qvx_var_deleteScope(loadIndex_, number, "*");
+bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
+    if (!written(qvx_var_deleteScope(loadIndex_, number, "*")))
+        return false;
     // Scopes of the same name were read as one; their variables are written under the first number only.
     for (const int merged : scope.mergedNumbers)
-        qvx_var_deleteScope(loadIndex_, merged, "*");
+        if (!written(qvx_var_deleteScope(loadIndex_, merged, "*")))
+            return false;
     if (scope.deleted || scope.name == functionsName())
-        return;
+        return true;
 
     const bool general = scope.name == generalName() && number == scope_number::general;
     const QByteArray scopeText = general ? QByteArray() : scope.name.toUtf8();
-    qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1);
+    if (!written(
+            qvx_var_putScopeName(loadIndex_, number, scopeText.constData(), static_cast<int>(scopeText.size()) + 1)))
+        return false;
     for (const VariableRecord& variable : variables_) {
         if (variable.scopeName != scope.name)
             continue;
-        qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(), variable.comment.toUtf8().constData(),
-                         toDatabase(variable.value, variable.unit), variable.unit);
+        if (!written(qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(),
+                                      variable.comment.toUtf8().constData(), toDatabase(variable.value, variable.unit),
+                                      variable.unit)))
+            return false;
     }
-    for (const ListVariableRecord& list : lists_) {
-        if (list.scopeName == scope.name)
-            writeList(list, number);
-    }
+    return std::ranges::all_of(lists_, [&](const ListVariableRecord& list) {
+        return list.scopeName != scope.name || writeList(list, number);
+    });
 }
 
-void VariableScopeStore::writeList(const ListVariableRecord& list, int number) const {
+bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) const {
     if (list.values.empty())
-        return;
+        return true;
     const bool indicesInRange = std::ranges::all_of(
         list.values, [](const auto& pair) { return pair.first >= 0 && pair.first <= highest_list_index; });
     if (!indicesInRange)
-        return;
+        return true;
     // The highest index, not the last pair's: an editor may append pairs out of order.
     const int last = std::ranges::max(list.values, {}, &std::pair<int, double>::first).first;
     std::vector<double> elements(static_cast<std::size_t>(std::max(last, 0)) + 1, undefined);
     for (const auto& [index, value] : list.values) {
         elements[static_cast<std::size_t>(index)] = toDatabase(value, list.unit);
     }
-    qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(), list.comment.toUtf8().constData(),
-                    elements.data(), 0, static_cast<int>(elements.size()) - 1, list.unit);
+    return written(qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(),
+                                   list.comment.toUtf8().constData(), elements.data(), 0,
+                                   static_cast<int>(elements.size()) - 1, list.unit));
 }
 
-void VariableScopeStore::writeFunction(const FunctionRecord& function) const {
+bool VariableScopeStore::writeFunction(const FunctionRecord& function) const {
     const QByteArray text = functionText(function).toUtf8();
     // Single precision, as the stored layout was sized: a whole number of words that holds the text.
     const int words = static_cast<int>(std::trunc(static_cast<float>(text.size()) * 0.25f + 0.9f));
     std::vector<double> elements(static_cast<std::size_t>(words), 0.0);
     qvx_text2words(reinterpret_cast<int*>(elements.data()), words, text.constData());
-    qvx_var_putList(loadIndex_, scope_number::functions, function.name.toUtf8().constData(),
-                    function.comment.toUtf8().constData(), elements.data(), 0, words - 1, 0);
+    return written(qvx_var_putList(loadIndex_, scope_number::functions, function.name.toUtf8().constData(),
+                                   function.comment.toUtf8().constData(), elements.data(), 0, words - 1, 0));
 }
 
 VariableRecord* VariableScopeStore::findVariable(const QString& name) {

@@ -143,7 +143,12 @@ VariablesDialog::VariablesDialog(QWidget* parent, int database)
 }
 
 void VariablesDialog::accept() {
-    store_.save();
+    if (!store_.save()) {
+        QVX_QT_MessageBox::warning(this, "Quorvex: Error",
+                                   readFailed() ? qvx::h::unreadVariablesText() : qvx::h::unsavedVariablesText(),
+                                   QMessageBox::Ok);
+        return;
+    }
     QDialog::accept();
 }
 

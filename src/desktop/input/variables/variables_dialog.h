@@ -40,7 +40,7 @@ class VariablesDialog : public QVX_QT_Dialog {
     bool readFailed() const { return store_.readFailed(); }
 
   public slots:
-    /// Saves the store, then closes.
+    /// Saves the store, then closes; stays open with the edits, having said why, when they could not be saved.
     void accept() override;
 
   private:

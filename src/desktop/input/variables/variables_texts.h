@@ -17,4 +17,11 @@ inline QString unreadVariablesText() {
         "changed.");
 }
 
+/// Said where the variables of a database could not be written; the edits are still there to save again.
+inline QString unsavedVariablesText() {
+    return variablesText(
+        "The variables could not be saved: another program may be using the file, or it is damaged or full. Your "
+        "changes are kept; press OK again to save them, or Cancel to leave them.");
+}
+
 }  // namespace qvx::h

@@ -6,6 +6,7 @@
 #include <qvx/qt/dialog.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/message_box.h>
 #include <qvx/units/c_face.h>
 
 #include <QHBoxLayout>
@@ -104,8 +105,8 @@ bool QVX_H_VariablesWidget::isValid() const {
     return d->store.isValid();
 }
 
-void QVX_H_VariablesWidget::saveScopeToQDB() {
-    d->store.save();
+bool QVX_H_VariablesWidget::saveScopeToQDB() {
+    return d->store.save();
 }
 
 void QVX_H_VariablesWidget::setDefaultUnit(int unit) {
@@ -132,10 +133,11 @@ void QVX_H_VariablesWidget::setKwl(int kwl) {
 
 namespace {
 
-/// A modal dialog around `widget`, with OK, Cancel and Help.
+/// A modal dialog around `widget`, with OK, Cancel and Help. OK saves the widget's scope when it has one, and
+/// stays open with the edits, having said why, when they could not be saved.
 class PanelDialog : public QVX_QT_Dialog {
   public:
-    PanelDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent) {
+    PanelDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent), widget_(widget) {
         auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
         widget->setParent(this);
         layout->addWidget(widget);
@@ -145,6 +147,17 @@ class PanelDialog : public QVX_QT_Dialog {
         connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
         setMinimumHeight(dialog_minimum_height);
     }
+
+    void accept() override {
+        if (widget_->isScopeAvailable() && !widget_->saveScopeToQDB()) {
+            QVX_QT_MessageBox::warning(this, "Quorvex: Error", qvx::h::unsavedVariablesText(), QMessageBox::Ok);
+            return;
+        }
+        QDialog::accept();
+    }
+
+  private:
+    QVX_H_VariablesWidget* widget_;
 };
 
 }  // namespace
@@ -152,10 +165,7 @@ class PanelDialog : public QVX_QT_Dialog {
 int qvx_h_editVariablesOnTheFly(int scope, QWidget* parent) {
     auto* widget = new QVX_H_VariablesWidget(nullptr, 0, scope);
     PanelDialog dialog(parent, widget);
-    const int result = dialog.exec();
-    if (result == QDialog::Accepted && widget->isScopeAvailable())
-        widget->saveScopeToQDB();
-    return result;
+    return dialog.exec();
 }
 
 bool qvx_h_createVarOnSection(int database, int kwh, const QString& baseName, QWidget* parent) {
@@ -167,8 +177,5 @@ bool qvx_h_createVarOnSection(int database, int kwh, const QString& baseName, QW
         if (qvx_findFirstNotExistingVar(baseName.toUtf8().constData(), widget->getScopeNumber(), name, name_size) == 0)
             widget->addNewVariable(QString::fromUtf8(name), true);
     }
-    if (dialog.exec() != QDialog::Accepted || !widget->isScopeAvailable())
-        return false;
-    widget->saveScopeToQDB();
-    return true;
+    return dialog.exec() == QDialog::Accepted && widget->isScopeAvailable();
 }

@@ -151,6 +151,40 @@ TEST_F(ScopeTabs, OkSavesScopesAndVariablesAndCancelNothing) {
     EXPECT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
 }
 
+// Another program holding the file locked when OK is pressed: the user is told the variables could not be saved
+// and the dialog stays open with the edits, so that a second OK, once the file is free, saves them.
+TEST_F(ScopeTabs, AnOkThatCannotSaveSaysSoAndKeepsTheEdits) {
+    const std::string file = qvx_qdb_getname(qdb_);
+    ASSERT_EQ(qvx_var_putValue(qdb_, 0, "B", "", 27.0, 0), 0);
+    VariablesDialog dialog(nullptr, qdb_);
+    dialog.show();
+    typeScope(dialog, "Loads");
+    ASSERT_EQ(tabs(dialog), QStringList({"General", "Loads"}));
+    auto* panel = qobject_cast<VariablesWidget*>(dialog.tabs()->currentWidget());
+    ASSERT_TRUE(panel->addRecord(qvx::h::VariableKind::plain, "#A", 0, false));
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0) << "another document of the program is saved meanwhile";
+    {
+        const qvx::q::testkit::HeldLock lock(file);
+        ASSERT_EQ(lock.failure(), "");
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }
+    EXPECT_TRUE(lastBox().contains("The variables could not be saved")) << lastBox().toStdString();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    VariablesDialog again(nullptr, qdb_);
+    EXPECT_EQ(tabs(again), QStringList({"General", "Loads"}));
+    char name[33] = {};
+    EXPECT_EQ(qvx_var_scopeName(1, name, 33), 5);
+    EXPECT_STREQ(name, "Loads");
+    double value = 0.0;
+    EXPECT_EQ(qvx_var_getValue(1, "A", 0, &value, nullptr), 0);
+    EXPECT_EQ(qvx_var_getValue(0, "B", 0, &value, nullptr), 0);
+    EXPECT_EQ(value, 27.0);
+}
+
 // Another program holding the file locked while the dialog opens: the user is told the variables could not be
 // read, and an OK on a dialog that read none removes nothing from the file.
 TEST_F(ScopeTabs, AnOpeningThatCannotReadTheVariablesSaysSoAndSavesNothing) {

@@ -213,6 +213,37 @@ TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
     EXPECT_EQ(table(unchanged)->item(0, 3)->text(), "edited");
 }
 
+// Another program holding the file locked when OK is pressed: the editor says the variables could not be saved and
+// stays open with the edit, which a second OK saves once the file is free.
+TEST_F(VariablesPanel, TheTypedFieldsEditorThatCannotSaveSaysSoAndKeepsTheEdit) {
+    qvx_var_attach(qdb_);
+    QStringList boxes;
+    const qvx::qt::ScopedMessageBoxAnswerer answer([&](const qvx::qt::ShownMessageBox& box) {
+        boxes << box.text;
+        return int(QMessageBox::Ok);
+    });
+    bool stayedOpen = false;
+    const qvx::testing::ModalAnswer edit([&](QWidget* window) {
+        auto* view = window->findChild<TUSKO_VarTableWidget*>();
+        VariablesPanel::edit(*view, 0, 3, "edited");
+        ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+        {
+            const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+            ASSERT_EQ(lock.failure(), "");
+            QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        }
+        stayedOpen = window->isVisible();
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    EXPECT_EQ(qvx_h_editVariablesOnTheFly(loads, nullptr), 1);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith("The variables could not be saved")) << boxes[0].toStdString();
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
+    EXPECT_EQ(table(reopened)->item(0, 3)->text(), "edited");
+    EXPECT_EQ(storedValue("A"), 2.0);
+}
+
 TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {
     qvx_var_attach(qdb_);
     StrLineEdit description;

@@ -85,8 +85,10 @@ class VariableScopeStore {
     /// writes nothing, so that what it lacks is not removed from the database.
     bool load();
     /// Writes every scope back: a deleted scope loses its variables, and a list with an index outside 0 to
-    /// 99999 is not written. Nothing is written after a load that failed.
-    void save();
+    /// 99999 is not written. Nothing is written after a load that failed. False after such a load and when the
+    /// database could not be written (another program holds the file locked, or it is damaged or full): the
+    /// save stops there, and a later one writes the store whole.
+    bool save();
     /// Whether the last load failed to read the variables.
     bool readFailed() const { return readFailed_; }
 
@@ -150,9 +152,11 @@ class VariableScopeStore {
     bool readVariable(int position);
     /// Reads the elements of the list at `position` into `list`; false when a read failed.
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
-    void saveScope(const ScopeRecord& scope, int number);
-    void writeList(const ListVariableRecord& list, int number) const;
-    void writeFunction(const FunctionRecord& function) const;
+    /// Each false when the database could not be written.
+    bool saveScopes();
+    bool saveScope(const ScopeRecord& scope, int number);
+    bool writeList(const ListVariableRecord& list, int number) const;
+    bool writeFunction(const FunctionRecord& function) const;
     ScopeRecord* scopeNamed(const QString& name);
 
     std::vector<VariableRecord> variables_;

@@ -26,7 +26,8 @@ class QVX_H_VariablesWidget : public QWidget {
     /// Whether the scope exists in the database (a section: whether the store has a scope).
     bool isScopeAvailable() const;
     bool isValid() const;
-    void saveScopeToQDB();
+    /// Writes the scope back; false when the database could not be written (see `VariableScopeStore::save`).
+    bool saveScopeToQDB();
     void setDefaultUnit(int unit);
     int defaultUnit() const;
     void setKwl(int kwl);
