@@ -181,6 +181,11 @@ void CSteuDlg::SetFieldsFromOptions() {
         {1085, o.m_NeueSeiteGrafik != 0},
     };
     for (const auto& [control, checked] : shown) field(control) = checked ? 1 : 0;
+    shown_ = fields_;
+}
+
+bool CSteuDlg::leftAsShown(int control) const {
+    return field(control) == shown_.at(slot(control));
 }
 
 void CSteuDlg::OnSchedule() {

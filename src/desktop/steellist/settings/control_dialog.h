@@ -34,6 +34,8 @@ class CSteuDlg : public QVX_QT_Dialog {
     int field(int control) const;
     /// Sets every field from the document's options: checked where the option asks for it.
     void SetFieldsFromOptions();
+    /// Whether the field of option control `control` is as the options last set it.
+    bool leftAsShown(int control) const;
 
     /// Reads the controls into the fields (`save`), or shows the fields in them.
     void DoDataExchange(bool save);
@@ -52,6 +54,8 @@ class CSteuDlg : public QVX_QT_Dialog {
 
     CKoltDoc& document_;
     std::array<int, optionControls.size()> fields_{};
+    /// The fields as the options last set them.
+    std::array<int, optionControls.size()> shown_{};
     QComboBox* language_ = nullptr;
     QButtonGroup* barGroup_ = nullptr;
     QButtonGroup* meshGroup_ = nullptr;

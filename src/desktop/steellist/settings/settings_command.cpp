@@ -18,8 +18,28 @@ void takePresentation(const CSteuDlg& dialog, const int (&controls)[3], int& pre
         if (dialog.field(controls[form - 1]) != 0) presentation = form;
 }
 
+/// One box stands for the millimetre switch of the bar lists and that of the mesh lists, one for both bending-list
+/// extensions, and "3 fractional part" for decimals that may be neither 2 nor 3; each shows the value of the list that
+/// printed last. Left as it showed, a box keeps the values it stands for, so that OK gives the lists that share the
+/// language file their own values back.
+void keepWhatBoxesLeftAsShownStandFor(const CSteuDlg& dialog, const KoltOptionBlock& before, KoltOptionBlock& o) {
+    if (dialog.leftAsShown(1059))
+        o.m_NachkommaStelle = before.m_NachkommaStelle;
+    if (dialog.leftAsShown(1060)) {
+        o.m_Millimeter = before.m_Millimeter;
+        o.m_MillimeterStab = before.m_MillimeterStab;
+        o.m_MillimeterMatte = before.m_MillimeterMatte;
+    }
+    if (dialog.leftAsShown(1065)) {
+        o.m_BLZusatz = before.m_BLZusatz;
+        o.m_BLZusatzStab = before.m_BLZusatzStab;
+        o.m_BLZusatzMatte = before.m_BLZusatzMatte;
+    }
+}
+
 void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
     KoltOptionBlock& o = document.m_Options;
+    const KoltOptionBlock before = o;
     KoltModuleOptions& module = koltModuleOptions();
     takePresentation(dialog, {1034, 1036, 1038}, o.m_DruckformStab);
     takePresentation(dialog, {1035, 1037, 1039}, o.m_DruckformMatte);
@@ -49,6 +69,7 @@ void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
     }
     o.m_MillimeterStab = o.m_MillimeterMatte = o.m_Millimeter;
     o.m_BLZusatzStab = o.m_BLZusatzMatte = o.m_BLZusatz;
+    keepWhatBoxesLeftAsShownStandFor(dialog, before, o);
 }
 
 /// The options the dialog sets, back into the language file, and the DXF switch into the module INI. An inch list

@@ -174,6 +174,60 @@ TEST_F(ControlDialog, OkInAnInchListKeepsTheMetricListsDecimalsAndMillimetres) {
     EXPECT_EQ(doc->m_Options.m_MillimeterStab, 1);
 }
 
+// The one box for the millimetres and the one for the bending-list extension stand for a value of the bar lists and
+// one of the mesh lists, and "3 fractional part" for more decimals than two or three: shown from what the list printed
+// last (or 0 where it printed no bending list) and written back to both lists on OK, they turned the bar lists to
+// metres, the mesh lists to millimetres, the extension off and four decimals to two, though the user left every box
+// as it was. A box left as shown keeps what it stands for; a box clicked sets both lists, as before.
+TEST_F(ControlDialog, OkKeepsWhatTheBoxesLeftAsShownStandFor) {
+    const QString options = QStringLiteral("Optionen/Options");
+    // Copies: the document is opened again below.
+    const QString languageFile = doc->m_strLanguageFile;
+    const QString bars = doc->m_Options.m_SektionStab;
+    const QString meshes = doc->m_Options.m_SektionMatte;
+    const struct Key {
+        const QString& section;
+        const char* key;
+    } decimals{options, "NachkommaStelle/AfterDecimalPoint"}, barMillimetres{bars, "Millimeter"},
+        meshMillimetres{meshes, "Millimeter"}, barExtension{bars, "BLZusatz/BLAdition"},
+        meshExtension{meshes, "BLZusatz/BLAdition"};
+    const auto value = [&](const Key& key) {
+        return readIniValue(key.section, QString::fromLatin1(key.key), "@", languageFile);
+    };
+    const std::pair<const Key*, const char*> held[] = {
+        {&decimals, "4"}, {&barMillimetres, "1"}, {&meshMillimetres, "0"}, {&barExtension, "1"}, {&meshExtension, "0"}};
+    for (const auto& [key, text] : held)
+        writeIniString(key->section, QString::fromLatin1(key->key), QString::fromLatin1(text), languageFile);
+    writeIniString(bars, QStringLiteral("Bendingshape"), QStringLiteral("1"), languageFile);
+    ASSERT_TRUE(plugin->closeFile(path));
+    ASSERT_TRUE(plugin->openFile(path));
+    doc = CKoltDoc::getDocument(path, false);
+    ASSERT_NE(doc, nullptr);
+    const auto settings = [&](std::vector<int> clicks) {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            for (const int control : clicks)
+                QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    };
+    settings({});
+    for (const auto& [key, text] : held)
+        EXPECT_EQ(value(*key), QString::fromLatin1(text)) << key->key;
+    EXPECT_EQ(doc->m_Options.m_NachkommaStelle, 4);
+    EXPECT_EQ(doc->m_Options.m_MillimeterStab, 1);
+    EXPECT_EQ(doc->m_Options.m_MillimeterMatte, 0);
+    // The list of bars alone printed in millimetres and no bending list: the boxes showed millimetres and no
+    // extension, and clicked they set both lists.
+    settings({1060, 1065});
+    for (const Key* key : {&barMillimetres, &meshMillimetres})
+        EXPECT_EQ(value(*key), QStringLiteral("0"));
+    for (const Key* key : {&barExtension, &meshExtension})
+        EXPECT_EQ(value(*key), QStringLiteral("1"));
+    EXPECT_EQ(value(decimals), QStringLiteral("4"));
+}
+
 TEST_F(ControlDialog, CancelChangesNothing) {
     const KoltOptionBlock before = doc->m_Options;
     const ModalAnswer answer([&](QWidget* dialog) {
