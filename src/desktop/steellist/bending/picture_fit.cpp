@@ -2,6 +2,7 @@
 
 #include "bending/picture_fit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -35,6 +36,12 @@ float spaceLength(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
     const double dx = writtenDifference(from.x, to.x), dy = writtenDifference(from.y, to.y),
                  dz = writtenDifference(from.z, to.z);
     return float(std::sqrt(dx * dx + dy * dy + dz * dz));
+}
+
+/// The largest coordinate of the two points.
+float reachOf(const BIEGEPUNKT& from, const BIEGEPUNKT& to) {
+    return std::max(
+        {std::fabs(from.x), std::fabs(from.y), std::fabs(from.z), std::fabs(to.x), std::fabs(to.y), std::fabs(to.z)});
 }
 
 /// Length-weighted sums of the segments' midpoints.
@@ -158,12 +165,12 @@ float fittedScale(float scale, float width, int range, float smallestSize, const
 
 }  // namespace
 
-float shownLength(const BIEGEFORM& shape, float drawn) {
-    // A few units in the last place of single precision, relative to the value, which drawing a leg from an angle
-    // or from other legs gives or takes.
+float shownLength(const BIEGEFORM& shape, float drawn, float reach) {
+    // A few units in the last place of single precision, relative to the value or to the coordinates, which drawing
+    // a leg from an angle or from other legs gives or takes.
     constexpr float sameLength = 4e-6f;
     for (const float value : shape.values)
-        if (value > 0 && std::fabs(drawn - value) <= sameLength * value)
+        if (value > 0 && std::fabs(drawn - value) <= sameLength * std::max(value, reach))
             return value;
     return drawn;
 }
@@ -190,7 +197,7 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
                 start.arcLength = arcLength;
         } else if (std::fabs(start.value) <= noValue) {
             // A leg of a form from coordinates may rise or drop as well: it is as long as it runs in space.
-            start.value = shownLength(shape, spaceLength(start, points[i]));
+            start.value = shownLength(shape, spaceLength(start, points[i]), reachOf(start, points[i]));
         }
         if (i >= first && i < last && points[i].kind >= 1 && start.value > 0 && start.value < fit.shortestValue)
             fit.shortestValue = start.value;

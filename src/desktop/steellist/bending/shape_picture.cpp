@@ -2,6 +2,7 @@
 
 #include "bending/shape_picture.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "bending/bending_list.h"
@@ -148,12 +149,15 @@ void ShapePicture::placeSegmentLabel(int i, bool& firstLabelled) {
 void ShapePicture::placeProjections(int i, int segment, int side, int ownMillimetres, PlanePoint from,
                                     PlanePoint to) {
     const BIEGEPUNKT& point = points_[std::size_t(i)];
+    const BIEGEPUNKT& start = points_[std::size_t(i - 1)];
     const int number = shape_.shapeNumber;
     const auto shown = [&](bool horizontal) {
         const int letter = projectionLetter(segment, side, horizontal);
         // A run or height is most often one of the shape's values, and is labelled as that value's column shows it.
-        SegmentLabel label = FormatSegmentLabel(shownLength(shape_, std::abs(horizontal ? point.dx : point.dy)),
-                                                letter > 0 ? letter : 0, 1, 0);
+        const float drawn = std::abs(horizontal ? point.dx : point.dy);
+        const float reach = horizontal ? std::max(std::abs(start.x), std::abs(point.x))
+                                       : std::max(std::abs(start.y), std::abs(point.y));
+        SegmentLabel label = FormatSegmentLabel(shownLength(shape_, drawn, reach), letter > 0 ? letter : 0, 1, 0);
         if (letter == -51)
             label.text = QStringLiteral("---");
         return std::pair{label, label.millimetres == ownMillimetres};

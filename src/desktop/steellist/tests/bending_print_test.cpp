@@ -1191,6 +1191,12 @@ TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
         {"C1", "0.1345 0.2145 0.8035", "0.215", "0.214"},
         {"C2", "0.1345 0.2145 0.8035 0.3125", "0.215", "0.214"},
         {"C3", "0.1345 0.2145 0.8035 0.3125 0.4565", "0.215", "0.214"},
+        // Short legs and runs far from the first point, whose drawn coordinates are a hair apart from the sum
+        // of the values before them.
+        {"C1", "6.0 0.0125 0.3", "0.013", "0.012"},
+        {"B3", "0.3 0.5 7.5 0.0125", "0.013", "0.012"},
+        {"C3", "2.0 0.1125 0.3 0.0345 0.5", "0.035", "0.034"},
+        {"C3", "4.0 0.2145 0.3 0.0125 0.5", "0.013", "0.012"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
