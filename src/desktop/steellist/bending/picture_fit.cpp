@@ -179,6 +179,9 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
     std::vector<BIEGEPUNKT>& points = table.points;
     const int number = shape.shapeNumber;
     PictureFit fit;
+    // Legs are as long as the points give them as built: turning a free form moves its coordinates off the decimals
+    // they were written as.
+    const std::vector<BIEGEPUNKT> built = points;
     orient(points, shape);
     const std::size_t first = (table.hookFlags & 1) != 0 ? 2 : 0;
     const std::size_t last = (table.hookFlags & 2) != 0 ? points.size() - 1 : points.size();
@@ -197,7 +200,7 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
                 start.arcLength = arcLength;
         } else if (std::fabs(start.value) <= noValue) {
             // A leg of a form from coordinates may rise or drop as well: it is as long as it runs in space.
-            start.value = shownLength(shape, spaceLength(start, points[i]), reachOf(start, points[i]));
+            start.value = shownLength(shape, spaceLength(built[i - 1], built[i]), reachOf(built[i - 1], built[i]));
         }
         if (i >= first && i < last && points[i].kind >= 1 && start.value > 0 && start.value < fit.shortestValue)
             fit.shortestValue = start.value;

@@ -239,6 +239,23 @@ TEST_F(PrintedBendingList, TheRunsAndLegsOfAFreeFormAreTheDifferencesOfItsCoordi
     EXPECT_FALSE(texts.contains(QStringLiteral("1.152"))) << texts.join(' ').toStdString();
 }
 
+// A free form is laid along its longest leg, here one at 45 degrees, which turns every coordinate off the decimal it
+// was written as: its legs are still as long as the coordinates as written give them, 0.1125, 0.3125 and 0.0105 m
+// "0.113", "0.313" and "0.011" with three decimals, where the turned points gave "0.112", "0.312" and "0.010".
+TEST_F(PrintedBendingList, TheLegsOfATurnedFreeFormAreAsLongAsItsCoordinatesWereWritten) {
+    ASSERT_TRUE(reopen(QStringLiteral("turned.klt"),
+                       freeFormList({{0, 0}, {1.5, 1.5}, {1.6125, 1.5}, {1.6125, 1.8125}, {1.623, 1.8125}}).constData(),
+                       {QStringLiteral("NachkommaStelle/AfterDecimalPoint=3")}))
+        << dialogs.messages.join('|').toStdString();
+    QStringList texts;
+    for (const PrintedWord& word : bendingPages(print()))
+        texts << word.text;
+    for (const char* shown : {"2.121", "0.113", "0.313", "0.011"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
+    for (const char* below : {"0.112", "0.312", "0.010"})
+        EXPECT_FALSE(texts.contains(QLatin1String(below))) << below << ": " << texts.join(' ').toStdString();
+}
+
 // Rings of 45 and 60 points, a zigzag of 150 and a row of 40 quarter circles whose labels crowd along it: the
 // coordinate table goes on over as many pages as it needs, each with its rows, none with its head alone, and no page is
 // printed smaller than a tenth below its size.
