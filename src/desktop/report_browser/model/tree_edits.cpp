@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "pgrview/rpq_model.h"
 #include "qvx/q/qt_text.h"
@@ -187,8 +188,11 @@ bool RpqModel::appendPastedFile(const QString& path) {
     resetAround([&] {
         int index = -1;
         bool whole = true;
+        // Half a graphic is not the graphic: a file read only in part leaves nothing of it in the report. Only
+        // reading it whole tells, also into a report read for its module tree only.
+        const bool treeOnly = std::exchange(reading.treeOnly, false);
         read = readFile(file, index, &whole);
-        // Half a graphic is not the graphic: a file read only in part leaves nothing of it in the report.
+        reading.treeOnly = treeOnly;
         if (!whole) dropTopLevelNodesOf(file);
     });
     // A file that gave no module, though it opened and ended without error, is no file of the report: nor does

@@ -458,7 +458,7 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
 }
 
 // Half of a graphic of two modules is not the graphic: its paste says that its file cannot be read whole, and
-// inserts nothing of it, wherever the file was cut.
+// inserts nothing of it, wherever the file was cut, also into a report read for its module tree only.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicCutShortAndInsertsNothingOfIt) {
     const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
     TemporaryReport source{"pasted-two"};
@@ -470,8 +470,10 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicCutShortAndInsertsNothingOfIt) {
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     const QByteArray bytes = whole.readAll();
     TemporaryReport cut{"pasted-half"};
-    for (const double share : {0.5, 0.75, 0.9}) {
-        SCOPED_TRACE(share);
+    const std::pair<double, bool> cases[] = {{0.5, false}, {0.75, false}, {0.9, false}, {0.5, true}, {0.9, true}};
+    for (const auto& [share, treeOnly] : cases) {
+        SCOPED_TRACE(::testing::Message() << share << (treeOnly ? " into the module tree" : ""));
+        model().reading.treeOnly = treeOnly;
         QFile part(cut.qpath());
         ASSERT_TRUE(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
         part.write(bytes.left(static_cast<int>(bytes.size() * share)));

@@ -158,7 +158,8 @@ class RpqModel : public QAbstractItemModel {
     RpqNode* insertTableOfContents();
     /// Reads a pasted graphic file as a further report file, its modules appended; false when it cannot be
     /// opened or read or holds nothing, or the report has no module yet; the file is kept only when some of it
-    /// was read. Nothing is kept of a graphic whose records are damaged or cut, which its reading named.
+    /// was read. The graphic is read whole, also into a report read for its tree only, and nothing is kept of
+    /// one whose records are damaged or cut, which its reading named.
     bool appendPastedFile(const QString& path);
     /// Every index of the tree, depth first.
     std::vector<QModelIndex> allIndexesInOrder() const;
