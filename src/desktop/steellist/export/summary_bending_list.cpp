@@ -54,8 +54,8 @@ class SummaryGradeTable {
             doc_.DxfBeginBlock(0);
         const int start = page_.g_CurrentY;
         y_[0] = start + a_;
-        text(caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix, x_[4], start - lineH,
-             Align::centre);
+        centredInside(caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix, x_[4],
+                      start - lineH);
         y_[1] = start - 2 * lineH;
         drawCaptions(start - 3 * lineH);
         int y = start - 5 * lineH - lineH / 2;
@@ -78,12 +78,17 @@ class SummaryGradeTable {
         kolt::summary::placeText(doc_, content, x, y, align);
     }
     void rightAt(const QString& content, std::size_t border, int y) { text(content, x_[border] - a_, y, Align::right); }
+    /// `content` centred at `x`, moved in as far as it must to stay inside the frame; a text wider than the table
+    /// stays centred at `x`.
+    void centredInside(const QString& content, int x, int y) {
+        const int half = int(content.size()) * printedCharWidth(page_) / 2;
+        const int from = x_.front() + a_ + half, to = x_.back() - a_ - half;
+        text(content, from <= to ? std::clamp(x, from, to) : x, y, Align::centre);
+    }
 
     void drawCaptions(int y) {
         const int lineH = page_.g_LineHeight;
-        const auto centred = [&](int key, std::size_t column, int at) {
-            text(caption(key), c_[column], at, Align::centre);
-        };
+        const auto centred = [&](int key, std::size_t column, int at) { centredInside(caption(key), c_[column], at); };
         centred(straight, 2, y);
         centred(machined, 7, y);
         centred(metreWeightHead, 4, y);
@@ -98,7 +103,7 @@ class SummaryGradeTable {
         }
         y -= lineH;
         centred(millimetre, 5, y);
-        text(caption(kilogram) + QLatin1Char('/') + caption(metre), c_[4], y, Align::centre);
+        centredInside(caption(kilogram) + QLatin1Char('/') + caption(metre), c_[4], y);
         for (const std::size_t side : {0u, 5u}) {
             centred(positions, 1 + side, y);
             centred(metre, 2 + side, y);

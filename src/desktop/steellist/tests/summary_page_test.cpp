@@ -13,7 +13,33 @@
 
 namespace {
 
-using SummaryTablesInTheBrowser = SteelListTest;
+class SummaryTablesInTheBrowser : public SteelListTest {
+  protected:
+    /// The words of the report of the bar list `bars`, with the summary bending list and no bending list, printed
+    /// to PDF.
+    std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name) {
+        const QString list =
+            writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + bars + "ENDE\n").c_str());
+        EXPECT_TRUE(plugin.openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        if (!opened)
+            return {};
+        koltModuleOptions().g_SummeBiegeListe = 1;
+        opened->m_Options.m_Biegeliste = 0;
+        EXPECT_TRUE(opened->RebuildReport());
+        std::vector<PrintedWord> words;
+        {
+            ReportPageView shown;
+            EXPECT_TRUE(shown.open(folder.filePath("totals.rpq")));
+            const QString pdf = folder.filePath("totals.pdf");
+            printReport(shown, pdf);
+            photographPages(pdf, name);
+            words = printedWords(pdf);
+        }
+        plugin.closeFile(list);
+        return words;
+    }
+};
 
 const char twoGrades[] =
     "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Widerlager Nord\nPLNR 4711-W\nDAT 29.12.2026\nN4S DIN\n"
@@ -69,24 +95,8 @@ TEST_F(SummaryTablesInTheBrowser, TheGrandTotalsStandABlankFromTheirCaptions) {
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bars);
-        const QString list =
-            writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + c.bars + "ENDE\n").c_str());
-        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
-        ASSERT_NE(opened, nullptr);
-        koltModuleOptions().g_SummeBiegeListe = 1;
-        opened->m_Options.m_Biegeliste = 0;
-        ASSERT_TRUE(opened->RebuildReport());
-        std::vector<PrintedWord> words;
-        {
-            ReportPageView shown;
-            ASSERT_TRUE(shown.open(folder.filePath("totals.rpq")));
-            const QString pdf = folder.filePath("totals.pdf");
-            printReport(shown, pdf);
-            photographPages(pdf, QStringLiteral("totals") + c.copies);
-            words = printedWords(pdf);
-        }
-        plugin->closeFile(list);
+        const std::vector<PrintedWord> words =
+            printedSummary(*plugin, c.bars, QStringLiteral("totals") + QString::fromLatin1(c.copies));
         const auto summaryPage = [&](int page) {
             return std::ranges::any_of(
                 words, [&](const PrintedWord& word) { return word.page == page && word.text.endsWith("amount"); });
@@ -116,6 +126,34 @@ TEST_F(SummaryTablesInTheBrowser, TheGrandTotalsStandABlankFromTheirCaptions) {
         }
     }
     delete plugin;
+}
+
+// The captions stand centred over their columns, and where a column is narrower than its caption, inside the frame:
+// "Fixed and standard lengths" over the first length column began left of the table and the frame line struck its
+// first letter.
+TEST_F(SummaryTablesInTheBrowser, TheCaptionsStandInsideTheFrame) {
+    useShippedProfile();
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    const std::vector<PrintedWord> words = printedSummary(*plugin, "P 1 4 12 3.00\n", QStringLiteral("captions"));
+    delete plugin;
+    // The "Pos." captions stand centred over the count columns, 75 and 975 units from the frame's left with the
+    // shipped widths; they give the frame's place on the page.
+    std::vector<const PrintedWord*> positions;
+    for (const PrintedWord& word : words)
+        if (word.text == QLatin1String("Pos.") && std::ranges::any_of(words, [&](const PrintedWord& other) {
+                return other.page == word.page && other.text == QLatin1String("machined");
+            }))
+            positions.push_back(&word);
+    ASSERT_EQ(positions.size(), 2u);
+    const auto centre = [](const PrintedWord& word) { return (word.left + word.right) / 2; };
+    const double unit = std::abs(centre(*positions[1]) - centre(*positions[0])) / 900;
+    const double frameLeft = std::min(centre(*positions[0]), centre(*positions[1])) - 75 * unit;
+    const double frameRight = frameLeft + 1550 * unit;
+    for (const PrintedWord& word : words)
+        if (word.page == positions[0]->page && word.top > positions[0]->top - 60 && word.top <= positions[0]->top) {
+            EXPECT_GT(word.left, frameLeft) << word.text.toStdString();
+            EXPECT_LT(word.right, frameRight) << word.text.toStdString();
+        }
 }
 
 }  // namespace
