@@ -96,6 +96,9 @@ int CKoltDoc::PrintSteelList() {
     bool pageHead = false, freeTexts = false;
     printRunningHead();
     ClearAllBarTypeSums();
+    // Each grade whose list prints takes the list's total; one whose list is switched off weighs its positions, as
+    // after reading, not what a print before left.
+    SumWeightsBySteelGrade();
     SortMeshTypes();
 
     if (m_Options.m_Stahlliste && !m_BarPositions.empty())

@@ -410,3 +410,27 @@ TEST_F(ClosingIntoTheProjectDatabase, AMeshGradeIsWeighedInItsListsUnit) {
         setLanguageFileKey(c.section, c.key, "0");
     }
 }
+
+// A list switched off in Settings after it was printed goes into the database as a list that prints nothing: a mesh
+// of 2.3415 by 5.14 m in millimetres, 2342 by 5140 mm, weighs 36.354 kg of Q188A at 3.02 kg/m², where the mesh list
+// printed 12.04 m² and 36.361 kg.
+TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffAfterItsPrintIsWeighedAsUnprinted) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    setLanguageFileKey("BiegeListeMattDIN/BendingListMeshDIN", "Millimeter", "1");
+    const QString path = list("p/m.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nM A 1 Q188A 2.3415 5.14\n");
+    openAndClose(path);
+    const QString weight = "select \"Weight\" from weight_row where \"Type\" = 300";
+    ASSERT_EQ(sqlite3(database, weight), "36.361");
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    {
+        const ModalAnswer answer([](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QAbstractButton*>("ctl_1069"), Qt::LeftButton);  // the mesh list
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = path;
+        ASSERT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    ASSERT_TRUE(plugin->closeFile(path));
+    EXPECT_EQ(sqlite3(database, weight), "36.354");
+}
