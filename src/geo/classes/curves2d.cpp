@@ -37,7 +37,7 @@ bool append_finite(std::vector<Point2d>& out, const std::vector<Point2d>& points
 
 /// The station at the fraction m 2^k of `domain`, which holds where the fraction itself overflows.
 double station_at(const Interval& domain, double m, int k) {
-    return domain.start() + std::scalbn(m * (domain.end() - domain.start()), k);
+    return domain.start() + times_power_of_two(m * (domain.end() - domain.start()), k);
 }
 
 /// The angle of `v` in [0, 2 pi).
@@ -159,14 +159,14 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
         // Clamped to the segment: before its start u is 0, beyond its end 1.
         if (!(m > 0)) {
             m = 0;
-        } else if (std::scalbn(m, shift) > 1) {
+        } else if (times_power_of_two(m, shift) > 1) {
             m = 1;
             k = 0;
         }
     }
-    const double scaled_u = std::scalbn(m, k - shift);
-    const double dx = std::scalbn(point.v.x - line.v.x * scaled_u, point.exponent);
-    const double dy = std::scalbn(point.v.y - line.v.y * scaled_u, point.exponent);
+    const double scaled_u = times_power_of_two(m, k - shift);
+    const double dx = times_power_of_two(point.v.x - line.v.x * scaled_u, point.exponent);
+    const double dy = times_power_of_two(point.v.y - line.v.y * scaled_u, point.exponent);
     distance = Vector2d(dx, dy).length();
     s = station_at(m_domain, m, k);
     return true;
@@ -192,7 +192,7 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
     double w = 0.5;
     int ku = 0;
     int kw = 0;
-    bool found = std::abs(std::scalbn(det, e.exponent + f.exponent)) >= degenerate;
+    bool found = std::abs(times_power_of_two(det, e.exponent + f.exponent)) >= degenerate;
     if (found) {
         u = (f.v.x * g.v.y - g.v.x * f.v.y) / det;
         w = (e.v.x * g.v.y - e.v.y * g.v.x) / det;
@@ -201,7 +201,7 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
         if (mode == STANDARD) {
             // A crossing beyond either segment is taken at that end.
             const auto clamp_to_segment = [&found](double& m, int& k) {
-                const double fraction = std::scalbn(m, k);
+                const double fraction = times_power_of_two(m, k);
                 if (fraction < -end_margin || fraction > 1 + end_margin) {
                     m = fraction < 0 ? 0 : 1;
                     k = 0;
@@ -264,7 +264,7 @@ Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius
     // their squares neither overflow nor vanish; the power is put back exactly.
     const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, c, 0});
     const double h =
-        std::scalbn(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y / 4, 0.0)), sizes.exponent);
+        times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y / 4, 0.0)), sizes.exponent);
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + chord / 2 + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);

@@ -48,7 +48,7 @@ Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
     const ScaledVector<double> first = scaled_near_one(sample.first);
     const ScaledVector<double> second = scaled_near_one(sample.second);
     const double scaled_speed = length(first.v);
-    if (std::scalbn(scaled_speed, first.exponent) < shortest_derivative) {
+    if (times_power_of_two(scaled_speed, first.exponent) < shortest_derivative) {
         return {};
     }
     const Vec3 binormal = cross(first.v, second.v);
@@ -58,8 +58,8 @@ Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
     const double cube = scaled_speed * scaled_speed * scaled_speed;
     // |f x s| / |f|^3 of f = 2^a f' and s = 2^b s' is 2^(b - 2a) |f' x s'| / |f'|^3.
     const int exponent = second.exponent - 2 * first.exponent;
-    return {std::scalbn(length(along_normal) / cube, exponent),
-            std::scalbn(length(binormal - along_normal) / cube, exponent)};
+    return {times_power_of_two(length(along_normal) / cube, exponent),
+            times_power_of_two(length(binormal - along_normal) / cube, exponent)};
 }
 
 int gauss_points(int degree) {

@@ -49,6 +49,19 @@ TriangleDistance from_centroid(const Vec3& point, const Vec3& a, const Vec3& u1,
     return {length_in_range(point - (a + (u1 + u2) / 3.0)), {equal_weight, equal_weight, equal_weight}};
 }
 
+// The foot's parameter along `half` of a point `offset` from the middle. Where the products overflow or vanish
+// it is taken of both vectors scaled by their powers of two, put back exactly, which gives the same bits where
+// they do not.
+double foot_parameter(const Vec3& half, const Vec3& offset, double squared_half) {
+    if (const double along = dot(half, offset); in_ordinary_range(along) && in_ordinary_range(squared_half)) {
+        return along / squared_half;
+    }
+    const ScaledVector<double> scaled_half = scaled_near_one(half);
+    const ScaledVector<double> scaled_offset = scaled_near_one(offset);
+    return times_power_of_two(dot(scaled_half.v, scaled_offset.v) / squared_length(scaled_half.v),
+                              scaled_offset.exponent - scaled_half.exponent);
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -109,12 +122,7 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
         return {length_in_range(from_middle), 0};
     }
-    // The foot taken of both vectors scaled by their powers of two, which are put back exactly, so that it
-    // holds where the products overflow or vanish and is the same, bit for bit, where they do not.
-    const ScaledVector<double> scaled_half = scaled_near_one(half);
-    const ScaledVector<double> scaled_offset = scaled_near_one(from_middle);
-    double parameter = std::scalbn(dot(scaled_half.v, scaled_offset.v) / squared_length(scaled_half.v),
-                                   scaled_offset.exponent - scaled_half.exponent);
+    double parameter = foot_parameter(half, from_middle, squared_half);
     if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
         parameter = std::clamp(parameter, -1.0, 1.0);
     }
@@ -135,7 +143,7 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     // A small triangle, whose edges AB and AC multiply to less than 1, is null only where it is thin, below
     // that share of their product, so that a small but well-shaped one keeps its weights.
     const double edges = length(edge1.v) * length(edge2.v);
-    const double unit_area = std::scalbn(1.0, -(edge1.exponent + edge2.exponent));
+    const double unit_area = times_power_of_two(1.0, -(edge1.exponent + edge2.exponent));
     if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(unit_area, edges)) {
         return from_centroid(point, a, u1, u2);
     }
@@ -143,8 +151,8 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     const Vec3 in_plane = from_a.v - (dot(from_a.v, normal) / (doubled_area * doubled_area)) * normal;
     const Vec3 beta_cross = cross(in_plane, edge2.v);
     const Vec3 gamma_cross = cross(edge1.v, in_plane);
-    double beta = std::scalbn(length(beta_cross) / doubled_area, from_a.exponent - edge1.exponent);
-    double gamma = std::scalbn(length(gamma_cross) / doubled_area, from_a.exponent - edge2.exponent);
+    double beta = times_power_of_two(length(beta_cross) / doubled_area, from_a.exponent - edge1.exponent);
+    double gamma = times_power_of_two(length(gamma_cross) / doubled_area, from_a.exponent - edge2.exponent);
     if (dot(beta_cross, normal) < 0) {
         beta = -beta;
     }

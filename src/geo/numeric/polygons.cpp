@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/numeric/vector_algebra.h"
@@ -19,28 +20,50 @@ constexpr double on_edge_deviation = 0.031415925833697254;
 constexpr double outside_angle_sum = 1.2566370801612687;
 constexpr double shortest_normal = 1e-12f;
 
-// The sums of Newell's method over the closed loop, taken of the vertices scaled by one power of two that
-// brings the largest coordinate near 1, so that the products neither overflow nor vanish however large or
-// small the polygon. The sums are those of the vertices as given times 2^-exponent, exactly: every ordinary
-// sum is the same, bit for bit, once scaled back.
-ScaledVector<double> newell_sums(std::span<const Vec3> vertices) {
-    double largest = 0;
-    for (const Vec3& v : vertices) {
-        largest = std::max({largest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
-    }
-    const int shift = largest > 0 && std::isfinite(largest) ? std::ilogb(largest) : 0;
-    const auto scaled = [shift](const Vec3& v) {
-        return Vec3{std::scalbn(v.x, -shift), std::scalbn(v.y, -shift), std::scalbn(v.z, -shift)};
-    };
+// The sums of Newell's method over the closed loop.
+Vec3 newell_sums(std::span<const Vec3> vertices) {
     Vec3 sums;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
-        const Vec3 a = scaled(vertices[i]);
-        const Vec3 b = scaled(vertices[(i + 1) % vertices.size()]);
+        const Vec3& a = vertices[i];
+        const Vec3& b = vertices[(i + 1) % vertices.size()];
         sums.x += (a.y - b.y) * (a.z + b.z);
         sums.y += (a.z - b.z) * (a.x + b.x);
         sums.z += (a.x - b.x) * (a.y + b.y);
     }
-    return {sums, 2 * shift};
+    return sums;
+}
+
+// Newell's sums and the exponent of the power of two they are to be taken by. Where the products overflow or
+// vanish, for a polygon however large or small, they are taken of the vertices scaled by one power of two that
+// brings the largest coordinate near 1, which gives the same sums, bit for bit, where they do not.
+ScaledVector<double> newell_normal(std::span<const Vec3> vertices) {
+    if (const Vec3 sums = newell_sums(vertices); in_ordinary_range(squared_length(sums))) {
+        return {sums, 0};
+    }
+    double largest = 0;
+    for (const Vec3& v : vertices) {
+        largest = std::max({largest, std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)});
+    }
+    const int shift = largest > 0 && std::isfinite(largest) ? binary_exponent(largest) : 0;
+    std::vector<Vec3> scaled;
+    scaled.reserve(vertices.size());
+    for (const Vec3& v : vertices) {
+        scaled.push_back(
+            {times_power_of_two(v.x, -shift), times_power_of_two(v.y, -shift), times_power_of_two(v.z, -shift)});
+    }
+    return {newell_sums(scaled), 2 * shift};
+}
+
+// The side of a point at `offset` from an edge's start, and the tolerance it is compared with. Where the product
+// overflows or vanishes, in a polygon however large or small, both are taken at the scale of the edge and the
+// offset each scaled by its power of two, which gives the same comparisons where it does not.
+std::pair<double, double> side_of(const Vec3& edge, const Vec3& offset, double limit) {
+    if (const double side = edge.x * offset.y - offset.x * edge.y; in_ordinary_range(side)) {
+        return {side, limit};
+    }
+    const ScaledVector<double> e = scaled_near_one(edge);
+    const ScaledVector<double> o = scaled_near_one(offset);
+    return {e.v.x * o.v.y - o.v.x * e.v.y, times_power_of_two(limit, -(e.exponent + o.exponent))};
 }
 
 }  // namespace
@@ -56,13 +79,7 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
         if (std::fabs(ex) <= limit && std::fabs(ey) <= limit) {
             continue;
         }
-        // The side is taken of the edge and the point's offset each scaled by its power of two, and compared with
-        // the tolerance brought to that scale, so that it neither overflows nor vanishes in a polygon however
-        // large or small; the comparisons are those of the side itself, the same where it would not.
-        const ScaledVector<double> edge = scaled_near_one(Vec3{ex, ey, 0});
-        const ScaledVector<double> offset = scaled_near_one(Vec3{point.x - a.x, point.y - a.y, 0});
-        const double side = edge.v.x * offset.v.y - offset.v.x * edge.v.y;
-        const double bound = std::scalbn(limit, -(edge.exponent + offset.exponent));
+        const auto [side, bound] = side_of(Vec3{ex, ey, 0}, Vec3{point.x - a.x, point.y - a.y, 0}, limit);
         if (std::fabs(side) <= bound) {
             return static_cast<int>(i) + 1;
         }
@@ -78,7 +95,7 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
 }
 
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
-    const Vec3 normal = newell_sums(vertices).v;
+    const Vec3 normal = newell_normal(vertices).v;
     int dropped = 0;
     for (int axis = 1; axis < 3; ++axis) {
         if (std::fabs(normal[axis]) > std::fabs(normal[dropped])) {
@@ -101,13 +118,14 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
     }
     // The walk starts at the first vertex not within the tolerance of the point, so that no angle is taken
     // from a null vector.
-    // The offsets are taken scaled by their powers of two, so that their lengths and products neither overflow
-    // nor vanish however large or small the polygon; the angles, ratios of them, are the same bit for bit.
+    // Offsets whose lengths would overflow or vanish are taken scaled by their powers of two, however large or
+    // small the polygon; the angles, ratios of their products, are the same bit for bit.
     std::size_t start = 0;
     auto offset = [&](std::size_t i) {
-        return scaled_near_one(Vec3f{vertices[i].x - point.x, vertices[i].y - point.y, 0});
+        const Vec3f raw{vertices[i].x - point.x, vertices[i].y - point.y, 0};
+        return in_ordinary_range(squared_length(raw)) ? ScaledVector<float>{raw, 0} : scaled_near_one(raw);
     };
-    auto distance = [](const ScaledVector<float>& v) { return std::scalbn(length(v.v), v.exponent); };
+    auto distance = [](const ScaledVector<float>& v) { return times_power_of_two(length(v.v), v.exponent); };
     while (start + 1 < vertices.size() && distance(offset(start)) < tolerance) {
         ++start;
     }
@@ -138,13 +156,13 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
 }
 
 Vec3 QDB_GEOX_DPOLYNORM3D(std::span<const Vec3> vertices) {
-    const ScaledVector<double> sums = newell_sums(vertices);
+    const ScaledVector<double> sums = newell_normal(vertices);
     const double size = length(sums.v);
-    if (std::scalbn(size, sums.exponent) > shortest_normal) {
+    if (times_power_of_two(size, sums.exponent) > shortest_normal) {
         return sums.v / size;
     }
-    return {std::scalbn(sums.v.x, sums.exponent), std::scalbn(sums.v.y, sums.exponent),
-            std::scalbn(sums.v.z, sums.exponent)};
+    return {times_power_of_two(sums.v.x, sums.exponent), times_power_of_two(sums.v.y, sums.exponent),
+            times_power_of_two(sums.v.z, sums.exponent)};
 }
 
 }  // namespace qvx::geo

@@ -7,7 +7,10 @@
 // letter) and double-precision (D) forms. Thresholds are single-precision values in either form.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -40,22 +43,76 @@ struct ScaledVector {
     Vector3<Real> v;
     int exponent = 0;
 };
+namespace detail {
+template <class Real>
+struct FloatBits;
+template <>
+struct FloatBits<double> {
+    using Word = std::uint64_t;
+    static constexpr int mantissa = 52;
+    static constexpr int bias = 1023;
+};
+template <>
+struct FloatBits<float> {
+    using Word = std::uint32_t;
+    static constexpr int mantissa = 23;
+    static constexpr int bias = 127;
+};
+}  // namespace detail
+
+// The scaling below runs in the innermost loops, where std::ilogb and std::scalbn are library calls: in the
+// ordinary range the exponent is read from the bits and the power of two made from them. A product with a power
+// of two rounds as std::scalbn does, so both ways give the same bits.
+
+/// std::ilogb of a positive finite `x`, the exponent of its leading binary digit.
+template <class Real>
+int binary_exponent(Real x) {
+    using Bits = detail::FloatBits<Real>;
+    const int biased = static_cast<int>(std::bit_cast<typename Bits::Word>(x) >> Bits::mantissa);
+    return biased > 0 ? biased - Bits::bias : std::ilogb(x);
+}
+
+/// x times 2^exponent: std::scalbn, bit for bit.
+template <class Real>
+Real times_power_of_two(Real x, int exponent) {
+    using Bits = detail::FloatBits<Real>;
+    if (exponent > -Bits::bias && exponent <= Bits::bias) {
+        return x * std::bit_cast<Real>(static_cast<typename Bits::Word>(exponent + Bits::bias) << Bits::mantissa);
+    }
+    return std::scalbn(x, exponent);
+}
+
+/// Whether a sum of products taken of vectors as given is that of the vectors scaled by powers of two, scaled
+/// back: finite, and so far above the smallest normal number that a product lost to underflow lies far below
+/// its last digit. The searches take such a sum as it is, and scale only where it is not, which is the cost.
+template <class Real>
+bool in_ordinary_range(Real sum) {
+    const Real size = std::abs(sum);
+    return size >= std::numeric_limits<Real>::min() / std::numeric_limits<Real>::epsilon() &&
+           size <= std::numeric_limits<Real>::max();
+}
+
 template <class Real>
 ScaledVector<Real> scaled_near_one(const Vector3<Real>& v) {
     const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
     if (!(largest > 0) || !std::isfinite(largest)) {
         return {v, 0};
     }
-    const int exponent = std::ilogb(largest);
-    return {{std::scalbn(v.x, -exponent), std::scalbn(v.y, -exponent), std::scalbn(v.z, -exponent)}, exponent};
+    const int exponent = binary_exponent(largest);
+    return {
+        {times_power_of_two(v.x, -exponent), times_power_of_two(v.y, -exponent), times_power_of_two(v.z, -exponent)},
+        exponent};
 }
 
 /// The length of `v` taken of `v` scaled near length 1, so that it holds where the squared length would
 /// overflow or vanish; in the ordinary range it is `length(v)`, bit for bit.
 template <class Real>
 Real length_in_range(const Vector3<Real>& v) {
+    if (const Real squared = squared_length(v); in_ordinary_range(squared)) {
+        return std::sqrt(squared);
+    }
     const ScaledVector<Real> scaled = scaled_near_one(v);
-    return std::scalbn(length(scaled.v), scaled.exponent);
+    return times_power_of_two(length(scaled.v), scaled.exponent);
 }
 
 /// v divided by its length, taken of v scaled near length 1, so that it holds however long or short v is; in
