@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <optional>
 
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/nurbs_lines.h"
@@ -52,8 +53,10 @@ Curvatures curvatures(const CurvePoint& sample, Vec3 normal) {
         return {};
     }
     const Vec3 binormal = cross(first.v, second.v);
-    // The curvature is taken about the normal's direction, whatever length it is stored with.
-    normal = length(normal) < shortest_normal ? Vec3{0, 0, 1} : over_length(normal);
+    // The curvature is taken about the normal's direction, whatever length it is stored with; a normal too short
+    // to be used, or one that is not finite, leaves the z axis.
+    const std::optional<Vec3> direction = direction_of(normal);
+    normal = direction && length_in_range(normal) >= shortest_normal ? *direction : Vec3{0, 0, 1};
     const Vec3 along_normal = dot(normal, binormal) * normal;
     const double cube = scaled_speed * scaled_speed * scaled_speed;
     // |f x s| / |f|^3 of f = 2^a f' and s = 2^b s' is 2^(b - 2a) |f' x s'| / |f'|^3.

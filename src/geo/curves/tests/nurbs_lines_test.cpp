@@ -146,6 +146,25 @@ TEST(ArcLengthSegments, GiveTheCurvatureAboutTheNormalsDirectionWhateverItsLengt
     }
 }
 
+TEST(ArcLengthSegments, TakeANormalThatIsNotANumberAsNone) {
+    // A normal read as NaN or infinite gave curvatures that were not numbers, answered as set up. Like one too
+    // short to be used, it now leaves the curvature about z: the parabola y = x^2 bends by 2 / 5^1.5 at its ends.
+    for (const Vec3& normal : {Vec3{std::nan(""), 0, 1}, Vec3{0, std::numeric_limits<double>::infinity(), 0},
+                               Vec3{1e300, -std::numeric_limits<double>::infinity(), 1}}) {
+        SCOPED_TRACE(normal.y);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 0, 2, PointList{std::vector<double>{-1, 1, 0, 0, -1, 0, 1, 1, 0}, 3},
+                                         std::vector<double>{0, 0, 1, 1}),
+                  GeoStatus::ok);
+        line->tnorm = normal;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPSEGMENTS(*line).status, GeoStatus::ok);
+        EXPECT_NEAR(line->geo.front().k0, 2 / std::pow(5.0, 1.5), 1e-12);
+        EXPECT_NEAR(line->geo.back().k1, 2 / std::pow(5.0, 1.5), 1e-12);
+        EXPECT_NEAR(line->geo.front().extra0, 0, 1e-12);
+        EXPECT_NEAR(line->geo.back().extra1, 0, 1e-12);
+    }
+}
+
 // Two straight cubic pieces meeting at a knot of multiplicity 3 with a corner of `degrees`.
 LineHandle cornered_cubic(double degrees) {
     const double a = degrees * std::numbers::pi / 180;
