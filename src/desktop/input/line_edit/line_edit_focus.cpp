@@ -381,12 +381,14 @@ QString QVX_H_LineEdit::storedUnitText(double value) const {
     return QString();
 }
 
-// Rounded to the digits shown, a value near the largest double can read as one beyond it ("1.798e308" for
-// 1.7976931348623157e308), which the field refuses. Rounding to even one digit makes a value at most 4/3 as large,
-// so only values above half the largest are read to see.
+// Rounded to the digits shown, a value near the largest double in the unit shown can read as one beyond it
+// ("1.798e308" for 1.7976931348623157e308, also 1.798e308 Nsec/m2 for a stored 1.7976931348623157e305 kNsec/m2),
+// which the field refuses. Rounding to even one digit makes a value at most 4/3 as large, so only values shown
+// above half the largest are read to see.
 bool QVX_H_LineEdit::roundsBeyondTheDoubles(const QString& text, double value) const {
     constexpr double rounding_stays_finite = std::numeric_limits<double>::max() / 2;
-    return std::abs(value) > rounding_stays_finite && !unitQuantity(text);
+    const double perValue = state_->usedFak > 0 ? state_->usedFak : 1.0;
+    return std::abs(value * perValue) > rounding_stays_finite && !unitQuantity(text);
 }
 
 // Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.

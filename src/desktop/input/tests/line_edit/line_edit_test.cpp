@@ -1113,11 +1113,13 @@ TEST(TypedLineEdit, AValueBeyondTheDoublesInTheUnitShownComesBackInAnyUnitSet) {
 
 // The largest doubles, set by the program or typed, come back from their saved state in any unit set: written with
 // 15 digits they rounded beyond the doubles ("1.79769313486232e+308"), and so did the text of a unit shown in
-// scientific notation ("1.798e308 m5"), which the field refused; reopened, the field held 0.
+// scientific notation ("1.798e308 m5", and "1.798e308 Nsec/m2" for 1.7975e305 kNsec/m2), which the field refused;
+// reopened, the field held 0.
 TEST(TypedLineEdit, TheLargestDoublesComeBackFromTheirSavedState) {
     constexpr int area = 1002;
     constexpr int normal_force = 1101;
     constexpr int section_modulus = 1015;  // shown as "1.798e308 m5" in unit set 0
+    constexpr int viscosity = 1220;        // stored in kNsec/m2, shown in Nsec/m2 in unit set 7
     constexpr double largest = std::numeric_limits<double>::max();
     const struct {
         int kind;
@@ -1127,7 +1129,8 @@ TEST(TypedLineEdit, TheLargestDoublesComeBackFromTheirSavedState) {
     } cases[] = {{geometric_length, 0, largest, "1.7976931348623157e308"},
                  {area, 8, -largest, "-1.7976931348623157e308 m2"},
                  {normal_force, 0, std::nextafter(largest, 0.0), "1.7976931348623155e308"},
-                 {section_modulus, 0, largest, "1.7976931348623157e308"}};
+                 {section_modulus, 0, largest, "1.7976931348623157e308"},
+                 {viscosity, 7, 1.7975e305, "1.7975e308 Nsec/m2"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.typed << ", kind " << c.kind << ", set " << c.unitSet);
         qvx_set_unitset(c.unitSet);
