@@ -62,6 +62,16 @@ double foot_parameter(const Vec3& half, const Vec3& offset, double squared_half)
                               scaled_offset.exponent - scaled_half.exponent);
 }
 
+// The distance of a point at `offset` from the middle from the line along `half`, for a foot so far along a
+// short segment that its parameter is beyond the largest double: taken of both vectors scaled by their powers
+// of two, where the foot's offset from the middle is the parameter's scaled form times the scaled half.
+double distance_from_line(const Vec3& half, const Vec3& offset) {
+    const ScaledVector<double> h = scaled_near_one(half);
+    const ScaledVector<double> o = scaled_near_one(offset);
+    const double along = dot(h.v, o.v) / squared_length(h.v);
+    return times_power_of_two(length_in_range(o.v - along * h.v), o.exponent);
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -125,6 +135,8 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     double parameter = foot_parameter(half, from_middle, squared_half);
     if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
         parameter = std::clamp(parameter, -1.0, 1.0);
+    } else if (std::isinf(parameter)) {
+        return {distance_from_line(half, from_middle), parameter};
     }
     return {length_in_range(point - on_segment(e1, e2, parameter)), parameter};
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/distances.h"
@@ -224,6 +225,27 @@ TEST(PointToSegment, MeasuresFromSegmentsTooShortToSquare) {
         const auto found = QDB_GEOX_PLDIST(row.flags, row.point, {0, 0, 0}, {2e-200, 0, 0}, 0);
         EXPECT_DOUBLE_EQ(found.distance, row.distance);
         EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
+TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentHoweverFarAlong) {
+    // Unbounded, the foot of a point 1e306 along a segment 1e-4 long lies beyond every double, and the distance
+    // taken from it was not a number. The distance is that from the segment's line; the parameter is infinite.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        Vec3 point;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {{1e306, 3, 0}, 3, infinity},
+        {{-1e306, 0, -4}, 4, -infinity},
+        {{1.5e308, 1e300, 0}, 1e300, infinity},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.point.x);
+        const auto found = QDB_GEOX_PLDIST(segment_flags::unbounded, row.point, {0, 0, 0}, {1e-4, 0, 0}, 0);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_EQ(found.parameter, row.parameter);
     }
 }
 

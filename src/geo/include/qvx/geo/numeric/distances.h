@@ -57,7 +57,8 @@ struct SegmentDistance {
 
 /// The distance of `point` from the segment E1-E2, clamped to the segment unless `flags` has either of
 /// the `segment_flags` bits. A segment shorter than 2 `minimum_half_length`, or of no length at all, counts as
-/// the point at its midpoint (parameter 0).
+/// the point at its midpoint (parameter 0). Unbounded, a foot so far along a short segment that its parameter
+/// is beyond the largest double gives that parameter as an infinity and the distance from the segment's line.
 SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
                                 double minimum_half_length);
 
