@@ -48,12 +48,17 @@ bool set_immutable(const std::filesystem::path& path, bool immutable) {
 
 ReadOnlyFile::ReadOnlyFile(std::filesystem::path path) : path_(std::move(path)) {
     immutable_ = set_immutable(path_, true);
-    mode_kept_ = !immutable_ && ::geteuid() != 0 && ::chmod(path_.c_str(), 0400) == 0;
+    struct stat status {};
+    mode_kept_ =
+        !immutable_ && ::geteuid() != 0 && ::stat(path_.c_str(), &status) == 0 && ::chmod(path_.c_str(), 0400) == 0;
+    mode_ = status.st_mode & 07777;
 }
 
 ReadOnlyFile::~ReadOnlyFile() {
     if (immutable_)
         set_immutable(path_, false);
+    if (mode_kept_)
+        ::chmod(path_.c_str(), mode_);
 }
 
 bool run_bound_by_permissions(const std::function<void()>& body) {

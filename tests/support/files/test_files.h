@@ -29,8 +29,8 @@ std::vector<std::string> logged_messages(const std::string& program, const std::
 std::string sqlite3_output(const std::filesystem::path& file, const std::string& sql);
 
 /// Keeps the file at `path` from being written while the object lives, by root too: immutable where this
-/// user may make it so, else of mode 0400, which binds every user but root. kept() is false where neither
-/// holds (root on a file system without the flag, such as tmpfs).
+/// user may make it so, else of mode 0400, which binds every user but root, and of its own mode again after.
+/// kept() is false where neither holds (root on a file system without the flag, such as tmpfs).
 class ReadOnlyFile {
   public:
     explicit ReadOnlyFile(std::filesystem::path path);
@@ -43,6 +43,7 @@ class ReadOnlyFile {
     std::filesystem::path path_;
     bool immutable_ = false;
     bool mode_kept_ = false;
+    unsigned mode_ = 0;
 };
 
 /// Runs `body` on a thread of its own that the permission bits of files bind, also where this program runs as
