@@ -100,12 +100,9 @@ QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scop
       files_(files) {}
 
 QVX_QT_Settings::~QVX_QT_Settings() {
-    // Qt would write them as the object ends, and say nothing when that fails. status() keeps the first error of
-    // the object's life, which a later write may have made good, so the file is asked, for this object's own keys
-    // only: those of the organisation's file or the machine's are not this file's to hold.
+    // Qt would write them as the object ends, and say nothing when that fails.
     sync();
-    setFallbacksEnabled(false);
-    if (status() == QSettings::AccessError && !qvx_qt_settingsFileHolds(fileName(), *this)) {
+    if (!fileHoldsChanges()) {
         qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
                  qUtf8Printable(fileName()));
     }
@@ -114,6 +111,18 @@ QVX_QT_Settings::~QVX_QT_Settings() {
 void QVX_QT_Settings::sync() {
     readyFiles();
     QSettings::sync();
+}
+
+bool QVX_QT_Settings::fileHoldsChanges() {
+    if (status() != QSettings::AccessError) {
+        return true;
+    }
+    // Only this object's own keys: those of the organisation's file or the machine's are not this file's to hold.
+    const bool fallbacks = fallbacksEnabled();
+    setFallbacksEnabled(false);
+    const bool held = qvx_qt_settingsFileHolds(fileName(), *this);
+    setFallbacksEnabled(fallbacks);
+    return held;
 }
 
 bool QVX_QT_Settings::event(QEvent* event) {

@@ -37,6 +37,8 @@ constexpr ErrorText error_texts[] = {
     {20, "Missing or invalid END statement in PROG %1", "Fehlende oder ungültige END-Anweisung in PROG %1"},
     {21, "The job counter is locked by another program, or its lock file cannot be used",
      "Der Jobzähler ist von einem anderen Programm gesperrt, oder seine Sperrdatei ist nicht nutzbar"},
+    {22, "The job counter cannot be stored in the settings file",
+     "Der Jobzähler kann nicht in der Einstellungsdatei gespeichert werden"},
 };
 
 bool german_application() {
@@ -53,7 +55,8 @@ QString QVX_T_Parser::getErrorMessage() const {
     if (found == std::end(error_texts))
         found = std::begin(error_texts);
     QString text = QString::fromUtf8(german_application() ? found->german : found->english);
-    if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude || code == QVX_T_JobCounterLocked)
+    if (code == QVX_T_IncludeMissing || code == QVX_T_RecursiveInclude || code == QVX_T_JobCounterLocked ||
+        code == QVX_T_JobCounterNotStored)
         text += QStringLiteral(" <%1>").arg(d->error_detail);
     if (code == QVX_T_MissingEnd) {
         QVX_T_String program;

@@ -50,6 +50,10 @@ JobCounterLocked::JobCounterLocked(QString lock_file)
     : std::runtime_error("The job counter's lock cannot be had: " + lock_file.toStdString()),
       lock_file_(std::move(lock_file)) {}
 
+JobCounterNotStored::JobCounterNotStored(QString settings_file)
+    : std::runtime_error("The job counter cannot be stored: " + settings_file.toStdString()),
+      settings_file_(std::move(settings_file)) {}
+
 int next_job_number() {
     auto* application = qobject_cast<QVX_QT_Application*>(QCoreApplication::instance());
     QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
@@ -65,6 +69,9 @@ int next_job_number() {
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
     settings->sync();
+    // A counter left unstored would be given again by the next run of any program sharing the settings.
+    if (!settings->fileHoldsChanges())
+        throw JobCounterNotStored(settings->fileName());
     return counter;
 }
 

@@ -22,11 +22,24 @@ class JobCounterLocked : public std::runtime_error {
     QString lock_file_;
 };
 
+/// Why a run got no job number: the counter could not be written back to the settings file (one that may only
+/// be read, or lies in a folder that may only be read), so that every program sharing it would count from the
+/// same number again.
+class JobCounterNotStored : public std::runtime_error {
+  public:
+    explicit JobCounterNotStored(QString settings_file);
+    const QString& settings_file() const { return settings_file_; }
+
+  private:
+    QString settings_file_;
+};
+
 /// The job counter of the running application's settings, one step further, and stored so; 0 without settings.
 /// A stored counter that cannot go on as a job number (below 0, the largest int or beyond) starts again at 1.
 /// A run counts on from the runs of every other program sharing the settings, also of one counting at the
 /// same moment, and waits while another program counts. It never counts without the lock beside the settings:
-/// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was.
+/// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was. Where the counter
+/// cannot be stored, it throws JobCounterNotStored.
 int next_job_number();
 
 }  // namespace qvx_t_parser

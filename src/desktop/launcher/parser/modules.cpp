@@ -119,6 +119,10 @@ int QVX_T_Parser::parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar, QProgressB
         d->error_detail = locked.lock_file();
         setError(QVX_T_JobCounterLocked, nullptr);
         return 0;
+    } catch (const JobCounterNotStored& unsaved) {
+        d->error_detail = unsaved.settings_file();
+        setError(QVX_T_JobCounterNotStored, nullptr);
+        return 0;
     }
     auto output = std::make_unique<QVX_T_Liste>();
     bool warned = false;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "qt_tests.h"
+#include "test_files.h"
 
 namespace {
 
@@ -209,6 +210,12 @@ constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
 // The column of the time in a "$ Job" line.
 constexpr int time_column = 73;
 
+// The job number of a "$ Job" line: it follows the computer's name, before the time.
+int job_number(const QString& job_line) {
+    const QString line = job_line.left(time_column).trimmed();
+    return line.mid(line.lastIndexOf(QLatin1Char(':')) + 1).toInt();
+}
+
 int count_jobs_as_another_program(int runs) {
     const qint64 start = qEnvironmentVariable(start_variable).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < start)
@@ -216,11 +223,8 @@ int count_jobs_as_another_program(int runs) {
     OneModuleInput input;
     if (!input.parsed())
         return 1;
-    for (int run = 0; run < runs; ++run) {
-        // The number follows the computer's name, before the time.
-        const QString line = input.generated_job_line().left(time_column).trimmed();
-        std::cout << line.mid(line.lastIndexOf(QLatin1Char(':')) + 1).toInt() << std::endl;
-    }
+    for (int run = 0; run < runs; ++run)
+        std::cout << job_number(input.generated_job_line()) << std::endl;
     return 0;
 }
 
@@ -298,6 +302,40 @@ TEST(JobCounter, WaitsForTheLockWhileAnotherProgramHoldsIt) {
     EXPECT_EQ(counter.readAllStandardOutput().trimmed(), QByteArray("501"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Counter=501"));
+}
+
+// A run whose counter cannot be stored, as in a settings file that may only be read, gives no number that the next
+// run, or another program sharing the settings, would give again: it records error 22 naming the settings file and
+// writes no module. Once the file can be written again, runs count on.
+TEST(JobCounter, RefusesToCountWhereTheCounterCannotBeStored) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 70, QStringLiteral("Settings"));
+    settings->sync();
+    {
+        const qvx::testing::ReadOnlyFile read_only(QFile::encodeName(settings->fileName()).toStdString());
+        ASSERT_TRUE(read_only.kept());
+        for (int run = 1; run <= 2; ++run) {
+            SCOPED_TRACE(run);
+            OneModuleInput input;
+            ASSERT_TRUE(input.parsed());
+            EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+            EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+            EXPECT_TRUE(input.parser().getErrorMessage().contains(settings->fileName()))
+                << input.parser().getErrorMessage().toStdString();
+            EXPECT_FALSE(QFile::exists(input.module_file()));
+        }
+        QFile file(settings->fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Counter=70"));
+    }
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    const int number = job_number(input.generated_job_line());
+    EXPECT_GT(number, 70);
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(number)));
 }
 
 }  // namespace

@@ -51,6 +51,10 @@ class QVX_QT_Settings : public QSettings {
     /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
     /// a file that has become a named pipe since the object was made.
     void sync();
+    /// Whether the file holds this object's own values, as sync() last wrote them: false where that write failed.
+    /// status() keeps the first error of the object's life, which a later write may have made good, so after
+    /// one the file itself is read.
+    bool fileHoldsChanges();
 
     /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
     /// the key was there.

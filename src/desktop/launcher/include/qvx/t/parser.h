@@ -39,9 +39,10 @@ enum QVX_T_ParserError : int {
     QVX_T_DefineWithoutName = 15,
     QVX_T_MissingEnddef = 16,
     QVX_T_EnddefWithoutDefine = 17,
-    QVX_T_RecursiveInclude = 19,  ///< a file or block includes itself, directly or through others
-    QVX_T_MissingEnd = 20,        ///< warning: a program block without a valid END
-    QVX_T_JobCounterLocked = 21,  ///< the job counter's lock file was held by another program or unusable
+    QVX_T_RecursiveInclude = 19,     ///< a file or block includes itself, directly or through others
+    QVX_T_MissingEnd = 20,           ///< warning: a program block without a valid END
+    QVX_T_JobCounterLocked = 21,     ///< the job counter's lock file was held by another program or unusable
+    QVX_T_JobCounterNotStored = 22,  ///< the job counter could not be written back to the settings file
 };
 
 class QVX_T_Parser {
@@ -98,10 +99,10 @@ class QVX_T_Parser {
     QVX_T_Zeile* getErrorLine() const;
     /// The number of the task that holds the error line, 0 for none.
     int getTaskId() const;
-    /// The file or block name of errors 4 and 19, the lock file of error 21.
+    /// The file or block name of errors 4 and 19, the lock file of error 21, the settings file of error 22.
     QString getErrorDetail() const;
-    /// The text of the recorded error, German in a German application, with the name of errors 4, 19 and 21
-    /// in angle brackets and the program of warning 20.
+    /// The text of the recorded error, German in a German application, with the name of errors 4, 19, 21 and
+    /// 22 in angle brackets and the program of warning 20.
     QString getErrorMessage() const;
     bool isParameterError() const;
     bool isPlusProgError() const;
@@ -120,7 +121,8 @@ class QVX_T_Parser {
 
     /// Writes one module file per active program block from `start` (null: the first line), named by
     /// qvx_t_makeTempModulName; the number of modules begun. Without an active block error 1 is recorded;
-    /// where the job counter's lock cannot be had (see next_job_number), error 21, and nothing is written.
+    /// where the job counter's lock cannot be had (see next_job_number), error 21, and where the counter cannot
+    /// be stored, error 22; then nothing is written.
     int parseAllModuls(QVX_T_Zeile* start, QStatusBar* bar = nullptr, QProgressBar* progress = nullptr);
     /// Appends the module of the program line to `output`: 0, 20 for a block without END, or an error code.
     int parseModul(QVX_T_Liste* output, QVX_T_Zeile* programLine);
