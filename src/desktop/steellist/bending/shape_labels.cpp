@@ -18,9 +18,9 @@ namespace {
 constexpr float characterAdvance = 0.6f;
 /// Half a blank, in font sizes: what a label keeps free beyond each end of its text.
 constexpr float halfBlank = 0.5f * characterAdvance;
-/// What a label keeps free on each side of its text, in font sizes: with the height of the digits, labels
-/// stacked over each other stand at least 1.05 font sizes apart.
-constexpr float halfLineGap = 0.15f;
+/// What a label keeps free on each side of its text, in font sizes: labels stacked over each other stand at least
+/// 1.25 font sizes apart, more than a printed line's ascent and descent, so that their lines never touch.
+constexpr float halfLineGap = 0.25f;
 /// How many times a label moved across its text may step along it, to either side, by its own width and a blank:
 /// room for a row of labels beside each other.
 constexpr int sidewaysReach = 4;

@@ -1185,6 +1185,25 @@ TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) 
     }
 }
 
+// The run of an inclined leg is dimensioned above the leg's top corner and its slope below it: their lines stand
+// apart in every norm's layouts, "52" (or "520") never on "40°".
+TEST_F(PrintedBendingList, TheRunOfAnInclinedLegStandsApartFromItsSlope) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\nP 1 1 12 3.0\nBGFM C1 - - 0.8 0.52 0.44\n"
+                                "P 2 1 12 3.0\nBGFM C1 - - 0.5 0.52 0.2\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        std::vector<PrintedWord> labels;
+        for (const PrintedWord& word : bendingPages(print()))
+            if (word.text.startsWith(QLatin1String("52")) || word.text.endsWith(u'°'))
+                labels.push_back(word);
+        ASSERT_GE(labels.size(), 4u);  // the two runs beside their legs, and the two slopes
+        expectApart(labels);
+    }
+}
+
 // A leg that a shape draws from its other legs or its angles is labelled as the value it stands for was written,
 // as that value's column shows it: with three decimals 0.2145, 0.1345, 0.4005 and 0.8035 m are "0.215", "0.135",
 // "0.401" and "0.804", though their drawn segments come out a hair below.

@@ -37,7 +37,7 @@ class PlainLabels {
         const float width = float(text.text.size() + 1) * 0.6f * float(rowHeight_);
         const float nearSide = text.alignVertical == 1 ? -0.2f : text.alignVertical == 5 ? 0.1f : 0.0f;
         const float farSide = text.alignVertical == 1 ? -0.95f : text.alignVertical == 5 ? 0.85f : 0.75f;
-        const float depth = (std::abs(farSide - nearSide) + 0.3f) * float(rowHeight_);
+        const float depth = (std::abs(farSide - nearSide) + 0.5f) * float(rowHeight_);
         const double stepLength = std::abs(mode) * step;
         const int stride =
             stepLength > 0 ? std::max(1, int(std::ceil((acrossText ? width : depth) / float(stepLength)))) : 1;
@@ -194,7 +194,7 @@ Printed printed(const GEOMBEM& label) {
 
 // The report prints labels in a fixed font whose characters advance 0.6 of the row height and whose digits stand
 // about 0.73 of it high: a label's rectangle covers that, and a label moved off another stands a blank (0.6) from
-// it along the text, or 0.3 across it; a short label wholly inside a long one overlaps it.
+// it along the text, or 0.5 across it; a short label wholly inside a long one overlaps it.
 TEST(ShapeLabels, ALabelMovedOffAnotherPrintsABlankFromItAlongTheTextOrAGapAcrossIt) {
     constexpr int H = 30;
     for (const int mode : {1, -1, 2, -2}) {
@@ -210,7 +210,7 @@ TEST(ShapeLabels, ALabelMovedOffAnotherPrintsABlankFromItAlongTheTextOrAGapAcros
             EXPECT_GE(std::max(second.left - first.right, first.left - second.right), 0.6 * H - 0.01);
             EXPECT_NEAR(second.bottom, first.bottom, 0.01);
         } else {
-            EXPECT_GE(std::max(second.bottom - first.top, first.bottom - second.top), 0.3 * H - 0.01);
+            EXPECT_GE(std::max(second.bottom - first.top, first.bottom - second.top), 0.5 * H - 0.01);
             EXPECT_NEAR(second.left, first.left, 0.01);
         }
     }
