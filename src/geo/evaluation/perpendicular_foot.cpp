@@ -114,7 +114,7 @@ Foot straight_foot(const Search& search, const Line& given, const Line& geometry
         if (clamped != foot.station) {
             foot.station = clamped;
             GLN_EVAL_STRAIGHT(geometry, clamped, start, tangent);
-            foot.distance = length(search.point - suppressed(start, search.options));
+            foot.distance = length_in_range(search.point - suppressed(start, search.options));
         }
     }
     return foot;

@@ -154,6 +154,8 @@ TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
         {"beyond the end", {13, 4, 0}, 0, std::nullopt, 10, 5, foot_code::at_range_end},
         {"beyond the end, extended", {13, 4, 0}, Options::extend, std::nullopt, 13, 4, foot_code::at_range_end},
         {"outside a narrower range", {8, 4, 0}, 0, StationRange{5, 2}, 5, 5, foot_code::at_range_end},
+        // Its distance was taken through its square, which overflowed: a point 1e200 away had none.
+        {"far outside a narrower range", {8, 1e200, 0}, 0, StationRange{5, 2}, 5, 1e200, foot_code::at_range_end},
         {"in plan", {4, 0, 7}, 4, std::nullopt, 4, 0, 0},
     };
     expect_feet(view_line(line.get()), cases, 1e-12, 1e-12);
