@@ -113,6 +113,7 @@ void QVX_H_LineEdit::set(const StructLineEdit* rec, const QString& tooltip, cons
 
     connect(this, &QLineEdit::editingFinished, this, &QVX_H_LineEdit::slotFocusOut, Qt::UniqueConnection);
     connect(this, &QLineEdit::textChanged, this, &QVX_H_LineEdit::slotUpdateCompleater, Qt::UniqueConnection);
+    connect(this, &QLineEdit::textEdited, this, &QVX_H_LineEdit::slotTypedOverList, Qt::UniqueConnection);
     s.readOnFinish = readOnFinish;
     if (readOnFinish)
         connect(this, &QLineEdit::editingFinished, this, &QVX_H_LineEdit::readValCall, Qt::UniqueConnection);

@@ -200,6 +200,14 @@ void QVX_H_LineEdit::slotEditVariables() {
         variable_services().edit(state_->desc.dralixInput.scope, this);
 }
 
+void QVX_H_LineEdit::slotTypedOverList(const QString& typed) {
+    // The values shown stood for the input read last; what the user types over them is the input now.
+    if (state_ && state_->listShown) {
+        state_->listShown = false;
+        state_->rawText = typed;
+    }
+}
+
 void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
     if (!state_ || !(state_->desc.bitctrl & dralix_bits) || !variable_services().names)
         return;

@@ -815,6 +815,38 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
 }
 
+// After Return a list or formula field shows the values read in place of the input; what the user types over them
+// is the new input, read on the next Return, never the input the values came from.
+TEST(TypedLineEdit, ReadsWhatIsTypedOverTheValuesOfTheLastInput) {
+    const struct {
+        std::uint32_t bits;
+        const char* first;
+        const char* second;
+        std::vector<double> read;
+    } cases[] = {{qvx::h::bits::formula_input, "2*3", "2*4", {8.0}},
+                 {qvx::h::bits::formula_input, "2*3", "7", {7.0}},
+                 {qvx::h::bits::multiple_input, "1,2", "3,4,5", {3.0, 4.0, 5.0}}};
+    for (const auto& typed : cases) {
+        SCOPED_TRACE(typed.second);
+        StrLineEdit rec = record(-3, -100, 100, typed.bits);
+        QVX_H_LineEdit field(nullptr, &rec, "f");
+        field.show();
+        QApplication::setActiveWindow(&field);
+        field.setFocus();
+        QTest::keyClicks(&field, typed.first);
+        QTest::keyClick(&field, Qt::Key_Return);
+        field.selectAll();
+        QTest::keyClick(&field, Qt::Key_Backspace);
+        QTest::keyClicks(&field, typed.second);
+        EXPECT_EQ(field.text(), typed.second);
+        QTest::keyClick(&field, Qt::Key_Return);
+        std::vector<double> read;
+        ASSERT_TRUE(field.getValList(&read));
+        EXPECT_EQ(read, typed.read);
+        EXPECT_EQ(field.getErrorState(), 0);
+    }
+}
+
 namespace {
 
 // A name field that refuses the names in use, as a derived field does through the text hook.

@@ -212,6 +212,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void slotFocusIn(int currentId);
     void slotFocusOut();
     void slotUpdateCompleater(const QString& text);
+    /// A key the user types over the values a list or formula field shows makes the text the input again.
+    void slotTypedOverList(const QString& typed);
     void slotEditVariables();
 
   signals:
