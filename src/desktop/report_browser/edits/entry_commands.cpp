@@ -34,6 +34,19 @@ QString tr(const char* text) {
     return QCoreApplication::translate("EntryCommands", text);
 }
 
+/// What the user is told of a pasted graphic that was not appended. A report without modules has nowhere to
+/// take it, and a damaged one was named by its reading: of those nothing more.
+QString pastedGraphicError(RpqModel::PastedGraphic pasted) {
+    switch (pasted) {
+        case RpqModel::PastedGraphic::unopened:
+            return tr("Open file for reading failed.");
+        case RpqModel::PastedGraphic::empty:
+            return tr("The graphic holds no module: nothing was inserted.");
+        default:
+            return {};
+    }
+}
+
 bool isInsertedPicture(const RpqNode& node) {
     return node.is(RpqFlag::userPicture) && node.is(RpqFlag::image);
 }
@@ -223,10 +236,10 @@ void EntryCommands::paste() {
                                      .arg(project, document->getFileName());
         if (!prompts_.ask(messageParent(), tr("Insert Graphic to RPQ"), question)) return;
     }
-    if (!model->appendPastedFile(graphic)) {
-        // A report without modules has nowhere to take the graphic; otherwise its file did not open.
-        if (!model->moduleList().empty())
-            prompts_.error(messageParent(), graphic + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+    const RpqModel::PastedGraphic pasted = model->appendPastedFile(graphic);
+    if (pasted != RpqModel::PastedGraphic::appended) {
+        const QString message = pastedGraphicError(pasted);
+        if (!message.isEmpty()) prompts_.error(messageParent(), graphic + QStringLiteral("\n\n") + message);
         return;
     }
     if (!model->moduleList().empty()) tree_.expand(model->indexOf(model->moduleList().back()));

@@ -1324,6 +1324,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
 <context>
     <name>EntryCommands</name>
     <message>
+        <source>The graphic holds no module: nothing was inserted.</source>
+        <translation>Die Grafik enthält kein Modul: Es wurde nichts eingefügt.</translation>
+    </message>
+    <message>
         <source>Should be the selected item &quot;%1&quot; realy removed?</source>
         <translation>Soll der ausgewählte Eintrag &quot;%1&quot; wirklich entfernt werden?</translation>
     </message>

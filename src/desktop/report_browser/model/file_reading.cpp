@@ -98,7 +98,8 @@ class FileReader {
     FileReader(RpqModel& model, RpqFile* file, int& index)
         : model_(model), file_(file), index_(index), workstation_(file->workstation()) {}
 
-    /// Reads the file's entries; false when one of them ended in an error, which was reported.
+    /// Reads the file's entries; false when one of them ended in an error, or fewer were read than the file
+    /// lists, which was reported.
     bool run() {
         model_.reading.endBlock = static_cast<int>(model_.totalSize() / block_bytes);
         date_language_ = qvx_lib_getparam(language_setting);
@@ -114,7 +115,10 @@ class FileReader {
             }
         }
         if (count_ == 0) checkRecordsStand();
-        if (modules_read_ < count_) reportShortfall();
+        if (modules_read_ < count_) {
+            reportShortfall();
+            whole_ = false;
+        }
         return whole_;
     }
 

@@ -177,17 +177,17 @@ RpqNode* RpqModel::insertTableOfContents() {
     return node;
 }
 
-bool RpqModel::appendPastedFile(const QString& path) {
-    if (moduleList().empty()) return false;
+RpqModel::PastedGraphic RpqModel::appendPastedFile(const QString& path) {
+    if (moduleList().empty()) return PastedGraphic::noModule;
     RpqFile* file = addFile(path);
-    if (!file) return false;
+    if (!file) return PastedGraphic::unopened;
     file->flags |= RpqFile::TemporaryCopy;
     // The modules a file holds are known only once it is read: the views are reset around the reading.
     bool read = false;
+    bool whole = true;
     const RpqReadState before = reading;
     resetAround([&] {
         int index = -1;
-        bool whole = true;
         // Half a graphic is not the graphic: a file read only in part leaves nothing of it in the report. Only
         // reading it whole tells, also into a report read for its module tree only.
         const bool treeOnly = std::exchange(reading.treeOnly, false);
@@ -202,7 +202,9 @@ bool RpqModel::appendPastedFile(const QString& path) {
     else if (before.reportTitle.isEmpty()) file->givenTitle = reading.reportTitle;
     emit signalResetProxy();
     emit signalModelChanged(nullptr);
-    return read && kept;
+    if (!read) return PastedGraphic::unopened;
+    if (!whole) return PastedGraphic::damaged;
+    return kept ? PastedGraphic::appended : PastedGraphic::empty;
 }
 
 std::vector<QModelIndex> RpqModel::allIndexesInOrder() const {

@@ -405,8 +405,9 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
 }
 
 // A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,
-// or that holds nothing past the first bytes of a report or no module past a chapter heading or a title, is named in
-// a message, and nothing is inserted or supplemented, nor is its file kept among the report's or its title taken.
+// that is cut before its first module, or that holds no module past a chapter heading, a title or a report's first
+// bytes, is named in one true message, and nothing is inserted or supplemented, nor is its file kept among the
+// report's or its title taken.
 TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     const QDir folder = QFileInfo(report.qpath()).dir();
     const QString project = qvx_qt_changeExtension(datPath(), QStringLiteral("qdb"));
@@ -414,15 +415,19 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     const QString sub = folder.filePath("pasted-folder.rpq");
     const QString pipe = folder.filePath("pasted-pipe.rpq");
     const QString cut = folder.filePath("pasted-cut.rpq");
+    const QString signature = folder.filePath("pasted-signature.rpq");
     QFile text(notes);
     ASSERT_TRUE(text.open(QIODevice::WriteOnly) && text.write("no report\n") > 0);
     text.close();
     TemporaryReport source{"pasted-whole"};
     ASSERT_TRUE(source.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
     QFile whole(source.qpath());
-    QFile head(cut);
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && head.open(QIODevice::WriteOnly) && head.write(whole.read(20)) == 20);
-    head.close();
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    for (const auto& [name, length] : {std::pair{cut, 20}, std::pair{signature, 8}}) {
+        QFile head(name);
+        ASSERT_TRUE(head.open(QIODevice::WriteOnly) && head.write(bytes.left(length)) == length);
+    }
     TemporaryReport heading{"pasted-heading"};
     ASSERT_TRUE(heading.write([](auto& writer) {
         writer.start_module();
@@ -434,15 +439,30 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
         writer.write(qvx::report::control_record(5, 0, "Title of no module"));
         writer.write(qvx::report::control_record(19, 0, ""));
     }));
+    TemporaryReport none{"pasted-none"};
+    ASSERT_TRUE(none.write([](auto&) {}));
     ASSERT_TRUE(folder.mkdir("pasted-folder.rpq"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
-    for (const QString& graphic : {notes, sub, pipe, cut, heading.qpath(), titled.qpath()}) {
-        SCOPED_TRACE(graphic.toStdString());
+    const QString unopened = QStringLiteral("Open file for reading failed.");
+    const QString empty = QStringLiteral("The graphic holds no module: nothing was inserted.");
+    const struct {
+        QString graphic;
+        QString message;  ///< the one message box; none where the reading named the damage
+    } cases[] = {{notes, unopened},    {sub, unopened},       {pipe, unopened},
+                 {cut, QString()},     {signature, QString()}, {heading.qpath(), QString()},
+                 {titled.qpath(), QString()}, {none.qpath(), empty}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.graphic.toStdString());
         prompts.errors.clear();
-        putGraphic(graphic, project, "GRAF 1");
+        putGraphic(c.graphic, project, "GRAF 1");
         const std::size_t files = model().files().size();
+        testing::internal::CaptureStdout();
         EntryCommands(tree, prompts).paste();
-        EXPECT_EQ(prompts.errors.join("|").toStdString(), (graphic + "\n\nOpen file for reading failed.").toStdString());
+        const QString read = QString::fromStdString(testing::internal::GetCapturedStdout());
+        const QStringList expected = c.message.isEmpty() ? QStringList() : QStringList{c.graphic + "\n\n" + c.message};
+        EXPECT_EQ(prompts.errors.join("|").toStdString(), expected.join("|").toStdString());
+        EXPECT_EQ(read.count("Unexpected error while reading file: " + c.graphic), c.message.isEmpty() ? 1 : 0)
+            << read.toStdString();
         EXPECT_EQ(model().moduleList().size(), 1u);
         EXPECT_EQ(model().root()->children.size(), 1u) << "no entry of the graphic stays in the tree";
         EXPECT_EQ(model().files().size(), files);
@@ -451,9 +471,7 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicThatDoesNotOpen) {
     EXPECT_FALSE(model().reading.utf8) << "the report's texts are read in the encoding they were";
     EXPECT_EQ(model().insertTableOfContents()->displayText(), QStringLiteral("Table of Contents"))
         << "the report takes no title of a graphic not inserted";
-    QFile::remove(notes);
-    QFile::remove(pipe);
-    QFile::remove(cut);
+    for (const QString& name : {notes, pipe, cut, signature}) QFile::remove(name);
     folder.rmdir("pasted-folder.rpq");
 }
 
@@ -480,10 +498,12 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicCutShortAndInsertsNothingOfIt) {
         part.close();
         putGraphic(cut.qpath(), project, QString());
         const std::size_t files = model().files().size();
+        prompts.errors.clear();
         testing::internal::CaptureStdout();
         EntryCommands(tree, prompts).paste();
         const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(messages.contains("Unexpected error while reading file: " + cut.qpath())) << messages.toStdString();
+        EXPECT_EQ(messages.count("Unexpected error while reading file: " + cut.qpath()), 1) << messages.toStdString();
+        EXPECT_EQ(prompts.errors, QStringList()) << "the reading named the file, and it opened";
         EXPECT_EQ(model().moduleList().size(), 1u);
         EXPECT_EQ(model().files().size(), files);
     }

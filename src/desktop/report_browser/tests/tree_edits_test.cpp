@@ -133,7 +133,7 @@ TEST(PastedFiles, JoinTheTreeAsRemovableModulesWithTheirPictures) {
     RpqProxy proxy(&model);
     QAbstractItemModelTester modelTester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QAbstractItemModelTester proxyTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_FALSE(model.appendPastedFile(pasted.qpath()));
+    EXPECT_EQ(model.appendPastedFile(pasted.qpath()), RpqModel::PastedGraphic::noModule);
     RpqFile* file = model.addFile(report.qpath());
     ASSERT_TRUE(file);
     model.resetAround([&] {
@@ -141,7 +141,7 @@ TEST(PastedFiles, JoinTheTreeAsRemovableModulesWithTheirPictures) {
         model.readFile(file, index);
     });
     ASSERT_EQ(model.rowCount(), 2);
-    ASSERT_TRUE(model.appendPastedFile(pasted.qpath()));
+    ASSERT_EQ(model.appendPastedFile(pasted.qpath()), RpqModel::PastedGraphic::appended);
     ASSERT_EQ(model.rowCount(), 3);
     RpqNode* module = model.root()->children.back().get();
     EXPECT_TRUE(model.isRemovable(model.indexOf(module)));

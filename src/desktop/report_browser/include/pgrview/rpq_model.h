@@ -156,11 +156,18 @@ class RpqModel : public QAbstractItemModel {
     RpqNode* insertText(const QModelIndex& at, const QStringList& lines, bool after);
     /// A table of contents as the first top-level entry, named by the report title.
     RpqNode* insertTableOfContents();
-    /// Reads a pasted graphic file as a further report file, its modules appended; false when it cannot be
-    /// opened or read or holds nothing, or the report has no module yet; the file is kept only when some of it
-    /// was read. The graphic is read whole, also into a report read for its tree only, and nothing is kept of
-    /// one whose records are damaged or cut, which its reading named.
-    bool appendPastedFile(const QString& path);
+    /// What became of a pasted graphic file.
+    enum class PastedGraphic {
+        appended,   ///< its modules were appended
+        noModule,   ///< the report has no module yet to take it after
+        unopened,   ///< it does not open as a report file
+        damaged,    ///< its records are damaged or cut, or fewer modules than it lists, which its reading named
+        empty,      ///< read whole, it holds no module
+    };
+    /// Reads a pasted graphic file as a further report file, its modules appended; the file is kept only when
+    /// some of it was appended. The graphic is read whole, also into a report read for its tree only, and nothing
+    /// is kept of one whose records are damaged or cut.
+    PastedGraphic appendPastedFile(const QString& path);
     /// Every index of the tree, depth first.
     std::vector<QModelIndex> allIndexesInOrder() const;
     /// Lists the pictures below a top-level node anew, in tree order.
