@@ -48,12 +48,9 @@ bool RpqFile::init(const QString& filePath) {
 bool RpqFile::initAsCopy(const QString& copy) {
     const bool asRead = isAsRead();
     const bool taken = init(copy);
-    if (asRead) {
-        markRead();
-    } else {
-        read_time_ = QDateTime();
-        read_size_ = -1;
-    }
+    const DiskState now = diskState(path);
+    read_time_ = asRead ? now.time : QDateTime();
+    read_size_ = asRead ? now.size : -1;
     return taken;
 }
 
@@ -62,6 +59,10 @@ bool RpqFile::open() {
         qvx_qt_errorMessage(tr("Open Metafile Workstation failed !"));
         return false;
     }
+    // Taken before the reader opens the file: one replaced while it is opened counts as changed, never as read.
+    const DiskState opened = diskState(path);
+    opened_time_ = opened.time;
+    opened_size_ = opened.size;
     workstation_ = -workstation_;
     const QByteArray name = path.toUtf8();
     if (gks_metafile_open_ws(workstation_, name.constData(), reader_type) != 0) {
@@ -94,9 +95,8 @@ bool RpqFile::changed() {
 }
 
 void RpqFile::markRead() {
-    const DiskState now = diskState(path);
-    read_time_ = now.time;
-    read_size_ = now.size;
+    read_time_ = opened_time_;
+    read_size_ = opened_size_;
 }
 
 bool RpqFile::isAsRead() const {

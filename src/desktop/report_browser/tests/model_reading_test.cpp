@@ -1,8 +1,16 @@
 #include "report_files.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QAbstractItemModelTester>
+#include <QFile>
+#include <QFileInfo>
+#include <atomic>
+#include <cstdio>
+#include <thread>
 
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_proxy.h"
@@ -215,6 +223,85 @@ TEST(ReportReading, LoadsAModuleReadAsTreeOnlyAndTellsTheViews) {
     EXPECT_TRUE(proxy.resetPictures() || !proxy.hasPictures());
     EXPECT_EQ(proxy.rowCount(), 1);
     EXPECT_EQ(proxy.rowCount(proxy.index(0, 0)), 2);
+}
+
+/// Puts `replacement` in the place of the file at `path` as soon as a reader opens that file, from a thread of
+/// its own, as another program writing the report anew under its name would.
+class ReplacedOnOpening {
+  public:
+    ReplacedOnOpening(const QString& path, const QString& replacement)
+        : path_(QFile::encodeName(path).toStdString()),
+          replacement_(QFile::encodeName(replacement).toStdString()),
+          watch_(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+        if (watch_ >= 0 && ::inotify_add_watch(watch_, path_.c_str(), IN_OPEN) >= 0)
+            thread_ = std::thread([this] { replaceOnOpening(); });
+    }
+    ~ReplacedOnOpening() {
+        done();
+        if (watch_ >= 0) ::close(watch_);
+    }
+    /// Whether the file was replaced, once the replacement ended or ten seconds passed.
+    bool done() {
+        if (thread_.joinable()) thread_.join();
+        return replaced_;
+    }
+
+  private:
+    void replaceOnOpening() {
+        pollfd wait{watch_, POLLIN, 0};
+        if (::poll(&wait, 1, 10000) != 1) return;
+        replaced_ = std::rename(replacement_.c_str(), path_.c_str()) == 0;
+    }
+
+    std::string path_;
+    std::string replacement_;
+    int watch_;
+    std::thread thread_;
+    std::atomic<bool> replaced_ = false;
+};
+
+/// Three modules titled by `letter`, each of many pictures a long text apart, so that opening the file reads its
+/// directory for a while.
+bool writeModulesOfWidePictures(TemporaryReport& report, char letter) {
+    return report.write([letter](qvx::report::ReportWriter& writer) {
+        for (int module = 0; module < 3; ++module) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, std::string("PROG") + letter + " - " + letter));
+            for (int picture = 0; picture < 100; ++picture) {
+                drawPicture(writer, {"P"});
+                writer.write(textLine(1, std::string(70000, letter)));
+            }
+        }
+    });
+}
+
+// A report replaced by another program while the reader opens it is not taken as the report read, whichever of
+// the two its tree was read from: its modules, read for the tree only, are not loaded from the file now under its
+// name.
+TEST(ReportReading, TakesAReportReplacedWhileItIsOpenedAsChanged) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report("replaced");
+    TemporaryReport replacement("replacement");
+    ASSERT_TRUE(writeModulesOfWidePictures(report, 'A'));
+    ASSERT_TRUE(writeModulesOfWidePictures(replacement, 'B'));
+    ASSERT_EQ(QFileInfo(report.qpath()).size(), QFileInfo(replacement.qpath()).size());
+    RpqModel model;
+    model.reading.treeOnly = true;
+    RpqFile* file = model.addFile(report.qpath());
+    ASSERT_TRUE(file);
+    ReplacedOnOpening other(report.qpath(), replacement.qpath());
+    model.resetAround([&] {
+        int index = -1;
+        model.readFile(file, index);
+    });
+    ASSERT_TRUE(other.done()) << "the file was replaced as it was opened";
+    ASSERT_EQ(model.moduleList().size(), 3u);
+    EXPECT_FALSE(file->isAsRead());
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(model.loadModule(model.moduleList().front(), true));
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(messages.contains("Unexpected error while reading file: " + report.qpath())) << messages.toStdString();
+    EXPECT_TRUE(model.moduleList().front()->children.empty());
 }
 
 }  // namespace

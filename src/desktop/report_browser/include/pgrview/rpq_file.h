@@ -30,8 +30,8 @@ class RpqFile {
     /// Takes `copy`, just copied from the file, in its place, as `init` does. What was read of the file stands
     /// in the copy only where it still stood in the file, so that a copy of a file written anew since is not.
     bool initAsCopy(const QString& copy);
-    /// Opens and activates the reader workstation. An already open record is reported and refused; when
-    /// opening fails the record stays closed.
+    /// Opens and activates the reader workstation, having taken the file's time and size just before. An already
+    /// open record is reported and refused; when opening fails the record stays closed.
     bool open();
     /// Deactivates and closes the workstation; true when it was closed already.
     bool close();
@@ -39,7 +39,8 @@ class RpqFile {
     /// Whether the file was rewritten since last seen (its time or size differ); the new state is taken.
     /// A temporary copy never changes.
     bool changed();
-    /// Takes the file's present time and size as those of the records about to be read from it.
+    /// Takes the time and size the file had as it was opened last as those of the records read from it, so that
+    /// a file replaced while it was being opened is not taken as read.
     void markRead();
     /// Whether the file still has the time and size it had when it was read last, so that the positions read
     /// from it still hold, also after a reload that was declined; a temporary copy always has.
@@ -58,6 +59,8 @@ class RpqFile {
 
   private:
     int workstation_;
+    QDateTime opened_time_;
+    std::int64_t opened_size_ = -1;
     QDateTime read_time_;
     std::int64_t read_size_ = -1;
 };
