@@ -92,10 +92,9 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
         return excluded && std::any_of(excluded->begin(), excluded->end(),
                                        [&](double e) { return std::fabs(e - valueOf(m)) < tolerance; });
     };
-    const auto readsProposal = [&](const QString& text) {
-        qvx::h::NumberSettings plain;
-        plain.integerOnly = wholeNumbers;
-        return qvx::h::checkForVal(text, plain).code <= 0 && qvx_h_typedValue(field->getStrLineEdit(), text);
+    // The field reads a chosen entry as the same text typed, in the unit shown.
+    const auto readsProposal = [&](const QString& text, double m) {
+        return std::isfinite(m / perValue) && qvx_h_typedValue(field->getStrLineEdit(), text).has_value();
     };
     // Adding to an empty box makes the first entry current: the field keeps showing what it showed.
     const QString shown = currentText();
@@ -129,7 +128,7 @@ void QVX_H_ComboList::makeNewList(const std::vector<double>* excluded, double to
             // A proposal the field refuses, chosen as a plain number or typed, cannot be taken. Only one with an
             // exponent can be refused: past the largest number the field reads ("1e+32", or 2e+305 km beyond the
             // doubles in metres) the list ends; a negative or tiny one is left out.
-            if (text.contains('e') && !readsProposal(text)) {
+            if (text.contains('e') && !readsProposal(text, m)) {
                 done = m >= 1;
                 continue;
             }

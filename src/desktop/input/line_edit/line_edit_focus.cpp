@@ -337,7 +337,9 @@ QString QVX_H_LineEdit::savedEntryText(const QString& entry) const {
     bool quiet = false;
     const FieldCheck check = const_cast<QVX_H_LineEdit*>(this)->fieldCheck(&quiet);
     const FieldResult read = qvx::h::testVal(entry, state_->desc, check);
-    const QString whole = read.code <= 0 && read.valueSet ? exactUnitText(read.value) : QString();
+    const std::optional<double> value =
+        read.code <= 0 && read.valueSet ? std::optional(read.value) : unitEntryValue(entry, read.code);
+    const QString whole = value ? exactUnitText(*value) : QString();
     return whole.isEmpty() ? savedText(entry) : whole;
 }
 

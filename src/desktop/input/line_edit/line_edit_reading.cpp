@@ -146,6 +146,19 @@ bool QVX_H_LineEdit::readsUnit(const QString& input) const {
     return t != "*VARIES*" && t != variesWord() && t != defaultShown && t != defaultWord();
 }
 
+// A unit field reads a number of any exponent typed ("1e+98"), where the plain numbers' check takes exponents from
+// -31 to 31 only: an entry that check refuses for its exponent alone is that number in the unit shown. Empty for any
+// other entry, and for one beyond the doubles in the stored unit.
+std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int code) const {
+    const State& s = *state_;
+    if (s.desc.kind <= 0 || (code != codes::exponent_too_big && code != codes::exponent_too_small))
+        return std::nullopt;
+    bool isNumber = false;
+    const double shown = entry.trimmed().toDouble(&isNumber);
+    const double value = shown / (s.usedFak > 0 ? s.usedFak : 1.0);
+    return isNumber && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
 // A value the unit validator read, held to the field's limits as a typed number is. Beyond a limit a single
 // value is refused with the limit's code and message, so that the field keeps its value (a unit may still
 // be typed behind the number, so the text stays); a list or formula field sets it to the limit, with the
@@ -222,6 +235,8 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
         bool quiet = false;
         const FieldResult entry =
             qvx::h::testVal(input, s.desc, fieldCheck(entriesAreValues_ ? doErrorOnScreen : &quiet));
+        if (const std::optional<double> value = entriesAreValues_ ? unitEntryValue(input, entry.code) : std::nullopt)
+            return storeUnitValue(input, *value, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
         bool plainNumber = false;
         input.toDouble(&plainNumber);
         const bool word = entry.code > 0 && !plainNumber;

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cmath>
 #include <vector>
 
 #include "../tests/library/qstring_printing.h"
@@ -216,6 +217,42 @@ TEST(ComboDefault, AChosenEntryIsReadAsTheSameTextTyped) {
         QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
         read.readXMLstring(combo.writeXMLstring());
         EXPECT_NEAR(read.getVal(&error), row.metres, 1e-12) << combo.writeXMLstring().toStdString();
+    }
+    qvx_set_unitset(0);
+}
+
+// A number entry is read as the same text typed also where its exponent lies beyond the plain numbers' (-31 to 31):
+// a length field takes "1e+98" typed, and refused the same text chosen as an entry ("exponent is to big").
+TEST(ComboDefault, AChosenEntryWithAnyExponentIsReadAsTheSameTextTyped) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = -1;
+    rec.maxVal = -2;  // no limits
+    rec.val = 0.5;
+    const struct {
+        int unitSet;
+        const char* entry;
+        double metres;  // worked by hand
+    } cases[] = {{0, "1e+98", 1e98}, {7, "1e+98", 1e95}, {8, "-2.5e+200", -2.5e200 * 0.3048}, {7, "3e-40", 3e-43}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.unitSet << ", entry " << row.entry);
+        qvx_set_unitset(row.unitSet);
+        const QString entries = QString("(default)(%1)").arg(row.entry);
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", entries);
+        combo.show();
+        QApplication::setActiveWindow(&combo);
+        combo.lineEdit()->setFocus();
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo.currentText(), row.entry);
+        int error = 5;
+        EXPECT_NEAR(combo.getVal(&error), row.metres, 1e-14 * std::abs(row.metres));
+        EXPECT_EQ(error, 0);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+        read.readXMLstring(combo.writeXMLstring());
+        error = 5;
+        EXPECT_NEAR(read.getVal(&error), row.metres, 1e-14 * std::abs(row.metres))
+            << combo.writeXMLstring().toStdString();
+        EXPECT_EQ(error, 0);
     }
     qvx_set_unitset(0);
 }

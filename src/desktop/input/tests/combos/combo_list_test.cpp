@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -512,6 +513,28 @@ TEST(ComboList, ProposesOnlyNumbersItsFieldReads) {
             EXPECT_EQ(error, 0);
         });
     }
+}
+
+// A length field reads exponents beyond the plain numbers' (-31 to 31), typed and chosen alike: from a default of
+// 1e100 it proposes round numbers as from any other, where it proposed "0" alone.
+TEST(ComboList, ProposesNumbersWithAnyExponentToAUnitField) {
+    for (const LengthUnit& unit : {length_units[0], length_units[1]}) {
+        SCOPED_TRACE(testing::Message() << "unit set " << unit.unitSet);
+        qvx_set_unitset(unit.unitSet);
+        const StructLineEdit rec = lengthRecord(-1, -2, "1e100");
+        std::vector<QString> texts;
+        for (const Entry& entry : proposals(rec.text, rec.kind))
+            texts.push_back(entry.text);
+        EXPECT_EQ(texts.size(), proposals("1e10", rec.kind).size());
+        EXPECT_NE(std::find(texts.begin(), texts.end(), "1e+98"), texts.end());
+        chooseEachProposal(rec, [&](QVX_H_ComboList& combo, const QString& chosen) {
+            const double expected = chosen.toDouble() * unit.metresPerUnit;
+            int error = 5;
+            EXPECT_NEAR(combo.getVal(&error), expected, 1e-14 * std::abs(expected));
+            EXPECT_EQ(error, 0);
+        });
+    }
+    qvx_set_unitset(0);
 }
 
 // A proposal chosen with the keys and saved comes back chosen, also the first one: a combo shows the field's text

@@ -237,6 +237,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     std::unique_ptr<qvx::qt::IValidator> create_unit_validator() const;
     qvx::qt::IValidator* unitValidator() const;
     std::optional<double> unitQuantity(const QString& text) const;
+    std::optional<double> unitEntryValue(const QString& entry, int code) const;
     QString listWithTypedUnits(const QString& text) const;
     QString formulaWithTypedUnit(const QString& text, const QString& unit) const;
     /// The input as the state text keeps it, in shown units: a list or formula as typed, a unit list with the typed
