@@ -614,12 +614,16 @@ constexpr AngleBend angleBends[] = {
 };
 
 /// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
+/// The bend is brought within a half turn either way before it is rounded, as the bend sent is: a "D3" of 751 degrees
+/// bends by -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is.
 int angleSteps(const AngleBend& bend, float degrees) {
-    const double steps = std::round(double(bend.perDegree * degrees + bend.offset));
+    const double steps = double(bend.perDegree * degrees + bend.offset);
     if (bend.stepsPerTurn == 0)
-        return roundToInt(steps);
-    const double withinTurn = std::fmod(steps, bend.stepsPerTurn);
-    return roundToInt(withinTurn < 0 ? withinTurn + bend.stepsPerTurn : withinTurn);
+        return roundToInt(std::round(steps));
+    const double turn = bend.stepsPerTurn;
+    const double halfTurnEitherWay = steps - turn * std::round(steps / turn);
+    const double withinTurn = std::fmod(std::round(halfTurnEitherWay), turn);
+    return roundToInt(withinTurn < 0 ? withinTurn + turn : withinTurn);
 }
 
 /// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of

@@ -822,6 +822,43 @@ TEST_F(BvbsFile, SendsAStirrupVariantAWholeTurnFromTheFirstAsTheSameBar) {
     }
 }
 
+// The bend that such an angle makes was rounded before it was brought within a turn, so that a bend of -285.5 degrees,
+// 74.5 as the bar is bent and sent as 75, was compared as 74: a "D3" variant of 751 degrees beside a first of 31 was
+// named as one of another angle, though the same bar of 751 degrees alone is sent as that of 31. A variant of 391
+// bends the other way and stays named.
+TEST_F(BvbsFile, SendsAVariantWhoseHalfDegreeBendIsAWholeTurnFromTheFirstAsTheSameBar) {
+    const struct {
+        const char* shape;  ///< with %1 for the angle
+        const char* slot;
+        const char* first;
+        const char* other;
+    } cases[] = {
+        {"D3 - - 0.5 0.6 0.7 %1", "4", "31", "751"},
+        {"D3A - - 0.5 0.6 0.7 %1", "4", "31", "751"},
+        {"31 - - 0.5 0.3 0.5 0.3 - 0 0 %1", "7", "45.5", "405.5"},
+        {"B4 - - 0.3 0.5 0.4 0.2 %1", "5", "134.5", "-225.5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        dialogs.messages.clear();
+        const QString shape = QLatin1String(c.shape);
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 2\nBGFM %1\nVAX %2\nVAXL 2 2.0 %3\nVAXL 2 2.0 %4\n"
+                                     "P 9 2 12 2\nBGFM %5\n")
+                          .arg(shape.arg(QLatin1String(c.first)), QLatin1String(c.slot), QLatin1String(c.first),
+                               QLatin1String(c.other), shape.arg(QLatin1String(c.other))));
+        const QByteArray alone = geometryOf(file, "9");
+        EXPECT_FALSE(alone.isEmpty()) << file.toStdString();
+        EXPECT_EQ(geometryOf(file, "8.1"), alone);
+        EXPECT_EQ(geometryOf(file, "8.2"), alone);
+        EXPECT_EQ(dialogs.messages, QStringList{});
+    }
+    const QByteArray file = recordsOf(
+        QStringLiteral("P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 31\nVAX 4\nVAXL 2 2.0 31\nVAXL 2 2.0 391\n"));
+    EXPECT_TRUE(file.contains("@p8.1@")) << file.toStdString();
+    EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
+}
+
 // A run of a trapezoid written as "-0", as programs print a zero of a negative sign, is no run below zero: under ISO
 // and BS its inclined leg went as a leg below zero, so the bar that DIN sends as a right angle got no record.
 TEST_F(BvbsFile, SendsATrapezoidWithARunWrittenAsMinusZeroAsWithARunOfZero) {
