@@ -134,9 +134,13 @@ void QVX_H_ComboStiff::setXMLString(const QString& text) {
     setXMLString(text.split('|', Qt::SkipEmptyParts));
 }
 
-// A damaged value leaves the combo as it was, its entries too.
+// A damaged value leaves the combo as it was, its entries too. An empty state is that of the material default.
 void QVX_H_ComboStiff::setXMLString(const QStringList& parts) {
-    if (parts.isEmpty() || damaged_value(*this, parts.first()))
+    if (parts.isEmpty()) {
+        setCurrentId(material_default_id);  // a combo without that entry stays as it was
+        return;
+    }
+    if (damaged_value(*this, parts.first()))
         return;
     setCurrentText(parts.first().isEmpty() ? tr("Material default") : parts.first());
     setItems(parts, 1);

@@ -71,6 +71,33 @@ TEST(ComboStiff, SavesTheChosenMaterial) {
     EXPECT_EQ(older.getCurrentId(), -2);
 }
 
+// The material default chosen and saved comes back chosen into a combo that holds a value, set by the program or
+// typed: its state, the empty text, was read as nothing and left the value.
+TEST(ComboStiff, TheMaterialDefaultComesBackFromItsSavedState) {
+    ComboWindow w;
+    auto* chosen = w.show(new QVX_H_ComboStiff({"C20", "C30"}, false, &w.window, "s"));
+    chosen->setSelection(2.5);
+    QTest::keyClick(chosen->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(chosen->lineEdit(), Qt::Key_Up);
+    ASSERT_EQ(chosen->currentText(), "Material default");
+    const QString state = chosen->writeXMLstring();
+    for (const bool typed : {false, true}) {
+        SCOPED_TRACE(typed);
+        ComboWindow other;
+        auto* read = other.show(new QVX_H_ComboStiff({"C20", "C30"}, false, &other.window, "s"));
+        read->setSelection(2.5);
+        if (typed) {
+            read->lineEdit()->selectAll();
+            QTest::keyClicks(read->lineEdit(), "4");
+        }
+        read->readXMLstring(state);
+        EXPECT_EQ(read->currentText(), "Material default") << state.toStdString();
+        int error = 5;
+        EXPECT_EQ(read->getSelection(&error), -99999.0);
+        EXPECT_EQ(error, 0);
+    }
+}
+
 // A saved value that is neither a material nor a stiffness the field takes typed is damaged: the combo keeps its
 // value and entries and saves them again, where it showed the text refused and then saved the first material as
 // the choice.
