@@ -35,9 +35,17 @@ bool append_finite(std::vector<Point2d>& out, const std::vector<Point2d>& points
     return true;
 }
 
-/// The station at the fraction m 2^k of `domain`, which holds where the fraction itself overflows.
+/// The station at the fraction m 2^k of `domain`, which holds where the fraction itself overflows, and where m
+/// times the domain's length does: near the start of a long line m may be large and 2^k small.
 double station_at(const Interval& domain, double m, int k) {
-    return domain.start() + times_power_of_two(m * (domain.end() - domain.start()), k);
+    const double length = domain.end() - domain.start();
+    double along = m * length;
+    if (!std::isfinite(along) && std::isfinite(length) && length != 0) {
+        const int exponent = binary_exponent(std::abs(length));
+        along = m * times_power_of_two(length, -exponent);
+        k += exponent;
+    }
+    return domain.start() + times_power_of_two(along, k);
 }
 
 /// The angle of `v` in [0, 2 pi).

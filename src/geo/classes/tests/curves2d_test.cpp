@@ -93,6 +93,28 @@ TEST(Line2d, CrossesFarBeyondAShortLine) {
     }
 }
 
+TEST(Line2d, CrossesNearTheStartOfALongLineANearlyParallelOne) {
+    // The crossing's fraction, kept scaled by the offset between the starts, was multiplied by the long line's
+    // length before being scaled back, which overflowed: a crossing 1e10 along a line 1e300 long was none.
+    struct Case {
+        Line2d line;
+        Line2d other;
+        double station;
+        double other_station;
+    };
+    for (const Case& c : {Case{Line2d({0, 0}, {1e300, 0}), Line2d({0, 1e-10}, {2e10, -1e-10}), 1e10, 1e10},
+                          Case{Line2d({0, 0}, {0, -1e290}), Line2d({-1e-20, 0}, {1e-20, -2e5}), 1e5, 1e5}}) {
+        SCOPED_TRACE(c.station);
+        for (const Curve2d::EvaluationMode mode : {Curve2d::ALTERNATE, Curve2d::STANDARD}) {
+            double s = 0;
+            double t = 0;
+            EXPECT_TRUE(c.line.intersect(c.other, s, t, mode));
+            EXPECT_DOUBLE_EQ(s, c.station);
+            EXPECT_DOUBLE_EQ(t, c.other_station);
+        }
+    }
+}
+
 TEST(Line2d, ExtendsAShortLineFarFromTheOriginAlongItself) {
     // The point was interpolated between the ends also beyond them, where the two terms grow with the distance
     // and cancel: 1e6 beyond a line 1.5e-4 long some 2e10 from the origin it lay 2,000 off. The ends and the
