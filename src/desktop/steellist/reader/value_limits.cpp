@@ -1,6 +1,7 @@
 #include "reader/value_limits.h"
 
 #include <QRegularExpression>
+#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
@@ -51,14 +52,16 @@ void requireExtent(double value) {
         refuse(lengthText, value);
 }
 
-/// Whether the number at the start of `text`, after blanks, ends the text or stands before a blank; a text that holds
-/// no number at all ends it too. `value` is the number read.
+/// Whether `text`, blanks around it aside, is one decimal number, or holds no number at all; `value` is the number
+/// read. A blank or tab inside it ("'6 25'", a quoted field) and a hexadecimal form ("0x10", which the runtime reads
+/// as 16) go on past the decimal number at its start.
 bool endsWithItsNumber(const QString& text, double& value) {
     const QString trimmed = text.trimmed();
     const qvx_qt_wchar* start = trimmed.utf16();
     const qvx_qt_wchar* end = start;
     value = qvx_qt_strtod(start, &end);
-    return end == start || *end == 0 || QChar(*end).isSpace();
+    const bool hexadecimal = QStringView(start, end).contains(u'x', Qt::CaseInsensitive);
+    return end == start || (*end == 0 && !hexadecimal);
 }
 
 /// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308", "2e3", "2.5" and

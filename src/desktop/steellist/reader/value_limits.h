@@ -48,7 +48,8 @@ int countOf(const QString& text);
 int wholeOf(const QString& text);
 /// The decimal number that `text` gives, read at its start (0 when none), as a length, diameter, weight, angle or
 /// coordinate of a list is; throws when characters the list's numbers never hold go on past it, as a decimal comma
-/// ("6,25") or a unit ("6.25m") does, which would be cut, drawn and sent as the number before them.
+/// ("6,25"), a unit ("6.25m") or a blank and more ("6 25") does, which would be cut, drawn and sent as the number
+/// before them, or when it is hexadecimal ("0x10").
 double decimalOf(const QString& text);
 /// Throws when a bar or mesh line, a variant or a spacer of the list being opened gives `count` below zero: no bar is
 /// bent fewer than none times, the BVBS file would send the count to the machine, and the pieces and weight would come

@@ -271,6 +271,14 @@ TEST_F(OpeningSteelLists, RefusesADamagedListAtTheLineOfItsUnusableValue) {
          "number 1,2"},
         {"M M1 2 X1 2.30 6.00 '' 4.5\nLILR 0 12 150 8,5 8 2 2 25 25\n", "4: LILR 0 12 150 8,5", "number 8,5"},
         {"HANG 90deg\nP 5 2 12 2\n", "3: HANG 90deg", "number 90deg"},
+        // Nor may a field go on past its number after a blank or tab ("'6 25'" was 6 m), nor be hexadecimal ("0x10"
+        // was a 16 m bar); counts neither ("'2 5'" was two pieces).
+        {"P 1 2 12 '6 25'\n", "3: P 1 2 12 '6 25'", "number 6 25"},
+        {"P 1 2 12\t6.25\n", "3: P 1 2 12\t6.25", "number 12\t6.25"},
+        {"M M5 2 Q9X 1.20 2.40 '' \"3.02 kg\"\n", "3: M M5 2 Q9X", "number 3.02 kg"},
+        {"P 8 2 12 2\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 0x10 0 0\n", "6: BGKO 0x10", "number 0x10"},
+        {"EBT E1 0X1p3 Stk Anker Stahl\n", "3: EBT E1 0X1p3", "number 0X1p3"},
+        {"P 1 '2 5' 12 3.0\n", "3: P 1 '2 5' 12", "count 2 5"},
         // A mesh's edge kind "1.5" cut the mesh as kind 1; a varying value "1e1" varied the first value, not the tenth.
         {"M M1 2 Q188A 2.30 6.00 '' '' 1.5\n", "3: M M1 2 Q188A 2.30 6.00 '' '' 1.5", "number 1.5"},
         {"ECHO BVBS JA\nP 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1e1\nVAXL 2 1.0\n", "6: VAX 1e1", "number 1e1"},
