@@ -1,6 +1,11 @@
 #include "settings/checked_option.h"
 
+#include <QStringView>
+#include <cmath>
+#include <optional>
+
 #include "plugin/ini_access.h"
+#include "qvx/qt/wide_string.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
@@ -10,6 +15,7 @@ namespace kolt {
 namespace {
 
 constexpr int optionOutOfRangeText = 265;
+constexpr int optionNoNumberText = 280;
 
 bool within(double value, OptionRange range) {
     return value >= range.least && value <= range.most;
@@ -27,19 +33,45 @@ void refuseOption(const QString& section, const QString& key, const QString& tex
     writeIniString(section, key, fallback, file);
 }
 
+/// Says that the option holds `text`, which is no number it can take, and writes `fallback` in its place.
+void refuseText(const QString& section, const QString& key, const QString& text, const QString& fallback,
+                const QString& file) {
+    qvx_t_userDialogs().message(
+        koltString(optionNoNumberText).arg(key, file, text, fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
+        QVX_T_UserDialogs::Ok);
+    writeIniString(section, key, fallback, file);
+}
+
+/// The number that `text` holds, blanks around it aside, when it holds one and nothing more, whole where `whole`
+/// asks ("2.0" is two); an empty text reads as 0, as an empty field does. None for "2,5", "0.7mm", "3 5", "0x20"
+/// and "abc", whose first digits, or none, would be read as the option, and for "2.5" of a whole one.
+std::optional<double> numberOf(const QString& text, bool whole) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return 0.0;
+    const qvx_qt_wchar* start = trimmed.utf16();
+    const qvx_qt_wchar* end = start;
+    const double value = qvx_qt_strtod(start, &end);
+    if (end == start || *end != 0 || QStringView(start, end).contains(u'x', Qt::CaseInsensitive))
+        return std::nullopt;
+    if (whole && std::isfinite(value) && value != std::trunc(value))
+        return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 double checkedOption(const QString& section, const QString& key, const QString& fallback, OptionRange range, bool whole,
                      const QString& file) {
-    const auto numberOf = [whole](const QString& text) {
-        return whole ? double(leadingInt(text)) : leadingDouble(text);
-    };
     const QString text = readIniString(section, key, fallback, file);
-    const double value = numberOf(text);
-    if (within(value, range))
-        return value;
-    refuseOption(section, key, text, range, fallback, file);
-    return numberOf(fallback);
+    const std::optional<double> value = numberOf(text, whole);
+    if (value && within(*value, range))
+        return *value;
+    if (value)
+        refuseOption(section, key, text, range, fallback, file);
+    else
+        refuseText(section, key, text, fallback, file);
+    return numberOf(fallback, whole).value_or(0.0);
 }
 
 QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,

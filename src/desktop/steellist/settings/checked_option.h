@@ -1,6 +1,7 @@
 #pragma once
-// Options of the language file read with the values the module can use: a value outside them is named in a
-// message, and the default is used and written in its place, so that the next read says nothing more.
+// Options of the language file read with the values the module can use: a value outside them, or a text that is
+// no number, is named in a message, and the default is used and written in its place, so that the next read says
+// nothing more.
 
 #include <QString>
 
@@ -13,7 +14,8 @@ struct OptionRange {
 };
 
 /// The number of the option `key` of `section` in `file`, read as a whole number or a decimal one; the default
-/// `fallback` when it lies outside `range` (a text that is no number reads as 0, as for every other option).
+/// `fallback` when it lies outside `range`, or when the text is not one such number and nothing more ("2,5",
+/// "0.7mm", "abc"; "2.5" for a whole one), which a message names apart. An empty text reads as 0.
 double checkedOption(const QString& section, const QString& key, const QString& fallback, OptionRange range, bool whole,
                      const QString& file);
 

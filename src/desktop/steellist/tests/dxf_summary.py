@@ -2,7 +2,8 @@
 """Reads a DXF drawing with ezdxf, refusing any file it would have to recover, and prints what the tests
 compare as JSON: the layers with their pens, the insertions, the blocks with their entity counts, every
 text of the blocks, alone and with its layer, the least and most x of each block's texts, their heights, the number of
-lines of the blocks on each layer and the number of problems ezdxf's audit finds."""
+lines of the blocks on each layer, the width factor of each text style and the number of problems ezdxf's audit
+finds."""
 
 import json
 import sys
@@ -22,6 +23,7 @@ summary = {
     "text_heights": sorted({round(text.dxf.height, 3) for block in blocks for text in block.query("TEXT")}),
     "text_x": {block.name: [min(xs), max(xs)] for block in blocks
                for xs in [[text.dxf.insert.x for text in block.query("TEXT")]] if xs},
+    "style_widths": {style.dxf.name: round(style.dxf.width, 3) for style in drawing.styles},
     "audit_errors": len(drawing.audit().errors),
 }
 for block in blocks:

@@ -14,6 +14,7 @@
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
 #include "qvx/q/testkit/file_size_limit.h"
+#include "settings/module_settings.h"
 #include "settings/options.h"
 
 #include <sys/stat.h>
@@ -71,30 +72,49 @@ TEST_F(OpeningSteelLists, ClosesWithoutADxfDrawingWhenTheModuleIniSwitchesItOff)
     EXPECT_FALSE(QFileInfo(folder.filePath("d.dxf")).exists());
 }
 
-// A length of 100,000,000 made a key of as many characters for every position each time a list was sorted.
-TEST_F(OpeningSteelLists, APositionMarkLengthLongerThanAMarkFallsBackToItsDefaultWithAMessage) {
+// A length of 100,000,000 made a key of as many characters for every position each time a list was sorted; one of
+// "8,5" or "2.5" was read as its first digits without a word. Such a length is named and its default used, as one
+// that holds no number is; "8.0" is eight and an empty one none, as before.
+TEST_F(OpeningSteelLists, APositionMarkLengthThatIsNoneOfAMarkFallsBackToItsDefaultWithAMessage) {
     const QString path = list("m.klt", goodList + "A S1 5 DS25 0.0125\nEBT E1 8 Stk Anker Stahl\n");
     ASSERT_TRUE(plugin->openFile(path));
     ASSERT_TRUE(plugin->closeFile(path));
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
-    const RefusedSetting cases[] = {
-        {"StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", "100000000", "8"},
-        {"AbstandshalterListe/SpacerList", "LaufvariableLen/RunningVariableLen", "-1", "8"},
-        {"EinbauteilListe/MountPartsList", "PraefixLen", "20", ""},
-        {"MattenListe/MeshList", "SuffixLen", "2147483647", ""},
+    const QString outside = QStringLiteral("which is outside 0 to 19");
+    const QString noNumber = QStringLiteral("which is not a number the option can hold");
+    const struct {
+        RefusedSetting setting;
+        const QString& why;
+    } cases[] = {
+        {{"StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", "100000000", "8"}, outside},
+        {{"AbstandshalterListe/SpacerList", "LaufvariableLen/RunningVariableLen", "-1", "8"}, outside},
+        {{"EinbauteilListe/MountPartsList", "PraefixLen", "20", ""}, outside},
+        {{"MattenListe/MeshList", "SuffixLen", "2147483647", ""}, outside},
+        {{"StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", "8,5", "8"}, noNumber},
+        {{"MattenListe/MeshList", "LaufvariableLen/RunningVariableLen", "2.5", "8"}, noNumber},
+        {{"AbstandshalterListe/SpacerList", "PraefixLen", "two", ""}, noNumber},
+        {{"EinbauteilListe/MountPartsList", "SuffixLen", "3 4", ""}, noNumber},
     };
-    for (const auto& c : cases) {
+    for (const auto& [c, why] : cases) {
         SCOPED_TRACE(std::string(c.section) + " " + c.key + "=" + c.value);
         writeIniString(c.section, c.key, c.value, ini);
         dialogs.messages.clear();
         ASSERT_TRUE(plugin->openFile(path));
         ASSERT_TRUE(plugin->closeFile(path));
-        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-        EXPECT_EQ(
-            dialogs.messages[0],
-            QString("The option %1 in %2 is \"%3\", which is outside 0 to 19; %4 is used and written in its place.")
-                .arg(c.key, ini, c.value, QString(c.fallback).isEmpty() ? "\"\"" : c.fallback));
+        EXPECT_EQ(dialogs.messages,
+                  QStringList(QString("The option %1 in %2 is \"%3\", %4; %5 is used and written in its place.")
+                                  .arg(c.key, ini, c.value, why, QString(c.fallback).isEmpty() ? "\"\"" : c.fallback)));
         EXPECT_EQ(readIniValue(c.section, c.key, "@", ini), c.fallback);
+    }
+    const std::pair<const char*, int> lengths[] = {{"8.0", 8}, {"", 0}, {" 6 ", 6}, {"+7", 7}};
+    for (const auto& [text, length] : lengths) {
+        SCOPED_TRACE(text);
+        writeIniString("StahlListe/SteelList", "LaufvariableLen/RunningVariableLen", text, ini);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        EXPECT_EQ(koltModuleSettings().positionMarks[0].running.length, length);
+        ASSERT_TRUE(plugin->closeFile(path));
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     }
 }
 

@@ -115,17 +115,23 @@ TEST_F(SketchDrawing, NoTextOfAListsPicturesStandsOnTheTableLayer) {
 }
 
 // Decimals of the mesh dimensions in metres: a negative number printed the format text ("%1.-3f") as every
-// dimension. A value the module cannot use falls back to its default with a message, and the default is
-// written in its place; every usable one prints as it says, and a text that is no number reads as 0.
+// dimension. A value the module cannot use, or a text that is no number, falls back to its default with a message,
+// and the default is written in its place; every usable one prints as it says.
 TEST_F(SketchDrawing, MeshDimensionsInMetresPrintUsableDecimalsAndFallBackFromOthersWithAMessage) {
     setLanguageFileKey(options, QStringLiteral("Mattenmasze_in_m/MeshMeasure_m"), QStringLiteral("1"));
     const struct {
         const char* decimals;
         const char* width;  ///< how mesh M1's width of 2.30 m prints
-        bool refused;
+        const char* why;    ///< why it is refused; null when it is used
     } cases[] = {
-        {"-3", "2.30", true}, {"7", "2.30", true},    {"abc", "2", false}, {"0", "2", false},
-        {"1", "2.3", false},  {"4", "2.3000", false}, {"6", "2.300000", false},
+        {"-3", "2.30", "which is outside 0 to 6"},
+        {"7", "2.30", "which is outside 0 to 6"},
+        {"abc", "2.30", "which is not a number the option can hold"},
+        {"2,5", "2.30", "which is not a number the option can hold"},
+        {"0", "2", nullptr},
+        {"1", "2.3", nullptr},
+        {"4", "2.3000", nullptr},
+        {"6", "2.300000", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.decimals);
@@ -134,12 +140,12 @@ TEST_F(SketchDrawing, MeshDimensionsInMetresPrintUsableDecimalsAndFallBackFromOt
         const QStringList texts = textsOn(drawListOf(QStringLiteral("decimals.klt")), QStringLiteral("T__KOLT_Masse"));
         EXPECT_TRUE(texts.contains(QString::fromUtf8(c.width))) << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.filter(QStringLiteral("%")).isEmpty()) << texts.join(" | ").toStdString();
-        if (c.refused) {
+        if (c.why) {
             ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-            EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option NachkommaStelle/AfterDecimalPoint in %1 is \"%2\", "
-                                                          "which is outside 0 to 6; 2 is used and written in its "
-                                                          "place.")
-                                               .arg(languageFile_, QString::fromUtf8(c.decimals)));
+            EXPECT_EQ(dialogs.messages[0],
+                      QStringLiteral("The option NachkommaStelle/AfterDecimalPoint in %1 is \"%2\", "
+                                     "%3; 2 is used and written in its place.")
+                          .arg(languageFile_, QString::fromUtf8(c.decimals), QString::fromUtf8(c.why)));
             EXPECT_EQ(readIniString(options, QStringLiteral("NachkommaStelle/AfterDecimalPoint"), QString(),
                                     languageFile_),
                       QStringLiteral("2"));
@@ -160,6 +166,7 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         const char* range;  ///< empty when the value is used
         float Options::*option;
         float expected;
+        bool number = true;  ///< false for a text that is no number
     } cases[] = {
         {"Mattenmasstab/MeshScale", "0", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
         {"Mattenmasstab/MeshScale", "-50", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
@@ -169,8 +176,9 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         {"SchriftFaktor_2", "-0.7", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
         {"SchriftFaktor_2", "11", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f},
         {"SchriftFaktor_2", "0.5", "0.7", "", &Options::fontFactor2, 0.5f},
-        {"Mattenmasstab/MeshScale", "0%1", "100", "1 to 1000000", &Options::meshFactor, 1.0f},
-        {"SchriftFaktor_1", "20%2 %4", "1.0", "0.1 to 10", &Options::fontFactor1, 1.0f},
+        {"Mattenmasstab/MeshScale", "0%1", "100", "1 to 1000000", &Options::meshFactor, 1.0f, false},
+        {"SchriftFaktor_1", "20%2 %4", "1.0", "0.1 to 10", &Options::fontFactor1, 1.0f, false},
+        {"SchriftFaktor_2", "0,5", "0.7", "0.1 to 10", &Options::fontFactor2, 0.7f, false},
     };
     const Options shipped = options_;
     for (const auto& c : cases) {
@@ -186,10 +194,12 @@ TEST_F(SketchDrawing, AMeshScaleOrTextSizeTheModuleCannotUseFallsBackToItsDefaul
         EXPECT_EQ(options_.fontFactor1, expected.fontFactor1);
         EXPECT_EQ(options_.fontFactor2, expected.fontFactor2);
         if (*c.range) {
-            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is \"%3\", which is outside %4; "
-                                                                   "%5 is used and written in its place.")
-                                                        .arg(key, languageFile_, QString::fromUtf8(c.value),
-                                                             QString::fromUtf8(c.range), QString::fromUtf8(c.fallback))});
+            const QString why = c.number ? QStringLiteral("which is outside ") + QString::fromUtf8(c.range)
+                                         : QStringLiteral("which is not a number the option can hold");
+            EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("The option %1 in %2 is \"%3\", %4; %5 is used and "
+                                                                   "written in its place.")
+                                                        .arg(key, languageFile_, QString::fromUtf8(c.value), why,
+                                                             QString::fromUtf8(c.fallback))});
             EXPECT_EQ(readIniString(options, key, QString(), languageFile_), QString::fromUtf8(c.fallback));
         } else {
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
@@ -242,24 +252,31 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
 }
 
 // The text heights and width factor of the module's DXF settings were taken as they stood: "nan" wrote texts
-// of no height a CAD program reads, and 0 or -35 texts that no one sees. They fall back to their defaults.
+// of no height a CAD program reads, and 0 or -35 texts that no one sees; one that goes on past its number was read
+// as its first digits without a word: a width factor of "1,5" drew every text at 1, a height of "35mm" or "3 5" at
+// 3.5 or 0.3 mm, "0x20" at 3.2 mm. They fall back to their defaults; every way a number is written reads as before.
 TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
     const QString dxf = QStringLiteral("DXF_Parameter");
     const QJsonObject shipped = drawListOf(QStringLiteral("heights.klt"));
     ASSERT_FALSE(shipped["text_heights"].toArray().isEmpty());
+    const QString noNumber = QStringLiteral("which is not a number the option can hold");
     const struct {
         const char* key;
         const char* value;
         const char* fallback;
-        const char* range;
+        QString why;
     } cases[] = {
-        {"SchriftHoehe1/FontHeight1", "nan", "35", "1 to 10000"},
-        {"SchriftHoehe1/FontHeight1", "-35", "35", "1 to 10000"},
-        {"SchriftHoehe2/FontHeight2", "0", "25", "1 to 10000"},
-        {"SchriftHoehe2/FontHeight2", "abc", "25", "1 to 10000"},
-        {"SchriftBreitenfaktor/FontWidth", "inf", "0.7", "0.1 to 10"},
-        {"SchriftHoehe2/FontHeight2", "-25%1", "25", "1 to 10000"},
+        {"SchriftHoehe1/FontHeight1", "nan", "35", "which is outside 1 to 10000"},
+        {"SchriftHoehe1/FontHeight1", "-35", "35", "which is outside 1 to 10000"},
+        {"SchriftHoehe2/FontHeight2", "0", "25", "which is outside 1 to 10000"},
+        {"SchriftBreitenfaktor/FontWidth", "inf", "0.7", "which is outside 0.1 to 10"},
+        {"SchriftBreitenfaktor/FontWidth", "1,5", "0.7", noNumber},
+        {"SchriftHoehe1/FontHeight1", "35mm", "35", noNumber},
+        {"SchriftHoehe2/FontHeight2", "3 5", "25", noNumber},
+        {"SchriftHoehe1/FontHeight1", "0x20", "35", noNumber},
+        {"SchriftHoehe2/FontHeight2", "abc", "25", noNumber},
+        {"SchriftHoehe2/FontHeight2", "-25%1", "25", noNumber},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -268,13 +285,20 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
         writeIniString(dxf, key, QString::fromUtf8(c.value), ini);
         const QJsonObject drawn = drawListOf(QStringLiteral("heights.klt"));
         EXPECT_EQ(drawn["text_heights"], shipped["text_heights"]);
+        EXPECT_EQ(drawn["style_widths"], shipped["style_widths"]);
         EXPECT_EQ(drawn["layers"], shipped["layers"]);
         ASSERT_FALSE(dialogs.messages.isEmpty());
-        EXPECT_EQ(dialogs.messages[0], QStringLiteral("The option %1 in %2 is \"%3\", which is outside %4; %5 is used "
-                                                      "and written in its place.")
-                                           .arg(key, ini, QString::fromUtf8(c.value), QString::fromUtf8(c.range),
-                                                QString::fromUtf8(c.fallback)));
+        EXPECT_EQ(dialogs.messages[0],
+                  QStringLiteral("The option %1 in %2 is \"%3\", %4; %5 is used and written in its place.")
+                      .arg(key, ini, QString::fromUtf8(c.value), c.why, QString::fromUtf8(c.fallback)));
         EXPECT_EQ(readIniString(dxf, key, QString(), ini), QString::fromUtf8(c.fallback));
+    }
+    for (const char* height : {"3.5e1", "+35", "35.0", "350e-1"}) {
+        SCOPED_TRACE(height);
+        dialogs.messages.clear();
+        writeIniString(dxf, QStringLiteral("SchriftHoehe1/FontHeight1"), QString::fromUtf8(height), ini);
+        EXPECT_EQ(drawListOf(QStringLiteral("heights.klt"))["text_heights"], shipped["text_heights"]);
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     }
 }
 
