@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -101,9 +102,12 @@ void FileReplacement::commit() {
     if (finished_)
         throw std::logic_error("The replacement of " + target_.string() + " is already finished.");
     try {
+        // The stream keeps no reason of its own; the failed write of what its buffer still held left one in errno,
+        // as a full disk's.
+        errno = 0;
         stream_.close();
         if (stream_.fail())
-            detail::throw_system_error(EIO, "Could not write", temporary_);
+            detail::throw_system_error(errno != 0 ? errno : EIO, "Could not write", temporary_);
         if (keep_target_mode_)
             copy_target_mode();
         if (fsync(descriptor_) != 0)

@@ -515,7 +515,8 @@ TEST_F(OpeningSteelLists, NamesAReportThatCannotBeWrittenWithWhyAndKeepsNoDocume
 }
 
 // A report that cannot be written whole, as on a full disk, fails the open, and the report of the open before
-// stays as it was: the browser never shows a report cut off as though it were the list's.
+// stays as it was: the browser never shows a report cut off as though it were the list's. A short report, whose
+// bytes all go out as it is closed, was said to fail by an "Input/output error".
 TEST_F(OpeningSteelLists, AReportCutOffOnAFullDiskLeavesTheEarlierReportWhole) {
     const QString path = list("w.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
@@ -526,17 +527,25 @@ TEST_F(OpeningSteelLists, AReportCutOffOnAFullDiskLeavesTheEarlierReportWhole) {
     QString longer = goodList;
     for (int mark = 3; mark < 400; ++mark)
         longer += QString("P %1 4 12 6.25\n").arg(mark);
-    list("w.klt", longer);
-    const QStringList before = files();
-    {
-        const qvx::q::testkit::FileSizeLimit full(earlier.size() + 4096);
-        EXPECT_FALSE(plugin->openFile(path));
+    const struct {
+        QString list;
+        qint64 room;
+    } cases[] = {{longer, earlier.size() + 4096}, {goodList + "P 3 4 12 6.25\n", 64}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        dialogs.messages.clear();
+        list("w.klt", c.list);
+        const QStringList before = files();
+        {
+            const qvx::q::testkit::FileSizeLimit full(c.room);
+            EXPECT_FALSE(plugin->openFile(path));
+        }
+        // A file held to its size fails its writes as a full disk does, but in words of its own.
+        EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error: File too large"});
+        EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
+        EXPECT_EQ(fileBytes(report), earlier);
+        EXPECT_EQ(files(), before);
     }
-    // A file held to its size fails its writes as a full disk does, but in words of its own.
-    EXPECT_EQ(dialogs.messages, QStringList{"Problems with the file: " + report + ", Error: File too large"});
-    EXPECT_EQ(CKoltDoc::getDocument(path, false), nullptr);
-    EXPECT_EQ(fileBytes(report), earlier);
-    EXPECT_EQ(files(), before);
 }
 
 TEST_F(OpeningSteelLists, RefusesAListWithoutCatalogueAndAMissingFile) {
