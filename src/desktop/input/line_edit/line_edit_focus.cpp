@@ -15,7 +15,6 @@
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <vector>
 
 #include "line_edit_state.h"
@@ -141,13 +140,13 @@ void QVX_H_LineEdit::slotFocusOut() {
     boost::any value;
     if (!unit->validateWhenFinished(text(), value, {}))
         return;
-    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres), or one that its rounded text would
-    // carry beyond them, stays as typed, which reads back.
+    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres), or one whose text would read as no
+    // number, stays as typed, which reads back.
     const auto* stored = boost::any_cast<double>(&value);
     if (stored && !std::isfinite(*stored * s.usedFak))
         return;
     const QString clamped = unit->reformat(value, {});
-    if (clamped.isEmpty() || clamped == text() || (stored && roundsBeyondTheDoubles(clamped, *stored)))
+    if (clamped.isEmpty() || clamped == text() || (stored && readsAsNoNumber(clamped)))
         return;
     // The text shown is rounded to the field's decimals: an input already read keeps the value it gave (2 m
     // shown as "6.56 ft" stays 2 m), also when the shown text is read again.
@@ -391,14 +390,11 @@ QString QVX_H_LineEdit::storedUnitText(double value) const {
     return QString();
 }
 
-// Rounded to the digits shown, a value near the largest double in the unit shown can read as one beyond it
-// ("1.798e308" for 1.7976931348623157e308, also 1.798e308 Nsec/m2 for a stored 1.7976931348623157e305 kNsec/m2),
-// which the field refuses. Rounding to even one digit makes a value at most 4/3 as large, so only values shown
-// above half the largest are read to see.
-bool QVX_H_LineEdit::roundsBeyondTheDoubles(const QString& text, double value) const {
-    constexpr double rounding_stays_finite = std::numeric_limits<double>::max() / 2;
-    const double perValue = state_->usedFak > 0 ? state_->usedFak : 1.0;
-    return std::abs(value * perValue) > rounding_stays_finite && !unitQuantity(text);
+// Near the top of the doubles the text of a value can read as no number: rounded beyond them ("1.798e308 m5" for
+// 1.7976931348623157e308), or beyond them in the unit it is written in, that of the typed unit set ("inf mm" for
+// 2.5e305 m where millimetres are typed). Every other text the unit validator writes reads back.
+bool QVX_H_LineEdit::readsAsNoNumber(const QString& text) const {
+    return !unitQuantity(text);
 }
 
 // Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.

@@ -1187,6 +1187,45 @@ TEST(TypedLineEdit, TheLargestDoublesComeBackFromTheirSavedState) {
     qvx_set_unitset(0);
 }
 
+// A value within the doubles as stored and shown, but beyond them in the typed set's unit, which the field writes its
+// text in, comes back from its saved state, set by the program or typed with its unit: it was shown as "inf mm" and
+// saved so, and the reopened field held 0.
+TEST(TypedLineEdit, AValueBeyondTheDoublesInTheTypedUnitComesBack) {
+    const struct {
+        int shownSet;
+        int typedSet;
+        double metres;
+        const char* typed;
+    } cases[] = {{0, 7, 2.5e305, "2.5e305 m"}, {8, 7, 1.7e308, "1.7e308 m"}, {9, 0, 2.5e305 * 0.0254, "2.5e305 in"}};
+    const StrLineEdit rec = record(geometric_length, -1, -2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << ", shown in set " << c.shownSet << ", typed in " << c.typedSet);
+        qvx_set_shown_unitset(c.shownSet);
+        qvx_set_typed_unitset(c.typedSet);
+        QVX_H_LineEdit set(nullptr, &rec, "f");
+        set.setVal(c.metres);
+        EXPECT_FALSE(set.text().contains("inf")) << set.text().toStdString();
+        Window w;
+        auto* typed = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+        retype(typed, c.typed);
+        QTest::keyClick(typed, Qt::Key_Tab);
+        EXPECT_FALSE(typed->text().contains("inf")) << typed->text().toStdString();
+        for (const QString& saved : {set.writeXMLstring(), typed->writeXMLstring()}) {
+            for (const int readSet : {0, 7, 8}) {
+                SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+                qvx_set_unitset(readSet);
+                QVX_H_LineEdit reopened(nullptr, &rec, "f");
+                reopened.readXMLstring(saved);
+                EXPECT_EQ(reopened.getErrorState(), 0);
+                EXPECT_NEAR(reopened.getVal(), c.metres, 1e-14 * c.metres);
+            }
+            qvx_set_shown_unitset(c.shownSet);
+            qvx_set_typed_unitset(c.typedSet);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {

@@ -260,7 +260,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString wholeValueText(const QString& text) const;
     QString exactUnitText(double value) const;
     QString storedUnitText(double value) const;
-    bool roundsBeyondTheDoubles(const QString& text, double value) const;
+    bool readsAsNoNumber(const QString& text) const;
     bool readsBackAs(const QString& text, double value, double tolerance) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
