@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QSignalBlocker>
+#include <QStringListModel>
 #include <QToolTip>
 #include <algorithm>
 #include <cmath>
@@ -224,14 +225,15 @@ void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
     const QString before = typed.left(typed.size() - 1);
     for (const QString& name : names)
         entries << before + (name.startsWith('#') ? name : "#" + name);
-    auto* offer = new QCompleter(entries, this);
-    offer->setCaseSensitivity(Qt::CaseInsensitive);
-    if (state_->completer) {
-        setCompleter(nullptr);
-        state_->completer->deleteLater();
+    // One offer for the field's life, its names renewed: the line edit deletes a completer it owns as soon as
+    // another replaces it.
+    if (!state_->completer) {
+        state_->completer = new QCompleter(new QStringListModel(this), this);
+        state_->completer->setCaseSensitivity(Qt::CaseInsensitive);
+        setCompleter(state_->completer);
     }
-    state_->completer = offer;
-    setCompleter(offer);
+    QCompleter* offer = state_->completer;
+    static_cast<QStringListModel*>(offer->model())->setStringList(entries);
     offer->setCompletionPrefix(typed);
     offer->complete();
 }

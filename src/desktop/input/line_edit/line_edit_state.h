@@ -35,6 +35,7 @@ struct QVX_H_LineEdit::State {
     double roundedValue = 0;
     /// A text is being put into the field that is read apart or not at all: the validator leaves it alone.
     bool settingText = false;
+    /// The variable names offered after a "#"; made at the first, owned by the field.
     QCompleter* completer = nullptr;
     /// Made for a unit field in the shown and typed unit sets it reads in, again (with `usedKind` and `usedFak`)
     /// once either changes; null for any other field.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/combo_box.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QCompleter>
@@ -813,6 +814,40 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     const auto* offered = qobject_cast<QStringListModel*>(field.completer()->model());
     ASSERT_NE(offered, nullptr);
     EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
+}
+
+// Every "#" typed offers the names again, however the last offer ended: the field goes on taking keys.
+TEST(TypedLineEdit, OffersTheVariablesAgainAtEveryHash) {
+    using qvx::h::VariableScopeStore;
+    const qvx::q::testkit::FreshProcess process;
+    auto store = VariableScopeStore::multiScope(0);
+    store.load();
+    store.variables().push_back({VariableScopeStore::generalName(), "", "A", 2.0, 0});
+    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
+    ASSERT_TRUE(store.save());
+
+    StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
+    QVX_H_LineEdit field(nullptr, &rec, "f");
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    QTest::keyClicks(&field, "#");
+    QTest::keyClick(field.completer()->popup(), Qt::Key_Escape);
+    QTest::keyClicks(&field, "A+#");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(field.completer()->popup(), Qt::Key_Down);
+    QTest::keyClick(field.completer()->popup(), Qt::Key_Down);
+    QTest::keyClick(field.completer()->popup(), Qt::Key_Return);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(field.text(), "#A+#B");
+    QTest::keyClicks(&field, "*#");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTest::keyClick(field.completer()->popup(), Qt::Key_Escape);
+    QTest::keyClicks(&field, "A");
+    QTest::keyClick(&field, Qt::Key_Return);
+    std::vector<double> read;
+    ASSERT_TRUE(field.getValList(&read));
+    EXPECT_EQ(read, std::vector<double>{2.0 + 27.0 * 2.0});
 }
 
 // After Return a list or formula field shows the values read in place of the input; what the user types over them
