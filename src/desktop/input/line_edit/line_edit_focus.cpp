@@ -141,6 +141,10 @@ void QVX_H_LineEdit::slotFocusOut() {
     boost::any value;
     if (!unit->validateWhenFinished(text(), value, {}))
         return;
+    // A chosen number entry of a combo whose entries are values is a number of the unit shown, which the field holds:
+    // read again as typed, it is one of the typed set's unit.
+    if (combo && entriesAreValues_ && combo->getId(text()) != QVX_QT4_ComboBox::undefinedValue)
+        value = s.desc.val;
     // A value beyond the doubles in the unit shown ("1e308 m" in millimetres), or one whose text would read as no
     // number, stays as typed, which reads back.
     const auto* stored = boost::any_cast<double>(&value);

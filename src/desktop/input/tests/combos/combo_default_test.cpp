@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "../tests/library/qstring_printing.h"
@@ -174,6 +175,39 @@ TEST(ComboDefault, AChosenNumberEntryComesBackAsTheLengthItStandsFor) {
             EXPECT_NEAR(read.getVal(&error), metres, 1e-12 * metres)
                 << "read in " << readSet << ": " << state.toStdString();
         }
+    }
+    qvx_set_unitset(0);
+}
+
+// A number entry chosen and left shows a text that stands for the length chosen, where another unit set is typed than
+// shown: "250" shown in metres, millimetres typed, was shown as "250.000 mm" once the field was left, which reads as
+// 0.25 m, while the combo held 250 m.
+TEST(ComboDefault, AChosenNumberEntryIsShownAsTheLengthItStandsFor) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        int shownSet;
+        int typedSet;
+        double metresPerShownUnit;
+    } cases[] = {{0, 7, 1.0}, {7, 0, 0.001}, {8, 9, 0.3048}};
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = 0;
+    rec.maxVal = 1000;
+    rec.val = -99999;
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "unit set " << row.shownSet << " shown, " << row.typedSet << " typed");
+        qvx_set_shown_unitset(row.shownSet);
+        qvx_set_typed_unitset(row.typedSet);
+        ComboWindow w;
+        auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "c", &rec, "", "(default)(250)(0.5)"));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), "250");
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        const double metres = 250 * row.metresPerShownUnit;
+        int error = 5;
+        EXPECT_NEAR(combo->getVal(&error), metres, 1e-12 * metres);
+        const std::optional<double> shown = qvx_h_typedValue(rec, combo->currentText());
+        ASSERT_TRUE(shown) << combo->currentText().toStdString();
+        EXPECT_NEAR(*shown, metres, 1e-3 * metres) << combo->currentText().toStdString();
     }
     qvx_set_unitset(0);
 }
