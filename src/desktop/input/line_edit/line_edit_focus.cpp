@@ -344,7 +344,10 @@ QString QVX_H_LineEdit::savedEntryText(const QString& entry) const {
     const FieldResult read = qvx::h::testVal(entry, state_->desc, check);
     const std::optional<double> value =
         read.code <= 0 && read.valueSet ? std::optional(read.value) : unitEntryValue(entry, read.code);
-    const QString whole = value ? exactUnitText(*value) : QString();
+    QString whole = value ? exactUnitText(*value) : QString();
+    // A length beyond the doubles in the typed set's unit is written in the stored unit.
+    if (whole.isEmpty() && value)
+        whole = storedUnitText(*value);
     return whole.isEmpty() ? savedText(entry) : whole;
 }
 

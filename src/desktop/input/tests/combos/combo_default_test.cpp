@@ -212,6 +212,33 @@ TEST(ComboDefault, AChosenNumberEntryIsShownAsTheLengthItStandsFor) {
     qvx_set_unitset(0);
 }
 
+// A number entry whose length lies beyond the doubles in the typed set's unit comes back from its saved state: 2.5e305
+// shown in metres, millimetres typed, was saved as "2.5e+305 mm", a thousandth of it.
+TEST(ComboDefault, AChosenEntryBeyondTheDoublesInTheTypedUnitComesBack) {
+    constexpr int geometric_length = 1001;
+    StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(geometric_length);
+    rec.minVal = -1;
+    rec.maxVal = -2;  // no limits
+    const QString entries = "(default)(2.5e+305)";
+    qvx_set_shown_unitset(0);
+    qvx_set_typed_unitset(7);
+    ComboWindow w;
+    auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "c", &rec, "", entries));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    const QString state = combo->writeXMLstring();
+    for (const int readSet : {0, 7}) {
+        SCOPED_TRACE(testing::Message() << "read in " << readSet << ": " << state.toStdString());
+        qvx_set_unitset(readSet);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+        read.readXMLstring(state);
+        int error = 5;
+        EXPECT_NEAR(read.getVal(&error), 2.5e305, 1e-14 * 2.5e305);
+        EXPECT_EQ(error, 0);
+    }
+    qvx_set_unitset(0);
+}
+
 // A chosen entry is read as the same text typed is, and comes back from its saved state: a number beyond the
 // field's limits is refused, where it answered the value held before with no error and was saved as the entry
 // ("5000 mm" for a field of 0 to 1 m); a length with its unit ("250 mm") or a fraction is that length, where it was
