@@ -125,8 +125,14 @@ LineClosestPoints QDB_GEOX_LDIST1(const Vec3& a1, const Vec3& a2, const Vec3& b1
 
 SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
                                 double minimum_half_length) {
-    const Vec3 half = (e2 - e1) / 2.0;
-    const Vec3 from_middle = point - (e1 + e2) / 2.0;
+    Vec3 half = (e2 - e1) / 2.0;
+    Vec3 middle = (e1 + e2) / 2.0;
+    if (!is_finite(half + middle)) {
+        // Ends near the largest double overflow their sums: these are then taken of the halves.
+        half = e2 / 2.0 - e1 / 2.0;
+        middle = e1 / 2.0 + e2 / 2.0;
+    }
+    const Vec3 from_middle = point - middle;
     const double squared_half = squared_length(half);
     // Only a segment of no length is a point however small the minimum: a short one's square may vanish.
     if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
@@ -138,7 +144,11 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     } else if (std::isinf(parameter)) {
         return {distance_from_line(half, from_middle), parameter};
     }
-    return {length_in_range(point - on_segment(e1, e2, parameter)), parameter};
+    if (const double distance = length_in_range(point - on_segment(e1, e2, parameter)); std::isfinite(distance)) {
+        return {distance, parameter};
+    }
+    // The same foot, of terms that do not overflow for ends near the largest double.
+    return {length_in_range(point - (middle + parameter * half)), parameter};
 }
 
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {

@@ -249,6 +249,29 @@ TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentHoweverFarAlong) {
     }
 }
 
+TEST(PointToSegment, MeasuresFromSegmentsNearTheLargestDouble) {
+    // The segment's half, its middle and the foot were each a sum of the ends, which overflowed: a segment across
+    // the range, or one near 1e308, gave no number or an infinite distance for a point at a finite one.
+    const struct {
+        Vec3 point;
+        Vec3 e1;
+        Vec3 e2;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {{0, 1, 0}, {-1e308, 0, 0}, {1e308, 0, 0}, 1, 0},
+        {{1.5e308, 0, 0}, {1e308, 0, 0}, {1e308, 0, 0}, 5e307, 0},
+        {{1.5e308, 2, 0}, {1e308, 0, 0}, {1.2e308, 0, 0}, 3e307, 1},
+        {{-1.7e308, 0, 3}, {-1.6e308, 0, 0}, {1.6e308, 0, 0}, 1e307, -1},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.point.x);
+        const auto found = QDB_GEOX_PLDIST(0, row.point, row.e1, row.e2, 0);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
 TEST(PointToTriangle, WeighsTheProjectedPoint) {
     const struct {
         Vec3 point;
