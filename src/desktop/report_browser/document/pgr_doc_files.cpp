@@ -205,7 +205,9 @@ void PgrDoc::slotFileSaveAs() {
     const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
     if (source.isEmpty()) return;
     QString target = source;
-    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverReport(target)) return;
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverReport(target) ||
+        writesOverSettings(target))
+        return;
     if (!qvx_qt_copyFile(source, target, true)) {
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
                             QLatin1Char('\n') + target);
@@ -218,6 +220,18 @@ void PgrDoc::slotFileSaveAs() {
     setModified(false);
     emitAllSignals();
     GetFilePick()->FileNameToPickListe(target);
+}
+
+bool PgrDoc::writesOverSettings(const QString& path) {
+    // Read for its tree only, the document keeps no settings, but a full reading keeps them beside the report.
+    QString own = settings_ ? settings_->getFileName() : QString();
+    if (!settings_ && model_ && model_->reading.treeOnly) {
+        own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"));
+        if (holdsAnyReport(own)) return false;
+    }
+    if (own.isEmpty() || (!qvx_qt_compareFileName(path, own) && !qvx_qt_isSameFile(path, own))) return false;
+    qvx_qt_errorMessage(path + QStringLiteral("\n\n") + tr("This file holds the chapter settings of the document."));
+    return true;
 }
 
 void PgrDoc::moveSettings(const QString& path) {

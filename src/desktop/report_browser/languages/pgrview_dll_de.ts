@@ -46,6 +46,10 @@
 <context>
     <name>PgrDoc</name>
     <message>
+        <source>This file holds the chapter settings of the document.</source>
+        <translation>Diese Datei enthält die Kapiteleinstellungen des Dokuments.</translation>
+    </message>
+    <message>
         <source>Error: The changes are not saved.</source>
         <translation>Fehler: Die Änderungen wurden nicht gespeichert.</translation>
     </message>

@@ -656,6 +656,48 @@ TEST_F(Document, SaveAsUnderTheSettingsNameKeepsNoSettingsInTheCopy) {
     EXPECT_TRUE(bytes("copy.pgr") == bytes("main.rpq")) << "the copy is left as it was";
 }
 
+// "Save As" under the name of the document's own settings file, through a link to it, or of a large report read
+// for its tree only, which keeps no settings until it is read whole, writes nothing over it: the chapter settings
+// stay in their file and with the document, which keeps its report.
+TEST_F(Document, SaveAsWritesOverNotTheSettingsFileOfTheDocument) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    {
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        ASSERT_TRUE(document.pgrTL());
+        document.pgrTL()->SetModifiedFlag(true);
+        ASSERT_TRUE(document.canCloseFrame());
+    }
+    const auto bytes = [&](const char* name) {
+        QFile read(file(name));
+        return read.open(QIODevice::ReadOnly) ? read.readAll() : QByteArray();
+    };
+    const QByteArray settings = bytes("main.pgr");
+    ASSERT_FALSE(settings.isEmpty()) << "the settings file was written";
+    ASSERT_EQ(::symlink(QFile::encodeName(file("main.pgr")).constData(), QFile::encodeName(file("link.rpq")).constData()),
+              0);
+    const std::pair<const char*, bool> cases[] = {{"main.pgr", false}, {"link.rpq", false}, {"main.pgr", true}};
+    for (const auto& [target, treeOnly] : cases) {
+        SCOPED_TRACE(::testing::Message() << target << (treeOnly ? " read for its tree only" : ""));
+        pgrInit.setLargeRpqSize(treeOnly ? 0 : 100);
+        AnsweredDoc document;
+        document.largeAnswer = PgrDoc::LargeReportChoice::ModuleTree;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        document.target = file(target);
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(file(target) + "\n\nThis file holds the chapter settings of the document."), 1)
+            << messages.toStdString();
+        EXPECT_EQ(document.getFileName(), file("main.rpq"));
+        if (!treeOnly) {
+            ASSERT_TRUE(document.pgrTL());
+            EXPECT_EQ(document.pgrTL()->getFileName(), file("main.pgr"));
+        }
+        EXPECT_TRUE(bytes("main.pgr") == settings) << "the settings file is left as it was";
+    }
+}
+
 // A settings name that links to a report which is not, or no longer, the document's kept the settings in that
 // report when the window closed.
 TEST_F(Document, KeepsNoSettingsThroughALinkToAnyReport) {

@@ -145,6 +145,9 @@ class PgrDoc : public QVX_QT_Document {
     void clearModel();
     void reloadForCommandLine(const QString& more, const QString& pseudos);
     void createSettings(const QString& name);
+    /// Whether writing `path` would replace the document's chapter settings file, also the one beside a report
+    /// read for its tree only; when it would, says so under the path.
+    bool writesOverSettings(const QString& path);
     /// Keeps the settings under `path` from now on, or none when `path` holds a report (`holdsAnyReport`).
     void moveSettings(const QString& path);
     void forgetEdits();
