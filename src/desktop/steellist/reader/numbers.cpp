@@ -2,6 +2,7 @@
 
 #include <quorvex/bvbs_format/as_written.h>
 
+#include <QStringView>
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -180,6 +181,18 @@ double writtenDifference(float from, float to) {
 }
 
 double leadingDouble(const QString& text) { return qvx_qt_strtod(text.utf16(), nullptr); }
+
+NumberText readNumber(const QString& text, double& value) {
+    const QString trimmed = text.trimmed();
+    const qvx_qt_wchar* start = trimmed.utf16();
+    const qvx_qt_wchar* end = start;
+    value = qvx_qt_strtod(start, &end);
+    if (end == start)
+        return NumberText::none;
+    // The runtime reads "0x10" as 16; as a decimal number it is a 0 that goes on.
+    const bool hexadecimal = QStringView(start, end).contains(u'x', Qt::CaseInsensitive);
+    return *end == 0 && !hexadecimal ? NumberText::number : NumberText::more;
+}
 
 int leadingInt(const QString& text) {
     // A number beyond int stays beyond the limits of every count, not wrapped into one that looks usable.

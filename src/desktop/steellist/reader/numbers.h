@@ -36,6 +36,17 @@ double writtenDifference(float from, float to);
 /// "x" gives 0). At most 63 characters are looked at.
 double leadingDouble(const QString& text);
 
+/// What a text holds when it is read as one decimal number, blanks around it aside.
+enum class NumberText {
+    none,    ///< no number at all: "", "x", "-"
+    number,  ///< one number and nothing more: "6.25", "-2", "625e-2", "nan"
+    more,    ///< a number that goes on past its end: "6,25", "6.25m", "6 25", and the hexadecimal "0x10"
+};
+
+/// How `text` reads as one decimal number with "." as the decimal point, and in `value` the number at its start (0
+/// when none). At most 63 characters are looked at, as leadingDouble() does.
+NumberText readNumber(const QString& text, double& value);
+
 /// The whole number at the start of `text` after blanks ("12.5" gives 12); 0 when there is none. Values
 /// beyond 32 bits are clamped.
 int leadingInt(const QString& text);

@@ -1,13 +1,11 @@
 #include "reader/value_limits.h"
 
 #include <QRegularExpression>
-#include <QStringView>
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <utility>
 
-#include "qvx/qt/wide_string.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "settings/string_table.h"
@@ -53,15 +51,10 @@ void requireExtent(double value) {
 }
 
 /// Whether `text`, blanks around it aside, is one decimal number, or holds no number at all; `value` is the number
-/// read. A blank or tab inside it ("'6 25'", a quoted field) and a hexadecimal form ("0x10", which the runtime reads
-/// as 16) go on past the decimal number at its start.
+/// read. A blank or tab inside it ("'6 25'", a quoted field) and a hexadecimal form ("0x10") go on past the decimal
+/// number at its start.
 bool endsWithItsNumber(const QString& text, double& value) {
-    const QString trimmed = text.trimmed();
-    const qvx_qt_wchar* start = trimmed.utf16();
-    const qvx_qt_wchar* end = start;
-    value = qvx_qt_strtod(start, &end);
-    const bool hexadecimal = QStringView(start, end).contains(u'x', Qt::CaseInsensitive);
-    return end == start || (*end == 0 && !hexadecimal);
+    return readNumber(text, value) != NumberText::more;
 }
 
 /// Whether `text` is the number that its first digits give as `whole`: "nan", "inf", "1e308", "2e3", "2.5" and

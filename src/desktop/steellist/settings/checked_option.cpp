@@ -1,11 +1,9 @@
 #include "settings/checked_option.h"
 
-#include <QStringView>
 #include <cmath>
 #include <optional>
 
 #include "plugin/ini_access.h"
-#include "qvx/qt/wide_string.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
@@ -46,15 +44,11 @@ void refuseText(const QString& section, const QString& key, const QString& text,
 /// asks ("2.0" is two); an empty text reads as 0, as an empty field does. None for "2,5", "0.7mm", "3 5", "0x20"
 /// and "abc", whose first digits, or none, would be read as the option, and for "2.5" of a whole one.
 std::optional<double> numberOf(const QString& text, bool whole) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty())
+    double value = 0;
+    const NumberText read = readNumber(text, value);
+    if (read == NumberText::none && text.trimmed().isEmpty())
         return 0.0;
-    const qvx_qt_wchar* start = trimmed.utf16();
-    const qvx_qt_wchar* end = start;
-    const double value = qvx_qt_strtod(start, &end);
-    if (end == start || *end != 0 || QStringView(start, end).contains(u'x', Qt::CaseInsensitive))
-        return std::nullopt;
-    if (whole && std::isfinite(value) && value != std::trunc(value))
+    if (read != NumberText::number || (whole && std::isfinite(value) && value != std::trunc(value)))
         return std::nullopt;
     return value;
 }
