@@ -101,6 +101,10 @@ bool QVX_H_VariablesWidget::isScopeAvailable() const {
     return d->scopeAvailable;
 }
 
+bool QVX_H_VariablesWidget::readFailed() const {
+    return d->store.readFailed();
+}
+
 bool QVX_H_VariablesWidget::isValid() const {
     return d->store.isValid();
 }
@@ -134,7 +138,8 @@ void QVX_H_VariablesWidget::setKwl(int kwl) {
 namespace {
 
 /// A modal dialog around `widget`, with OK, Cancel and Help. OK saves the widget's scope when it has one, and
-/// stays open with the edits, having said why, when they could not be saved.
+/// stays open with the edits, having said why, when they could not be saved. Where the variables could not be
+/// read, OK is off: nothing was edited that it could take.
 class PanelDialog : public QVX_QT_Dialog {
   public:
     PanelDialog(QWidget* parent, QVX_H_VariablesWidget* widget) : QVX_QT_Dialog(parent), widget_(widget) {
@@ -145,6 +150,7 @@ class PanelDialog : public QVX_QT_Dialog {
         layout->addWidget(buttons);
         connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
         connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
+        buttons->cmdOk()->setEnabled(!widget->readFailed());
         setMinimumHeight(dialog_minimum_height);
     }
 

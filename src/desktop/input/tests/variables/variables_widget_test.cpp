@@ -193,6 +193,30 @@ TEST_F(VariablesPanel, APanelWhoseVariablesCouldNotBeReadSaysSo) {
     EXPECT_TRUE(said->text().startsWith("The variables could not be read")) << said->text().toStdString();
 }
 
+// The typed fields' editor opened while another program holds the file locked takes no OK, clicked or by Return:
+// its answer is never that of an edit accepted and saved.
+TEST_F(VariablesPanel, TheTypedFieldsEditorWhoseVariablesCouldNotBeReadTakesNoOk) {
+    qvx_var_attach(qdb_);
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+    const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+    ASSERT_EQ(lock.failure(), "");
+    bool okOff = false;
+    bool stayedOpen = false;
+    const qvx::testing::ModalAnswer press([&](QWidget* window) {
+        auto* ok = window->findChild<QPushButton*>("Button Ok");
+        okOff = !ok->isEnabled();
+        QTest::mouseClick(ok, Qt::LeftButton);
+        stayedOpen = window->isVisible();
+        // Return presses the button with the focus, which OK cannot have.
+        QTest::keyClick(window, Qt::Key_Return);
+        if (window->isVisible())
+            QTest::mouseClick(window->findChild<QPushButton*>("Button Cancel"), Qt::LeftButton);
+    });
+    EXPECT_EQ(qvx_h_editVariablesOnTheFly(loads, nullptr), 0);
+    EXPECT_TRUE(okOff);
+    EXPECT_TRUE(stayedOpen);
+}
+
 TEST_F(VariablesPanel, TheTypedFieldsEditorSavesTheScopeOnOk) {
     qvx_var_attach(qdb_);
     const qvx::testing::ModalAnswer edit([](QWidget* window) {

@@ -25,6 +25,9 @@ class QVX_H_VariablesWidget : public QWidget {
     int getScopeNumber() const;
     /// Whether the scope exists in the database (a section: whether the store has a scope).
     bool isScopeAvailable() const;
+    /// Whether the variables could not be read (another program holds the file locked, or it is damaged): the
+    /// widget says so in place of its panel, and saves nothing.
+    bool readFailed() const;
     bool isValid() const;
     /// Writes the scope back; false when the database could not be written (see `VariableScopeStore::save`).
     bool saveScopeToQDB();
@@ -40,7 +43,8 @@ class QVX_H_VariablesWidget : public QWidget {
 };
 
 /// Edits the variables of `scope` of the attached database in a modal dialog and saves them on OK when the
-/// scope exists; the dialog's result (1 accepted, 0 rejected).
+/// scope exists; the dialog's result (1 accepted, 0 rejected). Variables that could not be read leave OK off, so
+/// that the answer is then 0.
 int qvx_h_editVariablesOnTheFly(int scope, QWidget* parent);
 
 /// Edits the variables of the section (kwh, 9) of the database in a modal dialog, first adding the first free
