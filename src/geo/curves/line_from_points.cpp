@@ -42,24 +42,32 @@ Vec3 arc_normal(Vec3 normal, int slot) {
 std::optional<LineSegment> arc_segment(const Vec3& first, const Vec3& second, const Vec3& centre, const Vec3& normal,
                                        bool clockwise) {
     const Vec3 r1 = (first - centre) - dot(first - centre, normal) * normal;
-    double radius = length(r1);
+    double radius = length_in_range(r1);
     if (radius == 0) {
         return std::nullopt;
     }
     Vec3 r2 = (second - centre) - dot(second - centre, normal) * normal;
-    if (length(r2) == 0) {
+    const double r2_length = length_in_range(r2);
+    if (r2_length == 0) {
         return std::nullopt;
     }
-    r2 = r2 * (radius / length(r2));
+    r2 = r2 * (radius / r2_length);
     const Vec3 m1 = cross(normal, r1);
     const Vec3 m2 = cross(normal, r2);
-    double c1 = length(m1);
-    double c2 = length(m2);
+    double c1 = length_in_range(m1);
+    double c2 = length_in_range(m2);
     if (c1 == 0 || c2 == 0) {
         return std::nullopt;
     }
     double sine = dot(cross(r1, r2), normal) / (c1 * c2);
-    const double cosine = dot(r1, r2) / (c1 * c2);
+    double cosine = dot(r1, r2) / (c1 * c2);
+    if (!in_ordinary_range(c1 * c2)) {
+        // Products of the radii overflow or vanish for a circle however large or small: taken at length 1.
+        const Vec3 u1 = r1 / c1;
+        const Vec3 u2 = r2 / c2;
+        sine = dot(cross(u1, u2), normal);
+        cosine = dot(u1, u2);
+    }
     if (clockwise) {
         radius = -radius;
         sine = -sine;
@@ -89,7 +97,7 @@ LineSegment straight_segment(const Vec3& first, const Vec3& second) {
     segment.type = 1;
     segment.p0 = first;
     segment.p1 = second;
-    segment.du = length(second - first);
+    segment.du = length_in_range(second - first);
     if (segment.du > tiny_length) {
         segment.t0 = (second - first) / segment.du;
         segment.t1 = segment.t0;
@@ -139,9 +147,13 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
             return GeoStatus::collinear_points;
         }
         centre = circle.centre;
-        // The points fix their plane however small their circle, whose normal is a product of two chords.
+        // The points fix their plane however small or large their circle, whose normal is a product of two
+        // chords: taken of the chords at length 1 where the product would vanish or overflow.
         const Vec3 product = cross(third - first, second - third);
-        axis = direction_of(product).value_or(product);
+        const Vec3 normal_of_chords = in_ordinary_range(squared_length(product))
+                                          ? product
+                                          : cross(at_unit_length(third - first), at_unit_length(second - third));
+        axis = direction_of(normal_of_chords).value_or(normal_of_chords);
     }
     axis = arc_normal(axis, line.slot);
 

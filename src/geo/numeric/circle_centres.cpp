@@ -192,11 +192,11 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
     return {0, convert<float>(*arc.centre)};
 }
 
+namespace {
+
+/// The circle through P3 + q1, P3 + q2 and P3, its centre about P3.
 template <class Real>
-ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
-    // Solved about P3, so that the squared lengths of a small circle far from the origin do not cancel.
-    const Vector3<Real> q1 = p1 - p3;
-    const Vector3<Real> q2 = p2 - p3;
+ThreePointCircle<Real> circle_about_origin(const Vector3<Real>& q1, const Vector3<Real>& q2) {
     const Vector3<Real> middle = (q1 + q2) / Real{2};
     const Vector3<Real> normal = cross(q1, q2);
     std::vector<Real> matrix = {normal.x, q2.x, -q1.x, normal.y, q2.y, -q1.y, normal.z, q2.z, -q1.z};
@@ -207,8 +207,31 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
     } else {
         column = CSOL2(matrix, centre, 3, 1, pivoting::every_column);
     }
-    const Vector3<Real> about_p3{centre[0], centre[1], centre[2]};
-    return {column, p3 + about_p3, length(about_p3 - q1)};
+    const Vector3<Real> about_origin{centre[0], centre[1], centre[2]};
+    return {column, about_origin, length_in_range(about_origin - q1)};
+}
+
+}  // namespace
+
+template <class Real>
+ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    // Solved about P3, so that the squared lengths of a small circle far from the origin do not cancel.
+    const Vector3<Real> q1 = p1 - p3;
+    const Vector3<Real> q2 = p2 - p3;
+    // The system's products are of the third power of the chords: where they would overflow or vanish, for a
+    // circle however large or small, it is solved for the chords scaled by one power of two, which gives the
+    // same centre where they do not.
+    const Real largest = std::max({std::abs(q1.x), std::abs(q1.y), std::abs(q1.z), std::abs(q2.x), std::abs(q2.y),
+                                   std::abs(q2.z)});
+    const bool ordinary = in_ordinary_range(largest * largest * largest) || !(largest > 0) || !std::isfinite(largest);
+    const int exponent = ordinary ? 0 : binary_exponent(largest);
+    const auto scaled = [](const Vector3<Real>& v, int by) {
+        return Vector3<Real>{times_power_of_two(v.x, by), times_power_of_two(v.y, by), times_power_of_two(v.z, by)};
+    };
+    ThreePointCircle<Real> circle = circle_about_origin(scaled(q1, -exponent), scaled(q2, -exponent));
+    circle.centre = p3 + scaled(circle.centre, exponent);
+    circle.radius = times_power_of_two(circle.radius, exponent);
+    return circle;
 }
 
 template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);

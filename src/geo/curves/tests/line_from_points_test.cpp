@@ -127,6 +127,30 @@ TEST(ArcSetUp, LaysASmallArcThroughThreePointsFarFromTheOrigin) {
     }
 }
 
+TEST(ArcSetUp, LaysArcsThroughThreePointsOfAnySize) {
+    // The centre's system, the plane's normal and the arc's angle were taken of products of the chords, which
+    // vanish or overflow: below a radius of about 1e-160 and above about 1e150 the points were refused as
+    // collinear, or their arc as degenerate. The circle of radius r in the plane of the orthonormal e1, e2 about
+    // r (1, -1, 2), from 0 through 100 to 250 degrees, is r times 250 degrees long.
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    for (const double radius : {1e-300, 1e-200, 1e-160, 1e152, 1e200, 1e300}) {
+        SCOPED_TRACE(radius);
+        const Vec3 c = radius * Vec3{1, -1, 2};
+        const auto at = [&](double degrees) {
+            const double angle = degrees * pi / 180;
+            return c + radius * (std::cos(angle) * e1 + std::sin(angle) * e2);
+        };
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, at(0), at(250), at(100)), GeoStatus::ok);
+        EXPECT_NEAR(line->smax - line->smin, radius * 250 * pi / 180, 1e-12 * radius);
+        EXPECT_NEAR(std::abs(line->geo.front().radius), radius, 1e-12 * radius);
+        expect_near(line->tnorm, cross(e1, e2), 1e-12);
+        const Vec3 end = line->geo.back().p1 - at(250);
+        EXPECT_NEAR(std::hypot(end.x, end.y, end.z), 0, 1e-12 * radius);
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(

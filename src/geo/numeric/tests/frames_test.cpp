@@ -162,16 +162,20 @@ TEST(FlatCircle, PassesThroughThreePoints) {
     expect_near(circle.centre, {0, 0, 0});
     EXPECT_FLOAT_EQ(circle.radius, 1);
     EXPECT_NE(QVX_FLIB_CENTER({0, 0, 0}, {1, 1, 1}, {2, 2, 2}).status, 0);
+    // Points too small for single-precision squares have their circle, solved at a scale where they do not vanish.
+    const FlatCircle small = QVX_FLIB_CENTER({1e-20f, 0, 0}, {0, 1e-20f, 0}, {-1e-20f, 0, 0});
+    EXPECT_EQ(small.status, 0);
+    EXPECT_EQ(small.centre.x, 0);
+    EXPECT_EQ(small.centre.y, 0);
+    EXPECT_FLOAT_EQ(small.radius, 1e-20f);
 }
 
 TEST(FlatCircle, HasNoCentreWhereANumberIsNotFinite) {
-    // Points too small for single-precision squares, or not finite: the centre was NaN or infinite,
-    // answered with status 0 or as collinear points.
+    // Points not finite: the centre was NaN or infinite, answered with status 0 or as collinear points.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const struct {
         Vec3f p1, p2, p3;
     } cases[] = {
-        {{1e-20f, 0, 0}, {0, 1e-20f, 0}, {-1e-20f, 0, 0}},
         {{nan, 0, 0}, {0, 1, 0}, {-1, 0, 0}},
         {{1, 0, 0}, {0, 1, 0}, {-std::numeric_limits<float>::infinity(), 0, 0}},
     };
@@ -179,7 +183,7 @@ TEST(FlatCircle, HasNoCentreWhereANumberIsNotFinite) {
         SCOPED_TRACE(c.p1.x);
         EXPECT_EQ(QVX_FLIB_CENTER(c.p1, c.p2, c.p3).status, centre_status::not_finite);
     }
-    // Squares beyond single precision leave the system without a pivot.
+    // Chords beyond single precision leave the system without a pivot.
     EXPECT_NE(QVX_FLIB_CENTER({3e38f, 0, 0}, {0, 3e38f, 0}, {-3e38f, 0, 0}).status, 0);
 }
 
