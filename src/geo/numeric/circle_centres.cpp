@@ -221,8 +221,8 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
     // The system's products are of the third power of the chords: where they would overflow or vanish, for a
     // circle however large or small, it is solved for the chords scaled by one power of two, which gives the
     // same centre where they do not.
-    const Real largest = std::max({std::abs(q1.x), std::abs(q1.y), std::abs(q1.z), std::abs(q2.x), std::abs(q2.y),
-                                   std::abs(q2.z)});
+    const Real largest =
+        std::max({std::abs(q1.x), std::abs(q1.y), std::abs(q1.z), std::abs(q2.x), std::abs(q2.y), std::abs(q2.z)});
     const bool ordinary = in_ordinary_range(largest * largest * largest) || !(largest > 0) || !std::isfinite(largest);
     const int exponent = ordinary ? 0 : binary_exponent(largest);
     const auto scaled = [](const Vector3<Real>& v, int by) {
