@@ -42,6 +42,15 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     return lock;
 }
 
+// Whether the settings file `settings` can be written now, as the settings need to store a change: the file
+// itself, and its folder for the lock and the draft they write beside it. A counter set in the settings that
+// cannot be stored would stay among their unwritten changes and be written as soon as the file can be, by this
+// run's program writing any setting, over the numbers other programs counted meanwhile.
+bool can_store(const QString& settings) {
+    const QFileInfo file(settings);
+    return QFileInfo(file.absolutePath()).isWritable() && (!file.exists() || file.isWritable());
+}
+
 }  // namespace
 
 namespace qvx_t_parser {
@@ -64,6 +73,8 @@ int next_job_number() {
     // from the file and written back at once, while no other run does so.
     const std::optional<qvx::os::FileLock> lock = counter_lock(settings->fileName());
     settings->sync();
+    if (!can_store(settings->fileName()))
+        throw JobCounterNotStored(settings->fileName());
     // Read whole, so that a number beyond int is not taken as its wrapped remainder.
     const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;

@@ -39,7 +39,8 @@ class JobCounterNotStored : public std::runtime_error {
 /// A run counts on from the runs of every other program sharing the settings, also of one counting at the
 /// same moment, and waits while another program counts. It never counts without the lock beside the settings:
 /// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was. Where the counter
-/// cannot be stored, it throws JobCounterNotStored.
+/// cannot be stored, it throws JobCounterNotStored, and sets no counter in the settings where the file cannot be
+/// written as the run begins.
 int next_job_number();
 
 }  // namespace qvx_t_parser

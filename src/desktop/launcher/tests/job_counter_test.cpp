@@ -338,6 +338,43 @@ TEST(JobCounter, RefusesToCountWhereTheCounterCannotBeStored) {
     EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(number)));
 }
 
+// A run refused while the settings could not be stored leaves no counter behind to be written once they can:
+// neither by the program's own later writes of its settings nor by its next run, over the numbers that other
+// programs counted meanwhile.
+TEST(JobCounter, CountsOnFromOtherProgramsAfterTheSettingsCouldNotBeStored) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 80, QStringLiteral("Settings"));
+    settings->sync();
+    for (const bool refused_twice : {false, true}) {
+        SCOPED_TRACE(refused_twice);
+        {
+            const qvx::testing::ReadOnlyFile read_only(QFile::encodeName(settings->fileName()).toStdString());
+            ASSERT_TRUE(read_only.kept());
+            for (int run = 0; run <= int{refused_twice}; ++run) {
+                OneModuleInput input;
+                ASSERT_TRUE(input.parsed());
+                EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+                EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+            }
+        }
+        // Another program counts on, and this one writes a setting of its own, as a dialog does as it closes.
+        QFile file(settings->fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\nCounter=600\n");
+        file.close();
+        settings->setCommonKey(QStringLiteral("Closed"), int{refused_twice}, QStringLiteral("Dialog"));
+        QCoreApplication::processEvents();
+        settings->sync();
+        EXPECT_EQ(stored_counter(*settings), 600);
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        EXPECT_EQ(job_number(input.generated_job_line()), 601);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Counter=601"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
