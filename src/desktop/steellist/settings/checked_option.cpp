@@ -22,10 +22,11 @@ bool within(double value, OptionRange range) {
 /// Says that the option holds `text`, outside `range`, and writes `fallback` in its place.
 void refuseOption(const QString& section, const QString& key, const QString& text, OptionRange range,
                   const QString& fallback, const QString& file) {
-    // One arg() for all, so that a "%1" in the value or the file's path is quoted, not filled in.
+    // One arg() for all, so that a "%1" in the value or the file's path is quoted, not filled in. A key padded to its
+    // field, as the bending lists' factors are, is named without the blanks.
     qvx_t_userDialogs().message(
         koltString(optionOutOfRangeText)
-            .arg(key, file, text, QString::number(range.least, 'g', 10), QString::number(range.most, 'g', 10),
+            .arg(key.trimmed(), file, text, QString::number(range.least, 'g', 10), QString::number(range.most, 'g', 10),
                  fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
         QVX_T_UserDialogs::Ok);
     writeIniString(section, key, fallback, file);
@@ -35,7 +36,8 @@ void refuseOption(const QString& section, const QString& key, const QString& tex
 void refuseText(const QString& section, const QString& key, const QString& text, const QString& fallback,
                 const QString& file) {
     qvx_t_userDialogs().message(
-        koltString(optionNoNumberText).arg(key, file, text, fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
+        koltString(optionNoNumberText)
+            .arg(key.trimmed(), file, text, fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
         QVX_T_UserDialogs::Ok);
     writeIniString(section, key, fallback, file);
 }

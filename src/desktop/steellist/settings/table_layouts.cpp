@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <limits>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
@@ -18,6 +19,9 @@ constexpr int captionBufferSize = 256;
 /// A column's number and its width in tenths of a millimetre, either way: a column wider than a metre fits
 /// no page.
 constexpr kolt::OptionRange columnNumbersRange{-10000, 10000};
+/// A bending list's size factors, kept in hundredths in a column's width: any whole number of hundredths that holds.
+constexpr kolt::OptionRange factorRange{-std::numeric_limits<int>::max() / 100.0,
+                                        std::numeric_limits<int>::max() / 100.0};
 
 /// The caption of a column whose definition gives none: its entry of the caption group, or its letter, passed
 /// once through the print library's temporary line.
@@ -105,8 +109,8 @@ void CKoltDoc::ReadTableLayout(LayoutTable which, int textSizeMode) {
     if (textSizeMode != 0 || !factors)
         return;
     const auto readFactor = [&](const char* key, const char* value) {
-        const double number = kolt::leadingDouble(
-            readIniString(section, QString::fromLatin1(key), QString::fromLatin1(value), m_strLanguageFile));
+        const double number = kolt::checkedOption(section, QString::fromLatin1(key), QString::fromLatin1(value),
+                                                  factorRange, false, m_strLanguageFile);
         return kolt::roundToInt(number * 100.0);
     };
     layout.columns[count + 1].m_Breite = readFactor(factorKey, "0.3");

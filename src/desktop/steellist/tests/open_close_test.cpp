@@ -118,6 +118,44 @@ TEST_F(OpeningSteelLists, APositionMarkLengthThatIsNoneOfAMarkFallsBackToItsDefa
     }
 }
 
+// A bending list's size factors "0,3" and "1,5" were read as 0 and 1 without a word, the first drawing its pictures
+// at no size. Such a factor is named and its default used; every other factor, below zero too, is taken in hundredths.
+TEST_F(OpeningSteelLists, ABendingListFactorThatIsNotWhollyANumberFallsBackToItsDefaultWithAMessage) {
+    const QString path = list("f.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString section = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
+    const struct {
+        const char* key;
+        const char* value;
+        const char* fallback;  ///< empty when the value is used
+        int hundredths;
+    } cases[] = {
+        {"Faktor", "0,3", "0.3", 30}, {"PosFakt", "1,5", "1.0", 100}, {"PosFakt", "1.5x", "1.0", 100},
+        {"Faktor", "-0.25", "", -25}, {"PosFakt", "1.5", "", 150},    {"PosFakt", "15e-1", "", 150},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        setLanguageFileKey(section, c.key, c.value);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        ASSERT_NE(document, nullptr);
+        const auto& columns = document->m_Layouts[int(LayoutTable::barList)].columns;
+        EXPECT_EQ(columns[columns.size() - (QString(c.key) == "Faktor" ? 2 : 1)].m_Breite, c.hundredths);
+        const QString file = document->m_strLanguageFile;
+        ASSERT_TRUE(plugin->closeFile(path));
+        if (*c.fallback) {
+            EXPECT_EQ(dialogs.messages, QStringList(QString("The option %1 in %2 is \"%3\", which is not a number the "
+                                                            "option can hold; %4 is used and written in its place.")
+                                                        .arg(c.key, file, c.value, c.fallback)));
+            EXPECT_EQ(readIniString(section, c.key, QString(), file), c.fallback);
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+    }
+}
+
 // A link beside the list under the name of its report, its list text or its BVBS file, leading to the list
 // itself, had the list written over with no word.
 TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItself) {
