@@ -13,10 +13,11 @@ namespace {
 const QVX_QT_InitTranslator catalogue("qvx_h_dll");
 
 /// The names a typed field offers once "#" is typed: the variables and lists of its scope in the attached
-/// database.
-QStringList offeredVariableNames(int scope) {
+/// database; none when they could not be read.
+std::optional<QStringList> offeredVariableNames(int scope) {
     QStringList names;
-    qvx_h_getVariablesOnScope(scope, names, true);
+    if (!qvx_h_getVariablesOnScope(scope, names, true))
+        return std::nullopt;
     for (QString& name : names)
         name.prepend('#');
     return names;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "line_edit_state.h"
+#include "variables/variables_texts.h"
 
 using namespace qvx::h;
 
@@ -220,14 +221,21 @@ void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
     if (!typed.endsWith('#') || typed.endsWith("##"))
         return;
     const int scope = state_->desc.dralixInput.scope;
-    QStringList names = variable_services().names(scope);
-    if (scope != 0)
-        names += variable_services().names(0);
-    if (names.isEmpty())
+    std::optional<QStringList> names = variable_services().names(scope);
+    if (names && scope != 0) {
+        const auto general = variable_services().names(0);
+        names = general ? *names + *general : general;
+    }
+    if (!names) {
+        // No offer would look like a scope without variables.
+        QToolTip::showText(mapToGlobal(QPoint(0, height())), unreadVariablesText(), this);
+        return;
+    }
+    if (names->isEmpty())
         return;
     QStringList entries;
     const QString before = typed.left(typed.size() - 1);
-    for (const QString& name : names)
+    for (const QString& name : *names)
         entries << before + (name.startsWith('#') ? name : "#" + name);
     // One offer for the field's life, its names renewed: the line edit deletes a completer it owns as soon as
     // another replaces it.

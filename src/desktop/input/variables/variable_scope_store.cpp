@@ -352,13 +352,15 @@ int qvx_h_getScopeNumberForSection(int section) {
     return section + qvx::h::scope_number::first_section;
 }
 
-void qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists) {
+bool qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists) {
     auto store = qvx::h::VariableScopeStore::singleScope(0, scope);
-    store.load();
+    if (!store.load())
+        return false;
     for (const auto& variable : store.variables())
         names << variable.name;
     if (!withLists)
-        return;
+        return true;
     for (const auto& list : store.lists())
         names << list.name;
+    return true;
 }

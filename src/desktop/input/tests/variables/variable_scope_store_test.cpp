@@ -114,7 +114,13 @@ TEST_F(VariablesFile, ThatCouldNotBeReadAreNeitherTakenForNoneNorSavedOver) {
         ASSERT_EQ(lock.failure(), "");
         EXPECT_FALSE(unread.load());
         EXPECT_TRUE(unread.readFailed());
+        QStringList offered{"kept"};
+        EXPECT_FALSE(qvx_h_getVariablesOnScope(2, offered, true));
+        EXPECT_EQ(offered, QStringList{"kept"});
     }
+    QStringList offered;
+    EXPECT_TRUE(qvx_h_getVariablesOnScope(2, offered, true));
+    EXPECT_EQ(offered, QStringList{"H"});
     unread.save();  // once the other program let go, as an editor's OK pressed later
     auto store = VariableScopeStore::multiScope(index);
     EXPECT_TRUE(store.load());

@@ -4,6 +4,8 @@
 #include <modal_answer.h>
 #include <qvx/qt/message_box_answers.h>
 
+#include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDir>
 #include <QLabel>
@@ -11,8 +13,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStringListModel>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <algorithm>
 #include <iostream>
 #include <memory>
@@ -266,6 +270,33 @@ TEST_F(VariablesPanel, TheTypedFieldsEditorThatCannotSaveSaysSoAndKeepsTheEdit) 
     QVX_H_VariablesWidget reopened(nullptr, qdb_, loads);
     EXPECT_EQ(table(reopened)->item(0, 3)->text(), "edited");
     EXPECT_EQ(storedValue("A"), 2.0);
+}
+
+// A "#" typed while another program holds the file locked: the field says that the variables could not be read,
+// where an offer of no names would look like a scope without variables; once the file is free they are offered.
+TEST_F(VariablesPanel, AFormulaFieldWhoseVariablesCouldNotBeReadSaysSo) {
+    qvx_var_attach(qdb_);
+    StrLineEdit description;
+    description.bitctrl |= qvx::h::bits::formula_input;
+    description.dralixInput.scope = loads;
+    QVX_H_LineEdit field(nullptr, &description, "formula");
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    QTest::keyClicks(&field, "2*");
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+    {
+        const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+        ASSERT_EQ(lock.failure(), "");
+        QTest::keyClicks(&field, "#");
+    }
+    EXPECT_TRUE(QToolTip::text().startsWith("The variables could not be read")) << QToolTip::text().toStdString();
+    EXPECT_EQ(field.completer(), nullptr);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    QTest::keyClicks(&field, "#");
+    ASSERT_NE(field.completer(), nullptr);
+    EXPECT_EQ(qobject_cast<QStringListModel*>(field.completer()->model())->stringList(),
+              (QStringList{"2*#A", "2*#AUTO", "2*#FIXED", "2*#H"}));
 }
 
 TEST_F(VariablesPanel, AFormulaFieldOpensThePanelOfItsScope) {

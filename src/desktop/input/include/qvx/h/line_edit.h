@@ -173,10 +173,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     virtual bool checkVal(int kind, double* val, QString* text, bool* changed);
 
     /// What the field asks of the variables of the text input language: the names of a scope's variables (with
-    /// "#"), and the editor of a scope's variables; the library installs both when it loads. Without an editor
-    /// the context menu offers none.
+    /// "#"; none when they could not be read, which the field then says), and the editor of a scope's variables;
+    /// the library installs both when it loads. Without an editor the context menu offers none.
     struct VariableServices {
-        std::function<QStringList(int scope)> names;
+        std::function<std::optional<QStringList>(int scope)> names;
         std::function<void(int scope, QWidget* parent)> edit;
     };
     static void setVariableServices(VariableServices services);

@@ -179,5 +179,6 @@ class VariableScopeStore {
 int qvx_h_getScopeNumberForSection(int section);
 
 /// Appends the names (without "#") of the plain variables of `scope` of the attached database, in load order,
-/// and then, with `withLists`, those of its lists.
-void qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists);
+/// and then, with `withLists`, those of its lists. False, and nothing appended, when the variables could not be
+/// read (another program holds the file locked, or it is damaged), which is never a scope without variables.
+bool qvx_h_getVariablesOnScope(int scope, QStringList& names, bool withLists);
