@@ -7,6 +7,7 @@
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/integration_rules.h"
 #include "qvx/geo/numeric/transition_curves.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
 
@@ -71,7 +72,7 @@ void evaluate_cubic(const LineSegment& segment, double station, int order, LineP
 /// the z reference, the chord made horizontal).
 Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     const Vec3 chord = segment.p1 - segment.p0;
-    Vec3 x_source = length(chord) < shortest_chord ? segment.t0 : chord;
+    Vec3 x_source = length_in_range(chord) < shortest_chord ? segment.t0 : chord;
     Vec3 z_source = up;
     if (segment.type == segment_kind::alignment) {
         const double up_squared = squared_length(up);
@@ -81,7 +82,7 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     } else {
         const double sense = segment.radius < 0 ? -1.0 : 1.0;
         const Vec3 normal = sense * cross(segment.t0, x_source);
-        const double normal_length = length(normal);
+        const double normal_length = length_in_range(normal);
         if (normal_length > shortest_normal) {
             z_source = normal / normal_length;
         }

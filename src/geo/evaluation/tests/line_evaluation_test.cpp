@@ -85,6 +85,23 @@ TEST_F(LineEvaluation, FollowsArcsWhateverTheSignOfTheirRadius) {
     }
 }
 
+TEST_F(LineEvaluation, FollowsArcsWhateverTheLengthOfTheirStoredTangents) {
+    // The arc's plane normal, a product of its start tangent and chord, was taken of its square, which overflowed
+    // for a tangent stored some 1e154 long or longer: the arc was laid in another frame, off its circle.
+    const double quarter = std::numbers::pi / 2;
+    for (const double tangent_length : {1e-300, 1e153, 1e200, 1e300}) {
+        SCOPED_TRACE(tangent_length);
+        const LineHandle line = line_of(line_type::arcs, {arc(5, 0, quarter, 0, 5)});
+        line->geo[0].t0 = line->geo[0].t0 * tangent_length;
+        line->geo[0].t1 = line->geo[0].t1 * tangent_length;
+        for (const double angle : {0.3, quarter / 2, quarter}) {
+            const LinePoint result = at(*line, 5 * angle);
+            expect_near(result.point, {5 * std::cos(angle), 5 * std::sin(angle), 0}, 1e-12);
+            expect_near(result.tangent, {-std::sin(angle), std::cos(angle), 0}, 1e-12);
+        }
+    }
+}
+
 TEST_F(LineEvaluation, MeasuresLengthsAlongSegmentsOfOtherStations) {
     // Two straights of lengths 3 and 4, the second running over 8 stations: a station covers half a unit.
     const LineHandle line = line_of(line_type::arcs, {straight({0, 0, 0}, {3, 0, 0}, 0, 3),
