@@ -65,6 +65,12 @@ QStringList explanation_lines(const LastEvaluation& last) {
     return lines;
 }
 
+/// Whether a formula read without the variables failed for want of them: a name it uses may be one of them.
+bool wants_variables(q::FormulaFault fault) {
+    return fault == q::FormulaFault::unknown_variable || fault == q::FormulaFault::unknown_function ||
+           fault == q::FormulaFault::undefined_element;
+}
+
 /// The variables a formula reads; null, with the reason kept in `last`, when they cannot be read.
 const q::VariableStore* readable_variables(LastEvaluation& last) {
     try {
@@ -86,14 +92,20 @@ FormulaServices core_formulas() {
         last->unread.clear();
         FormulaAnswer answer;
         const q::VariableStore* variables = readable_variables(*last);
-        if (!variables) {
-            answer.error = FormulaAnswer::variables_unread;
-            return answer;
-        }
+        // A formula that names no variable ("2*3") is read as well without them.
+        const q::VariableStore none;
         const bool general_only = mode == 1;
         last->result = q::evaluate_formula(
             last->formula, q::FormulaContext{.axis = general_only ? 0 : scope, .element = 0, .owner = 0},
-            q::FormulaMode::one_element, *variables, general_only ? std::nullopt : std::optional<int>(0));
+            q::FormulaMode::one_element, variables ? *variables : none,
+            general_only ? std::nullopt : std::optional<int>(0));
+        if (!variables) {
+            if (wants_variables(last->result.fault)) {
+                answer.error = FormulaAnswer::variables_unread;
+                return answer;
+            }
+            last->unread.clear();
+        }
         answer.error = error_number(last->result.fault);
         if (answer.error == 0) {
             answer.values = last->result.values;

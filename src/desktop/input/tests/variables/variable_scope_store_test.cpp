@@ -130,8 +130,8 @@ TEST_F(VariablesFile, ThatCouldNotBeReadAreNeitherTakenForNoneNorSavedOver) {
     EXPECT_THAT(store.lists()[0].values, ElementsAre(Pair(0, 1.0), Pair(1, 2.0)));
 }
 
-// A formula typed while another program holds the file locked is refused with the reason, never taken for a
-// formula of unknown variables, nor left to end the program.
+// A formula of variables typed while another program holds the file locked is refused with the reason, never taken
+// for a formula of unknown variables, nor left to end the program.
 TEST_F(VariablesFile, ThatCouldNotBeReadMakeATypedFormulaSaySo) {
     const int index = open();
     ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
@@ -152,6 +152,15 @@ TEST_F(VariablesFile, ThatCouldNotBeReadMakeATypedFormulaSaySo) {
         const QString message = lineErrorMessage(result.code, result.err, "#B*2", 1, -1e37, 1e37,
                                                  StructLineEditMultiInput(), &settings.formulas);
         EXPECT_TRUE(message.contains("The variables could not be read:")) << message.toStdString();
+        // A formula that names no variable needs none of them: taken, or refused for its own fault.
+        const CheckResult product = typed("2*3");
+        EXPECT_EQ(product.code, codes::ok);
+        EXPECT_THAT(product.list, ElementsAre(6.0));
+        const CheckResult unpaired = typed("2*(3");
+        EXPECT_EQ(unpaired.code, codes::formula_invalid);
+        const QString fault = lineErrorMessage(unpaired.code, unpaired.err, "2*(3", 1, -1e37, 1e37,
+                                               StructLineEditMultiInput(), &settings.formulas);
+        EXPECT_FALSE(fault.contains("could not be read")) << fault.toStdString();
     }
     const CheckResult result = typed("#B*2");
     EXPECT_EQ(result.code, codes::ok);
