@@ -383,6 +383,7 @@ enum class Unbendable {
     notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a bend
                    ///< after an arc, which no field holds
     notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
+    shortChords,   ///< an arc drawn as chords too short to bend
 };
 
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
@@ -431,6 +432,18 @@ class PendingBend {
     bool onlyLeftOutSince_ = false;
 };
 
+/// Whether the straight ending at point `k` is a chord of the arc "67", which is drawn as chords between its hooks.
+/// The chord in its middle shows the arc's length, which no chord of it is as long as.
+bool isArcChord(const BIEGEFORM& shape, std::size_t k, std::size_t first, std::size_t end) {
+    const bool startHookLeg = shape.startHookType > 0 && k == first;
+    const bool endHookLeg = shape.endHookType > 0 && k + 1 == end;
+    return shape.shapeNumber == arcShape && !startHookLeg && !endHookLeg;
+}
+
+float drawnLength(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
+    return std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y);
+}
+
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
 /// gives a leg that no machine can bend as the picture bends it.
 std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& source) {
@@ -445,7 +458,12 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (bvbsMillimetres(start.value) < 0)
             return Unbendable::belowZero;
         const std::optional<std::size_t> shown = shownDimension(shape, points, k);
-        const bool drawn = (shown ? shape.values[*shown] : start.value) >= shortestLeg;
+        const bool chord = start.radius == 0 && isArcChord(shape, k, first, end);
+        const float chordLength = chord ? drawnLength(points, k) : 0;
+        const bool drawn = (chord ? chordLength : shown ? shape.values[*shown] : start.value) >= shortestLeg;
+        // Left out, they would leave the bar without its arc, or send it straight on.
+        if (chord && !drawn)
+            return Unbendable::shortChords;
         int bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
@@ -475,6 +493,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         length = ownSlope(source, points[k], length);
         if (shown)
             length = source.value(*shown);
+        if (chord)
+            length = chordLength;
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {
@@ -770,6 +790,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.lines.push_back(std::move(*bytes));
         else if (std::get<Unbendable>(line) == Unbendable::notAsDrawn)
             records.shortLegAfterArc = true;
+        else if (std::get<Unbendable>(line) == Unbendable::shortChords)
+            records.shortArcChords = true;
         else
             records.unbendable = true;
         return records;
@@ -792,6 +814,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.variantsNotAsDrawn.push_back(i);
         else if (std::get<Unbendable>(line) == Unbendable::notDrawnWith)
             records.variantsNotDrawnWith.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::shortChords)
+            records.shortArcChords = true;
         else
             records.unbendableVariants.push_back(i);
     }
@@ -815,6 +839,7 @@ constexpr int unbendablePositionText = 276;
 constexpr int variantNotAsDrawnText = 277;
 constexpr int variantNotDrawnWithText = 278;
 constexpr int shortLegAfterArcText = 279;
+constexpr int shortArcChordsText = 281;
 
 }  // namespace
 
@@ -847,6 +872,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.shortLegAfterArc)
         qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.shortArcChords)
+        qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},

@@ -56,6 +56,9 @@ struct BvbsRecordSet {
     /// arc, or after a leg too short to bend that follows one: the record has no field for a bend after an arc, so
     /// the bar would be sent running on straight out of the arc.
     bool shortLegAfterArc = false;
+    /// Whether the position has no record, nor has any of its variants, because its arc ("67"), which every variant
+    /// takes from the first, is drawn as chords shorter than a machine bends.
+    bool shortArcChords = false;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

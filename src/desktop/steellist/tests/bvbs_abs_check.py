@@ -176,7 +176,7 @@ def aligned(points):
 
 def check_bent_on_radius(mark, code, legs, a, b, c):
     """"12": legs a and b with the bend on radius c between them. "67": an arc of length a and radius b, drawn
-    as 24 chords, of which the middle one shows the arc's length."""
+    as 24 chords and bent as them."""
     lengths = [float(v) for k, v in legs if k == "l"]
     radii = [float(v) for k, v in legs if k == "r"]
     if code == "12":
@@ -185,8 +185,8 @@ def check_bent_on_radius(mark, code, legs, a, b, c):
         return
     chord = 2 * b * math.sin(a / b / 48)
     chords = [length for length in lengths if abs(length - chord) <= 1]
-    if len(lengths) != 24 or len(chords) != 23 or round(a) not in lengths:
-        raise SystemExit(f"{mark} {code}: legs {legs}, expected 23 chords of {chord:.1f} and the arc {a}")
+    if len(lengths) != 24 or len(chords) != 24:
+        raise SystemExit(f"{mark} {code}: legs {legs}, expected 24 chords of {chord:.1f}")
 
 
 def check_stirrup(mark, legs, a, b, hs, he):

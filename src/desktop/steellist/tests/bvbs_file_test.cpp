@@ -684,6 +684,43 @@ TEST_F(BvbsFile, NamesABarBentAfterAnArcWhereNoRecordHoldsTheBend) {
     }
 }
 
+// The arc "67" is drawn as chords, of which the middle one shows the arc's length: that chord went to the machine as
+// long as the whole arc, so an arc of 1.5 m on a radius of 0.5 m was sent as 2.93 m of bar, and one whose chords are
+// shorter than 10 mm, which are left out, as a straight bar as long as the arc. Every chord is sent as it is drawn,
+// and a bar whose chords are too short to bend has no record, and is named, variants and all.
+TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
+    const QString named = QStringLiteral(
+        "Position 8: its arc is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has no "
+        "record of it.");
+    const struct {
+        const char* position;
+        int chords;           ///< sent, each 2 r sin(a / r / 48) long, or none
+        const char* chord;
+        QStringList messages;
+    } cases[] = {
+        {"BGFM 67 - - 1.5 0.5", 24, "l62@", {}},
+        {"BGFM 67 LLLL - 0.3 0.1 - - - 0.12 0.15", 24, "l12@", {}},
+        {"BGFM 67 - - 0.2 0.1", 0, "", {named}},
+        {"BGFM 67 LLLL - 0.2 0.1 - - - 0.12 0.15", 0, "", {named}},
+        {"BGFM 67 - - 0.2 0.1\nVAX 1\nVAXL 2 3 0.2\nVAXL 2 3 0.2", 0, "", {named}},
+    };
+    for (const char* norm : {"DIN", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.position);
+            dialogs.messages.clear();
+            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\nP 9 2 12 2\n%3\n")
+                                                  .arg(QLatin1String(norm), QLatin1String(c.position), uShape.shape));
+            const QByteArray geometry = geometryOf(file, "8");
+            EXPECT_EQ(file.count("@p8"), c.chords > 0 ? 1 : 0) << file.toStdString();
+            if (c.chords > 0) {
+                EXPECT_EQ(geometry.count(c.chord), c.chords) << geometry.toStdString();
+            }
+            EXPECT_TRUE(file.contains(uShape.geometry)) << file.toStdString();
+            EXPECT_EQ(dialogs.messages, c.messages);
+        }
+    }
+}
+
 // A leg shorter than 10 mm is left out of the record, and its bend went with it, so that the legs on either side met
 // at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
 // of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
