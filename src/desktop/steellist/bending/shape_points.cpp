@@ -14,6 +14,8 @@ namespace {
 
 constexpr int normBs = 2;
 constexpr float twelfth = pi / 12;
+/// A length shown below the label threshold of 0.01, so that its segment gets no label.
+constexpr float unlabelledLength = 0.005f;
 
 struct Vec {
     float x = 0;
@@ -156,6 +158,10 @@ private:
     void shows(float value) {
         if (out_.points.size() >= 2) out_.points[out_.points.size() - 2].value = value;
     }
+    /// The segment ending at the last point, a straight drawn shorter than its dimension by the reach of the arc it
+    /// meets, shows the dimension `value`; one of 0 is no leg of the bar, and shows as one too short to label rather
+    /// than as long as it is drawn.
+    void showsDimension(float value) { shows(value == 0 ? unlabelledLength : value); }
     void arc(float theta) { last().bulge = std::tan(theta / 4); }
     void cusp() {
         last().pointNumber = 0;
@@ -292,13 +298,13 @@ void Builder::roundBend() {
     if (s_.startHookType > 0) startHook(0, 0, 0);
     add(0, 0);
     add(a - f, 0);
-    shows(a);
+    showsDimension(a);
     label(1);
     arc(halfPi);
     add(a, f);
     cusp();
     add(a, b);
-    shows(b);
+    showsDimension(b);
     label(2);
     endHook(halfPi);
 }
@@ -308,14 +314,14 @@ void Builder::halfCircleLeg() {
     if (s_.startHookType > 0) startHook(0, 0, 0);
     add(0, 0);
     add(a - b / 2, 0);
-    shows(a);
+    showsDimension(a);
     arc(pi);
     label(1);
     add(a - b / 2, b);
     shows(b);
     cusp();
     add(a - c, b);
-    shows(c);
+    showsDimension(c);
     label(3);
     endHook(pi);
 }
@@ -472,22 +478,22 @@ void Builder::doubleHairpin() {
     const std::size_t first = out_.points.size();
     add(c - a, 0);
     add(c - b / 2, 0);
-    shows(0.005f);  // below the label threshold of 0.01: this segment gets no label
+    shows(unlabelledLength);
     arc(pi);
     add(c - b / 2, b);
     cusp();
     add(b / 2, b);
-    shows(0.005f);
+    shows(unlabelledLength);
     arc(pi);
     add(b / 2, 0).offsetY = -r;
     cusp();
     add(c - b / 2, 0).offsetY = -r;
-    shows(c);
+    showsDimension(c);
     arc(pi);
     add(c - b / 2, b).offsetY = r;
     cusp();
     add(c - a, b).offsetY = r;
-    shows(a);
+    showsDimension(a);
     endHook(pi);
     // Counted from the bar's first point, after those of its start hook.
     const auto point = [&](std::size_t k) -> BIEGEPUNKT& { return out_.points[first + k]; };

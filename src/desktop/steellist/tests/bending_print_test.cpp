@@ -616,6 +616,41 @@ TEST_F(PrintedBendingList, APictureNamesItsLegsWhateverItsStartHook) {
     }
 }
 
+// The bend on a radius "12", the hairpin "13" and the double hairpin "33" draw a straight shorter than its dimension by
+// the reach of its arc, and a straight of no length took the length it was drawn with: "12" with a of 0 and a radius
+// of 0.2 m was labelled a leg of 0.20 m that the bar does not have. Such a straight is labelled as one too short to
+// label is, by nothing.
+TEST_F(PrintedBendingList, AStraightOfNoLengthBesideAnArcIsLabelledByNothing) {
+    const auto printedWords = [&](const char* shape) {
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 2 12 3\nBGFM ") +
+                                shape + "\nENDE\n";
+        EXPECT_TRUE(reopen("short.klt", text.constData())) << dialogs.messages.join('|').toStdString();
+        QStringList words;
+        for (const PrintedWord& word : bendingPages(print()))
+            words << word.text;
+        words.sort();
+        return words;
+    };
+    // Each beside the same bar with that straight too short to label, whose table prints it as "0.01", not "0.00".
+    const struct {
+        const char* noLength;
+        const char* tooShort;
+    } cases[] = {
+        {"12 - - 0 1.0 0.2", "12 - - 0.005 1.0 0.2"},
+        {"12 LLLL - 0.3 0 0.25 - - 0.12 0.15", "12 LLLL - 0.3 0.005 0.25 - - 0.12 0.15"},
+        {"13 - - 0 0.4 0.5", "13 - - 0.005 0.4 0.5"},
+        {"33 - - 0.5 0.3 0", "33 - - 0.5 0.3 0.005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.noLength);
+        QStringList noLength = printedWords(c.noLength);
+        ASSERT_TRUE(noLength.removeOne(QStringLiteral("0.00")));
+        noLength << QStringLiteral("0.01");
+        noLength.sort();
+        EXPECT_EQ(noLength, printedWords(c.tooShort));
+    }
+}
+
 TEST_F(PrintedBendingList, AVariableTablePrintsEachVariantsOwnSlopedLeg) {
     ASSERT_TRUE(open("variants.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nP 4 2 12 3\n"
                                      "BGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 3\nVAXL 1 2.0 0.5\nVAXL 1 2.4 0.6\nENDE\n"))
