@@ -432,12 +432,14 @@ class PendingBend {
     bool onlyLeftOutSince_ = false;
 };
 
-/// Whether the straight ending at point `k` is a chord of the arc "67", which is drawn as chords between its hooks.
-/// The chord in its middle shows the arc's length, which no chord of it is as long as.
+/// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
+/// are drawn as chords between their hooks. The chord in the middle of the arc shows the arc's length, which no chord
+/// of it is as long as.
 bool isArcChord(const BIEGEFORM& shape, std::size_t k, std::size_t first, std::size_t end) {
     const bool startHookLeg = shape.startHookType > 0 && k == first;
     const bool endHookLeg = shape.endHookType > 0 && k + 1 == end;
-    return shape.shapeNumber == arcShape && !startHookLeg && !endHookLeg;
+    const bool drawnAsChords = shape.shapeNumber == arcShape || shape.shapeNumber == roundStirrupShape;
+    return drawnAsChords && !startHookLeg && !endHookLeg;
 }
 
 float drawnLength(const std::vector<BIEGEPUNKT>& points, std::size_t k) {

@@ -686,11 +686,12 @@ TEST_F(BvbsFile, NamesABarBentAfterAnArcWhereNoRecordHoldsTheBend) {
 
 // The arc "67" is drawn as chords, of which the middle one shows the arc's length: that chord went to the machine as
 // long as the whole arc, so an arc of 1.5 m on a radius of 0.5 m was sent as 2.93 m of bar, and one whose chords are
-// shorter than 10 mm, which are left out, as a straight bar as long as the arc. Every chord is sent as it is drawn,
-// and a bar whose chords are too short to bend has no record, and is named, variants and all.
+// shorter than 10 mm, which are left out, as a straight bar as long as the arc; a round stirrup "E3" of 60 mm as
+// nothing but its hook. Every chord is sent as it is drawn, and a bar whose chords are too short to bend has no
+// record, and is named, variants and all.
 TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
     const QString named = QStringLiteral(
-        "Position 8: its arc is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has no "
+        "Position 8: its arc or ring is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has no "
         "record of it.");
     const struct {
         const char* position;
@@ -703,6 +704,9 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
         {"BGFM 67 - - 0.2 0.1", 0, "", {named}},
         {"BGFM 67 LLLL - 0.2 0.1 - - - 0.12 0.15", 0, "", {named}},
         {"BGFM 67 - - 0.2 0.1\nVAX 1\nVAXL 2 3 0.2\nVAXL 2 3 0.2", 0, "", {named}},
+        {"BGFM E3 - - 0.5 0.1", 24, "l65@", {}},
+        {"BGFM E3 - - 0.06 0.02", 0, "", {named}},
+        {"BGFM E3 LL-- - 0.06 0.02 - - - 0.12 0.15", 0, "", {named}},
     };
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
