@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/variables.h"
@@ -29,6 +30,10 @@ void box_set_value(int box, std::string_view name, std::span<const double> value
 }
 
 std::optional<std::vector<double>> box_get_value(int box, std::string_view name) {
+    // A value missing from a store read in part may be one the file keeps.
+    if (!variables_whole(databases().current())) {
+        throw StorageError("the variables record (0, 100) is not one this library reads whole");
+    }
     if (const auto* values = box_store().find(box_variable(box, name))) {
         return *values;
     }

@@ -49,8 +49,12 @@ VariableStore* database_variables(int index) {
     return &loaded.store;
 }
 
+bool variables_whole(int index) {
+    return index == Databases::work_index || !database_variables(index) || state().loaded.at(index).whole;
+}
+
 bool variables_writable(int index) {
-    if (index == Databases::work_index || !database_variables(index) || state().loaded.at(index).whole) {
+    if (variables_whole(index)) {
         return true;
     }
     report_message(make_message(message_number::variables_unreadable, "QDB variables",

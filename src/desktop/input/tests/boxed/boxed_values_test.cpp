@@ -10,6 +10,7 @@
 #include <QTest>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "../library/qstring_printing.h"
@@ -73,8 +74,8 @@ class BoxedValues : public QdbFixture {
     }
 
     /// A QDB whose design record names `code`.
-    int qdbWithCode(const char* code) {
-        const int index = newQdb("code.qdb");
+    int qdbWithCode(const char* code, const QString& file = "code.qdb") {
+        const int index = newQdb(file);
         qvx::q::Record record(19, 0);
         record[2] = 49;
         qvx_text2words(&record[6], 4, code);
@@ -401,3 +402,31 @@ TEST_F(BoxedValues, AGivenListIsShownAsItIsAndReadBackByType) {
 }
 
 }  // namespace
+
+// A QDB whose variables record was damaged, cut short or overwritten by another layout: the boxed values it kept
+// are neither shown nor answered as though it kept none.
+TEST_F(BoxedValues, ADamagedRecordOfTheBoxesIsNeverTakenForNone) {
+    const struct {
+        const char* damage;
+        std::function<void(Records&)> apply;
+    } damages[] = {
+        {"cut short", [](Records& records) { records[0].resize(records[0].size() / 2); }},
+        {"of another layout", [](Records& records) { records[0][0] = 7; }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        const int index = qdbWithCode("DIN_EN1992", QString(damage) + ".qdb");
+        storeActive(index, {"EC0_PSI0", "COMB_K", "EC2_ALPHA_CC"}, 0.5f);
+        Records records = get(index, 0, 100);
+        ASSERT_EQ(records.size(), 1u);
+        apply(records);
+        put(index, 0, 100, records);
+
+        Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, std::vector<Variable>());
+        EXPECT_TRUE(dialog.readFailed());
+        EXPECT_FALSE(dialog.findChild<QPushButton*>("Button Ok")->isEnabled());
+        qvx_dlib_ini_switch(index);
+        float value = 0;
+        EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), -4);
+    }
+}

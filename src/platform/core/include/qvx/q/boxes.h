@@ -18,7 +18,8 @@ namespace qvx::q {
 /// Stores `values` under `name` (trailing blanks do not count) in box `box`, replacing what was there.
 void box_set_value(int box, std::string_view name, std::span<const double> values);
 
-/// The values stored under `name` in box `box`, or none.
+/// The values stored under `name` in box `box`, or none. Throws `StorageError` when the boxes cannot be read: the
+/// file is locked by another program or cannot be read, or its variables record cannot be read whole.
 std::optional<std::vector<double>> box_get_value(int box, std::string_view name);
 
 /// Evaluates a rule over the variables of box `box`: a comma-separated list of expressions with + - * /,

@@ -27,6 +27,12 @@ inline constexpr std::size_t scope_name_bytes = 32;
 /// open under `index`.
 VariableStore* database_variables(int index);
 
+/// Whether the variables of database `index` were read whole from its key (0, 100): false where it holds what this
+/// library cannot read whole (a record of another layout, a damaged one, or more than one record), whose store then
+/// lacks what could not be read. True for the work database and for an index with nothing open. Throws
+/// `StorageError` when the key cannot be read at all (another program holds the file locked).
+bool variables_whole(int index);
+
 /// Whether the variables of database `index` may be written back: false, with message 10913 reported, when its
 /// key (0, 100) holds what this library cannot read whole (a record of another layout, a damaged one, or more
 /// than one record), which a write would replace by the part that was read. True for the work database and
