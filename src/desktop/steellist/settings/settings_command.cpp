@@ -74,8 +74,9 @@ void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
 
 /// The options the dialog sets, back into the language file, and the DXF switch into the module INI. An inch list
 /// prints one decimal and no millimetres whatever the dialog says, so it leaves the decimals and millimetre switches
-/// of the file to the metric lists that share it.
-void writeOptions(const CKoltDoc& document) {
+/// of the file to the metric lists that share it. A list may ask for BVBS records itself ("ECHO BVBS JA"), which the
+/// box then shows; left as it showed, the box leaves the file's switch to the lists that do not ask.
+void writeOptions(const CSteuDlg& dialog, const CKoltDoc& document) {
     const KoltOptionBlock& o = document.m_Options;
     const KoltModuleOptions& module = koltModuleOptions();
     const QString& file = document.m_strLanguageFile;
@@ -85,12 +86,14 @@ void writeOptions(const CKoltDoc& document) {
         const char* key;
         int value;
         bool metricOnly = false;
+        bool kept = false;
     } values[] = {
         {o.m_SektionStab, "Millimeter", o.m_MillimeterStab, true},
         {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte, true},
         {optionsSection, "neueSeiteML/NewPageML", o.m_NeueSeiteML},
         {optionsSection, "neueSeiteGrafik/NewPageGraphic", o.m_NeueSeiteGrafik},
-        {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS},
+        {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS, false,
+         dialog.leftAsShown(1063)},
         {o.m_SektionStab, "BLZusatz/BLAdition", o.m_BLZusatzStab},
         {o.m_SektionMatte, "BLZusatz/BLAdition", o.m_BLZusatzMatte},
         {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle, true},
@@ -101,7 +104,7 @@ void writeOptions(const CKoltDoc& document) {
         {optionsSection, "Ueberlaenge/OverLenght", o.m_Ueberlaenge},
     };
     for (const auto& value : values)
-        if (!(inch && value.metricOnly))
+        if (!(inch && value.metricOnly) && !value.kept)
             writeIniString(value.section, QString::fromLatin1(value.key), QString::number(value.value), file);
     writeIniString(QStringLiteral("DXF_Parameter"), QStringLiteral("DxfErzeugen/DxfCreate"),
                    QString::number(o.m_DxfErzeugen), QVX_KoltGlobals::instance()->moduleIni);
@@ -116,7 +119,7 @@ void CKoltDoc::OnSettings() {
     if (dialog.exec() != QDialog::Accepted) return;
     dialog.DoDataExchange(true);
     takeOptions(dialog, *this);
-    writeOptions(*this);
+    writeOptions(dialog, *this);
     const KoltModuleOptions& module = koltModuleOptions();
     DeleteTempTextFiles((module.g_StahllisteSpeichern == 0 ? 1 : 0) | (module.g_MattenlisteSpeichern == 0 ? 2 : 0));
     m_Options.m_RebuildReport = 1;

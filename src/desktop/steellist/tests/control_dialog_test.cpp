@@ -267,4 +267,47 @@ TEST_F(ControlDialog, ALanguageSwitchRereadsTheLayoutsAndShowsItsOptions) {
               QString("deutsch"));
 }
 
+// A list that asks for BVBS records itself ("ECHO BVBS JA") shows the box checked; OK with the box left so wrote the
+// switch into the language file, so that every list opened after it wrote BVBS records too. Left as it showed, the
+// box leaves the file's switch as it was; clicked, it sets it.
+TEST_F(ControlDialog, OkLeavesTheBvbsSwitchOfTheLanguageFileToTheListsThatDoNotAskForIt) {
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString bvbs = QStringLiteral("BewehrungsdatenBVBS/ReinforcementBVBS");
+    const QString languageFile = doc->m_strLanguageFile;
+    ASSERT_TRUE(plugin->closeFile(path));
+    const struct {
+        const char* echo;
+        std::vector<int> clicks;
+        const char* stored;
+    } cases[] = {
+        {"ECHO BVBS JA\n", {}, "0"},
+        {"ECHO BVBS JA\n", {1063, 1063}, "0"},
+        {"ECHO BVBS JA\n", {1063}, "0"},
+        {"", {1063}, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.echo + std::to_string(c.clicks.size()));
+        writeIniString(options, bvbs, QStringLiteral("0"), languageFile);
+        const QString asking =
+            list(QStringLiteral("asking.klt"), QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") +
+                                                   QLatin1String(c.echo) + QStringLiteral("P 1 4 12 3.00\n"));
+        ASSERT_TRUE(plugin->openFile(asking));
+        {
+            const ModalAnswer answer([&](QWidget* dialog) {
+                for (const int control : c.clicks)
+                    QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+                dialog->findChild<QPushButton*>("ctl_1")->click();
+            });
+            QString current = asking;
+            EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+        }
+        EXPECT_EQ(readIniValue(options, bvbs, "@", languageFile), QLatin1String(c.stored));
+        ASSERT_TRUE(plugin->closeFile(asking));
+        const QString other = list(QStringLiteral("other.klt"), goodList);
+        ASSERT_TRUE(plugin->openFile(other));
+        EXPECT_EQ(CKoltDoc::getDocument(other, false)->m_Options.m_BewehrungsdatenBVBS != 0, c.stored[0] == '1');
+        ASSERT_TRUE(plugin->closeFile(other));
+    }
+}
+
 }  // namespace
