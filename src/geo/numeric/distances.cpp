@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -167,6 +168,13 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
     const double edges = length(edge1.v) * length(edge2.v);
     const double unit_area = times_power_of_two(1.0, -(edge1.exponent + edge2.exponent));
     if (doubled_area == 0 || doubled_area < null_doubled_area * std::min(unit_area, edges)) {
+        return from_centroid(point, a, u1, u2);
+    }
+    // A point so high above the triangle that the rounding of its height exceeds the triangle's size has lost
+    // its projection: it is weighed as over a null triangle, never by what the rounding left.
+    const double height = std::abs(dot(from_a.v, normal)) / doubled_area;
+    if (height > 0 && from_a.exponent + binary_exponent(height) - std::numeric_limits<double>::digits >=
+                          std::min(edge1.exponent, edge2.exponent)) {
         return from_centroid(point, a, u1, u2);
     }
     // The weights of the point's projection onto the plane, so that its height does not enter them.

@@ -343,6 +343,31 @@ TEST(PointToTriangle, WeighsAndMeasuresAtAnySize) {
     EXPECT_DOUBLE_EQ(high.distance, 1e200);
 }
 
+TEST(PointToTriangle, WeighsAPointWhoseHeightDrownsTheTriangleAsOverANullOne) {
+    // Where the rounding of the point's height exceeds the triangle, its projection is lost: it was weighed at
+    // a corner or on an edge, by what the rounding left, where it now counts as over a null triangle. Lower, or
+    // straight above a corner, the weights hold.
+    const Vec3 null_weights{0.3333333f, 0.3333333f, 0.3333333f};
+    const struct {
+        double size;
+        double height;
+        Vec3 weights;
+    } cases[] = {
+        {1e-100, 1e100, null_weights}, {1e-100, 1e150, null_weights}, {1e-150, 1e150, null_weights},
+        {1e-300, 1e300, null_weights}, {1e-200, 1e150, null_weights}, {1, 1e17, null_weights},
+        {1, 1e10, {0.5, 0.25, 0.25}},  {1e-10, 1, {0.5, 0.25, 0.25}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.size << " " << row.height);
+        const double k = row.size;
+        const auto found = QDB_GEOX_TRIDIST({0.25 * k, 0.25 * k, row.height}, {0, 0, 0}, {k, 0, 0}, {0, k, 0});
+        expect_near(found.weights, row.weights, 1e-15);
+        EXPECT_DOUBLE_EQ(found.distance, row.height);
+    }
+    const auto above_corner = QDB_GEOX_TRIDIST({0, 0, 5}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(above_corner.weights, (Vec3{1, 0, 0}));
+}
+
 TEST(PointToTriangle, WeighsAPointBeyondTheWeightsOfASmallTriangleAsOverANullOne) {
     // Beside a triangle of 1e-300 a point 1e8 away has weights near 1e308 each, which a double holds, but
     // the third, 1 less both, does not: the distance and the weights were not numbers.
