@@ -182,7 +182,9 @@ TEST(PointToSegment, TakesAShortOrNullSegmentAsItsMidpoint) {
 
 TEST(PointToSegment, MeasuresPointsAndSegmentsOfAnySize) {
     // The distance and the foot went through squared lengths, which vanished or overflowed: a point 1e-200 from
-    // a segment lay on it, one 5e200 away was infinitely far, and a segment 2e200 long gave no foot at all.
+    // a segment lay on it, one 5e200 away was infinitely far, and a segment 2e200 long gave no foot at all. The
+    // segment's half, its middle and the foot were sums of the ends, which overflowed near 1e308: a segment across
+    // the range gave no number for a point 1 beside it, a short one near 1e308 an infinite distance.
     const struct {
         Vec3 point;
         Vec3 e1;
@@ -197,6 +199,10 @@ TEST(PointToSegment, MeasuresPointsAndSegmentsOfAnySize) {
         {{1.5e200, 3e199, 0}, {0, 0, 0}, {2e200, 0, 0}, 3e199, 0.5},
         {{1e306, 0, 0}, {0, 0, 0}, {1e-4, 0, 0}, 1e306, 1},
         {{1e-300, 3e-300, 0}, {0, 0, 0}, {2e-300, 0, 0}, 3e-300, 0},  // a null segment, taken as its midpoint
+        {{0, 1, 0}, {-1e308, 0, 0}, {1e308, 0, 0}, 1, 0},
+        {{1.5e308, 0, 0}, {1e308, 0, 0}, {1e308, 0, 0}, 5e307, 0},
+        {{1.5e308, 2, 0}, {1e308, 0, 0}, {1.2e308, 0, 0}, 3e307, 1},
+        {{-1.7e308, 0, 3}, {-1.6e308, 0, 0}, {1.6e308, 0, 0}, 1e307, -1},
     };
     for (const auto& row : cases) {
         SCOPED_TRACE(testing::Message() << row.point.x << " " << row.point.y << " " << row.e2.x);
@@ -246,29 +252,6 @@ TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentHoweverFarAlong) {
         const auto found = QDB_GEOX_PLDIST(segment_flags::unbounded, row.point, {0, 0, 0}, {1e-4, 0, 0}, 0);
         EXPECT_DOUBLE_EQ(found.distance, row.distance);
         EXPECT_EQ(found.parameter, row.parameter);
-    }
-}
-
-TEST(PointToSegment, MeasuresFromSegmentsNearTheLargestDouble) {
-    // The segment's half, its middle and the foot were each a sum of the ends, which overflowed: a segment across
-    // the range, or one near 1e308, gave no number or an infinite distance for a point at a finite one.
-    const struct {
-        Vec3 point;
-        Vec3 e1;
-        Vec3 e2;
-        double distance;
-        double parameter;
-    } cases[] = {
-        {{0, 1, 0}, {-1e308, 0, 0}, {1e308, 0, 0}, 1, 0},
-        {{1.5e308, 0, 0}, {1e308, 0, 0}, {1e308, 0, 0}, 5e307, 0},
-        {{1.5e308, 2, 0}, {1e308, 0, 0}, {1.2e308, 0, 0}, 3e307, 1},
-        {{-1.7e308, 0, 3}, {-1.6e308, 0, 0}, {1.6e308, 0, 0}, 1e307, -1},
-    };
-    for (const auto& row : cases) {
-        SCOPED_TRACE(row.point.x);
-        const auto found = QDB_GEOX_PLDIST(0, row.point, row.e1, row.e2, 0);
-        EXPECT_DOUBLE_EQ(found.distance, row.distance);
-        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
     }
 }
 
