@@ -8,9 +8,8 @@
 #include <cmath>
 
 #include "qvx/h/boxed_values_dialog.h"
+#include "qvx/h/variable_scope_store.h"
 #include "qvx/q/c_api.h"
-#include "qvx/q/database.h"
-#include "qvx/q/database_variables.h"
 #include "qvx/q/design_ini.h"
 
 namespace {
@@ -43,16 +42,6 @@ const char* sectionName(Variable::VariablesType type) {
 }
 
 const char* const en_file = "en.ini";
-
-/// Whether the attached database's variables can be read whole. The reading calls give what a damaged record still
-/// holds, and a value missing there may be one the file keeps.
-bool readableWhole() {
-    try {
-        return qvx::q::variables_whole(qvx::q::attached_database());
-    } catch (const qvx::q::StorageError&) {
-        return false;
-    }
-}
 
 QString dashesToUnderscores(QString name) {
     return name.replace('-', '_');
@@ -215,7 +204,8 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
         return false;
     qvx_var_attach(-1);
     qvx_var_attach(database);
-    if (!readableWhole())
+    // A value missing from a damaged record may be one the QDB keeps.
+    if (!qvx::h::attachedVariablesReadWhole())
         return false;
     for (int position = 1;; ++position) {
         char name[name_buffer] = {};

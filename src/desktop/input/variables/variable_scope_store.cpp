@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
@@ -116,6 +117,10 @@ bool VariableScopeStore::load() {
     if (loadIndex_ != 0) {
         qvx_var_attach(-1);
         qvx_var_attach(loadIndex_);
+    }
+    if (!attachedVariablesReadWhole()) {
+        readFailed_ = true;
+        return false;
     }
     if (!singleScope_)
         scopes_.push_back({generalName(), scope_number::general, false, {}});
@@ -344,6 +349,14 @@ int VariableScopeStore::newScopeNumber() const {
             return number;
     }
     return count;
+}
+
+bool attachedVariablesReadWhole() {
+    try {
+        return q::variables_whole(q::attached_database());
+    } catch (const q::StorageError&) {
+        return false;
+    }
 }
 
 }  // namespace qvx::h

@@ -7,12 +7,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include "qvx/h/checks.h"
 #include "qvx/h/core_formulas.h"
 #include "qvx/h/messages.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/other_program.h"
 
@@ -128,6 +131,35 @@ TEST_F(VariablesFile, ThatCouldNotBeReadAreNeitherTakenForNoneNorSavedOver) {
     EXPECT_EQ(store.variables()[0].name, "B");
     ASSERT_EQ(store.lists().size(), 1u);
     EXPECT_THAT(store.lists()[0].values, ElementsAre(Pair(0, 1.0), Pair(1, 2.0)));
+}
+
+// A variables record that was damaged, cut short or overwritten by another layout, is one that could not be read:
+// the load answers false, where what the record still holds would look like all the file keeps.
+TEST_F(VariablesFile, OfADamagedRecordAreNotTakenForAllTheFileKeeps) {
+    const std::pair<const char*, std::function<void(qvx::q::Record&)>> damages[] = {
+        {"cut short", [](qvx::q::Record& record) { record.resize(record.size() / 2); }},
+        {"of another layout", [](qvx::q::Record& record) { record[0] = 7; }},
+    };
+    for (const auto& [damage, apply] : damages) {
+        SCOPED_TRACE(damage);
+        const int index = open();
+        ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+        ASSERT_EQ(qvx_var_putValue(index, 0, "C", "", 28.0, 0), 0);
+        qvx::q::Database& database = *qvx::q::databases().find(index);
+        auto records = database.records(qvx::q::variables_key);
+        ASSERT_EQ(records.size(), 1u);
+        apply(records[0]);
+        database.replace(qvx::q::variables_key, records);
+        auto store = VariableScopeStore::multiScope(index);
+        EXPECT_FALSE(store.load());
+        EXPECT_TRUE(store.readFailed());
+        QStringList offered;
+        EXPECT_FALSE(qvx_h_getVariablesOnScope(0, offered, true));
+        EXPECT_FALSE(store.save());
+        EXPECT_EQ(database.records(qvx::q::variables_key), records) << "the record stays as it is";
+        restart();
+        std::filesystem::remove(file);
+    }
 }
 
 // A formula of variables typed while another program holds the file locked is refused with the reason, never taken

@@ -173,6 +173,10 @@ class VariableScopeStore {
     bool readFailed_ = false;
 };
 
+/// Whether the variables of the attached database can be read whole: false while another program holds the file
+/// locked, and where its variables record is damaged, of which the reading calls give only what it still holds.
+bool attachedVariablesReadWhole();
+
 }  // namespace qvx::h
 
 /// The scope number of a section's variables: 9000000 + `section`.
