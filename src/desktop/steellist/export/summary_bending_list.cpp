@@ -77,6 +77,7 @@ class SummaryGradeTable {
     void text(const QString& content, int x, int y, Align align) {
         kolt::summary::placeText(doc_, content, x, y, align);
     }
+    void rightAt(const QString& content, std::size_t border, int y) { text(content, x_[border] - a_, y, Align::right); }
     /// `content` centred at `x`, moved in as far as it must to stay inside the frame; a text wider than the table
     /// stays centred at `x`.
     void centredInside(const QString& content, int x, int y) {
@@ -111,25 +112,25 @@ class SummaryGradeTable {
     }
 
     void drawRow(const STAB_TYP& type, int y, SideSums& straight, SideSums& bent) {
-        std::vector<kolt::summary::LineText> line{at(kolt::printedText(type.m_Gewicht, "%1.3f"), 4),
-                                                  at(doc_.FormatDiameter(0, type), 5)};
+        rightAt(kolt::printedText(type.m_Gewicht, "%1.3f"), 4, y);
+        rightAt(doc_.FormatDiameter(0, type), 5, y);
         const bool countPositions = !caption(positions).isEmpty();
         if (type.m_LaengeGerade > 0)
-            addSide(type, type.m_LaengeGerade, countPositions ? type.m_PositionenGerade : type.m_AnzahlGerade, 0, line,
-                    straight);
+            drawSide(type, type.m_LaengeGerade, countPositions ? type.m_PositionenGerade : type.m_AnzahlGerade, 0, y,
+                     straight);
         if (type.m_LaengeGebogen > 0)
-            addSide(type, type.m_LaengeGebogen, countPositions ? type.m_PositionenGebogen : type.m_AnzahlGebogen, 5,
-                    line, bent);
-        drawLine(std::move(line), y);
+            drawSide(type, type.m_LaengeGebogen, countPositions ? type.m_PositionenGebogen : type.m_AnzahlGebogen, 5, y,
+                     bent);
     }
 
     /// `length` is a sum of the bar schedule, in the list's unit as its rows printed it: inches in inch mode.
-    void addSide(const STAB_TYP& type, double length, int count, std::size_t side,
-                 std::vector<kolt::summary::LineText>& line, SideSums& sums) {
+    void drawSide(const STAB_TYP& type, double length, int count, std::size_t side, int y, SideSums& sums) {
+        rightAt(QString::number(count), 1 + side, y);
         const QString shown = doc_.FormatLength(1, length);
+        rightAt(shown, 2 + side, y);
         const QString weight =
             doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(shown)));
-        line.insert(line.end(), {at(QString::number(count), 1 + side), at(shown, 2 + side), at(weight, 3 + side)});
+        rightAt(weight, 3 + side, y);
         sums.count += count;
         sums.weight += kolt::leadingDouble(weight);
     }
@@ -137,37 +138,33 @@ class SummaryGradeTable {
     /// The total lines from `y` down; the height of the last.
     int drawTotals(int y, const SideSums& straight, const SideSums& bent) {
         const int lineH = page_.g_LineHeight;
-        drawLine({{caption(total), x_[1] + a_, Align::left},
-                  {caption(total), x_[6] + a_, Align::left},
-                  at(QString::number(straight.count), 1),
-                  at(doc_.FormatNumber(1, straight.weight), 3),
-                  at(QString::number(bent.count), 6),
-                  at(doc_.FormatNumber(1, bent.weight), 8)},
-                 y);
+        text(caption(total), x_[1] + a_, y, Align::left);
+        text(caption(total), x_[6] + a_, y, Align::left);
+        rightAt(QString::number(straight.count), 1, y);
+        rightAt(doc_.FormatNumber(1, straight.weight), 3, y);
+        rightAt(QString::number(bent.count), 6, y);
+        rightAt(doc_.FormatNumber(1, bent.weight), 8, y);
         y_[4] = y - a_;
         y -= lineH;
         const double both = straight.weight + bent.weight;
-        // A grand total stands right-aligned in the last column, its caption from the machined length's centre on.
-        drawLine({{caption(totalAmount), c_[7], Align::left}, at(doc_.FormatNumber(1, both), 8)}, y);
+        captionAndSum(caption(totalAmount), doc_.FormatNumber(1, both), y);
         if (doc_.m_PlanMultiplier > 1) {
             y -= lineH;
-            drawLine({{CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
-                           kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
-                       c_[7], Align::left},
-                      at(doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), 8)},
-                     y);
+            captionAndSum(CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
+                              kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
+                          doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), y);
         }
         return y;
     }
 
-    /// `content` right-aligned in the column that ends at `border`.
-    kolt::summary::LineText at(const QString& content, std::size_t border) const {
-        return {content, x_[border] - a_, Align::right};
-    }
-    /// The texts of one line at height `y`, moved apart where they would read as one.
-    void drawLine(std::vector<kolt::summary::LineText> line, int y) {
-        for (const auto& placed : kolt::summary::apartOnLine(std::move(line), x_[0] + a_))
-            text(placed.text, placed.x, y, placed.align);
+    /// A grand total right-aligned in the last column, its caption from the centre of the machined length column
+    /// on, or further left where it would come nearer to the sum than a blank.
+    void captionAndSum(const QString& label, const QString& sum, int y) {
+        const int charWidth = printedCharWidth(page_);
+        const int sumStart = x_[8] - a_ - int(sum.size()) * charWidth;
+        const int latestStart = sumStart - (int(label.size()) + 1) * charWidth;
+        text(label, std::max(x_[0] + a_, std::min(c_[7], latestStart)), y, Align::left);
+        rightAt(sum, 8, y);
     }
 
     void drawFrame() {

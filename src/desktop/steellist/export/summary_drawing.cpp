@@ -2,9 +2,6 @@
 
 #include "export/summary_drawing.h"
 
-#include <algorithm>
-#include <climits>
-
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/display_list.h"
@@ -47,28 +44,6 @@ void placeText(CKoltDoc& doc, const QString& text, int x, int y, Align align) {
     doc.SetTextAlignment(int(align), baseLine);
     doc.m_TextBuffer = text;
     doc.DrawText(x, y);
-}
-
-std::vector<LineText> apartOnLine(std::vector<LineText> texts, int leftmost) {
-    const int blank = printedCharWidth(koltPage());
-    const auto width = [&](const LineText& text) { return int(text.text.size()) * blank; };
-    const auto end = [&](const LineText& text) { return text.align == Align::right ? text.x : text.x + width(text); };
-    std::vector<LineText*> fromRight;
-    for (LineText& text : texts)
-        if (!text.text.isEmpty())
-            fromRight.push_back(&text);
-    std::stable_sort(fromRight.begin(), fromRight.end(),
-                     [&](const LineText* a, const LineText* b) { return end(*a) > end(*b); });
-    int next = INT_MAX;
-    for (LineText* text : fromRight) {
-        const int start = std::min(end(*text), std::max(leftmost + width(*text), next - blank)) - width(*text);
-        // A text moved is drawn from its start: the printed width is taken a little wider than the texts are, so
-        // that it then ends no nearer to the next text than the blank.
-        if (start + width(*text) < end(*text))
-            *text = {text->text, start, Align::left};
-        next = start;
-    }
-    return texts;
 }
 
 void frameLine(CKoltDoc& doc, int x, int top, int bottom) {

@@ -27,18 +27,6 @@ bool drawingDxf();
 
 /// `text` at (x, y) with the alignment, on its base line.
 void placeText(CKoltDoc& doc, const QString& text, int x, int y, Align align);
-
-/// A text of a table line, with the x it is aligned at: its right end when right-aligned, else its left end.
-struct LineText {
-    QString text;
-    int x = 0;
-    Align align = Align::right;
-};
-/// The texts of one table line moved apart so that no two can read as one: taken from right to left, each stays
-/// where it is or moves left until it ends a blank (a printed character's width) before the text after it, but
-/// begins no further left than `leftmost`; a text moved is left-aligned at its new start. The texts come in any
-/// order and are answered in it; none may be centred.
-std::vector<LineText> apartOnLine(std::vector<LineText> texts, int leftmost);
 /// A frame line on the table layer with the table line width; the layer is given back after it.
 void frameLine(CKoltDoc& doc, int x, int top, int bottom);
 

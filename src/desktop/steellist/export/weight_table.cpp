@@ -135,52 +135,46 @@ class WeightGradeTable {
         doc_.SetTextAlignment(int(Align::right), topAligned);
     }
 
-    /// `text` right-aligned in `column`.
-    kolt::summary::LineText cell(std::size_t column, const QString& text) const {
-        return {text, table_.right(column) - page_.g_CharHeight, Align::right};
-    }
-
-    /// The texts of one line at the current height, moved apart where they would read as one.
-    void drawLine(std::vector<kolt::summary::LineText> line) {
-        for (const auto& placed : kolt::summary::apartOnLine(std::move(line), kolt::summary::textMargin())) {
-            doc_.SetTextAlignment(int(placed.align), topAligned);
-            doc_.m_TextBuffer = placed.text;
-            doc_.DrawText(placed.x, page_.g_CurrentY);
-        }
-        doc_.SetTextAlignment(int(Align::right), topAligned);
+    /// `text` right-aligned in `column`, at the current height.
+    void cell(std::size_t column, const QString& text) {
+        doc_.m_TextBuffer = text;
+        doc_.DrawText(table_.right(column) - page_.g_CharHeight, page_.g_CurrentY);
     }
 
     void drawRow(const STAB_TYP& type, double& lengthSum, double& weightSum) {
         // The bar schedule sums its lengths in the list's unit, inches in inch mode, as its rows printed them.
         const QString length = doc_.FormatLength(1, type.m_LaengeGerade + type.m_LaengeGebogen);
         const double printedLength = kolt::leadingDouble(length);
-        std::vector<kolt::summary::LineText> line;
         if (const auto column = table_.shown(diameterRole))
-            line.push_back(cell(*column, doc_.FormatDiameter(0, type)));
+            cell(*column, doc_.FormatDiameter(0, type));
         if (const auto column = table_.shown(metreWeightRole))
-            line.push_back(cell(*column, kolt::printedText(type.m_Gewicht, "%1.3f")));
+            cell(*column, kolt::printedText(type.m_Gewicht, "%1.3f"));
         if (printedLength > 0) {
             if (const auto column = table_.shown(lengthRole)) {
-                line.push_back(cell(*column, length));
+                cell(*column, length);
                 lengthSum += printedLength;
             }
             if (const auto column = table_.shown(weightRole)) {
                 const QString weight =
                     doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, printedLength));
-                line.push_back(cell(*column, weight));
+                cell(*column, weight);
                 weightSum += kolt::leadingDouble(weight);
             }
         }
-        drawLine(std::move(line));
         page_.g_CurrentY -= page_.g_LineHeight;
     }
 
-    /// A total in its column, its caption right-aligned in the column before it, or after the first column.
     void drawTotal(std::size_t column, const QString& text, const QString& sum) {
-        const kolt::summary::LineText label =
-            column == 1 ? kolt::summary::LineText{text, table_.right(column), Align::left}
-                        : kolt::summary::LineText{text, table_.right(column - 1) - page_.g_CharHeight, Align::right};
-        drawLine({label, cell(column, sum)});
+        if (column == 1) {
+            doc_.SetTextAlignment(int(Align::left), topAligned);
+            doc_.m_TextBuffer = text;
+            doc_.DrawText(table_.right(column), page_.g_CurrentY);
+            doc_.SetTextAlignment(int(Align::right), topAligned);
+        } else {
+            doc_.m_TextBuffer = text;
+            doc_.DrawText(table_.right(column - 1) - page_.g_CharHeight, page_.g_CurrentY);
+        }
+        cell(column, sum);
         page_.g_CurrentY -= page_.g_LineHeight;
     }
 

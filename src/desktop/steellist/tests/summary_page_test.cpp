@@ -15,10 +15,9 @@ namespace {
 
 class SummaryTablesInTheBrowser : public SteelListTest {
   protected:
-    /// The words of the report of the bar list `bars`, with the summary bending list, the weight table where
-    /// `weightTable` asks for it, and no bending list, printed to PDF.
-    std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name,
-                                            bool weightTable = false) {
+    /// The words of the report of the bar list `bars`, with the summary bending list and no bending list, printed
+    /// to PDF.
+    std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name) {
         const QString list =
             writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + bars + "ENDE\n").c_str());
         EXPECT_TRUE(plugin.openFile(list)) << dialogs.messages.join('|').toStdString();
@@ -26,7 +25,6 @@ class SummaryTablesInTheBrowser : public SteelListTest {
         if (!opened)
             return {};
         koltModuleOptions().g_SummeBiegeListe = 1;
-        koltModuleOptions().g_SummeBiegeListe2 = weightTable ? 1 : 0;
         opened->m_Options.m_Biegeliste = 0;
         EXPECT_TRUE(opened->RebuildReport());
         std::vector<PrintedWord> words;
@@ -156,46 +154,6 @@ TEST_F(SummaryTablesInTheBrowser, TheCaptionsStandInsideTheFrame) {
             EXPECT_GT(word.left, frameLeft) << word.text.toStdString();
             EXPECT_LT(word.right, frameRight) << word.text.toStdString();
         }
-}
-
-// Numbers of the summary bending list and the weight table that fill their columns ran into the text before
-// them: a row's length and weight read as "1200000.0011831999.588", a metre weight and a length as
-// "9.8601200000.00". A text that would come nearer than a blank to the one after it moves left.
-TEST_F(SummaryTablesInTheBrowser, NumbersThatFillTheirColumnsStandABlankFromTheTextBeforeThem) {
-    useShippedProfile();
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    // 1,200,000 m of d40 at 9.860 kg/m straight beside 4000 machined d28 bars; 999,960 m of d40 straight.
-    for (const char* bars :
-         {"PDAT proj 25\nP 1 4000 40 300.0\nP 2 4000 28 12.0\nBGFM A3 - - 0.5 11.0 0.5\n", "P 1 4000 40 249.99\n"}) {
-        SCOPED_TRACE(bars);
-        const std::vector<PrintedWord> words = printedSummary(*plugin, bars, QStringLiteral("apart"), true);
-        const auto onPageOf = [&](const PrintedWord& word, const char* text) {
-            return std::ranges::any_of(words, [&](const PrintedWord& other) {
-                return other.page == word.page && other.text == QLatin1String(text);
-            });
-        };
-        const auto isNumber = [](const PrintedWord& word) { return word.text.contains(QRegularExpression("\\d")); };
-        // The page head's program and year, and the view's scale note, stand in texts of their own; the shipped
-        // weight table has no room for "Total Length (m)", a blank and a sum of nine characters beside each other.
-        const QStringList unchecked{QStringLiteral("Quorvex"), QStringLiteral("factor"), QStringLiteral("(m)")};
-        int numbers = 0;
-        for (const PrintedWord& word : words) {
-            if (!isNumber(word) || !onPageOf(word, "Summary"))
-                continue;
-            ++numbers;
-            const bool date = word.text.contains(QRegularExpression("^\\d\\d\\.\\d\\d\\.\\d{4}$"));
-            EXPECT_FALSE(!date && word.text.contains(QRegularExpression("\\.\\d+\\.")))
-                << word.text.toStdString() << " reads as one number";
-            const double blank = 0.6 * (word.bottom - word.top) / 1.16;
-            for (const PrintedWord& other : words)
-                if (&other != &word && other.page == word.page && std::abs(other.top - word.top) < 1.0 &&
-                    other.right <= word.right && other.right > word.left - 0.9 * blank &&
-                    !unchecked.contains(other.text))
-                    ADD_FAILURE() << other.text.toStdString() << " runs into " << word.text.toStdString();
-        }
-        EXPECT_GT(numbers, 20);
-    }
-    delete plugin;
 }
 
 }  // namespace
