@@ -151,6 +151,8 @@ void SET_BOXED_VALUE(std::string_view box, std::string_view name, float value) {
 int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
     ensure_design_code_read();
     const auto list = code_ini_list(section, name, boxed_capacity);
+    // Read before `value` is touched: boxes that cannot be read leave it as it was.
+    const auto boxed = stored_box_value(section, boxed_value_name(name));
     int status = list.status;
     if (status >= 1) {
         if (list.values.front() >= absent_ini_value) {
@@ -159,7 +161,6 @@ int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
             status = 0;
         }
     }
-    const auto boxed = stored_box_value(section, boxed_value_name(name));
     // A boxed value that no float holds is no design value; the INI's stands.
     if (boxed && !boxed->empty() && std::isfinite(static_cast<float>(boxed->front()))) {
         value = static_cast<float>(boxed->front());

@@ -373,6 +373,7 @@ TEST_F(BoxedValues, ADesignValueWhoseBoxCannotBeReadAnswersAFailureNeverNone) {
         value = 0;
         // -1 is the INI's "none" (a key that is not there, in a section that is missing).
         EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), -4);
+        EXPECT_EQ(value, 0.0f) << "a failure is given no value, the INI's as little as any";
         EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "NO_SUCH_KEY", &value), -4);
     }
     qvx::q::set_message_sink(kept);

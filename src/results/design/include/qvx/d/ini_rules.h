@@ -60,7 +60,8 @@ void SET_BOXED_VALUE(std::string_view box, std::string_view name, float value);
 /// value stored in the box of the section's code word, and for the "LOAD" box by one in "DESI". Answers the
 /// INI's status (the number of values, below 1 for none), plus 1000 when a boxed value was taken; `value` is
 /// unchanged when neither gives one. A boxed value that is not finite as a float (NaN, infinite, beyond a
-/// float) is not taken. Throws `StorageError`, after an error message, when the boxes cannot be read.
+/// float) is not taken. Throws `StorageError`, after an error message and with `value` unchanged, when the boxes
+/// cannot be read.
 int BOXED_VALUE(std::string_view section, std::string_view name, float& value);
 
 /// The decimal number written in `text`: each character adds its distance from "0" as a digit (a blank and
