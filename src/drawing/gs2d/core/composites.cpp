@@ -135,13 +135,19 @@ void expand_callout(RendererBase& renderer, const Group& group, const Callout& c
     const auto add_stack = [&](const std::vector<std::string>& lines, Stack stack) {
         float total = 0;
         for (const std::string& line : lines) {
-            total += length(renderer.text_extents(styled_text(*style, line, {}, 0)).v);
+            total += length_in_range(renderer.text_extents(styled_text(*style, line, {}, 0)).v);
         }
+        // A stack taller than the floats reach stands at the leader's middle, as one label beyond them does.
+        const bool measurable = std::isfinite(total);
         for (std::size_t i = 0; i < lines.size(); ++i) {
             Text text = styled_text(*style, lines[i], middle, angle);
+            if (!measurable) {
+                pieces.label(std::move(text), true);
+                continue;
+            }
             const OBB box = renderer.text_extents(text);
-            const float w = length(box.u);
-            const float h = length(box.v);
+            const float w = length_in_range(box.u);
+            const float h = length_in_range(box.v);
             const float from_leader = total - h * (static_cast<float>(i) + 0.5f);
             Vector offset;
             switch (stack) {
@@ -170,8 +176,9 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     if (squared_length(span) < degenerate_squared_length) {
         return;
     }
-    const Vector d = normalized(span);
-    const Vector n = normalized(Vector{span.y, -span.x});
+    const float distance = length_in_range(span);
+    const Vector d = span / distance;
+    const Vector n = Vector{d.y, -d.x};
     const DimensionStyle* style = style_at(group, dimension.dimstyle);
     if (style == nullptr) {
         return;
@@ -189,13 +196,12 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     const OBB box = renderer.text_extents(label);
     const Point towards_a = box.origin + box.v / 2;
     const Point towards_b = box.origin + box.u + box.v / 2;
-    const float label_width = length(box.u);
+    const float label_width = length_in_range(box.u);
 
-    const float distance = length(span);
     const bool fits =
         !style->show_dim_line || distance > (style->show_arrows ? 2.5f * style->arrow_size + label_width : label_width);
     if (!fits) {
-        label.position = b + length(box.v) * d;
+        label.position = b + length_in_range(box.v) * d;
         if (style->show_arrows) {
             label.position = label.position + (2 * style->arrow_size) * d;
         } else if (style->show_ticks) {

@@ -53,6 +53,11 @@ float length(Vector v) {
     return boost::qvm::mag(v);
 }
 
+float length_in_range(Vector v) {
+    const float squared = v.x * v.x + v.y * v.y;
+    return std::isnormal(squared) ? length(v) : std::hypot(v.x, v.y);
+}
+
 Vector normalized(Vector v) {
     return boost::qvm::normalized(v);
 }

@@ -47,10 +47,11 @@ Pieces pieces_of(const Group& group) {
     return pieces;
 }
 
-Pieces draw_dimension(const DimensionStyle& style, float label_width) {
+Pieces draw_dimension(const DimensionStyle& style, float label_width, float label_height = 10, Point end = {100, 0}) {
     RecordingRenderer renderer;
     renderer.text_width = label_width;
-    const Group group = dimension_group(style, {0, 0}, {100, 0});
+    renderer.text_height = label_height;
+    const Group group = dimension_group(style, {0, 0}, end);
     EXPECT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
     EXPECT_EQ(renderer.groups.size(), 1u);
     return renderer.groups.empty() ? Pieces{} : pieces_of(renderer.groups[0]);
@@ -81,6 +82,27 @@ TEST(LinearDimension, MovesALabelThatDoesNotFitPastTheEnd) {
     ASSERT_EQ(pieces.arrowheads.size(), 2u);
     EXPECT_THAT(pieces.arrowheads[0][1], IsNear(-10, -25.5));
     EXPECT_THAT(pieces.arrowheads[1][1], IsNear(110, -20.5));
+}
+
+TEST(LinearDimension, PlacesALabelTallerThanTheSquaresOfTheFloatsReachPastTheEnd) {
+    for (const float height : {2e19f, 1e30f, 3e38f}) {
+        SCOPED_TRACE(height);
+        const Pieces pieces = draw_dimension(DimensionStyle{}, 3e19f, height);
+        ASSERT_EQ(pieces.labels.size(), 1u);
+        // Past the end by its height and two arrow sizes, which the height outweighs.
+        EXPECT_FLOAT_EQ(pieces.labels[0].position.x, height);
+        EXPECT_FLOAT_EQ(pieces.labels[0].position.y, -23);
+    }
+}
+
+TEST(LinearDimension, MeasuresPointsFartherApartThanTheSquaresOfTheFloatsReach) {
+    const Pieces pieces = draw_dimension(DimensionStyle{}, 20, 10, {4e19f, 0});
+    ASSERT_EQ(pieces.lines.size(), 4u);
+    EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(IsNear(0, 0), IsNear(0, -30)));
+    EXPECT_EQ(pieces.lines[1][1].y, -30);
+    ASSERT_EQ(pieces.labels.size(), 1u);
+    EXPECT_FLOAT_EQ(pieces.labels[0].position.x, 2e19f);
+    EXPECT_FLOAT_EQ(pieces.labels[0].position.y, -23);
 }
 
 TEST(LinearDimension, WithoutADimensionLineKeepsTheLabelInTheMiddle) {
@@ -118,10 +140,11 @@ TEST(LinearDimension, DrawsNothingForABadStyleOrNoDistance) {
 }
 
 /// The pieces of a callout to (100, 0) along +x with its texts' tops upwards, drawn with labels 20 wide and 4
-/// high; the leader runs from the tail point (25, 0) and its middle is (62.5, 0).
-Pieces draw_callout(std::vector<std::string> tail, std::vector<std::string> side, std::vector<std::string> opposite) {
+/// (or `height`) high; the leader runs from the tail point (25, 0) and its middle is (62.5, 0).
+Pieces draw_callout(std::vector<std::string> tail, std::vector<std::string> side, std::vector<std::string> opposite,
+                    float height = 4) {
     RecordingRenderer renderer;
-    renderer.text_height = 4;
+    renderer.text_height = height;
     Group group;
     group.dimstyles.emplace_back();
     Callout callout;
@@ -159,6 +182,28 @@ TEST(Callout, CentresTheTailStackBeyondTheTailAndStacksTheOppositeLinesBelow) {
     // Below the leader, the first line farthest from it.
     EXPECT_THAT(pieces.labels[2].position, IsNear(62.5, 6));
     EXPECT_THAT(pieces.labels[3].position, IsNear(62.5, 2));
+}
+
+TEST(Callout, StacksLinesTallerThanTheSquaresOfTheFloatsAwayFromTheLeader) {
+    for (const float height : {4e19f, 1e30f, 1e37f}) {
+        SCOPED_TRACE(height);
+        const Pieces pieces = draw_callout({}, {"a", "b", "c"}, {}, height);
+        ASSERT_EQ(pieces.labels.size(), 3u);
+        // The middles of three lines stacked from the leader at (62.5, 0) towards -y, each taken from the
+        // stack's whole height.
+        const float tolerance = 1e-5f * height;
+        EXPECT_NEAR(pieces.labels[0].position.y, -2.5f * height, tolerance);
+        EXPECT_NEAR(pieces.labels[1].position.y, -1.5f * height, tolerance);
+        EXPECT_NEAR(pieces.labels[2].position.y, -0.5f * height, tolerance);
+    }
+}
+
+TEST(Callout, PutsAStackTallerThanTheFloatsAtTheLeader) {
+    const Pieces pieces = draw_callout({"a", "b"}, {"c", "d"}, {}, 2e38f);
+    ASSERT_EQ(pieces.labels.size(), 4u);
+    for (const Text& label : pieces.labels) {
+        EXPECT_THAT(label.position, IsNear(62.5, 0));
+    }
 }
 
 TEST(Callout, DrawsNothingWithoutDirectionOrStyle) {

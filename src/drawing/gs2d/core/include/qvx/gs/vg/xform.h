@@ -53,6 +53,9 @@ inline Vector operator/(Vector v, float s) {
 
 /// The length of `v`, computed as Boost.QVM does.
 float length(Vector v);
+/// The length of `v`, also where its squared length would overflow or vanish; in the ordinary range it is
+/// `length(v)`, bit for bit. Infinite only where the length itself is beyond the floats.
+float length_in_range(Vector v);
 /// `v` scaled to length 1; throws boost::qvm::zero_magnitude_error for a vector of length 0.
 Vector normalized(Vector v);
 
