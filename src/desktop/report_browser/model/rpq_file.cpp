@@ -12,15 +12,11 @@ namespace {
 /// The workstation type of the report reader.
 constexpr int reader_type = 120;
 
-/// A file's modification time and size; empty for a file that does not exist.
-struct DiskState {
-    QDateTime time;
-    std::int64_t size = 0;
-};
-
-DiskState diskState(const QString& path) {
+/// The stamp of the file at `path`; of no times and size 0 for a file that does not exist.
+RpqFile::Stamp diskState(const QString& path) {
     const QFileInfo info(path);
-    return info.exists() ? DiskState{info.lastModified(), info.size()} : DiskState{};
+    return info.exists() ? RpqFile::Stamp{info.lastModified(), info.metadataChangeTime(), info.size()}
+                         : RpqFile::Stamp{QDateTime(), QDateTime(), 0};
 }
 
 }  // namespace
@@ -38,19 +34,19 @@ bool RpqFile::init(const QString& filePath) {
     path = info.absoluteFilePath();
     size = 0;
     time = QDateTime();
+    seen_change_time_ = QDateTime();
     if (!info.exists()) return false;
     size = info.size();
     if (size == 0) return false;
     time = info.lastModified();
+    seen_change_time_ = info.metadataChangeTime();
     return true;
 }
 
 bool RpqFile::initAsCopy(const QString& copy) {
     const bool asRead = isAsRead();
     const bool taken = init(copy);
-    const DiskState now = diskState(path);
-    read_time_ = asRead ? now.time : QDateTime();
-    read_size_ = asRead ? now.size : -1;
+    read_ = asRead ? diskState(path) : Stamp{};
     return taken;
 }
 
@@ -60,9 +56,7 @@ bool RpqFile::open() {
         return false;
     }
     // Taken before the reader opens the file: one replaced while it is opened counts as changed, never as read.
-    const DiskState opened = diskState(path);
-    opened_time_ = opened.time;
-    opened_size_ = opened.size;
+    opened_ = diskState(path);
     workstation_ = -workstation_;
     const QByteArray name = path.toUtf8();
     if (gks_metafile_open_ws(workstation_, name.constData(), reader_type) != 0) {
@@ -87,22 +81,21 @@ bool RpqFile::close() {
 
 bool RpqFile::changed() {
     if (flags & TemporaryCopy) return false;
-    const DiskState now = diskState(path);
-    if (now.time == time && now.size == size) return false;
+    const Stamp now = diskState(path);
+    if (now == Stamp{time, seen_change_time_, size}) return false;
     time = now.time;
+    seen_change_time_ = now.changeTime;
     size = now.size;
     return true;
 }
 
 void RpqFile::markRead() {
-    read_time_ = opened_time_;
-    read_size_ = opened_size_;
+    read_ = opened_;
 }
 
 bool RpqFile::isAsRead() const {
     if (flags & TemporaryCopy) return true;
-    const DiskState now = diskState(path);
-    return now.time == read_time_ && now.size == read_size_;
+    return diskState(path) == read_;
 }
 
 bool RpqFile::isFile(const QString& other) const {

@@ -300,8 +300,84 @@ TEST(ReportReading, TakesAReportReplacedWhileItIsOpenedAsChanged) {
     testing::internal::CaptureStdout();
     EXPECT_FALSE(model.loadModule(model.moduleList().front(), true));
     const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
-    EXPECT_TRUE(messages.contains("Unexpected error while reading file: " + report.qpath())) << messages.toStdString();
+    // Refused as a module of another file, not read from it as a damaged one.
+    EXPECT_TRUE(messages.contains("Error in Module PROG")) << messages.toStdString();
+    EXPECT_FALSE(messages.contains("GKS error")) << messages.toStdString();
     EXPECT_TRUE(model.moduleList().front()->children.empty());
+}
+
+}  // namespace
+
+namespace {
+
+/// Two modules, "PROGA" and "PROGB", whose lines are `first` and `second` long.
+bool writeModulesOfLines(TemporaryReport& report, std::size_t first, std::size_t second) {
+    return report.write([&](qvx::report::ReportWriter& writer) {
+        for (const auto& [title, length] : {std::pair{"PROGA - a", first}, std::pair{"PROGB - b", second}}) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, title));
+            writer.write(textLine(1, std::string(length, 'x')));
+        }
+    });
+}
+
+/// Puts `replacement` under the name of `report`, with the time the report had, by renaming it over the report.
+bool renameOverUnderTheSameTime(const TemporaryReport& report, const TemporaryReport& replacement) {
+    const QDateTime time = QFileInfo(report.qpath()).lastModified();
+    QFile file(replacement.qpath());
+    if (!file.open(QIODevice::ReadWrite) || !file.setFileTime(time, QFileDevice::FileModificationTime)) return false;
+    file.close();
+    return std::rename(replacement.path().c_str(), report.path().c_str()) == 0;
+}
+
+/// Writes the bytes of `replacement` into the file of `report`, and gives it back the time it had.
+bool writeInPlaceUnderTheSameTime(const TemporaryReport& report, const TemporaryReport& replacement) {
+    const QDateTime time = QFileInfo(report.qpath()).lastModified();
+    QFile source(replacement.qpath());
+    QFile target(report.qpath());
+    if (!source.open(QIODevice::ReadOnly) || !target.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = source.readAll();
+    return target.write(bytes) == bytes.size() && target.flush() &&
+           target.setFileTime(time, QFileDevice::FileModificationTime);
+}
+
+// A report another program writes anew with the same size, and with the time the old one had, as copies that keep
+// their time do, is still a report written anew: the refresh sees it, and its modules read for the tree only are
+// refused as modules of another file, not read from it at the old places.
+TEST(ReportReading, TakesAReportReplacedUnderItsOwnTimeAndSizeAsChanged) {
+    const struct {
+        const char* way;
+        bool (*replace)(const TemporaryReport&, const TemporaryReport&);
+    } ways[] = {{"renamed over", renameOverUnderTheSameTime}, {"written in place", writeInPlaceUnderTheSameTime}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        qvx::q::testkit::FreshProcess process;
+        TemporaryReport report("same_time");
+        TemporaryReport replacement("same_time_new");
+        ASSERT_TRUE(writeModulesOfLines(report, 40, 10));
+        ASSERT_TRUE(writeModulesOfLines(replacement, 10, 40));
+        ASSERT_EQ(QFileInfo(report.qpath()).size(), QFileInfo(replacement.qpath()).size());
+        RpqModel model;
+        model.reading.treeOnly = true;
+        RpqFile* file = model.addFile(report.qpath());
+        ASSERT_TRUE(file);
+        model.resetAround([&] {
+            int index = -1;
+            model.readFile(file, index);
+        });
+        ASSERT_EQ(model.moduleList().size(), 2u);
+        ASSERT_TRUE(way.replace(report, replacement));
+        ASSERT_EQ(QFileInfo(report.qpath()).lastModified(), file->time);
+        EXPECT_FALSE(file->isAsRead());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(model.loadModule(model.moduleList().back(), true));
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_TRUE(messages.contains("Error in Module PROGB")) << messages.toStdString();
+        EXPECT_FALSE(messages.contains("GKS error")) << messages.toStdString();
+        EXPECT_TRUE(model.moduleList().back()->children.empty());
+        EXPECT_TRUE(file->changed());
+        EXPECT_FALSE(file->changed());
+    }
 }
 
 }  // namespace

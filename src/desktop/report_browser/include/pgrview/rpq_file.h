@@ -30,20 +30,20 @@ class RpqFile {
     /// Takes `copy`, just copied from the file, in its place, as `init` does. What was read of the file stands
     /// in the copy only where it still stood in the file, so that a copy of a file written anew since is not.
     bool initAsCopy(const QString& copy);
-    /// Opens and activates the reader workstation, having taken the file's time and size just before. An already
+    /// Opens and activates the reader workstation, having taken the file's stamp just before. An already
     /// open record is reported and refused; when opening fails the record stays closed.
     bool open();
     /// Deactivates and closes the workstation; true when it was closed already.
     bool close();
     bool isOpen() const { return workstation_ > 0; }
-    /// Whether the file was rewritten since last seen (its time or size differ); the new state is taken.
-    /// A temporary copy never changes.
+    /// Whether the file was rewritten since last seen (its time, size or entry's change time differ); the new
+    /// state is taken. A temporary copy never changes.
     bool changed();
-    /// Takes the time and size the file had as it was opened last as those of the records read from it, so that
-    /// a file replaced while it was being opened is not taken as read.
+    /// Takes the stamp the file had as it was opened last as that of the records read from it, so that a file
+    /// replaced while it was being opened is not taken as read.
     void markRead();
-    /// Whether the file still has the time and size it had when it was read last, so that the positions read
-    /// from it still hold, also after a reload that was declined; a temporary copy always has.
+    /// Whether the file still has the stamp it had when it was read last, so that the positions read from it
+    /// still hold, also after a reload that was declined; a temporary copy always has.
     bool isAsRead() const;
     /// Whether `other` names this record's file: by the same name, or as a link to it or another spelling of
     /// its path.
@@ -57,10 +57,18 @@ class RpqFile {
     /// A pasted graphic's: the title its reading gave a report that had none, which goes with it.
     QString givenTitle;
 
+    /// What tells one state of the file from another: its modification time and size, and the time its entry
+    /// changed last, which a file renamed into its place or given back an old modification time changes too.
+    struct Stamp {
+        QDateTime time;
+        QDateTime changeTime;
+        std::int64_t size = -1;
+        bool operator==(const Stamp&) const = default;
+    };
+
   private:
     int workstation_;
-    QDateTime opened_time_;
-    std::int64_t opened_size_ = -1;
-    QDateTime read_time_;
-    std::int64_t read_size_ = -1;
+    QDateTime seen_change_time_;
+    Stamp opened_;
+    Stamp read_;
 };
