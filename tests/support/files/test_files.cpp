@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace qvx::testing {
 
@@ -29,19 +30,24 @@ std::filesystem::path fresh_folder(const std::string& name) {
 
 namespace {
 
-// Sets or clears the immutable flag of the file; false where this user may not or its file system has none.
-bool set_immutable(const std::filesystem::path& path, bool immutable) {
+// Sets or clears an attribute flag of the file or folder, such as FS_IMMUTABLE_FL; false where this user may not
+// or its file system has none.
+bool set_flag(const std::filesystem::path& path, int flag, bool set) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return false;
     int flags = 0;
     bool done = ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
     if (done) {
-        flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+        flags = set ? flags | flag : flags & ~flag;
         done = ::ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
     }
     ::close(descriptor);
     return done;
+}
+
+bool set_immutable(const std::filesystem::path& path, bool immutable) {
+    return set_flag(path, FS_IMMUTABLE_FL, immutable);
 }
 
 }  // namespace
@@ -59,6 +65,14 @@ ReadOnlyFile::~ReadOnlyFile() {
         set_immutable(path_, false);
     if (mode_kept_)
         ::chmod(path_.c_str(), mode_);
+}
+
+AppendOnly::AppendOnly(std::filesystem::path path)
+    : path_(std::move(path)), kept_(set_flag(path_, FS_APPEND_FL, true)) {}
+
+AppendOnly::~AppendOnly() {
+    if (kept_)
+        set_flag(path_, FS_APPEND_FL, false);
 }
 
 bool run_bound_by_permissions(const std::function<void()>& body) {

@@ -46,6 +46,23 @@ class ReadOnlyFile {
     unsigned mode_ = 0;
 };
 
+/// Keeps the file or folder at `path` append-only while the object lives: a file may only grow, and what a folder
+/// holds may not be removed, renamed or replaced, by root too. Such a file opens only to append, so it passes the
+/// checks of access(2) for writing that it fails as it is written. kept() is false where this user may not set
+/// the flag (only root may) or its file system has none.
+class AppendOnly {
+  public:
+    explicit AppendOnly(std::filesystem::path path);
+    ~AppendOnly();
+    AppendOnly(const AppendOnly&) = delete;
+    AppendOnly& operator=(const AppendOnly&) = delete;
+    bool kept() const { return kept_; }
+
+  private:
+    std::filesystem::path path_;
+    bool kept_ = false;
+};
+
 /// Runs `body` on a thread of its own that the permission bits of files bind, also where this program runs as
 /// root: the thread gives up root's right to pass them, as another user's program has none. False, and `body`
 /// not run, where the thread cannot give it up.

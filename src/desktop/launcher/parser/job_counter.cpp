@@ -10,9 +10,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <chrono>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -42,13 +44,34 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     return lock;
 }
 
-// Whether the settings file `settings` can be written now, as the settings need to store a change: the file
-// itself, and its folder for the lock and the draft they write beside it. A counter set in the settings that
-// cannot be stored would stay among their unwritten changes and be written as soon as the file can be, by this
-// run's program writing any setting, over the numbers other programs counted meanwhile.
+// Whether the settings file `settings` can be written now, as the settings first check before they write a change:
+// the file opened for writing (which an append-only file is not), and its folder for the lock and the draft they
+// write beside it. A counter set in the settings that cannot be stored would stay among their unwritten changes
+// and be written as soon as the file can be, by this run's program writing any setting, over the numbers other
+// programs counted meanwhile.
 bool can_store(const QString& settings) {
     const QFileInfo file(settings);
-    return QFileInfo(file.absolutePath()).isWritable() && (!file.exists() || file.isWritable());
+    QFile opened(settings);
+    return QFileInfo(file.absolutePath()).isWritable() && (!file.exists() || opened.open(QIODevice::ReadWrite));
+}
+
+// How long a run waits before it writes again a counter that its settings could not store.
+constexpr std::chrono::milliseconds store_pause{50};
+
+// Writes the counter set in `settings` to their file. A write that fails where the file could be written as the
+// run began (a full disk, a file made read-only meanwhile) is made again while the run holds the lock, for as long
+// as a run waits for the lock, since the counter stays among the settings' unwritten changes. False where the
+// file still lacks it then.
+bool store(QVX_QT_Settings& settings) {
+    const auto deadline = std::chrono::steady_clock::now() + qvx_t_parser::job_counter_patience;
+    settings.sync();
+    while (!settings.fileHoldsChanges()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(store_pause);
+        settings.sync();
+    }
+    return true;
 }
 
 }  // namespace
@@ -79,9 +102,8 @@ int next_job_number() {
     const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
-    settings->sync();
     // A counter left unstored would be given again by the next run of any program sharing the settings.
-    if (!settings->fileHoldsChanges())
+    if (!store(*settings))
         throw JobCounterNotStored(settings->fileName());
     return counter;
 }

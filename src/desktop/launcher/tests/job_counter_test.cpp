@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <qvx/os/file_lock.h>
+#include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
@@ -23,6 +24,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -338,6 +341,22 @@ TEST(JobCounter, RefusesToCountWhereTheCounterCannotBeStored) {
     EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(number)));
 }
 
+// A way the settings file may be kept from being written: `keep` runs its body while the file is kept so, and
+// answers false, running nothing, where it cannot be kept so here.
+struct Unwritable {
+    const char* what;
+    std::function<bool(const std::string& settings_file, const std::function<void()>& while_kept)> keep;
+};
+
+template <typename Keeper>
+bool kept_while(const std::string& file, const std::function<void()>& body) {
+    const Keeper keeper(file);
+    if (!keeper.kept())
+        return false;
+    body();
+    return true;
+}
+
 // A run refused while the settings could not be stored leaves no counter behind to be written once they can:
 // neither by the program's own later writes of its settings nor by its next run, over the numbers that other
 // programs counted meanwhile.
@@ -346,33 +365,65 @@ TEST(JobCounter, CountsOnFromOtherProgramsAfterTheSettingsCouldNotBeStored) {
     ASSERT_NE(settings, nullptr);
     settings->setCommonKey(QStringLiteral("Counter"), 80, QStringLiteral("Settings"));
     settings->sync();
-    for (const bool refused_twice : {false, true}) {
-        SCOPED_TRACE(refused_twice);
-        {
-            const qvx::testing::ReadOnlyFile read_only(QFile::encodeName(settings->fileName()).toStdString());
-            ASSERT_TRUE(read_only.kept());
-            for (int run = 0; run <= int{refused_twice}; ++run) {
-                OneModuleInput input;
-                ASSERT_TRUE(input.parsed());
-                EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
-                EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+    const std::string file_name = QFile::encodeName(settings->fileName()).toStdString();
+    const Unwritable unwritable[] = {
+        {"read-only", kept_while<qvx::testing::ReadOnlyFile>},
+        {"append-only", kept_while<qvx::testing::AppendOnly>},
+    };
+    for (const auto& [what, keep] : unwritable) {
+        for (const int refused_runs : {1, 2}) {
+            SCOPED_TRACE(what);
+            SCOPED_TRACE(refused_runs);
+            const bool kept = keep(file_name, [&] {
+                for (int run = 0; run < refused_runs; ++run) {
+                    OneModuleInput input;
+                    ASSERT_TRUE(input.parsed());
+                    EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+                    EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+                }
+            });
+            if (!kept) {
+                ASSERT_STRNE(what, "read-only") << "the settings file cannot be made read-only here";
+                continue;
             }
+            // Another program counts on, and this one writes a setting of its own, as a dialog does as it closes.
+            QFile file(settings->fileName());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write("[Settings]\nCounter=600\n");
+            file.close();
+            settings->setCommonKey(QStringLiteral("Closed"), refused_runs, QStringLiteral("Dialog"));
+            QCoreApplication::processEvents();
+            settings->sync();
+            EXPECT_EQ(stored_counter(*settings), 600);
+            OneModuleInput input;
+            ASSERT_TRUE(input.parsed());
+            EXPECT_EQ(job_number(input.generated_job_line()), 601);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll().contains("Counter=601"));
         }
-        // Another program counts on, and this one writes a setting of its own, as a dialog does as it closes.
-        QFile file(settings->fileName());
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Settings]\nCounter=600\n");
-        file.close();
-        settings->setCommonKey(QStringLiteral("Closed"), int{refused_twice}, QStringLiteral("Dialog"));
-        QCoreApplication::processEvents();
-        settings->sync();
-        EXPECT_EQ(stored_counter(*settings), 600);
-        OneModuleInput input;
-        ASSERT_TRUE(input.parsed());
-        EXPECT_EQ(job_number(input.generated_job_line()), 601);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains("Counter=601"));
     }
+}
+
+// A run whose counter cannot be written for a moment, where the file could be written as the run began (here the
+// disk is full for a moment), waits, and gives its number once it is stored.
+TEST(JobCounter, StoresTheCounterOnceTheDiskHasRoomAgain) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 90, QStringLiteral("Settings"));
+    settings->sync();
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    std::optional<qvx::q::testkit::FileSizeLimit> full_disk(std::in_place, 0);
+    std::thread room_again([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        full_disk.reset();
+    });
+    const QString line = input.generated_job_line();
+    room_again.join();
+    EXPECT_EQ(job_number(line), 91) << input.parser().getErrorMessage().toStdString();
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=91"));
 }
 
 }  // namespace
