@@ -426,6 +426,25 @@ TEST(JobCounter, StoresTheCounterOnceTheDiskHasRoomAgain) {
     EXPECT_TRUE(file.readAll().contains("Counter=91"));
 }
 
+// A settings file that is no regular file (here a named pipe) holds no counter, and the settings never write it: a
+// run records error 22 at once rather than wait for a write that cannot come.
+TEST(JobCounter, RefusesAtOnceToCountInASettingsFileThatIsAPipe) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 50, QStringLiteral("Settings"));
+    settings->sync();
+    const std::string file_name = QFile::encodeName(settings->fileName()).toStdString();
+    ASSERT_TRUE(QFile::remove(settings->fileName()));
+    ASSERT_EQ(::mkfifo(file_name.c_str(), 0600), 0);
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience / 2);
+    EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+    QFile::remove(settings->fileName());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
