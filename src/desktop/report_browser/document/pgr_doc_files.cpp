@@ -38,6 +38,14 @@ constexpr int listed_files = 10;
 /// The file picker's standard filter of reports.
 constexpr int reportFilter = 4;
 
+/// Whether `path` names `held`, a file the document keeps, by its name or through a link; when it does, says so
+/// under the path with `what` the file holds.
+bool writesOverHeldFile(const QString& path, const QString& held, const QString& what) {
+    if (held.isEmpty() || (!qvx_qt_compareFileName(path, held) && !qvx_qt_isSameFile(path, held))) return false;
+    qvx_qt_errorMessage(path + QStringLiteral("\n\n") + what);
+    return true;
+}
+
 /// Whether `path` names the file of any of `files`, by its name or through a link.
 template <class Record>
 bool namesAny(const std::vector<Record*>& files, const QString& path) {
@@ -206,7 +214,7 @@ void PgrDoc::slotFileSaveAs() {
     if (source.isEmpty()) return;
     QString target = source;
     if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverReport(target) ||
-        writesOverSettings(target))
+        writesOverSettings(target) || writesOverInput(target))
         return;
     if (!qvx_qt_copyFile(source, target, true)) {
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
@@ -229,9 +237,11 @@ bool PgrDoc::writesOverSettings(const QString& path) {
         own = qvx_qt_changeExtension(getFileName(), QStringLiteral("pgr"));
         if (holdsAnyReport(own)) return false;
     }
-    if (own.isEmpty() || (!qvx_qt_compareFileName(path, own) && !qvx_qt_isSameFile(path, own))) return false;
-    qvx_qt_errorMessage(path + QStringLiteral("\n\n") + tr("This file holds the chapter settings of the document."));
-    return true;
+    return writesOverHeldFile(path, own, tr("This file holds the chapter settings of the document."));
+}
+
+bool PgrDoc::writesOverInput(const QString& path) {
+    return writesOverHeldFile(path, datFileName(), tr("This file holds the input data of the document."));
 }
 
 void PgrDoc::moveSettings(const QString& path) {

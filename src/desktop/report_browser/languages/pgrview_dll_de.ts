@@ -50,6 +50,10 @@
         <translation>Diese Datei enthält die Kapiteleinstellungen des Dokuments.</translation>
     </message>
     <message>
+        <source>This file holds the input data of the document.</source>
+        <translation>Diese Datei enthält die Eingabedaten des Dokuments.</translation>
+    </message>
+    <message>
         <source>Error: The changes are not saved.</source>
         <translation>Fehler: Die Änderungen wurden nicht gespeichert.</translation>
     </message>

@@ -698,6 +698,41 @@ TEST_F(Document, SaveAsWritesOverNotTheSettingsFileOfTheDocument) {
     }
 }
 
+// "Save As" under the name of the document's input file, which its template edits are written into, or through a
+// hard link to it, writes nothing over it, whether the document then goes on with the copy (one file) or not (a
+// further file): the input stays as it was, and the document keeps its report.
+TEST_F(Document, SaveAsWritesOverNotTheInputFileOfTheDocument) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    ASSERT_TRUE(writeSampleReport(file("more.rpq").toStdString()));
+    const QByteArray input = "PROG TEMPLATE\n$ the input\n";
+    {
+        QFile dat(file("main.dat"));
+        ASSERT_TRUE(dat.open(QIODevice::WriteOnly));
+        ASSERT_EQ(dat.write(input), input.size());
+    }
+    ASSERT_EQ(::link(QFile::encodeName(file("main.dat")).constData(), QFile::encodeName(file("hard.rpq")).constData()),
+              0);
+    const std::pair<const char*, const char*> cases[] = {
+        {"main.dat", ""}, {"hard.rpq", ""}, {"main.dat", "-rpqs:more.rpq"}, {"hard.rpq", "-rpqs:more.rpq"}};
+    for (const auto& [target, commandLine] : cases) {
+        SCOPED_TRACE(::testing::Message() << target << " " << commandLine);
+        giveCommandLine(QString::fromLatin1(commandLine));
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        document.target = file(target);
+        document.source = file("main.rpq");
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(messages.count(file(target) + "\n\nThis file holds the input data of the document."), 1)
+            << messages.toStdString();
+        EXPECT_EQ(document.getFileName(), file("main.rpq"));
+        QFile dat(file("main.dat"));
+        ASSERT_TRUE(dat.open(QIODevice::ReadOnly));
+        EXPECT_EQ(dat.readAll(), input) << "the input file is left as it was";
+    }
+}
+
 // A settings name that links to a report which is not, or no longer, the document's kept the settings in that
 // report when the window closed.
 TEST_F(Document, KeepsNoSettingsThroughALinkToAnyReport) {

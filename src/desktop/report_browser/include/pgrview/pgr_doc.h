@@ -148,6 +148,9 @@ class PgrDoc : public QVX_QT_Document {
     /// Whether writing `path` would replace the document's chapter settings file, also the one beside a report
     /// read for its tree only; when it would, says so under the path.
     bool writesOverSettings(const QString& path);
+    /// Whether writing `path` would replace the document's input file, which its template edits are written
+    /// into; when it would, says so under the path.
+    bool writesOverInput(const QString& path);
     /// Keeps the settings under `path` from now on, or none when `path` holds a report (`holdsAnyReport`).
     void moveSettings(const QString& path);
     void forgetEdits();
