@@ -73,6 +73,53 @@ std::error_code no_regular_file_error() {
     return {1, category};
 }
 
+FileReplacement::Buffer::Buffer(const int& descriptor) : descriptor_(descriptor) {
+    setp(pending_.data(), pending_.data() + pending_.size());
+}
+
+bool FileReplacement::Buffer::send(const char* bytes, std::size_t count) {
+    while (count > 0 && failure_ == 0) {
+        const ssize_t written = ::write(descriptor_, bytes, count);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            // A write that takes nothing and names no reason is an output error.
+            failure_ = written < 0 ? errno : EIO;
+            break;
+        }
+        bytes += written;
+        count -= static_cast<std::size_t>(written);
+    }
+    return failure_ == 0;
+}
+
+int FileReplacement::Buffer::sync() {
+    const auto count = static_cast<std::size_t>(pptr() - pbase());
+    setp(pending_.data(), pending_.data() + pending_.size());
+    return send(pending_.data(), count) ? 0 : -1;
+}
+
+FileReplacement::Buffer::int_type FileReplacement::Buffer::overflow(int_type character) {
+    if (sync() != 0)
+        return traits_type::eof();
+    if (traits_type::eq_int_type(character, traits_type::eof()))
+        return traits_type::not_eof(character);
+    *pptr() = traits_type::to_char_type(character);
+    pbump(1);
+    return character;
+}
+
+std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsize count) {
+    if (count <= epptr() - pptr()) {
+        traits_type::copy(pptr(), bytes, static_cast<std::size_t>(count));
+        pbump(static_cast<int>(count));
+        return count;
+    }
+    if (sync() != 0 || !send(bytes, static_cast<std::size_t>(count)))
+        return 0;
+    return count;
+}
+
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
     : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
     if (target_.filename().empty())
@@ -86,11 +133,6 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
     }
     if (descriptor_ < 0)
         detail::throw_system_error(EEXIST, "Could not create a file beside", target_);
-    stream_.open(temporary_, std::ios::binary | std::ios::trunc);
-    if (!stream_) {
-        discard();
-        detail::throw_system_error(EIO, "Could not open", temporary_);
-    }
 }
 
 FileReplacement::~FileReplacement() {
@@ -102,12 +144,9 @@ void FileReplacement::commit() {
     if (finished_)
         throw std::logic_error("The replacement of " + target_.string() + " is already finished.");
     try {
-        // The stream keeps no reason of its own; the failed write of what its buffer still held left one in errno,
-        // as a full disk's.
-        errno = 0;
-        stream_.close();
+        stream_.flush();
         if (stream_.fail())
-            detail::throw_system_error(errno != 0 ? errno : EIO, "Could not write", temporary_);
+            detail::throw_system_error(buffer_.failure() != 0 ? buffer_.failure() : EIO, "Could not write", temporary_);
         if (keep_target_mode_)
             copy_target_mode();
         if (fsync(descriptor_) != 0)
@@ -141,7 +180,6 @@ void FileReplacement::copy_target_mode() {
 }
 
 void FileReplacement::discard() noexcept {
-    stream_.close();
     if (descriptor_ >= 0)
         close(std::exchange(descriptor_, -1));
     unlink(temporary_.c_str());

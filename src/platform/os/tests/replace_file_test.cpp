@@ -1,11 +1,14 @@
 #include "qvx/os/replace_file.h"
 
 #include <gmock/gmock.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <cstring>
 #include <thread>
 
 #include "child_helpers.h"
@@ -60,6 +63,62 @@ TEST(ReplaceFile, RefusesToCommitAFailedStream) {
     EXPECT_THROW(replacement.commit(), std::system_error);
     EXPECT_EQ(file_text(file), "old");
     EXPECT_EQ(file_count(folder), 1u);
+}
+
+// Every file the process writes is held to a size while this lives, as on a full disk; the signal that a write
+// beyond raises is ignored.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        rlimit limit = saved_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, previous_handler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+    void (*previous_handler_)(int) = nullptr;
+};
+
+// Contents that go out as the file is finished and those that go out while it is written alike, in one piece or
+// in many: the reason is the write's, never a bare "Input/output error".
+TEST(ReplaceFile, NamesTheReasonAWriteFailedForWhateverGoesOut) {
+    const auto folder = fresh_folder();
+    const auto file = folder / "export.abs";
+    replace_file_contents(file, "old");
+    for (const std::size_t size : {std::size_t{700}, std::size_t{20'000}, std::size_t{300'000}}) {
+        SCOPED_TRACE(size);
+        const std::string content(size, 'x');
+        std::string whole, pieces;
+        {
+            const FileSizeLimit full(512);
+            try {
+                replace_file_contents(file, content);
+            } catch (const std::system_error& error) {
+                whole = error.code().message();
+            }
+            try {
+                FileReplacement replacement(file);
+                for (std::size_t at = 0; at < size; at += 100)
+                    replacement.stream() << content.substr(at, 100);
+                replacement.commit();
+            } catch (const std::system_error& error) {
+                pieces = error.code().message();
+            }
+        }
+        EXPECT_EQ(whole, std::strerror(EFBIG));
+        EXPECT_EQ(pieces, std::strerror(EFBIG));
+        EXPECT_EQ(file_text(file), "old");
+        EXPECT_EQ(file_count(folder), 1u);
+    }
 }
 
 TEST(ReplaceFile, SetsTheModeOrKeepsTheTargets) {

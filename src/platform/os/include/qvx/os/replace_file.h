@@ -10,8 +10,10 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <filesystem>
-#include <fstream>
+#include <ostream>
+#include <streambuf>
 #include <string_view>
 #include <system_error>
 
@@ -51,13 +53,35 @@ class FileReplacement {
     const std::filesystem::path& target() const { return target_; }
 
   private:
+    /// Sends what the stream writes to the new file's descriptor, and keeps the reason of the first write that
+    /// failed, which a file stream forgets.
+    class Buffer : public std::streambuf {
+      public:
+        explicit Buffer(const int& descriptor);
+        /// The error number of the first failed write; 0 while every write went out.
+        int failure() const { return failure_; }
+
+      protected:
+        int_type overflow(int_type character) override;
+        std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+        int sync() override;
+
+      private:
+        bool send(const char* bytes, std::size_t count);
+
+        const int& descriptor_;
+        std::array<char, 64 * 1024> pending_{};
+        int failure_ = 0;
+    };
+
     void copy_target_mode();
     void discard() noexcept;
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    std::ofstream stream_;
     int descriptor_ = -1;
+    Buffer buffer_{descriptor_};
+    std::ostream stream_{&buffer_};
     bool keep_target_mode_ = false;
     bool finished_ = false;
 };
