@@ -3,10 +3,10 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
-#include "reader/numbers.h"
 #include "settings/checked_option.h"
 
 namespace {
@@ -61,6 +61,8 @@ constexpr OptionRange fontFactorRange{0.1, 10};
 /// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
 /// (a blank reads as 0), and a metre is wider than any sheet, so that the borders summed always fit in an int.
 constexpr OptionRange columnWidthRange{1, 10000};
+/// Every whole number the module can hold.
+constexpr OptionRange anyWholeNumber{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 }  // namespace
 
@@ -90,11 +92,12 @@ void CKoltDoc::ReadOptions() {
     const auto text = [&](const QString& section, const char* key, const char* value) {
         return readIniString(section, QString::fromUtf8(key), QString::fromUtf8(value), file);
     };
-    const auto number = [&](const QString& section, const char* key, const char* value) {
-        return kolt::leadingInt(text(section, key, value));
-    };
     const auto checked = [&](const QString& section, const char* key, const char* value, OptionRange range) {
         return kolt::checkedOption(section, QString::fromUtf8(key), QString::fromUtf8(value), range, true, file);
+    };
+    // A switch or count that the module takes as it stands, whatever whole number it is.
+    const auto number = [&](const QString& section, const char* key, const char* value) {
+        return int(checked(section, key, value, anyWholeNumber));
     };
     const auto checkedDecimal = [&](const QString& section, const char* key, const char* value, OptionRange range) {
         return kolt::checkedOption(section, QString::fromUtf8(key), QString::fromUtf8(value), range, false, file);

@@ -25,6 +25,20 @@ const QString goodList = QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 
 
 using OpeningSteelLists = PluginTest;
 
+/// An option of `file` written as `value` is named as no number it can hold, and `fallback` written in its place;
+/// with no `fallback` the value was taken, and nothing is said.
+void expectNamedUnlessUsed(const QStringList& messages, const QString& section, const char* key, const char* value,
+                           const char* fallback, const QString& file) {
+    if (*fallback) {
+        EXPECT_EQ(messages, QStringList(QString("The option %1 in %2 is \"%3\", which is not a number the option can "
+                                                "hold; %4 is used and written in its place.")
+                                            .arg(key, file, value, fallback)));
+        EXPECT_EQ(readIniString(section, key, QString(), file), fallback);
+    } else {
+        EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    }
+}
+
 TEST_F(OpeningSteelLists, NamesThatNameOneFileShareOneDocument) {
     const QString path = list("a.klt", goodList);
     CKoltDoc* document = CKoltDoc::getDocument(path, true);
@@ -145,14 +159,47 @@ TEST_F(OpeningSteelLists, ABendingListFactorThatIsNotWhollyANumberFallsBackToIts
         EXPECT_EQ(columns[columns.size() - (QString(c.key) == "Faktor" ? 2 : 1)].m_Breite, c.hundredths);
         const QString file = document->m_strLanguageFile;
         ASSERT_TRUE(plugin->closeFile(path));
-        if (*c.fallback) {
-            EXPECT_EQ(dialogs.messages, QStringList(QString("The option %1 in %2 is \"%3\", which is not a number the "
-                                                            "option can hold; %4 is used and written in its place.")
-                                                        .arg(c.key, file, c.value, c.fallback)));
-            EXPECT_EQ(readIniString(section, c.key, QString(), file), c.fallback);
-        } else {
-            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
-        }
+        expectNamedUnlessUsed(dialogs.messages, section, c.key, c.value, c.fallback, file);
+    }
+}
+
+// The whole-number options outside the checked ones were read as their first digits without a word: an overlength of
+// "12.5" as 12, a head line of "0x1" as 0, inch mode "1,0" as on. Such a text is named and its default used; every
+// way of writing a whole number reads as before.
+TEST_F(OpeningSteelLists, AWholeNumberOptionThatIsNotWhollyOneFallsBackToItsDefaultWithAMessage) {
+    const QString path = list("o.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString section = QStringLiteral("Optionen/Options");
+    const struct {
+        const char* key;
+        const char* value;
+        const char* fallback;  ///< empty when the value is used
+        int KoltOptionBlock::*option;
+        int read;
+    } cases[] = {
+        {"Ueberlaenge/OverLenght", "12.5", "0", &KoltOptionBlock::m_Ueberlaenge, 0},
+        {"KopfZeile/HeadLine", "0x1", "0", &KoltOptionBlock::m_KopfZeile, 0},
+        {"Inch", "1,0", "0", &KoltOptionBlock::m_Inch, 0},
+        {"MattenBruttoGewicht/MeshGrossWeight", "1 2", "2", &KoltOptionBlock::m_MattenBruttoGewicht, 2},
+        {"BiegeRollenDurchmesser/DiameterOfMandrel", "yes", "1", &KoltOptionBlock::m_BiegeRollenDurchmesser, 1},
+        {"Ueberlaenge/OverLenght", " 14 ", "", &KoltOptionBlock::m_Ueberlaenge, 14},
+        {"Ueberlaenge/OverLenght", "+12", "", &KoltOptionBlock::m_Ueberlaenge, 12},
+        {"Ueberlaenge/OverLenght", "12.0", "", &KoltOptionBlock::m_Ueberlaenge, 12},
+        {"KopfZeile/HeadLine", "", "", &KoltOptionBlock::m_KopfZeile, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        setLanguageFileKey(section, c.key, c.value);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(document->m_Options.*c.option, c.read);
+        const QString file = document->m_strLanguageFile;
+        ASSERT_TRUE(plugin->closeFile(path));
+        expectNamedUnlessUsed(dialogs.messages, section, c.key, c.value, c.fallback, file);
+        setLanguageFileKey(section, c.key, c.fallback);
     }
 }
 
