@@ -25,7 +25,11 @@ constexpr int name_word = 1;  // words 2 to 5, counted from 0 here
 constexpr int name_words = 4;
 constexpr int unit_word = 5;
 constexpr int unit_factor = 32;  // the unit is the sixth word's quotient by this
-constexpr int read_cut = 1;      // read in part; above it the records end
+constexpr int read_cut = 1;      // read in part
+// The answers that end the records: none further, or none at all. Any other the read failed.
+constexpr int end_of_key = 2;
+constexpr int no_key = 3;
+constexpr int unread = -1;
 
 }  // namespace
 
@@ -35,8 +39,14 @@ int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& var
         // Cleared for every read, so a short record shows nothing of the one before.
         int buffer[record_bytes / 4] = {};
         int length = record_bytes;
-        if (qvx_qdb_get(database, axis_group, axis, buffer, &length, position) > read_cut)
+        const int status = qvx_qdb_get(database, axis_group, axis, buffer, &length, position);
+        if (status == end_of_key || status == no_key)
             break;
+        // A failure is no end: what was read so far would look like all the axis holds.
+        if (status > read_cut) {
+            variables.clear();
+            return unread;
+        }
         if (buffer[0] != axis_variable_type)
             continue;
         char name[name_words * 4 + 1] = {};
@@ -75,7 +85,11 @@ ImportAxisVariablesDlg::ImportAxisVariablesDlg(int database, QWidget* parent)
 
 void ImportAxisVariablesDlg::slot_axisChanged() {
     names_->clear();
-    qvx_h_getVariablesOnAxis(database_, axes_->getCurrentAxisId(), shown_);
+    if (qvx_h_getVariablesOnAxis(database_, axes_->getCurrentAxisId(), shown_) < 0) {
+        auto* said = new QListWidgetItem(qvx::h::unreadVariablesText(), names_);
+        said->setFlags(Qt::NoItemFlags);
+        return;
+    }
     for (const auto& entry : shown_)
         names_->addItem("#" + entry.first);
     names_->sortItems(Qt::AscendingOrder);

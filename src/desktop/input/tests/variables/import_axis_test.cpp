@@ -14,6 +14,8 @@
 #include "qvx/h/axis_variables.h"
 #include "qvx/h/variables_widget.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/testkit/other_program.h"
+#include "variables/import_axis_dialog.h"
 #include "variables/var_table_widget.h"
 
 namespace {
@@ -76,6 +78,23 @@ TEST_F(AxisImport, ReadsEachNameOnceWithItsLastUnit) {
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), 2);
     EXPECT_EQ(variables, (std::map<QString, int>{{"H", 1011}, {"L", 1011}}));
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("B   "), variables), 0);
+}
+
+// Axis records read while another program holds the file locked: a failure, never an axis without variables, and
+// the dialog says so in place of the names.
+TEST_F(AxisImport, ThatCouldNotBeReadAreNeverAnAxisWithoutVariables) {
+    std::map<QString, int> variables{{"OLD", 1}};
+    ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+    const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+    ASSERT_EQ(lock.failure(), "");
+    EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), -1);
+    EXPECT_TRUE(variables.empty());
+    const qvx::qt::ScopedMessageBoxAnswerer answer([](const qvx::qt::ShownMessageBox&) { return int(QMessageBox::Ok); });
+    ImportAxisVariablesDlg dialog(qdb_, nullptr);
+    const auto* names = dialog.findChild<QListWidget*>("LST_VARIABLES");
+    ASSERT_EQ(names->count(), 1);
+    EXPECT_TRUE(names->item(0)->text().startsWith("The variables could not be read")) << names->item(0)->text().toStdString();
+    EXPECT_EQ(names->item(0)->flags(), Qt::NoItemFlags);
 }
 
 TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
