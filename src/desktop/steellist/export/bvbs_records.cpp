@@ -38,6 +38,8 @@ constexpr int variableFlag = 1;
 /// The bend on a radius ("12") and the arc ("67").
 constexpr int radiusCornerShape = 5;
 constexpr int arcShape = 25;
+/// The S bar "D3A", whose middle is a half circle drawn as chords.
+constexpr int sBarWithCircleShape = 29;
 /// How far, in degrees, a turn worked out from the drawn points in single precision may lie from the half degree
 /// it is; a turn of two decimals that ends in five lies 0.005 from it.
 constexpr float halfDegreeNoise = 0.002f;
@@ -433,9 +435,14 @@ class PendingBend {
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
-/// are drawn as chords between their hooks. The chord in the middle of the arc shows the arc's length, which no chord
-/// of it is as long as.
-bool isArcChord(const BIEGEFORM& shape, std::size_t k, std::size_t first, std::size_t end) {
+/// are drawn as chords between their hooks, or of the half circle of the S bar "D3A", drawn between its two legs of a
+/// and b at either end. The chord in the middle of the arc shows the arc's length, which no chord of it is as long as.
+bool isArcChord(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t first,
+                std::size_t end) {
+    if (shape.shapeNumber == sBarWithCircleShape) {
+        constexpr std::size_t legsAtEachEnd = 2;
+        return k > legsAtEachEnd && k + legsAtEachEnd < points.size();
+    }
     const bool startHookLeg = shape.startHookType > 0 && k == first;
     const bool endHookLeg = shape.endHookType > 0 && k + 1 == end;
     const bool drawnAsChords = shape.shapeNumber == arcShape || shape.shapeNumber == roundStirrupShape;
@@ -444,6 +451,17 @@ bool isArcChord(const BIEGEFORM& shape, std::size_t k, std::size_t first, std::s
 
 float drawnLength(const std::vector<BIEGEPUNKT>& points, std::size_t k) {
     return std::hypot(points[k].x - points[k - 1].x, points[k].y - points[k - 1].y);
+}
+
+/// The length of the leg ending at point `k` that the picture draws: a chord as drawn, else the value its dimension
+/// shows, else its own. It decides whether the leg is long enough to bend.
+float pictureLength(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points, std::size_t k, bool chord,
+                    std::optional<std::size_t> shown) {
+    if (chord)
+        return drawnLength(points, k);
+    if (shown)
+        return shape.values[*shown];
+    return points[k - 1].value;
 }
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -460,9 +478,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (bvbsMillimetres(start.value) < 0)
             return Unbendable::belowZero;
         const std::optional<std::size_t> shown = shownDimension(shape, points, k);
-        const bool chord = start.radius == 0 && isArcChord(shape, k, first, end);
-        const float chordLength = chord ? drawnLength(points, k) : 0;
-        const bool drawn = (chord ? chordLength : shown ? shape.values[*shown] : start.value) >= shortestLeg;
+        const bool chord = start.radius == 0 && isArcChord(shape, points, k, first, end);
+        const float drawnAs = pictureLength(shape, points, k, chord, shown);
+        const bool drawn = drawnAs >= shortestLeg;
         // Left out, they would leave the bar without its arc, or send it straight on.
         if (chord && !drawn)
             return Unbendable::shortChords;
@@ -496,7 +514,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (shown)
             length = source.value(*shown);
         if (chord)
-            length = chordLength;
+            length = drawnAs;
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {

@@ -695,7 +695,7 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
         "record of it.");
     const struct {
         const char* position;
-        int chords;           ///< sent, each 2 r sin(a / r / 48) long, or none
+        int chords;           ///< sent, each 2 r sin(a / r / 48) long (c for "D3A"), or none
         const char* chord;
         QStringList messages;
     } cases[] = {
@@ -707,6 +707,11 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
         {"BGFM E3 - - 0.5 0.1", 24, "l65@", {}},
         {"BGFM E3 - - 0.06 0.02", 0, "", {named}},
         {"BGFM E3 LL-- - 0.06 0.02 - - - 0.12 0.15", 0, "", {named}},
+        // The half circle of "D3A" on c is drawn as twelve chords of 15 degrees, 2 c sin(7.5 degrees) long: left out
+        // below 10 mm, their bends went to the leg before as a fold the other way.
+        {"BGFM D3A - - 0.5 0.6 0.04 30", 12, "l10@", {}},
+        {"BGFM D3A - - 0.5 0.6 0.03 30", 0, "", {named}},
+        {"BGFM D3A - - 0.5 0.6 0.03 30\nVAX 3\nVAXL 2 3 0.03\nVAXL 2 3 0.031", 0, "", {named}},
     };
     for (const char* norm : {"DIN", "BS"}) {
         for (const auto& c : cases) {
