@@ -202,10 +202,20 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
     int kw = 0;
     bool found = std::abs(times_power_of_two(det, e.exponent + f.exponent)) >= degenerate;
     if (found) {
-        u = (f.v.x * g.v.y - g.v.x * f.v.y) / det;
-        w = (e.v.x * g.v.y - e.v.y * g.v.x) / det;
         ku = g.exponent - e.exponent;
         kw = g.exponent - f.exponent;
+        // For nearly parallel lines the determinant may lie so near the bottom of the range that a quotient
+        // overflows: its power of two then goes into the fraction's.
+        const auto fraction = [det](double numerator, int& k) {
+            if (const double m = numerator / det; std::isfinite(m)) {
+                return m;
+            }
+            const int exponent = binary_exponent(std::abs(det));
+            k -= exponent;
+            return numerator / times_power_of_two(det, -exponent);
+        };
+        u = fraction(f.v.x * g.v.y - g.v.x * f.v.y, ku);
+        w = fraction(e.v.x * g.v.y - e.v.y * g.v.x, kw);
         if (mode == STANDARD) {
             // A crossing beyond either segment is taken at that end.
             const auto clamp_to_segment = [&found](double& m, int& k) {

@@ -95,22 +95,28 @@ TEST(Line2d, CrossesFarBeyondAShortLine) {
 
 TEST(Line2d, CrossesNearTheStartOfALongLineANearlyParallelOne) {
     // The crossing's fraction, kept scaled by the offset between the starts, was multiplied by the long line's
-    // length before being scaled back, which overflowed: a crossing 1e10 along a line 1e300 long was none.
+    // length before being scaled back, which overflowed: a crossing 1e10 along a line 1e300 long was none. Lines
+    // so nearly parallel that their determinant lies near the bottom of the range overflowed the fraction itself;
+    // the direction of the 1e300 line's partner then keeps only some 44 bits of its slope.
     struct Case {
         Line2d line;
         Line2d other;
         double station;
         double other_station;
+        double relative_error;
     };
-    for (const Case& c : {Case{Line2d({0, 0}, {1e300, 0}), Line2d({0, 1e-10}, {2e10, -1e-10}), 1e10, 1e10},
-                          Case{Line2d({0, 0}, {0, -1e290}), Line2d({-1e-20, 0}, {1e-20, -2e5}), 1e5, 1e5}}) {
+    for (const Case& c :
+         {Case{Line2d({0, 0}, {1e300, 0}), Line2d({0, 1e-10}, {2e10, -1e-10}), 1e10, 1e10, 1e-15},
+          Case{Line2d({0, 0}, {0, -1e290}), Line2d({-1e-20, 0}, {1e-20, -2e5}), 1e5, 1e5, 1e-15},
+          Case{Line2d({0, 0}, {1e300, 0}), Line2d({0, 1e-300}, {2e10, -1e-300}), 1e10, 1e10, 1e-13},
+          Case{Line2d({0, 0}, {0, 1e300}), Line2d({1e-300, 0}, {-1e-300, 3e10}), 1.5e10, 1.5e10, 1e-13}}) {
         SCOPED_TRACE(c.station);
         for (const Curve2d::EvaluationMode mode : {Curve2d::ALTERNATE, Curve2d::STANDARD}) {
             double s = 0;
             double t = 0;
             EXPECT_TRUE(c.line.intersect(c.other, s, t, mode));
-            EXPECT_DOUBLE_EQ(s, c.station);
-            EXPECT_DOUBLE_EQ(t, c.other_station);
+            EXPECT_NEAR(s, c.station, c.relative_error * c.station);
+            EXPECT_NEAR(t, c.other_station, c.relative_error * c.other_station);
         }
     }
 }
