@@ -237,16 +237,21 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
            getVariablesFromVadoro(database, vars, getScopeCombNumber());
 }
 
-void QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars) {
-    qvx_var_deleteScope(database, getScopeDesiNumber(), "*");
-    qvx_var_deleteScope(database, getScopeCombNumber(), "*");
+bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars) {
+    if (qvx_var_deleteScope(database, getScopeDesiNumber(), "*") == storage_failed ||
+        qvx_var_deleteScope(database, getScopeCombNumber(), "*") == storage_failed)
+        return false;
     for (const Variable& record : vars) {
         if (!record.active)
             continue;
         const int scope = record.type == Variable::Combinations ? getScopeCombNumber() : getScopeDesiNumber();
-        qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
-                         static_cast<double>(qvx_val_user2qdb(record.value, record.unit)), record.unit);
+        // A name the library refuses is passed by; a file that cannot be written ends the writing.
+        if (qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
+                             static_cast<double>(qvx_val_user2qdb(record.value, record.unit)),
+                             record.unit) == storage_failed)
+            return false;
     }
+    return true;
 }
 
 bool QVX_H_BoxedValuesDialog::readFiles(const QString& designCode, int codeNumber, const char* codeText,

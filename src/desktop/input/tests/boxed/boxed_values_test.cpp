@@ -404,6 +404,36 @@ TEST_F(BoxedValues, AGivenListIsShownAsItIsAndReadBackByType) {
 
 }  // namespace
 
+// The list written while another program holds the file locked: the writing says it failed, the values stored
+// before stay, and the list is written whole once the file is free.
+TEST_F(BoxedValues, WritingThatCannotBeDoneSaysSo) {
+    const int index = qdbWithCode("DIN_EN1992");
+    storeActive(index, {"EC0_PSI0"}, 0.5f);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    for (Variable& record : vars)
+        if (record.name == "COMB_K") {
+            record.active = true;
+            record.value = 2.0f;
+        }
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    {
+        const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(index));
+        ASSERT_EQ(lock.failure(), "");
+        EXPECT_FALSE(Dialog::writeToVadoro(index, vars));
+    }
+    std::vector<Variable> kept;
+    ASSERT_TRUE(Dialog::getVariables(index, kept));
+    EXPECT_TRUE(find(kept, "EC0_PSI0")->active);
+    EXPECT_FALSE(find(kept, "COMB_K")->active);
+    EXPECT_TRUE(Dialog::writeToVadoro(index, vars));
+    std::vector<Variable> written;
+    ASSERT_TRUE(Dialog::getVariables(index, written));
+    EXPECT_TRUE(find(written, "EC0_PSI0")->active);
+    ASSERT_TRUE(find(written, "COMB_K")->active);
+    EXPECT_FLOAT_EQ(find(written, "COMB_K")->value, 2.0f);
+}
+
 // A QDB whose variables record was damaged, cut short or overwritten by another layout: the boxed values it kept
 // are neither shown nor answered as though it kept none.
 TEST_F(BoxedValues, ADamagedRecordOfTheBoxesIsNeverTakenForNone) {

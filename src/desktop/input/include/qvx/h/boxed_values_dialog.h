@@ -48,8 +48,10 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
     static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars, int scope);
     /// Scope "DESI", then "COMB".
     static bool getVariablesFromVadoro(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
-    /// Empties both scopes and writes the active records.
-    static void writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars);
+    /// Empties both scopes and writes the active records. False when the QDB could not be written (another program
+    /// holds the file locked, or it is damaged or full): the writing stops there, and a later call writes the list
+    /// whole.
+    static bool writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars);
     /// The complete list of a QDB: the files of its design code, overridden by its own values. False when the
     /// QDB names no design code, or its variables could not be read.
     static bool getVariables(int database, std::vector<QVX_H_BoxedValueVariable>& vars);
