@@ -288,21 +288,23 @@ int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIE
     return withinHalfTurn(roundToInt(turn));
 }
 
+/// A turn within a half turn either way in whole degrees, as the bend is sent. The drawn points give a turn of
+/// exactly half a degree, as into a chord of 15 degrees, a hair either side of it; taken as that half, it rounds away
+/// from zero. Rounding it to a coarser step first would carry 66.495 over to 66.5.
+int wholeDegrees(float turn) {
+    const float half = std::trunc(turn) + std::copysign(0.5f, turn);
+    return roundToInt(std::fabs(turn - half) <= halfDegreeNoise ? half : turn);
+}
+
 int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = barDirectionAt(points, k, shape);
     const float outOf = barDirectionAt(points, k + 1, shape);
-    // The drawn points give a turn of exactly half a degree, as into a chord of 15 degrees, a hair either side of
-    // it; taken within a half turn either way and then as that half, it rounds away from zero as the bend that is
-    // sent. Rounding it to a coarser step first would carry 66.495 over to 66.5.
     float turn = turnAt(points, k, into, outOf);
     if (turn < -halfTurn)
         turn += 2 * halfTurn;
     if (turn > halfTurn)
         turn -= 2 * halfTurn;
-    const float half = std::trunc(turn) + std::copysign(0.5f, turn);
-    if (std::fabs(turn - half) <= halfDegreeNoise)
-        turn = half;
-    int bend = roundToInt(turn);
+    int bend = wholeDegrees(turn);
     const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))
@@ -654,16 +656,17 @@ constexpr AngleBend angleBends[] = {
 };
 
 /// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
-/// The bend is brought within a half turn either way before it is rounded, as the bend sent is: a "D3" of 751 degrees
-/// bends by -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is.
+/// The bend is brought within a half turn either way and rounded as the bend sent is: a "D3" of 751 degrees bends by
+/// -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is, and a "B4" of 134.4988 by 44.4988, which
+/// is sent as 45.
 int angleSteps(const AngleBend& bend, float degrees) {
     const double steps = double(bend.perDegree * degrees + bend.offset);
     if (bend.stepsPerTurn == 0)
         return roundToInt(std::round(steps));
     const double turn = bend.stepsPerTurn;
     const double halfTurnEitherWay = steps - turn * std::round(steps / turn);
-    const double withinTurn = std::fmod(std::round(halfTurnEitherWay), turn);
-    return roundToInt(withinTurn < 0 ? withinTurn + turn : withinTurn);
+    const int withinTurn = wholeDegrees(float(halfTurnEitherWay)) % bend.stepsPerTurn;
+    return withinTurn < 0 ? withinTurn + bend.stepsPerTurn : withinTurn;
 }
 
 /// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of

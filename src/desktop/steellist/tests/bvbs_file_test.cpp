@@ -905,6 +905,44 @@ TEST_F(BvbsFile, SendsAVariantWhoseHalfDegreeBendIsAWholeTurnFromTheFirstAsTheSa
     EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
 }
 
+// The bend that the picture draws a hair from half a degree is sent as that half, rounded away from zero, but a
+// variant's was compared unrounded: beside a "B4" of 134.4988, whose bend of 44.4988 is sent as 45, one of 134.49,
+// sent alone as 44, went as 45, and a "D3" of 29.01 beside one of 29.003 as 76 where it bends by 75.495. Such a
+// variant is now named, and one of 29.0001 beside 29, sent alone as 76 as that is, is sent.
+TEST_F(BvbsFile, ComparesAVariantsBendNearHalfADegreeAsTheBendSent) {
+    const struct {
+        const char* shape;  ///< with %1 for the angle
+        const char* slot;
+        const char* first;
+        const char* other;
+        const char* otherAlone;  ///< the bend, by hand, of the other variant sent alone
+        bool sent;               ///< whether the first's picture sends the other one alike
+    } cases[] = {
+        {"B4 - - 0.3 0.5 0.4 0.2 %1", "5", "134.4988", "134.49", "@Gl300@w-44@", false},
+        {"D3 - - 0.5 0.6 0.7 %1", "4", "29.003", "29.01", "@Gl500@w-75@", false},
+        {"D3 - - 0.5 0.6 0.7 %1", "4", "29", "29.0001", "@Gl500@w-76@", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.other);
+        dialogs.messages.clear();
+        const QString shape = QLatin1String(c.shape);
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 2\nBGFM %1\nVAX %2\nVAXL 2 2.0 %3\nVAXL 2 2.0 %4\n"
+                                     "P 9 2 12 2\nBGFM %5\n")
+                          .arg(shape.arg(QLatin1String(c.first)), QLatin1String(c.slot), QLatin1String(c.first),
+                               QLatin1String(c.other), shape.arg(QLatin1String(c.other))));
+        const QByteArray alone = geometryOf(file, "9");
+        EXPECT_TRUE(alone.startsWith(c.otherAlone)) << alone.toStdString();
+        if (c.sent) {
+            EXPECT_EQ(geometryOf(file, "8.2"), alone);
+            EXPECT_EQ(dialogs.messages, QStringList{});
+        } else {
+            EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
+            EXPECT_EQ(dialogs.messages.size(), 1);
+        }
+    }
+}
+
 // A run of a trapezoid written as "-0", as programs print a zero of a negative sign, is no run below zero: under ISO
 // and BS its inclined leg went as a leg below zero, so the bar that DIN sends as a right angle got no record.
 TEST_F(BvbsFile, SendsATrapezoidWithARunWrittenAsMinusZeroAsWithARunOfZero) {
