@@ -23,11 +23,6 @@ constexpr int refused = 1;
 // The buffers the core library fills: a name of 16 bytes and a comment of 32, each with its terminator.
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
-
-/// Whether a writing call's answer leaves the save to go on: done, or refused for its own arguments.
-bool written(int answer) {
-    return answer == 0 || answer == refused;
-}
 // The highest index a list written to the core library may have.
 constexpr int highest_list_index = 99999;
 constexpr double undefined = -99999.0;
@@ -35,6 +30,11 @@ constexpr double undefined = -99999.0;
 constexpr int section_record_kind = 98;
 
 const char* const translation_context = "QVX_H_VariablesWidget";
+
+/// Whether a writing call's answer leaves the save to go on: done, or refused for its own arguments.
+bool written(int answer) {
+    return answer == 0 || answer == refused;
+}
 
 bool sameWithoutCase(const QString& left, const char* right) {
     return left.compare(QLatin1String(right), Qt::CaseInsensitive) == 0;
