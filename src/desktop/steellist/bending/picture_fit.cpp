@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "bending/lines.h"
@@ -167,12 +168,19 @@ float fittedScale(float scale, float width, int range, float smallestSize, const
 
 float shownLength(const BIEGEFORM& shape, float drawn, float reach) {
     // A few units in the last place of single precision, relative to the value or to the coordinates, which drawing
-    // a leg from an angle or from other legs gives or takes.
+    // a leg from an angle or from other legs gives or takes. Far from the origin that spans values a little apart,
+    // 0.01249 and 0.0125 m at 10 m, and the nearest of them is the one drawn.
     constexpr float sameLength = 4e-6f;
-    for (const float value : shape.values)
-        if (value > 0 && std::fabs(drawn - value) <= sameLength * std::max(value, reach))
-            return value;
-    return drawn;
+    float shown = drawn;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const float value : shape.values) {
+        const float gap = std::fabs(drawn - value);
+        if (value > 0 && gap <= sameLength * std::max(value, reach) && gap < nearest) {
+            shown = value;
+            nearest = gap;
+        }
+    }
+    return shown;
 }
 
 PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const PictureFrame& frame) {

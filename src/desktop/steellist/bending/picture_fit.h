@@ -28,10 +28,11 @@ struct PictureFit {
     float shortestValue = 9999;  ///< the shortest labelled segment value
 };
 
-/// The length a drawn segment or projection shows: the value of `shape` it was drawn from, so that its label rounds
-/// as that value's column does, or else `drawn`, its length as drawn. `reach` is the largest coordinate the segment
-/// was drawn between: a difference of coordinates lies a few units in their last place from the value, which for a
-/// short leg far from the origin is far more than a few units in the value's own.
+/// The length a drawn segment or projection shows: the value of `shape` it was drawn from, the nearest of those
+/// within a few units in the last place, so that its label rounds as that value's column does, or else `drawn`, its
+/// length as drawn. `reach` is the largest coordinate the segment was drawn between: a difference of coordinates lies
+/// a few units in their last place from the value, which for a short leg far from the origin is far more than a few
+/// units in the value's own.
 float shownLength(const BIEGEFORM& shape, float drawn, float reach);
 
 /// Orients the points of `table` and works out the picture's extents, scale and range. Straight segments that

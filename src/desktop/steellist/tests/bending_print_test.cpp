@@ -1282,3 +1282,31 @@ TEST_F(PrintedBendingList, LabelsOfLegsDrawnFromOthersShowTheWrittenValues) {
         EXPECT_FALSE(texts.contains(QLatin1String(c.below))) << texts.join(' ').toStdString();
     }
 }
+// Two values a little apart and a long leg before them: far from the first point the drawn legs reach within a few
+// units in the last place of both, and each is labelled as the value it was drawn from, 0.01249 m "0.012" and
+// 0.0125 m "0.013" with three decimals, 1.25 in "1.3" beside 1.2496 in "1.2" in inches, each once in its column and
+// once on its leg.
+TEST_F(PrintedBendingList, ValuesALittleApartAfterALongLegAreEachLabelledAsWritten) {
+    const struct {
+        const char* shape;
+        const char* values;
+        const char* setting;
+        const char* lower;
+        const char* upper;
+    } cases[] = {
+        {"A3", "0.01249 10.0 0.0125", "NachkommaStelle/AfterDecimalPoint=3", "0.012", "0.013"},
+        {"C2", "10.0 0.01249 0.3 0.0125", "NachkommaStelle/AfterDecimalPoint=3", "0.012", "0.013"},
+        {"C3", "0.5 0.01249 0.3 30.0 0.0125", "NachkommaStelle/AfterDecimalPoint=3", "0.012", "0.013"},
+        {"A3", "0.03174 10.0 0.03175", "Inch=1", "1.2", "1.3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.values);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 1 12 11.0\n") +
+                                "BGFM " + c.shape + " - - " + c.values + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("apart.klt"), text.constData(), {QLatin1String(c.setting)}))
+            << dialogs.messages.join('|').toStdString();
+        const QStringList texts = wordsUnder(print(), QStringLiteral("Tot.L"));
+        for (const char* shown : {c.lower, c.upper})
+            EXPECT_EQ(texts.count(QLatin1String(shown)), 2) << shown << ": " << texts.join(' ').toStdString();
+    }
+}
