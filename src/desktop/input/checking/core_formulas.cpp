@@ -74,6 +74,12 @@ bool wants_variables(q::FormulaFault fault) {
 /// The variables a formula reads; null, with the reason kept in `last`, when they cannot be read.
 const q::VariableStore* readable_variables(LastEvaluation& last) {
     try {
+        // A variable missing from a damaged record may be one the file keeps: no unknown variable.
+        if (!q::variables_whole(q::attached_database())) {
+            last.result = {};
+            last.unread = "the variables record (0, 100) is damaged or of another layout";
+            return nullptr;
+        }
         return &q::attached_variables();
     } catch (const q::StorageError& error) {
         last.result = {};

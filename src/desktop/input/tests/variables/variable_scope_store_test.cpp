@@ -157,6 +157,17 @@ TEST_F(VariablesFile, OfADamagedRecordAreNotTakenForAllTheFileKeeps) {
         EXPECT_FALSE(qvx_h_getVariablesOnScope(0, offered, true));
         EXPECT_FALSE(store.save());
         EXPECT_EQ(database.records(qvx::q::variables_key), records) << "the record stays as it is";
+        // A typed formula of its variables is refused with that reason, never for an unknown variable.
+        ASSERT_EQ(qvx_var_attach(index), 0);
+        NumberSettings settings;
+        settings.bitctrl = bits::formula_input;
+        settings.formulas = core_formulas();
+        const CheckResult result = checkForList("#C*2", 0, -1, settings, input_type(settings.bitctrl),
+                                                StructLineEditMultiInput(), StructLineEditDRALIXInput());
+        EXPECT_EQ(result.code, codes::formula_invalid);
+        EXPECT_TRUE(lineErrorMessage(result.code, result.err, "#C*2", 1, -1e37, 1e37, StructLineEditMultiInput(),
+                                     &settings.formulas)
+                        .contains("The variables could not be read:"));
         restart();
         std::filesystem::remove(file);
     }
