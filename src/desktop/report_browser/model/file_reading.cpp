@@ -214,8 +214,10 @@ class FileReader {
         }
     }
 
+    /// Names the modules read of this file, not those of the whole report, which a further file or a pasted
+    /// graphic would add to.
     void reportShortfall() const {
-        QString text = tr("Readed modules: %1").arg(model_.moduleList().size()) + QLatin1Char('\n') +
+        QString text = tr("Readed modules: %1").arg(modules_read_) + QLatin1Char('\n') +
                        tr("Available modules: %1").arg(count_);
         const std::int64_t limit = static_cast<std::int64_t>(model_.reading.largeReportMegabytes) << 20;
         if (limit < position_ || limit < model_.totalSize())

@@ -26,6 +26,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/line_edit.h"
 #include "qvx/qt/printer.h"
+#include "qvx/report/format.h"
 #include "qvx/t/clipboard.h"
 #include "report_tree.h"
 
@@ -507,6 +508,47 @@ TEST_F(EntryCommandsTest, NamesAPastedGraphicCutShortAndInsertsNothingOfIt) {
         EXPECT_EQ(model().moduleList().size(), 1u);
         EXPECT_EQ(model().files().size(), files);
     }
+}
+
+/// Lists a module more in the directory of the report at `path` than it holds, at the first text line of its
+/// last module, titled `lastTitle`.
+bool listAModuleMore(const QString& path, const char* lastTitle) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return false;
+    const QByteArray bytes = file.readAll();
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const std::span<const std::uint8_t> all(data, static_cast<std::size_t>(bytes.size()));
+    const std::optional<std::uint32_t> at = qvx::report::directory_position(all.last(qvx::report::directory_trailer_bytes));
+    if (!at) return false;
+    std::optional<qvx::report::Directory> directory =
+        qvx::report::read_directory(all.subspan(*at, all.size() - *at - qvx::report::directory_trailer_bytes));
+    if (!directory || directory->modules.empty()) return false;
+    const auto header = static_cast<std::uint32_t>(qvx::report::record_bytes(moduleHeader(203, 991231, lastTitle)));
+    directory->modules.push_back(directory->modules.back() + header);
+    std::vector<std::uint8_t> rewritten(data, data + *at);
+    qvx::report::append_directory(*directory, *at, rewritten);
+    return file.resize(0) && file.seek(0) &&
+           file.write(reinterpret_cast<const char*>(rewritten.data()), static_cast<qint64>(rewritten.size())) ==
+               static_cast<qint64>(rewritten.size());
+}
+
+// A pasted graphic that lists more modules than it holds is named with the modules read of it, not with those of
+// the whole report, and nothing of it is inserted.
+TEST_F(EntryCommandsTest, NamesAPastedGraphicListingMoreModulesThanItHoldsByTheModulesReadOfIt) {
+    TemporaryReport graphic{"pasted-listing-more"};
+    ASSERT_TRUE(graphic.write([](auto& writer) {
+        writeModule(writer, "PROGB - first");
+        writeModule(writer, "PROGC - second");
+    }));
+    ASSERT_TRUE(listAModuleMore(graphic.qpath(), "PROGC - second"));
+    putGraphic(graphic.qpath(), qvx_qt_changeExtension(datPath(), QStringLiteral("qdb")), QString());
+    testing::internal::CaptureStdout();
+    EntryCommands(tree, prompts).paste();
+    const QString messages = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(messages.count("Unexpected error while reading file: " + graphic.qpath()), 1) << messages.toStdString();
+    EXPECT_TRUE(messages.contains("Readed modules: 2\nAvailable modules: 3")) << messages.toStdString();
+    EXPECT_EQ(prompts.errors, QStringList());
+    EXPECT_EQ(model().moduleList().size(), 1u);
 }
 
 // A pasted graphic whose name another program gives to a named pipe between its opening and its reading is not
