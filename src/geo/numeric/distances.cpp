@@ -133,23 +133,34 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
         half = e2 / 2.0 - e1 / 2.0;
         middle = e1 / 2.0 + e2 / 2.0;
     }
-    const Vec3 from_middle = point - middle;
+    // A point farther from the middle than the largest double is taken at half its offset, which halves its
+    // parameter and its distance from the line exactly.
+    Vec3 from_middle = point - middle;
+    int offset_exponent = 0;
+    if (!is_finite(from_middle)) {
+        from_middle = point / 2.0 - middle / 2.0;
+        offset_exponent = 1;
+    }
     const double squared_half = squared_length(half);
     // Only a segment of no length is a point however small the minimum: a short one's square may vanish.
     if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
-        return {length_in_range(from_middle), 0};
+        return {times_power_of_two(length_in_range(from_middle), offset_exponent), 0};
     }
-    double parameter = foot_parameter(half, from_middle, squared_half);
+    double parameter = times_power_of_two(foot_parameter(half, from_middle, squared_half), offset_exponent);
     if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
         parameter = std::clamp(parameter, -1.0, 1.0);
     } else if (std::isinf(parameter)) {
-        return {distance_from_line(half, from_middle), parameter};
+        return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
     }
     if (const double distance = length_in_range(point - on_segment(e1, e2, parameter)); std::isfinite(distance)) {
         return {distance, parameter};
     }
-    // The same foot, of terms that do not overflow for ends near the largest double.
-    return {length_in_range(point - (middle + parameter * half)), parameter};
+    // Those terms overflow for ends or a foot near the largest double: the distance is then that from the end
+    // the foot is at, or else from the segment's line, of terms that do not.
+    if (std::abs(parameter) == 1) {
+        return {length_in_range(point - (parameter < 0 ? e1 : e2)), parameter};
+    }
+    return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
 }
 
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {

@@ -212,6 +212,31 @@ TEST(PointToSegment, MeasuresPointsAndSegmentsOfAnySize) {
     }
 }
 
+TEST(PointToSegment, MeasuresPointsFartherFromTheMiddleThanTheLargestDouble) {
+    // The point's offset from the segment's middle overflowed, which gave no number for the distance and an
+    // infinite parameter, also for a point 1 beside the segment's line; a point beyond every double from the
+    // segment has an infinite distance, at the foot's true parameter.
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        int flags;
+        Vec3 point;
+        Vec3 e1;
+        Vec3 e2;
+        double distance;
+        double parameter;
+    } cases[] = {
+        {segment_flags::unbounded, {1.7e308, 1, 0}, {-1.7e308, 0, 0}, {0.5e308, 0, 0}, 1, 23.0 / 11},
+        {segment_flags::unbounded_too, {-1.6e308, 0, 2}, {1.2e308, 0, 0}, {1.7e308, 0, 0}, 2, -12.2},
+        {0, {1e308, 0, 0}, {-1e308, 1, 0}, {-1e308, -1, 0}, infinity, 0},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.point.x);
+        const auto found = QDB_GEOX_PLDIST(row.flags, row.point, row.e1, row.e2, 0);
+        EXPECT_DOUBLE_EQ(found.distance, row.distance);
+        EXPECT_DOUBLE_EQ(found.parameter, row.parameter);
+    }
+}
+
 TEST(PointToSegment, MeasuresFromSegmentsTooShortToSquare) {
     // With no minimum half-length only a segment of no length is a point; one of 2e-200, whose squared length
     // vanishes, was taken as its midpoint.
