@@ -73,6 +73,48 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     return times_power_of_two(length_in_range(o.v - along * h.v), o.exponent);
 }
 
+// The distance of a point from a segment however large or small the figures: where a sum or a product of the
+// vectors would overflow or vanish it is taken of halves, or of vectors scaled by their powers of two. Kept out
+// of line: inlined, it made every ordinary call half as fast again.
+[[gnu::noinline]] SegmentDistance distance_at_any_size(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
+                                                       double minimum_half_length) {
+    Vec3 half = (e2 - e1) / 2.0;
+    Vec3 middle = (e1 + e2) / 2.0;
+    if (!is_finite(half + middle)) {
+        // Ends near the largest double overflow their sums: these are then taken of the halves.
+        half = e2 / 2.0 - e1 / 2.0;
+        middle = e1 / 2.0 + e2 / 2.0;
+    }
+    // A point farther from the middle than the largest double is taken at half its offset, which halves its
+    // parameter and its distance from the line exactly.
+    Vec3 from_middle = point - middle;
+    int offset_exponent = 0;
+    if (!is_finite(from_middle)) {
+        from_middle = point / 2.0 - middle / 2.0;
+        offset_exponent = 1;
+    }
+    const double squared_half = squared_length(half);
+    // Only a segment of no length is a point however small the minimum: a short one's square may vanish.
+    if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
+        return {times_power_of_two(length_in_range(from_middle), offset_exponent), 0};
+    }
+    double parameter = times_power_of_two(foot_parameter(half, from_middle, squared_half), offset_exponent);
+    if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
+        parameter = std::clamp(parameter, -1.0, 1.0);
+    } else if (std::isinf(parameter)) {
+        return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
+    }
+    if (const double distance = length_in_range(point - on_segment(e1, e2, parameter)); std::isfinite(distance)) {
+        return {distance, parameter};
+    }
+    // Those terms overflow for ends or a foot near the largest double: the distance is then that from the end
+    // the foot is at, or else from the segment's line, of terms that do not.
+    if (std::abs(parameter) == 1) {
+        return {length_in_range(point - (parameter < 0 ? e1 : e2)), parameter};
+    }
+    return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -126,41 +168,23 @@ LineClosestPoints QDB_GEOX_LDIST1(const Vec3& a1, const Vec3& a2, const Vec3& b1
 
 SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
                                 double minimum_half_length) {
-    Vec3 half = (e2 - e1) / 2.0;
-    Vec3 middle = (e1 + e2) / 2.0;
-    if (!is_finite(half + middle)) {
-        // Ends near the largest double overflow their sums: these are then taken of the halves.
-        half = e2 / 2.0 - e1 / 2.0;
-        middle = e1 / 2.0 + e2 / 2.0;
-    }
-    // A point farther from the middle than the largest double is taken at half its offset, which halves its
-    // parameter and its distance from the line exactly.
-    Vec3 from_middle = point - middle;
-    int offset_exponent = 0;
-    if (!is_finite(from_middle)) {
-        from_middle = point / 2.0 - middle / 2.0;
-        offset_exponent = 1;
-    }
+    // Where every sum and product is in the ordinary range the distance is taken as it is, which gives the bits
+    // that `distance_at_any_size` gives, at a fraction of its cost; every other case is left to it.
+    const Vec3 half = (e2 - e1) / 2.0;
+    const Vec3 from_middle = point - (e1 + e2) / 2.0;
     const double squared_half = squared_length(half);
-    // Only a segment of no length is a point however small the minimum: a short one's square may vanish.
-    if (minimum_half_length * minimum_half_length > squared_half || half == Vec3{}) {
-        return {times_power_of_two(length_in_range(from_middle), offset_exponent), 0};
+    const double along = dot(half, from_middle);
+    if (in_ordinary_range(squared_half) && in_ordinary_range(along) &&
+        !(minimum_half_length * minimum_half_length > squared_half)) {
+        double parameter = along / squared_half;
+        if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
+            parameter = std::clamp(parameter, -1.0, 1.0);
+        }
+        if (const double squared = squared_length(point - on_segment(e1, e2, parameter)); in_ordinary_range(squared)) {
+            return {std::sqrt(squared), parameter};
+        }
     }
-    double parameter = times_power_of_two(foot_parameter(half, from_middle, squared_half), offset_exponent);
-    if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
-        parameter = std::clamp(parameter, -1.0, 1.0);
-    } else if (std::isinf(parameter)) {
-        return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
-    }
-    if (const double distance = length_in_range(point - on_segment(e1, e2, parameter)); std::isfinite(distance)) {
-        return {distance, parameter};
-    }
-    // Those terms overflow for ends or a foot near the largest double: the distance is then that from the end
-    // the foot is at, or else from the segment's line, of terms that do not.
-    if (std::abs(parameter) == 1) {
-        return {length_in_range(point - (parameter < 0 ? e1 : e2)), parameter};
-    }
-    return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
+    return distance_at_any_size(flags, point, e1, e2, minimum_half_length);
 }
 
 TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& b, const Vec3& c) {
