@@ -46,18 +46,31 @@ QString typed_unit_symbol(int kind) {
     }
 }
 
-// The symbol of the unit a unit kind's values are stored in (the metre for lengths): its member of factor 1. Empty
-// where it has none with a name.
-QString stored_unit_symbol(int kind) {
+// A member of a unit kind, by its symbol and the stored values one of it stands for.
+struct MemberUnit {
+    QString symbol;
+    double factor = 0;
+};
+
+// The unit a unit kind's values are written in where the unit shown cannot hold them: the one they are stored in
+// (the metre for lengths), its member of factor 1; for a kind without one, its member of the largest factor, in
+// which the numbers are smallest. Empty where the kind has no member with a name.
+MemberUnit stored_unit(int kind) {
     constexpr int most_members = 100;
     std::vector<int> members(most_members);
     members.resize(static_cast<std::size_t>(std::max(qvx_unit_compatible(kind, 0, members.data(), most_members), 0)));
+    MemberUnit best;
     for (const int member : members) {
         char name[64] = {};
-        if (qvx_get_unitd(member, 1) == 1.0 && qvx_get_unit_name(member, 1, name, sizeof name))
-            return QString::fromUtf8(name);
+        const double factor = qvx_get_unitd(member, 1);
+        if (!std::isfinite(factor) || factor <= 0 || !qvx_get_unit_name(member, 1, name, sizeof name))
+            continue;
+        if (factor == 1.0)
+            return {QString::fromUtf8(name), factor};
+        if (factor > best.factor)
+            best = {QString::fromUtf8(name), factor};
     }
-    return QString();
+    return best;
 }
 
 }  // namespace
@@ -393,14 +406,14 @@ QString QVX_H_LineEdit::exactUnitText(double value) const {
     return readsBackAs(text, value, last_digits) ? text : QString();
 }
 
-// `value` with the stored unit's symbol behind it, in the fewest digits from 15 that read back as `value`; empty
-// where the field's kind has no stored unit it reads.
+// `value` in the unit `stored_unit` gives, with its symbol behind it, in the fewest digits from 15 that read back as
+// `value`; empty where no such text reads back.
 QString QVX_H_LineEdit::storedUnitText(double value) const {
     constexpr int fewest_digits = 15;
     constexpr int round_trip_digits = 17;
-    const QString symbol = stored_unit_symbol(state_->desc.kind);
-    for (int digits = fewest_digits; !symbol.isEmpty() && digits <= round_trip_digits; ++digits) {
-        const QString text = QString::number(value, 'g', digits) + " " + symbol;
+    const MemberUnit unit = stored_unit(state_->desc.kind);
+    for (int digits = fewest_digits; !unit.symbol.isEmpty() && digits <= round_trip_digits; ++digits) {
+        const QString text = QString::number(value / unit.factor, 'g', digits) + " " + unit.symbol;
         if (readsBackAs(text, value, last_digits))
             return text;
     }

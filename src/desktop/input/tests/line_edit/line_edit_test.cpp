@@ -1261,6 +1261,49 @@ TEST(TypedLineEdit, AValueBeyondTheDoublesInTheTypedUnitComesBack) {
     qvx_set_unitset(0);
 }
 
+// A kind without a unit of factor 1 writes a value beyond the doubles in the unit shown in its member of the largest
+// factor, where it reads back: set by the program or typed in feet and inches, the value was shown as "inf cm2/m2" or
+// "inf mm" and the field reopened in metric units held nothing.
+TEST(TypedLineEdit, AValueOfAKindWithoutAUnitOfFactorOneComesBack) {
+    constexpr int metric = 0;
+    constexpr int imperial = 8;
+    const struct {
+        int kind;
+        double value;      // beyond the doubles in the metric units, within them in the imperial one
+        const char* typed;  // the value in the imperial unit
+    } cases[] = {{1022, 2.5e305, "3.6e307 in2/ft2"},   // cm2/m2 and mm2/m2; in2/ft2 (0.00694...)
+                 {1026, 2e306, "7.874e307 in"},        // mm; in (0.0254)
+                 {1188, 2.5e306, "1.68e308 lb/ft"}};   // kg/m (0.01); lb/ft (0.01488...)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind);
+        const StrLineEdit rec = record(c.kind, -1, -2);
+        qvx_set_unitset(metric);
+        QVX_H_LineEdit set(nullptr, &rec, "f");
+        set.setVal(c.value);
+        EXPECT_FALSE(set.text().contains("inf")) << set.text().toStdString();
+        EXPECT_LE(set.getErrorState(), 0);
+        qvx_set_unitset(imperial);
+        Window w;
+        auto* typed = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+        retype(typed, c.typed);
+        QTest::keyClick(typed, Qt::Key_Tab);
+        const double typedValue = typed->getVal();
+        for (const auto& [saved, value] : {std::pair(set.writeXMLstring(), c.value),
+                                           std::pair(typed->writeXMLstring(), typedValue)}) {
+            for (const int readSet : {metric, 7, imperial}) {
+                SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+                qvx_set_unitset(readSet);
+                QVX_H_LineEdit reopened(nullptr, &rec, "f");
+                reopened.readXMLstring(saved);
+                EXPECT_LE(reopened.getErrorState(), 0) << reopened.text().toStdString();
+                EXPECT_NEAR(reopened.getVal(), value, 1e-14 * value);
+                EXPECT_FALSE(reopened.text().contains("inf")) << reopened.text().toStdString();
+            }
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
