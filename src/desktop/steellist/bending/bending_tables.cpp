@@ -46,7 +46,7 @@ void fitValues(std::vector<SPALTE>& records, const std::vector<CoordinateCells>&
 /// The length that row `row` (from 1) of `rows` shows for the segment `length` ending at its point. Both legs of
 /// a hook of type 4 show the hook length, which they make together: the table gives it once, on the row of the
 /// outer leg (the second row at the start, the last at the end), and leaves the inner leg's row empty.
-double shownLength(double length, int row, int rows, const BIEGEFORM& shape) {
+double lengthOnRow(double length, int row, int rows, const BIEGEFORM& shape) {
     const bool startHook = shape.startHookType == 4 && shape.startHookSide > 0;
     const bool endHook = shape.endHookType == 4 && shape.endHookSide > 0;
     const bool innerLeg = (startHook && row == 3) || (endHook && row == rows - 1);
@@ -225,6 +225,9 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
     const auto angle = [&](double degrees) { return FormatAngleNumber(1, degrees); };
     for (int j = 1; j <= n; ++j) {
         const kolt::BIEGEPUNKT& point = points[std::size_t(j) - 1];
+        // The point before, which keeps the segment that ends at this one and whose dx and dy the row shows; the
+        // first row, which ends no segment, uses it for neither.
+        const kolt::BIEGEPUNKT& start = points[std::size_t(std::max(j, 2)) - 2];
         const bool numbered = point.kind == 4 || coordinates;
         if (!coordinates && point.kind <= 0)
             continue;
@@ -245,10 +248,9 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
                 }
             } else if (j >= 2) {
                 // The run to the point from the one before, as the coordinates were written.
-                const kolt::BIEGEPUNKT& before = points[std::size_t(j) - 2];
-                cell(CoordinateColumn::dx, length(kolt::writtenDifference(before.x, point.x)));
-                cell(CoordinateColumn::dy, length(kolt::writtenDifference(before.y, point.y)));
-                cell(CoordinateColumn::dz, length(kolt::writtenDifference(before.z, point.z)));
+                cell(CoordinateColumn::dx, length(kolt::writtenDifference(start.x, point.x)));
+                cell(CoordinateColumn::dy, length(kolt::writtenDifference(start.y, point.y)));
+                cell(CoordinateColumn::dz, length(kolt::writtenDifference(start.z, point.z)));
             } else {
                 cell(CoordinateColumn::dx, length(point.dx));
                 cell(CoordinateColumn::dy, length(point.dy));
@@ -257,9 +259,7 @@ bool CKoltDoc::coordinateRows(int pointCount, const BIEGEFORM& shape, std::vecto
         }
         if (j == 1)
             continue;
-        // The segment that ends at the point, whose dx and dy the row shows, is kept at the point before.
-        const kolt::BIEGEPUNKT& start = points[std::size_t(j) - 2];
-        const double segment = shownLength(start.bulge != 0 ? start.arcLength : start.value, j, n, shape);
+        const double segment = lengthOnRow(start.bulge != 0 ? start.arcLength : start.value, j, n, shape);
         if (segment != 0)
             cell(CoordinateColumn::length, length(segment));
         if (start.value > 0.01f && point.bendAngle > kolt::notSet)
