@@ -1,6 +1,7 @@
 #include "settings/checked_option.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "plugin/ini_access.h"
@@ -68,6 +69,11 @@ double checkedOption(const QString& section, const QString& key, const QString& 
     else
         refuseText(section, key, text, fallback, file);
     return numberOf(fallback, whole).value_or(0.0);
+}
+
+int checkedWholeOption(const QString& section, const QString& key, const QString& fallback, const QString& file) {
+    constexpr OptionRange anyWholeNumber{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    return static_cast<int>(checkedOption(section, key, fallback, anyWholeNumber, true, file));
 }
 
 QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,

@@ -19,6 +19,10 @@ struct OptionRange {
 double checkedOption(const QString& section, const QString& key, const QString& fallback, OptionRange range, bool whole,
                      const QString& file);
 
+/// The whole number of the option `key` of `section` in `file`, any that 32 bits hold, as checkedOption() reads it:
+/// a text that is not one whole number and nothing more is named, and the default `fallback` used.
+int checkedWholeOption(const QString& section, const QString& key, const QString& fallback, const QString& file);
+
 /// The text of the option `key` of `section` in `file`, whose first `count` blank-separated whole numbers (one
 /// missing reads as 0) each lie within `range`; the default `fallback` when one does not.
 QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,

@@ -6,7 +6,6 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
-#include "reader/numbers.h"
 #include "settings/checked_option.h"
 #include "settings/module_settings.h"
 #include "settings/string_table.h"
@@ -61,14 +60,15 @@ void CKoltDoc::ReadLanguageIni() {
     }
     const QString& file = m_strLanguageFile;
     std::tie(m_WeightDecimals, m_WeightFormat) =
-        decimals(kolt::leadingInt(readIniString(
-                     options, QStringLiteral("NachkommaStelleGewicht/AfterDecimalPointWeight"), "3", file)),
+        decimals(kolt::checkedWholeOption(options, QStringLiteral("NachkommaStelleGewicht/AfterDecimalPointWeight"),
+                                          QStringLiteral("3"), file),
                  0, 3, 3);
     // Above 3 the angle gets 2 decimals, not 3.
-    m_AngleDecimals = decimals(kolt::leadingInt(readIniString(
-                                   options, QStringLiteral("NachkommaStelleWinkel/AfterDecimalPointAngle"), "0", file)),
-                               0, 3, 2)
-                          .first;
+    m_AngleDecimals =
+        decimals(kolt::checkedWholeOption(options, QStringLiteral("NachkommaStelleWinkel/AfterDecimalPointAngle"),
+                                          QStringLiteral("0"), file),
+                 0, 3, 2)
+            .first;
 
     for (const TextGroup& group : textGroups()) {
         const QString section = QString::fromLatin1(group.section);
@@ -89,7 +89,7 @@ void CKoltDoc::ReadLanguageIni() {
     const auto read = [&](const char* key, const QString& value) {
         return readIniString(section, QString::fromLatin1(key), value, file);
     };
-    sum.show = kolt::leadingInt(read("SumDiameter", QStringLiteral("0")));
+    sum.show = kolt::checkedWholeOption(section, QStringLiteral("SumDiameter"), QStringLiteral("0"), file);
     sum.header = read("SumDiaHeader", QStringLiteral("Projekt-Gesamtstahlliste"));
     sum.planCaption = read("SumDiaPlan", QStringLiteral("Plan"));
     sum.totalCaption = read("SumDiaTotal", QStringLiteral("Gesamtsumme (kg)"));
@@ -100,5 +100,5 @@ void CKoltDoc::ReadLanguageIni() {
     };
     sum.planWidth = width("SumDiaPlanLength", QStringLiteral("500"));
     sum.diameterWidth = width("SumDiaDiamLength", QStringLiteral("200"));
-    sum.decimals = kolt::leadingInt(read("SumDiaAfterDecPoint", QStringLiteral("0")));
+    sum.decimals = kolt::checkedWholeOption(section, QStringLiteral("SumDiaAfterDecPoint"), QStringLiteral("0"), file);
 }

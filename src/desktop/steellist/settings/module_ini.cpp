@@ -1,11 +1,12 @@
 // The settings of the module INI that do not depend on the language.
 
+#include <limits>
+
 #include "document/kolt_doc.h"
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/project/record_fields.h"
-#include "reader/numbers.h"
 #include "reader/record_fields.h"
 #include "settings/checked_option.h"
 #include "settings/module_settings.h"
@@ -68,27 +69,33 @@ constexpr DxfKey dxfKeys[] = {
 constexpr const char* positionMarkSections[] = {"StahlListe/SteelList", "MattenListe/MeshList",
                                                 "AbstandshalterListe/SpacerList", "EinbauteilListe/MountPartsList"};
 
-/// A DXF value as its kind holds it; a text that is no number gives 0.
-DxfValue dxfValue(const QString& text, DxfValueKind kind) {
+/// The DXF value `name` of `ini` as its kind holds it; a number that is not wholly one is named and its default used.
+DxfValue dxfValue(const QString& name, const QString& fallback, DxfValueKind kind, const QString& ini) {
+    constexpr kolt::OptionRange anyNumber{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
     switch (kind) {
         case DxfValueKind::integer:
-            return kolt::leadingInt(text);
+            return kolt::checkedWholeOption(dxfSection, name, fallback, ini);
         case DxfValueKind::real:
-            return kolt::leadingDouble(text);
+            return kolt::checkedOption(dxfSection, name, fallback, anyNumber, false, ini);
         case DxfValueKind::text:
             break;
     }
-    return text;
+    return readIniString(dxfSection, name, fallback, ini);
 }
 
 QString read(const char* section, const char* key, const QString& value, const QString& ini) {
     return readIniString(QString::fromUtf8(section), QString::fromUtf8(key), value, ini);
 }
 
+/// The whole number of the option `key` of `section`, checked as every whole-number option is.
+int wholeNumber(const char* section, const char* key, const QString& value, const QString& ini) {
+    return kolt::checkedWholeOption(QString::fromUtf8(section), QString::fromUtf8(key), value, ini);
+}
+
 constexpr int faceNameLimit = 31;
 
 void readFont(const char* section, KoltFont& font, const QString& ini) {
-    font.height = kolt::leadingInt(read(section, "lfHeight", QStringLiteral("10"), ini));
+    font.height = wholeNumber(section, "lfHeight", QStringLiteral("10"), ini);
     // A face name has room for 31 characters; one that would be split there is left out whole.
     font.faceName = qvx::project::cut(read(section, "lfFaceName", QStringLiteral("Courier New"), ini), faceNameLimit);
 }
@@ -112,7 +119,7 @@ PositionMarkPart readMarkPart(const char* section, const MarkPartKeys& keys, con
     part.type = read(section, keys.type, typeDefault, ini).left(1);
     part.length = static_cast<int>(kolt::checkedOption(QString::fromUtf8(section), QString::fromUtf8(keys.length),
                                                        lengthDefault, markLengthRange, true, ini));
-    part.position = kolt::leadingInt(read(section, keys.position, positionDefault, ini));
+    part.position = wholeNumber(section, keys.position, positionDefault, ini);
     return part;
 }
 
@@ -143,7 +150,7 @@ void CKoltDoc::KoltIniLesen() {
     koltTrace(QStringLiteral("KoltIniLesen: ") + ini);
     adoptIniTestMode();
     settings.summaryPlanDisplay =
-        kolt::leadingInt(read("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", QStringLiteral("1"), ini));
+        wholeNumber("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", QStringLiteral("1"), ini);
     const QString previous = globals->language;
     m_strLanguage = readIniString(languageSection, QStringLiteral("aktuelleSprache/currentLanguage"), previous, ini);
     globals->language = m_strLanguage;
@@ -158,10 +165,10 @@ void CKoltDoc::KoltIniLesen() {
     if (const QString found = lookUpFile(m_strLanguageFile); !found.isEmpty())
         m_strLanguageFile = found;
 
-    settings.g_TableLineWidth = kolt::leadingInt(
-        read("LinienStaerke/LineWidth", "linienStaerkeTabelle/LineWidthTab", QStringLiteral("1"), ini));
-    settings.g_PictureLineWidth = kolt::leadingInt(
-        read("LinienStaerke/LineWidth", "linienStaerkeBilder/LineWidthPicture", QStringLiteral("3"), ini));
+    settings.g_TableLineWidth =
+        wholeNumber("LinienStaerke/LineWidth", "linienStaerkeTabelle/LineWidthTab", QStringLiteral("1"), ini);
+    settings.g_PictureLineWidth =
+        wholeNumber("LinienStaerke/LineWidth", "linienStaerkeBilder/LineWidthPicture", QStringLiteral("3"), ini);
     settings.documentFont = KoltFont{};
     settings.documentFont.fixedPitch = true;
     readFont("SchriftartDokument/CharacterFontDocument", settings.documentFont, ini);
@@ -174,7 +181,7 @@ void CKoltDoc::KoltIniLesen() {
             settings.dxf.push_back({name, kolt::checkedOption(dxfSection, name, fallback, *key.range, false, ini)});
             continue;
         }
-        settings.dxf.push_back({name, dxfValue(readIniString(dxfSection, name, fallback, ini), key.kind)});
+        settings.dxf.push_back({name, dxfValue(name, fallback, key.kind, ini)});
     }
     m_Options.m_DxfErzeugen = std::get<int>(settings.dxf.back().value);
 

@@ -3,7 +3,6 @@
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
@@ -61,8 +60,6 @@ constexpr OptionRange fontFactorRange{0.1, 10};
 /// Table column widths in tenths of a millimetre: a column of none or less lays its texts over those beside it
 /// (a blank reads as 0), and a metre is wider than any sheet, so that the borders summed always fit in an int.
 constexpr OptionRange columnWidthRange{1, 10000};
-/// Every whole number the module can hold.
-constexpr OptionRange anyWholeNumber{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
 
 }  // namespace
 
@@ -97,7 +94,7 @@ void CKoltDoc::ReadOptions() {
     };
     // A switch or count that the module takes as it stands, whatever whole number it is.
     const auto number = [&](const QString& section, const char* key, const char* value) {
-        return int(checked(section, key, value, anyWholeNumber));
+        return kolt::checkedWholeOption(section, QString::fromUtf8(key), QString::fromUtf8(value), file);
     };
     const auto checkedDecimal = [&](const QString& section, const char* key, const char* value, OptionRange range) {
         return kolt::checkedOption(section, QString::fromUtf8(key), QString::fromUtf8(value), range, false, file);

@@ -203,6 +203,69 @@ TEST_F(OpeningSteelLists, AWholeNumberOptionThatIsNotWhollyOneFallsBackToItsDefa
     }
 }
 
+// The whole numbers of the module INI and the language file's other sections were read as their first digits too:
+// a font height of "12pt" as 12, a line width of "4,5" as 4, a DXF column count of "0x6" as none. They are named
+// and their defaults used alike.
+TEST_F(OpeningSteelLists, WholeNumberSettingsOfEveryFileThatAreNotWhollyOneFallBackWithAMessage) {
+    const QString path = list("s.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    const auto dxfCount = [] {
+        for (const DxfParameter& parameter : koltModuleSettings().dxf)
+            if (parameter.key == "AnzahlSpalten/NumbersOfColumns")
+                return std::get<int>(parameter.value);
+        return -1;
+    };
+    const struct {
+        bool moduleIni;  ///< else the language file
+        const char* section;
+        const char* key;
+        const char* value;
+        const char* fallback;  ///< empty when the value is used
+        std::function<int(const CKoltDoc&)> read;
+        int expected;
+    } cases[] = {
+        {true, "SchriftartDokument/CharacterFontDocument", "lfHeight", "12pt", "10",
+         [](const CKoltDoc&) { return koltModuleSettings().documentFont.height; }, 10},
+        {true, "LinienStaerke/LineWidth", "linienStaerkeTabelle/LineWidthTab", "4,5", "1",
+         [](const CKoltDoc&) { return koltModuleSettings().g_TableLineWidth; }, 1},
+        {true, "Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "2.5", "1",
+         [](const CKoltDoc&) { return koltModuleSettings().summaryPlanDisplay; }, 1},
+        {true, "StahlListe/SteelList", "LaufvariablePos/RunningVariablePos", "3.7", "1",
+         [](const CKoltDoc&) { return koltModuleSettings().positionMarks[0].running.position; }, 1},
+        {true, "DXF_Parameter", "AnzahlSpalten/NumbersOfColumns", "0x6", "4",
+         [&](const CKoltDoc&) { return dxfCount(); }, 4},
+        {true, "DXF_Parameter", "AnzahlSpalten/NumbersOfColumns", " 6 ", "",
+         [&](const CKoltDoc&) { return dxfCount(); }, 6},
+        {false, "Optionen/Options", "NachkommaStelleGewicht/AfterDecimalPointWeight", "2.5", "3",
+         [](const CKoltDoc& document) { return document.m_WeightDecimals; }, 3},
+        {false, "SumDiameterList", "SumDiaAfterDecPoint", "1 2", "0",
+         [](const CKoltDoc&) { return koltDiameterSummary().decimals; }, 0},
+        {false, "SumDiameterList", "SumDiaAfterDecPoint", "+2", "",
+         [](const CKoltDoc&) { return koltDiameterSummary().decimals; }, 2},
+    };
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        const auto set = [&](const char* value) {
+            if (c.moduleIni)
+                writeIniString(c.section, c.key, value, ini);
+            else
+                setLanguageFileKey(c.section, c.key, value);
+        };
+        set(c.value);
+        dialogs.messages.clear();
+        ASSERT_TRUE(plugin->openFile(path));
+        const CKoltDoc* document = CKoltDoc::getDocument(path, false);
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(c.read(*document), c.expected);
+        const QString file = c.moduleIni ? ini : document->m_strLanguageFile;
+        ASSERT_TRUE(plugin->closeFile(path));
+        expectNamedUnlessUsed(dialogs.messages, c.section, c.key, c.value, c.fallback, file);
+        set(*c.fallback ? c.fallback : c.value);
+    }
+}
+
 // A link beside the list under the name of its report, its list text or its BVBS file, leading to the list
 // itself, had the list written over with no word.
 TEST_F(OpeningSteelLists, NeverWritesAFileBesideTheListThroughALinkToTheListItself) {
