@@ -56,15 +56,18 @@ bool can_store(const QString& settings) {
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite)));
 }
 
-// How long a run waits before it writes again a counter that its settings could not store.
+// How long a run writes again a counter that its settings could not store, and how long it waits between the
+// writes. Long enough for a file kept read-only or a disk full for a moment; short beside the time another run
+// waits for the lock, so that a program whose writes keep failing (a folder where its drafts may not replace
+// another user's file) keeps the others from counting only for a moment each run.
+constexpr std::chrono::seconds store_patience{2};
 constexpr std::chrono::milliseconds store_pause{50};
 
 // Writes the counter set in `settings` to their file. A write that fails where the file could be written as the
-// run began (a full disk, a file made read-only meanwhile) is made again while the run holds the lock, for as long
-// as a run waits for the lock, since the counter stays among the settings' unwritten changes. False where the
-// file still lacks it then.
+// run began (a full disk, a file made read-only meanwhile) is made again while the run holds the lock, since the
+// counter stays among the settings' unwritten changes. False where the file still lacks it then.
 bool store(QVX_QT_Settings& settings) {
-    const auto deadline = std::chrono::steady_clock::now() + qvx_t_parser::job_counter_patience;
+    const auto deadline = std::chrono::steady_clock::now() + store_patience;
     settings.sync();
     while (!settings.fileHoldsChanges()) {
         if (std::chrono::steady_clock::now() >= deadline)

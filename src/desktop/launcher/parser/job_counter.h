@@ -40,8 +40,7 @@ class JobCounterNotStored : public std::runtime_error {
 /// same moment, and waits while another program counts. It never counts without the lock beside the settings:
 /// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was. Where the counter
 /// cannot be stored, it throws JobCounterNotStored, and sets no counter in the settings where the file cannot be
-/// written as the run begins; a write that fails after that is made again, holding the lock, for as long as a run
-/// waits for the lock.
+/// written as the run begins; a write that fails after that is made again, holding the lock, for 2 seconds.
 int next_job_number();
 
 }  // namespace qvx_t_parser

@@ -426,6 +426,22 @@ TEST(JobCounter, StoresTheCounterOnceTheDiskHasRoomAgain) {
     EXPECT_TRUE(file.readAll().contains("Counter=91"));
 }
 
+// A run whose counter writes keep failing, where the file could be written as the run began (here the disk stays
+// full), gives up soon, long before another program waiting for the lock would.
+TEST(JobCounter, GivesUpSoonOnADiskThatStaysFull) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    const auto started = std::chrono::steady_clock::now();
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(0);
+        EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience / 2);
+    EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+}
+
 // A settings file that is no regular file (here a named pipe) holds no counter, and the settings never write it: a
 // run records error 22 at once rather than wait for a write that cannot come.
 TEST(JobCounter, RefusesAtOnceToCountInASettingsFileThatIsAPipe) {
