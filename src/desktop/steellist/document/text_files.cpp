@@ -24,8 +24,6 @@ constexpr int noTempFolder = 236;
 const QString steelListItself = QStringLiteral("it is the steel list");
 const QString totalledFile = QStringLiteral("it is a file the project total is made of");
 const QString storedFile = QStringLiteral("it leads to a steel list, project database or summary file");
-/// Why a file is not written through a link that leads to no file, which would be made wherever it points.
-const QString linkToNothing = QStringLiteral("it is a link that leads to no file");
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 
@@ -82,6 +80,8 @@ QByteArray joinedLines(const std::vector<Line>& lines, Convert convert,
 
 }  // namespace
 
+QString linkToNothingReason() { return QStringLiteral("it is a link that leads to no file"); }
+
 QString koltTempFolder() {
     for (const char* variable : {"TEMP", "TMPDIR"}) {
         QString folder = qEnvironmentVariable(variable);
@@ -107,7 +107,7 @@ bool CKoltDoc::writesOverSteelList(const QString& file) const {
 
 QString CKoltDoc::whyNotWritten(const QString& file) const {
     if (!isFileRead(file))
-        return qvx_qt_isLinkToNothing(file) ? linkToNothing : storedFile;
+        return qvx_qt_isLinkToNothing(file) ? linkToNothingReason() : storedFile;
     return m_ProjectTotal ? totalledFile : steelListItself;
 }
 

@@ -6,3 +6,6 @@
 /// The temporary folder: `TEMP`, else `TMPDIR`, else "quorvex" in `XDG_RUNTIME_DIR`, without a trailing
 /// separator; empty when none of them is set.
 QString koltTempFolder();
+
+/// Why a file is not written under a link that leads to no file: it would be made wherever the link points.
+QString linkToNothingReason();

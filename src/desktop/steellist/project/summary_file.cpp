@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 
+#include "document/text_files.h"
 #include "qvx/qt/save_file.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
@@ -13,7 +14,6 @@ namespace {
 
 const QByteArray utf8Mark = QByteArrayLiteral("\xEF\xBB\xBF");
 const QString listOrDatabase = QStringLiteral("it is a steel list or project database");
-const QString linkToNothing = QStringLiteral("it is a link that leads to no file");
 
 /// Whether `path`, its links followed, is a steel list or a project database, which a summary file written
 /// under its name would replace for good.
@@ -111,7 +111,7 @@ QString writeSummaryFile(const QString& path, const SummaryContent& content) {
         return listOrDatabase;
     // Written through, the link would have the summary made wherever it points, as a project database too.
     if (qvx_qt_isLinkToNothing(path))
-        return linkToNothing;
+        return linkToNothingReason();
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 
