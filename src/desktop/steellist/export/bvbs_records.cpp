@@ -296,7 +296,18 @@ int wholeDegrees(float turn) {
     return roundToInt(std::fabs(turn - half) <= halfDegreeNoise ? half : turn);
 }
 
-int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
+/// A bend as it is sent, in whole degrees, and the turn of the bar there unrounded, which a leg left out adds to the
+/// bend before it; a fixed or folded bend is its own turn.
+struct Bend {
+    int degrees = 0;
+    float turn = 0;
+};
+
+Bend fixedBend(int degrees) {
+    return {degrees, static_cast<float>(degrees)};
+}
+
+Bend bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end, const BIEGEFORM& shape) {
     const float into = barDirectionAt(points, k, shape);
     const float outOf = barDirectionAt(points, k + 1, shape);
     float turn = turnAt(points, k, into, outOf);
@@ -308,16 +319,16 @@ int bendAt(const std::vector<BIEGEPUNKT>& points, std::size_t k, std::size_t end
     const bool hookedStart = hasTwoLegStartHook(shape);
     const bool hookedEnd = hasTwoLegEndHook(shape);
     if ((hookedStart && k == 2) || (hookedEnd && k + 2 == end))
-        return foldedBend(bend);
+        return fixedBend(foldedBend(bend));
     if (hookedEnd && k + 1 == end)
-        return 0;
+        return {};
     if (into <= notSet || outOf <= notSet)
-        return 0;
+        return {};
     if (bend <= -180)
         bend += 360;
     if (bend > 180)
         bend -= 360;
-    return bend;
+    return {bend, turn};
 }
 
 /// The changes some shapes make to their straight legs: a leg left out, a fixed bend, or the length of another
@@ -391,20 +402,23 @@ enum class Unbendable {
 };
 
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
-/// short adds its own bend to it, so that the legs on either side still meet as in the bar; a straight that only
+/// short adds its own turn to it, summed before it is rounded, so that the legs on either side still meet as in the
+/// bar; a straight that only
 /// such legs follow is the last and bends by 0. An arc writes its own angle, and the record has no field for a bend
 /// after it: a kink at its end, and the bends of the legs left out after it, can be sent only at the bar's end,
 /// where they bend nothing.
 class PendingBend {
   public:
-    void afterStraight(int bend) { set(End::straight, bend); }
+    void afterStraight(Bend bend) { set(End::straight, bend); }
     /// An arc was sent, which a turn of `kink` leaves, the next leg's way.
-    void afterArc(int kink) { set(End::arc, kink); }
+    void afterArc(int kink) { set(End::arc, fixedBend(kink)); }
 
-    void leaveOut(int bend) {
+    void leaveOut(float turn) {
         if (end_ == End::none)
             return;
-        degrees_ = withinHalfTurn(degrees_ + bend);
+        // Brought within a half turn only once rounded, so that a fold of a half turn keeps its side.
+        turn_ = std::fmod(turn_ + turn, 2 * halfTurn);
+        degrees_ = withinHalfTurn(wholeDegrees(turn_));
         onlyLeftOutSince_ = true;
     }
 
@@ -425,14 +439,16 @@ class PendingBend {
   private:
     enum class End { none, straight, arc };
 
-    void set(End end, int degrees) {
+    void set(End end, Bend bend) {
         end_ = end;
-        degrees_ = degrees;
+        degrees_ = bend.degrees;
+        turn_ = bend.turn;
         onlyLeftOutSince_ = false;
     }
 
     End end_ = End::none;
     int degrees_ = 0;
+    float turn_ = 0;
     bool onlyLeftOutSince_ = false;
 };
 
@@ -486,7 +502,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         // Left out, they would leave the bar without its arc, or send it straight on.
         if (chord && !drawn)
             return Unbendable::shortChords;
-        int bend = bendAt(points, k, end, shape);
+        Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
                 if (!pending.sendBeforeNextLeg(record))
@@ -496,7 +512,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 pending.afterArc(turnOutOfArc(points, k, shape));
             } else {
                 // An arc too short to send turns the bar all the same, as a bend of the leg before it.
-                pending.leaveOut(roundToInt(-start.arcAngle));
+                pending.leaveOut(-start.arcAngle);
             }
             continue;
         }
@@ -506,7 +522,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             if (change->leftOut)
                 continue;
             if (change->bend)
-                bend = *change->bend;
+                bend = fixedBend(*change->bend);
             if (change->lengthFrom && *change->lengthFrom < points.size())
                 length = source.labelled(points[*change->lengthFrom].label, start.value);
             if (change->value)
@@ -524,7 +540,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             // variant that gives it long enough to bend would be sent as another bar.
             if (length >= shortestLeg)
                 return Unbendable::notAsDrawn;
-            pending.leaveOut(bend);
+            pending.leaveOut(bend.turn);
             continue;
         }
         // A variant that gives a leg the picture draws too short to bend would be sent with a leg no machine bends,

@@ -734,7 +734,7 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
 // at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
 // of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
 // meet by both bends, and the last leg sent bends by 0. Such a sum of a half turn clockwise went as one the other way,
-// a fold to the other side of the leg.
+// a fold to the other side of the leg, and bends rounded one by one before they were summed lost up to a degree each.
 TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
     const struct {
         const char* shape;
@@ -751,6 +751,13 @@ TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
         {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1.0 0 0\nBGKO 1.0 0.005 0\nBGKO 0 0.005 0",
          "@Gl1000@w180@l1000@w0"},
         {"BGFM 12 SRSL - 0.005 1.0 0.2 - - 0.12 0.15", "@Gl120@w-180@r200@w-90.0@l1000@w180@l150@w0"},
+        // The bends are summed as the bar turns, before they are rounded: 30.4 and 30.4 degrees make 61, not 60,
+        // and so do three of 20.3.
+        {"BGFM X1 - - 1.0 0.005 1.0\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1.004313 0.002530 0\nBGKO 1.492172 0.875452 0",
+         "@Gl1000@w61@l1000@w0"},
+        {"BGFM X1 - - 1.0 0.004 0.004 1.0\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1.003752 0.001388 0\n"
+         "BGKO 1.006789 0.003991 0\nBGKO 1.493124 0.877763 0",
+         "@Gl1000@w61@l1000@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
