@@ -146,12 +146,15 @@ bool QVX_H_LineEdit::readsUnit(const QString& input) const {
     return t != "*VARIES*" && t != variesWord() && t != defaultShown && t != defaultWord();
 }
 
-// A unit field reads a number of any exponent typed ("1e+98"), where the plain numbers' check takes exponents from
-// -31 to 31 only: an entry that check refuses for its exponent alone is that number in the unit shown. Empty for any
-// other entry, and for one beyond the doubles in the stored unit.
+// A unit field reads a number of any exponent typed ("1e+98"), and fractions where its unit is shown without decimals
+// ("2.5" in whole millimetres), where the plain numbers' check takes exponents from -31 to 31 and, without decimals,
+// whole numbers only: an entry that check refuses for its exponent or its fraction alone is that number in the unit
+// shown. Empty for any other entry, and for one beyond the doubles in the stored unit.
 std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int code) const {
     const State& s = *state_;
-    if (s.desc.kind <= 0 || (code != codes::exponent_too_big && code != codes::exponent_too_small))
+    const bool plainNumberRefused =
+        code == codes::exponent_too_big || code == codes::exponent_too_small || code == codes::not_integer;
+    if (s.desc.kind <= 0 || !plainNumberRefused)
         return std::nullopt;
     bool isNumber = false;
     const double shown = entry.trimmed().toDouble(&isNumber);

@@ -318,6 +318,53 @@ TEST(ComboDefault, AChosenEntryWithAnyExponentIsReadAsTheSameTextTyped) {
     qvx_set_unitset(0);
 }
 
+// A number entry with a fraction or an exponent is read as the same text typed where the unit shown has no decimals
+// (lengths in whole millimetres, moduli in whole MPa): the field takes "2.5" typed, but refused it chosen as no
+// integer, so the combo answered no value and saved the default.
+TEST(ComboDefault, AChosenFractionIsReadAsTypedWhereTheUnitShownHasNoDecimals) {
+    constexpr int geometric_length = 1001;
+    constexpr int material_modulus = 1090;
+    constexpr int whole_millimetres = 6;
+    const struct {
+        int kind;
+        int unitSet;
+        const char* entry;
+        double stored;  // worked by hand: metres, kN/m2
+    } cases[] = {{geometric_length, whole_millimetres, "2.5", 0.0025},
+                 {geometric_length, whole_millimetres, "1e+98", 1e95},
+                 {material_modulus, 0, "2.5", 2500},
+                 {material_modulus, 0, "3e-7", 3e-4}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << row.kind << ", unit set " << row.unitSet << ", " << row.entry);
+        qvx_set_unitset(row.unitSet);
+        StructLineEdit rec = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(row.kind);
+        rec.minVal = -1;
+        rec.maxVal = -2;  // no limits
+        rec.val = -99999;
+        const QString entries = QString("(default)(%1)").arg(row.entry);
+        ComboWindow w;
+        auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "c", &rec, "", entries));
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+        ASSERT_EQ(combo->currentText(), row.entry);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+        EXPECT_TRUE(w.next->hasFocus());
+        int error = 5;
+        EXPECT_NEAR(combo->getVal(&error), row.stored, 1e-14 * row.stored);
+        EXPECT_EQ(error, 0);
+        const QString state = combo->writeXMLstring();
+        for (const int readSet : {0, whole_millimetres, 8}) {
+            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << state.toStdString());
+            qvx_set_unitset(readSet);
+            QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+            read.readXMLstring(state);
+            error = 5;
+            EXPECT_NEAR(read.getVal(&error), row.stored, 1e-14 * row.stored);
+            EXPECT_EQ(error, 0);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A word entry chosen with the keys comes back as that entry, in a number field as in a length field: it was
 // saved as its text, which the field refuses typed, and came back as the value held before or the default.
 TEST(ComboDefault, AChosenWordEntryComesBack) {
