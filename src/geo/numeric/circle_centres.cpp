@@ -211,13 +211,12 @@ ThreePointCircle<Real> circle_about_origin(const Vector3<Real>& q1, const Vector
     return {column, about_origin, length_in_range(about_origin - q1)};
 }
 
-}  // namespace
-
+/// The circle through P1, P2 and `corner`, solved about the corner, so that the squared lengths of a small circle
+/// far from the origin do not cancel; its radius is |centre - P1|.
 template <class Real>
-ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
-    // Solved about P3, so that the squared lengths of a small circle far from the origin do not cancel.
-    const Vector3<Real> q1 = p1 - p3;
-    const Vector3<Real> q2 = p2 - p3;
+ThreePointCircle<Real> circle_about(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& corner) {
+    const Vector3<Real> q1 = p1 - corner;
+    const Vector3<Real> q2 = p2 - corner;
     // The system's products are of the third power of the chords: where they would overflow or vanish, for a
     // circle however large or small, it is solved for the chords scaled by one power of two, which gives the
     // same centre where they do not.
@@ -229,8 +228,30 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
         return Vector3<Real>{times_power_of_two(v.x, by), times_power_of_two(v.y, by), times_power_of_two(v.z, by)};
     };
     ThreePointCircle<Real> circle = circle_about_origin(scaled(q1, -exponent), scaled(q2, -exponent));
-    circle.centre = p3 + scaled(circle.centre, exponent);
+    circle.centre = corner + scaled(circle.centre, exponent);
     circle.radius = times_power_of_two(circle.radius, exponent);
+    return circle;
+}
+
+}  // namespace
+
+template <class Real>
+ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    ThreePointCircle<Real> circle = circle_about(p1, p2, p3);
+    // About a corner of small angle the rows for the other two points are nearly alike, and the centre's error
+    // grows as the angle's inverse: a thin triangle's centre is then solved about the corner opposite its
+    // longest side, whose angle is the largest. Points that span no circle are refused as they are about P3.
+    const Real opposite_p1 = length_in_range(p3 - p2);
+    const Real opposite_p2 = length_in_range(p3 - p1);
+    if (circle.singular_column != 0 || length_in_range(p2 - p1) >= std::max(opposite_p1, opposite_p2)) {
+        return circle;
+    }
+    const ThreePointCircle<Real> widest =
+        opposite_p1 >= opposite_p2 ? circle_about(p2, p3, p1) : circle_about(p1, p3, p2);
+    if (widest.singular_column == 0) {
+        circle.centre = widest.centre;
+        circle.radius = length_in_range(widest.centre - p1);
+    }
     return circle;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/distances.h"
@@ -126,6 +127,30 @@ TEST(CircleThroughThreePoints, FindsTheUnitCircle) {
     EXPECT_NEAR(circle.radius, 1, 1e-15);
     EXPECT_LT(QDB_GEOX_DCENTER5({0, 0, 0}, {1, 1, 1}, {2, 2, 2}).status, 0);
     EXPECT_LT(QDB_GEOX_DCENTER5({0, 0, 0}, {0, 0, 0}, {2, 2, 2}).status, 0);
+}
+
+TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleWhicheverPointComesLast) {
+    // Solved about the third point, where the angle was small the rows of the other two were nearly alike: the
+    // circle through (-a, 0, 0), (a, 0, 0) and (0, h, 0) for a 1e20 times below h had its centre 16,384 off for a
+    // radius of 0.9. Its centre is (0, (h^2 - a^2) / 2h, 0) and its radius (h^2 + a^2) / 2h, both h / 2 here.
+    const double a = 1.8152061871066688e-20;
+    const double h = 1.8152061871066687;
+    for (const double scale : {1.0, 1e-280, 1e280}) {
+        const Vec3 left{-a * scale, 0, 0};
+        const Vec3 right{a * scale, 0, 0};
+        const Vec3 top{0, h * scale, 0};
+        const double radius = h * scale / 2;
+        for (const auto& [p1, p2, p3] :
+             {std::tuple{left, right, top}, std::tuple{top, left, right}, std::tuple{right, top, left}}) {
+            SCOPED_TRACE(testing::Message() << scale << " " << p3.x << " " << p3.y);
+            const auto circle = QDB_GEOX_DCENTER5(p1, p2, p3);
+            EXPECT_EQ(circle.status, 0);
+            EXPECT_NEAR(circle.centre.x, 0, 1e-12 * radius);
+            EXPECT_NEAR(circle.centre.y, radius, 1e-12 * radius);
+            EXPECT_NEAR(circle.centre.z, 0, 1e-12 * radius);
+            EXPECT_NEAR(circle.radius, radius, 1e-12 * radius);
+        }
+    }
 }
 
 TEST(LineDistance, FindsCrossingsAndClampsToTheSegments) {
