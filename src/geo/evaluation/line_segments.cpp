@@ -81,9 +81,15 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
         }
     } else {
         const double sense = segment.radius < 0 ? -1.0 : 1.0;
-        const Vec3 normal = sense * cross(segment.t0, x_source);
-        const double normal_length = length_in_range(normal);
-        if (normal_length > shortest_normal) {
+        Vec3 normal = sense * cross(segment.t0, x_source);
+        double normal_length = length_in_range(normal);
+        if (!(normal_length > shortest_normal && std::isfinite(normal_length))) {
+            // A tangent stored far shorter or longer than 1 makes the normal vanish or overflow, which would lay
+            // the arc in the reference plane: it is then taken at length 1, so that only a straight arc does.
+            normal = sense * cross(at_unit_length(segment.t0), x_source);
+            normal_length = length_in_range(normal);
+        }
+        if (normal_length > shortest_normal && std::isfinite(normal_length)) {
             z_source = normal / normal_length;
         }
     }

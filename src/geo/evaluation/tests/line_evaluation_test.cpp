@@ -102,6 +102,27 @@ TEST_F(LineEvaluation, FollowsArcsWhateverTheLengthOfTheirStoredTangents) {
     }
 }
 
+TEST_F(LineEvaluation, FollowsTiltedArcsWhateverTheLengthOfTheirStoredTangents) {
+    // The arc's plane normal, a product of its start tangent and chord, vanished for a tangent stored 1e-8 long
+    // or shorter and overflowed for one 1e308 long: an arc in an upright plane was laid in the level one.
+    const double quarter = std::numbers::pi / 2;
+    const auto upright = [](const Vec3& v) { return Vec3{v.x, 0, v.y}; };
+    for (const double tangent_length : {1e-310, 1e-300, 1e-8, 1.0, 1e200, 1e308}) {
+        SCOPED_TRACE(tangent_length);
+        LineSegment segment = arc(5, 0, quarter, 0, 5);
+        segment.p0 = upright(segment.p0);
+        segment.p1 = upright(segment.p1);
+        segment.t0 = upright(segment.t0) * tangent_length;
+        segment.t1 = upright(segment.t1) * tangent_length;
+        const LineHandle line = line_of(line_type::arcs, {segment});
+        for (const double angle : {0.3, quarter / 2, quarter}) {
+            const LinePoint result = at(*line, 5 * angle);
+            expect_near(result.point, {5 * std::cos(angle), 0, 5 * std::sin(angle)}, 1e-12);
+            expect_near(result.tangent, {-std::sin(angle), 0, std::cos(angle)}, 1e-12);
+        }
+    }
+}
+
 TEST_F(LineEvaluation, MeasuresLengthsAlongSegmentsOfOtherStations) {
     // Two straights of lengths 3 and 4, the second running over 8 stations: a station covers half a unit.
     const LineHandle line = line_of(line_type::arcs, {straight({0, 0, 0}, {3, 0, 0}, 0, 3),
