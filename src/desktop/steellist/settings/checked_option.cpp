@@ -81,8 +81,15 @@ QString checkedWholeNumbers(const QString& section, const QString& key, const QS
     const QString text = readIniString(section, key, fallback, file);
     QString rest = text;
     for (int number = 0; number < count; ++number) {
-        if (!within(leadingInt(getNextToken(rest)), range)) {
+        const QString token = getNextToken(rest);
+        const std::optional<double> value = numberOf(token, true);
+        if (value && !within(*value, range)) {
             refuseOption(section, key, text, range, fallback, file);
+            return fallback;
+        }
+        // The numbers are read by their first digits, so one that they do not give whole ("12.5", "1e1") is refused.
+        if (!value || *value != leadingInt(token)) {
+            refuseText(section, key, text, fallback, file);
             return fallback;
         }
     }

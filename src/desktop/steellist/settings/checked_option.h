@@ -24,7 +24,8 @@ double checkedOption(const QString& section, const QString& key, const QString& 
 int checkedWholeOption(const QString& section, const QString& key, const QString& fallback, const QString& file);
 
 /// The text of the option `key` of `section` in `file`, whose first `count` blank-separated whole numbers (one
-/// missing reads as 0) each lie within `range`; the default `fallback` when one does not.
+/// missing reads as 0) each lie within `range`; the default `fallback` when one does not, or when one is not a whole
+/// number and nothing more, which a message names apart.
 QString checkedWholeNumbers(const QString& section, const QString& key, const QString& fallback, int count,
                             OptionRange range, const QString& file);
 

@@ -113,7 +113,8 @@ TEST_F(ProjectTotals, WeightsPrintTheDecimalsOfTheDiameterSummaryHeldToNoneToThr
 
 // The character widths of the total's columns were read unchecked: a width of 2000000 printed the number
 // format ("%2000000.1f") as every weight, a grade name's width as large cut the grade off the line, and
-// negative ones broke the columns apart. They fall back to their defaults with a message.
+// negative ones broke the columns apart; one of "13.5", "1e1" or "7px" was read by its first digits. They fall back
+// to their defaults with a message.
 TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMessage) {
     close("p/a.klt", steelList("PLNR A-1"));
     const QStringList shipped = totalOf(database);
@@ -123,6 +124,7 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         const char* key;
         const char* value;
         const char* fallback;
+        const char* why = "which is outside 0 to 100";
     } cases[] = {
         {"AnzZeichenStabstahl/NumberCharactersBars", "2000000 7", "13 7"},
         {"AnzZeichenStabstahl/NumberCharactersBars", "13 -7", "13 7"},
@@ -130,6 +132,9 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         {"AnzZeichenAbst/NumberCharactersSpacer", "101", "12"},
         {"AnzahlZeichenSMA/NumberCharactersSMA", "2000000", "10"},
         {"AnzZeichenAbst/NumberCharactersSpacer", "-1 %1%2", "12"},
+        {"AnzZeichenStabstahl/NumberCharactersBars", "13.5 7", "13 7", "which is not a number the option can hold"},
+        {"AnzZeichenMatten/NumberCharactersMeshes", "13 7px", "13 10", "which is not a number the option can hold"},
+        {"AnzZeichenStabstahl/NumberCharactersBars", "1e1 7", "13 7", "which is not a number the option can hold"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -140,8 +145,7 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("The option %1 in ").arg(c.key)))
             << dialogs.messages[0].toStdString();
         EXPECT_TRUE(dialogs.messages[0].endsWith(
-            QStringLiteral(" is \"%1\", which is outside 0 to 100; %2 is used and written in its place.")
-                .arg(c.value, c.fallback)))
+            QStringLiteral(" is \"%1\", %2; %3 is used and written in its place.").arg(c.value, c.why, c.fallback)))
             << dialogs.messages[0].toStdString();
     }
     dialogs.messages.clear();
