@@ -239,18 +239,18 @@ template <class Real>
 ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
     ThreePointCircle<Real> circle = circle_about(p1, p2, p3);
     // About a corner of small angle the rows for the other two points are nearly alike, and the centre's error
-    // grows as the angle's inverse: a thin triangle's centre is then solved about the corner opposite its
-    // longest side, whose angle is the largest. Points that span no circle are refused as they are about P3.
+    // grows as the angle's inverse; far from the other two it may not tell them apart at all. The centre is
+    // then solved about the corner opposite the longest side, whose angle is the largest; points that span no
+    // circle there either are refused as they are about P3.
     const Real opposite_p1 = length_in_range(p3 - p2);
     const Real opposite_p2 = length_in_range(p3 - p1);
-    if (circle.singular_column != 0 || length_in_range(p2 - p1) >= std::max(opposite_p1, opposite_p2)) {
+    if (length_in_range(p2 - p1) >= std::max(opposite_p1, opposite_p2)) {
         return circle;
     }
     const ThreePointCircle<Real> widest =
         opposite_p1 >= opposite_p2 ? circle_about(p2, p3, p1) : circle_about(p1, p3, p2);
     if (widest.singular_column == 0) {
-        circle.centre = widest.centre;
-        circle.radius = length_in_range(widest.centre - p1);
+        circle = {0, widest.centre, length_in_range(widest.centre - p1)};
     }
     return circle;
 }

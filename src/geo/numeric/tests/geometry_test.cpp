@@ -151,6 +151,19 @@ TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleWhicheverPointComesL
             EXPECT_NEAR(circle.radius, radius, 1e-12 * radius);
         }
     }
+    // About a point 1e17 out the other two, 1 apart, were the same and the circle was refused as collinear:
+    // through (0, 0, 0), (1, 0, 0) and (X, X, 0) its centre is (0.5, X - 0.5, 0).
+    const Vec3 far_out{1e17, 1e17, 0};
+    for (const auto& [p1, p2, p3] :
+         {std::tuple{Vec3{0, 0, 0}, Vec3{1, 0, 0}, far_out}, std::tuple{far_out, Vec3{0, 0, 0}, Vec3{1, 0, 0}},
+          std::tuple{Vec3{1, 0, 0}, far_out, Vec3{0, 0, 0}}}) {
+        SCOPED_TRACE(testing::Message() << p3.x);
+        const auto circle = QDB_GEOX_DCENTER5(p1, p2, p3);
+        EXPECT_EQ(circle.status, 0);
+        EXPECT_NEAR(circle.centre.x, 0.5, 1e-15 * circle.radius);
+        EXPECT_DOUBLE_EQ(circle.centre.y, 1e17 - 0.5);
+        EXPECT_DOUBLE_EQ(circle.radius, std::hypot(0.5, 1e17 - 0.5));
+    }
 }
 
 TEST(LineDistance, FindsCrossingsAndClampsToTheSegments) {
