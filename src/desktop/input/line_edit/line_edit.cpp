@@ -179,15 +179,12 @@ QString QVX_H_LineEdit::valueText(double value, int flags) {
     const State& s = *state_;
     if (s.desc.kind > 0 && !is_special(value)) {
         if (auto* unit = unitValidator()) {
-            const QString text = unit->reformat(boost::any(value), {});
-            if (!text.isEmpty() && std::isfinite(value * s.usedFak) && !readsAsNoNumber(text))
+            if (const QString text = unitValueText(value); !text.isEmpty())
                 return text;
-            // A value beyond the doubles in the unit shown (1e308 m in millimetres), or whose text reads as no number
-            // (rounded beyond them, or beyond them in the typed set's unit), is shown in the stored unit, in which it
-            // reads back.
+            // A value the unit validator's text cannot stand for is shown in the stored unit, in which it reads back.
             if (const QString stored = storedUnitText(value); !stored.isEmpty())
                 return stored;
-            if (!text.isEmpty())
+            if (const QString text = unit->reformat(boost::any(value), {}); !text.isEmpty())
                 return text;
         }
     }

@@ -159,13 +159,10 @@ void QVX_H_LineEdit::slotFocusOut() {
     // read again as typed, it is one of the typed set's unit.
     if (combo && entriesAreValues_ && combo->getId(text()) != QVX_QT4_ComboBox::undefinedValue)
         value = s.desc.val;
-    // A value beyond the doubles in the unit shown ("1e308 m" in millimetres), or one whose text would read as no
-    // number, stays as typed, which reads back.
+    // A value the unit validator's text cannot stand for (see `unitValueText`) stays as typed, which reads back.
     const auto* stored = boost::any_cast<double>(&value);
-    if (stored && !std::isfinite(*stored * s.usedFak))
-        return;
-    const QString clamped = unit->reformat(value, {});
-    if (clamped.isEmpty() || clamped == text() || (stored && readsAsNoNumber(clamped)))
+    const QString clamped = stored ? unitValueText(*stored) : unit->reformat(value, {});
+    if (clamped.isEmpty() || clamped == text())
         return;
     // The text shown is rounded to the field's decimals: an input already read keeps the value it gave (2 m
     // shown as "6.56 ft" stays 2 m), also when the shown text is read again.
@@ -420,11 +417,17 @@ QString QVX_H_LineEdit::storedUnitText(double value) const {
     return QString();
 }
 
-// Near the top of the doubles the text of a value can read as no number: rounded beyond them ("1.798e308 m5" for
-// 1.7976931348623157e308), or beyond them in the unit it is written in, that of the typed unit set ("inf mm" for
-// 2.5e305 m where millimetres are typed). Every other text the unit validator writes reads back.
-bool QVX_H_LineEdit::readsAsNoNumber(const QString& text) const {
-    return !unitQuantity(text);
+// The unit validator's text of `value`, where it stands for `value`; empty where the field shows `value` in the
+// stored unit instead. Near the top of the doubles that text can read as no number: beyond them in the unit shown
+// (1e308 m in millimetres), rounded beyond them ("1.798e308 m5" for 1.7976931348623157e308), or beyond them in the
+// unit it is written in, that of the typed unit set ("inf mm" for 2.5e305 m where millimetres are typed). Every other
+// text the unit validator writes reads back.
+QString QVX_H_LineEdit::unitValueText(double value) const {
+    auto* unit = unitValidator();
+    if (!unit || !std::isfinite(value * state_->usedFak))
+        return QString();
+    const QString text = unit->reformat(boost::any(value), {});
+    return text.isEmpty() || !unitQuantity(text) ? QString() : text;
 }
 
 // Whether the unit validator reads `text` as `value`, to within `tolerance` of it relative to its size.

@@ -230,31 +230,8 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     if (!s.listShown)
         s.rawText = input;
     QVX_QT4_ComboBox* combo = combo_parent(this);
-    if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue) {
-        // An entry is read in the unit the field shows. Where entries are values, one the field reads as a number
-        // is checked as that number typed would be; a word ("C20/25") stands for itself and leaves the value as it
-        // was. A word is what the field refuses and is no plain number: a field of whole numbers refuses it as no
-        // integer.
-        bool quiet = false;
-        const FieldResult entry =
-            qvx::h::testVal(input, s.desc, fieldCheck(entriesAreValues_ ? doErrorOnScreen : &quiet));
-        if (const std::optional<double> value = entriesAreValues_ ? unitEntryValue(input, entry.code) : std::nullopt)
-            return storeUnitValue(input, *value, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
-        bool plainNumber = false;
-        input.toDouble(&plainNumber);
-        const bool word = entry.code > 0 && !plainNumber;
-        if (entriesAreValues_ && !word) {
-            if (entry.showMessage)
-                showMessage(entry.code, entry.message, lostFocusProblem);
-            return storeResult(entry, validatorState(entry.code, s.desc.bitctrl));
-        }
-        // An entry with its unit ("250 mm") or a fraction is read as the unit field reads it typed.
-        if (entriesAreValues_ && readsAsNumber(input))
-            return validateUnit(input, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
-        storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text,
-                      entry.valueSet ? entry.list : s.desc.valList, codes::ok, entry.err);
-        return QValidator::Acceptable;
-    }
+    if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue)
+        return validateEntry(input, doErrorOnScreen, lostFocusProblem);
     if (readsUnit(input)) {
         const auto verdict = validateUnit(input, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
         if (verdict != QValidator::Invalid)
@@ -278,6 +255,39 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
             return retryAsEmpty(input, pos, doErrorOnScreen, lostFocusProblem);
     }
     return storeResult(result, verdict);
+}
+
+// A combo entry is read in the unit the field shows. Where entries are values, a number is checked as that number
+// typed would be, also one the plain numbers' check refuses only for its exponent or fraction (`unitEntryValue`), and
+// a length with its unit ("250 mm") or a fraction ("3 1/4") as the unit field reads it typed. A word ("C20/25") is what
+// the field refuses and is no plain number: it stands for itself and leaves the value as it was, as does every entry
+// of a combo whose entries are not values.
+QValidator::State QVX_H_LineEdit::validateEntry(const QString& input, bool* doErrorOnScreen, bool lostFocusProblem) {
+    State& s = *state_;
+    bool quiet = false;
+    const FieldResult entry = qvx::h::testVal(input, s.desc, fieldCheck(entriesAreValues_ ? doErrorOnScreen : &quiet));
+    if (!entriesAreValues_)
+        return takeWordEntry(entry);
+    const bool messages = shows_messages(doErrorOnScreen, s.desc.bitctrl);
+    if (const std::optional<double> value = unitEntryValue(input, entry.code))
+        return storeUnitValue(input, *value, messages, lostFocusProblem);
+    bool plainNumber = false;
+    input.toDouble(&plainNumber);
+    if (entry.code <= 0 || plainNumber) {
+        if (entry.showMessage)
+            showMessage(entry.code, entry.message, lostFocusProblem);
+        return storeResult(entry, validatorState(entry.code, s.desc.bitctrl));
+    }
+    if (readsAsNumber(input))
+        return validateUnit(input, messages, lostFocusProblem);
+    return takeWordEntry(entry);
+}
+
+QValidator::State QVX_H_LineEdit::takeWordEntry(const FieldResult& entry) {
+    const State& s = *state_;
+    storeAccepted(entry.valueSet ? entry.value : s.desc.val, entry.text, entry.valueSet ? entry.list : s.desc.valList,
+                  codes::ok, entry.err);
+    return QValidator::Acceptable;
 }
 
 QValidator::State QVX_H_LineEdit::storeResult(const FieldResult& result, QValidator::State verdict) {

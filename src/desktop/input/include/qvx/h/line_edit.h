@@ -260,10 +260,12 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString wholeValueText(const QString& text) const;
     QString exactUnitText(double value) const;
     QString storedUnitText(double value) const;
-    bool readsAsNoNumber(const QString& text) const;
+    QString unitValueText(double value) const;
     bool readsBackAs(const QString& text, double value, double tolerance) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
+    QValidator::State validateEntry(const QString& input, bool* doErrorOnScreen, bool lostFocusProblem);
+    QValidator::State takeWordEntry(const qvx::h::FieldResult& entry);
     QValidator::State retryAsEmpty(QString& input, int& pos, bool* doErrorOnScreen, bool lostFocusProblem);
     void showMessage(int code, const QString& message, bool lostFocusProblem);
     void fitWidthTo(const QString& wide, const QString& narrow);
