@@ -1,6 +1,7 @@
 #include "qvx/geo/numeric/circle_centres.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <type_traits>
 #include <vector>
@@ -233,26 +234,35 @@ ThreePointCircle<Real> circle_about(const Vector3<Real>& p1, const Vector3<Real>
     return circle;
 }
 
+/// The squared lengths of the sides opposite P1, P2 and P3, or their lengths where the longest square leaves the
+/// ordinary range: either orders them as their lengths do.
+template <class Real>
+std::array<Real, 3> side_sizes(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    const std::array<Real, 3> squares{squared_length(p3 - p2), squared_length(p3 - p1), squared_length(p2 - p1)};
+    if (in_ordinary_range(std::max({squares[0], squares[1], squares[2]}))) {
+        return squares;
+    }
+    return {length_in_range(p3 - p2), length_in_range(p3 - p1), length_in_range(p2 - p1)};
+}
+
 }  // namespace
 
 template <class Real>
 ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
-    ThreePointCircle<Real> circle = circle_about(p1, p2, p3);
     // About a corner of small angle the rows for the other two points are nearly alike, and the centre's error
     // grows as the angle's inverse; far from the other two it may not tell them apart at all. The centre is
-    // then solved about the corner opposite the longest side, whose angle is the largest; points that span no
-    // circle there either are refused as they are about P3.
-    const Real opposite_p1 = length_in_range(p3 - p2);
-    const Real opposite_p2 = length_in_range(p3 - p1);
-    if (length_in_range(p2 - p1) >= std::max(opposite_p1, opposite_p2)) {
-        return circle;
+    // solved about P3 where the side opposite it is the longest, else about the corner opposite the longest
+    // side, whose angle is the largest; points that span no circle there are answered as they are about P3.
+    const auto [opposite_p1, opposite_p2, opposite_p3] = side_sizes(p1, p2, p3);
+    if (opposite_p3 >= std::max(opposite_p1, opposite_p2)) {
+        return circle_about(p1, p2, p3);
     }
     const ThreePointCircle<Real> widest =
         opposite_p1 >= opposite_p2 ? circle_about(p2, p3, p1) : circle_about(p1, p3, p2);
-    if (widest.singular_column == 0) {
-        circle = {0, widest.centre, length_in_range(widest.centre - p1)};
+    if (widest.singular_column != 0) {
+        return circle_about(p1, p2, p3);
     }
-    return circle;
+    return {0, widest.centre, length_in_range(widest.centre - p1)};
 }
 
 template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);
