@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
+#include <cmath>
 
 #include "qvx/gs/vg/renderer.h"
 #include "recording_renderer.h"
@@ -105,6 +106,14 @@ TEST(LinearDimension, MeasuresPointsFartherApartThanTheSquaresOfTheFloatsReach) 
     EXPECT_FLOAT_EQ(pieces.labels[0].position.y, -23);
 }
 
+TEST(LinearDimension, KeepsTheDirectionOfPointsFartherApartThanTheFloatsReach) {
+    // The distance of (3e38, 3e38) is beyond the floats; its direction is still the diagonal.
+    const Pieces pieces = draw_dimension(DimensionStyle{}, 20, 10, {3e38f, 3e38f});
+    ASSERT_FALSE(pieces.lines.empty());
+    const float across = 30 / std::sqrt(2.0f);
+    EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(IsNear(0, 0), IsNear(across, -across)));
+}
+
 TEST(LinearDimension, WithoutADimensionLineKeepsTheLabelInTheMiddle) {
     DimensionStyle style;
     style.show_dim_line = false;
@@ -206,6 +215,31 @@ TEST(Callout, PutsAStackTallerThanTheFloatsAtTheLeader) {
     }
 }
 
+TEST(Callout, RunsItsLeaderAlongADirectionLongerThanTheSquaresOfTheFloatsReach) {
+    const float leg = 75 / std::sqrt(2.0f);
+    const struct {
+        Vector direction;
+        Point tail;
+    } cases[] = {{{1e20f, 0}, {25, 0}}, {{3e38f, 3e38f}, {100 - leg, -leg}}, {{-2e19f, 2e19f}, {100 + leg, -leg}}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.direction.x);
+        RecordingRenderer renderer;
+        Group group;
+        group.dimstyles.emplace_back();
+        Callout callout;
+        callout.side = {0, -1};
+        callout.tip = {100, 0};
+        callout.direction = row.direction;
+        Path path;
+        path.callout = callout;
+        ASSERT_TRUE(render_builtin_composites(renderer, group, path));
+        ASSERT_EQ(renderer.groups.size(), 1u);
+        const Pieces pieces = pieces_of(renderer.groups[0]);
+        ASSERT_FALSE(pieces.lines.empty());
+        EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(IsNear(row.tail.x, row.tail.y), IsNear(100, 0)));
+    }
+}
+
 TEST(Callout, DrawsNothingWithoutDirectionOrStyle) {
     RecordingRenderer renderer;
     Group group;
@@ -233,6 +267,18 @@ TEST(Axes, DrawsTwoArrowsWithLabels) {
     EXPECT_EQ(drawn.paths[4].text->halign, 0);
     EXPECT_THAT(drawn.paths[5].text->position, IsNear(0.1, 35.1));
     EXPECT_EQ(drawn.paths[5].text->halign, 1);
+}
+
+TEST(Axes, PointsTheArrowsOfAxesLongerThanTheSquaresOfTheFloatsReachAlongThem) {
+    RecordingRenderer renderer;
+    Path path;
+    path.axes = Axes{{0, 0}, {1e20f, 0}, {0, 3e37f}, "X", "Y", 10};
+    ASSERT_TRUE(render_builtin_composites(renderer, Group{}, path));
+    const Group& drawn = renderer.groups.at(0);
+    ASSERT_EQ(drawn.paths.size(), 6u);
+    // The base corners of each arrowhead lie a quarter of its size either side of the axis.
+    EXPECT_FLOAT_EQ(std::abs(drawn.paths[2].polygon->at(1).y), 2.5f);
+    EXPECT_FLOAT_EQ(std::abs(drawn.paths[3].polygon->at(1).x), 2.5f);
 }
 
 TEST(Axes, ThrowsForAnAxisOfLengthZero) {
