@@ -213,8 +213,7 @@ void PgrDoc::slotFileSaveAs() {
     const QString source = model_->files().size() > 1 ? chooseSaveAsSource() : getFileName();
     if (source.isEmpty()) return;
     QString target = source;
-    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverReport(target) ||
-        writesOverSettings(target) || writesOverInput(target))
+    if (!chooseSaveAsTarget(target) || qvx_qt_compareFileName(target, source) || writesOverKeptFile(target))
         return;
     if (!qvx_qt_copyFile(source, target, true)) {
         qvx_qt_errorMessage(source + QStringLiteral("\n\n") + tr("The file could not be copied to:") +
@@ -242,6 +241,10 @@ bool PgrDoc::writesOverSettings(const QString& path) {
 
 bool PgrDoc::writesOverInput(const QString& path) {
     return writesOverHeldFile(path, datFileName(), tr("This file holds the input data of the document."));
+}
+
+bool PgrDoc::writesOverKeptFile(const QString& path) {
+    return writesOverReport(path) || writesOverSettings(path) || writesOverInput(path);
 }
 
 void PgrDoc::moveSettings(const QString& path) {

@@ -180,7 +180,7 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
     ExportedPictures exported;
     for (std::size_t at = 0; at < pictures.size(); ++at) {
         const PictureFile& file = pictures[at];
-        const bool saved = !(view.document() && view.document()->writesOverReport(file.name)) && kept[at] &&
+        const bool saved = !(view.document() && view.document()->writesOverKeptFile(file.name)) && kept[at] &&
                            saveWhole(renderedPicture(view, *file.picture, exportRaster(*file.picture)), file.name);
         if (saved)
             ++exported.saved;

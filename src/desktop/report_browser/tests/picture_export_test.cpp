@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
@@ -19,6 +20,7 @@
 #include "pgrview/rtf_print.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/file_names.h"
 #include "report_files.h"
 #include "sample_report.h"
 
@@ -154,6 +156,31 @@ TEST_F(PictureExport, NoImageIsWrittenOverAReportOfTheDocument) {
     EXPECT_TRUE(contents(report.qpath()) == before) << "the report is left as it was";
     EXPECT_FALSE(QImage(base("link001.png")).isNull());
     EXPECT_FALSE(QImage(base("link003.png")).isNull());
+}
+
+TEST_F(PictureExport, NoImageIsWrittenOverTheInputOrSettingsFileOfTheDocument) {
+    const auto contents = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QString settings = qvx_qt_changeExtension(report.qpath(), QStringLiteral("pgr"));
+    for (const QString& held : {input, settings}) {
+        QFile file(held);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept text\n");
+    }
+    // The second image's name is a link to the input file, the third a hard link to the settings file.
+    ASSERT_TRUE(QFile::link(input, base("held002.png")));
+    ASSERT_EQ(::link(QFile::encodeName(settings).constData(), QFile::encodeName(base("held003.png")).constData()), 0);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exportPictures(view, base("held.png"), {1, 2, 3}).saved, 1);
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_NE(messages.find("This file holds the input data of the document."), std::string::npos) << messages;
+    EXPECT_NE(messages.find("This file holds the chapter settings of the document."), std::string::npos) << messages;
+    EXPECT_EQ(contents(input), "kept text\n");
+    EXPECT_EQ(contents(settings), "kept text\n");
+    EXPECT_FALSE(QImage(base("held001.png")).isNull());
 }
 
 // A link under one picture's name to the file of another picture of the same export was written through, so the

@@ -188,11 +188,11 @@ void PgrView::doFilePrint(int host) {
     dialog.setRtfEnabled(false);
     dialog.setDralixPAGEVisible(true);
     dialog.setDralixPAGEEnabled(document_->rpqModel()->reading.pageOffsetCount > 0);
-    // A file to print into is never one of the reports the window shows, under any of their names.
-    const auto writesOverReport = [&] {
-        return !printer->outputFileName().isEmpty() && document_->writesOverReport(printer->outputFileName());
+    // A file to print into is never one the document keeps, under any of their names.
+    const auto writesOverKeptFile = [&] {
+        return !printer->outputFileName().isEmpty() && document_->writesOverKeptFile(printer->outputFileName());
     };
-    if (dialog.exec() == 1 && !writesOverReport()) {
+    if (dialog.exec() == 1 && !writesOverKeptFile()) {
         applyPageLayout(*print_, pageLayout_.get());
         const bool rtf = isRtfOutput(printer->outputFileName());
         if (!rtf || startRtf(*view, printer->outputFileName())) {
@@ -228,7 +228,7 @@ void PgrView::exportTextPages() {
 }
 
 bool PgrView::exportToTxt(const QString& name, bool primitives) {
-    if (name.isEmpty() || !currentTextView_ || document_->writesOverReport(name))
+    if (name.isEmpty() || !currentTextView_ || document_->writesOverKeptFile(name))
         return false;
     print_->setLinesPerPage(unlimitedPage);
     print_->setColumnsPerPage(unlimitedPage);
@@ -271,10 +271,10 @@ void PgrView::exportPicturePages() {
         return;
     const int type = exporter.getCurType();
     if (!isRasterExport(type)) {
-        // The export program knows only the report it exports: any report of the document is refused here, as
+        // The export program knows only the report it exports: any file the document keeps is refused here, as
         // it is for the images.
         const QString output = qvx_qt_maskFileName(exporter.getPath(), false);
-        if (output.isEmpty() || !document_->writesOverReport(output))
+        if (output.isEmpty() || !document_->writesOverKeptFile(output))
             exporter.execExportAndShowErrorMessages(this);
         return;
     }

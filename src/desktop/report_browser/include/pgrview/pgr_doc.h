@@ -60,6 +60,9 @@ class PgrDoc : public QVX_QT_Document {
     /// Whether writing `path` would replace a report of the document (`isReport`); when it would, says so under
     /// the path.
     bool writesOverReport(const QString& path);
+    /// Whether writing `path` would replace a file the document keeps: a report (`writesOverReport`), its chapter
+    /// settings (`writesOverSettings`) or its input file (`writesOverInput`); when it would, says so.
+    bool writesOverKeptFile(const QString& path);
     /// The message that refuses to write `path` over a report of the document.
     static QString reportFileMessage(const QString& path);
     /// Whether `path` holds a report: one of the document's, or any other file that is a report, as through a
