@@ -37,7 +37,7 @@ PlacedColumns placeColumns(std::vector<SPALTE> records, float scale) {
 
 void fitWidth(SPALTE& record, int characters, int charWidth, float scale) {
     if (scale > 0 && characters > 0)
-        record.m_Breite = std::max(record.m_Breite, int(std::ceil(float((characters + 1) * charWidth) / scale)));
+        record.m_Breite = std::max(record.m_Breite, int(std::ceil(float(widthHolding(characters, charWidth)) / scale)));
 }
 
 void fitCaptions(std::span<SPALTE> records, int charWidth, float scale) {

@@ -17,13 +17,20 @@ namespace {
 
 using namespace SumBendText;
 
-/// The borders x0 to x8 of the eight columns: number, length, weight, weight per metre and diameter, then
-/// number, length and weight of the machined bars.
+/// The widths of the eight columns: number, length, weight, weight per metre and diameter, then number, length
+/// and weight of the machined bars.
+using Widths = std::array<int, 8>;
+/// The borders x0 to x8 of the eight columns.
 using Borders = std::array<int, 9>;
+/// The texts of one line of the table, each by the border it stands right-aligned against (1 to 8).
+using Cells = std::array<QString, 9>;
 
-Borders summaryBorders(const KoltModuleOptions& module) {
+Widths shippedWidths(const KoltModuleOptions& module) {
     const auto& width = module.summaryWidths;
-    const std::array<int, 8> widths{width[0], width[1], width[2], width[3], width[4], width[0], width[1], width[2]};
+    return {width[0], width[1], width[2], width[3], width[4], width[0], width[1], width[2]};
+}
+
+Borders bordersOf(const Widths& widths) {
     Borders x{};
     for (std::size_t at = 0; at < widths.size(); ++at)
         x[at + 1] = x[at] + widths[at];
@@ -39,10 +46,7 @@ struct SideSums {
 /// One grade's table, drawn from the current height down.
 class SummaryGradeTable {
   public:
-    SummaryGradeTable(CKoltDoc& doc, const Borders& x) : doc_(doc), page_(koltPage()), x_(x) {
-        for (std::size_t at = 1; at < x.size(); ++at)
-            c_[at] = (x[at - 1] + x[at]) / 2;
-    }
+    SummaryGradeTable(CKoltDoc& doc, const Widths& widths) : doc_(doc), page_(koltPage()), widths_(widths) {}
 
     void draw(const MATERIAL_TYP& grade, const std::vector<const STAB_TYP*>& types, const QString& suffix) {
         const int lineH = page_.g_LineHeight;
@@ -52,6 +56,12 @@ class SummaryGradeTable {
             page_.g_CurrentY -= 2 * lineH;
         if (kolt::summary::drawingDxf())
             doc_.DxfBeginBlock(0);
+        SideSums straight, bent;
+        std::vector<Cells> rows;
+        for (const STAB_TYP* type : types)
+            rows.push_back(rowCells(*type, straight, bent));
+        const std::vector<Cells> totals = totalCells(straight, bent);
+        placeColumns(rows, totals);
         const int start = page_.g_CurrentY;
         y_[0] = start + a_;
         centredInside(caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix, x_[4],
@@ -60,13 +70,12 @@ class SummaryGradeTable {
         drawCaptions(start - 3 * lineH);
         int y = start - 5 * lineH - lineH / 2;
         y_[2] = y;
-        SideSums straight, bent;
-        for (const STAB_TYP* type : types) {
+        for (const Cells& row : rows) {
             y -= lineH;
-            drawRow(*type, y, straight, bent);
+            drawCells(row, y);
         }
         y_[3] = y - a_;
-        y = drawTotals(y - lineH, straight, bent);
+        y = drawTotals(y - lineH, totals);
         y_[5] = y - a_;
         drawFrame();
         page_.g_CurrentY = y_[5];
@@ -111,48 +120,88 @@ class SummaryGradeTable {
         }
     }
 
-    void drawRow(const STAB_TYP& type, int y, SideSums& straight, SideSums& bent) {
-        rightAt(kolt::printedText(type.m_Gewicht, "%1.3f"), 4, y);
-        rightAt(doc_.FormatDiameter(0, type), 5, y);
+    /// Each column as wide as its shipped width or as its widest text needs, the columns after it moved right.
+    void placeColumns(const std::vector<Cells>& rows, const std::vector<Cells>& totals) {
+        Widths widths = widths_;
+        for (std::size_t column = 0; column < widths.size(); ++column) {
+            int widest = 0;
+            for (const auto* lines : {&rows, &totals})
+                for (const Cells& line : *lines)
+                    widest = std::max(widest, int(line[column + 1].size()));
+            widths[column] = kolt::summary::columnWidthFor(widths[column], widest, a_);
+        }
+        x_ = bordersOf(widths);
+        for (std::size_t at = 1; at < x_.size(); ++at)
+            c_[at] = (x_[at - 1] + x_[at]) / 2;
+        page_.g_TableWidth = x_.back();
+    }
+
+    void drawCells(const Cells& cells, int y) {
+        for (std::size_t border = 1; border < cells.size(); ++border)
+            if (!cells[border].isEmpty())
+                rightAt(cells[border], border, y);
+    }
+
+    Cells rowCells(const STAB_TYP& type, SideSums& straight, SideSums& bent) const {
+        Cells cells;
+        cells[4] = kolt::printedText(type.m_Gewicht, "%1.3f");
+        cells[5] = doc_.FormatDiameter(0, type);
         const bool countPositions = !caption(positions).isEmpty();
         if (type.m_LaengeGerade > 0)
-            drawSide(type, type.m_LaengeGerade, countPositions ? type.m_PositionenGerade : type.m_AnzahlGerade, 0, y,
-                     straight);
+            sideCells(type, type.m_LaengeGerade, countPositions ? type.m_PositionenGerade : type.m_AnzahlGerade, 0,
+                      cells, straight);
         if (type.m_LaengeGebogen > 0)
-            drawSide(type, type.m_LaengeGebogen, countPositions ? type.m_PositionenGebogen : type.m_AnzahlGebogen, 5, y,
-                     bent);
+            sideCells(type, type.m_LaengeGebogen, countPositions ? type.m_PositionenGebogen : type.m_AnzahlGebogen, 5,
+                      cells, bent);
+        return cells;
     }
 
     /// `length` is a sum of the bar schedule, in the list's unit as its rows printed it: inches in inch mode.
-    void drawSide(const STAB_TYP& type, double length, int count, std::size_t side, int y, SideSums& sums) {
-        rightAt(QString::number(count), 1 + side, y);
-        const QString shown = doc_.FormatLength(1, length);
-        rightAt(shown, 2 + side, y);
-        const QString weight =
-            doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(shown)));
-        rightAt(weight, 3 + side, y);
+    void sideCells(const STAB_TYP& type, double length, int count, std::size_t side, Cells& cells,
+                   SideSums& sums) const {
+        cells[1 + side] = QString::number(count);
+        cells[2 + side] = doc_.FormatLength(1, length);
+        cells[3 + side] =
+            doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, kolt::leadingDouble(cells[2 + side])));
         sums.count += count;
-        sums.weight += kolt::leadingDouble(weight);
+        sums.weight += kolt::leadingDouble(cells[3 + side]);
+    }
+
+    /// The total lines: the sums of both sides, with the caption "total" standing left in each length column, then
+    /// the grand total and, for copies of the plan, their total, each in the last column.
+    std::vector<Cells> totalCells(const SideSums& straight, const SideSums& bent) const {
+        Cells sides;
+        sides[1] = QString::number(straight.count);
+        sides[2] = sides[7] = caption(total);
+        sides[3] = doc_.FormatNumber(1, straight.weight);
+        sides[6] = QString::number(bent.count);
+        sides[8] = doc_.FormatNumber(1, bent.weight);
+        std::vector<Cells> lines{sides, Cells{}};
+        const double both = straight.weight + bent.weight;
+        lines.back()[8] = doc_.FormatNumber(1, both);
+        if (doc_.m_PlanMultiplier > 1) {
+            lines.emplace_back();
+            lines.back()[8] = doc_.FormatNumber(1, doc_.m_PlanMultiplier * both);
+        }
+        return lines;
     }
 
     /// The total lines from `y` down; the height of the last.
-    int drawTotals(int y, const SideSums& straight, const SideSums& bent) {
+    int drawTotals(int y, const std::vector<Cells>& totals) {
         const int lineH = page_.g_LineHeight;
-        text(caption(total), x_[1] + a_, y, Align::left);
-        text(caption(total), x_[6] + a_, y, Align::left);
-        rightAt(QString::number(straight.count), 1, y);
-        rightAt(doc_.FormatNumber(1, straight.weight), 3, y);
-        rightAt(QString::number(bent.count), 6, y);
-        rightAt(doc_.FormatNumber(1, bent.weight), 8, y);
+        const Cells& sides = totals.front();
+        text(sides[2], x_[1] + a_, y, Align::left);
+        text(sides[7], x_[6] + a_, y, Align::left);
+        for (const std::size_t border : {1u, 3u, 6u, 8u})
+            rightAt(sides[border], border, y);
         y_[4] = y - a_;
         y -= lineH;
-        const double both = straight.weight + bent.weight;
-        captionAndSum(caption(totalAmount), doc_.FormatNumber(1, both), y);
-        if (doc_.m_PlanMultiplier > 1) {
+        captionAndSum(caption(totalAmount), totals[1][8], y);
+        if (totals.size() > 2) {
             y -= lineH;
             captionAndSum(CKoltDoc::listText(doc_.m_aSteelListTexts, SteelListText::number) +
                               kolt::printedText(doc_.m_PlanMultiplier, "%4i"),
-                          doc_.FormatNumber(1, doc_.m_PlanMultiplier * both), y);
+                          totals[2][8], y);
         }
         return y;
     }
@@ -186,7 +235,8 @@ class SummaryGradeTable {
 
     CKoltDoc& doc_;
     PageGeometry& page_;
-    const Borders& x_;
+    const Widths& widths_;
+    Borders x_{};
     Borders c_{};
     std::array<int, 6> y_{};
     const int a_ = kolt::summary::textMargin();
@@ -201,14 +251,14 @@ void CKoltDoc::OutputSummaryBendingList(const QString& titleSuffix, int gradeInd
     kolt::summary::startTable(*this);
     SetTextSize(2);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
-    const Borders x = summaryBorders(module);
-    koltPage().g_TableWidth = x.back();
+    const Widths widths = shippedWidths(module);
+    koltPage().g_TableWidth = bordersOf(widths).back();
     kolt::summary::newPage(*this);
     PrintPageHead();
     PrintRemarks(1);
     kolt::summary::forEachBarGrade(*this, gradeIndex, true, module.g_alleDurchmesser != 0,
                                    [&](const MATERIAL_TYP& grade, const std::vector<const STAB_TYP*>& types) {
-                                       SummaryGradeTable(*this, x).draw(grade, types, titleSuffix);
+                                       SummaryGradeTable(*this, widths).draw(grade, types, titleSuffix);
                                        OutputPicture();
                                        if (kolt::summary::drawingDxf())
                                            DxfEndBlockAndInsert();

@@ -2,6 +2,8 @@
 
 #include "export/summary_drawing.h"
 
+#include <algorithm>
+
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/display_list.h"
@@ -34,6 +36,11 @@ void newPage(CKoltDoc& doc) {
 
 int textMargin() {
     return koltPage().g_CharHeight / 3;
+}
+
+int columnWidthFor(int shipped, int characters, int margin) {
+    return characters > 0 ? std::max(shipped, widthHolding(characters, printedCharWidth(koltPage())) + margin)
+                          : shipped;
 }
 
 bool drawingDxf() {

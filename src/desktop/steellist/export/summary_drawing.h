@@ -22,6 +22,9 @@ void startTable(CKoltDoc& doc);
 void newPage(CKoltDoc& doc);
 /// A third of the table text height, the margin of texts from their column borders.
 int textMargin();
+/// `shipped`, or, where a text of `characters` characters standing `margin` inside one of the column's lines would
+/// come nearer to the other line than a blank, the width that holds it so (measured as `widthHolding` does).
+int columnWidthFor(int shipped, int characters, int margin);
 /// Whether a DXF export is drawing.
 bool drawingDxf();
 

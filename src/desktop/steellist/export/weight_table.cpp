@@ -2,6 +2,7 @@
 // in the columns and order of the "SummeBiegeListe2/SummaryBendingList2" layout.
 
 #include <algorithm>
+#include <map>
 #include <optional>
 
 #include "document/kolt_doc.h"
@@ -56,6 +57,34 @@ WeightColumns weightColumns(const TableLayout& layout) {
     return table;
 }
 
+/// The texts of one line of a grade's table, by column.
+using WeightCells = std::map<std::size_t, QString>;
+
+/// A total under a column: its sum right-aligned in the column, its caption right-aligned in the column before it,
+/// where the line has room to its left, or, under the first column, left-aligned in the one after it.
+struct TotalLine {
+    std::size_t column;
+    QString caption, sum;
+};
+
+/// `table` with each column as wide as its width or as the widest of its texts in `lines` needs, `margin` from its
+/// right line; the columns after a widened one move right.
+WeightColumns widened(const WeightColumns& shipped, const std::vector<WeightCells>& lines, int margin) {
+    WeightColumns table = shipped;
+    int moved = 0;
+    for (std::size_t column = 1; column < table.columns.size(); ++column) {
+        int widest = 0;
+        for (const WeightCells& line : lines)
+            if (const auto cell = line.find(column); cell != line.end())
+                widest = std::max(widest, int(cell->second.size()));
+        const int width = shipped.right(column) - shipped.left(column);
+        if (width > 0)
+            moved += kolt::summary::columnWidthFor(width, widest, margin) - width;
+        table.columns[column].m_Breite += moved;
+    }
+    return table;
+}
+
 /// A sum of lengths as their rows printed them, in the form that `FormatLength` takes: millimetres go back to
 /// metres, which it prints as millimetres again; metres and inches stay as they are.
 double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
@@ -65,7 +94,7 @@ double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
 
 class WeightGradeTable {
   public:
-    WeightGradeTable(CKoltDoc& doc, const WeightColumns& table) : doc_(doc), page_(koltPage()), table_(table) {}
+    WeightGradeTable(CKoltDoc& doc, const WeightColumns& shipped) : doc_(doc), page_(koltPage()), shipped_(shipped) {}
 
     void draw(const std::vector<const STAB_TYP*>& types, const QString& suffix) {
         DxfContext& dxf = koltDxf();
@@ -77,6 +106,16 @@ class WeightGradeTable {
             page_.g_CurrentY -= 2 * lineH;
         if (kolt::summary::drawingDxf())
             doc_.DxfBeginBlock(0);
+        double lengthSum = 0, weightSum = 0;
+        std::vector<WeightCells> rows;
+        for (const STAB_TYP* type : types)
+            rows.push_back(rowCells(*type, lengthSum, weightSum));
+        const std::vector<TotalLine> totals = totalLines(lengthSum, weightSum);
+        std::vector<WeightCells> lines = rows;
+        for (const TotalLine& total : totals)
+            lines.push_back({{total.column, total.sum}});
+        table_ = widened(shipped_, lines, page_.g_CharHeight);
+        page_.g_TableWidth = table_.width();
         doc_.PrintTextFile(true, doc_.m_aListHeadFile[weightListKind]);
 
         // Every text of the table on the text layer, its title too, so that hiding the frames hides no text; the
@@ -92,16 +131,13 @@ class WeightGradeTable {
         doc_.DrawHorizontalLine(y1);
         page_.g_CurrentY = y1 - lineH / 3;
         drawCaptions();
-        double lengthSum = 0, weightSum = 0;
-        for (const STAB_TYP* type : types)
-            drawRow(*type, lengthSum, weightSum);
+        for (const WeightCells& row : rows)
+            drawCells(row);
         const int underRows = page_.g_CurrentY;
         doc_.DrawHorizontalLine(underRows);
         page_.g_CurrentY -= lineH / 3;
-        if (const auto column = table_.shown(lengthRole))
-            drawTotal(*column, caption(lengthTotal), doc_.FormatLength(1, lengthToFormat(doc_.m_Options, lengthSum)));
-        if (const auto column = table_.shown(weightRole))
-            drawTotal(*column, caption(weightTotal), doc_.FormatNumber(1, weightSum));
+        for (const TotalLine& total : totals)
+            drawTotal(total);
         const int bottom = page_.g_CurrentY;
         doc_.DrawHorizontalLine(bottom);
         kolt::summary::frameLine(doc_, 0, y0, bottom);
@@ -141,46 +177,63 @@ class WeightGradeTable {
         doc_.DrawText(table_.right(column) - page_.g_CharHeight, page_.g_CurrentY);
     }
 
-    void drawRow(const STAB_TYP& type, double& lengthSum, double& weightSum) {
+    WeightCells rowCells(const STAB_TYP& type, double& lengthSum, double& weightSum) const {
+        WeightCells cells;
         // The bar schedule sums its lengths in the list's unit, inches in inch mode, as its rows printed them.
         const QString length = doc_.FormatLength(1, type.m_LaengeGerade + type.m_LaengeGebogen);
         const double printedLength = kolt::leadingDouble(length);
-        if (const auto column = table_.shown(diameterRole))
-            cell(*column, doc_.FormatDiameter(0, type));
-        if (const auto column = table_.shown(metreWeightRole))
-            cell(*column, kolt::printedText(type.m_Gewicht, "%1.3f"));
+        if (const auto column = shipped_.shown(diameterRole))
+            cells[*column] = doc_.FormatDiameter(0, type);
+        if (const auto column = shipped_.shown(metreWeightRole))
+            cells[*column] = kolt::printedText(type.m_Gewicht, "%1.3f");
         if (printedLength > 0) {
-            if (const auto column = table_.shown(lengthRole)) {
-                cell(*column, length);
+            if (const auto column = shipped_.shown(lengthRole)) {
+                cells[*column] = length;
                 lengthSum += printedLength;
             }
-            if (const auto column = table_.shown(weightRole)) {
-                const QString weight =
-                    doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, printedLength));
-                cell(*column, weight);
-                weightSum += kolt::leadingDouble(weight);
+            if (const auto column = shipped_.shown(weightRole)) {
+                cells[*column] = doc_.FormatNumber(1, kolt::summary::printedLengthWeight(doc_, type, printedLength));
+                weightSum += kolt::leadingDouble(cells[*column]);
             }
         }
+        return cells;
+    }
+
+    /// The total lines of the shown length and weight columns.
+    std::vector<TotalLine> totalLines(double lengthSum, double weightSum) const {
+        std::vector<TotalLine> lines;
+        if (const auto column = shipped_.shown(lengthRole))
+            lines.push_back(
+                {*column, caption(lengthTotal), doc_.FormatLength(1, lengthToFormat(doc_.m_Options, lengthSum))});
+        if (const auto column = shipped_.shown(weightRole))
+            lines.push_back({*column, caption(weightTotal), doc_.FormatNumber(1, weightSum)});
+        return lines;
+    }
+
+    void drawCells(const WeightCells& cells) {
+        for (const auto& [column, text] : cells)
+            cell(column, text);
         page_.g_CurrentY -= page_.g_LineHeight;
     }
 
-    void drawTotal(std::size_t column, const QString& text, const QString& sum) {
-        if (column == 1) {
+    void drawTotal(const TotalLine& line) {
+        if (line.column == 1) {
             doc_.SetTextAlignment(int(Align::left), topAligned);
-            doc_.m_TextBuffer = text;
-            doc_.DrawText(table_.right(column), page_.g_CurrentY);
+            doc_.m_TextBuffer = line.caption;
+            doc_.DrawText(table_.right(line.column), page_.g_CurrentY);
             doc_.SetTextAlignment(int(Align::right), topAligned);
         } else {
-            doc_.m_TextBuffer = text;
-            doc_.DrawText(table_.right(column - 1) - page_.g_CharHeight, page_.g_CurrentY);
+            doc_.m_TextBuffer = line.caption;
+            doc_.DrawText(table_.right(line.column - 1) - page_.g_CharHeight, page_.g_CurrentY);
         }
-        cell(column, sum);
+        cell(line.column, line.sum);
         page_.g_CurrentY -= page_.g_LineHeight;
     }
 
     CKoltDoc& doc_;
     PageGeometry& page_;
-    const WeightColumns& table_;
+    const WeightColumns& shipped_;
+    WeightColumns table_;
 };
 
 }  // namespace

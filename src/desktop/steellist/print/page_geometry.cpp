@@ -16,6 +16,10 @@ int printedCharWidth(const PageGeometry& page) {
     return int(std::ceil(advance * page.g_CharHeight));
 }
 
+int widthHolding(int characters, int charWidth) {
+    return (characters + 1) * charWidth;
+}
+
 void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2) {
     const QRectF& area = measures.area;
     page.g_CharsPerLine = measures.columns - 1;

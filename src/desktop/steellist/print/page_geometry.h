@@ -43,6 +43,10 @@ PageGeometry& koltPage();
 /// column fitted to it would be needlessly wide.
 int printedCharWidth(const PageGeometry& page);
 
+/// The width that holds a text of `characters` characters of width `charWidth` with one character of room beside
+/// it, so that it never touches the text of the next column.
+int widthHolding(int characters, int charWidth);
+
 /// Sets the page values of `page` from `measures` and the two text-size factors of the options; the drawing
 /// position is left as it is.
 void applyPageMeasures(PageGeometry& page, const PageMeasures& measures, float sizeFactor1, float sizeFactor2);

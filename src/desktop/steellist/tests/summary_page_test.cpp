@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTest>
 
 #include "plugin/kolt_module_plugin.h"
@@ -15,9 +16,10 @@ namespace {
 
 class SummaryTablesInTheBrowser : public SteelListTest {
   protected:
-    /// The words of the report of the bar list `bars`, with the summary bending list and no bending list, printed
-    /// to PDF.
-    std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name) {
+    /// The words of the report of the bar list `bars`, with the summary bending list, the weight table when asked
+    /// for, and no bending list, printed to PDF.
+    std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name,
+                                            bool weightTable = false) {
         const QString list =
             writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + bars + "ENDE\n").c_str());
         EXPECT_TRUE(plugin.openFile(list)) << dialogs.messages.join('|').toStdString();
@@ -25,6 +27,7 @@ class SummaryTablesInTheBrowser : public SteelListTest {
         if (!opened)
             return {};
         koltModuleOptions().g_SummeBiegeListe = 1;
+        koltModuleOptions().g_SummeBiegeListe2 = weightTable ? 1 : 0;
         opened->m_Options.m_Biegeliste = 0;
         EXPECT_TRUE(opened->RebuildReport());
         std::vector<PrintedWord> words;
@@ -64,7 +67,8 @@ TEST_F(SummaryTablesInTheBrowser, FollowTheBarScheduleAndTheSpacerList) {
     const int pages = view.pageCount();
     // Each grade's summary bending list and weight table, and the spacer table.
     int pictures = 0;
-    for (int page = 1; page <= pages; ++page) pictures += int(view.exportLines(page, false).filter("Picture:").size());
+    for (int page = 1; page <= pages; ++page)
+        pictures += int(view.exportLines(page, false).filter("Picture:").size());
     EXPECT_EQ(pictures, 5);
     const int summary = pageWithPicture(view, pages, QStringLiteral("Picture:"));
     ASSERT_GT(summary, 0);
@@ -154,6 +158,41 @@ TEST_F(SummaryTablesInTheBrowser, TheCaptionsStandInsideTheFrame) {
             EXPECT_GT(word.left, frameLeft) << word.text.toStdString();
             EXPECT_LT(word.right, frameRight) << word.text.toStdString();
         }
+}
+
+// A number wider than its column widens the column and moves the columns after it: 100,000 bars of 12 m ran
+// "1200000.00" and "5796000.000" (4.830 kg/m times 1,200,000 m) together with the numbers beside them in the summary
+// bending list and the weight table.
+TEST_F(SummaryTablesInTheBrowser, NumbersWiderThanTheirColumnsWidenThem) {
+    useShippedProfile();
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    // 100,000 bars of d28 at 4.830 kg/m straight and as many machined, 12 m each.
+    const std::vector<PrintedWord> words =
+        printedSummary(*plugin, "P 1 100000 28 12.0\nP 2 100000 28 12.0\nBGFM A3 - - 0.5 11.0 0.5\n", "wide", true);
+    delete plugin;
+    const auto count = [&](const char* text) {
+        return std::ranges::count_if(words, [&](const PrintedWord& word) { return word.text == QLatin1String(text); });
+    };
+    // Each number a word of its own, a blank at least from the next: the bar schedule's two rows and the summary
+    // bending list's two sides, the schedule's total and the weight table's row and total.
+    EXPECT_GE(count("1200000.00"), 4);
+    EXPECT_GE(count("2400000.00"), 3);
+    const QRegularExpression number(QStringLiteral("^[0-9]+(\\.[0-9]+)?$"));
+    const QRegularExpression digitsAndPoints(QStringLiteral("^[0-9.]+$"));
+    const QRegularExpression date(QStringLiteral("^[0-9]{2}\\.[0-9]{2}\\.[0-9]{4}$"));
+    for (const PrintedWord& word : words) {
+        if (digitsAndPoints.match(word.text).hasMatch() && !date.match(word.text).hasMatch()) {
+            EXPECT_TRUE(number.match(word.text).hasMatch()) << word.text.toStdString() << " are numbers run together";
+        }
+    }
+    for (const PrintedWord& word : words)
+        for (const PrintedWord& other : words)
+            if (number.match(word.text).hasMatch() && number.match(other.text).hasMatch() && word.page == other.page &&
+                std::abs(word.top - other.top) < 1.0 && word.left < other.left) {
+                const double blank = 0.6 * (word.bottom - word.top) / 1.16;
+                EXPECT_GE(other.left - word.right, 0.9 * blank)
+                    << word.text.toStdString() << " runs into " << other.text.toStdString();
+            }
 }
 
 }  // namespace
