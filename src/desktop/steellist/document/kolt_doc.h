@@ -171,6 +171,7 @@ class CKoltDoc : public CDocument {
 
     // The module INI, the options and the table layouts.
     void KoltIniLesen();
+    /// The options of the language file; a list that asks for BVBS records keeps them on.
     void ReadOptions();
     /// Fills layout table `which` from its section of the language file; text-size mode 1 scales the widths
     /// by the text-size factor, mode 0 adds the two factor records of a bending list.
@@ -613,6 +614,7 @@ class CKoltDoc : public CDocument {
     QString m_SteelListBaseName;  ///< the steel list's file name without folder and extension
     QString m_DrawingName;
     bool m_DoubledMeshLength = false;  ///< stock meshes are twice as long as the catalogue says
+    bool m_ListAsksForBvbs = false;    ///< the list asks for BVBS records itself ("ECHO BVBS JA")
     bool m_ShapesPresent = false;      ///< the list has bending shapes
     bool m_VersionSeen = false;
 

@@ -133,11 +133,8 @@ int CKoltDoc::PrepareAfterRead() {
     ReadListLayouts();
     // The column widths follow the longest marks, which are known only now that the list is read.
     buildColumnRecords();
-    // A list that asks for BVBS records ("ECHO BVBS JA") gets them, whatever the profile says.
-    const bool listAsksForBvbs = m_Options.m_BewehrungsdatenBVBS == 1;
+    m_ListAsksForBvbs = m_Options.m_BewehrungsdatenBVBS == 1;
     ReadOptions();
-    if (listAsksForBvbs)
-        m_Options.m_BewehrungsdatenBVBS = 1;
     MarkOverlengthPositions();
     SumWeightsBySteelGrade();
     return 1;

@@ -108,7 +108,9 @@ void CKoltDoc::ReadOptions() {
     o.m_BendingshapeMmMatte = number(mesh, "Bendingshape_mm", "-1");
     o.m_NeueSeiteML = number(options, "neueSeiteML/NewPageML", "1");
     o.m_NeueSeiteGrafik = number(options, "neueSeiteGrafik/NewPageGraphic", "1");
-    o.m_BewehrungsdatenBVBS = number(options, "BewehrungsdatenBVBS/ReinforcementBVBS", "0");
+    // A list that asks for BVBS records gets them, whatever the language file says, also after a language switch.
+    const int bvbs = number(options, "BewehrungsdatenBVBS/ReinforcementBVBS", "0");
+    o.m_BewehrungsdatenBVBS = m_ListAsksForBvbs ? 1 : bvbs;
     o.m_XEisenLaengeWinkel = number(options, "XEisenLaengeWinkel/XBarsLengthAngle", "1");
     o.m_BLZusatzStab = number(bar, "BLZusatz/BLAdition", "0");
     o.m_BLZusatzMatte = number(mesh, "BLZusatz/BLAdition", "0");

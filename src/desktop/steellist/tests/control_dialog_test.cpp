@@ -310,4 +310,39 @@ TEST_F(ControlDialog, OkLeavesTheBvbsSwitchOfTheLanguageFileToTheListsThatDoNotA
     }
 }
 
+// A list that asks for BVBS records itself keeps them when the language is switched in the dialog: the options of
+// the new language file, which held 0, switched them off, and the list closed without its BVBS file.
+TEST_F(ControlDialog, AListThatAsksForBvbsRecordsKeepsThemAcrossALanguageSwitch) {
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString bvbs = QStringLiteral("BewehrungsdatenBVBS/ReinforcementBVBS");
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString asking = list(QStringLiteral("asking.klt"),
+                                QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\nPLNR 7\n"
+                                               "P 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n"));
+    ASSERT_TRUE(plugin->openFile(asking));
+    const QString english = CKoltDoc::getDocument(asking, false)->m_strLanguageFile;
+    QString german = english;
+    german.replace(QStringLiteral("Kolt.001"), QStringLiteral("Kolt.000"));
+    ASSERT_NE(german, english);
+    for (const QString& file : {english, german})
+        writeIniString(options, bvbs, QStringLiteral("0"), file);
+    {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            auto* languages = dialog->findChild<QComboBox*>("ctl_1130");
+            const int index = languages->findText("deutsch");
+            languages->setCurrentIndex(index);
+            emit languages->activated(index);
+            EXPECT_TRUE(box(dialog, 1063)->isChecked()) << "the list's own records are shown";
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = asking;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    EXPECT_EQ(CKoltDoc::getDocument(asking, false)->m_strLanguageFile, german);
+    EXPECT_EQ(readIniValue(options, bvbs, "@", german), QStringLiteral("0"));
+    QFile::remove(folder.filePath("asking.abs"));
+    ASSERT_TRUE(plugin->closeFile(asking));
+    EXPECT_TRUE(QFileInfo(folder.filePath("asking.abs")).isFile()) << "the list wrote its BVBS records";
+}
+
 }  // namespace
