@@ -1027,6 +1027,31 @@ TEST_F(ReportWindow, ATextExportRefusesToWriteOverTheReport) {
     }
 }
 
+// Nor of the document's input file, through a link under the export's name.
+TEST_F(ReportWindow, ATextExportRefusesToWriteOverTheInputFile) {
+    PgrView* window = open(plain);
+    textView(window)->setPageCountForTest(2);
+    const QString input = qvx_qt_changeExtension(plain.qpath(), QStringLiteral("dat"));
+    const QByteArray kept = "PROG TEMPLATE\n";
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(kept), kept.size());
+    }
+    QTemporaryDir folder;
+    const QString link = folder.filePath("input.txt");
+    ASSERT_TRUE(QFile::link(input, link));
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(window->exportToTxt(link, false));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("This file holds the input data of the document."),
+              std::string::npos);
+    QFile file(input);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), kept);
+    file.close();
+    QFile::remove(input);
+}
+
 TEST_F(ReportWindow, ATextExportTakesNoOtherInputWhileItRuns) {
     PgrView* window = open(plain);
     textView(window)->setPageCountForTest(3);
