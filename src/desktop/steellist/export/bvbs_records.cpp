@@ -482,6 +482,35 @@ float pictureLength(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& point
     return points[k - 1].value;
 }
 
+/// The slot from which the picture takes the value that a variant gives in slot `given`.
+std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
+    const bool radius =
+        (shape.shapeNumber == radiusCornerShape && given == 2) || (shape.shapeNumber == arcShape && given == 1);
+    if (!radius)
+        return given;
+    // A radius stands in the fifth slot under BS, in the sixth under the other norms.
+    return shape.flags[4] == 0 ? 4 : 5;
+}
+
+/// The length of a chord that a variant gives with its own values, where these may round to the picture's: of the
+/// half circle of "D3A" on its radius c, a twenty-fourth of a turn, and of the arc "67" on its radius, a
+/// twenty-fourth of the arc. The ring of "E3" follows its diameter only as drawn.
+float variantChordLength(const RecordSource& source) {
+    constexpr float chordsPerHalfTurn = 12;
+    constexpr float chordsPerArc = 24;
+    switch (source.input.shape->shapeNumber) {
+        case sBarWithCircleShape:
+            return 2 * source.value(2) * std::sin(pi / chordsPerHalfTurn / 2);
+        case arcShape: {
+            const BIEGEFORM& shape = *source.input.shape;
+            const float radius = shape.flags[1] == variableFlag ? source.value(1) : shape.values[drawnSlot(shape, 1)];
+            return radius > 0 ? 2 * radius * std::sin(source.value(0) / radius / chordsPerArc / 2) : shortestLeg;
+        }
+        default:
+            return shortestLeg;
+    }
+}
+
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
 /// gives a leg that no machine can bend as the picture bends it.
 std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& source) {
@@ -501,6 +530,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         const bool drawn = drawnAs >= shortestLeg;
         // Left out, they would leave the bar without its arc, or send it straight on.
         if (chord && !drawn)
+            return Unbendable::shortChords;
+        // A variant whose own chords round to the picture's may still be too short to bend, as the same bar alone.
+        if (chord && source.row != nullptr && variantChordLength(source) < shortestLeg)
             return Unbendable::shortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
@@ -620,16 +652,6 @@ constexpr DrawnValue drawnValues[] = {
     {29, 2},
     {32, 0},
 };
-
-/// The slot from which the picture takes the value that a variant gives in slot `given`.
-std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
-    const bool radius =
-        (shape.shapeNumber == radiusCornerShape && given == 2) || (shape.shapeNumber == arcShape && given == 1);
-    if (!radius)
-        return given;
-    // A radius stands in the fifth slot under BS, in the sixth under the other norms.
-    return shape.flags[4] == 0 ? 4 : 5;
-}
 
 /// A slope that the picture draws from two values of the first variant, and that the bends at its ends follow: a
 /// height over a run, or over the inclined leg itself ("B3", "25", "C1", "15", "C2", "26", "C3" and "46").

@@ -730,6 +730,39 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
     }
 }
 
+// The chords of a variant were taken as the picture's where both round to the same millimetres: beside a "D3A" of
+// c 38.4 mm, whose chords are 10.02 mm, one of 38.3, whose own are 9.998 and which alone has no record, went to the
+// machine as chords of 10 mm, and so did an arc "67" of 239.8 mm on 100, chords of 9.988 mm, beside one of 240.2.
+// Such a variant is named as the same bar alone is.
+TEST_F(BvbsFile, NamesAVariantWhoseOwnChordsAreTooShortToBend) {
+    const struct {
+        const char* shape;  ///< with %1 for the varying value
+        const char* slot;
+        const char* first;
+        const char* other;
+        int chords;  ///< of 10 mm, that the first variant sends
+    } cases[] = {
+        {"D3A - - 0.5 0.6 %1 30", "3", "0.0384", "0.0383", 12},
+        {"67 - - %1 0.1", "1", "0.2402", "0.2398", 24},
+    };
+    const QString named = QStringLiteral(
+        "Position %1: its arc or ring is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has "
+        "no record of it.");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shape);
+        dialogs.messages.clear();
+        const QString shape = QLatin1String(c.shape);
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1\nVAX %2\nVAXL 2 3 %3\nVAXL 2 3 %4\nP 9 2 12 3\nBGFM %5\n")
+                          .arg(shape.arg(QLatin1String(c.first)), QLatin1String(c.slot), QLatin1String(c.first),
+                               QLatin1String(c.other), shape.arg(QLatin1String(c.other))));
+        EXPECT_EQ(geometryOf(file, "8.1").count("l10@"), c.chords) << file.toStdString();
+        EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
+        EXPECT_FALSE(file.contains("@p9@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages, (QStringList{named.arg(8), named.arg(9)}));
+    }
+}
+
 // A leg shorter than 10 mm is left out of the record, and its bend went with it, so that the legs on either side met
 // at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
 // of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
