@@ -666,13 +666,13 @@ constexpr DrawnSlope drawnSlopes[] = {
     {20, 2, 0, true},  {21, 2, 1, false}, {22, 3, 1, true}, {23, 2, 1, false}, {24, 3, 1, true},
 };
 
-/// The slope's angle in whole degrees, as the bends at its ends are sent; an inclined leg of none has none.
+/// The slope's angle in whole degrees, rounded as the bends at its ends are sent; an inclined leg of none has none.
 int slopeDegrees(const DrawnSlope& slope, float height, float other) {
     if (!slope.overLeg)
-        return roundToInt(std::atan2(height, other) * halfTurn / pi);
+        return wholeDegrees(std::atan2(height, other) * halfTurn / pi);
     if (other == 0)
         return 0;
-    return roundToInt(std::asin(std::clamp(height / other, -1.0f, 1.0f)) * halfTurn / pi);
+    return wholeDegrees(std::asin(std::clamp(height / other, -1.0f, 1.0f)) * halfTurn / pi);
 }
 
 /// How the bends of a shape follow its angle in slot `slot`: the bend sent is `perDegree` times the angle plus

@@ -961,6 +961,8 @@ TEST_F(BvbsFile, ComparesAVariantsBendNearHalfADegreeAsTheBendSent) {
         {"B4 - - 0.3 0.5 0.4 0.2 %1", "5", "134.4988", "134.49", "@Gl300@w-44@", false},
         {"D3 - - 0.5 0.6 0.7 %1", "4", "29.003", "29.01", "@Gl500@w-75@", false},
         {"D3 - - 0.5 0.6 0.7 %1", "4", "29", "29.0001", "@Gl500@w-76@", true},
+        // So was a slope: a "C1" rising 26.4999 degrees, sent as 27, took along a variant of 26.4, sent alone as 26.
+        {"C1 - - 1.0 0.5 %1", "3", "0.2492897", "0.2482022", "@Gl1000@w-26@", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.other);
