@@ -277,15 +277,19 @@ bool hasTwoLegEndHook(const BIEGEFORM& shape) {
     return shape.endHookType == 4 && drawsHooks(shape.shapeNumber) && !straightEnds;
 }
 
-/// The turn in whole degrees from the tangent at the end of the arc that ends at point `k` into the segment after
-/// it, or into the tangent of the arc after it: 0 where the bar runs on from the arc.
-int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
+/// The turn in degrees from the tangent at the end of the arc that ends at point `k` into the segment after it, or
+/// into the tangent of the arc after it: 0 where the bar runs on from the arc.
+float kinkAfterArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
     const float into = barDirectionAt(points, k, shape);
     const float outOf = barDirectionAt(points, k + 1, shape);
     if (into <= notSet || outOf <= notSet)
         return 0;
-    const float turn = turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2;
-    return withinHalfTurn(roundToInt(turn));
+    return turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2;
+}
+
+/// That turn in whole degrees, within a half turn either way.
+int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
+    return withinHalfTurn(roundToInt(kinkAfterArc(points, k, shape)));
 }
 
 /// A turn within a half turn either way in whole degrees, as the bend is sent. The drawn points give a turn of
@@ -543,8 +547,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                 record.decimal_field('w', start.arcAngle, 1);
                 pending.afterArc(turnOutOfArc(points, k, shape));
             } else {
-                // An arc too short to send turns the bar all the same, as a bend of the leg before it.
-                pending.leaveOut(-start.arcAngle);
+                // An arc too short to send turns the bar all the same, with the kink at its end, as a bend of the
+                // leg before it.
+                pending.leaveOut(kinkAfterArc(points, k, shape) - start.arcAngle);
             }
             continue;
         }

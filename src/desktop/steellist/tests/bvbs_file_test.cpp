@@ -791,6 +791,12 @@ TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
         {"BGFM X1 - - 1.0 0.004 0.004 1.0\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1.003752 0.001388 0\n"
          "BGKO 1.006789 0.003991 0\nBGKO 1.493124 0.877763 0",
          "@Gl1000@w61@l1000@w0"},
+        // An arc too short to send turns the bar by its own angle and by the kink at its end: an arc of 45.3 degrees
+        // of 5 mm, then a kink of 45.3, went as 45.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.20027351\nBGKO 1.004614 0.001926 0\nBGKO 0.994143 1.001871 0",
+         "@Gl1000@w91@l1000@w0"},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.13342849\nBGKO 1.004825 0.001311 0\nBGKO 1.492685 0.874233 0",
+         "@Gl1000@w61@l1000@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
