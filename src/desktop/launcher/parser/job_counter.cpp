@@ -46,13 +46,15 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
 
 // Whether the settings file `settings` can be written now, as the settings first check before they write a change:
 // the file, a regular one, opened for writing (which an append-only file is not), and its folder for the lock and
-// the draft they write beside it. The settings never write a file of another kind, such as a named pipe. A counter set
-// in the settings that cannot be stored would stay among their unwritten changes and be written as soon as the file can
-// be, by this run's program writing any setting, over the numbers other programs counted meanwhile.
+// the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it. The
+// settings never write a file of another kind, such as a named pipe. A counter set in the settings that cannot be
+// stored would stay among their unwritten changes and be written as soon as the file can be, by this run's program
+// writing any setting, over the numbers other programs counted meanwhile.
 bool can_store(const QString& settings) {
     const QFileInfo file(settings);
+    const QString written = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     QFile opened(settings);
-    return QFileInfo(file.absolutePath()).isWritable() &&
+    return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite)));
 }
 

@@ -461,6 +461,38 @@ TEST(JobCounter, RefusesAtOnceToCountInASettingsFileThatIsAPipe) {
     QFile::remove(settings->fileName());
 }
 
+// A settings file that is a link is written where it leads: where that folder may only be read, a run records error 22
+// at once, as for a settings folder that may only be read, rather than wait for writes that cannot come.
+TEST(JobCounter, RefusesAtOnceToCountInALinkIntoAFolderThatMayOnlyBeRead) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QTemporaryDir target_folder;
+    const QString target = target_folder.filePath(QStringLiteral("settings.ini"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nCounter=30\n");
+    file.close();
+    QFile::remove(settings->fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings->fileName()).absolutePath()));
+    ASSERT_TRUE(QFile::link(target, settings->fileName()));
+    {
+        const qvx::testing::ReadOnlyFile read_only(QFile::encodeName(target_folder.path()).toStdString());
+        if (!read_only.kept()) {
+            QFile::remove(settings->fileName());
+            GTEST_SKIP() << "the folder cannot be made read-only here";
+        }
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=30"));
+    QFile::remove(settings->fileName());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
