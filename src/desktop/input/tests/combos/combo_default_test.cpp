@@ -23,6 +23,21 @@ QVX_H_LineEdit* field_of(QComboBox& combo) {
     return qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
 }
 
+// A combo of `rec` with `entries` reads the saved `state` under each unit set of `readSets` as the value `stored`,
+// with no error.
+void expectStateReadsAs(const StructLineEdit& rec, const QString& entries, const QString& state,
+                        std::initializer_list<int> readSets, double stored) {
+    for (const int readSet : readSets) {
+        SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << state.toStdString());
+        qvx_set_unitset(readSet);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
+        read.readXMLstring(state);
+        int error = 5;
+        EXPECT_NEAR(read.getVal(&error), stored, 1e-14 * std::abs(stored));
+        EXPECT_EQ(error, 0);
+    }
+}
+
 }  // namespace
 
 TEST(ComboDefault, TheDefaultEntryStandsForNoValue) {
@@ -227,15 +242,7 @@ TEST(ComboDefault, AChosenEntryBeyondTheDoublesInTheTypedUnitComesBack) {
     QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
     QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
     const QString state = combo->writeXMLstring();
-    for (const int readSet : {0, 7}) {
-        SCOPED_TRACE(testing::Message() << "read in " << readSet << ": " << state.toStdString());
-        qvx_set_unitset(readSet);
-        QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
-        read.readXMLstring(state);
-        int error = 5;
-        EXPECT_NEAR(read.getVal(&error), 2.5e305, 1e-14 * 2.5e305);
-        EXPECT_EQ(error, 0);
-    }
+    expectStateReadsAs(rec, entries, state, {0, 7}, 2.5e305);
     qvx_set_unitset(0);
 }
 
@@ -352,15 +359,7 @@ TEST(ComboDefault, AChosenFractionIsReadAsTypedWhereTheUnitShownHasNoDecimals) {
         EXPECT_NEAR(combo->getVal(&error), row.stored, 1e-14 * row.stored);
         EXPECT_EQ(error, 0);
         const QString state = combo->writeXMLstring();
-        for (const int readSet : {0, whole_millimetres, 8}) {
-            SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << state.toStdString());
-            qvx_set_unitset(readSet);
-            QVX_H_ComboDefault read(nullptr, "c", &rec, "", entries);
-            read.readXMLstring(state);
-            error = 5;
-            EXPECT_NEAR(read.getVal(&error), row.stored, 1e-14 * row.stored);
-            EXPECT_EQ(error, 0);
-        }
+        expectStateReadsAs(rec, entries, state, {0, whole_millimetres, 8}, row.stored);
     }
     qvx_set_unitset(0);
 }
