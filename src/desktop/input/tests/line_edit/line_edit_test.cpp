@@ -80,6 +80,20 @@ void expectReadsBackAsFresh(const StrLineEdit& rec, const QString& saved) {
     EXPECT_EQ(reopened.getVal(), fresh.getVal());
 }
 
+// A list field of `rec`, left by Tab after `typed`, takes it with no error and holds `expected`.
+void expectListTyped(const StrLineEdit& rec, const QString& typed, const std::vector<double>& expected) {
+    Window w;
+    auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+    retype(field, typed);
+    QTest::keyClick(field, Qt::Key_Tab);
+    EXPECT_EQ(field->getErrorState(), 0);
+    std::vector<double> list;
+    ASSERT_TRUE(field->getValList(&list));
+    ASSERT_EQ(list.size(), expected.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        EXPECT_NEAR(list[i], expected[i], 1e-12 * expected[i]) << i;
+}
+
 // Puts `text` into the field as a user pastes it over what it shows.
 void paste(QVX_H_LineEdit* field, const QString& text) {
     QApplication::clipboard()->setText(text);
@@ -621,16 +635,7 @@ TEST(TypedLineEdit, AUnitListTakesANumberAtALimitConvertedFromTheUnitTyped) {
         SCOPED_TRACE(testing::Message() << "unit set " << c.unitSet << ": " << c.typed);
         qvx_set_unitset(c.unitSet);
         const StrLineEdit rec = record(geometric_length, c.minVal, c.maxVal, qvx::h::bits::multiple_input);
-        Window w;
-        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
-        retype(field, c.typed);
-        QTest::keyClick(field, Qt::Key_Tab);
-        EXPECT_EQ(field->getErrorState(), 0);
-        std::vector<double> list;
-        ASSERT_TRUE(field->getValList(&list));
-        ASSERT_EQ(list.size(), c.list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+        expectListTyped(rec, c.typed, c.list);
     }
     qvx_set_unitset(0);
 }
@@ -968,16 +973,7 @@ TEST(TypedLineEdit, AUnitListReadsAUnitBehindAnyOfItsNumbers) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitSet);
-        Window w;
-        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
-        retype(field, c.typed);
-        QTest::keyClick(field, Qt::Key_Tab);
-        EXPECT_EQ(field->getErrorState(), 0);
-        std::vector<double> list;
-        ASSERT_TRUE(field->getValList(&list));
-        ASSERT_EQ(list.size(), c.list.size());
-        for (std::size_t i = 0; i < list.size(); ++i)
-            EXPECT_NEAR(list[i], c.list[i], 1e-12 * c.list[i]) << i;
+        expectListTyped(rec, c.typed, c.list);
     }
     for (const char* typed : {"250 mm 300 abc", "250 mm, abc", "1 kN, 2"}) {
         SCOPED_TRACE(typed);
