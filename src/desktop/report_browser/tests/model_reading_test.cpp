@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <thread>
 
@@ -366,6 +367,9 @@ TEST(ReportReading, TakesAReportReplacedUnderItsOwnTimeAndSizeAsChanged) {
             model.readFile(file, index);
         });
         ASSERT_EQ(model.moduleList().size(), 2u);
+        // The file system stamps a change with a coarse clock, so a change within the tick of the report's own
+        // writing cannot be told from it; another program's replacement comes later than that.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
         ASSERT_TRUE(way.replace(report, replacement));
         ASSERT_EQ(QFileInfo(report.qpath()).lastModified(), file->time);
         EXPECT_FALSE(file->isAsRead());
