@@ -286,28 +286,36 @@ void CKoltDoc::DrawMeshPiece(int entry) {
     const int textHeight = page.g_LineHeight;
     const int markHeight = page.g_CharHeight;
     const int markWidth = markMargin + int(piece.text.size()) * page.g_CharWidth / 2;
+    const int markBottom = top - markHeight - markMargin;
     setLayer(measureLayer);
     SetTextSize(1);
     SetTextAlignment(1, 1);
+    // A dimension is written only where its text fits along its side inside the piece, so that no number stands
+    // over another piece's or its own other one; the mesh list gives every size.
+    const auto textLength = [&] { return int(m_TextBuffer.trimmed().size()) * page.g_CharWidth; };
+    const int widthSpan = right - left;
+    const int markBelow = markWidth > widthSpan - textHeight ? markBottom : top;
+    FormatMeshDimension(sideMetres(piece.laenge, piece.writtenLaenge));
+    const int lengthY = bottom + textHeight / 4 + (widthSpan < narrowPiece ? textHeight : 0);
+    const bool lengthFits = widthSpan >= textHeight && textLength() <= markBelow - bottom;
+    if (lengthFits)
+        DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
     FormatMeshDimension(sideMetres(piece.breite, piece.writtenBreite));
     int widthAt = left + textInset;
     if (height - markHeight - markMargin < textHeight)
         widthAt += markWidth + markGap - markMargin;
-    DrawText(widthAt, bottom + textHeight);
-    FormatMeshDimension(sideMetres(piece.laenge, piece.writtenLaenge));
-    const int lengthY = bottom + textHeight / 4 + (right - left < narrowPiece ? textHeight : 0);
-    DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
+    if (height >= textHeight && widthAt + textLength() <= right)
+        DrawText(widthAt, bottom + textHeight);
 
     setLayer(markFrameLayer);
     SetTextSize(2);
-    const int boxBottom = top - markHeight - markMargin;
-    PlotTo(PictureEntry::move, left, boxBottom);
-    PlotTo(PictureEntry::draw, left + markWidth, boxBottom);
+    PlotTo(PictureEntry::move, left, markBottom);
+    PlotTo(PictureEntry::draw, left + markWidth, markBottom);
     PlotTo(PictureEntry::draw, left + markWidth, top);
     setLayer(markLayer);
     SetTextAlignment(2, 5);
     m_TextBuffer = piece.text;
-    DrawText(left + markWidth / 2, boxBottom + textInset);
+    DrawText(left + markWidth / 2, markBottom + textInset);
     SetTextAlignment(1, 1);
 }
 

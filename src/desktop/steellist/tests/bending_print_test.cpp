@@ -1310,3 +1310,37 @@ TEST_F(PrintedBendingList, ValuesALittleApartAfterALongLegAreEachLabelledAsWritt
             EXPECT_EQ(texts.count(QLatin1String(shown)), 2) << shown << ": " << texts.join(' ').toStdString();
     }
 }
+
+// Pieces too narrow or too short for a dimension's text, 0.454 by 5.0 m, 2.3 by 0.454 m and 0.2 by 0.2 m at 1:100,
+// leave that dimension out, so that no number stands over another; a piece of 1.846 by 2.3 m, where both fit,
+// prints "185" and "230" as before, and the long piece its "500".
+TEST_F(PrintedBendingList, TheCuttingSketchWritesNoDimensionOverAnother) {
+    ASSERT_TRUE(reopen(QStringLiteral("narrow.klt"), "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nM A 1 Q188A 0.454 5.0\n"
+                                                     "M B 1 Q188A 2.3 0.454\nM C 4 Q188A 0.2 0.2\n"
+                                                     "M D 1 Q188A 1.846 2.3\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    opened->m_Options.m_Schneideskizze = 1;
+    ASSERT_TRUE(opened->RebuildReport());
+    const std::vector<PrintedWord> words = print();
+    // The pieces' words: below the sheets' type line, above the gross table.
+    const auto grossTable = std::ranges::find(words, QStringLiteral("gross"), &PrintedWord::text);
+    ASSERT_NE(grossTable, words.end());
+    const auto on = [&](const char* text) {
+        return std::ranges::find_if(words, [&](const PrintedWord& word) {
+            return word.page == grossTable->page && word.text == QLatin1String(text);
+        });
+    };
+    const auto type = on("Q188A"), gross = on("Total");
+    std::vector<PrintedWord> sketch;
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        if (word.page == type->page && word.top > type->top + 1 && word.bottom <= gross->top) {
+            sketch.push_back(word);
+            texts << word.text;
+        }
+    ASSERT_FALSE(sketch.empty());
+    expectApart(sketch);
+    for (const char* shown : {"185", "500"})
+        EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
+    EXPECT_GE(texts.count(QStringLiteral("230")), 2) << texts.join(' ').toStdString();
+}

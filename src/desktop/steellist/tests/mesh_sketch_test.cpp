@@ -105,19 +105,15 @@ TEST_F(MeshSketch, TheTallestMeshFitsTheRoomLeftAtAnyScale) {
 }
 
 TEST_F(MeshSketch, WritesATooLongNameUpright) {
-    const auto nameLabel = [&] {
-        const int at = int(output->texts.indexOf("Q188A"));
-        return output->positions.at(std::size_t(at));
-    };
+    const auto nameAt = [&] { return std::size_t(output->texts.indexOf("Q188A")); };
     draw(QStringLiteral("M A 1 Q188A 2.30 6.00\n"));
-    const QPointF across = nameLabel();
-    const std::size_t turnsAcross = output->ups.size();
+    const QPointF across = output->positions.at(nameAt());
+    EXPECT_EQ(output->upsOfTexts.at(nameAt()).x(), 0);
     *output = TextOutput{};
     document.m_Options.m_Mattenmasstab = 0.1f;  // 1:1000, narrower than the name
     document.OutputMeshCutSketch();
-    const QPointF upright = nameLabel();
-    EXPECT_EQ(upright.y(), across.y() - koltPage().g_LineHeight);
-    EXPECT_GT(output->ups.size(), turnsAcross);
+    EXPECT_EQ(output->positions.at(nameAt()).y(), across.y() - koltPage().g_LineHeight);
+    EXPECT_NE(output->upsOfTexts.at(nameAt()).x(), 0) << "turned upright";
 }
 
 TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {

@@ -323,10 +323,10 @@ TEST_F(SketchDrawing, TheSketchAndTheSummariesOfTheDrawingPrintInTheirOwnListsUn
         QString meshes;
         QStringList shown, notShown;
     } cases[] = {
-        {bars, "M M2 3 Q188A 1.115 2.885\n", {"112", "289", "230", "550", "7035", "8022"}, {"1115", "2885", "2300"}},
+        {bars, "M M2 3 Q188A 1.515 2.885\n", {"152", "289", "230", "550", "7035", "8022"}, {"1515", "2885", "2300"}},
         {meshes,
-         "BGFM A3 - - 0.5 1.2995 0.5\nM M2 3 Q188A 1.115 2.885\n",
-         {"1115", "2885", "7.05", "15.07"},
+         "BGFM A3 - - 0.5 1.2995 0.5\nM M2 3 Q188A 1.515 2.885\n",
+         {"1515", "2885", "7.05", "15.07"},
          {"7050", "8020", "15070"}},
     };
     for (const auto& c : cases) {

@@ -20,6 +20,7 @@ class TextOutput final : public NoPictureOutput {
     void text(QPointF at, const QString& text) override {
         texts << text;
         positions.push_back(at);
+        upsOfTexts.push_back(ups.empty() ? QPointF(0, 1) : ups.back());
     }
     void setCharUp(float x, float y) override { ups.push_back({x, y}); }
 
@@ -29,6 +30,7 @@ class TextOutput final : public NoPictureOutput {
     int lines = 0;
     std::vector<std::vector<QPointF>> polylines;
     std::vector<QPointF> ups;
+    std::vector<QPointF> upsOfTexts;  ///< the text direction each text was written in
 };
 
 /// A printed list whose pictures are sent to a `TextOutput`.
