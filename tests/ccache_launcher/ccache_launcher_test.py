@@ -8,6 +8,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 from pathlib import Path
 
@@ -58,7 +59,16 @@ class Launcher(unittest.TestCase):
         return self.run_checked(self.build / "probe").strip(), int(statistics["cache_miss"])
 
     def write_header(self, value: str):
-        (self.source / "include" / "value.h").write_text(f"inline constexpr int header_value = {value};\n")
+        """Writes the header in a second of its own. Clang's header records the times of its files in whole
+        seconds: one made from a header written again within the second of the last is the same byte for byte
+        as the one made before, and its user is rightly found in the cache."""
+        header = self.source / "include" / "value.h"
+        last = int(header.stat().st_mtime) if header.exists() else None
+        while True:
+            header.write_text(f"inline constexpr int header_value = {value};\n")
+            if last is None or int(header.stat().st_mtime) > last:
+                return
+            time.sleep(0.1)
 
     def test_each_header_reaches_the_program_and_is_found_again(self):
         # Clang's header records the times of the files it was made from, and ccache takes one from the cache
