@@ -9,6 +9,7 @@
 #include "qvx/q/database_variables.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
+#include "variables/variable_writes.h"
 
 namespace qvx::h {
 namespace {
@@ -218,15 +219,24 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
 
 bool VariableScopeStore::save() {
     // A copy that lacks what could not be read would remove that from the database.
-    bool saved =
-        !readFailed_ && saveScopes() && std::ranges::all_of(functions_, [this](const FunctionRecord& function) {
-            return function.scopeName != functionsName() || writeFunction(function);
-        });
-    if (saved && sectionMode_ && !scopes_.empty() && databaseIndex_ != 0) {
-        saved = written(qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind));
-    }
+    const bool saved = !readFailed_ && saveWhole();
     qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
     return saved;
+}
+
+bool VariableScopeStore::saveWhole() {
+    std::optional<VariableWrites> writes =
+        VariableWrites::hold({loadIndex_, sectionMode_ ? databaseIndex_ : loadIndex_});
+    if (!writes)
+        return false;
+    const bool saved = saveScopes() && std::ranges::all_of(functions_, [this](const FunctionRecord& function) {
+                           return function.scopeName != functionsName() || writeFunction(function);
+                       });
+    if (!saved || (sectionMode_ && !scopes_.empty() && databaseIndex_ != 0 &&
+                   !written(qvx_var_saveSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind))))
+        return false;
+    writes->keep();
+    return true;
 }
 
 bool VariableScopeStore::saveScopes() {

@@ -16,6 +16,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/testkit/other_program.h"
 
@@ -257,6 +258,46 @@ TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
     EXPECT_TRUE(section.load());
     ASSERT_EQ(section.variables().size(), 1u);
     EXPECT_EQ(section.variables()[0].value, 0.25);
+}
+
+// A save that fails partway, as on a full disk, takes back what it had written: neither a load before the next
+// flush nor the file after it lacks a scope whose old variables were deleted before the failing write.
+TEST_F(VariablesFile, ThatASaveCouldNotWriteWholeStayAsTheyWere) {
+    // The save writes six times: the general scope's delete, name and B, then the same for Loads and A.
+    for (int failing = 0; failing < 6; ++failing) {
+        SCOPED_TRACE(failing);
+        int index = open();
+        ASSERT_EQ(qvx_var_putValue(index, 0, "B", "", 27.0, 0), 0);
+        ASSERT_EQ(qvx_var_putScopeName(index, 2, "Loads", 6), 0);
+        ASSERT_EQ(qvx_var_putValue(index, 2, "A", "", 2.0, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        auto store = VariableScopeStore::multiScope(index);
+        ASSERT_TRUE(store.load());
+        for (VariableRecord& variable : store.variables())
+            variable.value += 1.0;
+        {
+            const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
+                                                       {.writes_before_failure = failing, .write_failures = 1});
+            EXPECT_FALSE(store.save());
+        }
+        const auto values = [] {
+            QStringList read;
+            auto again = VariableScopeStore::multiScope(0);
+            EXPECT_TRUE(again.load());
+            for (const VariableRecord& variable : again.variables())
+                read << variable.scopeName + ":" + variable.name + "=" + QString::number(variable.value);
+            return read.join(", ").toStdString();
+        };
+        ASSERT_EQ(qvx_var_attach(index), 0);
+        EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "before the flush";
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        restart();
+        index = open();
+        ASSERT_EQ(qvx_var_attach(index), 0);
+        EXPECT_EQ(values(), "General:B=27, Loads:A=2") << "after the flush";
+        restart();
+        std::filesystem::remove(file);
+    }
 }
 
 TEST_F(VariablesFile, ScopesOfOneNameAreReadAsOneAndSavedWhole) {

@@ -87,7 +87,7 @@ class VariableScopeStore {
     /// Writes every scope back: a deleted scope loses its variables, and a list with an index outside 0 to
     /// 99999 is not written. Nothing is written after a load that failed. False after such a load and when the
     /// database could not be written (another program holds the file locked, or it is damaged or full): the
-    /// save stops there, and a later one writes the store whole.
+    /// save stops there and takes back what it wrote, and a later one writes the store whole.
     bool save();
     /// Whether the last load failed to read the variables.
     bool readFailed() const { return readFailed_; }
@@ -153,6 +153,8 @@ class VariableScopeStore {
     /// Reads the elements of the list at `position` into `list`; false when a read failed.
     bool readListValues(int position, const char* name, int count, ListVariableRecord& list) const;
     /// Each false when the database could not be written.
+    /// Writes everything, or takes back what it wrote when a write fails.
+    bool saveWhole();
     bool saveScopes();
     bool saveScope(const ScopeRecord& scope, int number);
     bool writeList(const ListVariableRecord& list, int number) const;
