@@ -11,6 +11,7 @@
 #include "qvx/h/variable_scope_store.h"
 #include "qvx/q/c_api.h"
 #include "qvx/q/design_ini.h"
+#include "variables/variable_writes.h"
 
 namespace {
 
@@ -238,7 +239,10 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
 }
 
 bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars) {
-    if (qvx_var_deleteScope(database, getScopeDesiNumber(), "*") == storage_failed ||
+    // Both scopes are emptied first: a writing that fails after that takes back what it wrote, so that the next
+    // flush does not keep them empty.
+    std::optional<qvx::h::VariableWrites> writes = qvx::h::VariableWrites::hold({database});
+    if (!writes || qvx_var_deleteScope(database, getScopeDesiNumber(), "*") == storage_failed ||
         qvx_var_deleteScope(database, getScopeCombNumber(), "*") == storage_failed)
         return false;
     for (const Variable& record : vars) {
@@ -251,6 +255,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
                              record.unit) == storage_failed)
             return false;
     }
+    writes->keep();
     return true;
 }
 

@@ -20,9 +20,11 @@
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
 #include "qvx/q/design_ini.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/run_data.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/other_program.h"
 
 namespace {
@@ -432,6 +434,36 @@ TEST_F(BoxedValues, WritingThatCannotBeDoneSaysSo) {
     EXPECT_TRUE(find(written, "EC0_PSI0")->active);
     ASSERT_TRUE(find(written, "COMB_K")->active);
     EXPECT_FLOAT_EQ(find(written, "COMB_K")->value, 2.0f);
+}
+
+// The list written onto a disk that fills partway: the writing says it failed and takes back what it wrote, so that
+// the values stored before are still there when the file is flushed later.
+TEST_F(BoxedValues, WritingThatFailsPartwayKeepsTheValuesStoredBefore) {
+    // Four writes: the two scopes emptied, then EC0_PSI0 and COMB_K.
+    for (int failing = 0; failing < 4; ++failing) {
+        SCOPED_TRACE(failing);
+        const int index = qdbWithCode("DIN_EN1992", QString("partway%1.qdb").arg(failing));
+        storeActive(index, {"EC0_PSI0", "COMB_K"}, 0.5f);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        std::vector<Variable> vars;
+        ASSERT_TRUE(Dialog::getVariables(index, vars));
+        for (Variable& record : vars)
+            if (record.active)
+                record.value = 2.0f;
+        {
+            const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(index),
+                                                       {.writes_before_failure = failing, .write_failures = 1});
+            EXPECT_FALSE(Dialog::writeToVadoro(index, vars));
+        }
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        std::vector<Variable> kept;
+        ASSERT_TRUE(Dialog::getVariables(index, kept));
+        for (const char* name : {"EC0_PSI0", "COMB_K"}) {
+            SCOPED_TRACE(name);
+            ASSERT_TRUE(find(kept, name)->active);
+            EXPECT_FLOAT_EQ(find(kept, name)->value, 0.5f);
+        }
+    }
 }
 
 // A QDB whose variables record was damaged, cut short or overwritten by another layout: the boxed values it kept
