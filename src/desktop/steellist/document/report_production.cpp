@@ -133,7 +133,6 @@ int CKoltDoc::PrepareAfterRead() {
     ReadListLayouts();
     // The column widths follow the longest marks, which are known only now that the list is read.
     buildColumnRecords();
-    m_ListAsksForBvbs = m_Options.m_BewehrungsdatenBVBS == 1;
     ReadOptions();
     MarkOverlengthPositions();
     SumWeightsBySteelGrade();

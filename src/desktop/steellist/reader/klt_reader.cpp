@@ -271,7 +271,10 @@ bool KltReader::echo(QString& fields) {
     const QString value = withoutTrailingBlanks(fields).toUpper();
     const bool yes = value == QLatin1String("JA");
     const bool no = value == QLatin1String("NEIN");
-    if (item == QLatin1String("BVBS") && yes) doc_.m_Options.m_BewehrungsdatenBVBS = 1;
+    if (item == QLatin1String("BVBS") && yes) {
+        doc_.m_Options.m_BewehrungsdatenBVBS = 1;
+        doc_.m_ListAsksForBvbs = true;
+    }
     if (item == QLatin1String("BGFM") && (yes || no)) shapeEcho_ = yes;
     if (item == QLatin1String("MSK") && yes) {
         doc_.m_Options.m_Schneideskizze = 1;

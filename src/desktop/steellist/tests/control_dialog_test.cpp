@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -343,6 +344,46 @@ TEST_F(ControlDialog, AListThatAsksForBvbsRecordsKeepsThemAcrossALanguageSwitch)
     QFile::remove(folder.filePath("asking.abs"));
     ASSERT_TRUE(plugin->closeFile(asking));
     EXPECT_TRUE(QFileInfo(folder.filePath("asking.abs")).isFile()) << "the list wrote its BVBS records";
+}
+
+
+// A list that does not ask for BVBS records was taken for one that does when the language file in force at its
+// opening had them on: switched in the dialog to a language whose file has them off, the box still showed checked,
+// and OK with it left so wrote the records. Only an "ECHO BVBS JA" of the list keeps them on.
+TEST_F(ControlDialog, ALanguageSwitchShowsTheNewFilesBvbsSwitchToAListThatDoesNotAskForIt) {
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString bvbs = QStringLiteral("BewehrungsdatenBVBS/ReinforcementBVBS");
+    const QString english = doc->m_strLanguageFile;
+    ASSERT_TRUE(plugin->closeFile(path));
+    QString german = english;
+    german.replace(QStringLiteral("Kolt.001"), QStringLiteral("Kolt.000"));
+    ASSERT_NE(german, english);
+    writeIniString(options, bvbs, QStringLiteral("1"), english);
+    writeIniString(options, bvbs, QStringLiteral("0"), german);
+    const QString plain =
+        list(QStringLiteral("plain.klt"), QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPLNR 7\n"
+                                                         "P 1 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\n"));
+    ASSERT_TRUE(plugin->openFile(plain));
+    ASSERT_EQ(CKoltDoc::getDocument(plain, false)->m_strLanguageFile, english);
+    {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            EXPECT_TRUE(box(dialog, 1063)->isChecked()) << "the English file's records are shown";
+            auto* languages = dialog->findChild<QComboBox*>("ctl_1130");
+            languages->setFocus();
+            languages->lineEdit()->selectAll();
+            QTest::keyClicks(languages, "deutsch");
+            QTest::keyClick(languages, Qt::Key_Return);
+            EXPECT_FALSE(box(dialog, 1063)->isChecked()) << "the German file's switch is shown";
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = plain;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    EXPECT_EQ(CKoltDoc::getDocument(plain, false)->m_strLanguageFile, german);
+    EXPECT_EQ(readIniValue(options, bvbs, "@", german), QStringLiteral("0"));
+    QFile::remove(folder.filePath("plain.abs"));
+    ASSERT_TRUE(plugin->closeFile(plain));
+    EXPECT_FALSE(QFileInfo::exists(folder.filePath("plain.abs"))) << "no BVBS records were asked for";
 }
 
 }  // namespace
