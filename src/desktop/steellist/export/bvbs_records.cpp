@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -405,6 +406,17 @@ enum class Unbendable {
     shortChords,   ///< an arc drawn as chords too short to bend
 };
 
+/// A sum of turns in whole degrees within a half turn either way, brought within it only once rounded, so that a fold
+/// of a half turn keeps its side. A fold of half a degree more lies as near the half turn as the whole degree past it,
+/// which would send it to the other side: it is sent as the half turn, as a bar folded by that turn alone is.
+int summedDegrees(float turn) {
+    const int degrees = wholeDegrees(turn);
+    const bool halfDegreePastFold = std::abs(degrees) == 181 && std::fabs(turn) <= halfTurn + 0.5f + halfDegreeNoise;
+    if (halfDegreePastFold)
+        return degrees > 0 ? 180 : -180;
+    return withinHalfTurn(degrees);
+}
+
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
 /// short adds its own turn to it, summed before it is rounded, so that the legs on either side still meet as in the
 /// bar; a straight that only
@@ -420,9 +432,8 @@ class PendingBend {
     void leaveOut(float turn) {
         if (end_ == End::none)
             return;
-        // Brought within a half turn only once rounded, so that a fold of a half turn keeps its side.
         turn_ = std::fmod(turn_ + turn, 2 * halfTurn);
-        degrees_ = withinHalfTurn(wholeDegrees(turn_));
+        degrees_ = summedDegrees(turn_);
         onlyLeftOutSince_ = true;
     }
 

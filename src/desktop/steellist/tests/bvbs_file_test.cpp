@@ -797,6 +797,12 @@ TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
          "@Gl1000@w91@l1000@w0"},
         {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.13342849\nBGKO 1.004825 0.001311 0\nBGKO 1.492685 0.874233 0",
          "@Gl1000@w61@l1000@w0"},
+        // A fold of half a degree past a half turn, around a short leg or a short arc, went as a fold of 179 the
+        // other way, where the same bar folded by one bend of 180.5 is sent as 180.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 0.005 0\nBGKO 0.0000381 -0.0037265 0", "@Gl1000@w180@l1000@w0"},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 -0.005 0\nBGKO 0.0000381 0.0037265 0", "@Gl1000@w-180@l1000@w0"},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.0031831 0.0031831 0\nBGKO 0.0032212 -0.0055434 0",
+         "@Gl1000@w180@l1000@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
