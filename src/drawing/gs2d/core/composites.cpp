@@ -1,6 +1,5 @@
 // The expansion of axes, callouts and linear dimensions into lines, arrowheads and labels.
 
-#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -25,16 +24,6 @@ constexpr double smallest_tick_extension = 0.001;
 
 float squared_length(Vector v) {
     return v.x * v.x + v.y * v.y;
-}
-
-/// `v` scaled to length 1, also where its squared length would overflow or vanish; in the ordinary range it is
-/// `normalized(v)`. Throws boost::qvm::zero_magnitude_error for a vector of length 0.
-Vector direction_of(Vector v) {
-    if (std::isnormal(squared_length(v))) {
-        return normalized(v);
-    }
-    const float largest = std::max(std::abs(v.x), std::abs(v.y));
-    return normalized(largest > 0 ? v / largest : v);
 }
 
 /// The group the pieces of one composite are collected in, drawn with black lines and black fills.
@@ -99,8 +88,8 @@ Text styled_text(const DimensionStyle& style, const std::string& line, Point pos
 }
 
 void expand_axes(RendererBase& renderer, const Axes& axes) {
-    const Vector x_direction = direction_of(axes.x_axis);
-    const Vector y_direction = direction_of(axes.y_axis);
+    const Vector x_direction = normalized(axes.x_axis);
+    const Vector y_direction = normalized(axes.y_axis);
     const Point x_tip = axes.origin + axis_length * axes.x_axis;
     const Point y_tip = axes.origin + axis_length * axes.y_axis;
 
@@ -131,7 +120,7 @@ void expand_callout(RendererBase& renderer, const Group& group, const Callout& c
     if (style == nullptr) {
         return;
     }
-    const Vector d = direction_of(callout.direction);
+    const Vector d = normalized(callout.direction);
     const Vector leader = leader_length * d;
     const Point tail = callout.tip - leader;
     const Point middle = tail + leader / 2;
@@ -188,7 +177,7 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
         return;
     }
     const float distance = length_in_range(span);
-    const Vector d = direction_of(span);
+    const Vector d = normalized(span);
     const Vector n = Vector{d.y, -d.x};
     const DimensionStyle* style = style_at(group, dimension.dimstyle);
     if (style == nullptr) {

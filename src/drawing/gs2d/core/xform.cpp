@@ -2,6 +2,7 @@
 
 #include <boost/qvm/mat_operations.hpp>
 #include <boost/qvm/vec_operations.hpp>
+#include <algorithm>
 #include <cmath>
 
 #include "qvx/gs/vg/qvm.h"
@@ -59,7 +60,12 @@ float length_in_range(Vector v) {
 }
 
 Vector normalized(Vector v) {
-    return boost::qvm::normalized(v);
+    if (std::isnormal(v.x * v.x + v.y * v.y)) {
+        return boost::qvm::normalized(v);
+    }
+    // Scaled by its larger component first, so that its square neither overflows nor vanishes.
+    const float largest = std::max(std::abs(v.x), std::abs(v.y));
+    return boost::qvm::normalized(largest > 0 ? Vector{v.x / largest, v.y / largest} : v);
 }
 
 }  // namespace qvx::gs::vg

@@ -198,6 +198,29 @@ TEST(RenderOneFrame, ThrowsForASingularView) {
     EXPECT_THROW(view.render_one_frame(&renderer), boost::qvm::zero_determinant_error);
 }
 
+// The axes symbol keeps its size on the screen: at a zoom whose square is beyond the floats, or below their
+// normal numbers, its axes still run 30 pixels from the origin with their arrowheads at the ends.
+TEST(RenderOneFrame, DrawsTheAxesSymbolAtAnyZoom) {
+    for (const float zoom : {1e30f, 3e19f, 1e-20f}) {
+        SCOPED_TRACE(zoom);
+        CommonRendererImpl view = view_of(800, 600);
+        view.viewport.zoom = zoom;
+        Group group;
+        group.paths.emplace_back();
+        group.paths[0].axes = Axes{{0, 0}, {1, 0}, {0, -2}, "X", "Y", 10};
+        view.scene.groups.push_back(group);
+        RecordingRenderer renderer;
+        view.render_one_frame(&renderer);
+        ASSERT_EQ(renderer.groups.size(), 2u) << "the scene's group and the pieces of its axes";
+        const std::vector<Path>& pieces = renderer.groups[1].paths;
+        ASSERT_EQ(pieces.size(), 6u);
+        EXPECT_EQ(*pieces[0].polyline, (std::vector<Point>{{400, 300}, {430, 300}}));
+        EXPECT_EQ(*pieces[1].polyline, (std::vector<Point>{{400, 300}, {400, 270}}));
+        EXPECT_EQ(pieces[2].polygon->front(), (Point{430, 300}));
+        EXPECT_EQ(pieces[3].polygon->front(), (Point{400, 270}));
+    }
+}
+
 TEST(RenderOneFrame, MapsTransformableGroupsOnly) {
     CommonRendererImpl view = view_of(800, 600);
     view.viewport.zoom = 2;

@@ -56,7 +56,8 @@ float length(Vector v);
 /// The length of `v`, also where its squared length would overflow or vanish; in the ordinary range it is
 /// `length(v)`, bit for bit. Infinite only where the length itself is beyond the floats.
 float length_in_range(Vector v);
-/// `v` scaled to length 1; throws boost::qvm::zero_magnitude_error for a vector of length 0.
+/// `v` scaled to length 1, also where its squared length would overflow or vanish; in the ordinary range as
+/// Boost.QVM normalises, bit for bit. Throws boost::qvm::zero_magnitude_error for a vector of length 0.
 Vector normalized(Vector v);
 
 }  // namespace qvx::gs::vg
