@@ -177,7 +177,9 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
         return;
     }
     const float distance = length_in_range(span);
-    const Vector d = normalized(span);
+    // Half the span points the same way and stays within the floats where the span itself overflows.
+    const Vector half_span{dimension.end.x / 2 - dimension.start.x / 2, dimension.end.y / 2 - dimension.start.y / 2};
+    const Vector d = normalized(half_span);
     const Vector n = Vector{d.y, -d.x};
     const DimensionStyle* style = style_at(group, dimension.dimstyle);
     if (style == nullptr) {
@@ -189,8 +191,9 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     const Vector to_line = (extension_length - t) * n;
     const Point a = dimension.start + to_line;
     const Point b = dimension.end + to_line;
-    const Point m =
-        Point{(dimension.start.x + dimension.end.x) / 2, (dimension.start.y + dimension.end.y) / 2} + to_line;
+    // Halved before they are added, as the sum of two points may be beyond the floats.
+    const Point m = Point{dimension.start.x / 2 + dimension.end.x / 2, dimension.start.y / 2 + dimension.end.y / 2} +
+                    to_line;
 
     Text label = styled_text(*style, dimension.text, m, std::atan2(d.y, d.x));
     const OBB box = renderer.text_extents(label);

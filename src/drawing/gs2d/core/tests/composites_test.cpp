@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
+#include <cfloat>
 #include <cmath>
+#include <numbers>
 
 #include "qvx/gs/vg/renderer.h"
+#include "qvx/gs/vg/xform.h"
 #include "recording_renderer.h"
 
 namespace qvx::gs::vg {
@@ -112,6 +115,39 @@ TEST(LinearDimension, KeepsTheDirectionOfPointsFartherApartThanTheFloatsReach) {
     ASSERT_FALSE(pieces.lines.empty());
     const float across = 30 / std::sqrt(2.0f);
     EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(IsNear(0, 0), IsNear(across, -across)));
+}
+
+// Points each within the floats whose span or sum is beyond them: the label still stands at the middle, along the
+// span, and the extension lines still run across it.
+TEST(LinearDimension, DrawsASpanBeyondTheFloatsAlongItsDirection) {
+    const float diagonal = 23 / std::sqrt(2.0f);
+    const struct {
+        Point start;
+        Point end;
+        Point label;
+        float angle;
+        Vector across;
+    } cases[] = {
+        {{-3e38f, 0}, {3e38f, 0}, {0, -23}, 0, {0, -30}},
+        {{2e38f, 0}, {3e38f, 0}, {2.5e38f, -23}, 0, {0, -30}},
+        {{0, -3e38f}, {0, 3e38f}, {23, 0}, std::numbers::pi_v<float> / 2, {30, 0}},
+        {{-FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX}, {diagonal, -diagonal}, std::numbers::pi_v<float> / 4,
+         {30 / std::sqrt(2.0f), -30 / std::sqrt(2.0f)}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.end.x);
+        RecordingRenderer renderer;
+        const Group group = dimension_group(DimensionStyle{}, row.start, row.end);
+        ASSERT_TRUE(render_builtin_composites(renderer, group, group.paths[0]));
+        ASSERT_EQ(renderer.groups.size(), 1u);
+        const Pieces pieces = pieces_of(renderer.groups[0]);
+        ASSERT_EQ(pieces.labels.size(), 1u);
+        EXPECT_FLOAT_EQ(pieces.labels[0].position.x, row.label.x);
+        EXPECT_FLOAT_EQ(pieces.labels[0].position.y, row.label.y);
+        EXPECT_FLOAT_EQ(pieces.labels[0].angle, row.angle);
+        ASSERT_FALSE(pieces.lines.empty());
+        EXPECT_THAT(pieces.lines[0], ::testing::ElementsAre(row.start, row.start + row.across));
+    }
 }
 
 TEST(LinearDimension, WithoutADimensionLineKeepsTheLabelInTheMiddle) {
