@@ -13,8 +13,8 @@
 #include "qvx/report/line_printer.h"
 #include "qvx/report/workstations.h"
 #include "qvx/t/user_dialogs.h"
-#include "reader/numbers.h"
 #include "reader/record_fields.h"
+#include "settings/checked_option.h"
 #include "settings/module_settings.h"
 
 using kolt::reportUnit;
@@ -100,9 +100,9 @@ bool CKoltDoc::OnOpenDocument(const QString& path) {
 
 bool CKoltDoc::writeProjectTotalReport() {
     m_strProjectReportFile = m_strProjectFolder + m_strProjectDbName + QStringLiteral(".rpq");
-    m_SortProjects = kolt::leadingInt(readIniString(QStringLiteral("Optionen/Options"),
-                                                    QStringLiteral("SortProjekte/SortProjects"), QStringLiteral("1"),
-                                                    QVX_KoltGlobals::instance()->moduleIni));
+    m_SortProjects =
+        kolt::checkedWholeOption(QStringLiteral("Optionen/Options"), QStringLiteral("SortProjekte/SortProjects"),
+                                 QStringLiteral("1"), QVX_KoltGlobals::instance()->moduleIni);
     InitLanguage();
     startPage();
     setReportTitle(m_aLanguageTexts.size() > titleText ? m_aLanguageTexts[titleText] : QString());

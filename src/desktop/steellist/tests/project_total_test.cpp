@@ -156,6 +156,45 @@ TEST_F(ProjectTotals, AColumnWidthTheTotalCannotUseFallsBackToItsDefaultWithAMes
         << wider.join('\n').toStdString();
 }
 
+// Whether the plans print sorted by name or in the order the database holds them was read by the first digits of
+// its setting, without a word: "0x1" left them unsorted and "1.5" sorted them. Such a value is named, and the
+// default, sorted, used and written in its place; a whole number of any form reads as before.
+TEST_F(ProjectTotals, ASortSettingThatIsNotWhollyANumberFallsBackToSortedWithAMessage) {
+    close("p/b.klt", steelList("PLNR B-1"));
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString& moduleIni = QVX_KoltGlobals::instance()->moduleIni;
+    const QString section = QStringLiteral("Optionen/Options");
+    const QString key = QStringLiteral("SortProjekte/SortProjects");
+    const auto firstPlan = [&]() {
+        const QStringList lines = totalOf(database);
+        const QStringList plans = lines.filter(QRegularExpression(QStringLiteral("^[AB]-1\\(")));
+        return plans.isEmpty() ? QString() : plans.front().left(3);
+    };
+    const struct {
+        const char* value;
+        const char* first;
+        bool named;
+    } cases[] = {
+        {"1", "A-1", false}, {"0", "B-1", false}, {" 0 ", "B-1", false}, {"0.0", "B-1", false},
+        {"0x1", "A-1", true}, {"1.5", "A-1", true}, {"0,1", "A-1", true}, {"1e", "A-1", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        dialogs.messages.clear();
+        writeIniString(section, key, QString::fromLatin1(c.value), moduleIni);
+        EXPECT_EQ(firstPlan(), QLatin1String(c.first));
+        if (c.named) {
+            EXPECT_EQ(dialogs.messages,
+                      QStringList(QStringLiteral("The option %1 in %2 is \"%3\", which is not a number the option can "
+                                                 "hold; 1 is used and written in its place.")
+                                      .arg(key, moduleIni, QString::fromLatin1(c.value))));
+            EXPECT_EQ(readIniString(section, key, QString(), moduleIni), QStringLiteral("1"));
+        } else {
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+    }
+}
+
 // The running heads keep 55 places of the project title and the client's name; a character written as two
 // halves that the limit would split is left out whole, not printed as half a character.
 TEST_F(ProjectTotals, TheRunningHeadsCutNoCharacterInHalf) {
