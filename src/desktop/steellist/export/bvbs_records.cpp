@@ -399,11 +399,12 @@ float ownSlope(const RecordSource& source, const BIEGEPUNKT& end, float length) 
 
 /// Why a record of a position has no line.
 enum class Unbendable {
-    belowZero,     ///< a leg, or a spiral's radius, pitch or number of turns, below zero
-    notAsDrawn,    ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a bend
-                   ///< after an arc, which no field holds
-    notDrawnWith,  ///< a variant's diameter, overlap, radius or angle other than the picture's
-    shortChords,   ///< an arc drawn as chords too short to bend
+    belowZero,       ///< a leg, or a spiral's radius, pitch or number of turns, below zero
+    notAsDrawn,      ///< a variant's leg long enough to bend where its picture leaves it out, or the reverse, or a bend
+                     ///< after an arc, which no field holds
+    notDrawnWith,    ///< a variant's diameter, overlap, radius or angle other than the picture's
+    shortChords,     ///< an arc drawn as chords too short to bend
+    ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
 };
 
 /// A sum of turns in whole degrees within a half turn either way, brought within it only once rounded, so that a fold
@@ -548,7 +549,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             return Unbendable::shortChords;
         // A variant whose own chords round to the picture's may still be too short to bend, as the same bar alone.
         if (chord && source.row != nullptr && variantChordLength(source) < shortestLeg)
-            return Unbendable::shortChords;
+            return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             if (drawn) {
@@ -893,6 +894,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.variantsNotDrawnWith.push_back(i);
         else if (std::get<Unbendable>(line) == Unbendable::shortChords)
             records.shortArcChords = true;
+        else if (std::get<Unbendable>(line) == Unbendable::ownShortChords)
+            records.variantsWithShortChords.push_back(i);
         else
             records.unbendableVariants.push_back(i);
     }
@@ -917,6 +920,7 @@ constexpr int variantNotAsDrawnText = 277;
 constexpr int variantNotDrawnWithText = 278;
 constexpr int shortLegAfterArcText = 279;
 constexpr int shortArcChordsText = 281;
+constexpr int variantShortChordsText = 282;
 
 }  // namespace
 
@@ -955,6 +959,7 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},
         {records.variantsNotDrawnWith, variantNotDrawnWithText},
+        {records.variantsWithShortChords, variantShortChordsText},
     };
     for (const auto& [variants, text] : namedVariants) {
         for (const int variant : variants)

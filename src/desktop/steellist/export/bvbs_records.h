@@ -59,6 +59,10 @@ struct BvbsRecordSet {
     /// Whether the position has no record, nor has any of its variants, because its arc ("67"), which every variant
     /// takes from the first, is drawn as chords shorter than a machine bends.
     bool shortArcChords = false;
+    /// The variants, from 1, whose own chords of the arc "67" or of the half circle of "D3A" are shorter than a
+    /// machine bends, though they round to the picture's millimetres: alone such a bar has no record, so they have
+    /// none.
+    std::vector<int> variantsWithShortChords;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

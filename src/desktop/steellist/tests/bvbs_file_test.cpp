@@ -733,33 +733,39 @@ TEST_F(BvbsFile, SendsAnArcAsTheChordsItIsDrawnWith) {
 // The chords of a variant were taken as the picture's where both round to the same millimetres: beside a "D3A" of
 // c 38.4 mm, whose chords are 10.02 mm, one of 38.3, whose own are 9.998 and which alone has no record, went to the
 // machine as chords of 10 mm, and so did an arc "67" of 239.8 mm on 100, chords of 9.988 mm, beside one of 240.2.
-// Such a variant is named as the same bar alone is.
+// Such a variant is named by its number, and the position keeps the records of its other variants; the message of a
+// position whose own picture is drawn so, and has no record at all, named the position instead.
 TEST_F(BvbsFile, NamesAVariantWhoseOwnChordsAreTooShortToBend) {
     const struct {
         const char* shape;  ///< with %1 for the varying value
         const char* slot;
         const char* first;
         const char* other;
-        int chords;  ///< of 10 mm, that the first variant sends
+        const char* third;  ///< as short, a little shorter still
+        int chords;         ///< of 10 mm, that the first variant sends
     } cases[] = {
-        {"D3A - - 0.5 0.6 %1 30", "3", "0.0384", "0.0383", 12},
-        {"67 - - %1 0.1", "1", "0.2402", "0.2398", 24},
+        {"D3A - - 0.5 0.6 %1 30", "3", "0.0384", "0.0383", "0.03826", 12},
+        {"67 - - %1 0.1", "1", "0.2402", "0.2398", "0.2396", 24},
     };
-    const QString named = QStringLiteral(
-        "Position %1: its arc or ring is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has "
-        "no record of it.");
+    const QString variant = QStringLiteral(
+        "Position 8: its variant %1 gives its arc or half circle chords shorter than 10 mm, which cannot be bent; the "
+        "BVBS file has no record of the variant.");
+    const QString position = QStringLiteral(
+        "Position 9: its arc or ring is drawn as chords shorter than 10 mm, which cannot be bent; the BVBS file has no "
+        "record of it.");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
         dialogs.messages.clear();
         const QString shape = QLatin1String(c.shape);
-        const QByteArray file =
-            recordsOf(QStringLiteral("P 8 2 12 3\nBGFM %1\nVAX %2\nVAXL 2 3 %3\nVAXL 2 3 %4\nP 9 2 12 3\nBGFM %5\n")
-                          .arg(shape.arg(QLatin1String(c.first)), QLatin1String(c.slot), QLatin1String(c.first),
-                               QLatin1String(c.other), shape.arg(QLatin1String(c.other))));
+        const QByteArray file = recordsOf(
+            QStringLiteral("P 8 2 12 3\nBGFM %1\nVAX %2\nVAXL 2 3 %3\nVAXL 2 3 %4\nVAXL 2 3 %5\nP 9 2 12 3\nBGFM %6\n")
+                .arg(shape.arg(QLatin1String(c.first)), QLatin1String(c.slot), QLatin1String(c.first),
+                     QLatin1String(c.other), QLatin1String(c.third), shape.arg(QLatin1String(c.other))));
         EXPECT_EQ(geometryOf(file, "8.1").count("l10@"), c.chords) << file.toStdString();
         EXPECT_FALSE(file.contains("@p8.2@")) << file.toStdString();
+        EXPECT_FALSE(file.contains("@p8.3@")) << file.toStdString();
         EXPECT_FALSE(file.contains("@p9@")) << file.toStdString();
-        EXPECT_EQ(dialogs.messages, (QStringList{named.arg(8), named.arg(9)}));
+        EXPECT_EQ(dialogs.messages, (QStringList{variant.arg(2), variant.arg(3), position}));
     }
 }
 
