@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <type_traits>
-#include <vector>
 
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/linear_systems.h"
@@ -195,13 +195,32 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
 
 namespace {
 
-/// The circle through P3 + q1, P3 + q2 and P3, its centre about P3.
+/// The power of two that brings the largest component of `v` near 1, or 1 where there is none; the exponent is
+/// kept to the normal numbers, where a product by it is exact.
+template <class Real>
+Real scale_near_one(const Vector3<Real>& v) {
+    const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    if (!(largest >= std::numeric_limits<Real>::min()) || !(largest <= std::numeric_limits<Real>::max())) {
+        return 1;
+    }
+    return times_power_of_two(Real{1}, -binary_exponent(largest));
+}
+
+/// The circle through P3 + q1, P3 + q2 and P3, its centre about P3. Each row of the system and its right side are
+/// scaled by the power of two that brings the row's largest entry near 1: the plane's row of a thin triangle is
+/// far shorter than the others, and the rounding of the elimination drowned it, or chose a pivot far below the
+/// other entries of its row. Scaled so, a row keeps its digits.
 template <class Real>
 ThreePointCircle<Real> circle_about_origin(const Vector3<Real>& q1, const Vector3<Real>& q2) {
     const Vector3<Real> middle = (q1 + q2) / Real{2};
     const Vector3<Real> normal = cross(q1, q2);
-    std::vector<Real> matrix = {normal.x, q2.x, -q1.x, normal.y, q2.y, -q1.y, normal.z, q2.z, -q1.z};
-    std::vector<Real> centre = {dot(normal, middle), squared_length(q2) / 2, -squared_length(q1) / 2};
+    const Real plane = scale_near_one(normal);
+    const Real second = scale_near_one(q2);
+    const Real first = -scale_near_one(q1);
+    std::array<Real, 9> matrix = {plane * normal.x, second * q2.x,    first * q1.x,  plane * normal.y, second * q2.y,
+                                  first * q1.y,     plane * normal.z, second * q2.z, first * q1.z};
+    std::array<Real, 3> centre = {plane * dot(normal, middle), second * (squared_length(q2) / 2),
+                                  first * (squared_length(q1) / 2)};
     int column = 0;
     if constexpr (std::is_same_v<Real, double>) {
         column = DSOL2(matrix, centre, 3, 1, pivoting::every_column);

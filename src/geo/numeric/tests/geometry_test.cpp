@@ -8,6 +8,7 @@
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/distances.h"
+#include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/tolerances.h"
 
 namespace qvx::geo {
@@ -163,6 +164,44 @@ TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleWhicheverPointComesL
         EXPECT_NEAR(circle.centre.x, 0.5, 1e-15 * circle.radius);
         EXPECT_DOUBLE_EQ(circle.centre.y, 1e17 - 0.5);
         EXPECT_DOUBLE_EQ(circle.radius, std::hypot(0.5, 1e17 - 0.5));
+    }
+}
+
+TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleInAPlaneOfAnyTilt) {
+    // The points (-a, 0, 0), (a, 0, 0) and (0, h t, h) lie in a plane tilted by t from upright; their centre is
+    // c (0, t, 1) with c = h / 2 - a^2 / (2 h (1 + t^2)). Solved as given, the plane's row was far shorter than
+    // the others, or a pivot far below the rest of its row, and the elimination's rounding drowned it: the
+    // centre came out 5 radii off at 1e150, 20 radii off in single precision at 1e-8.
+    struct Case {
+        double a, h, tilt, tolerance;
+        bool single;
+    };
+    for (const Case& c : {Case{1e130, 1e150, 0x1p-54, 1e-13, false}, Case{1e-310, 1e-300, 0x1p-30, 1e-13, false},
+                          Case{1e-11, 1e-8, 0x1p-30, 1e-13, false}, Case{1e-11, 1e-8, 0x1p-26, 1e-5, true},
+                          Case{1e-6, 1, 0x1p-14, 1e-5, true}}) {
+        SCOPED_TRACE(testing::Message() << c.a << " " << c.h << " " << c.tilt << " " << c.single);
+        const double a = c.single ? static_cast<float>(c.a) : c.a;
+        const double h = c.single ? static_cast<float>(c.h) : c.h;
+        const Vec3 left{-a, 0, 0};
+        const Vec3 right{a, 0, 0};
+        const Vec3 top{0, h * c.tilt, h};
+        const double along = h / 2 - a * (a / h) / (2 * (1 + c.tilt * c.tilt));
+        const Vec3 centre{0, along * c.tilt, along};
+        const double radius = std::hypot(along * std::sqrt(1 + c.tilt * c.tilt), a);
+        for (const auto& [p1, p2, p3] : {std::tuple{left, right, top}, std::tuple{left, top, right},
+                                         std::tuple{right, top, left}, std::tuple{top, right, left}}) {
+            if (c.single) {
+                const FlatCircle circle = QVX_FLIB_CENTER(convert<float>(p1), convert<float>(p2), convert<float>(p3));
+                EXPECT_EQ(circle.status, 0);
+                expect_near(convert<double>(circle.centre), centre, c.tolerance * radius);
+                EXPECT_NEAR(circle.radius, radius, c.tolerance * radius);
+            } else {
+                const auto circle = QDB_GEOX_DCENTER5(p1, p2, p3);
+                EXPECT_EQ(circle.status, 0);
+                expect_near(circle.centre, centre, c.tolerance * radius);
+                EXPECT_NEAR(circle.radius, radius, c.tolerance * radius);
+            }
+        }
     }
 }
 
