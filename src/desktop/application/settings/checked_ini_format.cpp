@@ -1,13 +1,17 @@
 #include "checked_ini_format.h"
 
 #include <qvx/qt/save_file.h>
+#include <unistd.h>
 
 #include <QDataStream>
+#include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 
@@ -67,6 +71,25 @@ std::optional<QString> own_name(const QString& path) {
         return std::nullopt;
     }
     return root + QFileInfo(path).absoluteFilePath();
+}
+
+/// A link to the file `path` beside it, under a fresh name, which no settings object has read before; left for the
+/// caller to remove. It leads to the file by its name alone, so that it takes no room for a longer path.
+std::optional<QString> new_link(const QString& path) {
+    constexpr int tries = 8;
+    const QFileInfo file(path);
+    const QByteArray target = QFile::encodeName(file.fileName());
+    for (int each = 0; each < tries; ++each) {
+        const QString name =
+            file.absoluteFilePath() + '.' + QString::number(QRandomGenerator::global()->generate64(), 36);
+        if (::symlink(target.constData(), QFile::encodeName(name).constData()) == 0) {
+            return name;
+        }
+        if (errno != EEXIST) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 /// What Qt's INI reader makes of the file `path`, read where it lies, so that it takes no room on the disk.
@@ -208,4 +231,21 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
     return values_held && std::all_of(held.begin(), held.end(), [&](const QString& key) {
         return !can_be_asked_for(key) || settings.contains(key);
     });
+}
+
+std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path) {
+    if (!QFileInfo::exists(path)) {
+        return QSettings::SettingsMap();
+    }
+    // A named pipe would hold the reader until some program writes it.
+    if (qvx_qt_isThereButNoRegularFile(path)) {
+        return std::nullopt;
+    }
+    const std::optional<QString> link = new_link(path);
+    if (!link) {
+        return parsed(path);
+    }
+    std::optional<QSettings::SettingsMap> values = parsed(*link);
+    QFile::remove(*link);
+    return values;
 }

@@ -11,6 +11,7 @@
 // program can ask for (a line without a key, a section "[A/]"), which this format leaves out.
 
 #include <QSettings>
+#include <optional>
 
 /// The format, registered with Qt on first use.
 QSettings::Format qvx_qt_checkedIniFormat();
@@ -19,3 +20,11 @@ QSettings::Format qvx_qt_checkedIniFormat();
 /// as Qt's INI text gives it back, and no key that `settings` lacks (one it removed). Keys that `settings` falls
 /// back on count as its own unless its fallbacks are off. False when the file cannot be read.
 bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings);
+
+/// What the settings file `path` holds now, as Qt's INI reader gives it back, whichever program wrote it last: empty
+/// where there is no file. Qt takes a file of the length and time of change, to the millisecond, that it read before as
+/// unchanged and gives back what it read then, while another program may have written it again within that moment (on
+/// a file system kept in memory, writes follow each other faster). So the file is read through a link to it of a fresh
+/// name, made beside it for the moment; where none can be made there (a folder that may only be read, a file system
+/// without links), it is read where it lies, and may be given back as read before. Nothing when it cannot be read.
+std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path);

@@ -125,6 +125,14 @@ bool QVX_QT_Settings::fileHoldsChanges() {
     return held;
 }
 
+std::optional<QVariant> QVX_QT_Settings::fileValue(const QString& key) const {
+    const std::optional<QSettings::SettingsMap> values = qvx_qt_settingsFileNow(fileName());
+    if (!values) {
+        return std::nullopt;
+    }
+    return values->value(key);
+}
+
 bool QVX_QT_Settings::event(QEvent* event) {
     if (event->type() == QEvent::UpdateRequest) {
         readyFiles();

@@ -473,6 +473,31 @@ TEST(Settings, AreReadOnADiskWithNoRoomAndTheFileIsKept) {
     EXPECT_EQ(bytes_of(path), earlier);
 }
 
+// Another program may write the file again within the moment this one last wrote it, with the same length (here its
+// time is set back to the one this program left): the value in the file is the other program's, and reading it leaves
+// nothing beside the file. A file or key that is missing has no value.
+TEST(Settings, GiveTheValueInTheFileAsAnotherProgramWroteItUnderTheSameLengthAndTime) {
+    QVX_QT_Settings settings("Counting Tool");
+    settings.setCommonKey("Counter", 20, "Settings");
+    settings.sync();
+    const std::string name = QFile::encodeName(settings.fileName()).toStdString();
+    struct stat left {};
+    ASSERT_EQ(::stat(name.c_str(), &left), 0);
+    QByteArray text = bytes_of(settings.fileName());
+    ASSERT_TRUE(text.contains("Counter=20\n"));
+    write_file(settings.fileName(), text.replace("Counter=20\n", "Counter=73\n"));
+    const timespec times[] = {left.st_atim, left.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    EXPECT_EQ(settings.fileValue("Settings/Counter"), QVariant("73"));
+    EXPECT_EQ(settings.fileValue("Settings/Other"), QVariant());
+    const QFileInfo file(settings.fileName());
+    const QStringList beside = file.dir().entryList({file.fileName() + "*"}, QDir::Files | QDir::System | QDir::Hidden);
+    EXPECT_EQ(beside, QStringList{file.fileName()});
+    const QVX_QT_Settings without_file("Fileless Tool");
+    ASSERT_FALSE(QFileInfo::exists(without_file.fileName()));
+    EXPECT_EQ(without_file.fileValue("Settings/Counter"), QVariant());
+}
+
 // Files written by hand or by older versions: sections in any order, comments, escapes, a long value, lists and
 // a section header without its "]", which Qt reads on past. They are read and written as Qt's own INI format
 // reads and writes them.

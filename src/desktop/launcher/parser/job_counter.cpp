@@ -104,8 +104,12 @@ int next_job_number() {
     settings->sync();
     if (!can_store(settings->fileName()))
         throw JobCounterNotStored(settings->fileName());
-    // Read whole, so that a number beyond int is not taken as its wrapped remainder.
-    const qint64 stored = settings->value(section + QStringLiteral("/Counter"), 0).toLongLong();
+    // Read from the file itself, which the settings may take as unchanged where another program has just counted;
+    // read whole, so that a number beyond int is not taken as its wrapped remainder.
+    const std::optional<QVariant> in_file = settings->fileValue(section + QStringLiteral("/Counter"));
+    if (!in_file)
+        throw JobCounterNotStored(settings->fileName());
+    const qint64 stored = in_file->toLongLong();
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
     settings->setCommonKey(QStringLiteral("Counter"), counter, section);
     // A counter left unstored would be given again by the next run of any program sharing the settings.

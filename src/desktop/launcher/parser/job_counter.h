@@ -34,13 +34,14 @@ class JobCounterNotStored : public std::runtime_error {
     QString settings_file_;
 };
 
-/// The job counter of the running application's settings, one step further, and stored so; 0 without settings.
-/// A stored counter that cannot go on as a job number (below 0, the largest int or beyond) starts again at 1.
-/// A run counts on from the runs of every other program sharing the settings, also of one counting at the
-/// same moment, and waits while another program counts. It never counts without the lock beside the settings:
-/// where the lock cannot be had, it throws JobCounterLocked and leaves the counter as it was. Where the counter
-/// cannot be stored, it throws JobCounterNotStored, and sets no counter in the settings where the file cannot be
-/// written as the run begins; a write that fails after that is made again, holding the lock, for 2 seconds.
+/// The next job number: the counter in the running application's settings file, one higher, written back there; 0
+/// where the application has no settings. A counter that cannot go on (below 0, the largest int or beyond) starts
+/// again at 1. The programs sharing the settings file count in turn, each holding the lock file beside it, and each
+/// reads the counter from the file as the last of them wrote it, so that every number is given once.
+/// Throws JobCounterLocked, counting nothing, where the lock is held longer than job_counter_patience or cannot be
+/// used. Throws JobCounterNotStored where the counter cannot be written back: at once where the file or its folder
+/// cannot be written as the run begins, leaving no counter in the settings to be written later over other programs'
+/// numbers; after trying again for 2 seconds where a write fails later (a disk full for a moment).
 int next_job_number();
 
 }  // namespace qvx_t_parser

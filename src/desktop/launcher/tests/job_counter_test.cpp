@@ -1,6 +1,8 @@
 // The job counter of module files lives in the running application's settings.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
@@ -9,6 +11,7 @@
 #include <qvx/t/text_list.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -42,6 +45,15 @@ QString job_line(const QString& module) {
         if (line.startsWith("$ Job"))
             return QString::fromUtf8(line);
     return {};
+}
+
+// The column of the time in a "$ Job" line.
+constexpr int time_column = 73;
+
+// The job number of a "$ Job" line: it follows the computer's name, before the time.
+int job_number(const QString& job_line) {
+    const QString line = job_line.left(time_column).trimmed();
+    return line.mid(line.lastIndexOf(QLatin1Char(':')) + 1).toInt();
 }
 
 // An input file with one module in a folder of its own, read and parsed.
@@ -103,23 +115,46 @@ TEST(JobCounter, GrowsByOneForEachGenerationRun) {
     EXPECT_TRUE(qvx::os::FileLock::try_acquire(QFile::encodeName(lock_name).toStdString()).has_value());
 }
 
-// Another program with these settings may count jobs while this one runs (here its file as it writes it): this
-// run counts on from that program's counter, and the file holds this run's at once for the next one.
+// Another program with these settings may count jobs while this one runs (here its file as it writes it), also
+// within the moment this one last wrote them, as on a file system that keeps times in coarse steps: a file of the same
+// length and time (here set back to the one this program left). A run counts on from that program's counter, and the
+// file holds this run's at once for the next one.
 TEST(JobCounter, CountsOnFromTheCounterAnotherProgramWrote) {
-    OneModuleInput input;
-    ASSERT_TRUE(input.parsed());
-    QVX_QT_Settings* settings = program_settings();
-    ASSERT_NE(settings, nullptr);
-    settings->setCommonKey(QStringLiteral("Counter"), 20, QStringLiteral("Settings"));
-    settings->sync();
-    QFile file(settings->fileName());
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write("[Settings]\nCounter=300\n");
-    file.close();
-    const QString line = input.generated_job_line();
-    EXPECT_TRUE(line.contains(":000301 ")) << line.toStdString();
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(file.readAll().contains("Counter=301"));
+    struct Writing {
+        const char* what;
+        bool same_length_and_time;
+        int counter;
+    };
+    for (const auto& [what, same_length_and_time, counter] :
+         {Writing{"a file of another length", false, 300}, Writing{"a file of the same length and time", true, 73}}) {
+        SCOPED_TRACE(what);
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        QVX_QT_Settings* settings = program_settings();
+        ASSERT_NE(settings, nullptr);
+        settings->setCommonKey(QStringLiteral("Counter"), 20, QStringLiteral("Settings"));
+        settings->sync();
+        const std::string name = QFile::encodeName(settings->fileName()).toStdString();
+        struct stat left {};
+        ASSERT_EQ(::stat(name.c_str(), &left), 0);
+        QFile file(settings->fileName());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray text = file.readAll();
+        file.close();
+        const QByteArray other = "Counter=" + QByteArray::number(counter) + "\n";
+        text = same_length_and_time ? text.replace("Counter=20\n", other) : "[Settings]\n" + other;
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        if (same_length_and_time) {
+            ASSERT_EQ(text.size(), left.st_size);
+            const timespec times[] = {left.st_atim, left.st_mtim};
+            ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+        }
+        EXPECT_EQ(job_number(input.generated_job_line()), counter + 1);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(counter + 1) + "\n"));
+    }
 }
 
 // A counter that cannot go on as a job number, as a long-used or damaged settings file may hold, starts again.
@@ -210,15 +245,6 @@ TEST(JobCounter, RefusesToCountWithoutTheLock) {
 // moment given and printing each run's job number on a line of its own.
 constexpr const char* runs_variable = "QVX_JOB_COUNTER_RUNS";
 constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
-// The column of the time in a "$ Job" line.
-constexpr int time_column = 73;
-
-// The job number of a "$ Job" line: it follows the computer's name, before the time.
-int job_number(const QString& job_line) {
-    const QString line = job_line.left(time_column).trimmed();
-    return line.mid(line.lastIndexOf(QLatin1Char(':')) + 1).toInt();
-}
-
 int count_jobs_as_another_program(int runs) {
     const qint64 start = qEnvironmentVariable(start_variable).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < start)
@@ -231,16 +257,11 @@ int count_jobs_as_another_program(int runs) {
     return 0;
 }
 
-// Programs sharing the settings that start their runs at the very same moment each get job numbers of
-// their own, and the counter ends at the last of them.
-TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
-    constexpr int programs = 4;
-    constexpr int runs = 25;
-    QVX_QT_Settings* settings = program_settings();
-    ASSERT_NE(settings, nullptr);
-    settings->setCommonKey(QStringLiteral("Counter"), 100, QStringLiteral("Settings"));
-    settings->sync();
+// The job numbers that `programs` other programs print, each making `runs` generation runs from the same moment,
+// with their settings below `config_home`. Empty where one of them failed.
+std::vector<int> numbers_counted_at_once(const QString& config_home, int programs, int runs) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
     environment.insert(QString::fromLatin1(runs_variable), QString::number(runs));
     environment.insert(QString::fromLatin1(start_variable),
                        QString::number(QDateTime::currentMSecsSinceEpoch() + 1000));
@@ -252,21 +273,65 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
         counters.back()->setWorkingDirectory(QDir::tempPath());
         counters.back()->start(QCoreApplication::applicationFilePath(), QStringList());
     }
-    QSet<int> numbers;
-    int given = 0;
+    std::vector<int> numbers;
     for (const auto& counter : counters) {
-        ASSERT_TRUE(counter->waitForFinished(60000));
-        ASSERT_EQ(counter->exitCode(), 0) << counter->readAllStandardError().toStdString();
+        if (!counter->waitForFinished(60000) || counter->exitCode() != 0) {
+            ADD_FAILURE() << counter->readAllStandardError().toStdString();
+            return {};
+        }
         for (const QByteArray& line : counter->readAllStandardOutput().split('\n'))
-            if (!line.isEmpty()) {
-                numbers.insert(line.toInt());
-                ++given;
-            }
+            if (!line.isEmpty())
+                numbers.push_back(line.toInt());
     }
-    EXPECT_EQ(given, programs * runs);
-    EXPECT_EQ(numbers.size(), programs * runs);
-    settings->sync();
-    EXPECT_EQ(stored_counter(*settings), 100 + programs * runs);
+    return numbers;
+}
+
+// A folder of its own on a file system kept in memory, where one program's writes follow another's within one step
+// of the file system's clock; nothing where the system has none.
+std::unique_ptr<QTemporaryDir> folder_in_memory() {
+    struct statfs system {};
+    if (::statfs("/dev/shm", &system) != 0 || system.f_type != TMPFS_MAGIC)
+        return nullptr;
+    auto folder = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/qvx-job-counter-XXXXXX"));
+    return folder->isValid() ? std::move(folder) : nullptr;
+}
+
+// Programs sharing the settings that start their runs at the very same moment each get job numbers of their own,
+// and the counter in the file ends at the last of them, also on a file system that writes faster than its clock
+// steps. The lock is free afterwards.
+TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
+    constexpr int programs = 4;
+    constexpr int runs = 25;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString own_home = qEnvironmentVariable("XDG_CONFIG_HOME");
+    const QString settings_file = QDir(own_home).relativeFilePath(settings->fileName());
+    const std::unique_ptr<QTemporaryDir> in_memory = folder_in_memory();
+    const std::pair<const char*, QString> homes[] = {
+        {"the program's own settings folder", own_home},
+        {"a folder kept in memory", in_memory ? in_memory->path() : QString()},
+    };
+    for (const auto& [what, home] : homes) {
+        SCOPED_TRACE(what);
+        if (home.isEmpty()) {
+            std::cout << "No file system kept in memory here: " << what << " is not tried." << std::endl;
+            continue;
+        }
+        const QString shared = QDir(home).filePath(settings_file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).absolutePath()));
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\nCounter=100\n");
+        file.close();
+        const std::vector<int> numbers = numbers_counted_at_once(home, programs, runs);
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
+        EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()).size(), programs * runs);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(100 + programs * runs) + "\n"));
+        file.close();
+        const std::string lock = QFile::encodeName(shared + QStringLiteral(".counter.lock")).toStdString();
+        EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock).has_value());
+    }
 }
 
 // A run waits for the lock while another program holds it, also when it is stopped while it waits (in a debugger,

@@ -14,6 +14,8 @@
 #include <QFont>
 #include <QSettings>
 #include <QStringList>
+#include <QVariant>
+#include <optional>
 
 class QDesktopWidget;
 class QDialog;
@@ -55,6 +57,12 @@ class QVX_QT_Settings : public QSettings {
     /// status() keeps the first error of the object's life, which a later write may have made good, so after
     /// one the file itself is read.
     bool fileHoldsChanges();
+    /// The value of `key` (its section, "/" and key, no "/" doubled or at either end) that the file holds now,
+    /// whichever program wrote it last: an invalid value where the file or the key is missing, nothing where the
+    /// file cannot be read. value() may answer what was read before, since a file of the same length written again
+    /// by another program within the moment of the last reading or writing is taken as unchanged. Reading it afresh
+    /// makes a link to it beside it for a moment; where no link can be made there, it is read as value() reads it.
+    std::optional<QVariant> fileValue(const QString& key) const;
 
     /// The stored value, or `default_value` when the key is missing. `existed`, when given, tells whether
     /// the key was there.
