@@ -29,6 +29,13 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
     return ((1 - parameter) * e1 + (1 + parameter) * e2) / 2.0;
 }
 
+// The point at `parameter` on the segment with these ends, middle and half: clamped, the ends' weighted mean.
+// Unbounded it is taken from the middle, as beyond the ends the ends' weights have opposite signs and cancel what
+// the ends share, far out all of it.
+Vec3 foot_at(bool clamped, const Vec3& e1, const Vec3& e2, const Vec3& middle, const Vec3& half, double parameter) {
+    return clamped ? on_segment(e1, e2, parameter) : middle + parameter * half;
+}
+
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
 // first, it is pulled in the same way onto the other, so that the foot lies in the triangle.
 void pull_in(double& w, double& next, double& last) {
@@ -99,12 +106,14 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
         return {times_power_of_two(length_in_range(from_middle), offset_exponent), 0};
     }
     double parameter = times_power_of_two(foot_parameter(half, from_middle, squared_half), offset_exponent);
-    if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
+    const bool clamped = (flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0;
+    if (clamped) {
         parameter = std::clamp(parameter, -1.0, 1.0);
     } else if (std::isinf(parameter)) {
         return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
     }
-    if (const double distance = length_in_range(point - on_segment(e1, e2, parameter)); std::isfinite(distance)) {
+    if (const double distance = length_in_range(point - foot_at(clamped, e1, e2, middle, half, parameter));
+        std::isfinite(distance)) {
         return {distance, parameter};
     }
     // Those terms overflow for ends or a foot near the largest double: the distance is then that from the end
@@ -150,11 +159,14 @@ LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, con
         result.s = 0;
         result.t = q / c;
     }
-    if ((flags & segment_flags::unbounded) == 0) {
+    const bool clamped = (flags & segment_flags::unbounded) == 0;
+    if (clamped) {
         result.s = std::clamp(result.s, -1.0, 1.0);
         result.t = std::clamp(result.t, -1.0, 1.0);
     }
-    result.squared_distance = squared_length(on_segment(a1, a2, result.s) - on_segment(b1, b2, result.t));
+    const Vec3 foot_a = foot_at(clamped, a1, a2, (a1 + a2) / 2.0, da / 2.0, result.s);
+    const Vec3 foot_b = foot_at(clamped, b1, b2, (b1 + b2) / 2.0, db / 2.0, result.t);
+    result.squared_distance = squared_length(foot_a - foot_b);
     if (!all_finite(std::array{result.s, result.t, result.squared_distance, result.sine})) {
         return {line_result::degenerate};
     }
@@ -171,16 +183,19 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
     // Where every sum and product is in the ordinary range the distance is taken as it is, which gives the bits
     // that `distance_at_any_size` gives, at a fraction of its cost; every other case is left to it.
     const Vec3 half = (e2 - e1) / 2.0;
-    const Vec3 from_middle = point - (e1 + e2) / 2.0;
+    const Vec3 middle = (e1 + e2) / 2.0;
+    const Vec3 from_middle = point - middle;
     const double squared_half = squared_length(half);
     const double along = dot(half, from_middle);
     if (in_ordinary_range(squared_half) && in_ordinary_range(along) &&
         !(minimum_half_length * minimum_half_length > squared_half)) {
         double parameter = along / squared_half;
-        if ((flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0) {
+        const bool clamped = (flags & (segment_flags::unbounded | segment_flags::unbounded_too)) == 0;
+        if (clamped) {
             parameter = std::clamp(parameter, -1.0, 1.0);
         }
-        if (const double squared = squared_length(point - on_segment(e1, e2, parameter)); in_ordinary_range(squared)) {
+        const Vec3 foot = foot_at(clamped, e1, e2, middle, half, parameter);
+        if (const double squared = squared_length(point - foot); in_ordinary_range(squared)) {
             return {std::sqrt(squared), parameter};
         }
     }

@@ -228,6 +228,15 @@ TEST(LineDistance, TakesTheFootOfTheMidpointForParallelLines) {
     EXPECT_EQ(QDB_GEOX_LDIST1({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0.01, 1}, 0.1).status, line_result::parallel);
 }
 
+TEST(LineDistance, MeasuresFromFeetFarBeyondAShortSegmentAwayFromTheOrigin) {
+    // Far beyond a segment's ends the ends' weights have opposite signs and cancel what the ends share: a line
+    // crossing 1e10 along the line of a segment 1e-6 long, 1 off the x axis, was taken to pass it at 2.
+    const auto far = QDB_GEOX_LDIST1({1, 1, 0}, {1 + 1e-6, 1, 0}, {1e10, 0, -1}, {1e10, 0, 1});
+    EXPECT_EQ(far.status, line_result::crossing);
+    EXPECT_NEAR(far.squared_distance, 1, 1e-5);
+    EXPECT_NEAR(far.t, 0, 1e-15);
+}
+
 TEST(PointToSegment, ClampsUnlessAskedNotTo) {
     const struct {
         Vec3 point;
@@ -354,6 +363,38 @@ TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentHoweverFarAlong) {
         const auto found = QDB_GEOX_PLDIST(segment_flags::unbounded, row.point, {0, 0, 0}, {1e-4, 0, 0}, 0);
         EXPECT_DOUBLE_EQ(found.distance, row.distance);
         EXPECT_EQ(found.parameter, row.parameter);
+    }
+}
+
+TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentFarFromTheOrigin) {
+    // Beyond a segment's ends the foot was the ends' weighted mean, whose weights of opposite signs cancel what
+    // the ends share: a point on the line of a segment 1e-10 long, 1e10 along it, was 7,168 from it, one 1e6
+    // along was 1 from it, whatever side of the origin.
+    const double length = 1e-10;
+    const struct {
+        Vec3 point;
+        Vec3 e1;
+        double distance;
+    } cases[] = {
+        {{1e10, 1, 0}, {1, 1, 0}, 0},
+        {{1e6, 5, 3}, {1, 5, 3}, 0},
+        {{-1e10, -7, 2}, {-3, -7, 0}, 2},
+        {{2e12, 0.5, -1e-3}, {4, 0.5, 0}, 1e-3},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.point.x);
+        const Vec3 e2 = row.e1 + Vec3{length, 0, 0};
+        const double along = row.point.x - (row.e1.x + e2.x) / 2;
+        for (const int flags : {segment_flags::unbounded, segment_flags::unbounded_too}) {
+            const auto found = QDB_GEOX_PLDIST(flags, row.point, row.e1, e2, 0);
+            // The point's own rounding, an ulp of its x, bounds what the distance can hold.
+            EXPECT_NEAR(found.distance, row.distance, 4 * std::abs(row.point.x) * 0x1p-52);
+            EXPECT_NEAR(found.parameter, along / ((e2.x - row.e1.x) / 2), 1e-14 * std::abs(found.parameter));
+            // Before the start the foot is taken from that end.
+            const auto behind = QDB_GEOX_PLDIST(flags, row.point, e2, row.e1, 0);
+            EXPECT_NEAR(behind.distance, row.distance, 4 * std::abs(row.point.x) * 0x1p-52);
+            EXPECT_DOUBLE_EQ(behind.parameter, -found.parameter);
+        }
     }
 }
 
