@@ -192,8 +192,8 @@ void expand_linear_dimension(RendererBase& renderer, const Group& group, const L
     const Point a = dimension.start + to_line;
     const Point b = dimension.end + to_line;
     // Halved before they are added, as the sum of two points may be beyond the floats.
-    const Point m = Point{dimension.start.x / 2 + dimension.end.x / 2, dimension.start.y / 2 + dimension.end.y / 2} +
-                    to_line;
+    const Point m =
+        Point{dimension.start.x / 2 + dimension.end.x / 2, dimension.start.y / 2 + dimension.end.y / 2} + to_line;
 
     Text label = styled_text(*style, dimension.text, m, std::atan2(d.y, d.x));
     const OBB box = renderer.text_extents(label);

@@ -1,8 +1,8 @@
 #include "qvx/gs/vg/xform.h"
 
+#include <algorithm>
 #include <boost/qvm/mat_operations.hpp>
 #include <boost/qvm/vec_operations.hpp>
-#include <algorithm>
 #include <cmath>
 
 #include "qvx/gs/vg/qvm.h"

@@ -131,7 +131,10 @@ TEST(LinearDimension, DrawsASpanBeyondTheFloatsAlongItsDirection) {
         {{-3e38f, 0}, {3e38f, 0}, {0, -23}, 0, {0, -30}},
         {{2e38f, 0}, {3e38f, 0}, {2.5e38f, -23}, 0, {0, -30}},
         {{0, -3e38f}, {0, 3e38f}, {23, 0}, std::numbers::pi_v<float> / 2, {30, 0}},
-        {{-FLT_MAX, -FLT_MAX}, {FLT_MAX, FLT_MAX}, {diagonal, -diagonal}, std::numbers::pi_v<float> / 4,
+        {{-FLT_MAX, -FLT_MAX},
+         {FLT_MAX, FLT_MAX},
+         {diagonal, -diagonal},
+         std::numbers::pi_v<float> / 4,
          {30 / std::sqrt(2.0f), -30 / std::sqrt(2.0f)}},
     };
     for (const auto& row : cases) {
