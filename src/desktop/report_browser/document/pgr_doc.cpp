@@ -33,6 +33,7 @@
 #include "qvx/qt/progress_bar.h"
 #include "qvx/t/job_control.h"
 #include "qvx/t/texts.h"
+#include "written_file.h"
 
 namespace {
 
@@ -387,11 +388,9 @@ void PgrDoc::slotDumpFile() {
 }
 
 bool PgrDoc::isReport(const QString& path) {
-    const auto names = [&](const QString& file) {
-        return qvx_qt_compareFileName(path, file) || qvx_qt_isSameFile(path, file);
-    };
-    return names(getFileName()) || (model_ && std::any_of(model_->files().begin(), model_->files().end(),
-                                                          [&](const auto& file) { return names(file->path); }));
+    return writesOverFile(path, getFileName()) ||
+           (model_ && std::any_of(model_->files().begin(), model_->files().end(),
+                                  [&](const auto& file) { return writesOverFile(path, file->path); }));
 }
 
 bool PgrDoc::holdsAnyReport(const QString& path) {

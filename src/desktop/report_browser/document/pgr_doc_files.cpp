@@ -28,6 +28,7 @@
 #include "qvx/t/file_pick.h"
 #include "qvx/t/job_control.h"
 #include "qvx/t/program_starts.h"
+#include "written_file.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ constexpr int listed_files = 10;
 /// The file picker's standard filter of reports.
 constexpr int reportFilter = 4;
 
-/// Whether `path` names `held`, a file the document keeps, by its name or through a link; when it does, says so
-/// under the path with `what` the file holds.
+/// Whether writing `path` would replace `held`, a file the document keeps or will make (`writesOverFile`); when it
+/// would, says so under the path with `what` the file holds.
 bool writesOverHeldFile(const QString& path, const QString& held, const QString& what) {
-    if (held.isEmpty() || (!qvx_qt_compareFileName(path, held) && !qvx_qt_isSameFile(path, held))) return false;
+    if (held.isEmpty() || !writesOverFile(path, held)) return false;
     qvx_qt_errorMessage(path + QStringLiteral("\n\n") + what);
     return true;
 }

@@ -18,6 +18,7 @@
 #include "qvx/qt/painter.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
+#include "document/written_file.h"
 
 namespace {
 
@@ -124,20 +125,6 @@ bool saveWhole(const QImage& image, const QString& name) {
     QSaveFile file(name);
     const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
     return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && qvx_qt_commitWhole(file);
-}
-
-/// The file that saving under `name` writes: the end of its links, as QSaveFile follows them, in its folder's
-/// own spelling, so that a name and a link that lead to one file give one text however the link is written.
-QString writtenFile(const QString& name) {
-    // As many links as QSaveFile follows before it gives up and writes the name itself.
-    constexpr int mostLinksFollowed = 128;
-    QFileInfo file(name);
-    for (int links = 0; links < mostLinksFollowed && file.isSymLink(); ++links)
-        file.setFile(file.symLinkTarget());
-    if (file.isSymLink())  // a loop of links, which QSaveFile replaces by the file itself
-        file.setFile(name);
-    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
 }
 
 /// A picture asked for, the name it is exported under and the file that writing the name would replace.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
 #include <QMessageBox>
@@ -181,6 +182,30 @@ TEST_F(PictureExport, NoImageIsWrittenOverTheInputOrSettingsFileOfTheDocument) {
     EXPECT_EQ(contents(input), "kept text\n");
     EXPECT_EQ(contents(settings), "kept text\n");
     EXPECT_FALSE(QImage(base("held001.png")).isNull());
+}
+
+// Nor before they are made: a link to either would make it an image, which the document would then read or write
+// over.
+TEST_F(PictureExport, NoImageIsWrittenThroughALinkToASettingsOrInputFileNotYetMade) {
+    const QFileInfo shown(report.qpath());
+    const QString settings = qvx_qt_changeExtension(shown.absoluteFilePath(), QStringLiteral("pgr"));
+    const QString input = qvx_qt_changeExtension(shown.absoluteFilePath(), QStringLiteral("dat"));
+    for (const QString& held : {settings, input})
+        ASSERT_TRUE(!QFileInfo::exists(held) || QFile::remove(held));
+    ASSERT_TRUE(QDir(shown.absolutePath()).mkpath(QStringLiteral("sub")));
+    // The second image's name is a link to the settings file, the third a link through "sub/.." to the input file.
+    ASSERT_TRUE(QFile::link(settings, base("ahead002.png")));
+    const QString aside = shown.absolutePath() + QStringLiteral("/sub/../") + QFileInfo(input).fileName();
+    ASSERT_TRUE(QFile::link(aside, base("ahead003.png")));
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exportPictures(view, base("ahead.png"), {1, 2, 3}).saved, 1);
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_NE(messages.find("This file holds the chapter settings of the document."), std::string::npos) << messages;
+    EXPECT_NE(messages.find("This file holds the input data of the document."), std::string::npos) << messages;
+    EXPECT_FALSE(QFileInfo::exists(settings));
+    EXPECT_FALSE(QFileInfo::exists(input));
+    EXPECT_FALSE(QImage(base("ahead001.png")).isNull());
+    QDir(shown.absolutePath()).rmdir(QStringLiteral("sub"));
 }
 
 // A link under one picture's name to the file of another picture of the same export was written through, so the

@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -1050,6 +1051,41 @@ TEST_F(ReportWindow, ATextExportRefusesToWriteOverTheInputFile) {
     EXPECT_EQ(file.readAll(), kept);
     file.close();
     QFile::remove(input);
+}
+
+// The settings and input files the document will write or read are refused before they are made, under any
+// spelling of their names and through links to them.
+TEST_F(ReportWindow, ATextExportRefusesTheSettingsAndInputFilesBeforeTheyAreMade) {
+    PgrView* window = open(plain);
+    textView(window)->setPageCountForTest(2);
+    const QString settings = qvx_qt_changeExtension(plain.qpath(), QStringLiteral("pgr"));
+    const QString input = qvx_qt_changeExtension(plain.qpath(), QStringLiteral("dat"));
+    ASSERT_FALSE(QFileInfo::exists(settings));
+    ASSERT_FALSE(QFileInfo::exists(input));
+    const QFileInfo report(plain.qpath());
+    ASSERT_TRUE(QDir(report.absolutePath()).mkpath(QStringLiteral("sub")));
+    QTemporaryDir folder;
+    ASSERT_TRUE(QFile::link(settings, folder.filePath("settings.txt")));
+    ASSERT_TRUE(QFile::link(input, folder.filePath("input.txt")));
+    const QString aside = report.absolutePath() + QStringLiteral("/sub/../") + report.completeBaseName();
+    const struct {
+        QString name;
+        const char* message;
+    } cases[] = {
+        {folder.filePath("settings.txt"), "This file holds the chapter settings of the document."},
+        {aside + QStringLiteral(".pgr"), "This file holds the chapter settings of the document."},
+        {folder.filePath("input.txt"), "This file holds the input data of the document."},
+        {aside + QStringLiteral(".dat"), "This file holds the input data of the document."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name.toStdString());
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(window->exportToTxt(row.name, false));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(row.message), std::string::npos);
+        EXPECT_FALSE(QFileInfo::exists(settings));
+        EXPECT_FALSE(QFileInfo::exists(input));
+    }
+    QDir(report.absolutePath()).rmdir(QStringLiteral("sub"));
 }
 
 TEST_F(ReportWindow, ATextExportTakesNoOtherInputWhileItRuns) {

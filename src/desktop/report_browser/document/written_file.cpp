@@ -1,0 +1,22 @@
+#include "written_file.h"
+
+#include <QFileInfo>
+
+#include "qvx/qt/file_names.h"
+
+QString writtenFile(const QString& name) {
+    // As many links as QSaveFile follows before it gives up and writes the name itself.
+    constexpr int mostLinksFollowed = 128;
+    QFileInfo file(name);
+    for (int links = 0; links < mostLinksFollowed && file.isSymLink(); ++links)
+        file.setFile(file.symLinkTarget());
+    if (file.isSymLink())  // a loop of links, which QSaveFile replaces by the file itself
+        file.setFile(name);
+    const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? file.absoluteFilePath() : folder + QLatin1Char('/') + file.fileName();
+}
+
+bool writesOverFile(const QString& name, const QString& file) {
+    return qvx_qt_compareFileName(name, file) || writtenFile(name) == writtenFile(file) ||
+           qvx_qt_isSameFile(name, file);
+}
