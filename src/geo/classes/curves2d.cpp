@@ -112,6 +112,11 @@ bool Line2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const 
         t = Vector2d(0, 0);
         return false;
     }
+    // A line longer than the largest double has a domain that ends at infinity, of which no station is a
+    // fraction: it has no point and no tangent that a number could give, as it has no foot.
+    if (std::isinf(d1 - d0)) {
+        return false;
+    }
     // In coordinates and with the domain's bounds at hand, here and in the arc's `eval`: the operators and
     // accessors of points, vectors and intervals are calls into the library, and a chain's evaluation spends
     // most of its time in these two.
@@ -247,7 +252,7 @@ void Line2d::transform(const Xform& x) {
 }
 
 bool Line2d::getPolygonalApproximation(std::vector<Point2d>& out, const Interval& range, double) const {
-    if (!std::isfinite(range.start()) || !std::isfinite(range.end())) {
+    if (!std::isfinite(range.start()) || !std::isfinite(range.end()) || std::isinf(m_domain.length())) {
         return false;
     }
     std::vector<Point2d> ends(2);

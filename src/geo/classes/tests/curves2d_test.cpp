@@ -69,6 +69,28 @@ TEST(Line2d, ExtendsFarBeyondAShortLine) {
     EXPECT_FALSE(Line2d({0, 0}, {1, 0}).eval(std::numeric_limits<double>::quiet_NaN(), p, t, Curve2d::ALTERNATE));
 }
 
+TEST(Line2d, GivesNoPointOnALineLongerThanTheLargestDouble) {
+    // Its domain ends at infinity, so every station was taken at its start with a tangent that is not a number,
+    // answered as found, and a polygon over its first half was its start twice.
+    const Line2d line({-1e308, 0}, {1e308, 0});
+    for (const double s : {0.0, 1e308, -1.0}) {
+        for (const auto mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+            SCOPED_TRACE(testing::Message() << s << " " << mode);
+            Point2d p(7, 7);
+            Vector2d t(7, 7);
+            EXPECT_FALSE(line.eval(s, p, t, mode));
+            expect_point(p, {7, 7});
+            expect_vector(t, {7, 7});
+        }
+    }
+    std::vector<Point2d> points;
+    EXPECT_FALSE(line.getPolygonalApproximation(points, Interval(0, 1e308), 0.001));
+    EXPECT_TRUE(points.empty());
+    // Its ends themselves are points.
+    EXPECT_TRUE(line.getPolygonalApproximation(points, 0.001));
+    EXPECT_EQ(points.size(), 2u);
+}
+
 TEST(Line2d, CrossesFarBeyondAShortLine) {
     // The fraction of the short line overflowed where the station of the crossing does not: 1e306 beyond a line
     // 1e-4 long there was no crossing, and clamped to the segment it was taken at the middle, not at the end.
