@@ -81,8 +81,10 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
 
 /// The centre and radius of the circle through three points.
 struct CentreAndRadius {
-    int status = 0;  ///< 0; minus the column without a pivot for collinear or coincident points
-    Vec3 centre;     ///< not meaningful on a negative status
+    /// 0; minus the column without a pivot for collinear or coincident points; `centre_status::not_finite` for
+    /// a point that is not finite or a centre or radius beyond the largest double
+    int status = 0;
+    Vec3 centre;  ///< not meaningful on a negative status
     double radius = 0;
 };
 
