@@ -713,11 +713,12 @@ constexpr AngleBend angleBends[] = {
 /// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
 /// The bend is brought within a half turn either way and rounded as the bend sent is: a "D3" of 751 degrees bends by
 /// -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is, and a "B4" of 134.4988 by 44.4988, which
-/// is sent as 45.
+/// is sent as 45. An arc sent with its decimals is rounded as they are written, from the angle's exact value with a
+/// tie to even: 30.05 degrees, a hair below in single precision, as 30.0, and 45.25 as 45.2.
 int angleSteps(const AngleBend& bend, float degrees) {
     const double steps = double(bend.perDegree * degrees + bend.offset);
     if (bend.stepsPerTurn == 0)
-        return roundToInt(std::round(steps));
+        return roundToInt(std::nearbyint(double(bend.perDegree) * double(degrees) + double(bend.offset)));
     const double turn = bend.stepsPerTurn;
     const double halfTurnEitherWay = steps - turn * std::round(steps / turn);
     const int withinTurn = wholeDegrees(float(halfTurnEitherWay)) % bend.stepsPerTurn;

@@ -981,6 +981,12 @@ TEST_F(BvbsFile, ComparesAVariantsBendNearHalfADegreeAsTheBendSent) {
         {"D3 - - 0.5 0.6 0.7 %1", "4", "29", "29.0001", "@Gl500@w-76@", true},
         // So was a slope: a "C1" rising 26.4999 degrees, sent as 27, took along a variant of 26.4, sent alone as 26.
         {"C1 - - 1.0 0.5 %1", "3", "0.2492897", "0.2482022", "@Gl1000@w-26@", false},
+        // And the arc of "E2", sent with one decimal as its exact value rounds, was compared in tenths rounded away
+        // from zero after a product in single precision: beside one of 30.05 degrees, sent as 30.0, a variant of
+        // 30.0501, sent alone as 30.1, went as 30.0, one of 45.26 as 45.2 beside 45.25, and one of 30.0499 was named.
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "30.05", "30.0501", "@Gl700@w0@r500@w30.1@", false},
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "45.25", "45.26", "@Gl700@w0@r500@w45.3@", false},
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "30.05", "30.0499", "@Gl700@w0@r500@w30.0@", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.other);
