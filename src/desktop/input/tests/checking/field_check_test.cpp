@@ -123,7 +123,8 @@ TEST(ValidatorState, FollowsTheCodeAndControlBits) {
     EXPECT_EQ(validatorState(-10, bits::empty_error), QValidator::Invalid);
     EXPECT_EQ(validatorState(-11, 0), QValidator::Intermediate);
     EXPECT_EQ(validatorState(14, 0), QValidator::Intermediate);
-    EXPECT_EQ(validatorState(5, 0), QValidator::Invalid);
-    EXPECT_EQ(validatorState(5, bits::no_decimal_comma), QValidator::Intermediate);
+    EXPECT_EQ(validatorState(5, 0), QValidator::Intermediate);
+    EXPECT_EQ(validatorState(3, 0), QValidator::Invalid);
+    EXPECT_EQ(validatorState(3, bits::no_decimal_comma), QValidator::Intermediate);
     EXPECT_EQ(validatorState(99, 0), QValidator::Acceptable);
 }

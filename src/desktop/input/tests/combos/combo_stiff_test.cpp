@@ -4,6 +4,7 @@
 
 #include "../tests/library/qstring_printing.h"
 #include "combo_window.h"
+#include "qvx/h/checks.h"
 #include "qvx/h/line_edit.h"
 
 #include <QApplication>
@@ -133,4 +134,23 @@ TEST(ComboStiff, AMaterialChosenByItsNumberIsTaken) {
     QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
     EXPECT_TRUE(w.next->hasFocus());
     EXPECT_EQ(combo->writeXMLstring(), "25");
+}
+
+// A stiffness typed beyond its range with the keys stays as typed and is refused: the key that took it beyond was
+// refused, so that "12" became 1 and was taken.
+TEST(ComboStiff, AStiffnessTypedBeyondItsRangeIsRefusedAsTyped) {
+    ComboWindow w;
+    auto* combo = w.show(new QVX_H_ComboStiff({"C20"}, false, &w.window, "s"));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "12");
+    EXPECT_EQ(combo->currentText(), "12");
+    testing::internal::CaptureStdout();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    int error = 0;
+    EXPECT_EQ(combo->getSelection(&error), -99999.0);
+    const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(shown.contains("value (12) is too big!")) << shown.toStdString();
+    EXPECT_EQ(error, qvx::h::codes::too_big);
+    EXPECT_FALSE(combo->validateInput());
+    EXPECT_EQ(combo->currentText(), "12");
 }

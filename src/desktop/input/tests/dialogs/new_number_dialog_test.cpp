@@ -51,30 +51,41 @@ TEST(NewNumberDialog, KeepsAUsedNumberOpenWithItsMessage) {
 }
 
 // Without the suite's application object the field's messages are printed; each must come once, whether OK
-// or Return ends the input, and the dialog must stay open.
+// or Return ends the input, and the dialog must stay open. A number beyond the largest stays as typed until then:
+// its last key was refused, so that "12" with a largest number of 10 gave 1.
 TEST(NewNumberDialog, KeepsANumberOutOfRangeOpenWithTheFieldsMessageOnce) {
-    const QString message = "Invalid input '0' :\nvalue (0) is too small!\nPlease input an integer from 1 to 10 .";
-    for (const bool byReturn : {false, true}) {
-        bool stayedOpen = false;
-        testing::internal::CaptureStdout();
-        const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
-            QVX_H_LineEdit* field = number_field(dialog);
-            field->setFocus();
-            field->selectAll();
-            QTest::keyClicks(field, "0");
-            if (byReturn)
-                QTest::keyClick(field, Qt::Key_Return);
-            else
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"0", "Invalid input '0' :\nvalue (0) is too small!\nPlease input an integer from 1 to 10 ."},
+                 {"12", "Invalid input '12' :\nvalue (12) is too big!\nPlease input an integer from 1 to 10"}};
+    for (const auto& c : cases) {
+        for (const bool byReturn : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.typed << ", by Return: " << byReturn);
+            bool stayedOpen = false;
+            QString shown;
+            testing::internal::CaptureStdout();
+            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+                QVX_H_LineEdit* field = number_field(dialog);
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, c.typed);
+                if (byReturn)
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    press_ok(dialog);
+                QApplication::processEvents();
+                stayedOpen = dialog->isVisible();
+                shown = field->text();
+                field->setVal("5");
                 press_ok(dialog);
-            QApplication::processEvents();
-            stayedOpen = dialog->isVisible();
-            field->setVal("5");
-            press_ok(dialog);
-        });
-        EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
-        const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
-        EXPECT_TRUE(stayedOpen) << "by Return: " << byReturn;
-        EXPECT_EQ(printed.count(message), 1) << "by Return: " << byReturn << "\n" << printed.toStdString();
+            });
+            EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), 5);
+            const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_TRUE(stayedOpen);
+            EXPECT_EQ(shown, c.typed);
+            EXPECT_EQ(printed.count(c.message), 1) << printed.toStdString();
+        }
     }
 }
 
@@ -107,14 +118,6 @@ TEST(NewNumberDialog, KeepsItsLowerLimitWithoutALargestNumber) {
 TEST(NewNumberDialog, CancelGivesNoNumber) {
     const qvx::testing::ModalAnswer cancel([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);
-}
-
-TEST(NewNumberDialog, RefusesKeystrokesBeyondTheLargestNumber) {
-    QVX_H_NewNumberDialog dialog("Load case", {}, 10);
-    QVX_H_LineEdit* field = number_field(&dialog);
-    field->selectAll();
-    QTest::keyClicks(field, "12");
-    EXPECT_EQ(field->text(), "1");
 }
 
 TEST(NewNumberDialog, ShowsTheProposalSelectedBesideItsLabel) {

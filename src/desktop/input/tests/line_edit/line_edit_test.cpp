@@ -284,6 +284,45 @@ TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     EXPECT_DOUBLE_EQ(field->getVal(), 2.0);  // what "2" gave before the 5 was typed
 }
 
+// A number typed key by key beyond the limits of a field without a unit stays as typed and is refused when the input
+// ends, with the message that names the limits: the key that took it beyond them was refused, so that "12" in a field
+// from 0 to 10 became 1, "-5" became 5 and "12e-1" became 0.1, each taken without a word.
+TEST(TypedLineEdit, KeepsANumberTypedBeyondItsLimitsAsTyped) {
+    constexpr int real = -3;
+    constexpr int integer = 0;
+    const struct {
+        int kind;
+        double minVal, maxVal;
+        const char* typed;
+        int code;
+        const char* message;  // empty where the input is taken
+        double value;         // held after the input ends
+    } cases[] = {{real, 0, 10, "12", qvx::h::codes::too_big, "value (12) is too big!", 4},
+                 {real, 0, 10, "-5", qvx::h::codes::too_small, "value (-5) is too small!", 4},
+                 {integer, 1, 999, "1000", qvx::h::codes::too_big, "value (1000) is too big!", 4},
+                 {real, -20, -10, "-25", qvx::h::codes::too_small, "value (-25) is too small!", -15},
+                 {real, 0, 10, "12e-1", 0, "", 1.2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(c.kind, c.minVal, c.maxVal);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "x"); });
+        field->setVal(c.minVal < 0 ? -15 : 4);
+        retype(field, c.typed);
+        EXPECT_EQ(field->text(), c.typed);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_Return);
+        const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+        EXPECT_EQ(field->getErrorState(), c.code);
+        EXPECT_TRUE(shown.contains(c.message)) << shown.toStdString();
+        EXPECT_EQ(field->text(), c.typed);
+        if (c.code == 0)
+            EXPECT_DOUBLE_EQ(field->getVal(), c.value);
+        else
+            EXPECT_EQ(field->readValAndSetFocus(nullptr, false), 1);
+    }
+}
+
 // Values at a limit, in any unit, are inside it, also where the unit's factor makes the converted value miss
 // the limit in its last bit (35 cm is 0.35000000000000003 m, 12 in is 0.30479999999999996 m).
 TEST(TypedLineEdit, TakesUnitValuesAtItsLimits) {
