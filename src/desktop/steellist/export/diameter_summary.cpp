@@ -21,13 +21,49 @@ namespace {
 
 constexpr int dxfCellMargin = 50;
 
-DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, std::size_t barTypes) {
+/// The weights of one row as the table prints them, a text for each of `barTypes` columns; empty where none is above 0.
+std::vector<QString> weightTexts(const std::vector<double>& weights, std::size_t barTypes, const std::string& format) {
+    std::vector<QString> texts(barTypes);
+    for (std::size_t at = 0; at < weights.size() && at < barTypes; ++at)
+        if (weights[at] > 0)
+            texts[at] = kolt::printedText(weights[at], format);
+    return texts;
+}
+
+/// The characters of the widest weight each column prints: of a plan, or of the sums of a grade's plans as printed.
+std::vector<int> widestWeights(const std::vector<SUM_DIM>& rows, const std::vector<MATERIAL_TYP>& grades,
+                               std::size_t barTypes, const std::string& format) {
+    std::vector<int> widest(barTypes, 0);
+    const auto measure = [&](const std::vector<QString>& texts) {
+        for (std::size_t at = 0; at < barTypes; ++at)
+            widest[at] = std::max(widest[at], int(texts[at].size()));
+    };
+    for (const MATERIAL_TYP& grade : grades) {
+        if (grade.kind != 1)
+            continue;
+        std::vector<double> sums(barTypes, 0.0);
+        for (const SUM_DIM& row : rows) {
+            if (row.grade != grade.name)
+                continue;
+            const std::vector<QString> texts = weightTexts(row.weights, barTypes, format);
+            measure(texts);
+            for (std::size_t at = 0; at < barTypes; ++at)
+                sums[at] += kolt::leadingDouble(texts[at]);
+        }
+        measure(weightTexts(sums, barTypes, format));
+    }
+    return widest;
+}
+
+/// The plan column, then a column for each bar type as wide as its setting or as its widest weight needs.
+DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, const std::vector<int>& widest) {
     DiameterSummaryLayout layout;
-    layout.borders.push_back(settings.planWidth);
-    for (std::size_t at = 0; at < barTypes; ++at)
-        layout.borders.push_back(layout.borders.back() + settings.diameterWidth);
     layout.step = kolt::summary::textMargin();
-    layout.columnSums.assign(barTypes, 0);
+    layout.borders.push_back(settings.planWidth);
+    for (const int characters : widest)
+        layout.borders.push_back(layout.borders.back() +
+                                 kolt::summary::columnWidthFor(settings.diameterWidth, characters, layout.step));
+    layout.columnSums.assign(widest.size(), 0);
     return layout;
 }
 
@@ -95,7 +131,8 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
     std::vector<SUM_DIM> rows = m_SumDimRows;
     if (m_SortProjects == 1)
         kolt::shellSort(rows, [](const SUM_DIM& a, const SUM_DIM& b) { return a.label > b.label; });
-    DiameterSummaryLayout layout = diameterLayout(settings, m_BarTypes.size());
+    DiameterSummaryLayout layout =
+        diameterLayout(settings, widestWeights(rows, m_ProjectSteelGrades, m_BarTypes.size(), format));
     const std::vector<int>& b = layout.borders;
     const int a = layout.step;
     page.g_TableWidth = layout.width();
@@ -104,13 +141,13 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
         dxf.parameters.distanceX = layout.width() + dxfCellMargin;
     // Places each weight above 0 right-aligned in its column; the weights as printed, 0 where none is.
     const auto placeWeights = [&](const std::vector<double>& weights) {
-        std::vector<double> shown(layout.columnSums.size(), 0.0);
-        for (std::size_t at = 0; at < weights.size() && at < shown.size(); ++at) {
-            if (!(weights[at] > 0))
+        const std::vector<QString> texts = weightTexts(weights, layout.columnSums.size(), format);
+        std::vector<double> shown(texts.size(), 0.0);
+        for (std::size_t at = 0; at < texts.size(); ++at) {
+            if (texts[at].isEmpty())
                 continue;
-            const QString text = kolt::printedText(weights[at], format);
-            shown[at] = kolt::leadingDouble(text);
-            kolt::summary::placeText(*this, text, b[at + 1] - a, page.g_CurrentY, Align::right);
+            shown[at] = kolt::leadingDouble(texts[at]);
+            kolt::summary::placeText(*this, texts[at], b[at + 1] - a, page.g_CurrentY, Align::right);
         }
         return shown;
     };

@@ -14,6 +14,7 @@
 
 #include "file_bytes.h"
 #include "plugin_fixture.h"
+#include "printed_pdf.h"
 #include "project/summary_file.h"
 #include "report_page_view.h"
 
@@ -458,6 +459,50 @@ TEST_F(ProjectTotals, TheDiameterSummaryOfAnInchListWeighsItsInches) {
                 ::testing::ElementsAre(::testing::DoubleNear(66.609, 1e-9), ::testing::DoubleNear(111.126, 1e-9)))
         << "in three plans";
     plugin->closeFile(database);
+}
+
+// The project total by diameter set its weights right-aligned in columns of the setting's width: weights of ten
+// million kilograms ran over their columns' left lines into the weights beside them ("10656000.13714520000.458"). A
+// column is as wide as its widest weight needs, and the columns after it move right.
+TEST_F(ProjectTotals, WeightsWiderThanTheirDiameterColumnWidenIt) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    useWeightDecimals();
+    QString bars;
+    for (int line = 0; line < 10; ++line)
+        bars += QStringLiteral("\nP %1 100000 12 12\nP %2 100000 14 12").arg(11 + line).arg(31 + line);
+    close("p/a.klt", steelList("PLNR A-1" + bars));
+    close("p/b.klt", steelList("PLNR B-1" + bars));
+    ASSERT_TRUE(plugin->openFile(database));
+    std::vector<PrintedWord> words;
+    {
+        ReportPageView page;
+        ASSERT_TRUE(page.open(folder.filePath("p/proj.rpq")));
+        const QString pdf = folder.filePath("total.pdf");
+        printReport(page, pdf);
+        photographPages(pdf, QStringLiteral("diameter_total"));
+        words = printedWords(pdf);
+    }
+    plugin->closeFile(database);
+    const auto title =
+        std::find_if(words.begin(), words.end(), [](const PrintedWord& word) { return word.text == "Project-Total"; });
+    ASSERT_NE(title, words.end());
+    std::vector<PrintedWord> weights;
+    for (const PrintedWord& word : words)
+        if (word.page == title->page && word.text.contains(QRegularExpression(QStringLiteral("^\\d{8}\\.\\d{3}$"))))
+            weights.push_back(word);
+    EXPECT_EQ(weights.size(), 6u) << "d12 and d14 of both plans and their sums";
+    // Words of one line share their extent across it, which for a turned table is their left and right.
+    const auto sameLine = [](const PrintedWord& a, const PrintedWord& b) {
+        constexpr double tolerance = 0.5;
+        const bool turned = a.bottom - a.top > a.right - a.left;
+        return turned ? std::abs(a.left - b.left) < tolerance && std::abs(a.right - b.right) < tolerance
+                      : std::abs(a.top - b.top) < tolerance && std::abs(a.bottom - b.bottom) < tolerance;
+    };
+    for (std::size_t at = 0; at < weights.size(); ++at)
+        for (std::size_t other = at + 1; other < weights.size(); ++other)
+            EXPECT_FALSE(sameLine(weights[at], weights[other]) && weights[at].overlaps(weights[other]))
+                << weights[at].text.toStdString() << " and " << weights[other].text.toStdString();
 }
 
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
