@@ -117,7 +117,9 @@ QString QVX_H_ComboStiff::writeXMLstring() {
     const double value = getSelection(&error);
     if (error <= 0)
         return withFirst(value != qvx::h::no_value ? currentText() : first);
-    if (count() > 1)
+    // A refused value is saved as the combo's own default: the first material, or the material default, whose state
+    // is empty. A bar and the first material would read back as that material, a choice never made.
+    if (count() > 1 && !first.isEmpty())
         return first + "|" + itemText(1);
     return QString("");
 }

@@ -27,7 +27,7 @@ TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
 
     qobject_cast<QVX_H_LineEdit*>(combo.lineEdit())->setVal("12");
     EXPECT_FALSE(combo.validateInput());
-    EXPECT_EQ(combo.writeXMLstring(), "|Concrete");
+    EXPECT_EQ(combo.writeXMLstring(), "");  // the material default
 }
 
 TEST(ComboStiff, KeepsItsValueAndMaterialsInItsState) {
@@ -153,4 +153,26 @@ TEST(ComboStiff, AStiffnessTypedBeyondItsRangeIsRefusedAsTyped) {
     EXPECT_EQ(error, qvx::h::codes::too_big);
     EXPECT_FALSE(combo->validateInput());
     EXPECT_EQ(combo->currentText(), "12");
+}
+
+// A stiffness refused when saved comes back as the combo's own default, the material default or the first material:
+// saved as a bar and the first material, it came back as that material with the material default there, a choice the
+// user never made.
+TEST(ComboStiff, ARefusedStiffnessComesBackAsTheDefault) {
+    for (const char* typed : {"12", ".", "-"}) {
+        for (const bool noDefault : {false, true}) {
+            SCOPED_TRACE(testing::Message() << typed << ", no default: " << noDefault);
+            ComboWindow w;
+            auto* combo = w.show(new QVX_H_ComboStiff({"C20", "C30"}, noDefault, &w.window, "s"));
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), typed);
+            testing::internal::CaptureStdout();
+            const QString state = combo->writeXMLstring();
+            testing::internal::GetCapturedStdout();
+            QVX_H_ComboStiff read({"C20", "C30"}, noDefault, nullptr, "s");
+            read.setSelection(4);
+            read.readXMLstring(state);
+            EXPECT_EQ(read.currentText(), noDefault ? "C20" : "Material default") << state.toStdString();
+        }
+    }
 }
