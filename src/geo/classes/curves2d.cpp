@@ -48,6 +48,17 @@ double station_at(const Interval& domain, double m, int k) {
     return domain.start() + times_power_of_two(along, k);
 }
 
+/// `to - from` scaled near length 1, as `scaled_near_one` gives it, also for points farther apart than the largest
+/// double: the offset is then taken of their halves, and its power of two raised by one.
+ScaledVector<double> scaled_offset(const Point2d& from, const Point2d& to) {
+    if (const Vec3 offset{to.x() - from.x(), to.y() - from.y(), 0}; is_finite(offset)) {
+        return scaled_near_one(offset);
+    }
+    ScaledVector<double> halved = scaled_near_one(Vec3{to.x() / 2 - from.x() / 2, to.y() / 2 - from.y() / 2, 0});
+    ++halved.exponent;
+    return halved;
+}
+
 /// The angle of `v` in [0, 2 pi).
 double positiveAngle(const Vector2d& v) {
     const double a = std::atan2(v.y(), v.x());
@@ -152,10 +163,8 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
         distance = q.distanceTo(m_start);
         return false;
     }
-    const double qx = q.x() - m_start.x();
-    const double qy = q.y() - m_start.y();
-    // A line or an offset beyond the largest double has no foot that a number could give.
-    if (!std::isfinite(qx) || !std::isfinite(qy) || !std::isfinite(vx) || !std::isfinite(vy)) {
+    // A line longer than the largest double has no foot that a number could give.
+    if (!std::isfinite(vx) || !std::isfinite(vy)) {
         return false;
     }
     // The products taken of the line and the point each scaled by the power of two that brings it near length 1,
@@ -164,7 +173,7 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     // line and vanishes for one near the start of a long one; the powers are put back exactly, which leaves every
     // ordinary s and offset as it was.
     const ScaledVector<double> line = scaled_near_one(Vec3{vx, vy, 0});
-    const ScaledVector<double> point = scaled_near_one(Vec3{qx, qy, 0});
+    const ScaledVector<double> point = scaled_offset(m_start, q);
     const int shift = point.exponent - line.exponent;
     double m = (point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
     int k = shift;
@@ -180,8 +189,14 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     const double scaled_u = times_power_of_two(m, k - shift);
     const double dx = times_power_of_two(point.v.x - line.v.x * scaled_u, point.exponent);
     const double dy = times_power_of_two(point.v.y - line.v.y * scaled_u, point.exponent);
-    distance = Vector2d(dx, dy).length();
-    s = station_at(m_domain, m, k);
+    // A foot or a distance beyond the largest double is none.
+    const double found_distance = Vector2d(dx, dy).length();
+    const double found_station = station_at(m_domain, m, k);
+    if (!std::isfinite(found_distance) || !std::isfinite(found_station)) {
+        return false;
+    }
+    distance = found_distance;
+    s = found_station;
     return true;
 }
 
@@ -196,8 +211,7 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
     const ScaledVector<double> e = scaled_near_one(Vec3{m_end.x() - m_start.x(), m_end.y() - m_start.y(), 0});
     const ScaledVector<double> f =
         scaled_near_one(Vec3{line->m_end.x() - line->m_start.x(), line->m_end.y() - line->m_start.y(), 0});
-    const ScaledVector<double> g =
-        scaled_near_one(Vec3{line->m_start.x() - m_start.x(), line->m_start.y() - m_start.y(), 0});
+    const ScaledVector<double> g = scaled_offset(m_start, line->m_start);
     const double det = f.v.x * e.v.y - e.v.x * f.v.y;
     // The fractions u and w of the lines are kept as m 2^k, as they overflow for a crossing far beyond a short
     // line where its station does not.

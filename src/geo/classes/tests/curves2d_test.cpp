@@ -402,6 +402,30 @@ TEST(Curves2d, FindTheFootOfAPointFarAlongAShortLineOrNearTheStartOfALongOne) {
     EXPECT_FALSE(Line2d({-1e308, 0}, {1e308, 0}).nearest({0, 1}, s, d));
 }
 
+TEST(Line2d, FindsFeetAndCrossingsFromStartsFartherApartThanTheLargestDouble) {
+    // The offset between the starts, or from the start to the point, overflowed: feet and crossings 1.4e308 along
+    // a line were none, and a point 2.1e308 from a line was answered as found at an infinite distance.
+    const double diagonal = std::sqrt(2.0) * 1e308;
+    const Line2d rising({-1e308, 0}, {-9e307, 1e307});
+    const Line2d falling({1e308, 0}, {9e307, 1e307});
+    double s = -1;
+    double t = -1;
+    ASSERT_TRUE(rising.intersect(falling, s, t, Curve2d::ALTERNATE));
+    EXPECT_NEAR(s, diagonal, 1e-14 * diagonal);
+    EXPECT_NEAR(t, diagonal, 1e-14 * diagonal);
+    double d = -1;
+    ASSERT_TRUE(rising.nearest({1e308, 0}, s, d));
+    EXPECT_NEAR(s, diagonal, 1e-14 * diagonal);
+    EXPECT_NEAR(d, diagonal, 1e-14 * diagonal);
+    // A foot or a distance beyond the largest double is none, and nothing is written.
+    s = 7;
+    d = 7;
+    EXPECT_FALSE(Line2d({0, 0}, {1, -1}).nearest({1.5e308, 1.5e308}, s, d));
+    EXPECT_FALSE(Line2d({-1e308, 0}, {-9e307, 0}).nearest({1e308, 0}, s, d));
+    EXPECT_EQ(s, 7);
+    EXPECT_EQ(d, 7);
+}
+
 TEST(Curves2d, GiveNoPolygonOverARangeThatIsNotFinite) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
