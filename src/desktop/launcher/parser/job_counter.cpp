@@ -5,6 +5,8 @@
 #include <qvx/qt/settings.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,19 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     return lock;
 }
 
+// Whether this user may put another file in place of `file`, as the settings write theirs: a folder of the sticky
+// kind (such as /tmp) lets only the file's owner, the folder's owner or root do so. Where either cannot be looked at,
+// the write itself tells.
+bool may_replace(const QString& file) {
+    struct stat entry {};
+    struct stat folder {};
+    if (::stat(QFile::encodeName(file).constData(), &entry) != 0 ||
+        ::stat(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &folder) != 0)
+        return true;
+    const uid_t user = ::geteuid();
+    return (folder.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || folder.st_uid == user;
+}
+
 // Whether the settings file `settings` can be written now, as the settings first check before they write a change:
 // the file, a regular one, opened for writing (which an append-only file is not), and its folder for the lock and
 // the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it. The
@@ -55,13 +70,13 @@ bool can_store(const QString& settings) {
     const QString written = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
     QFile opened(settings);
     return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
-           (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite)));
+           (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));
 }
 
 // How long a run writes again a counter that its settings could not store, and how long it waits between the
 // writes. Long enough for a file kept read-only or a disk full for a moment; short beside the time another run
-// waits for the lock, so that a program whose writes keep failing (a folder where its drafts may not replace
-// another user's file) keeps the others from counting only for a moment each run.
+// waits for the lock, so that a program whose writes keep failing (a disk that stays full) keeps the others from
+// counting only for a moment each run.
 constexpr std::chrono::seconds store_patience{2};
 constexpr std::chrono::milliseconds store_pause{50};
 

@@ -1,6 +1,7 @@
 // The job counter of module files lives in the running application's settings.
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
 #include <qvx/os/file_lock.h>
@@ -12,6 +13,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QDir>
@@ -556,6 +558,78 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkIntoAFolderThatMayOnlyBeRead) {
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("Counter=30"));
     QFile::remove(settings->fileName());
+}
+
+// This test program again, as the user "nobody", with `own_folder` for its home and temporary files and its settings
+// below `config_home`, making one generation run and printing its job number, 0 where the run was refused.
+class RunOfNobody : public QProcess {
+  public:
+    RunOfNobody(const QString& own_folder, const QString& config_home) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* variable : {"QVX_TEST_ROOT", "HOME", "XDG_RUNTIME_DIR", "TMPDIR", "TEMP", "TMP"})
+            environment.insert(QString::fromLatin1(variable), own_folder);
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
+        environment.insert(QString::fromLatin1(runs_variable), QStringLiteral("1"));
+        environment.insert(QString::fromLatin1(start_variable), QStringLiteral("0"));
+        setProcessEnvironment(environment);
+        setWorkingDirectory(own_folder);
+    }
+
+  protected:
+    void setupChildProcess() override {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(125);
+    }
+
+  public:
+    static constexpr uid_t nobody = 65534;
+};
+
+// In a folder of the sticky kind (such as /tmp) only a file's owner, the folder's owner or root may replace it, as
+// the settings write theirs: a run of another user is refused at once and leaves the counter as it was, rather than
+// keep the others from counting while its writes fail; the file's owner counts there.
+TEST(JobCounter, RefusesAtOnceToCountInAnotherUsersFileInAStickyFolder) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    // Outside this program's own folders, which no other user may enter.
+    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    const QString others_folder = base.filePath(QStringLiteral("tmp"));
+    const QString config_home = base.filePath(QStringLiteral("config"));
+    const QString shared = QDir(config_home).filePath(settings_file);
+    ASSERT_TRUE(QDir().mkpath(others_folder));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).absolutePath()));
+    for (const QString& path : {base.path(), config_home})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    const QByteArray others = QFile::encodeName(others_folder);
+    ASSERT_EQ(::chown(others.constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(shared).absolutePath()).constData(), 01777), 0);
+    for (const auto& [owner, refused] : {std::pair{uid_t{0}, true}, std::pair{RunOfNobody::nobody, false}}) {
+        SCOPED_TRACE(owner);
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\nCounter=100\n");
+        file.close();
+        const std::string name = QFile::encodeName(shared).toStdString();
+        for (const std::string& each : {name, name + ".counter.lock"}) {
+            QFile(QString::fromStdString(each)).open(QIODevice::Append);
+            ASSERT_EQ(::chown(each.c_str(), owner, owner), 0);
+            ASSERT_EQ(::chmod(each.c_str(), 0666), 0);
+        }
+        RunOfNobody run(others_folder, config_home);
+        const auto started = std::chrono::steady_clock::now();
+        run.start(QCoreApplication::applicationFilePath(), QStringList());
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
+        EXPECT_EQ(run.readAllStandardOutput().trimmed(), refused ? QByteArray("0") : QByteArray("101"))
+            << run.readAllStandardError().toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(refused ? "Counter=100\n" : "Counter=101\n"));
+        file.close();
+    }
 }
 
 }  // namespace
