@@ -45,6 +45,32 @@ TEST(TableItems, ShowNumbersInTheCurrentUnitSet) {
     qvx_set_unitset(0);
 }
 
+// A value beyond the doubles in the unit shown shows its number there, as a header's column and a cell's own unit
+// need it: 1.7e308 m is 1.7e311 mm. The cell showed "inf".
+TEST(TableItems, ShowValuesBeyondTheDoublesInTheUnitShown) {
+    constexpr int reinforcement_per_area = 1022;  // cm2/m2 in unit set 0, in2/ft2 in set 8
+    const struct {
+        int unitSet;
+        int kind;
+        double value;
+        const char* shown;  // worked by hand from the unit's factor
+    } cases[] = {{7, length, 1.7e308, "1.7e+311"},
+                 {7, length, -2.5e306, "-2.5e+309"},
+                 {0, reinforcement_per_area, 2.5e305, "2.5e+309"},
+                 {8, reinforcement_per_area, 1.7e308, "2.44799999451648e+310"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        qvx_set_unitset(c.unitSet);
+        QVX_H_TwHeaderLineEditItem header(10, description(c.kind), "Span", "", true, true, centred);
+        QVX_H_TwSimpleLineEditItem linked(&header, c.value);
+        EXPECT_EQ(linked.text(), c.shown);
+        QVX_H_TwSimpleLineEditItem own(description(c.kind), c.value);
+        EXPECT_EQ(own.text(), QString(c.shown) + " " + QVX_H_UnitLabel::dimString(c.kind, 1));
+        EXPECT_EQ(own.getVal(), c.value);
+    }
+    qvx_set_unitset(0);
+}
+
 TEST(TableItems, ReadTypedNumbersInStoredUnits) {
     qvx_set_unitset(7);
     QVX_H_TwHeaderLineEditItem header(10, description(length), "Span", "", true, true, centred);
