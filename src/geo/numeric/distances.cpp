@@ -36,6 +36,21 @@ Vec3 foot_at(bool clamped, const Vec3& e1, const Vec3& e2, const Vec3& middle, c
     return clamped ? on_segment(e1, e2, parameter) : middle + parameter * half;
 }
 
+// The point A (1 - t) + B t of the line through A and B. Beyond them their weights have opposite signs and cancel
+// what A and B share, far out all of it: the point is then taken from the nearer of them along B - A, or along
+// its halves where that overflows.
+Vec3 on_line(const Vec3& a, const Vec3& b, double t) {
+    if (t >= 0 && t <= 1) {
+        return a * (1 - t) + b * t;
+    }
+    const Vec3& nearer = t > 1 ? b : a;
+    const double beyond = t > 1 ? t - 1 : t;
+    if (const Vec3 step = b - a; is_finite(step)) {
+        return nearer + beyond * step;
+    }
+    return nearer + (2 * beyond) * (b / 2.0 - a / 2.0);
+}
+
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
 // first, it is pulled in the same way onto the other, so that the foot lies in the triangle.
 void pull_in(double& w, double& next, double& last) {
@@ -280,7 +295,7 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
         return {line_result::parallel, mean_distance, std::nullopt};
     }
     const double parameter = distance_a / (distance_a - distance_b);
-    const Vec3 point = a * (1 - parameter) + b * parameter;
+    const Vec3 point = on_line(a, b, parameter);
     if (!std::isfinite(parameter) || !is_finite(point)) {
         return {line_result::degenerate, 0, std::nullopt};
     }
@@ -306,7 +321,7 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
     const double volume = dot(u, v_cross_line);
     const Vec3 coordinates{dot(w, v_cross_line) / volume, dot(w, cross(backwards, u)) / volume,
                            dot(w, normal) / volume};
-    const Vec3 point = a * (1 - coordinates.z) + b * coordinates.z;
+    const Vec3 point = on_line(a, b, coordinates.z);
     if (!is_finite(coordinates) || !is_finite(point)) {
         return {line_result::degenerate, {}, std::nullopt};
     }
