@@ -288,17 +288,18 @@ float kinkAfterArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const B
     return turnAt(points, k, into, outOf) + points[k - 1].arcAngle / 2;
 }
 
-/// That turn in whole degrees, within a half turn either way.
-int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
-    return withinHalfTurn(roundToInt(kinkAfterArc(points, k, shape)));
-}
-
 /// A turn within a half turn either way in whole degrees, as the bend is sent. The drawn points give a turn of
 /// exactly half a degree, as into a chord of 15 degrees, a hair either side of it; taken as that half, it rounds away
 /// from zero. Rounding it to a coarser step first would carry 66.495 over to 66.5.
 int wholeDegrees(float turn) {
     const float half = std::trunc(turn) + std::copysign(0.5f, turn);
     return roundToInt(std::fabs(turn - half) <= halfDegreeNoise ? half : turn);
+}
+
+/// That turn in whole degrees, within a half turn either way, rounded as a bend is sent: brought within a half turn
+/// first, as -359.5 degrees is half a degree the other way.
+int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
+    return withinHalfTurn(wholeDegrees(std::remainder(kinkAfterArc(points, k, shape), 2 * halfTurn)));
 }
 
 /// A bend as it is sent, in whole degrees, and the turn of the bar there unrounded, which a leg left out adds to the

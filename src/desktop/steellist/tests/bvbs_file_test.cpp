@@ -670,6 +670,21 @@ TEST_F(BvbsFile, NamesABarBentAfterAnArcWhereNoRecordHoldsTheBend) {
         {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.5 0.5 0\nBGKO 1.5 1.5 0",
          "@Gl1000@w0@r500@w-90.0@l1000@w0",
          {}},
+        // A kink of half a degree is a bend of one, as every bend rounds: after an arc of 90 or -45 degrees it went on
+        // straight, where after one of 45 it was named, as the points drew it a hair either side of the half.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.3183099 0.3183099 0\nBGKO 1.3095834 1.3182718 0",
+         "",
+         {single}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 -0.19891237\nBGKO 1.4501582 -0.1864616 0\nBGKO 2.1634086 -0.8873709 0",
+         "",
+         {single}},
+        // The points give this one as -359.5 degrees, which is half a degree the other way.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.1316525\nBGKO 1.4774648 0.1279363 0\nBGKO 2.3390931 0.6354762 0",
+         "",
+         {single}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.3183099 0.3183099 0\nBGKO 1.3113286 1.3182855 0",
+         "@Gl1000@w0@r318@w-90.0@l1000@w0",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
