@@ -87,6 +87,12 @@ std::optional<std::string> variable_name_of(const char* name) {
     return std::string(text);
 }
 
+/// Whether what the attached variables lack may still be in the file: their record was read only in part (damaged,
+/// cut short or of another layout), so that "none" is not known there.
+bool attached_variables_cut() {
+    return !variables_whole(attached_database());
+}
+
 /// Runs `change` on the store of database `index` and writes the store back: 0 done, 1 when no database is
 /// open there or `change` refuses, 4 when the database cannot be written or holds a variables record this
 /// library cannot read whole (which then stays as it is, and the store unchanged).
@@ -118,7 +124,7 @@ int qvx_var_enum(int position, int* count, char* name, int name_size, char* comm
     const VariableStore::Entry* entry = nullptr;
     const int read = guarded([&] {
         entry = position > 0 ? attached_variables().at_position(0, position) : nullptr;
-        return 0;
+        return entry || position <= 0 || !attached_variables_cut() ? 0 : 1;
     });
     if (read != 0)
         return variables_unread;
@@ -140,7 +146,7 @@ int qvx_var_scopeName(int scope, char* name, int size) {
     std::string found;
     const int read = guarded([&] {
         found = attached_variables().scope_name(scope);
-        return 0;
+        return found.empty() && attached_variables_cut() ? 1 : 0;
     });
     copy_c_text(found, name, size);
     return read != 0 ? variables_unread : static_cast<int>(found.size());
@@ -153,7 +159,9 @@ int qvx_var_getValue(int scope, const char* name, int /*count*/, double* value, 
             *value = variable && !variable->values.empty() ? variable->values.front() : undefined_value;
         if (unit)
             *unit = variable ? variable->unit : 0;
-        return variable ? 0 : 1;
+        if (variable)
+            return 0;
+        return attached_variables_cut() ? to_int(Status::storage_failed) : 1;
     });
 }
 
@@ -170,6 +178,8 @@ int qvx_var_getListItem(int position, int index, const char* name, int name_size
                              values[static_cast<std::size_t>(index)] != undefined_value;
         if (value)
             *value = defined ? values[static_cast<std::size_t>(index)] : undefined_value;
+        if (!entry && attached_variables_cut())
+            return 1;  // answered as unread below
         return defined ? 0 : -1;
     });
     return status == 0 || status == -1 ? status : variables_unread;

@@ -213,6 +213,40 @@ TEST_F(TextInputVariables, RefuseAScopeNameLongerThanTheyKeepAndKeepTheOneBefore
 }
 
 // Written back, a record read in part would keep only that part: every other variable of the file would be lost.
+// A record cut short keeps the variables before the cut: the reading calls give those, and never answer what was
+// cut away as past the last variable, no such variable, an unnamed scope or an undefined element.
+TEST_F(TextInputVariables, AnswerWhatADamagedRecordLostAsUnreadAndNeverAsNone) {
+    VariableStore written;
+    written.set_scope_name(2, "Loads");
+    written.put(variable_name(0, 0, "A"), Variable{{1.0}, false, 0, {}});
+    written.put(variable_name(0, 2, "C"), Variable{{3.0}, false, 0, {}});
+    written.put(variable_name(0, 2, "L"), Variable{{1.5, 2.5}, true, 0, {}});
+    written.put(variable_name(0, 2, "Z"), Variable{{26.0}, false, 0, {}});
+    const Record whole = encode_variables(written);
+    const int index = open();
+    for (std::size_t length = 1; length < whole.size(); ++length) {
+        SCOPED_TRACE(length);
+        const Record cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length));
+        const VariableStore kept = decode_variables(RecordView(cut)).store;
+        if (decode_variables(RecordView(cut)).whole)
+            continue;
+        databases().find(index)->replace(variables_key, std::span(&cut, 1));
+        ASSERT_EQ(qvx_var_attach(index), 0);
+        const auto entries = static_cast<int>(kept.entries(0).size());
+        char name[17] = {};
+        for (int position = 1; position <= entries; ++position)
+            EXPECT_GE(qvx_var_enum(position, nullptr, name, 17, nullptr, 0, nullptr), 0) << position;
+        EXPECT_EQ(qvx_var_enum(entries + 1, nullptr, name, 17, nullptr, 0, nullptr), -4);
+        double value = 0.0;
+        EXPECT_EQ(qvx_var_getValue(2, "Z", 0, &value, nullptr), kept.variable(variable_name(0, 2, "Z")) ? 0 : 4);
+        EXPECT_EQ(qvx_var_getValue(2, "Y", 0, &value, nullptr), 4) << "Y may be in what was cut away";
+        EXPECT_EQ(qvx_var_getListItem(0, 1, "L", 2, &value), kept.variable(variable_name(0, 2, "L")) ? 0 : -4);
+        char scope[33] = {};
+        EXPECT_EQ(qvx_var_scopeName(2, scope, 33), kept.scope_name(2).empty() ? -4 : 5);
+        qvx_var_attach(-1);
+    }
+}
+
 TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     VariableStore two;
     two.put(variable_name(0, 1, "A"), Variable{{2.0}, false, 16, {}});
@@ -278,7 +312,7 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
             EXPECT_NE(messages[0].text.find("vars.qdb"), std::string::npos) << messages[0].text;
         }
         qvx_var_attach(index);
-        EXPECT_EQ(qvx_var_getValue(1, "N", 0, nullptr, nullptr), 1) << "the store is as it was read";
+        EXPECT_EQ(qvx_var_getValue(1, "N", 0, nullptr, nullptr), 4) << "not written, and not known to be none";
         qvx_var_attach(-1);
     }
     set_message_sink({});

@@ -261,7 +261,8 @@ QVX_Q_API int qvx_q_expression_evaluate(const char* text, double* results, int* 
  * database open there, a name or an argument out of range), 4 when the database could not be written or keeps
  * its variables in a record this library cannot read whole (message 10913): that record is never written over.
  * The reading calls answer -4 when the variables could not be read (the file locked by another program for longer
- * than the wait, or damaged): never the end of the list, an empty name or an undefined element. */
+ * than the wait, or damaged): never the end of the list, an empty name or an undefined element. A record read only
+ * in part gives the variables it kept, and -4 (the value read 4) where it would answer none. */
 
 /* Makes the variables of the database the ones seen by the reading calls and the typed formulas; -1 detaches. */
 QVX_Q_API int qvx_var_attach(int index);
