@@ -225,7 +225,7 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
         kw = g.exponent - f.exponent;
         // For nearly parallel lines the determinant may lie so near the bottom of the range that a quotient
         // overflows: its power of two then goes into the fraction's.
-        const auto fraction = [det](double numerator, int& k) {
+        const auto over_det = [det](double numerator, int& k) {
             if (const double m = numerator / det; std::isfinite(m)) {
                 return m;
             }
@@ -233,8 +233,8 @@ bool Line2d::intersect(const Curve2d& other, double& sThis, double& sOther, Eval
             k -= exponent;
             return numerator / times_power_of_two(det, -exponent);
         };
-        u = fraction(f.v.x * g.v.y - g.v.x * f.v.y, ku);
-        w = fraction(e.v.x * g.v.y - e.v.y * g.v.x, kw);
+        u = over_det(f.v.x * g.v.y - g.v.x * f.v.y, ku);
+        w = over_det(e.v.x * g.v.y - e.v.y * g.v.x, kw);
         if (mode == STANDARD) {
             // A crossing beyond either segment is taken at that end.
             const auto clamp_to_segment = [&found](double& m, int& k) {
