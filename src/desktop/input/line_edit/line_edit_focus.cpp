@@ -159,18 +159,19 @@ void QVX_H_LineEdit::slotFocusOut() {
     // read again as typed, it is one of the typed set's unit.
     if (combo && entriesAreValues_ && combo->getId(text()) != QVX_QT4_ComboBox::undefinedValue)
         value = s.desc.val;
-    // A value the unit validator's text cannot stand for (see `unitValueText`) stays as typed, which reads back.
+    // The input is shown again in the field's unit and decimals. A value the unit validator's text cannot stand for
+    // (see `unitValueText`) stays as typed, which reads back.
     const auto* stored = boost::any_cast<double>(&value);
-    const QString clamped = stored ? unitValueText(*stored) : unit->reformat(value, {});
-    if (clamped.isEmpty() || clamped == text())
+    const QString formatted = stored ? unitValueText(*stored) : unit->reformat(value, {});
+    if (formatted.isEmpty() || formatted == text())
         return;
     // The text shown is rounded to the field's decimals: an input already read keeps the value it gave (2 m
     // shown as "6.56 ft" stays 2 m), also when the shown text is read again.
     if (s.errorState == 0 && s.desc.text == text()) {
-        s.roundedText = clamped;
+        s.roundedText = formatted;
         s.roundedValue = s.desc.val;
     }
-    setVal(clamped);
+    setVal(formatted);
 }
 
 void QVX_H_LineEdit::mousePressEvent(QMouseEvent* event) {
