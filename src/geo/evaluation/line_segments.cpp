@@ -1,6 +1,7 @@
 // One segment of a line: cubic Hermite segments, and plane segments (straights, arcs, transitions with the
 // height profile of an alignment) evaluated in the segment's own frame.
 
+#include <algorithm>
 #include <cmath>
 
 #include "evaluation/line_geometry.h"
@@ -23,7 +24,8 @@ inline constexpr int last_cubic = 7;
 
 /// A chord shorter than this gives no direction; the start tangent is taken instead.
 constexpr double shortest_chord = 1.0e-6f;
-/// A normal of the segment plane shorter than this gives no plane; the z reference is taken instead.
+/// The sine between the start tangent and the chord, times the chord's length where it is longer than 1, below
+/// which an arc does not bend; the z reference then gives its plane.
 constexpr double shortest_normal = 1.0e-6;
 
 /// The segment's results in its own frame.
@@ -72,7 +74,9 @@ void evaluate_cubic(const LineSegment& segment, double station, int order, LineP
 /// the z reference, the chord made horizontal).
 Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     const Vec3 chord = segment.p1 - segment.p0;
-    Vec3 x_source = length_in_range(chord) < shortest_chord ? segment.t0 : chord;
+    // The start tangent counts by its direction alone: one stored shorter than the shortest chord would
+    // otherwise give no direction either.
+    Vec3 x_source = length_in_range(chord) < shortest_chord ? at_unit_length(segment.t0) : chord;
     Vec3 z_source = up;
     if (segment.type == segment_kind::alignment) {
         const double up_squared = squared_length(up);
@@ -80,16 +84,15 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
             x_source = x_source - dot(x_source, up) / up_squared * up;
         }
     } else {
+        // The normal is taken of the start tangent at length 1, and a chord shorter than 1 counts by its direction,
+        // so that neither the length the tangent is stored with nor the shortness of an arc decides whether it
+        // bends: as stored, their product vanished for a short tangent or arc and laid it in the reference plane.
+        // A longer chord counts by its length, so that a long arc that hardly bends is taken as flat, as before.
         const double sense = segment.radius < 0 ? -1.0 : 1.0;
-        Vec3 normal = sense * cross(segment.t0, x_source);
-        double normal_length = length_in_range(normal);
-        if (!(normal_length > shortest_normal && std::isfinite(normal_length))) {
-            // A tangent stored far shorter or longer than 1 makes the normal vanish or overflow, which would lay
-            // the arc in the reference plane: it is then taken at length 1, so that only a straight arc does.
-            normal = sense * cross(at_unit_length(segment.t0), x_source);
-            normal_length = length_in_range(normal);
-        }
-        if (normal_length > shortest_normal && std::isfinite(normal_length)) {
+        const Vec3 normal = sense * cross(at_unit_length(segment.t0), x_source);
+        const double normal_length = length_in_range(normal);
+        const double least = shortest_normal * std::min(1.0, length_in_range(x_source));
+        if (normal_length > least && std::isfinite(normal_length)) {
             z_source = normal / normal_length;
         }
     }

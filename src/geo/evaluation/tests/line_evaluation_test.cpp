@@ -19,6 +19,21 @@ using namespace testing_lines;
 
 constexpr LineRequest everything{true, true, true, true};
 
+/// The point of the XZ plane that the point (x, y) of the XY plane is carried to.
+Vec3 upright(const Vec3& v) {
+    return {v.x, 0, v.y};
+}
+
+/// `segment` carried into another plane by the linear map `into`, its tangents stored `tangent_length` long.
+template <class Map>
+LineSegment carried(LineSegment segment, Map into, double tangent_length) {
+    segment.p0 = into(segment.p0);
+    segment.p1 = into(segment.p1);
+    segment.t0 = into(segment.t0) * tangent_length;
+    segment.t1 = into(segment.t1) * tangent_length;
+    return segment;
+}
+
 class LineEvaluation : public testing::Test {
   protected:
     LineEvaluation() { geometry_store().reset(); }
@@ -106,19 +121,58 @@ TEST_F(LineEvaluation, FollowsTiltedArcsWhateverTheLengthOfTheirStoredTangents) 
     // The arc's plane normal, a product of its start tangent and chord, vanished for a tangent stored 1e-8 long
     // or shorter and overflowed for one 1e308 long: an arc in an upright plane was laid in the level one.
     const double quarter = std::numbers::pi / 2;
-    const auto upright = [](const Vec3& v) { return Vec3{v.x, 0, v.y}; };
     for (const double tangent_length : {1e-310, 1e-300, 1e-8, 1.0, 1e200, 1e308}) {
         SCOPED_TRACE(tangent_length);
-        LineSegment segment = arc(5, 0, quarter, 0, 5);
-        segment.p0 = upright(segment.p0);
-        segment.p1 = upright(segment.p1);
-        segment.t0 = upright(segment.t0) * tangent_length;
-        segment.t1 = upright(segment.t1) * tangent_length;
+        const LineSegment segment = carried(arc(5, 0, quarter, 0, 5), upright, tangent_length);
         const LineHandle line = line_of(line_type::arcs, {segment});
         for (const double angle : {0.3, quarter / 2, quarter}) {
             const LinePoint result = at(*line, 5 * angle);
             expect_near(result.point, {5 * std::cos(angle), 0, 5 * std::sin(angle)}, 1e-12);
             expect_near(result.tangent, {-std::sin(angle), 0, std::cos(angle)}, 1e-12);
+        }
+    }
+}
+
+TEST_F(LineEvaluation, FollowsShortTiltedArcsInTheirOwnPlaneWhateverTheLengthOfTheirStoredTangents) {
+    // Where the product of the start tangent and the chord was under 1e-6, as for an arc of radius 1 over a
+    // thousandth of a radian stored with a unit tangent, the arc was laid in the level plane, its end tangent
+    // turned by twice its angle; stored with a tangent 1,000 long the same arc was followed in its own plane.
+    struct Case {
+        double radius, angle;
+    };
+    for (const Case& c : {Case{1, 1e-3}, Case{100, 1e-4}, Case{1e-2, 1e-2}, Case{1e-4, 0.3}}) {
+        for (const double tangent_length : {1e-8, 1.0, 1e3}) {
+            for (const double sense : {1.0, -1.0}) {
+                SCOPED_TRACE(testing::Message() << c.radius << " " << c.angle << " " << tangent_length << " "
+                                                << sense);
+                const LineSegment segment =
+                    carried(arc(c.radius, 0, c.angle, 0, sense * c.radius), upright, tangent_length);
+                const LineHandle line = line_of(line_type::arcs, {segment});
+                for (const double part : {0.0, 0.5, 1.0}) {
+                    const double angle = part * c.angle;
+                    const LinePoint result = at(*line, c.radius * angle);
+                    expect_near(result.point, c.radius * Vec3{std::cos(angle), 0, std::sin(angle)}, 1e-12 * c.radius);
+                    expect_near(result.tangent, {-std::sin(angle), 0, std::cos(angle)}, 1e-9);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(LineEvaluation, FollowsArcsTooShortForTheirChordAlongTheirStartTangentHoweverLongItIsStored) {
+    // A chord under 1e-6 gives no direction: the arc runs from its start tangent, in the plane of that tangent
+    // and the part of the z reference across it. A tangent stored 1e-8 long gave no direction either, and the
+    // arc, in a plane turned about the y axis, was laid along the x axis in the level plane.
+    const double radius = 1e-7;
+    const auto turned = [](const Vec3& v) { return Vec3{0.6 * v.y, -v.x, 0.8 * v.y}; };
+    for (const double tangent_length : {1e-8, 1.0, 1e8}) {
+        SCOPED_TRACE(tangent_length);
+        const LineSegment segment = carried(arc(radius, 0, 1, 0), turned, tangent_length);
+        const LineHandle line = line_of(line_type::arcs, {segment});
+        for (const double angle : {0.0, 0.5, 1.0}) {
+            const LinePoint result = at(*line, radius * angle);
+            expect_near(result.point, turned(radius * Vec3{std::cos(angle), std::sin(angle), 0}), 1e-12 * radius);
+            expect_near(result.tangent, turned({-std::sin(angle), std::cos(angle), 0}), 1e-9);
         }
     }
 }
