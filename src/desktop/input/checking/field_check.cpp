@@ -121,10 +121,11 @@ QValidator::State validatorState(int code, std::uint32_t bitctrl) {
     if (code < 0) return QValidator::Intermediate;
     // A taken value or text may begin one that is free ("2" of "2.001"), a variable of another unit a formula of the
     // field's ("#L" of "#L*#L" in an area field), and a number beyond the limits one that an exponent brings within
-    // them ("12e-1"): they are refused when the input ends. Refused at its key, "12" in a field from 0 to 10 was 1.
+    // them ("12e-1"): they are refused when the input ends, as is an exponent beyond those read. Refused at its key,
+    // "12" in a field from 0 to 10 was 1, and "1e40" was 10000.
     static constexpr int intermediate[] = {codes::too_small, codes::too_big, 6, codes::value_refused,
-                                           codes::text_refused, 11, 12, 13, 14, 15, 16, 20, 22, 24, 27,
-                                           codes::unit_not_allowed};
+                                           codes::text_refused, 11, 12, 13, 14, 15, 16, codes::exponent_too_small,
+                                           codes::exponent_too_big, 20, 22, 24, 27, codes::unit_not_allowed};
     return std::find(std::begin(intermediate), std::end(intermediate), code) != std::end(intermediate)
                ? QValidator::Intermediate
                : QValidator::Invalid;

@@ -284,9 +284,10 @@ TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     EXPECT_DOUBLE_EQ(field->getVal(), 2.0);  // what "2" gave before the 5 was typed
 }
 
-// A number typed key by key beyond the limits of a field without a unit stays as typed and is refused when the input
-// ends, with the message that names the limits: the key that took it beyond them was refused, so that "12" in a field
-// from 0 to 10 became 1, "-5" became 5 and "12e-1" became 0.1, each taken without a word.
+// A number typed key by key beyond the limits of a field without a unit, or with an exponent beyond those it reads,
+// stays as typed and is refused when the input ends, with the message that says why: the key that took it beyond
+// them was refused, so that "12" in a field from 0 to 10 became 1, "-5" became 5, "12e-1" became 0.1 and "1e40"
+// became 10000, each taken without a word.
 TEST(TypedLineEdit, KeepsANumberTypedBeyondItsLimitsAsTyped) {
     constexpr int real = -3;
     constexpr int integer = 0;
@@ -301,7 +302,9 @@ TEST(TypedLineEdit, KeepsANumberTypedBeyondItsLimitsAsTyped) {
                  {real, 0, 10, "-5", qvx::h::codes::too_small, "value (-5) is too small!", 4},
                  {integer, 1, 999, "1000", qvx::h::codes::too_big, "value (1000) is too big!", 4},
                  {real, -20, -10, "-25", qvx::h::codes::too_small, "value (-25) is too small!", -15},
-                 {real, 0, 10, "12e-1", 0, "", 1.2}};
+                 {real, 0, 10, "12e-1", 0, "", 1.2},
+                 {real, -1, -2, "1e40", qvx::h::codes::exponent_too_big, "exponent is to big!", -15},
+                 {real, -1, -2, "2.5e-35", qvx::h::codes::exponent_too_small, "exponent is to small!", -15}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const StrLineEdit rec = record(c.kind, c.minVal, c.maxVal);
