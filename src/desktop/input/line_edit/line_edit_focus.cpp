@@ -227,8 +227,8 @@ void QVX_H_LineEdit::slotTypedOverList(const QString& typed) {
 void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
     if (!state_ || !(state_->desc.bitctrl & dralix_bits) || !variable_services().names)
         return;
-    if (completer() && completer()->popup() && completer()->popup()->isVisible())
-        return;
+    // Also while the last offer is shown: keys that delete back to a "#" leave it open over the entries of the text
+    // it was made for, which would replace what is typed now.
     if (!typed.endsWith('#') || typed.endsWith("##"))
         return;
     const int scope = state_->desc.dralixInput.scope;

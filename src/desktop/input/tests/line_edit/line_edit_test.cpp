@@ -897,6 +897,41 @@ TEST(TypedLineEdit, OffersTheVariablesAgainAtEveryHash) {
     EXPECT_EQ(read, std::vector<double>{2.0 + 27.0 * 2.0});
 }
 
+// A "#" reached while the last offer is still shown, by keys that delete back to it, offers the names after the text
+// now in the field, never the entries of the text the last offer was made for.
+TEST(TypedLineEdit, OffersTheNamesAfterTheTextNowTypedWhileAnOfferIsShown) {
+    using qvx::h::VariableScopeStore;
+    const qvx::q::testkit::FreshProcess process;
+    auto store = VariableScopeStore::multiScope(0);
+    store.load();
+    store.variables().push_back({VariableScopeStore::generalName(), "", "A", 2.0, 0});
+    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
+    ASSERT_TRUE(store.save());
+
+    StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
+    QVX_H_LineEdit field(nullptr, &rec, "f");
+    field.show();
+    QApplication::setActiveWindow(&field);
+    field.setFocus();
+    QTest::keyClicks(&field, "3*#B+#");
+    QAbstractItemView* offer = field.completer()->popup();
+    ASSERT_TRUE(offer->isVisible());
+    for (const char* typed : {"3*#B+", "3*#B", "3*#"}) {
+        QTest::keyClick(offer, Qt::Key_Backspace);
+        ASSERT_EQ(field.text(), typed);
+    }
+    ASSERT_TRUE(offer->isVisible()) << "the last offer is still shown";
+    EXPECT_EQ(static_cast<QStringListModel*>(field.completer()->model())->stringList(),
+              (QStringList{"3*#A", "3*#B"}));
+    QTest::keyClick(offer, Qt::Key_Down);
+    QTest::keyClick(offer, Qt::Key_Return);
+    EXPECT_EQ(field.text(), "3*#A");
+    QTest::keyClick(&field, Qt::Key_Return);
+    std::vector<double> read;
+    ASSERT_TRUE(field.getValList(&read));
+    EXPECT_EQ(read, std::vector<double>{6.0});
+}
+
 // After Return a list or formula field shows the values read in place of the input; what the user types over them
 // is the new input, read on the next Return, never the input the values came from.
 TEST(TypedLineEdit, ReadsWhatIsTypedOverTheValuesOfTheLastInput) {
