@@ -13,13 +13,13 @@
 #include <QToolButton>
 
 #include <cmath>
-#include <cstdio>
 
 #include "qvx/h/boxed_line_edit.h"
 #include "qvx/h/combo_default.h"
 #include "qvx/h/combo_stiff.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
+#include "qvx/h/value_kinds.h"
 #include "qvx/qt/button_row.h"
 #include "qvx/qt/check_box.h"
 #include "qvx/qt/combo_box.h"
@@ -295,17 +295,6 @@ QString numberText(double value, char letter, int decimals) {
     return QString::fromStdString(qvx::units::fixed_decimal_text(value, decimals));
 }
 
-// A value whose number in the unit shown lies beyond the doubles (1.7e308 m is 1.7e311 mm), worked out in the wider
-// long double, in 15 significant digits: no double could hold it, nor a fixed-point text be read from one.
-QString beyondDoublesText(double value, double factor) {
-    constexpr int significant_digits = 15;
-    const long double wide = factor > 0 ? static_cast<long double>(value) / factor
-                                        : static_cast<long double>(value) * factor;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lg", significant_digits, wide);
-    return QString::fromLatin1(text);
-}
-
 }  // namespace
 
 QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
@@ -332,7 +321,8 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
     const double factor = qvx_get_unitd(dimension, 1);
     const double shown = factor > 0 ? value / factor : value * factor;
     if (!std::isfinite(shown) && std::isfinite(value))
-        return beyondDoublesText(value, factor);
+        return qvx::h::wideNumberText(factor > 0 ? static_cast<long double>(value) / factor
+                                                 : static_cast<long double>(value) * factor);
     if (precision >= 0)
         return numberText(shown, format, precision);
     const NumberFormat unit = unitFormat(dimension);

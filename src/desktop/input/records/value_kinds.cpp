@@ -133,7 +133,16 @@ QString textKind(int flags, int kind, double value, double factor, const QString
     if (value == varies) return variesWord();
     if (kind == -12 || kind == -13) return QString("");
     if (kind > 0 || kind < exponent_form) return text;
+    if (std::isfinite(value) && !std::isfinite(value * factor))
+        return wideNumberText(static_cast<long double>(value) * factor);
     return without_negative_zero(number_text(flags, kind, value * factor));
+}
+
+QString wideNumberText(long double shown) {
+    constexpr int significant_digits = 15;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Lg", significant_digits, shown);
+    return QString::fromLatin1(text);
 }
 
 QString textKind(bool flag, int kind, double value, double factor, const QString& text, const QString& defaultText) {

@@ -730,6 +730,31 @@ TEST(TypedLineEdit, ShowsTheListAfterFocusOutAndTheInputOnFocusIn) {
     EXPECT_EQ(field->getErrorState(), 0);
 }
 
+// The values a unit list shows after focus out are numbers of the unit shown, also beyond the doubles there:
+// 1.7e308 m shows as 1.7e+311 mm. It showed "inf".
+TEST(TypedLineEdit, ShowsAListValueBeyondTheDoublesInTheUnitShownAsItsNumber) {
+    const struct {
+        int unitSet;
+        int kind;
+        const char* typed;
+        const char* shown;  // worked by hand from the unit's factor
+    } cases[] = {{7, geometric_length, "1.7e308 m", "1.7e+311"},
+                 {7, geometric_length, "-2.5e306 m", "-2.5e+309"},
+                 {0, 1022, "3.6e307 in2/ft2", "2.5000000056e+309"}};  // in2/ft2 is 0.00694444446, cm2/m2 1e-4
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvx_set_unitset(c.unitSet);
+        const StrLineEdit rec = record(c.kind, -1, -2, qvx::h::bits::multiple_input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_EQ(field->text(), c.shown);
+    }
+    qvx_set_unitset(0);
+}
+
 TEST(TypedLineEdit, FitsItsWidthToTheLimits) {
     const auto widths = [](double minVal, double maxVal) {
         const StrLineEdit rec = record(0, minVal, maxVal, qvx::h::bits::width_from_limits);

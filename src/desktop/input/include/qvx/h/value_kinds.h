@@ -34,6 +34,10 @@ QString textKind(int flags, int kind, double value, double factor, const QString
 QString textKind(bool flag, int kind, double value, double factor, const QString& text,
                  const QString& defaultText = QString());
 
+/// A number of the unit shown that lies beyond the doubles (1.7e308 m is 1.7e311 mm), worked out by the caller in a
+/// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
+QString wideNumberText(long double shown);
+
 /// The translated special texts.
 QString defaultWord();
 QString variesWord();
