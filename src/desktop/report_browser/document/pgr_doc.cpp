@@ -379,7 +379,7 @@ void PgrDoc::slotDumpFile() {
         return;
     }
     const QString dump = RpqDump::dumpPath(getFileName());
-    if (writesOverReport(dump)) return;
+    if (writesOverKeptFile(dump)) return;
     if (holdsAnyReport(dump)) {
         qvx_qt_errorMessage(otherReportFileMessage(dump));
         return;

@@ -882,4 +882,39 @@ TEST_F(Document, DumpsNeitherOverAReportNorAsMadeWhenItsFileCannotBeWritten) {
     }
 }
 
+// Nor through a link under its name over the document's input file, or its settings file before that is made.
+TEST_F(Document, DumpsOverNoSettingsOrInputFileOfTheDocument) {
+    const struct {
+        const char* held;
+        const char* message;
+    } cases[] = {
+        {"beam.dat", "This file holds the input data of the document."},
+        {"beam.pgr", "This file holds the chapter settings of the document."},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.held);
+        QTemporaryDir here;
+        const QString report = here.filePath("beam.rpq");
+        ASSERT_TRUE(writeSampleReport(report.toStdString()));
+        const QByteArray input = "PROG TEMPLATE\n";
+        QFile file(here.filePath("beam.dat"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(input), input.size());
+        file.close();
+        ASSERT_TRUE(QFile::link(here.filePath(row.held), here.filePath("beam.rp$")));
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(report));
+        testing::internal::CaptureStdout();
+        {
+            auto answer = qvx::testing::ModalAnswer::each([](QWidget* window) { qvx::testing::close_modal(*window); });
+            document.slotDumpFile();
+        }
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(row.message), std::string::npos);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), input);
+        file.close();
+        EXPECT_FALSE(QFileInfo::exists(here.filePath("beam.pgr")));
+    }
+}
+
 }  // namespace
