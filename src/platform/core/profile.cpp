@@ -178,7 +178,7 @@ const Profile* ProfileStore::find(const std::filesystem::path& path) const {
     return found == profiles_.end() ? nullptr : &found->second;
 }
 
-bool ProfileStore::write_back() {
+bool ProfileStore::write_back(const WriteFailure& failed) {
     bool written = true;
     for (auto& [path, profile] : profiles_) {
         if (!profile.modified()) {
@@ -187,8 +187,10 @@ bool ProfileStore::write_back() {
         try {
             os::replace_file_contents(path, profile.bytes(), {.keep_target_mode = true});
             profile.mark_written();
-        } catch (const std::system_error&) {
+        } catch (const std::system_error& error) {
             written = false;
+            if (failed)
+                failed(path, error);
         }
     }
     return written;

@@ -37,10 +37,6 @@ QByteArray withDiameterCodes(QByteArray line) {
     return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
 }
 
-void showFailure(const QString& path, const QString& reason) {
-    kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
-}
-
 /// Deletes the file `path`, unless what stands under its name is no regular file: a named pipe, a socket or a
 /// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is.
 void removeRegularFile(const QString& path) {
@@ -49,7 +45,7 @@ void removeRegularFile(const QString& path) {
 }
 
 void reportFailure(const QString& path, const QString& reason) {
-    showFailure(path, reason);
+    showFileProblem(path, reason);
     removeRegularFile(path);
 }
 
@@ -79,6 +75,10 @@ QByteArray joinedLines(const std::vector<Line>& lines, Convert convert,
 }
 
 }  // namespace
+
+void showFileProblem(const QString& path, const QString& reason) {
+    kolt::fields::showMessage(fileProblem, ": " + path + ", " + koltString(errorWord) + ": " + reason);
+}
 
 QString linkToNothingReason() { return QStringLiteral("it is a link that leads to no file"); }
 
@@ -122,7 +122,7 @@ void CKoltDoc::WriteTextLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, whyNotWritten(file));
+        showFileProblem(file, whyNotWritten(file));
         return;
     }
     const QByteArray content = joinedLines(lines, [convert](const QString& line) {
@@ -139,7 +139,7 @@ void CKoltDoc::WriteByteLines(const QString& file, int enabled, const std::vecto
         return;
     }
     if (writesOverSteelList(file)) {
-        showFailure(file, whyNotWritten(file));
+        showFileProblem(file, whyNotWritten(file));
         return;
     }
     const QByteArray content = joinedLines(

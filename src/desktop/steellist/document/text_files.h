@@ -9,3 +9,6 @@ QString koltTempFolder();
 
 /// Why a file is not written under a link that leads to no file: it would be made wherever the link points.
 QString linkToNothingReason();
+
+/// Says that the file `path` was not written, and `reason`, in the system's words where the system gave it.
+void showFileProblem(const QString& path, const QString& reason);

@@ -1,7 +1,10 @@
 #include "plugin/ini_access.h"
 
 #include <QFileInfo>
+#include <utility>
+#include <vector>
 
+#include "document/text_files.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/project/record_fields.h"
 #include "qvx/q/profile.h"
@@ -45,8 +48,18 @@ KoltIniSession::KoltIniSession() {
 
 KoltIniSession::~KoltIniSession() {
     if (--sessionDepth == 0) {
-        store.write_back();
+        // A settings file that cannot be written, on a full disk say, is named once the session is over, so that
+        // showing the message may read settings again. One whose folder is gone leaves its defaults in use, as a
+        // lost profile folder always has, without a word at every call.
+        std::vector<std::pair<QString, QString>> unwritten;
+        store.write_back([&unwritten](const std::filesystem::path& path, const std::system_error& error) {
+            if (error.code() != std::errc::no_such_file_or_directory)
+                unwritten.emplace_back(QString::fromStdString(path.string()),
+                                       QString::fromStdString(error.code().message()));
+        });
         store.clear();
+        for (const auto& [file, reason] : unwritten)
+            showFileProblem(file, reason);
     }
 }
 

@@ -12,8 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "plugin_fixture.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "settings/control_dialog.h"
 
 using qvx::testing::ModalAnswer;
@@ -384,6 +386,29 @@ TEST_F(ControlDialog, ALanguageSwitchShowsTheNewFilesBvbsSwitchToAListThatDoesNo
     QFile::remove(folder.filePath("plain.abs"));
     ASSERT_TRUE(plugin->closeFile(plain));
     EXPECT_FALSE(QFileInfo::exists(folder.filePath("plain.abs"))) << "no BVBS records were asked for";
+}
+
+// A language file that cannot be replaced when OK stores the options is named once, not once for each option, and
+// is kept as it was.
+TEST_F(ControlDialog, OkOnAFullDiskNamesTheLanguageFileOnce) {
+    const QString languageFile = doc->m_strLanguageFile;
+    const QByteArray before = fileBytes(languageFile);
+    ASSERT_GT(before.size(), 6000) << "the language file is larger than the limit below";
+    dialogs.messages.clear();
+    {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            for (const int control : {1060, 1067, 1085, 1059})
+                QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        // Room for the report written again, not for the language file.
+        const qvx::q::testkit::FileSizeLimit full(6000);
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    EXPECT_EQ(dialogs.messages.filter(languageFile),
+              QStringList{"Problems with the file: " + languageFile + ", Error: File too large"});
+    EXPECT_EQ(fileBytes(languageFile), before);
 }
 
 }  // namespace

@@ -203,6 +203,31 @@ TEST_F(OpeningSteelLists, AWholeNumberOptionThatIsNotWhollyOneFallsBackToItsDefa
     }
 }
 
+// A settings file that could not be replaced, on a full disk or at a size limit, was left as it was without a word:
+// an overlength of "12.5" was named as "written in its place", though the file still held it, and so was named again
+// at every opening. The file that was not written is named with the system's reason, and is kept as it was.
+TEST_F(OpeningSteelLists, ASettingsFileThatCannotBeWrittenIsNamed) {
+    const QString path = list("w.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString overlength = QStringLiteral("Ueberlaenge/OverLenght");
+    setLanguageFileKey(options, overlength, QStringLiteral("12.5"));
+    const QByteArray before = fileBytes(languageFile);
+    ASSERT_GT(before.size(), 6000) << "the language file is larger than the limit below";
+    dialogs.messages.clear();
+    {
+        // Room for the report of the list, not for the language file.
+        const qvx::q::testkit::FileSizeLimit full(6000);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    }
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString problem = "Problems with the file: " + languageFile + ", Error: File too large";
+    EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Problems with the file")), QStringList{problem});
+    EXPECT_EQ(fileBytes(languageFile), before);
+}
+
 // The whole numbers of the module INI and the language file's other sections were read as their first digits too:
 // a font height of "12pt" as 12, a line width of "4,5" as 4, a DXF column count of "0x6" as none. They are named
 // and their defaults used alike.

@@ -14,10 +14,12 @@
 // is lost.
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace qvx::q {
@@ -84,9 +86,13 @@ class ProfileStore {
     /// The profile of `path` when it was read already, else null.
     const Profile* find(const std::filesystem::path& path) const;
 
-    /// Writes every changed profile; false when one could not be written (its folder is missing, say). The
-    /// others are written all the same, and a profile that failed stays changed.
-    bool write_back();
+    /// Called with a profile that could not be written and the error that stopped it.
+    using WriteFailure = std::function<void(const std::filesystem::path&, const std::system_error&)>;
+
+    /// Writes every changed profile; false when one could not be written (its folder is missing, the disk is
+    /// full), which `failed`, when given, is told of. The others are written all the same, and a profile that
+    /// failed stays changed.
+    bool write_back(const WriteFailure& failed = {});
 
     /// Forgets every profile without writing.
     void clear() { profiles_.clear(); }
