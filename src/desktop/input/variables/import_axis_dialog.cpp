@@ -25,7 +25,8 @@ constexpr int name_word = 1;  // words 2 to 5, counted from 0 here
 constexpr int name_words = 4;
 constexpr int unit_word = 5;
 constexpr int unit_factor = 32;  // the unit is the sixth word's quotient by this
-constexpr int read_cut = 1;      // read in part
+constexpr int whole_record_bytes = (unit_word + 1) * 4;
+constexpr int read_cut = 1;  // read in part
 // The answers that end the records: none further, or none at all. Any other the read failed.
 constexpr int end_of_key = 2;
 constexpr int no_key = 3;
@@ -49,6 +50,11 @@ int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& var
         }
         if (buffer[0] != axis_variable_type)
             continue;
+        // Cut short before its unit, it lost its name or unit: as damaged, it was not read.
+        if (length < whole_record_bytes) {
+            variables.clear();
+            return unread;
+        }
         char name[name_words * 4 + 1] = {};
         qvx_words2text(buffer + name_word, name_words, name);
         variables[QString::fromUtf8(name)] = buffer[unit_word] / unit_factor;

@@ -97,6 +97,20 @@ TEST_F(AxisImport, ThatCouldNotBeReadAreNeverAnAxisWithoutVariables) {
     EXPECT_EQ(names->item(0)->flags(), Qt::NoItemFlags);
 }
 
+// An axis variable record cut short before its unit lost its name or unit: the axis could not be read, never one
+// with a nameless variable or one without a unit.
+TEST_F(AxisImport, ACutRecordIsNeverAVariable) {
+    for (const std::size_t words : {1u, 2u, 5u}) {
+        SCOPED_TRACE(words);
+        qvx::q::Record cut = axisVariable("LONGNAME", metres_word);
+        cut.resize(words);
+        put(qdb_, 3, packed("C   "), {axisVariable("K", metres_word), cut});
+        std::map<QString, int> variables;
+        EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("C   "), variables), -1);
+        EXPECT_TRUE(variables.empty());
+    }
+}
+
 TEST_F(AxisImport, AddsTheSelectedNamesAndWarnsForThoseInUse) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);

@@ -6,5 +6,5 @@
 
 /// Fills `variables` with the name and unit of each axis variable of `axis` (a name met again takes the later
 /// unit); answers their number, or -1 with `variables` empty when the records could not be read (another program
-/// holds the file locked, or one is damaged).
+/// holds the file locked, or one is damaged or cut short).
 int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& variables);
