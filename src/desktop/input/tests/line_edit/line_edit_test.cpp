@@ -946,8 +946,7 @@ TEST(TypedLineEdit, OffersTheNamesAfterTheTextNowTypedWhileAnOfferIsShown) {
         ASSERT_EQ(field.text(), typed);
     }
     ASSERT_TRUE(offer->isVisible()) << "the last offer is still shown";
-    EXPECT_EQ(static_cast<QStringListModel*>(field.completer()->model())->stringList(),
-              (QStringList{"3*#A", "3*#B"}));
+    EXPECT_EQ(static_cast<QStringListModel*>(field.completer()->model())->stringList(), (QStringList{"3*#A", "3*#B"}));
     QTest::keyClick(offer, Qt::Key_Down);
     QTest::keyClick(offer, Qt::Key_Return);
     EXPECT_EQ(field.text(), "3*#A");
