@@ -264,6 +264,9 @@ int qvx_findFirstNotExistingVar(const char* base, int /*scope*/, char* name, int
         if (!stem)
             return 1;
         const VariableStore& store = attached_variables();
+        // A name missing from a record read in part may be one the file keeps.
+        if (attached_variables_cut())
+            return to_int(Status::storage_failed);
         for (int number = 1;; ++number) {
             const std::string candidate = *stem + std::to_string(number);
             if (candidate.size() > variable_name_bytes)

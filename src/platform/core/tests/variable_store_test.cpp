@@ -243,6 +243,7 @@ TEST_F(TextInputVariables, AnswerWhatADamagedRecordLostAsUnreadAndNeverAsNone) {
         EXPECT_EQ(qvx_var_getListItem(0, 1, "L", 2, &value), kept.variable(variable_name(0, 2, "L")) ? 0 : -4);
         char scope[33] = {};
         EXPECT_EQ(qvx_var_scopeName(2, scope, 33), kept.scope_name(2).empty() ? -4 : 5);
+        EXPECT_EQ(qvx_findFirstNotExistingVar("C", 0, name, 17), 4) << "C1 may be in what was cut away";
         qvx_var_attach(-1);
     }
 }
