@@ -264,10 +264,10 @@ std::array<Real, 3> side_sizes(const Vector3<Real>& p1, const Vector3<Real>& p2,
     return {length_in_range(p3 - p2), length_in_range(p3 - p1), length_in_range(p2 - p1)};
 }
 
-}  // namespace
-
+/// The circle through P1, P2 and P3, whose chords are finite.
 template <class Real>
-ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+ThreePointCircle<Real> circle_of_finite_chords(const Vector3<Real>& p1, const Vector3<Real>& p2,
+                                               const Vector3<Real>& p3) {
     // About a corner of small angle the rows for the other two points are nearly alike, and the centre's error
     // grows as the angle's inverse; far from the other two it may not tell them apart at all. The centre is
     // solved about P3 where the side opposite it is the longest, else about the corner opposite the longest
@@ -282,6 +282,23 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
         return circle_about(p1, p2, p3);
     }
     return {0, widest.centre, length_in_range(widest.centre - p1)};
+}
+
+}  // namespace
+
+template <class Real>
+ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    // A chord between points beyond half the largest number may overflow, and points that span a circle would
+    // be refused as if collinear: the circle is then found through the points halved, and doubled back.
+    const Real largest = std::max({std::abs(p1.x), std::abs(p1.y), std::abs(p1.z), std::abs(p2.x), std::abs(p2.y),
+                                   std::abs(p2.z), std::abs(p3.x), std::abs(p3.y), std::abs(p3.z)});
+    if (!(largest > std::numeric_limits<Real>::max() / 2)) {
+        return circle_of_finite_chords(p1, p2, p3);
+    }
+    ThreePointCircle<Real> circle = circle_of_finite_chords(p1 / Real{2}, p2 / Real{2}, p3 / Real{2});
+    circle.centre = circle.centre * Real{2};
+    circle.radius = circle.radius * Real{2};
+    return circle;
 }
 
 template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);

@@ -183,8 +183,8 @@ TEST(FlatCircle, HasNoCentreWhereANumberIsNotFinite) {
         SCOPED_TRACE(c.p1.x);
         EXPECT_EQ(QVX_FLIB_CENTER(c.p1, c.p2, c.p3).status, centre_status::not_finite);
     }
-    // Chords beyond single precision leave the system without a pivot.
-    EXPECT_NE(QVX_FLIB_CENTER({3e38f, 0, 0}, {0, 3e38f, 0}, {-3e38f, 0, 0}).status, 0);
+    // A centre beyond single precision is not finite either.
+    EXPECT_EQ(QVX_FLIB_CENTER({3e38f, 0, 0}, {0, 1e30f, 0}, {-3e38f, 0, 0}).status, centre_status::not_finite);
 }
 
 TEST(AxisLabel, RightAlignsNumbersAndShowsPackedNames) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <tuple>
@@ -204,6 +206,49 @@ TEST(CircleThroughThreePoints, FindsTheCircleOfAThinTriangleInAPlaneOfAnyTilt) {
             }
         }
     }
+}
+
+TEST(CircleThroughThreePoints, FindsCirclesWhosePointsAreFartherApartThanTheLargestNumber) {
+    // A chord between points past half the largest number overflowed, and the points were refused as collinear
+    // in four of their six orders, with a centre of NaN and infinities; the centres and radii lie within range.
+    struct Case {
+        Vec3 p1, p2, p3, centre;
+        double radius;
+        bool single;
+    };
+    const double m = 1.5e308;
+    const double f = 3e38;
+    for (const Case& c : {Case{{m, 0, 0}, {0, m, 0}, {-m, 0, 0}, {0, 0, 0}, m, false},
+                          Case{{m, 0, 0}, {0, 0.6 * m, 0.8 * m}, {-m, 0, 0}, {0, 0, 0}, m, false},
+                          Case{{-1e308, -1e308, 0}, {1e308, -1e308, 0}, {1e308, 1e308, 0}, {0, 0, 0},
+                               std::sqrt(2.0) * 1e308, false},
+                          Case{{f, 0, 0}, {0, f, 0}, {-f, 0, 0}, {0, 0, 0}, f, true},
+                          Case{{0, 0, f}, {0, 0.8 * f, 0.6 * f}, {0, 0, -f}, {0, 0, 0}, f, true}}) {
+        const auto before = [](const Vec3& a, const Vec3& b) {
+            return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
+        };
+        std::array<Vec3, 3> points{c.p1, c.p2, c.p3};
+        std::sort(points.begin(), points.end(), before);
+        do {
+            SCOPED_TRACE(testing::Message() << points[0].x << " " << points[0].y << " " << points[0].z << " then "
+                                            << points[1].x << " " << points[1].y << " " << points[1].z);
+            if (c.single) {
+                const FlatCircle circle =
+                    QVX_FLIB_CENTER(convert<float>(points[0]), convert<float>(points[1]), convert<float>(points[2]));
+                EXPECT_EQ(circle.status, 0);
+                expect_near(convert<double>(circle.centre), c.centre, 1e-6 * c.radius);
+                EXPECT_NEAR(circle.radius, c.radius, 1e-6 * c.radius);
+            } else {
+                const auto circle = QDB_GEOX_DCENTER5(points[0], points[1], points[2]);
+                EXPECT_EQ(circle.status, 0);
+                expect_near(circle.centre, c.centre, 1e-15 * c.radius);
+                EXPECT_NEAR(circle.radius, c.radius, 1e-15 * c.radius);
+            }
+        } while (std::next_permutation(points.begin(), points.end(), before));
+    }
+    // A circle through such points whose radius is beyond the largest number is refused as not finite.
+    EXPECT_EQ(QDB_GEOX_DCENTER5({m, 0, 0}, {0, 1e300, 0}, {-m, 0, 0}).status, centre_status::not_finite);
+    EXPECT_EQ(QVX_FLIB_CENTER({3e38f, 0, 0}, {0, 1e30f, 0}, {-3e38f, 0, 0}).status, centre_status::not_finite);
 }
 
 TEST(LineDistance, FindsCrossingsAndClampsToTheSegments) {
