@@ -62,6 +62,14 @@ ArcSegment ArcOfSegment(const std::vector<BIEGEPUNKT>& points, std::size_t i, fl
     return arc;
 }
 
+float BulgeOfArc(float angle) {
+    return std::tan(angle / 4);
+}
+
+float ArcDegrees(float bulge) {
+    return -(4 * std::atan(bulge)) * 180.0f / pi;
+}
+
 float WidenExtentsByArc(const std::vector<BIEGEPUNKT>& points, std::size_t i, Extents& extents) {
     const ArcSegment arc = ArcOfSegment(points, i, 1.0f);
     for (const PlanePoint& point : arc.chordEnds)
@@ -77,7 +85,7 @@ float TraceArcSegment(std::vector<BIEGEPUNKT>& points, std::size_t i, float scal
     BIEGEPUNKT& start = points[i - 1];
     const float reach = std::fabs(arc.radius);
     start.radius = std::fabs(bent.radius) / scale;
-    start.arcAngle = -arc.angle * 180.0f / pi;
+    start.arcAngle = ArcDegrees(arc.bulge);
     start.rise = std::fabs(bent.bulge * bent.chord / 2) / scale;
     start.arcLength = std::fabs(bent.angle * bent.radius) / scale;
     const float z = start.z * scale * displayUnitsPerListUnit;

@@ -31,6 +31,13 @@ struct ArcSegment {
 };
 ArcSegment ArcOfSegment(const std::vector<BIEGEPUNKT>& points, std::size_t i, float factor);
 
+/// The bulge of an arc that turns by `angle` radians, counter-clockwise positive.
+float BulgeOfArc(float angle);
+
+/// The angle in degrees, clockwise positive, that a point's `arcAngle` holds for an arc of `bulge`. Worked out in
+/// single precision, it may lie a hair from the angle the bulge was made of.
+float ArcDegrees(float bulge);
+
 /// Widens `extents` by the chord ends of the arc ending at point `i`, traced at factor 1 (list units). The
 /// arc's length in list units, negative for a clockwise arc.
 float WidenExtentsByArc(const std::vector<BIEGEPUNKT>& points, std::size_t i, Extents& extents);

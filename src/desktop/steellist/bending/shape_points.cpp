@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "bending/arc_trace.h"
 #include "reader/angles.h"
 #include "reader/numbers.h"
 
@@ -162,7 +163,7 @@ private:
     /// meets, shows the dimension `value`; one of 0 is no leg of the bar, and shows as one too short to label rather
     /// than as long as it is drawn.
     void showsDimension(float value) { shows(value == 0 ? unlabelledLength : value); }
-    void arc(float theta) { last().bulge = std::tan(theta / 4); }
+    void arc(float theta) { last().bulge = BulgeOfArc(theta); }
     void cusp() {
         last().pointNumber = 0;
         last().kind = 4;

@@ -15,6 +15,7 @@
 #include <utility>
 #include <variant>
 
+#include "bending/arc_trace.h"
 #include "bending/bending_geometry.h"
 #include "document/kolt_doc.h"
 #include "qvx/t/user_dialogs.h"
@@ -714,12 +715,15 @@ constexpr AngleBend angleBends[] = {
 /// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
 /// The bend is brought within a half turn either way and rounded as the bend sent is: a "D3" of 751 degrees bends by
 /// -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is, and a "B4" of 134.4988 by 44.4988, which
-/// is sent as 45. An arc sent with its decimals is rounded as they are written, from the angle's exact value with a
-/// tie to even: 30.05 degrees, a hair below in single precision, as 30.0, and 45.25 as 45.2.
+/// is sent as 45. An arc is sent with its decimals as its picture draws it, through its bulge, and rounded as they
+/// are written, from that angle's exact value with a tie to even: 45.25 degrees as 45.2, and 5.55, drawn a hair
+/// below, as 5.5.
 int angleSteps(const AngleBend& bend, float degrees) {
     const double steps = double(bend.perDegree * degrees + bend.offset);
-    if (bend.stepsPerTurn == 0)
-        return roundToInt(std::nearbyint(double(bend.perDegree) * double(degrees) + double(bend.offset)));
+    if (bend.stepsPerTurn == 0) {
+        const float drawn = ArcDegrees(BulgeOfArc(-(degrees * degree)));
+        return roundToInt(std::nearbyint(double(bend.perDegree) * double(drawn) + double(bend.offset)));
+    }
     const double turn = bend.stepsPerTurn;
     const double halfTurnEitherWay = steps - turn * std::round(steps / turn);
     const int withinTurn = wholeDegrees(float(halfTurnEitherWay)) % bend.stepsPerTurn;

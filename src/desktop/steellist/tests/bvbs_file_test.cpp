@@ -1002,6 +1002,12 @@ TEST_F(BvbsFile, ComparesAVariantsBendNearHalfADegreeAsTheBendSent) {
         {"E2 - - 0.5 %1 0.7 0.8", "2", "30.05", "30.0501", "@Gl700@w0@r500@w30.1@", false},
         {"E2 - - 0.5 %1 0.7 0.8", "2", "45.25", "45.26", "@Gl700@w0@r500@w45.3@", false},
         {"E2 - - 0.5 %1 0.7 0.8", "2", "30.05", "30.0499", "@Gl700@w0@r500@w30.0@", true},
+        // The record sends the arc as its picture draws it, through its bulge, which may lie a hair across a
+        // half tenth from the value: an arc of 5.55 degrees drawn and sent as 5.5 took along a variant of 5.6, sent
+        // alone as 5.6, and named one of 5.5; so did one of 89.15, sent as 89.1, with 89.2.
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "5.55", "5.6", "@Gl700@w0@r500@w5.6@", false},
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "5.55", "5.5", "@Gl700@w0@r500@w5.5@", true},
+        {"E2 - - 0.5 %1 0.7 0.8", "2", "89.15", "89.2", "@Gl700@w0@r500@w89.2@", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.shape) + " " + c.other);
