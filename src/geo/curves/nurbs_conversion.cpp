@@ -43,20 +43,23 @@ struct ArcPiece {
 // `turning_left`, and gives no arc beyond it. Lengths are taken scaled, so that arcs of any size hold.
 std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal,
                                                   double& turning_left) {
-    if (length_in_range(segment.t0) < short_vector) {
+    // The tangents count by their direction alone, whatever length the stations give them.
+    const std::optional<Vec3> start_direction = direction_of(segment.t0);
+    if (!start_direction) {
         return std::nullopt;
     }
-    const Vec3 t0 = segment.t0 / length_in_range(segment.t0);
+    const Vec3 t0 = *start_direction;
+    const std::optional<Vec3> end_direction = direction_of(segment.t1);
     const Vec3 chord = segment.p1 - segment.p0;
     const Vec3 turn = cross(t0, chord);
     Vec3 normal;
     double radius = 0;
     double angle = 0;
     if (length_in_range(chord) >= short_vector && length_in_range(turn) >= short_vector * length_in_range(chord) &&
-        length_in_range(segment.t1) >= short_vector) {
+        end_direction) {
         // The chord and the start tangent fix the plane; the tangents fix the angle, up to a full turn.
         normal = turn / length_in_range(turn);
-        const Vec3 t1 = segment.t1 / length_in_range(segment.t1);
+        const Vec3 t1 = *end_direction;
         angle = std::atan2(dot(cross(t0, t1), normal), dot(t0, t1));
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
@@ -138,7 +141,9 @@ std::optional<NurbsGeometry> arc_nurbs(const Line& line) {
         return true;
     };
     for (const LineSegment& segment : line.geo) {
-        if (add_arc({segment.p0, segment.t0, segment.p1, segment.t1})) {
+        // The tangents are handed on at length 1: the arc's routine refuses ones shorter than 1e-6, which the
+        // stations of an arc may give it.
+        if (add_arc({segment.p0, at_unit_length(segment.t0), segment.p1, at_unit_length(segment.t1)})) {
             continue;
         }
         const auto pieces = quarter_arcs(segment, line.tnorm, turning_left);

@@ -176,6 +176,42 @@ TEST(ToNurbs, ConvertsArcsOfAnySize) {
     }
 }
 
+TEST(ToNurbs, ConvertsTiltedArcsWhateverTheLengthOfTheirStoredTangents) {
+    // The tangents are derivatives by the station: a line whose stations run far faster than its length
+    // stores them shorter than 1e-6, and its arcs were left unconverted, so that it could not be split or
+    // trimmed. The arc lies about the origin in the plane of e1 and e2, tilted from the level one.
+    const Vec3 e1{0.6, 0.8, 0};
+    const Vec3 e2{-0.8 * 0.28, 0.6 * 0.28, 0.96};
+    const Vec3 normal = cross(e1, e2);
+    const double radius = 3;
+    for (const double turn : {0.01, pi / 3, 1.4 * pi}) {
+        for (const double tangent_length : {1e-300, 1e-8, 1.0, 1e8}) {
+            SCOPED_TRACE(::testing::Message() << turn << " " << tangent_length);
+            const LineHandle line = testing::new_line();
+            line->type = line_type::arcs;
+            line->tnorm = {0, 0, 1};
+            LineSegment arc;
+            arc.type = 1;
+            arc.radius = radius;
+            arc.p0 = radius * e1;
+            arc.t0 = tangent_length * e2;
+            arc.p1 = radius * (std::cos(turn) * e1 + std::sin(turn) * e2);
+            arc.t1 = tangent_length * (std::cos(turn) * e2 - std::sin(turn) * e1);
+            arc.s1 = arc.du = radius * turn;
+            line->geo.push_back(arc);
+            line->smax = arc.s1;
+            QDB_GEO_GLN_TONURBS(*line);
+            ASSERT_EQ(line->type, line_type::rational_nurbs);
+            EXPECT_LT(off_circle(*line, radius), 1e-12);
+            for (int i = 0; i <= 20; ++i) {
+                const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * i / 20);
+                EXPECT_NEAR(dot(p, normal), 0, 1e-12);
+            }
+            testing::expect_near(testing::point_at(*line, line->smax), arc.p1);
+        }
+    }
+}
+
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
     // Two arcs of lengths 10 and 20 over the stations 100 to 130.
     const LineHandle line = testing::new_line();
