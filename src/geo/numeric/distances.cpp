@@ -51,6 +51,16 @@ Vec3 on_line(const Vec3& a, const Vec3& b, double t) {
     return nearer + (2 * beyond) * (b / 2.0 - a / 2.0);
 }
 
+// The offset of A from the plane less that of B, along `normal`. Where both lie on one side of the plane their
+// offsets share the plane's distance, which cancels in the difference, all of it for a short line far from the
+// plane's point: it is then taken of A - B itself, unless that overflows.
+double offset_difference(const Vec3& normal, const Vec3& a, const Vec3& b, double distance_a, double distance_b) {
+    if (const Vec3 backwards = a - b; (distance_a < 0) == (distance_b < 0) && is_finite(backwards)) {
+        return dot(normal, backwards);
+    }
+    return distance_a - distance_b;
+}
+
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
 // first, it is pulled in the same way onto the other, so that the foot lies in the triangle.
 void pull_in(double& w, double& next, double& last) {
@@ -285,8 +295,9 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     const Vec3 along = unit.value_or(normal);
     const double distance_a = dot(along, a - plane_point);
     const double distance_b = dot(along, b - plane_point);
+    const double rise = offset_difference(along, a, b, distance_a, distance_b);
     const double allowed = line_length > null_length ? limit * line_length : limit;
-    if (std::fabs(distance_a - distance_b) < allowed) {
+    if (std::fabs(rise) < allowed) {
         const double normal_length = unit ? dot(*unit, normal) : 1;
         const double mean_distance = (distance_a + distance_b) / 2 * normal_length;
         if (!std::isfinite(mean_distance)) {
@@ -294,7 +305,7 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
         }
         return {line_result::parallel, mean_distance, std::nullopt};
     }
-    const double parameter = distance_a / (distance_a - distance_b);
+    const double parameter = distance_a / rise;
     const Vec3 point = on_line(a, b, parameter);
     if (!std::isfinite(parameter) || !is_finite(point)) {
         return {line_result::degenerate, 0, std::nullopt};

@@ -608,32 +608,30 @@ TEST(LineAndPlane, GiveThePlaneCoordinatesOfTheCrossing) {
 
 TEST(LineAndPlane, CrossFarBeyondAShortLineAwayFromTheOrigin) {
     // Beyond A and B the crossing was A (1 - t) + B t, whose weights of opposite signs cancel what A and B share:
-    // a line along x at y = 0.3, z = 0.1, 1e-6 long, crossed planes x = 1e11 at y = z = 0. Its x is the plane's, to
-    // within the rounding of t; its y and z are the line's.
+    // a line along x at y = 0.3, z = 0.1, 1e-6 long, crossed planes x = 1e11 at y = z = 0. And the offsets of A and
+    // B from a plane far away, taken about the plane's point, kept the line's 1e-6 only in part: the plane x = 1e5
+    // was crossed at x = 100000.69, and the plane x = 1e11 was parallel. Its x is the plane's, its y and z the
+    // line's, and t that of the plane's distance from A along the line.
     const Vec3 a{5, 0.3, 0.1};
     const Vec3 b{5 + 1e-6, 0.3, 0.1};
     const auto expect_on_line = [](const Vec3& point, double x) {
-        EXPECT_NEAR(point.x, x, 1e-4 * std::abs(x));
+        EXPECT_NEAR(point.x, x, 1e-15 * std::abs(x));
         EXPECT_NEAR(point.y, 0.3, 1e-15);
         EXPECT_NEAR(point.z, 0.1, 1e-15);
     };
-    // The plane's offsets from A and B, taken about the plane's point, keep the line's 1e-6 only up to 1e6.
-    for (const double x : {1e6, -1e6}) {
+    for (const double x : {1e5, -1e5, 1e11, -1e11}) {
         SCOPED_TRACE(x);
         for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+            const double parameter = (x - from.x) / (to.x - from.x);
             const auto crossing = QDB_GEOX_LPLSCT1(from, to, {x, 0, 0}, {1, 0, 0});
             ASSERT_EQ(crossing.status, line_result::crossing);
+            EXPECT_NEAR(crossing.parameter, parameter, 1e-15 * std::abs(parameter));
             expect_on_line(*crossing.point, x);
-        }
-    }
-    for (const double x : {1e11, -1e11}) {
-        SCOPED_TRACE(x);
-        for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
-            const auto crossing = QDB_GEOX_LPLSCT2(from, to, {x, 0, 0}, {0, 1, 0}, {0, 0, 1});
-            ASSERT_EQ(crossing.status, line_result::crossing);
-            EXPECT_NEAR(crossing.coordinates.x, 0.3, 1e-15);
-            EXPECT_NEAR(crossing.coordinates.y, 0.1, 1e-15);
-            expect_on_line(*crossing.point, x);
+            const auto in_coordinates = QDB_GEOX_LPLSCT2(from, to, {x, 0, 0}, {0, 1, 0}, {0, 0, 1});
+            ASSERT_EQ(in_coordinates.status, line_result::crossing);
+            EXPECT_NEAR(in_coordinates.coordinates.x, 0.3, 1e-15);
+            EXPECT_NEAR(in_coordinates.coordinates.y, 0.1, 1e-15);
+            expect_on_line(*in_coordinates.point, x);
         }
     }
 }
