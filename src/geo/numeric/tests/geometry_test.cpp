@@ -636,6 +636,37 @@ TEST(LineAndPlane, CrossFarBeyondAShortLineAwayFromTheOrigin) {
     }
 }
 
+TEST(LineAndPlane, CrossWhateverTheSizeOfTheLineOrThePlane) {
+    // Lengths were taken through their squares, which overflow past 1.3e154: such a line, or a plane whose
+    // edge vectors span a normal that long, was answered as parallel to a plane it crosses at 45 or 90 degrees.
+    for (const double size : {1e160, 1e300}) {
+        SCOPED_TRACE(size);
+        const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 0}, {size, 0, size}, {0, 0, size / 2}, {0, 0, 1});
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_EQ(crossing.parameter, 0.5);
+        EXPECT_EQ(*crossing.point, (Vec3{size / 2, 0, size / 2}));
+    }
+    for (const double edge : {1e80, 1e150}) {
+        SCOPED_TRACE(edge);
+        const auto crossing = QDB_GEOX_LPLSCT2({0, 0, -1}, {0, 0, 1}, {0, 0, 0}, {edge, 0, 0}, {0, edge, 0});
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_EQ(crossing.coordinates, (Vec3{0, 0, 0.5}));
+        EXPECT_EQ(*crossing.point, (Vec3{0, 0, 0}));
+    }
+}
+
+TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
+    // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
+    // planes z = 0 and x = 0 parallel.
+    for (const double size : {1e160, 1e300}) {
+        SCOPED_TRACE(size);
+        const auto line = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, size}, {0, 0, 0}, {size, 0, 0});
+        ASSERT_EQ(line.status, line_result::crossing);
+        expect_near(line.direction, {0, 1, 0});
+        expect_near(*line.point, {0, 0, 0});
+    }
+}
+
 TEST(TwoPlanes, MeetInALineNearTheirPoints) {
     const auto line = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0});
     EXPECT_EQ(line.status, line_result::crossing);
