@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -297,12 +296,6 @@ int wholeDegrees(float turn) {
     return roundToInt(std::fabs(turn - half) <= halfDegreeNoise ? half : turn);
 }
 
-/// That turn in whole degrees, within a half turn either way, rounded as a bend is sent: brought within a half turn
-/// first, as -359.5 degrees is half a degree the other way.
-int turnOutOfArc(const std::vector<BIEGEPUNKT>& points, std::size_t k, const BIEGEFORM& shape) {
-    return withinHalfTurn(wholeDegrees(std::remainder(kinkAfterArc(points, k, shape), 2 * halfTurn)));
-}
-
 /// A bend as it is sent, in whole degrees, and the turn of the bar there unrounded, which a leg left out adds to the
 /// bend before it; a fixed or folded bend is its own turn.
 struct Bend {
@@ -409,15 +402,14 @@ enum class Unbendable {
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
 };
 
-/// A sum of turns in whole degrees within a half turn either way, brought within it only once rounded, so that a fold
-/// of a half turn keeps its side. A fold of half a degree more lies as near the half turn as the whole degree past it,
-/// which would send it to the other side: it is sent as the half turn, as a bar folded by that turn alone is.
+/// A turn that may lie beyond a half turn, a sum of turns or a kink at an arc's end, in whole degrees within a half
+/// turn either way. A fold keeps its side: a turn that rounds to a half turn, or lies half a degree past one, is sent
+/// as the half turn it turns by, 180 or -180, as a bar folded by one bend of 180.5 is sent as 180. Any other turn is
+/// brought within a half turn before it is rounded, so that 200.5 degrees bends as -159.5 does, and -359.5 as 0.5.
 int summedDegrees(float turn) {
-    const int degrees = wholeDegrees(turn);
-    const bool halfDegreePastFold = std::abs(degrees) == 181 && std::fabs(turn) <= halfTurn + 0.5f + halfDegreeNoise;
-    if (halfDegreePastFold)
-        return degrees > 0 ? 180 : -180;
-    return withinHalfTurn(degrees);
+    if (std::fabs(std::fabs(turn) - halfTurn) <= 0.5f + halfDegreeNoise)
+        return turn > 0 ? 180 : -180;
+    return withinHalfTurn(wholeDegrees(std::remainder(turn, 2 * halfTurn)));
 }
 
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
@@ -429,8 +421,9 @@ int summedDegrees(float turn) {
 class PendingBend {
   public:
     void afterStraight(Bend bend) { set(End::straight, bend); }
-    /// An arc was sent, which a turn of `kink` leaves, the next leg's way.
-    void afterArc(int kink) { set(End::arc, fixedBend(kink)); }
+    /// An arc was sent, which a turn of `kink` leaves, the next leg's way; the legs left out after it add to the kink
+    /// unrounded.
+    void afterArc(float kink) { set(End::arc, {summedDegrees(kink), kink}); }
 
     void leaveOut(float turn) {
         if (end_ == End::none)
@@ -559,7 +552,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                     return Unbendable::notAsDrawn;
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
                 record.decimal_field('w', start.arcAngle, 1);
-                pending.afterArc(turnOutOfArc(points, k, shape));
+                pending.afterArc(kinkAfterArc(points, k, shape));
             } else {
                 // An arc too short to send turns the bar all the same, with the kink at its end, as a bend of the
                 // leg before it.

@@ -685,6 +685,20 @@ TEST_F(BvbsFile, NamesABarBentAfterAnArcWhereNoRecordHoldsTheBend) {
         {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.3183099 0.3183099 0\nBGKO 1.3113286 1.3182855 0",
          "@Gl1000@w0@r318@w-90.0@l1000@w0",
          {}},
+        // A kink and the bend after a short leg that follows it are summed before they are rounded, as the bar turns:
+        // kinks of 0.4 and -0.3 degrees, each bent on by as much again, went on straight, as if of none.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.5 0.5 0\nBGKO 1.4999372 0.5089998 0\n"
+         "BGKO 1.485975 1.5089023 0",
+         "",
+         {single}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 -0.19891237\nBGKO 1.3535534 -0.1464466 0\nBGKO 1.3598839 -0.1528438 0\n"
+         "BGKO 2.0595473 -0.8673165 0",
+         "",
+         {single}},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.5 0.5 0\nBGKO 1.4999372 0.5089998 0\n"
+         "BGKO 1.4999372 1.5089998 0",
+         "@Gl1000@w0@r500@w-90.0@l1000@w0",
+         {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -824,6 +838,12 @@ TEST_F(BvbsFile, BendsTheLegsBesideALegLeftOutAsTheBarDoes) {
         {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 1 -0.005 0\nBGKO 0.0000381 0.0037265 0", "@Gl1000@w-180@l1000@w0"},
         {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\nBGKO 1.0031831 0.0031831 0\nBGKO 0.0032212 -0.0055434 0",
          "@Gl1000@w180@l1000@w0"},
+        // Any other sum of half a degree beyond a half turn is the bend the bar alone makes: two of 100.25 degrees
+        // went as -159 where one of 200.5, which is -159.5, is sent as -160, and two of -179.75 as none.
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 0.9983985 0.0088564 0\nBGKO 0.0617263 -0.341351 0",
+         "@Gl1000@w-160@l1000@w0"},
+        {"BGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0\nBGKO 0.9910001 -0.0000393 0\nBGKO 1.990962 0.0086873 0",
+         "@Gl1000@w1@l1000@w0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
