@@ -40,7 +40,7 @@ Vec3 arc_normal(Vec3 normal, int slot) {
 
 // The arc about `centre` from `first` towards `second`, or nothing when it has no radius or direction.
 std::optional<LineSegment> arc_segment(const Vec3& first, const Vec3& second, const Vec3& centre, const Vec3& normal,
-                                       bool clockwise) {
+                                       bool clockwise, bool through_points) {
     const Vec3 r1 = (first - centre) - dot(first - centre, normal) * normal;
     double radius = length_in_range(r1);
     if (radius == 0) {
@@ -82,7 +82,10 @@ std::optional<LineSegment> arc_segment(const Vec3& first, const Vec3& second, co
     segment.t0 = m1 / c1;
     segment.t1 = m2 / c2;
     double angle = sine == 0 && cosine == 0 ? 0.0 : std::atan2(sine, cosine);
-    if (angle < small_angle) {
+    // About a centre, end directions within `small_angle` of each other make a whole circle. Three points fix
+    // the arc's turning themselves: there only an angle that came out negative, an arc of almost a whole turn,
+    // is taken a turn further, and an arc that turns less than `small_angle` stays that short.
+    if (angle < (through_points ? 0.0 : small_angle)) {
         angle += 2 * std::numbers::pi;
     }
     segment.k0 = 1 / segment.radius;
@@ -161,7 +164,7 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
     if (form == arc_setup::straight) {
         segment = straight_segment(first, second);
     } else {
-        segment = arc_segment(first, second, centre, axis, clockwise);
+        segment = arc_segment(first, second, centre, axis, clockwise, form == arc_setup::through_points);
         if (!segment) {
             return GeoStatus::degenerate_arc;
         }

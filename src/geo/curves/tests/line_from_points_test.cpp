@@ -151,6 +151,33 @@ TEST(ArcSetUp, LaysArcsThroughThreePointsOfAnySize) {
     }
 }
 
+TEST(ArcSetUp, LaysAnArcThroughThreePointsThatTurnsLessThanAMillionthAsThatArc) {
+    // An angle below 1e-6 was taken a whole turn further, as for end directions that agree about a centre: the
+    // flat arc through three points 0.5 apart on a circle of radius 1e6 became a circle 6.3e6 long. The arc of
+    // radius r in the tilted plane of the orthonormal e1, e2 from 0 through 0.37 of its angle to its angle.
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    struct Case {
+        double radius, angle;
+    };
+    for (const Case& arc : {Case{1e6, 5e-7}, Case{1e3, 1e-7}, Case{1.0, 9e-7}}) {
+        const double radius = arc.radius;
+        const double angle = arc.angle;
+        for (const int options : {arc_setup::through_points, arc_setup::through_points | arc_setup::divided}) {
+            SCOPED_TRACE(::testing::Message() << radius << " " << angle << " " << options);
+            const Vec3 c = radius * Vec3{1, -1, 2};
+            const auto at = [&](double part) {
+                return c + radius * (std::cos(part * angle) * e1 + std::sin(part * angle) * e2);
+            };
+            const LineHandle line = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, options, at(0), at(1), at(0.37)), GeoStatus::ok);
+            EXPECT_EQ(line->nseg, 1);
+            EXPECT_NEAR(line->smax - line->smin, radius * angle, 1e-6 * radius * angle);
+            EXPECT_NEAR(length(line->geo.back().p1 - at(1)), 0, 1e-15 * radius);
+        }
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(
