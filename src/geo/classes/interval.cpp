@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvx/geo/numeric/distances.h"
+
 namespace qvx::geo {
 
 double Interval::minVal() const {
@@ -29,7 +31,7 @@ double Interval::sFromXi(double xi) const {
     if (length() < zero_length) {
         return mid();
     }
-    return (1 - xi) / 2 * m_t[0] + (1 + xi) / 2 * m_t[1];
+    return at_symmetric_parameter(m_t[0], m_t[1], xi);
 }
 
 double Interval::xiFromS(double s) const {

@@ -105,9 +105,8 @@ Foot straight_foot(const Search& search, const Line& given, const Line& geometry
     end = suppressed(end, search.options);
     const SegmentDistance nearest =
         QDB_GEOX_PLDIST(search.options.word(), search.point, start, end, hit_fraction * search.tolerance);
-    const double t = nearest.parameter;
     Foot foot;
-    foot.station = given.smin * (1 - t) / 2 + given.smax * (1 + t) / 2;
+    foot.station = at_symmetric_parameter(given.smin, given.smax, nearest.parameter);
     foot.distance = nearest.distance;
     if (!search.extends()) {
         const double clamped = std::clamp(foot.station, search.low, search.high);

@@ -151,6 +151,27 @@ TEST(Interval, HonoursItsStoredOrder) {
     EXPECT_EQ(Interval(6, 2).xiFromS(5), -0.5);
 }
 
+TEST(Interval, GivesParametersFarBeyondItsEnds) {
+    // The ends' weights have opposite signs there and cancelled what the ends share: 1e9 beyond the range from
+    // 1e8 to 1e8 + 1 the parameter came out 1 short.
+    struct Case {
+        double start;
+        double end;
+        double xi;
+        double parameter;
+    };
+    for (const Case& c : {Case{1e8, 1e8 + 1, 2e9 + 1, 1.1e9 + 1}, Case{1e8 + 1, 1e8, -(2e9 + 1), 1.1e9 + 1},
+                          Case{1e8 + 1, 1e8, 2e9 + 1, -9e8}, Case{-1e8, -1e8 - 1, 2e9 + 1, -1.1e9 - 1}}) {
+        SCOPED_TRACE(c.xi);
+        EXPECT_EQ(Interval(c.start, c.end).sFromXi(c.xi), c.parameter);
+    }
+    // Where a chord from station 1e8 to 1e8 + 1, extended, meets a plane 1e9 farther along.
+    const InfinitePlane plane(Point3d(0, 0, 1.1e9 + 1), Vector3d(0, 0, 1));
+    double xi = 0;
+    ASSERT_TRUE(plane.intersect(Point3d(0, 0, 1e8), Point3d(0, 0, 1e8 + 1), xi));
+    EXPECT_EQ(Interval(1e8, 1e8 + 1).sFromXi(xi), 1.1e9 + 1);
+}
+
 TEST(InfinitePlane, CrossesOnlyFromItsNegativeSide) {
     const InfinitePlane plane(Point3d(0, 0, 0), Vector3d(0, 0, 2));
     expect_vector(plane.normal(), 0, 0, 1);

@@ -161,6 +161,35 @@ TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     expect_feet(view_line(line.get()), cases, 1e-12, 1e-12);
 }
 
+TEST_F(PerpendicularFoot, FindsStationsFarBeyondAStraightWhoseStationsStartFarOn) {
+    // The station was the ends' stations weighed by the foot's parameter, whose weights of opposite signs beyond
+    // the ends cancelled what the two stations share: 1e9 beyond a straight from station 1e8 to 1e8 + 5 the foot
+    // came out 1 short. Lengths of 5 times powers of two keep the ends and stations exact along (0.6, 0, 0.8).
+    const Vec3 start{1, 2, 3};
+    const Vec3 along{0.6, 0, 0.8};
+    const Vec3 across{0, 1, 0};
+    struct Case {
+        double first_station;
+        double length;
+        double beyond;  ///< negative: before the start
+    };
+    for (const Case& c :
+         {Case{1e8, 5, 1e9}, Case{1e8, 5, -1e9}, Case{1e6, 5.0 / 1024, 1e5}, Case{-1e6, 5.0 / 1024, -1e5}}) {
+        SCOPED_TRACE(c.beyond);
+        const Vec3 end = start + c.length * along;
+        const double last_station = c.first_station + c.length;
+        const LineHandle line = axis({straight(start, end, c.first_station, last_station)}, line_type::straight);
+        const Vec3 point = (c.beyond > 0 ? end : start) + c.beyond * along + 0.5 * across;
+        const double expected = (c.beyond > 0 ? last_station : c.first_station) + c.beyond;
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(Options::extend), point, station, &distance),
+                  foot_code::at_range_end);
+        EXPECT_NEAR(station, expected, 1e-15 * std::abs(expected));
+        EXPECT_NEAR(distance, 0.5, 1e-6);
+    }
+}
+
 TEST_F(PerpendicularFoot, StopsAtAPieceEndThatThePointLiesOn) {
     const LineHandle line = axis({straight({0, 0, 0}, {4, 0, 0}, 0, 4), straight({4, 0, 0}, {4, 6, 0}, 4, 10)});
     double station = 0;

@@ -29,8 +29,8 @@ class Interval {
     /// twice the tolerance.
     bool contains(double x, double tolerance = default_tolerance) const;
 
-    /// The parameter at local coordinate `xi` (-1 at the start, +1 at the end); the midpoint for a range
-    /// shorter than 1e-10.
+    /// The parameter at local coordinate `xi` (-1 at the start, +1 at the end, beyond the ends outside
+    /// [-1, 1]); the midpoint for a range shorter than 1e-10.
     double sFromXi(double xi) const;
     /// The local coordinate of parameter `s`; 0 for a range shorter than 1e-10.
     double xiFromS(double s) const;

@@ -13,6 +13,11 @@
 
 namespace qvx::geo {
 
+/// The value at the symmetric parameter `t` between `first` (t = -1) and `second` (t = 1), such as the station
+/// of a segment's foot: (1 - t) / 2 first + (1 + t) / 2 second. Beyond them it is taken from the nearer along
+/// half their difference, as there those weights have opposite signs and cancel what the two share.
+double at_symmetric_parameter(double first, double second, double t);
+
 /// Flags of `QDB_GEOX_LDIST2` and `QDB_GEOX_PLDIST`.
 namespace segment_flags {
 /// The parameters are not clamped to the segments (for `QDB_GEOX_PLDIST` either of bits 0 and 1).
