@@ -1,13 +1,14 @@
 #include "qvx/h/delegate_item.h"
 
+#include <qvx/qt/combo_box.h>
+
+#include <QKeyEvent>
+#include <QPainter>
+
 #include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
 #include "qvx/h/unit_label.h"
-
-#include <qvx/qt/combo_box.h>
-
-#include <QPainter>
 
 namespace {
 
@@ -46,6 +47,9 @@ bool holds_refused_input(const QLineEdit* edit) {
 
 // Set on an editor's field once the user changes its text (keys, paste, cut), cleared when it shows the cell.
 constexpr char typed_by_user[] = "qvxTypedByUser";
+
+// The text an editor's field showed when it opened on its cell.
+constexpr char opening_text[] = "qvxOpeningText";
 
 void watch_typing(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { QVX_H_DelegateItem::markAsTyped(edit); });
@@ -137,8 +141,33 @@ QString QVX_H_DelegateItem::openingText(const QModelIndex& index) const {
 void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index) const {
     showCell(editor, index);
     auto* box = qobject_cast<QComboBox*>(editor);
-    if (QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor))
+    if (QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor)) {
         edit->setProperty(typed_by_user, false);
+        edit->setProperty(opening_text, edit->text());
+    }
+}
+
+// The view takes Return and Tab from an editor whose input is not acceptable and keeps it open, so the field never
+// reads it: it is read here, which names what is wrong. Escape closes the editor and takes its focus, which would make
+// the field name input that is being dropped: it shows the cell's text again first.
+bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(object);
+    if (edit && event->type() == QEvent::KeyPress && !edit->hasAcceptableInput()) {
+        switch (static_cast<const QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+                edit->readValAndSetFocus(nullptr, false);
+                return true;
+            case Qt::Key_Escape:
+                edit->setText(edit->property(opening_text).toString());
+                break;
+            default:
+                break;
+        }
+    }
+    return QItemDelegate::eventFilter(object, event);
 }
 
 void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) const {

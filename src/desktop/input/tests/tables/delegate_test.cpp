@@ -315,3 +315,72 @@ TEST(InputTableEditors, ALengthTypedInAnotherUnitIsStoredAsTyped) {
         feet.expect_lengths(2.0);
     }
 }
+
+// A number beyond a column's limits is named once when the edit ends with Return or Tab, and the editor stays open
+// on it; Escape drops it without a word. The table took Return and Tab from the field, which kept its red text
+// without a message, and Escape named the dropped input, an integer twice.
+TEST(InputTableEditors, ANumberBeyondTheLimitsIsNamedWhenTheEditEndsAndNotWhenItIsDropped) {
+    StructLineEdit reals = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(-3);
+    reals.minVal = 0;
+    reals.maxVal = 10;
+    StructLineEdit integers = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(0);
+    integers.minVal = 1;
+    integers.maxVal = 999;
+    QVX_H_TableWidget table(1, 3, nullptr, "limits");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, reals, "r", "", true, true, centred));
+    table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderLineEditItem(2, integers, "i", "", true, true, centred));
+    table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderItem(3, "own", "", true, centred));
+    auto* own = new QVX_H_TwSimpleLineEditItem(reals, 4.0);
+    table.setItem(0, 2, own);
+    table.setLineEditItemValue(0, 1, 4.0);
+    table.setLineEditItemValue(0, 2, 4.0);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const auto value = [&](int column) {
+        return column == 2 ? own->getVal() : table.getLineEditItemValue(0, column + 1);
+    };
+    const struct {
+        int column;
+        const char* typed;
+        const char* shown;
+        const char* message;
+    } cases[] = {{0, "12", "12", "value (12) is too big!"},
+                 {0, "1e2", "1e2", "value (100) is too big!"},
+                 {1, "100e-1", "1001", "value (1001) is too big!"},  // "e" and "-" are no keys of an integer
+                 {1, "-7", "-7", "value (-7) is too small!"},
+                 {2, "-0.5", "-0.5", "value (-0.5) is too small!"}};
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << c.typed << " in column " << c.column << ", key " << key);
+            table.setCurrentCell(0, (c.column + 1) % 3);
+            const QModelIndex index = table.model()->index(0, c.column);
+            table.setCurrentIndex(index);
+            table.edit(index);
+            auto* edit = qobject_cast<QLineEdit*>(table.indexWidget(index));
+            ASSERT_NE(edit, nullptr);
+            edit->selectAll();
+            QTest::keyClicks(edit, c.typed);
+            testing::internal::CaptureStdout();
+            QTest::keyClick(edit, key);
+            QApplication::processEvents();
+            const QString atKey = QString::fromStdString(testing::internal::GetCapturedStdout());
+            const bool open = table.indexWidget(index) != nullptr;
+            EXPECT_EQ(open, key != Qt::Key_Escape);
+            if (open) {
+                EXPECT_EQ(edit->text(), c.shown);
+            }
+            testing::internal::CaptureStdout();
+            if (open)
+                QTest::keyClick(edit, Qt::Key_Escape);
+            QApplication::processEvents();
+            const QString atEscape = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_EQ(atKey.count("Invalid input"), key == Qt::Key_Escape ? 0 : 1) << atKey.toStdString();
+            if (key != Qt::Key_Escape) {
+                EXPECT_TRUE(atKey.contains(c.message)) << atKey.toStdString();
+            }
+            EXPECT_EQ(atEscape.count("Invalid input"), 0) << atEscape.toStdString();
+            EXPECT_EQ(table.indexWidget(index), nullptr);
+            EXPECT_DOUBLE_EQ(value(c.column), 4.0);
+        }
+    }
+}

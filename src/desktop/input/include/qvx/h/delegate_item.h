@@ -28,6 +28,9 @@ class QVX_H_DelegateItem : public QItemDelegate {
     static void markAsTyped(class QLineEdit* field);
 
   protected:
+    /// Return and Tab over input that a typed editor refuses name it, once, and leave the editor open on it, as in a
+    /// field of a form; Escape drops it without a word.
+    bool eventFilter(QObject* object, QEvent* event) override;
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
 
   private slots:
