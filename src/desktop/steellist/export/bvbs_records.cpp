@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -503,22 +504,28 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
     return shape.flags[4] == 0 ? 4 : 5;
 }
 
-/// The length of a chord that a variant gives with its own values, where these may round to the picture's: of the
-/// half circle of "D3A" on its radius c, a twenty-fourth of a turn, and of the arc "67" on its radius, a
-/// twenty-fourth of the arc. The ring of "E3" follows its diameter only as drawn.
-float variantChordLength(const RecordSource& source) {
-    constexpr float chordsPerHalfTurn = 12;
-    constexpr float chordsPerArc = 24;
-    switch (source.input.shape->shapeNumber) {
+/// The length of a chord that the values of a record give, which its picture draws a hair apart in single precision
+/// and a variant's own values may give otherwise where they round to the picture's: of the half circle of "D3A" on
+/// its radius c, a twenty-fourth of a turn, and of the arc "67" on its radius, a twenty-fourth of the arc, or of its
+/// first turn where it winds further, and the chords after that turn are drawn longer. None for the ring of "E3",
+/// which follows its diameter only as drawn.
+std::optional<double> chordLength(const RecordSource& source) {
+    constexpr double chordsPerHalfTurn = 12;
+    constexpr double chordsPerArc = 24;
+    const BIEGEFORM& shape = *source.input.shape;
+    switch (shape.shapeNumber) {
         case sBarWithCircleShape:
-            return 2 * source.value(2) * std::sin(pi / chordsPerHalfTurn / 2);
+            return 2 * double(source.value(2)) * std::sin(std::numbers::pi / chordsPerHalfTurn / 2);
         case arcShape: {
-            const BIEGEFORM& shape = *source.input.shape;
-            const float radius = shape.flags[1] == variableFlag ? source.value(1) : shape.values[drawnSlot(shape, 1)];
-            return radius > 0 ? 2 * radius * std::sin(source.value(0) / radius / chordsPerArc / 2) : shortestLeg;
+            const bool ownRadius = source.row != nullptr && shape.flags[1] == variableFlag;
+            const double radius = ownRadius ? source.value(1) : shape.values[drawnSlot(shape, 1)];
+            if (radius <= 0)
+                return std::nullopt;
+            const double firstTurn = std::min(double(source.value(0)) / radius, 2 * std::numbers::pi);
+            return 2 * radius * std::sin(firstTurn / chordsPerArc / 2);
         }
         default:
-            return shortestLeg;
+            return std::nullopt;
     }
 }
 
@@ -538,12 +545,12 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         const std::optional<std::size_t> shown = shownDimension(shape, points, k);
         const bool chord = start.radius == 0 && isArcChord(shape, points, k, first, end);
         const float drawnAs = pictureLength(shape, points, k, chord, shown);
-        const bool drawn = drawnAs >= shortestLeg;
+        const bool drawn = chord ? chordLength({source.input}).value_or(drawnAs) >= shortestLeg : drawnAs >= shortestLeg;
         // Left out, they would leave the bar without its arc, or send it straight on.
         if (chord && !drawn)
             return Unbendable::shortChords;
         // A variant whose own chords round to the picture's may still be too short to bend, as the same bar alone.
-        if (chord && source.row != nullptr && variantChordLength(source) < shortestLeg)
+        if (chord && source.row != nullptr && chordLength(source).value_or(shortestLeg) < shortestLeg)
             return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
@@ -588,8 +595,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             continue;
         }
         // A variant that gives a leg the picture draws too short to bend would be sent with a leg no machine bends,
-        // between the bends that the picture puts around it.
-        if (source.row != nullptr && length < shortestLeg)
+        // between the bends that the picture puts around it. A chord is long enough as its values make it.
+        if (source.row != nullptr && !chord && length < shortestLeg)
             return Unbendable::notAsDrawn;
         if (!pending.sendBeforeNextLeg(record))
             return Unbendable::notAsDrawn;

@@ -798,6 +798,36 @@ TEST_F(BvbsFile, NamesAVariantWhoseOwnChordsAreTooShortToBend) {
     }
 }
 
+// Chords within a hair of 10 mm are as long as the bar's values make them, alone, as the first variant or as another:
+// a "D3A" of c 38.3065 mm, whose chords of 2 c sin(7.5 degrees) are 10.0000032 mm, had no record alone, nor as the
+// first variant, whose picture draws them a hair shorter in single precision, but went as another variant.
+TEST_F(BvbsFile, BendsChordsOfTenMillimetresAsTheirValuesGiveThemInEveryRecord) {
+    const struct {
+        const char* shape;  ///< with %1 for the varying value
+        const char* slot;
+        const char* value;
+        bool bent;  ///< whether its chords, by hand, are 10 mm or longer
+    } cases[] = {
+        {"D3A - - 0.5 0.6 %1 30", "3", "0.0383065", true},   // 10.0000032 mm
+        {"D3A - - 0.5 0.6 %1 30", "3", "0.0383063", false},  // 9.99995 mm
+        {"67 - - %1 0.1", "1", "0.24011", true},             // 10.0004 mm
+        {"67 - - %1 0.1", "1", "0.24010", false},            // 9.999995 mm
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.shape) + " " + c.value);
+        const QString shape = QLatin1String(c.shape);
+        const QString value = QLatin1String(c.value);
+        const QString longEnough = QLatin1String(c.slot) == "3" ? QStringLiteral("0.0384") : QStringLiteral("0.2402");
+        const QByteArray file = recordsOf(QStringLiteral("P 7 2 12 3\nBGFM %1\n"
+                                                         "P 8 2 12 3\nBGFM %1\nVAX %2\nVAXL 2 3 %3\nVAXL 2 3 %3\n"
+                                                         "P 9 2 12 3\nBGFM %4\nVAX %2\nVAXL 2 3 %5\nVAXL 2 3 %3\n")
+                                              .arg(shape.arg(value), QLatin1String(c.slot), value,
+                                                   shape.arg(longEnough), longEnough));
+        for (const char* record : {"@p7@", "@p8.1@", "@p8.2@", "@p9.2@"})
+            EXPECT_EQ(file.contains(record), c.bent) << record << " in " << file.toStdString();
+    }
+}
+
 // A leg shorter than 10 mm is left out of the record, and its bend went with it, so that the legs on either side met
 // at the bend into it alone: a U whose bottom is 5 mm wide went as three legs bent by 270 degrees in all, and a step
 // of 5 mm as a right angle; a short last leg left the one before it bent into nothing. The legs on either side now
