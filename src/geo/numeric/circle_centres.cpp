@@ -50,12 +50,33 @@ Vec3 normalised_above(const Vec3& v, double threshold) {
     return size > threshold ? v / size : v;
 }
 
-}  // namespace
+/// v times 2^exponent, component by component.
+template <class Real>
+Vector3<Real> scaled_by_power_of_two(const Vector3<Real>& v, int exponent) {
+    return {times_power_of_two(v.x, exponent), times_power_of_two(v.y, exponent), times_power_of_two(v.z, exponent)};
+}
 
-ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
-    if (!all_finite_vectors(p1, p2, t1)) {
-        return {centre_status::not_finite, {}, {}};
-    }
+/// The centres below are found of squared chords and radii: where the chord from P1 to P2 or the radius passes
+/// 2^500, the exponent of the power of two that brings them near 1, for a solution about P1 scaled by it; else
+/// 0, and they are solved as they stand.
+int exponent_beyond_squares(const Vec3& p1, const Vec3& p2, double radius) {
+    const Vec3 half_chord = p2 / 2.0 - p1 / 2.0;  // halved, it cannot overflow
+    const double largest =
+        std::max({std::abs(half_chord.x), std::abs(half_chord.y), std::abs(half_chord.z), std::abs(radius) / 2});
+    return largest > 0x1p499 ? binary_exponent(largest) + 1 : 0;
+}
+
+/// P2 about P1, scaled by 2^-exponent.
+Vec3 scaled_about(const Vec3& p1, const Vec3& p2, int exponent) {
+    return scaled_by_power_of_two(p2, -exponent) - scaled_by_power_of_two(p1, -exponent);
+}
+
+/// A centre found about P1 scaled by 2^-exponent, at its place.
+Vec3 unscaled_centre(const Vec3& p1, const Vec3& centre, int exponent) {
+    return p1 + scaled_by_power_of_two(centre, exponent);
+}
+
+ArcCentre<double> arc_from_tangent(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
     const KernelTolerances& tolerances = kernel_tolerances();
     const Vec3 half = (p2 - p1) / 2.0;
     const double half_length = length(half);
@@ -81,22 +102,10 @@ ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& 
     if (tenth * tolerances.relative * along > std::fabs(sideways)) {
         return {-1, {}, normal};
     }
-    const Vec3 centre = middle - (half_length * along / sideways) * inward;
-    if (!is_finite(centre)) {
-        return {centre_status::not_finite, {}, {}};
-    }
-    return {0, centre, normal};
+    return {0, middle - (half_length * along / sideways) * inward, normal};
 }
 
-ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1) {
-    const auto arc = QDB_GEOX_DCENTER2(convert<double>(p1), convert<double>(p2), convert<double>(t1));
-    return {arc.status, convert<float>(arc.centre), convert<float>(arc.normal)};
-}
-
-CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
-    if (!all_finite_vectors(p1, p2, normal) || !std::isfinite(radius)) {
-        return {centre_status::not_finite, {}};
-    }
+CircleCentre<double> centre_of_radius(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
     if (length(normal) < null_length) {
         return {-1, {}};
     }
@@ -115,11 +124,47 @@ CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec
         return {-3, towards_centre};
     }
     const double offset = radius * std::sqrt(std::max(0.0, 1 - half_angle_sine * half_angle_sine));
-    const Vec3 centre = (p1 + p2) / 2.0 + offset * towards_centre;
-    if (!is_finite(centre)) {
+    return {0, (p1 + p2) / 2.0 + offset * towards_centre};
+}
+
+}  // namespace
+
+ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
+    if (!all_finite_vectors(p1, p2, t1)) {
+        return {centre_status::not_finite, {}, {}};
+    }
+    const int exponent = exponent_beyond_squares(p1, p2, 0);
+    ArcCentre<double> arc =
+        exponent == 0 ? arc_from_tangent(p1, p2, t1) : arc_from_tangent({}, scaled_about(p1, p2, exponent), t1);
+    if (arc.status == 0 && exponent != 0) {
+        arc.centre = unscaled_centre(p1, arc.centre, exponent);
+    }
+    if (arc.status == 0 && !is_finite(arc.centre)) {
+        return {centre_status::not_finite, {}, {}};
+    }
+    return arc;
+}
+
+ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1) {
+    const auto arc = QDB_GEOX_DCENTER2(convert<double>(p1), convert<double>(p2), convert<double>(t1));
+    return {arc.status, convert<float>(arc.centre), convert<float>(arc.normal)};
+}
+
+CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
+    if (!all_finite_vectors(p1, p2, normal) || !std::isfinite(radius)) {
         return {centre_status::not_finite, {}};
     }
-    return {0, centre};
+    const int exponent = exponent_beyond_squares(p1, p2, radius);
+    CircleCentre<double> circle = exponent == 0 ? centre_of_radius(p1, p2, normal, radius)
+                                                : centre_of_radius({}, scaled_about(p1, p2, exponent), normal,
+                                                                   times_power_of_two(radius, -exponent));
+    if (circle.status == 0 && exponent != 0) {
+        circle.centre = unscaled_centre(p1, circle.centre, exponent);
+    }
+    if (circle.status == 0 && !is_finite(circle.centre)) {
+        return {centre_status::not_finite, {}};
+    }
+    return circle;
 }
 
 CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec3f& normal, float radius) {
@@ -176,7 +221,13 @@ TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const
     if (!all_finite_vectors(p1, p2, t1, t2, normal) || !std::isfinite(radius)) {
         return {centre_status::not_finite, std::nullopt};
     }
-    TangentArcCentre<double> arc = tangent_arc_centre(p1, p2, t1, t2, radius, normal);
+    const int exponent = exponent_beyond_squares(p1, p2, radius);
+    TangentArcCentre<double> arc = exponent == 0 ? tangent_arc_centre(p1, p2, t1, t2, radius, normal)
+                                                 : tangent_arc_centre({}, scaled_about(p1, p2, exponent), t1, t2,
+                                                                      times_power_of_two(radius, -exponent), normal);
+    if (arc.centre && exponent != 0) {
+        arc.centre = unscaled_centre(p1, *arc.centre, exponent);
+    }
     if (arc.centre && !is_finite(*arc.centre)) {
         return {centre_status::not_finite, std::nullopt};
     }
@@ -244,11 +295,9 @@ ThreePointCircle<Real> circle_about(const Vector3<Real>& p1, const Vector3<Real>
         std::max({std::abs(q1.x), std::abs(q1.y), std::abs(q1.z), std::abs(q2.x), std::abs(q2.y), std::abs(q2.z)});
     const bool ordinary = in_ordinary_range(largest * largest * largest) || !(largest > 0) || !std::isfinite(largest);
     const int exponent = ordinary ? 0 : binary_exponent(largest);
-    const auto scaled = [](const Vector3<Real>& v, int by) {
-        return Vector3<Real>{times_power_of_two(v.x, by), times_power_of_two(v.y, by), times_power_of_two(v.z, by)};
-    };
-    ThreePointCircle<Real> circle = circle_about_origin(scaled(q1, -exponent), scaled(q2, -exponent));
-    circle.centre = corner + scaled(circle.centre, exponent);
+    ThreePointCircle<Real> circle =
+        circle_about_origin(scaled_by_power_of_two(q1, -exponent), scaled_by_power_of_two(q2, -exponent));
+    circle.centre = corner + scaled_by_power_of_two(circle.centre, exponent);
     circle.radius = times_power_of_two(circle.radius, exponent);
     return circle;
 }

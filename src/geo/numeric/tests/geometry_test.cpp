@@ -110,6 +110,38 @@ TEST(CircleCentres, CountTangentsAndNormalsByTheirDirectionAlone) {
     }
 }
 
+TEST(CircleCentres, FindTheCentresOfArcsWhoseSquaresPassTheLargestNumber) {
+    // The routines square the chord and the radius: beyond about 1.3e154 the arc from a tangent was refused as
+    // not finite, the arc of a radius as a chord wider than its circle, and the arc between two tangents was
+    // answered found with its centre at the chord's middle. The quarter circle of radius r about c from c + r e1,
+    // with tangent e2, to c + r e2, with tangent -e1, in the plane of normal e1 x e2.
+    struct Case {
+        double r;
+        Vec3 c;
+    };
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    const Vec3 normal = cross(e1, e2);
+    for (const Case& arc : {Case{1e160, {}}, Case{1e300, {1e300, -2e300, 0}}, Case{1.5e308, {}}}) {
+        SCOPED_TRACE(arc.r);
+        const Vec3 p1 = arc.c + arc.r * e1;
+        const Vec3 p2 = arc.c + arc.r * e2;
+        const auto from_tangent = QDB_GEOX_DCENTER2(p1, p2, e2);
+        EXPECT_EQ(from_tangent.status, 0);
+        expect_near(from_tangent.centre, arc.c, 1e-14 * arc.r);
+        expect_near(from_tangent.normal, normal, 1e-15);
+        const auto of_radius = QDB_GEOX_DCENTER3(p1, p2, normal, arc.r);
+        EXPECT_EQ(of_radius.status, 0);
+        expect_near(of_radius.centre, arc.c, 1e-14 * arc.r);
+        for (const double radius : {arc.r, 0.0}) {
+            const auto between = QDB_GEOX_DCENTER4(p1, p2, e2, -e1, radius, normal);
+            EXPECT_EQ(between.status, 0);
+            ASSERT_TRUE(between.centre);
+            expect_near(*between.centre, arc.c, 1e-14 * arc.r);
+        }
+    }
+}
+
 TEST(ArcFromTwoTangents, ReportsDegenerateInput) {
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}).status, -1);
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, {0, 0, 1}).status, -2);
@@ -218,12 +250,12 @@ TEST(CircleThroughThreePoints, FindsCirclesWhosePointsAreFartherApartThanTheLarg
     };
     const double m = 1.5e308;
     const double f = 3e38;
-    for (const Case& c : {Case{{m, 0, 0}, {0, m, 0}, {-m, 0, 0}, {0, 0, 0}, m, false},
-                          Case{{m, 0, 0}, {0, 0.6 * m, 0.8 * m}, {-m, 0, 0}, {0, 0, 0}, m, false},
-                          Case{{-1e308, -1e308, 0}, {1e308, -1e308, 0}, {1e308, 1e308, 0}, {0, 0, 0},
-                               std::sqrt(2.0) * 1e308, false},
-                          Case{{f, 0, 0}, {0, f, 0}, {-f, 0, 0}, {0, 0, 0}, f, true},
-                          Case{{0, 0, f}, {0, 0.8 * f, 0.6 * f}, {0, 0, -f}, {0, 0, 0}, f, true}}) {
+    for (const Case& c :
+         {Case{{m, 0, 0}, {0, m, 0}, {-m, 0, 0}, {0, 0, 0}, m, false},
+          Case{{m, 0, 0}, {0, 0.6 * m, 0.8 * m}, {-m, 0, 0}, {0, 0, 0}, m, false},
+          Case{{-1e308, -1e308, 0}, {1e308, -1e308, 0}, {1e308, 1e308, 0}, {0, 0, 0}, std::sqrt(2.0) * 1e308, false},
+          Case{{f, 0, 0}, {0, f, 0}, {-f, 0, 0}, {0, 0, 0}, f, true},
+          Case{{0, 0, f}, {0, 0.8 * f, 0.6 * f}, {0, 0, -f}, {0, 0, 0}, f, true}}) {
         const auto before = [](const Vec3& a, const Vec3& b) {
             return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
         };
