@@ -103,9 +103,21 @@ bool QVX_H_LineEdit::event(QEvent* event) {
     if (unfinished && state_) {
         slotFocusOut();
         if (state_->readOnFinish)
-            readValCall();
+            readUnacceptedInput();
     }
     return handled;
+}
+
+// As `readValCall`, but a field whose window is being hidden (a dialog cancelled or closed) reads without naming what
+// is wrong: the input goes with the window, and a message would come after the user left it.
+void QVX_H_LineEdit::readUnacceptedInput() {
+    if (!window()->isHidden()) {
+        readValCall();
+        return;
+    }
+    bool quiet = false;
+    if (readVal(&quiet, false) <= 0)
+        emitEdited();
 }
 
 void QVX_H_LineEdit::focusInEvent(QFocusEvent* event) {

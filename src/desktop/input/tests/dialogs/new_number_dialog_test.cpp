@@ -120,6 +120,32 @@ TEST(NewNumberDialog, CancelGivesNoNumber) {
     EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {}, 10), -99999);
 }
 
+// A number out of range typed and then cancelled, with Escape or by closing the dialog, goes without a word: the
+// field lost its focus as the dialog went and named the input that was being dropped.
+TEST(NewNumberDialog, DropsANumberOutOfRangeWithoutAWordWhenCancelled) {
+    for (const char* typed : {"12", "0", "-3"}) {
+        for (const bool byEscape : {true, false}) {
+            SCOPED_TRACE(testing::Message() << typed << ", by Escape: " << byEscape);
+            testing::internal::CaptureStdout();
+            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+                QVX_H_LineEdit* field = number_field(dialog);
+                field->setFocus();
+                field->selectAll();
+                QTest::keyClicks(field, typed);
+                if (byEscape)
+                    QTest::keyClick(field, Qt::Key_Escape);
+                else
+                    dialog->close();
+                QApplication::processEvents();
+            });
+            EXPECT_EQ(QVX_H_NewNumberDialog::getNewNumber("Load case", {1, 2}, 10), -99999);
+            QApplication::processEvents();
+            const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
+        }
+    }
+}
+
 TEST(NewNumberDialog, ShowsTheProposalSelectedBesideItsLabel) {
     QVX_H_NewNumberDialog dialog("New load case", {1, 2, 4}, 99);
     dialog.show();

@@ -273,6 +273,7 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void showText(const QString& text);
     QString unitTooltip(const QString& tooltip) const;
     bool finishesEditing(const QEvent* event) const;
+    void readUnacceptedInput();
     double displayFactor() const;
 };
 
