@@ -31,15 +31,17 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
 
 // The point at `parameter` on the segment with these ends, middle and half: clamped, the ends' weighted mean.
 // Unbounded it is taken from the middle, as beyond the ends the ends' weights have opposite signs and cancel what
-// the ends share, far out all of it.
-Vec3 foot_at(bool clamped, const Vec3& e1, const Vec3& e2, const Vec3& middle, const Vec3& half, double parameter) {
+// the ends share, far out all of it. Inlined by force, as the compiler kept it out of line, which made every clamped
+// distance half as slow again.
+[[gnu::always_inline]] inline Vec3 foot_at(bool clamped, const Vec3& e1, const Vec3& e2, const Vec3& middle,
+                                           const Vec3& half, double parameter) {
     return clamped ? on_segment(e1, e2, parameter) : middle + parameter * half;
 }
 
 // The point A (1 - t) + B t of the line through A and B. Beyond them their weights have opposite signs and cancel
 // what A and B share, far out all of it: the point is then taken from the nearer of them along B - A, or along
-// its halves where that overflows.
-Vec3 on_line(const Vec3& a, const Vec3& b, double t) {
+// its halves where that overflows. Inlined by force for the same reason as `foot_at`.
+[[gnu::always_inline]] inline Vec3 on_line(const Vec3& a, const Vec3& b, double t) {
     if (t >= 0 && t <= 1) {
         return a * (1 - t) + b * t;
     }
