@@ -219,7 +219,7 @@ QSettings::Format qvx_qt_checkedIniFormat() {
 }
 
 bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
-    const std::optional<QSettings::SettingsMap> read = parsed(path);
+    const std::optional<QSettings::SettingsMap> read = qvx_qt_settingsFileNow(path);
     if (!read) {
         return false;
     }

@@ -16,9 +16,9 @@
 /// The format, registered with Qt on first use.
 QSettings::Format qvx_qt_checkedIniFormat();
 
-/// Whether the settings file `path`, read where it lies, holds each value of `settings` that a program can ask for,
-/// as Qt's INI text gives it back, and no key that `settings` lacks (one it removed). Keys that `settings` falls
-/// back on count as its own unless its fallbacks are off. False when the file cannot be read.
+/// Whether the settings file `path`, as it is now (see qvx_qt_settingsFileNow), holds each value of `settings` that a
+/// program can ask for, as Qt's INI text gives it back, and no key that `settings` lacks (one it removed). Keys that
+/// `settings` falls back on count as its own unless its fallbacks are off. False when the file cannot be read.
 bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings);
 
 /// What the settings file `path` holds now, as Qt's INI reader gives it back, whichever program wrote it last: empty

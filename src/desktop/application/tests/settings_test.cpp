@@ -498,6 +498,29 @@ TEST(Settings, GiveTheValueInTheFileAsAnotherProgramWroteItUnderTheSameLengthAnd
     EXPECT_EQ(without_file.fileValue("Settings/Counter"), QVariant());
 }
 
+// After a write the disk had no room for, the settings look in the file for the changes of each later write. On a file
+// system kept in memory a write may land within the moment, and at the length, of the file as they last looked at it
+// (here its time is set back to that one): the changes are found there, not taken as lost.
+TEST(Settings, FindTheirChangesInTheFileAlsoWithinTheMomentTheyLastLookedAtIt) {
+    QVX_QT_Settings settings("Quick Tool");
+    settings.setCommonKey("Counter", 20, "Settings");
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(0);
+        settings.sync();
+    }
+    settings.sync();
+    ASSERT_TRUE(settings.fileHoldsChanges());
+    const std::string name = QFile::encodeName(settings.fileName()).toStdString();
+    struct stat looked_at {};
+    ASSERT_EQ(::stat(name.c_str(), &looked_at), 0);
+    settings.setCommonKey("Counter", 21, "Settings");
+    settings.sync();
+    const timespec times[] = {looked_at.st_atim, looked_at.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, 0), 0);
+    ASSERT_TRUE(bytes_of(settings.fileName()).contains("Counter=21\n"));
+    EXPECT_TRUE(settings.fileHoldsChanges());
+}
+
 // Files written by hand or by older versions: sections in any order, comments, escapes, a long value, lists and
 // a section header without its "]", which Qt reads on past. They are read and written as Qt's own INI format
 // reads and writes them.

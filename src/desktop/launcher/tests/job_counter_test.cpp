@@ -247,7 +247,20 @@ TEST(JobCounter, RefusesToCountWithoutTheLock) {
 // moment given and printing each run's job number on a line of its own.
 constexpr const char* runs_variable = "QVX_JOB_COUNTER_RUNS";
 constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
+// Set where the programs first find the disk full for one write of their settings, which they write later.
+constexpr const char* full_disk_variable = "QVX_JOB_COUNTER_FULL_DISK_FIRST";
 int count_jobs_as_another_program(int runs) {
+    if (qEnvironmentVariableIsSet(full_disk_variable)) {
+        QVX_QT_Settings* settings = program_settings();
+        settings->setValue(QStringLiteral("Window/Width"), 640);
+        {
+            const qvx::q::testkit::FileSizeLimit full_disk(0);
+            settings->sync();
+        }
+        if (settings->status() != QSettings::AccessError)
+            return 1;
+        settings->sync();
+    }
     const qint64 start = qEnvironmentVariable(start_variable).toLongLong();
     while (QDateTime::currentMSecsSinceEpoch() < start)
         QThread::usleep(100);
@@ -260,10 +273,14 @@ int count_jobs_as_another_program(int runs) {
 }
 
 // The job numbers that `programs` other programs print, each making `runs` generation runs from the same moment,
-// with their settings below `config_home`. Empty where one of them failed.
-std::vector<int> numbers_counted_at_once(const QString& config_home, int programs, int runs) {
+// with their settings below `config_home`, after a write the disk had no room for where `full_disk_first`. Empty
+// where one of them failed.
+std::vector<int> numbers_counted_at_once(const QString& config_home, int programs, int runs,
+                                         bool full_disk_first = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
+    if (full_disk_first)
+        environment.insert(QString::fromLatin1(full_disk_variable), QStringLiteral("1"));
     environment.insert(QString::fromLatin1(runs_variable), QString::number(runs));
     environment.insert(QString::fromLatin1(start_variable),
                        QString::number(QDateTime::currentMSecsSinceEpoch() + 1000));
@@ -300,7 +317,8 @@ std::unique_ptr<QTemporaryDir> folder_in_memory() {
 
 // Programs sharing the settings that start their runs at the very same moment each get job numbers of their own,
 // and the counter in the file ends at the last of them, also on a file system that writes faster than its clock
-// steps. The lock is free afterwards.
+// steps, and where the programs once found the disk full, after which the settings look in the file for what each
+// write left there. The lock is free afterwards.
 TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
     constexpr int programs = 4;
     constexpr int runs = 25;
@@ -309,11 +327,18 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
     const QString own_home = qEnvironmentVariable("XDG_CONFIG_HOME");
     const QString settings_file = QDir(own_home).relativeFilePath(settings->fileName());
     const std::unique_ptr<QTemporaryDir> in_memory = folder_in_memory();
-    const std::pair<const char*, QString> homes[] = {
-        {"the program's own settings folder", own_home},
-        {"a folder kept in memory", in_memory ? in_memory->path() : QString()},
+    struct Home {
+        const char* what;
+        QString folder;
+        bool full_disk_first;
     };
-    for (const auto& [what, home] : homes) {
+    const QString memory = in_memory ? in_memory->path() : QString();
+    const Home homes[] = {
+        {"the program's own settings folder", own_home, false},
+        {"a folder kept in memory", memory, false},
+        {"a folder kept in memory, by programs that once found the disk full", memory, true},
+    };
+    for (const auto& [what, home, full_disk_first] : homes) {
         SCOPED_TRACE(what);
         if (home.isEmpty()) {
             std::cout << "No file system kept in memory here: " << what << " is not tried." << std::endl;
@@ -325,7 +350,7 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[Settings]\nCounter=100\n");
         file.close();
-        const std::vector<int> numbers = numbers_counted_at_once(home, programs, runs);
+        const std::vector<int> numbers = numbers_counted_at_once(home, programs, runs, full_disk_first);
         ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
         EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()).size(), programs * runs);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
