@@ -204,9 +204,8 @@ std::optional<AxisShape<Real>> shape_of(Input<Real>& input, int options, int def
             return std::nullopt;
         }
         store3(circle.centre, input.reals.data() + axis_input::centre);
-        // The points fix their plane however small their circle, whose normal is a product of two chords.
-        const Vector3<Real> product = cross(through - start, end - through);
-        normal = direction_of(product).value_or(product);
+        // The points fix their plane however small, large or thin their triangle.
+        normal = plane_normal_through(start, through, end);
     }
     normal = plane_normal(normal, default_axis_code);
     status = axis_build::degenerate_input;

@@ -150,13 +150,9 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
             return GeoStatus::collinear_points;
         }
         centre = circle.centre;
-        // The points fix their plane however small or large their circle, whose normal is a product of two
-        // chords: taken of the chords at length 1 where the product would vanish or overflow.
-        const Vec3 product = cross(third - first, second - third);
-        const Vec3 normal_of_chords = in_ordinary_range(squared_length(product))
-                                          ? product
-                                          : cross(at_unit_length(third - first), at_unit_length(second - third));
-        axis = direction_of(normal_of_chords).value_or(normal_of_chords);
+        // The points fix their plane however small, large or thin their triangle, turning from the first
+        // through the third to the second.
+        axis = plane_normal_through(first, third, second);
     }
     axis = arc_normal(axis, line.slot);
 

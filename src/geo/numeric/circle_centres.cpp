@@ -350,6 +350,27 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
     return circle;
 }
 
+template <class Real>
+Vector3<Real> plane_normal_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3) {
+    // The product of the sides that meet at a corner, taken in turn, is the same at every corner, but its
+    // rounding grows as the inverse sine of the corner's angle: the sides at the widest one are taken, and at
+    // length 1 where their product would overflow or vanish.
+    const auto [opposite_p1, opposite_p2, opposite_p3] = side_sizes(p1, p2, p3);
+    const std::array<Vector3<Real>, 3> points{p1, p2, p3};
+    const std::size_t widest =
+        opposite_p1 >= std::max(opposite_p2, opposite_p3) ? 0 : (opposite_p2 >= opposite_p3 ? 1 : 2);
+    const Vector3<Real> to_next = points[(widest + 1) % 3] - points[widest];
+    const Vector3<Real> to_last = points[(widest + 2) % 3] - points[widest];
+    Vector3<Real> product = cross(to_next, to_last);
+    if (!in_ordinary_range(squared_length(product))) {
+        product = cross(at_unit_length(to_next), at_unit_length(to_last));
+    }
+    return direction_of(product).value_or(product);
+}
+
+template Vec3f plane_normal_through(const Vec3f&, const Vec3f&, const Vec3f&);
+template Vec3 plane_normal_through(const Vec3&, const Vec3&, const Vec3&);
+
 template ThreePointCircle<float> circle_through(const Vec3f&, const Vec3f&, const Vec3f&);
 template ThreePointCircle<double> circle_through(const Vec3&, const Vec3&, const Vec3&);
 

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "curve_fixtures.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 
 namespace qvx::geo {
@@ -174,6 +175,34 @@ TEST(ArcSetUp, LaysAnArcThroughThreePointsThatTurnsLessThanAMillionthAsThatArc) 
             EXPECT_EQ(line->nseg, 1);
             EXPECT_NEAR(line->smax - line->smin, radius * angle, 1e-6 * radius * angle);
             EXPECT_NEAR(length(line->geo.back().p1 - at(1)), 0, 1e-15 * radius);
+        }
+    }
+}
+
+TEST(ArcSetUp, LaysAnArcOfAlmostAWholeTurnThroughThreePointsInTheirPlane) {
+    // The plane's normal was the product of the sides at the third point, whose angle is all but zero where the
+    // first and second lie close: its rounding tilted the plane by 5e-12, which put the end point as far out of
+    // it, and the line, whose plane its chord gives, then ran 3e-4 radii off its circle halfway round. The arc
+    // of radius r in the tilted plane of the orthonormal e1, e2, from 0 through 0.37 of its angle to its angle.
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    for (const double radius : {1.0, 1e3}) {
+        for (const double angle : {2 * pi - 2e-4, 2 * pi - 1e-3}) {
+            SCOPED_TRACE(::testing::Message() << radius << " " << angle);
+            const Vec3 c = radius * Vec3{1, -1, 2};
+            const auto at = [&](double part) {
+                return c + radius * (std::cos(part * angle) * e1 + std::sin(part * angle) * e2);
+            };
+            const LineHandle line = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, at(0), at(1), at(0.37)), GeoStatus::ok);
+            expect_near(line->tnorm, cross(e1, e2), 1e-10);
+            for (const double part : {0.25, 0.5, 0.75}) {
+                LinePoint point;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(0), line->smin + part * radius * angle,
+                                         LineRequest{}, point),
+                          0);
+                expect_near(point.point, at(part), 1e-7 * radius);
+            }
         }
     }
 }

@@ -79,6 +79,11 @@ struct ThreePointCircle {
 template <class Real>
 ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3);
 
+/// The unit normal of the plane through P1, P2 and P3, along (P2 - P1) x (P3 - P1), however thin, small or large
+/// the triangle; zero for points that span no plane.
+template <class Real>
+Vector3<Real> plane_normal_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3);
+
 /// The centre and radius of the circle through three points.
 struct CentreAndRadius {
     /// 0; minus the column without a pivot for collinear or coincident points; `centre_status::not_finite` for
