@@ -391,8 +391,17 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     if (!finite(q)) {
         return false;
     }
-    const double vx = q.x() - m_center.x();
-    const double vy = q.y() - m_center.y();
+    // A point farther from the centre than the largest double is taken at half its offset, with half the radius,
+    // and the distance found of them doubled: that keeps its angle, and its distance where a double holds it.
+    double vx = q.x() - m_center.x();
+    double vy = q.y() - m_center.y();
+    double scale = 1;
+    if (!std::isfinite(vx) || !std::isfinite(vy)) {
+        vx = q.x() / 2 - m_center.x() / 2;
+        vy = q.y() / 2 - m_center.y() / 2;
+        scale = 0.5;
+    }
+    const double radius = m_radius * scale;
     const double radial = Vector2d(vx, vy).length();
     if (radial < degenerate) {
         s = 0;
@@ -401,22 +410,25 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     }
     // Sense, length and the half-turn test in place, as the line does: a chain's search asks every segment.
     const double sweep = m_end_angle - m_start_angle;
-    s = (sweep < 0 ? -1.0 : 1.0) * (std::atan2(vy, vx) - m_start_angle) * m_radius;
-    distance = std::abs(radial - m_radius);
-    if (mode != STANDARD) {
-        return true;
+    double found = (sweep < 0 ? -1.0 : 1.0) * (std::atan2(vy, vx) - m_start_angle) * m_radius;
+    double scaled_distance = std::abs(radial - radius);
+    if (mode == STANDARD) {
+        const double l = std::abs(sweep) * m_radius;
+        if (std::abs(found - l / 2) > pi * m_radius) {
+            found = nearMiddle(found, l);
+        }
+        if (found < 0 || found > l) {
+            const double angle = found < 0 ? m_start_angle : m_end_angle;
+            found = found < 0 ? 0 : l;
+            scaled_distance = Vector2d(vx - radius * std::cos(angle), vy - radius * std::sin(angle)).length();
+        }
     }
-    const double l = std::abs(sweep) * m_radius;
-    if (std::abs(s - l / 2) > pi * m_radius) {
-        s = nearMiddle(s, l);
+    // A distance beyond the largest double is none.
+    if (!std::isfinite(scaled_distance / scale)) {
+        return false;
     }
-    if (s < 0 || s > l) {
-        const double angle = s < 0 ? m_start_angle : m_end_angle;
-        const double dx = vx - m_radius * std::cos(angle);
-        const double dy = vy - m_radius * std::sin(angle);
-        s = s < 0 ? 0 : l;
-        distance = Vector2d(dx, dy).length();
-    }
+    s = found;
+    distance = scaled_distance / scale;
     return true;
 }
 

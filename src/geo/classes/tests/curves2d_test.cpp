@@ -335,6 +335,29 @@ TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
     EXPECT_NEAR(d, std::sqrt(5.0) - 1, 1e-12);
 }
 
+TEST(Arc2d, FindsFeetOfPointsFartherFromItsCentreThanTheLargestDouble) {
+    // The offset from the centre overflowed: a point at (1e308, 1e308) from an arc about (-1e308, 0) was taken
+    // at the angle 0 where it lies at atan(1 / 2), and answered at an infinite distance where it is 1.736e308 from
+    // the circle. A point whose distance is beyond the largest double has no foot.
+    const double radius = 5e307;
+    const Arc2d arc({-1e308, 0}, {-1e308, -radius}, {-1e308, radius});  // a half turn through (-5e307, 0)
+    const double along = (std::atan(0.5) + pi / 2) * radius;
+    const double away = 2 * (std::sqrt(5.0) * 5e307 - radius / 2);  // its halves: the whole would overflow
+    for (const auto mode : {Curve2d::STANDARD, Curve2d::ALTERNATE}) {
+        SCOPED_TRACE(mode);
+        double s = 0;
+        double d = 0;
+        ASSERT_TRUE(arc.nearest({1e308, 1e308}, s, d, mode));
+        EXPECT_NEAR(s, along, 1e-15 * along);
+        EXPECT_NEAR(d, away, 1e-15 * away);
+        s = -1;
+        d = -1;
+        EXPECT_FALSE(arc.nearest({1e308, 1.7e308}, s, d, mode));
+        EXPECT_EQ(s, -1);
+        EXPECT_EQ(d, -1);
+    }
+}
+
 TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     // The distance went through the squares of its coordinates, which overflowed or vanished: a point 5e200
     // away was infinitely far, and one 1e-200 away on the line. A point 1e306 from a line 1e-4 long, scaled to

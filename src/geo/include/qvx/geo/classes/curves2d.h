@@ -90,8 +90,8 @@ class Line2d final : public Curve2d {
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// With `mode` 0 the foot is clamped to the segment, with any other value it lies on the infinite line.
     /// False, with the mid parameter and the distance to the start, for end points closer than 1e-5; false with
-    /// nothing written for a point that is not finite, or whose offset from the start or the line's own is
-    /// beyond the largest double.
+    /// nothing written for a point that is not finite, a line longer than the largest double, or a foot whose
+    /// station or distance is beyond it.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Only with another `Line2d`: anything else gives false with the outputs untouched. With `STANDARD` a
     /// crossing beyond either segment is clamped to its end and reported false. Parallel lines give false, as
@@ -150,7 +150,8 @@ class Arc2d final : public Curve2d {
     /// then clamped into the domain; other modes go on round the circle. Always true.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
-    /// distance to it. The centre gives parameter 0 at the distance of the radius. Always true.
+    /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
+    /// not finite or whose distance is beyond the largest double: false, with nothing written.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Not supported: false, outputs untouched.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
