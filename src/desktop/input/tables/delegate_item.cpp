@@ -187,6 +187,14 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             return;
         }
         auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
+        // A cell shows a value beyond the doubles in the unit shown as its number there ("1.7e+311" for 1.7e308 m
+        // in millimetres), which no field reads back: its editor shows the value as a field does, which it reads.
+        const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+        if (edit && cell && cell->getKind() > 0 && !qvx_h_takesText(*edit, openingText(index)) &&
+            qvx_h_takesValue(*cell->getStructLineEdit(), cell->getVal())) {
+            edit->setVal(cell->getVal());
+            return;
+        }
         if (edit && isOwnLineEditCell(index)) {
             edit->setText(openingText(index));
             return;

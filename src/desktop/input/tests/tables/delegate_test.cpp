@@ -384,3 +384,40 @@ TEST(InputTableEditors, ANumberBeyondTheLimitsIsNamedWhenTheEditEndsAndNotWhenIt
         }
     }
 }
+
+// A cell shows a length beyond the doubles in the unit shown as its number there, "1.7e+311" for 1.7e308 m in
+// millimetres, which no field reads back: its editor opens on the length in metres, which it does. The editor
+// refused the cell's own text, named it as it opened and again at Return or Tab, and stayed open until Escape.
+TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorReads) {
+    qvx_set_unitset(7);
+    QVX_H_TableWidget table(1, 2, nullptr, "lengths");
+    table.setHorizontalHeaderItem(
+        0, new QVX_H_TwHeaderLineEditItem(1, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001), "l", "", true, true,
+                                          centred));
+    table.setHorizontalHeaderItem(1, make_header(text_id));
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const double length : {1.7e308, -2.5e306}) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << length << ", key " << key);
+            table.setLineEditItemValue(0, 1, length);
+            ASSERT_TRUE(table.item(0, 0)->text().contains("e+3")) << table.item(0, 0)->text().toStdString();
+            table.setCurrentCell(0, 1);
+            testing::internal::CaptureStdout();
+            auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");
+            ASSERT_NE(edit, nullptr);
+            EXPECT_LE(edit->getErrorState(), 0) << edit->text().toStdString();
+            QTest::keyClick(edit, key);
+            QApplication::processEvents();
+            const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
+            EXPECT_EQ(table.indexWidget(table.model()->index(0, 0)), nullptr);
+            EXPECT_EQ(table.getLineEditItemValue(0, 1), length);
+        }
+    }
+    auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");
+    ASSERT_NE(edit, nullptr);
+    type_into(edit, "5");
+    EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, 1), 0.005);
+    qvx_set_unitset(0);
+}
