@@ -28,7 +28,24 @@ Xform operator*(const Xform& a, const Xform& b) {
 }
 
 Xform inverse(const Xform& m) {
-    return boost::qvm::inverse(m);
+    if (std::isnormal(boost::qvm::determinant(m))) {
+        return boost::qvm::inverse(m);
+    }
+    // A scaling whose square is beyond the floats, as a view zoomed far in or out: the columns of the linear part
+    // are brought near 1 by a power of two, and the rows of the inverse scaled back by it, exactly.
+    const auto& a = m.a;
+    const float largest = std::max({std::abs(a[0]), std::abs(a[1]), std::abs(a[3]), std::abs(a[4])});
+    if (!std::isnormal(largest)) {
+        return boost::qvm::inverse(m);
+    }
+    const int exponent = std::ilogb(largest);
+    const Xform unit = m * scaling(std::ldexp(1.0f, -exponent), std::ldexp(1.0f, -exponent));
+    Xform result = boost::qvm::inverse(unit);
+    constexpr int entries_of_the_first_two_rows = 6;
+    for (int i = 0; i < entries_of_the_first_two_rows; ++i) {
+        result.a[i] = std::ldexp(result.a[i], -exponent);
+    }
+    return result;
 }
 
 Point apply(const Xform& m, Point p) {

@@ -70,6 +70,33 @@ TEST(ZoomExtents, CountsTextsOfUntransformedGroupsAndSkipsInvisibleOnes) {
     EXPECT_EQ(second.groups.size(), 1u);  // the invisible group is not drawn
 }
 
+// A scene far larger than the surface is fitted as the scene itself, its texts in pixels included, also where the
+// square of its zoom vanishes below the floats.
+TEST(ZoomExtents, FitsASceneOfAnyScaleAsItsOriginal) {
+    const auto fitted_line = [](float scale) {
+        CommonRendererImpl view = view_of(800, 600);
+        view.scene.groups.push_back(line_group({0, 0}, {200 * scale, 100 * scale}));
+        Group label;
+        label.transformable = false;
+        label.paths.emplace_back().text = Text{};
+        label.paths[0].text->position = {1000, 300};
+        view.scene.groups.push_back(label);
+        view.zoom_extents_pending = true;
+        RecordingRenderer renderer;
+        view.render_one_frame(&renderer);
+        return *renderer.groups.at(0).paths.at(0).line;
+    };
+    const Segment original = fitted_line(1);
+    for (const float scale : {1e30f, 1e20f, 1e10f}) {
+        SCOPED_TRACE(scale);
+        const Segment scaled = fitted_line(scale);
+        EXPECT_NEAR(scaled.from.x, original.from.x, 1e-3);
+        EXPECT_NEAR(scaled.from.y, original.from.y, 1e-3);
+        EXPECT_NEAR(scaled.to.x, original.to.x, 1e-3);
+        EXPECT_NEAR(scaled.to.y, original.to.y, 1e-3);
+    }
+}
+
 TEST(ZoomExtents, FitsTheBoundsOfInvisibleGroupsWithoutDrawingThem) {
     CommonRendererImpl view = view_of(800, 600);
     view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
@@ -189,6 +216,20 @@ TEST(TransformPath, MapsARectAsAPolygonUnderATurn) {
     EXPECT_FALSE(sheared.rect);
     ASSERT_TRUE(sheared.polygon);
     EXPECT_EQ(*sheared.polygon, (std::vector<Point>{{0, 0}, {2, 0}, {2.5f, 1}, {0.5f, 1}}));
+}
+
+// The scene point under a pixel is found at every zoom the floats hold, as the closed form of the view gives it:
+// (pixel - half the surface) / zoom - offset.
+TEST(ViewTransform, IsInvertedAtAnyZoom) {
+    for (const float zoom : {1e30f, 1e25f, 1e-25f, 1e-30f}) {
+        SCOPED_TRACE(zoom);
+        CommonRendererImpl view = view_of(800, 600);
+        view.viewport.zoom = zoom;
+        view.viewport.offset = {3 / zoom, -4 / zoom};
+        const Point scene = apply(inverse(view.view_transform()), {500, 250});
+        EXPECT_NEAR(scene.x * zoom, 97, 1e-4);
+        EXPECT_NEAR(scene.y * zoom, -46, 1e-4);
+    }
 }
 
 TEST(RenderOneFrame, ThrowsForASingularView) {

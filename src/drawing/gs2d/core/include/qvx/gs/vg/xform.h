@@ -12,7 +12,9 @@ Xform rotation(float angle);
 
 /// The product a * b, which applies b first.
 Xform operator*(const Xform& a, const Xform& b);
-/// Throws boost::qvm::zero_determinant_error when `m` is singular.
+/// The inverse of `m`, also where its determinant is beyond the floats while the inverse's entries are not, as for
+/// a scaling by 1e30; in the ordinary range as Boost.QVM inverts, bit for bit. Throws
+/// boost::qvm::zero_determinant_error when `m` is singular.
 Xform inverse(const Xform& m);
 
 /// `m` applied to a point (with the translation).
