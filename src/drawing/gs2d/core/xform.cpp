@@ -60,7 +60,8 @@ Vector apply_linear(const Xform& m, Vector v) {
 
 float size_scale(const Xform& m) {
     const auto& a = m.a;
-    return std::sqrt(a[0] * a[0] + a[3] * a[3] + a[6] * a[6]);
+    const float squared = a[0] * a[0] + a[3] * a[3] + a[6] * a[6];
+    return std::isnormal(squared) ? std::sqrt(squared) : std::hypot(a[0], a[3], a[6]);
 }
 
 float linear_determinant(const Xform& m) {

@@ -232,6 +232,25 @@ TEST(ViewTransform, IsInvertedAtAnyZoom) {
     }
 }
 
+// Sizes follow the zoom at every scale: a circle fitted to the surface at any size the floats hold has the same
+// radius on the screen, 0.9 of half the surface's height.
+TEST(ZoomExtents, ScalesSizesAtAnyZoom) {
+    for (const float radius : {1e30f, 1e20f, 1.0f, 1e-20f, 1e-30f}) {
+        SCOPED_TRACE(radius);
+        CommonRendererImpl view = view_of(800, 600);
+        Group group;
+        group.paths.emplace_back().circle = Circle{{radius, -radius}, radius};
+        view.scene.groups.push_back(group);
+        view.zoom_extents_pending = true;
+        RecordingRenderer renderer;
+        view.render_one_frame(&renderer);
+        const Circle& drawn = *renderer.groups.at(0).paths.at(0).circle;
+        EXPECT_NEAR(drawn.radius, 270, 1e-3);
+        EXPECT_NEAR(drawn.center.x, 400, 1e-3);
+        EXPECT_NEAR(drawn.center.y, 300, 1e-3);
+    }
+}
+
 TEST(RenderOneFrame, ThrowsForASingularView) {
     CommonRendererImpl view = view_of(800, 600);
     view.viewport.zoom = 0;

@@ -22,7 +22,8 @@ Point apply(const Xform& m, Point p);
 /// The 2x2 part of `m` applied to a vector (without the translation).
 Vector apply_linear(const Xform& m, Vector v);
 
-/// The length of the first column: how much `m` scales a size.
+/// The length of the first column: how much `m` scales a size, also where its square is beyond the floats; in the
+/// ordinary range the square root of the sum of squares, bit for bit.
 float size_scale(const Xform& m);
 /// m00 m11 - m01 m10: negative when `m` mirrors.
 float linear_determinant(const Xform& m);
