@@ -504,6 +504,20 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
     return shape.flags[4] == 0 ? 4 : 5;
 }
 
+/// The value that is the radius of the arcs of a shape that names it by one: the arc of "E2" on a, and the bend of
+/// "12" on its radius, which the reader keeps in a slot of its own. The picture draws the arc from it through a chord
+/// and bulge in single precision, a hair apart, where the value is as written.
+std::optional<float> radiusValue(const BIEGEFORM& shape) {
+    switch (shape.shapeNumber) {
+        case radiusBendShape:
+            return shape.values[0];
+        case radiusCornerShape:
+            return shape.values[drawnSlot(shape, 2)];
+        default:
+            return std::nullopt;
+    }
+}
+
 /// The length of a chord that the values of a record give, which its picture draws a hair apart in single precision
 /// and a variant's own values may give otherwise where they round to the picture's: of the half circle of "D3A" on
 /// its radius c, a twenty-fourth of a turn, and of the arc "67" on its radius, a twenty-fourth of the arc, or of its
@@ -557,7 +571,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             if (drawn) {
                 if (!pending.sendBeforeNextLeg(record))
                     return Unbendable::notAsDrawn;
-                record.number_field('r', bvbsMillimetres(source.arcRadius(k, start.radius)));
+                const float radius = radiusValue(shape).value_or(start.radius);
+                record.number_field('r', bvbsMillimetres(source.arcRadius(k, radius)));
                 record.decimal_field('w', start.arcAngle, 1);
                 pending.afterArc(kinkAfterArc(points, k, shape));
             } else {

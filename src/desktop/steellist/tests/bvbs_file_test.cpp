@@ -798,6 +798,27 @@ TEST_F(BvbsFile, NamesAVariantWhoseOwnChordsAreTooShortToBend) {
     }
 }
 
+// The radius of the arc of "E2" and of the bend "12" is one of their values, but it went to the machine as the picture
+// draws it through the arc's chord and bulge in single precision, a hair below the half millimetre written: 59.5 mm
+// as 59, 12.5 and 21.5 mm as 12 and 21. It is sent as written, as the legs beside it are.
+TEST_F(BvbsFile, SendsTheRadiusThatAValueNamesAsWritten) {
+    const struct {
+        const char* shape;
+        const char* geometry;
+    } cases[] = {
+        {"BGFM E2 - - 0.0595 90 0.7 0.8", "@Gl700@w0@r60@w90.0@l800@w0"},
+        {"BGFM 12 - - 1.0 0.8 0.0125", "@Gl1000@w0@r13@w-90.0@l800@w0"},
+        {"BGFM 12 - - 1.0 0.8 0.0215", "@Gl1000@w0@r22@w-90.0@l800@w0"},
+    };
+    for (const char* norm : {"DIN", "BS"}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(norm) + " " + c.shape);
+            const QByteArray file = recordsOf(QStringLiteral("N4S %1\nP 8 2 12 3\n%2\n").arg(norm, c.shape));
+            EXPECT_EQ(geometryOf(file, "8").toStdString(), c.geometry);
+        }
+    }
+}
+
 // Chords within a hair of 10 mm are as long as the bar's values make them, alone, as the first variant or as another:
 // a "D3A" of c 38.3065 mm, whose chords of 2 c sin(7.5 degrees) are 10.0000032 mm, had no record alone, nor as the
 // first variant, whose picture draws them a hair shorter in single precision, but went as another variant.

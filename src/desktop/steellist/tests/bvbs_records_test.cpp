@@ -314,9 +314,10 @@ TEST(BvbsRecords, BendALegIntoTheArcAfterItByTheArcsOwnTangent) {
         SCOPED_TRACE(c.number);
         Fixture f;
         f.shape.shapeNumber = c.number;
+        // As the reader leaves them: a slot of no value is not in use, as that of the radius of "12" under BS.
         for (std::size_t i = 0; i < c.values.size(); ++i) {
             f.shape.values[i] = c.values[i];
-            f.shape.flags[i] = 0;
+            f.shape.flags[i] = c.values[i] != 0 ? 0 : -1;
         }
         const QByteArray record = f.record();
         EXPECT_TRUE(record.contains(c.legs)) << record.toStdString();
