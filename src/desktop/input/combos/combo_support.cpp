@@ -3,7 +3,7 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/xml_string.h>
 
-#include <QEvent>
+#include <QFocusEvent>
 
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
@@ -13,13 +13,24 @@ namespace {
 
 constexpr int typed_text_id = -99999;  // the current text is no entry's
 
-// Tells the combo when its line edit lost the focus.
+// Whether the user moved the focus away: with Tab, a click or a shortcut. Opening the combo's list, another window
+// taking the focus, the program and the combo's own end move it too, and leave nothing to check.
+bool left_by_user(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason ||
+           reason == Qt::ShortcutFocusReason;
+}
+
+// Tells the combo when the user left it. The combo holds the focus for its line edit and hands the line edit its
+// focus events itself, past any filter of the line edit's, so the combo is watched.
 class LostFocusWatch : public QObject {
   public:
-    LostFocusWatch(QVX_QT4_ComboBox* combo, QObject* edit) : QObject(edit), combo_(combo) {}
+    explicit LostFocusWatch(QVX_QT4_ComboBox* combo) : QObject(combo), combo_(combo) {}
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::FocusOut)
+        if (left_by_user(event))
             combo_->slotLostFocus();
         return false;
     }
@@ -32,7 +43,7 @@ class LostFocusWatch : public QObject {
 
 void keepFocusWhileRefused(QVX_QT4_ComboBox* combo, QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::editingFinished, combo, &QVX_QT4_ComboBox::slotLostFocus);
-    edit->installEventFilter(new LostFocusWatch(combo, edit));
+    combo->installEventFilter(new LostFocusWatch(combo));
 }
 
 double readTypedValue(const QVX_QT4_ComboBox& combo, int* error) {

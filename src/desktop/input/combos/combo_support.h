@@ -12,8 +12,8 @@ namespace qvx::h::combos {
 /// The error of a read with nothing to read from.
 inline constexpr int nothing_to_read = 9;
 
-/// The combo takes the focus back (`slotLostFocus`) whenever its line edit loses it, whether Qt reports the
-/// end of editing or not (it does not while the input is only intermediate).
+/// The combo takes the focus back (`slotLostFocus`) whenever the user leaves it with Tab, a click or a shortcut, or
+/// its line edit reports the end of editing; Qt reports none while the input is only intermediate.
 void keepFocusWhileRefused(QVX_QT4_ComboBox* combo, QLineEdit* edit);
 
 /// Reads the combo's typed line edit: its value when its state after the read is 0 or below, else -99999,

@@ -423,3 +423,28 @@ TEST(ComboDefault, AChosenWordEntryIsTakenWhereTheFieldReadsWholeNumbers) {
     }
     qvx_set_unitset(0);
 }
+
+// A value beyond the limits keeps the focus in the combo when it is left with Tab, with its message once; the focus
+// went without a word.
+TEST(ComboDefault, KeepsTheFocusWhileLeftWithAValueBeyondItsLimits) {
+    StructLineEdit rec;
+    rec.minVal = 0;
+    rec.maxVal = 10;
+    ComboWindow w;
+    auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "c", &rec, ""));
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "12");
+    testing::internal::CaptureStdout();
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+    EXPECT_TRUE(combo->hasFocus());
+    EXPECT_EQ(shown.count("value (12) is too big!"), 1) << shown.toStdString();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo->lineEdit(), "7");
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+    EXPECT_TRUE(w.next->hasFocus());
+    int error = 5;
+    EXPECT_EQ(combo->getVal(&error), 7.0);
+    EXPECT_EQ(error, 0);
+}

@@ -176,3 +176,32 @@ TEST(ComboStiff, ARefusedStiffnessComesBackAsTheDefault) {
         }
     }
 }
+
+// A stiffness the combo refuses keeps the focus in it when it is left with Tab or a click elsewhere, with the message
+// that says why, once; a stiffness it takes lets the focus go. The focus went, without a word, and the refused text
+// stayed behind to be saved as the material default.
+TEST(ComboStiff, KeepsTheFocusWhileLeftWithARefusedStiffness) {
+    for (const char* typed : {"12", "-0.5", "1e40"}) {
+        for (const bool byClick : {false, true}) {
+            SCOPED_TRACE(testing::Message() << typed << ", by click: " << byClick);
+            ComboWindow w;
+            auto* combo = w.show(new QVX_H_ComboStiff({"C20"}, false, &w.window, "s"));
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), typed);
+            testing::internal::CaptureStdout();
+            if (byClick)
+                QTest::mouseClick(w.next, Qt::LeftButton);
+            else
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            QApplication::processEvents();
+            const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_TRUE(combo->hasFocus());
+            EXPECT_EQ(shown.count("Invalid input '" + QString(typed) + "'"), 1) << shown.toStdString();
+            combo->lineEdit()->selectAll();
+            QTest::keyClicks(combo->lineEdit(), "2.5");
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
+            EXPECT_TRUE(w.next->hasFocus());
+            EXPECT_EQ(combo->getSelection(), 2.5);
+        }
+    }
+}
