@@ -1088,6 +1088,31 @@ TEST_F(ReportWindow, ATextExportRefusesTheSettingsAndInputFilesBeforeTheyAreMade
     QDir(report.absolutePath()).rmdir(QStringLiteral("sub"));
 }
 
+// Another program may put a link under the chosen name while the pages are read: the input file it leads to is
+// still not written over.
+TEST_F(ReportWindow, ATextExportWritesOverNoInputLinkedUnderItsNameWhileItRuns) {
+    PgrView* window = open(plain);
+    textView(window)->setPageCountForTest(2);
+    const QString input = qvx_qt_changeExtension(plain.qpath(), QStringLiteral("dat"));
+    {
+        QFile data(input);
+        ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+        data.write("input data\n");
+    }
+    QTemporaryDir folder;
+    const QString name = folder.filePath("report.txt");
+    QTimer::singleShot(0, [&] { QFile::link(input, name); });
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(window->exportToTxt(name, false));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("This file holds the input data of the document."),
+              std::string::npos);
+    QFile data(input);
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_EQ(data.readAll(), QByteArray("input data\n"));
+    data.close();
+    QFile::remove(input);
+}
+
 TEST_F(ReportWindow, ATextExportTakesNoOtherInputWhileItRuns) {
     PgrView* window = open(plain);
     textView(window)->setPageCountForTest(3);

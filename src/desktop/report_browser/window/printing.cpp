@@ -253,6 +253,9 @@ bool PgrView::exportText(TextPageView& view, const QString& name, bool primitive
         for (const QString& line : view.exportLines(page, primitives))
             list.Append(line);
     }
+    // Another program may have put a link under the name while the pages were read.
+    if (document_->writesOverKeptFile(name))
+        return false;
     return list.WriteTxtFile(nullptr, QString()) == 1;
 }
 
