@@ -59,15 +59,25 @@ bool may_replace(const QString& file) {
     return (folder.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || folder.st_uid == user;
 }
 
+// The file that the settings write for `settings`: where its links lead, followed as far as they go, also to a file
+// not made yet.
+QString written_file(const QString& settings) {
+    constexpr int most_links = 128;
+    QFileInfo file(settings);
+    for (int link = 0; link < most_links && file.isSymLink(); ++link)
+        file.setFile(file.symLinkTarget());
+    return file.absoluteFilePath();
+}
+
 // Whether the settings file `settings` can be written now, as the settings first check before they write a change:
 // the file, a regular one, opened for writing (which an append-only file is not), and its folder for the lock and
-// the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it. The
-// settings never write a file of another kind, such as a named pipe. A counter set in the settings that cannot be
-// stored would stay among their unwritten changes and be written as soon as the file can be, by this run's program
-// writing any setting, over the numbers other programs counted meanwhile.
+// the draft they write beside it; for a file that is a link, also the folder it leads to, where they write it, which
+// must be there for a link to nothing. The settings never write a file of another kind, such as a named pipe. A
+// counter set in the settings that cannot be stored would stay among their unwritten changes and be written as soon
+// as the file can be, by this run's program writing any setting, over the numbers other programs counted meanwhile.
 bool can_store(const QString& settings) {
     const QFileInfo file(settings);
-    const QString written = file.exists() ? file.canonicalFilePath() : file.absoluteFilePath();
+    const QString written = written_file(settings);
     QFile opened(settings);
     return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));

@@ -585,6 +585,37 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkIntoAFolderThatMayOnlyBeRead) {
     QFile::remove(settings->fileName());
 }
 
+// A settings file may be a link to a file not made yet, which the settings make where it leads. Where that folder is
+// missing (here behind a chain of two links) they cannot, and a run records error 22 at once; where it is there, the
+// run counts and the file is made there, while the links stay.
+TEST(JobCounter, CountsThroughALinkToNothingOnlyWhereItsFileCanBeMade) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QTemporaryDir links;
+    const QString middle = links.filePath(QStringLiteral("middle.ini"));
+    QFile::remove(settings->fileName());
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings->fileName()).absolutePath()));
+    ASSERT_TRUE(QFile::link(middle, settings->fileName()));
+    const QString missing = links.filePath(QStringLiteral("missing/settings.ini"));
+    ASSERT_TRUE(QFile::link(missing, middle));
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+    EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(missing).absolutePath()));
+    EXPECT_EQ(job_number(input.generated_job_line()), 1) << input.parser().getErrorMessage().toStdString();
+    QFile file(missing);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=1\n"));
+    EXPECT_TRUE(QFileInfo(settings->fileName()).isSymLink());
+    EXPECT_TRUE(QFileInfo(middle).isSymLink());
+    QFile::remove(settings->fileName());
+}
+
 // This test program again, as the user "nobody", with `own_folder` for its home and temporary files and its settings
 // below `config_home`, making one generation run and printing its job number, 0 where the run was refused.
 class RunOfNobody : public QProcess {
