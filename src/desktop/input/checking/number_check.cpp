@@ -86,8 +86,10 @@ Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
         result->changed = true;
     }
     if (t == "-") return {lone_minus_code(s)};
+    // A plus sign begins a number as a minus does ("+5" reads as 5), and never one below the limits.
+    if (t == "+") return {codes::incomplete};
     if (s.integerOnly) return {codes::not_integer};
-    if (t == ".") return {codes::incomplete};
+    if (t == "." || t == "+.") return {codes::incomplete};
     if (t == "-.") return {lone_minus_code(s)};
     return parse_decimal(t);
 }

@@ -1672,3 +1672,41 @@ TEST(TypedLineEdit, ALongUnitListComesBackWhole) {
     ASSERT_TRUE(reopened.getValList(&list));
     EXPECT_EQ(list, typed);
 }
+
+// A number typed with its plus sign is taken as typed, key by key: the "+" it begins with was refused, though "+5"
+// is a number the field reads, so that "+.5" became ".5" and, in a combo showing an entry, "+5" left the entry.
+TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
+    constexpr int real = -3;
+    constexpr int integer = 0;
+    const struct {
+        int kind;
+        const char* typed;
+        double value;
+    } cases[] = {{real, "+5", 5}, {real, "+.5", 0.5}, {real, "+1e1", 10}, {integer, "+7", 7}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(c.kind, 0, 10);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "x"); });
+        field->setVal(4.0);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        EXPECT_EQ(field->text(), c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_DOUBLE_EQ(field->getVal(), c.value);
+    }
+    QVX_QT4_ComboBox combo(nullptr, "c");
+    combo.setEditable(true);
+    combo.addItem("Material default", -1);
+    const StrLineEdit rec = record(real, 0, 10);
+    auto* field = new QVX_H_LineEdit(&combo, &rec, "x");
+    combo.setLineEdit(field);
+    combo.show();
+    QApplication::setActiveWindow(&combo);
+    field->setFocus();
+    field->selectAll();
+    QTest::keyClicks(field, "+5");
+    EXPECT_EQ(combo.currentText(), "+5");
+    EXPECT_DOUBLE_EQ(field->getVal(), 5.0);
+}
