@@ -42,6 +42,9 @@ constexpr int radiusCornerShape = 5;
 constexpr int arcShape = 25;
 /// The S bar "D3A", whose middle is a half circle drawn as chords.
 constexpr int sBarWithCircleShape = 29;
+/// The chord of a twenty-fourth of a turn per metre of its radius, 2 sin(7.5 degrees), as the half circle of "D3A" is
+/// drawn.
+constexpr double sBarChordPerRadius = 0.26105238444010315;
 /// How far, in degrees, a turn worked out from the drawn points in single precision may lie from the half degree
 /// it is; a turn of two decimals that ends in five lies 0.005 from it.
 constexpr float halfDegreeNoise = 0.002f;
@@ -518,29 +521,48 @@ std::optional<float> radiusValue(const BIEGEFORM& shape) {
     }
 }
 
-/// The length of a chord that the values of a record give, which its picture draws a hair apart in single precision
-/// and a variant's own values may give otherwise where they round to the picture's: of the half circle of "D3A" on
-/// its radius c, a twenty-fourth of a turn, and of the arc "67" on its radius, a twenty-fourth of the arc, or of its
-/// first turn where it winds further, and the chords after that turn are drawn longer. None for the ring of "E3",
-/// which follows its diameter only as drawn.
-std::optional<double> chordLength(const RecordSource& source) {
-    constexpr double chordsPerHalfTurn = 12;
+/// The chords of an arc as the values of a record make them, which its picture draws a hair apart in single
+/// precision and a variant's own values may make otherwise where they round to the picture's: the length of one of
+/// its first turn, and whether every chord is as long.
+struct ArcChords {
+    double length = 0;
+    bool alike = false;
+};
+
+/// The chords of the half circle of "D3A" on its radius c, each of a twenty-fourth of a turn, and of the arc "67" on
+/// its radius, each of a twenty-fourth of the arc, or of its first turn where it winds further and the chords after
+/// that turn are drawn longer. None for the ring of "E3", which follows its diameter only as drawn.
+std::optional<ArcChords> arcChords(const RecordSource& source) {
     constexpr double chordsPerArc = 24;
     const BIEGEFORM& shape = *source.input.shape;
     switch (shape.shapeNumber) {
         case sBarWithCircleShape:
-            return 2 * double(source.value(2)) * std::sin(std::numbers::pi / chordsPerHalfTurn / 2);
+            return ArcChords{sBarChordPerRadius * double(source.value(2)), true};
         case arcShape: {
             const bool ownRadius = source.row != nullptr && shape.flags[1] == variableFlag;
             const double radius = ownRadius ? source.value(1) : shape.values[drawnSlot(shape, 1)];
             if (radius <= 0)
                 return std::nullopt;
-            const double firstTurn = std::min(double(source.value(0)) / radius, 2 * std::numbers::pi);
-            return 2 * radius * std::sin(firstTurn / chordsPerArc / 2);
+            const double angle = double(source.value(0)) / radius;
+            const double firstTurn = std::min(angle, 2 * std::numbers::pi);
+            return ArcChords{2 * radius * std::sin(firstTurn / chordsPerArc / 2), angle <= 2 * std::numbers::pi};
         }
         default:
             return std::nullopt;
     }
+}
+
+/// The length of a chord of `source`'s arc, drawn as `drawnAs`, that decides whether it can be bent.
+double chordLength(const RecordSource& source, float drawnAs) {
+    const std::optional<ArcChords> chords = arcChords(source);
+    return chords ? chords->length : drawnAs;
+}
+
+/// The length with which a chord drawn as `drawnAs` is sent: as the values make it where every chord of the arc is as
+/// long, so that they are sent alike where they make a half millimetre, else as drawn.
+float sentChordLength(const RecordSource& source, float drawnAs) {
+    const std::optional<ArcChords> chords = arcChords(source);
+    return chords && chords->alike ? float(chords->length) : drawnAs;
 }
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -559,12 +581,12 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         const std::optional<std::size_t> shown = shownDimension(shape, points, k);
         const bool chord = start.radius == 0 && isArcChord(shape, points, k, first, end);
         const float drawnAs = pictureLength(shape, points, k, chord, shown);
-        const bool drawn = chord ? chordLength({source.input}).value_or(drawnAs) >= shortestLeg : drawnAs >= shortestLeg;
+        const bool drawn = (chord ? chordLength({source.input}, drawnAs) : drawnAs) >= shortestLeg;
         // Left out, they would leave the bar without its arc, or send it straight on.
         if (chord && !drawn)
             return Unbendable::shortChords;
         // A variant whose own chords round to the picture's may still be too short to bend, as the same bar alone.
-        if (chord && source.row != nullptr && chordLength(source).value_or(shortestLeg) < shortestLeg)
+        if (chord && source.row != nullptr && chordLength(source, drawnAs) < shortestLeg)
             return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
@@ -598,7 +620,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (shown)
             length = source.value(*shown);
         if (chord)
-            length = drawnAs;
+            length = sentChordLength(source, drawnAs);
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {
@@ -751,12 +773,12 @@ int angleSteps(const AngleBend& bend, float degrees) {
 struct LegBend {
     int shape;
     std::size_t slot;
-    float sentPerMetre;
+    double sentPerMetre;
 };
 constexpr LegBend legBends[] = {
-    {6, 1, 0.5f},
-    {17, 1, 0.5f},
-    {29, 2, 0.26105238f},  // 2 sin(7.5 degrees)
+    {6, 1, 0.5},
+    {17, 1, 0.5},
+    {sBarWithCircleShape, 2, sBarChordPerRadius},
 };
 
 /// A drawn value in the steps in which the bends that follow it are sent: for an angle, the bend it makes; for a
@@ -774,7 +796,7 @@ int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
     }
     for (const LegBend& bend : legBends) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)
-            return bvbsMillimetres(bend.sentPerMetre * value);
+            return bvbsMillimetres(float(bend.sentPerMetre * value));
     }
     return bvbsMillimetres(value);
 }

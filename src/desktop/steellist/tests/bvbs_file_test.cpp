@@ -819,6 +819,29 @@ TEST_F(BvbsFile, SendsTheRadiusThatAValueNamesAsWritten) {
     }
 }
 
+// The chords of a half circle of "D3A" are alike, 2 c sin(7.5 degrees) long, but each went as drawn in single precision
+// a hair either side of that: for c 44.0524 mm, chords of 11.49998 mm went as 11 and 12 mm in one bar, and a variant
+// of 44.0522 mm, whose chords are all 11 mm alone, was named beside it. Each is sent as the values make it.
+TEST_F(BvbsFile, SendsTheChordsOfAHalfCircleAllAlikeAsTheRadiusMakesThem) {
+    const QString shape = QStringLiteral("BGFM D3A - - 0.5 0.6 %1 30");
+    const struct {
+        const char* c;
+        const char* chord;
+    } cases[] = {{"0.0440524", "@l11@"}, {"0.0670363", "@l17@"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.c);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(shape.arg(QLatin1String(c.c))));
+        EXPECT_EQ(geometryOf(file, "8").count(c.chord), 12) << file.toStdString();
+    }
+    dialogs.messages.clear();
+    const QByteArray file = recordsOf(
+        QStringLiteral("P 8 2 12 3\n%1\nVAX 3\nVAXL 2 3 0.0440524\nVAXL 2 3 0.0440522\nP 9 2 12 3\n%2\n")
+            .arg(shape.arg(QStringLiteral("0.0440524")), shape.arg(QStringLiteral("0.0440522"))));
+    EXPECT_EQ(geometryOf(file, "9").count("@l11@"), 12) << file.toStdString();
+    EXPECT_EQ(geometryOf(file, "8.2"), geometryOf(file, "9")) << file.toStdString();
+    EXPECT_EQ(dialogs.messages, QStringList{});
+}
+
 // Chords within a hair of 10 mm are as long as the bar's values make them, alone, as the first variant or as another:
 // a "D3A" of c 38.3065 mm, whose chords of 2 c sin(7.5 degrees) are 10.0000032 mm, had no record alone, nor as the
 // first variant, whose picture draws them a hair shorter in single precision, but went as another variant.
