@@ -418,10 +418,9 @@ int summedDegrees(float turn) {
 
 /// The bend owed at the end of the legs sent so far, written once the next leg is known. A leg left out as too
 /// short adds its own turn to it, summed before it is rounded, so that the legs on either side still meet as in the
-/// bar; a straight that only
-/// such legs follow is the last and bends by 0. An arc writes its own angle, and the record has no field for a bend
-/// after it: a kink at its end, and the bends of the legs left out after it, can be sent only at the bar's end,
-/// where they bend nothing.
+/// bar; a straight that only such legs follow is the last and bends by 0. An arc writes its own angle, and the record
+/// has no field for a bend after it: a kink at its end, and the bends of the legs left out after it, summed with it,
+/// can be sent only at the bar's end, where they bend nothing.
 class PendingBend {
   public:
     void afterStraight(Bend bend) { set(End::straight, bend); }
