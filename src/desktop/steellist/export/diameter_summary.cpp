@@ -55,11 +55,30 @@ std::vector<int> widestWeights(const std::vector<SUM_DIM>& rows, const std::vect
     return widest;
 }
 
-/// The plan column, then a column for each bar type as wide as its setting or as its widest weight needs.
-DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, const std::vector<int>& widest) {
+/// The characters of the widest text the plan column holds: a plan's description, or a caption of the head, of the
+/// sums or of the total, which stands before the total.
+int widestPlanText(const std::vector<SUM_DIM>& rows, const std::vector<MATERIAL_TYP>& grades,
+                   const KoltDiameterSummary& settings) {
+    int widest = 0;
+    for (const QString* caption : {&settings.planCaption, &settings.sumsCaption, &settings.totalCaption})
+        widest = std::max(widest, int(caption->size()));
+    for (const SUM_DIM& row : rows) {
+        const bool printed = std::any_of(grades.begin(), grades.end(), [&](const MATERIAL_TYP& grade) {
+            return grade.kind == 1 && grade.name == row.grade;
+        });
+        if (printed)
+            widest = std::max(widest, int(row.label.size()));
+    }
+    return widest;
+}
+
+/// The plan column as wide as its setting or as its widest text needs, then a column for each bar type as wide as
+/// its setting or as its widest weight needs.
+DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, int planCharacters,
+                                     const std::vector<int>& widest) {
     DiameterSummaryLayout layout;
     layout.step = kolt::summary::textMargin();
-    layout.borders.push_back(settings.planWidth);
+    layout.borders.push_back(kolt::summary::columnWidthFor(settings.planWidth, planCharacters, layout.step));
     for (const int characters : widest)
         layout.borders.push_back(layout.borders.back() +
                                  kolt::summary::columnWidthFor(settings.diameterWidth, characters, layout.step));
@@ -132,7 +151,8 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
     if (m_SortProjects == 1)
         kolt::shellSort(rows, [](const SUM_DIM& a, const SUM_DIM& b) { return a.label > b.label; });
     DiameterSummaryLayout layout =
-        diameterLayout(settings, widestWeights(rows, m_ProjectSteelGrades, m_BarTypes.size(), format));
+        diameterLayout(settings, widestPlanText(rows, m_ProjectSteelGrades, settings),
+                       widestWeights(rows, m_ProjectSteelGrades, m_BarTypes.size(), format));
     const std::vector<int>& b = layout.borders;
     const int a = layout.step;
     page.g_TableWidth = layout.width();

@@ -91,3 +91,13 @@ inline void photographPages(const QString& pdf, const QString& name = {}) {
         QFile::copy(pdf, prefix + QStringLiteral(".pdf"));
     }
 }
+
+/// The words of the report file `report` as the browser prints it to the PDF file `pdf`, whose pages are photographed
+/// as `name`.
+inline std::vector<PrintedWord> printedReportWords(const QString& report, const QString& pdf, const QString& name) {
+    ReportPageView shown;
+    EXPECT_TRUE(shown.open(report)) << report.toStdString();
+    printReport(shown, pdf);
+    photographPages(pdf, name);
+    return printedWords(pdf);
+}

@@ -56,6 +56,22 @@ class ProjectTotals : public PluginTest {
         return lines;
     }
 
+    /// The words of the database's project total printed to PDF, its pages photographed as `name`.
+    std::vector<PrintedWord> printedTotal(const QString& name) {
+        EXPECT_TRUE(plugin->openFile(database)) << dialogs.messages.join('|').toStdString();
+        std::vector<PrintedWord> words =
+            printedReportWords(folder.filePath("p/proj.rpq"), folder.filePath("total.pdf"), name);
+        plugin->closeFile(database);
+        return words;
+    }
+
+    /// The page of the printed total by diameter, from 1; 0 when none has its title.
+    static int diameterPage(const std::vector<PrintedWord>& words) {
+        const auto title = std::find_if(words.begin(), words.end(),
+                                        [](const PrintedWord& word) { return word.text == "Project-Total"; });
+        return title == words.end() ? 0 : title->page;
+    }
+
     QString database;
 };
 
@@ -473,23 +489,12 @@ TEST_F(ProjectTotals, WeightsWiderThanTheirDiameterColumnWidenIt) {
         bars += QStringLiteral("\nP %1 100000 12 12\nP %2 100000 14 12").arg(11 + line).arg(31 + line);
     close("p/a.klt", steelList("PLNR A-1" + bars));
     close("p/b.klt", steelList("PLNR B-1" + bars));
-    ASSERT_TRUE(plugin->openFile(database));
-    std::vector<PrintedWord> words;
-    {
-        ReportPageView page;
-        ASSERT_TRUE(page.open(folder.filePath("p/proj.rpq")));
-        const QString pdf = folder.filePath("total.pdf");
-        printReport(page, pdf);
-        photographPages(pdf, QStringLiteral("diameter_total"));
-        words = printedWords(pdf);
-    }
-    plugin->closeFile(database);
-    const auto title =
-        std::find_if(words.begin(), words.end(), [](const PrintedWord& word) { return word.text == "Project-Total"; });
-    ASSERT_NE(title, words.end());
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_total"));
+    const int page = diameterPage(words);
+    ASSERT_GT(page, 0);
     std::vector<PrintedWord> weights;
     for (const PrintedWord& word : words)
-        if (word.page == title->page && word.text.contains(QRegularExpression(QStringLiteral("^\\d{8}\\.\\d{3}$"))))
+        if (word.page == page && word.text.contains(QRegularExpression(QStringLiteral("^\\d{8}\\.\\d{3}$"))))
             weights.push_back(word);
     EXPECT_EQ(weights.size(), 6u) << "d12 and d14 of both plans and their sums";
     // Words of one line share their extent across it, which for a turned table is their left and right.
@@ -503,6 +508,45 @@ TEST_F(ProjectTotals, WeightsWiderThanTheirDiameterColumnWidenIt) {
         for (std::size_t other = at + 1; other < weights.size(); ++other)
             EXPECT_FALSE(sameLine(weights[at], weights[other]) && weights[at].overlaps(weights[other]))
                 << weights[at].text.toStdString() << " and " << weights[other].text.toStdString();
+}
+
+// The plan column kept the width of its setting: a long plan description ran through the lines of the first
+// diameter columns, and a long caption of the total line under the total beside it. The plan column is as wide as
+// its widest text needs, and the diameter columns move right.
+TEST_F(ProjectTotals, PlanTextsWiderThanThePlanColumnWidenIt) {
+    const QString plan = QStringLiteral("Foundation slab west wing level 2 axes 1-14");
+    const QString caption = QStringLiteral("Total of all plans of the project (kg)");
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    setLanguageFileKey("SumDiameterList", "SumDiaTotal", caption);
+    useWeightDecimals();
+    close("p/a.klt", steelList("PLNR " + plan));
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_total_plans"));
+    const int page = diameterPage(words);
+    ASSERT_GT(page, 0);
+    const auto find = [&](const QString& text) {
+        return std::find_if(words.begin(), words.end(),
+                            [&](const PrintedWord& word) { return word.page == page && word.text == text; });
+    };
+    const auto firstOfPlan = find(QStringLiteral("Foundation"));
+    const auto lastOfPlan = find(QStringLiteral("1-14"));
+    const auto firstDiameter = find(QStringLiteral("Ø6"));
+    const auto total = find(QStringLiteral("177.990"));
+    for (const auto& word : {firstOfPlan, lastOfPlan, firstDiameter, total})
+        ASSERT_NE(word, words.end());
+    // The table is turned a quarter, so its lines run along the page's height: the first diameter column's caption
+    // lies beyond the plan's description there, not beside a part of it.
+    ASSERT_GT(lastOfPlan->bottom - lastOfPlan->top, lastOfPlan->right - lastOfPlan->left) << "a turned table";
+    const double planFrom = std::min(firstOfPlan->top, lastOfPlan->top);
+    const double planTo = std::max(firstOfPlan->bottom, lastOfPlan->bottom);
+    EXPECT_TRUE(firstDiameter->bottom < planFrom || firstDiameter->top > planTo)
+        << "the plan's description runs from " << planFrom << " to " << planTo << ", past the column of Ø6 at "
+        << firstDiameter->top;
+    for (const PrintedWord& word : words) {
+        if (word.page == page && caption.split(' ').contains(word.text)) {
+            EXPECT_FALSE(word.overlaps(*total)) << word.text.toStdString() << " under the total";
+        }
+    }
 }
 
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {

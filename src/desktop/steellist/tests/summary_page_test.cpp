@@ -30,15 +30,8 @@ class SummaryTablesInTheBrowser : public SteelListTest {
         koltModuleOptions().g_SummeBiegeListe2 = weightTable ? 1 : 0;
         opened->m_Options.m_Biegeliste = 0;
         EXPECT_TRUE(opened->RebuildReport());
-        std::vector<PrintedWord> words;
-        {
-            ReportPageView shown;
-            EXPECT_TRUE(shown.open(folder.filePath("totals.rpq")));
-            const QString pdf = folder.filePath("totals.pdf");
-            printReport(shown, pdf);
-            photographPages(pdf, name);
-            words = printedWords(pdf);
-        }
+        std::vector<PrintedWord> words =
+            printedReportWords(folder.filePath("totals.rpq"), folder.filePath("totals.pdf"), name);
         plugin.closeFile(list);
         return words;
     }
