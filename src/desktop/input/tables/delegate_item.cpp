@@ -170,6 +170,18 @@ bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
     return QItemDelegate::eventFilter(object, event);
 }
 
+// A cell shows a value beyond the doubles in the unit shown as its number there ("1.7e+311" for 1.7e308 m in
+// millimetres), which no field reads back: its editor's field shows the value as a field does, which it reads.
+bool QVX_H_DelegateItem::showValueItReads(QLineEdit* field, const QModelIndex& index) const {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(field);
+    const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
+    if (!edit || !cell || cell->getKind() <= 0 || qvx_h_takesText(*edit, openingText(index)) ||
+        !qvx_h_takesValue(*cell->getStructLineEdit(), cell->getVal()))
+        return false;
+    edit->setVal(cell->getVal());
+    return true;
+}
+
 void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) const {
     if (index.isValid()) {
         if (auto* box = qobject_cast<QVX_QT4_ComboBox*>(editor)) {
@@ -179,7 +191,7 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             const bool editable = header_as<QVX_H_TwHeaderEditableComboBoxItem>(table_, index.column()) != nullptr;
             if (found)
                 box->setCurrentId(id);
-            else if (editable && box->lineEdit())
+            else if (editable && box->lineEdit() && !showValueItReads(box->lineEdit(), index))
                 box->lineEdit()->setText(shown);
             else if (!box->lineEdit())
                 box->setCurrentIndex(-1);
@@ -187,14 +199,8 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             return;
         }
         auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);
-        // A cell shows a value beyond the doubles in the unit shown as its number there ("1.7e+311" for 1.7e308 m
-        // in millimetres), which no field reads back: its editor shows the value as a field does, which it reads.
-        const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
-        if (edit && cell && cell->getKind() > 0 && !qvx_h_takesText(*edit, openingText(index)) &&
-            qvx_h_takesValue(*cell->getStructLineEdit(), cell->getVal())) {
-            edit->setVal(cell->getVal());
+        if (edit && showValueItReads(edit, index))
             return;
-        }
         if (edit && isOwnLineEditCell(index)) {
             edit->setText(openingText(index));
             return;

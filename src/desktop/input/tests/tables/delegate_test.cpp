@@ -390,29 +390,45 @@ TEST(InputTableEditors, ANumberBeyondTheLimitsIsNamedWhenTheEditEndsAndNotWhenIt
 // refused the cell's own text, named it as it opened and again at Return or Tab, and stayed open until Escape.
 TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorReads) {
     qvx_set_unitset(7);
-    QVX_H_TableWidget table(1, 2, nullptr, "lengths");
+    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    QVX_H_TableWidget table(1, 3, nullptr, "lengths");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
     table.setHorizontalHeaderItem(
-        0, new QVX_H_TwHeaderLineEditItem(1, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001), "l", "", true, true,
-                                          centred));
-    table.setHorizontalHeaderItem(1, make_header(text_id));
+        1, new QVX_H_TwHeaderEditableComboBoxItem(2, lengths, {{"A", 11, -99999}}, "e", "", true, true, centred));
+    table.setHorizontalHeaderItem(2, make_header(text_id));
+    auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
+    table.setItem(0, 1, entry);
     table.show();
     QApplication::setActiveWindow(&table);
     for (const double length : {1.7e308, -2.5e306}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
-            SCOPED_TRACE(testing::Message() << length << ", key " << key);
-            table.setLineEditItemValue(0, 1, length);
-            ASSERT_TRUE(table.item(0, 0)->text().contains("e+3")) << table.item(0, 0)->text().toStdString();
-            table.setCurrentCell(0, 1);
-            testing::internal::CaptureStdout();
-            auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");
-            ASSERT_NE(edit, nullptr);
-            EXPECT_LE(edit->getErrorState(), 0) << edit->text().toStdString();
-            QTest::keyClick(edit, key);
-            QApplication::processEvents();
-            const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
-            EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
-            EXPECT_EQ(table.indexWidget(table.model()->index(0, 0)), nullptr);
-            EXPECT_EQ(table.getLineEditItemValue(0, 1), length);
+            for (int column = 0; column < 2; ++column) {
+                if (column == 1 && key == Qt::Key_Return)
+                    continue;  // Return takes a combo's current entry
+                SCOPED_TRACE(testing::Message() << length << ", key " << key << ", column " << column);
+                table.setLineEditItemValue(0, 1, length);
+                entry->setVal(length);
+                ASSERT_TRUE(table.item(0, column)->text().contains("e+3"))
+                    << table.item(0, column)->text().toStdString();
+                table.setCurrentCell(0, 2);
+                testing::internal::CaptureStdout();
+                const QModelIndex index = table.model()->index(0, column);
+                table.setCurrentIndex(index);
+                table.edit(index);
+                QLineEdit* edit = qobject_cast<QLineEdit*>(table.indexWidget(index));
+                if (auto* box = qobject_cast<QComboBox*>(table.indexWidget(index)))
+                    edit = box->lineEdit();
+                ASSERT_NE(qobject_cast<QVX_H_LineEdit*>(edit), nullptr);
+                EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(edit)->getErrorState(), 0) << edit->text().toStdString();
+                QTest::keyClick(edit, key);
+                QApplication::processEvents();
+                const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+                EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
+                EXPECT_EQ(table.indexWidget(index), nullptr);
+                EXPECT_EQ(table.getLineEditItemValue(0, 1), length);
+                EXPECT_EQ(entry->getVal(), length);
+                EXPECT_EQ(entry->getCurrentId(), -99999) << "the entry " << entry->text().toStdString();
+            }
         }
     }
     auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");

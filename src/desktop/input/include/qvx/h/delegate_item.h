@@ -43,6 +43,7 @@ class QVX_H_DelegateItem : public QItemDelegate {
     bool isOwnLineEditCell(const QModelIndex& index) const;
     QString openingText(const QModelIndex& index) const;
     void showCell(QWidget* editor, const QModelIndex& index) const;
+    bool showValueItReads(class QLineEdit* field, const QModelIndex& index) const;
     bool holdsNewInput(QWidget* editor, const QModelIndex& index) const;
     bool holdsRefusedInput(QWidget* editor) const;
     bool setEditableComboData(QWidget* editor, const QModelIndex& index) const;
