@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include "qvx/lua/state.h"
 #include "script_host.h"
@@ -77,6 +78,19 @@ TEST(ShapeCommands, TurnTheBaseLineOnlyForAnExistingSlantedSegment) {
             record("line(A) line(B, 90) linear_dimension(vg.make_point(0,0), vg.make_point(10,0), 'd')");
         set_base_line(state, segment);
         expect_point(state.mastercurve.curve.end_point(), end);
+    }
+}
+
+// Turning the base line keeps an arc's radius, also one whose square is beyond the floats.
+TEST(ShapeCommands, TurnTheBaseLineAlongAnArcOfAnyRadius) {
+    for (const char* radius : {"2e19", "1e30", "1", "1e-25"}) {
+        SCOPED_TRACE(radius);
+        ShapeScriptState state = record(std::string("local r = ") + radius + " arc(math.pi * r / 2, -r)");
+        set_base_line(state, 0);
+        const auto& arc = std::get<vg::Arc2d>(state.mastercurve.curve.segments.at(0));
+        EXPECT_NEAR(arc.radius / std::stof(radius), 1, 1e-6);
+        const vg::Vector tangent = arc.mid_tangent();
+        EXPECT_NEAR(std::atan2(tangent.y, tangent.x), 0, 1e-6);
     }
 }
 

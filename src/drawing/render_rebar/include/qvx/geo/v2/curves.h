@@ -128,7 +128,9 @@ struct Arc2d {
         const Vector to_start = start_point_mapped - center;
         start_angle = positive_angle(std::atan2(to_start.y, to_start.x));
         const float r = radius;
-        radius = std::sqrt((r * m.a[0]) * (r * m.a[0]) + (r * m.a[3]) * (r * m.a[3]) + (r * m.a[6]) * (r * m.a[6]));
+        const float squared = (r * m.a[0]) * (r * m.a[0]) + (r * m.a[3]) * (r * m.a[3]) + (r * m.a[6]) * (r * m.a[6]);
+        // Without squares where they are beyond the floats, as for a radius of 2e19 or 1e-25.
+        radius = std::isnormal(squared) ? std::sqrt(squared) : std::hypot(r * m.a[0], r * m.a[3], r * m.a[6]);
         if (std::signbit(m.a[0] * m.a[4] - m.a[1] * m.a[3])) {
             sweep = -sweep;
         }
