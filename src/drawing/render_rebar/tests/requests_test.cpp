@@ -94,6 +94,18 @@ TEST(ShapeCommands, TurnTheBaseLineAlongAnArcOfAnyRadius) {
     }
 }
 
+// A line longer than the square root of the largest float is still turned onto the base line, about its start.
+TEST(ShapeCommands, TurnTheBaseLineAlongALineOfAnyLength) {
+    for (const char* length : {"1", "2e19", "1e30"}) {
+        SCOPED_TRACE(length);
+        ShapeScriptState state = record(std::string("line(") + length + ", 30)");
+        set_base_line(state, 0);
+        const vg::Point end = state.mastercurve.curve.end_point();
+        EXPECT_NEAR(end.x / std::stof(length), 1, 1e-6);
+        EXPECT_NEAR(end.y / std::stof(length), 0, 1e-6);
+    }
+}
+
 TEST(RequestResolution, DimensionsTheSharpCornersAndRoundsEveryOtherCorner) {
     ShapeScriptState state = record(R"(
         line(A) line(B, 90) line(A, 90)

@@ -56,9 +56,8 @@ struct Line2d {
     Point start;
     Point end;
 
-    float length() const {
-        return std::sqrt((end.x - start.x) * (end.x - start.x) + (end.y - start.y) * (end.y - start.y));
-    }
+    /// Also where its square is beyond the floats, as for a line of 2e19.
+    float length() const { return gs::vg::length_in_range(end - start); }
     Interval<Traits> domain() const { return {0, length()}; }
     Point start_point() const { return start; }
     Point end_point() const { return end; }
