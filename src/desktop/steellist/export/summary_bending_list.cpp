@@ -115,9 +115,17 @@ class SummaryGradeTable {
         centredInside(caption(kilogram) + QLatin1Char('/') + caption(metre), c_[4], y);
         for (const std::size_t side : {0u, 5u}) {
             centred(positions, 1 + side, y);
-            centred(metre, 2 + side, y);
+            centredInside(lengthUnit(), c_[2 + side], y);
             centred(kilogram, 3 + side, y);
         }
+    }
+
+    /// The unit the length columns print in, as `sideCells` formats them: millimetres, inches or metres.
+    QString lengthUnit() const {
+        // The steel lists' texts spell the unit of inch lists so in every language ("g/inch").
+        if (doc_.m_Options.m_Inch)
+            return QStringLiteral("inch");
+        return caption(doc_.m_Options.m_Millimeter ? millimetre : metre);
     }
 
     /// Each column as wide as its shipped width or as its widest text needs, the columns after it moved right.

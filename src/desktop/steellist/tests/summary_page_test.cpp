@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "plugin/ini_access.h"
 #include "plugin/kolt_module_plugin.h"
 #include "printed_pdf.h"
 #include "report_page_view.h"
@@ -17,15 +18,19 @@ namespace {
 class SummaryTablesInTheBrowser : public SteelListTest {
   protected:
     /// The words of the report of the bar list `bars`, with the summary bending list, the weight table when asked
-    /// for, and no bending list, printed to PDF.
+    /// for, and no bending list, printed to PDF. `settings` are written into the list's language file first, each a
+    /// section, a key and a value.
     std::vector<PrintedWord> printedSummary(KOLT_ModulePlugin& plugin, const std::string& bars, const QString& name,
-                                            bool weightTable = false) {
+                                            bool weightTable = false, const std::vector<QStringList>& settings = {}) {
         const QString list =
             writeList("totals.klt", (std::string("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + bars + "ENDE\n").c_str());
         EXPECT_TRUE(plugin.openFile(list)) << dialogs.messages.join('|').toStdString();
         CKoltDoc* opened = CKoltDoc::getDocument(list, false);
         if (!opened)
             return {};
+        for (const QStringList& setting : settings)
+            writeIniString(setting.value(0), setting.value(1), setting.value(2), opened->m_strLanguageFile);
+        opened->ReadOptions();
         koltModuleOptions().g_SummeBiegeListe = 1;
         koltModuleOptions().g_SummeBiegeListe2 = weightTable ? 1 : 0;
         opened->m_Options.m_Biegeliste = 0;
@@ -186,6 +191,49 @@ TEST_F(SummaryTablesInTheBrowser, NumbersWiderThanTheirColumnsWidenThem) {
                 EXPECT_GE(other.left - word.right, 0.9 * blank)
                     << word.text.toStdString() << " runs into " << other.text.toStdString();
             }
+}
+
+// The lengths of the summary bending list were captioned "m" in every mode, though a list in millimetres prints them
+// in millimetres and one in inches in inches. The caption under "Length" names the unit its numbers are in.
+TEST_F(SummaryTablesInTheBrowser, TheLengthCaptionNamesTheUnitTheLengthsArePrintedIn) {
+    useShippedProfile();
+    const QString bars = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
+    const QString options = QStringLiteral("Optionen/Options");
+    // 12 m of straight d12 bars: 12000 mm or 472.4 inches.
+    const struct {
+        const char* name;
+        std::vector<QStringList> settings;
+        const char* length;
+        const char* unit;
+    } cases[] = {
+        {"metres", {{bars, "Millimeter", "0"}, {options, "Inch", "0"}}, "12.00", "m"},
+        {"millimetres", {{bars, "Millimeter", "1"}, {options, "Inch", "0"}}, "12000", "mm"},
+        {"inches", {{bars, "Millimeter", "0"}, {options, "Inch", "1"}}, "472.4", "inch"},
+    };
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PrintedWord> words =
+            printedSummary(*plugin, "N4S DIN\nP 1 4 12 3.00\n", QString::fromLatin1(c.name), false, c.settings);
+        const auto fixed = std::ranges::find_if(words, [](const PrintedWord& word) { return word.text == "Fixed"; });
+        ASSERT_NE(fixed, words.end()) << "the summary bending list is printed";
+        const auto onSummary = [&](const PrintedWord& word) { return word.page == fixed->page; };
+        // The first length column's caption, and the nearest word under it that it stands over.
+        const auto length = std::ranges::find_if(
+            words, [&](const PrintedWord& word) { return onSummary(word) && word.text == "Length"; });
+        ASSERT_NE(length, words.end());
+        const PrintedWord* unit = nullptr;
+        for (const PrintedWord& word : words)
+            if (onSummary(word) && word.top > length->bottom - 1 && word.left < length->right &&
+                word.right > length->left && (!unit || word.top < unit->top))
+                unit = &word;
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->text, QLatin1String(c.unit));
+        EXPECT_TRUE(std::ranges::any_of(words, [&](const PrintedWord& word) {
+            return onSummary(word) && word.text == QLatin1String(c.length);
+        })) << c.length << " is the length printed";
+    }
+    delete plugin;
 }
 
 }  // namespace
