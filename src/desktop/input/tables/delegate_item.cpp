@@ -2,6 +2,7 @@
 
 #include <qvx/qt/combo_box.h>
 
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -196,6 +197,10 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             else if (!box->lineEdit())
                 box->setCurrentIndex(-1);
             if (box->lineEdit()) box->lineEdit()->selectAll();
+            // The completer sees typing only: left without a prefix, Return completed the text shown to the first
+            // entry, and the cell took it.
+            if (box->lineEdit() && box->completer())
+                box->completer()->setCompletionPrefix(box->lineEdit()->text());
             return;
         }
         auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);

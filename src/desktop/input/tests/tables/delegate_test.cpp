@@ -403,8 +403,6 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
     for (const double length : {1.7e308, -2.5e306}) {
         for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
             for (int column = 0; column < 2; ++column) {
-                if (column == 1 && key == Qt::Key_Return)
-                    continue;  // Return takes a combo's current entry
                 SCOPED_TRACE(testing::Message() << length << ", key " << key << ", column " << column);
                 table.setLineEditItemValue(0, 1, length);
                 entry->setVal(length);
@@ -436,4 +434,29 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
     type_into(edit, "5");
     EXPECT_DOUBLE_EQ(table.getLineEditItemValue(0, 1), 0.005);
     qvx_set_unitset(0);
+}
+
+// An editable combo cell holding a free number, opened and left with Return untouched, keeps its number: the combo's
+// completer, which had seen no typing, completed the text to the first entry and the cell took it.
+TEST(InputTableEditors, AFreeNumberInAnEditableComboCellStaysAtReturn) {
+    QVX_H_TableWidget table(1, 2, nullptr, "free");
+    table.setHorizontalHeaderItem(
+        0, new QVX_H_TwHeaderEditableComboBoxItem(14, plain_numbers(), {{"A", 11, -99999}, {"B", 12, -99999}}, "e", "",
+                                                  false, true, centred));
+    table.setHorizontalHeaderItem(1, make_header(text_id));
+    auto* cell = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(0));
+    table.setItem(0, 0, cell);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const double number : {2.5, -7.0, 0.0}) {
+        SCOPED_TRACE(number);
+        cell->setVal(number);
+        auto* box = open_editor<QComboBox>(table, 0, 0, "combodelegate");
+        ASSERT_NE(box, nullptr);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(cell->getCurrentId(), -99999) << cell->text().toStdString();
+        EXPECT_DOUBLE_EQ(cell->getVal(), number);
+        EXPECT_EQ(table.indexWidget(table.model()->index(0, 0)), nullptr);
+    }
 }
