@@ -378,13 +378,14 @@ void PgrDoc::slotDumpFile() {
         qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
         return;
     }
-    const QString dump = RpqDump::dumpPath(getFileName());
-    if (writesOverKeptFile(dump)) return;
-    if (holdsAnyReport(dump)) {
+    const auto refused = [this](const QString& dump) {
+        if (writesOverKeptFile(dump)) return true;
+        if (!holdsAnyReport(dump)) return false;
         qvx_qt_errorMessage(otherReportFileMessage(dump));
-        return;
-    }
-    RpqDump::run(model_->files().front()->path, getFileName());
+        return true;
+    };
+    if (refused(RpqDump::dumpPath(getFileName()))) return;
+    RpqDump::run(model_->files().front()->path, getFileName(), refused);
 }
 
 bool PgrDoc::isReport(const QString& path) {

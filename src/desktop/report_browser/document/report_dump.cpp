@@ -248,7 +248,8 @@ QStringList RpqDump::listing(const QString& reportPath, const QString& dumpFile)
     return lines;
 }
 
-void RpqDump::run(const QString& reportPath, const QString& documentPath) {
+void RpqDump::run(const QString& reportPath, const QString& documentPath,
+                  const std::function<bool(const QString&)>& refused) {
     const QString target = dumpPath(documentPath);
     QApplication::setOverrideCursor(Qt::BusyCursor);
     QVX_T_Liste list(target);
@@ -256,7 +257,7 @@ void RpqDump::run(const QString& reportPath, const QString& documentPath) {
         list.Append(list.GetLast(), line);
     }
     list.SetEncoding(QVX_T_WriteUtf8);
-    const bool written = list.WriteTxtFile(nullptr) == 1;
+    const bool written = !refused(target) && list.WriteTxtFile(nullptr) == 1;
     QApplication::restoreOverrideCursor();
     if (!written) {
         return;

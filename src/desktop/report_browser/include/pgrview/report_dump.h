@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class RpqDump {
     Q_DECLARE_TR_FUNCTIONS(PgrDoc)
@@ -21,6 +22,9 @@ class RpqDump {
     /// Writes the listing of `reportPath` into the dump file of `documentPath` (UTF-8 without byte-order mark)
     /// and offers to edit it in the text editor, to delete it or to leave it. A document's first report file may
     /// have another name than the document, when it was opened with pseudo extensions. A dump that cannot be
-    /// written is reported by the write and offers nothing.
-    static void run(const QString& reportPath, const QString& documentPath);
+    /// written is reported by the write and offers nothing. `refused` is asked again just before the file is
+    /// written, since the reading may take long and its messages wait for an answer: when it answers true for
+    /// the dump file, nothing is written or offered.
+    static void run(const QString& reportPath, const QString& documentPath,
+                    const std::function<bool(const QString&)>& refused);
 };
