@@ -31,7 +31,8 @@ QString readIniValue(const QString& section, const QString& key, const QString& 
 /// The value of the key; a missing key, or one that holds "@", is written with `defaultText`, which is given.
 QString readIniString(const QString& section, const QString& key, const QString& defaultText, const QString& file);
 
-/// Sets the key. A file that cannot be written is left as it was, without a word.
+/// Sets the key. A file that cannot be written when the outermost session ends is left as it was and named then,
+/// with the system's reason; one whose folder is gone is left without a word.
 void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file);
 
 /// Whether the session holds changes of the file that it will write when it ends.
