@@ -1,0 +1,76 @@
+// The BVBS records of the document's positions, and the messages for those that no machine can bend as drawn.
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "bending/bending_geometry.h"
+#include "document/kolt_doc.h"
+#include "export/bvbs_record_source.h"
+#include "export/bvbs_records.h"
+#include "qvx/t/user_dialogs.h"
+#include "settings/string_table.h"
+
+kolt::BendingGeometry CKoltDoc::PositionGeometry(const SM_POS& position, const kolt::PictureFrame& frame) const {
+    if (position.shapeIndex < 0 || static_cast<std::size_t>(position.shapeIndex) >= m_Shapes.size())
+        throw std::invalid_argument("a bending shape outside the shape table");
+    BIEGEFORM shape = m_Shapes[static_cast<std::size_t>(position.shapeIndex)];
+    kolt::NormaliseShapeForNorm(shape, m_Norm);
+    return kolt::ComputeBendingGeometry(shape, shapeSetting(), frame);
+}
+
+namespace {
+
+constexpr int unbendableVariantText = 273;
+constexpr int unbendablePositionText = 276;
+constexpr int variantNotAsDrawnText = 277;
+constexpr int variantNotDrawnWithText = 278;
+constexpr int shortLegAfterArcText = 279;
+constexpr int shortArcChordsText = 281;
+constexpr int variantShortChordsText = 282;
+
+}  // namespace
+
+void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeometry* geometry) {
+    if (m_Options.m_BewehrungsdatenBVBS != 1)
+        return;
+    const STAB_TYP* type = position.kind != kolt::bvbs::meshKind ? barTypeOf(position) : nullptr;
+    // Each variant is bent as the picture's shape, rewritten for the norm: its values go in that shape's slots.
+    const bool rowsInTable =
+        position.firstVariant >= 0 && position.variantCount > 0 &&
+        std::size_t(position.firstVariant) + std::size_t(position.variantCount) <= m_Variants.size();
+    const std::vector<VARL> rows = geometry != nullptr && rowsInTable ? PictureVariants(position) : std::vector<VARL>{};
+    SM_POS sent = position;
+    if (!rows.empty())
+        sent.firstVariant = 0;
+    const double weight = type != nullptr ? double(type->m_Gewicht) : 0.0;
+    kolt::BvbsPosition input{sent, geometry != nullptr ? &geometry->shape : nullptr,
+                             geometry != nullptr ? &geometry->table.points : nullptr, rows.empty() ? m_Variants : rows,
+                             weight};
+    const BIEGEFORM* listedShape = geometry != nullptr ? &m_Shapes.at(std::size_t(position.shapeIndex)) : nullptr;
+    const kolt::BvbsPosition listed{position, listedShape, input.points, m_Variants, weight};
+    if (listedShape != nullptr && listedShape->shapeNumber != geometry->shape.shapeNumber &&
+        (rowsInTable || position.variantCount == 0))
+        input.asListed = &listed;
+    const kolt::BvbsListTexts texts{m_ProjectTexts[0], m_PlanNumber, m_PlanIndexText};
+    kolt::BvbsRecordSet records = kolt::BvbsRecords(input, texts);
+    for (QByteArray& line : records.lines)
+        m_aBvbsLines.push_back(std::move(line));
+    if (records.unbendable)
+        qvx_t_userDialogs().message(koltString(unbendablePositionText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.shortLegAfterArc)
+        qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.shortArcChords)
+        qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    const std::pair<const std::vector<int>&, int> namedVariants[] = {
+        {records.unbendableVariants, unbendableVariantText},
+        {records.variantsNotAsDrawn, variantNotAsDrawnText},
+        {records.variantsNotDrawnWith, variantNotDrawnWithText},
+        {records.variantsWithShortChords, variantShortChordsText},
+    };
+    for (const auto& [variants, text] : namedVariants) {
+        for (const int variant : variants)
+            qvx_t_userDialogs().message(koltString(text).arg(position.mark, QString::number(variant)),
+                                        QVX_T_UserDialogs::Ok);
+    }
+}
