@@ -138,7 +138,10 @@ DecodedVariables decode_variables(RecordView record) {
         const Word scope = reader.word();
         if (item == scope_name_item) {
             const std::string name = reader.text(scope_name_bytes);
-            if (!reader.failed())
+            // A scope named twice keeps one name in the store: written back, the record would lose the other.
+            if (!decoded.store.scope_name(scope).empty())
+                decoded.whole = false;
+            else if (!reader.failed())
                 decoded.store.set_scope_name(scope, name);
         } else if (item == variable_item) {
             std::string name;

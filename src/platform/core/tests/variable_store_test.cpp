@@ -262,10 +262,17 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     nameless[second_name] = 0x20202020;
     Record twice = whole;
     twice[second_name] = twice[first_name];
+    Record scope_named_twice = whole;
+    for (const char* name : {"Loads", "Winds"}) {
+        scope_named_twice.insert(scope_named_twice.end(), {2, 1});
+        const Record text = packed_text(name, scope_name_bytes);
+        scope_named_twice.insert(scope_named_twice.end(), text.begin(), text.end());
+    }
     const std::pair<const char*, std::vector<Record>> keys[] = {
         {"another layout", {{2, 1, 1, 0, 16, 1}}},
         {"a nameless variable", {nameless}},
         {"a name twice", {twice}},
+        {"a scope named twice", {scope_named_twice}},
         {"an unknown item in the middle", {damaged}},
         {"cut short", {Record(whole.begin(), whole.end() - 1)}},
         {"two records", {whole, whole}},
