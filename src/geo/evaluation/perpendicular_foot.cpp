@@ -231,7 +231,7 @@ PieceResult solved_from(const Search& search, double start, Outcome& outcome) {
 }
 
 /// How the point lies to a piece's ends: its distances from them, and the cosines of its directions from
-/// them with their tangents (below `behind_end` it lies behind the start, above -`behind_end` beyond the end).
+/// them with their tangents (below `behind_cosine` it lies behind the start, above its negative beyond the end).
 struct Sides {
     double start_distance = 0;
     double end_distance = 0;
@@ -254,6 +254,14 @@ Piece compared(Piece piece, Options options) {
     piece.start_tangent = at_unit_length(suppressed(piece.start_tangent, options));
     piece.end_tangent = at_unit_length(suppressed(piece.end_tangent, options));
     return piece;
+}
+
+/// The cosine of the point's direction from a piece end, at `distance` from it, with the end tangent, below which
+/// it lies behind that end: `behind_end`, and for a point farther away than the chord is long, the cosine of
+/// lying that part of the chord along the tangent, so that a point far beside a short piece is not taken as
+/// lying behind it.
+double behind_cosine(double distance, const Chord& chord) {
+    return distance > chord.length ? behind_end * (chord.length / distance) : behind_end;
 }
 
 Sides sides_of(const Vec3& point, const Piece& piece) {
@@ -382,11 +390,11 @@ PieceResult search_piece(const Search& search, const Piece& walked, Outcome& out
             return *ended;
         }
     }
-    if (sides.start_cosine < behind_end) {
+    if (sides.start_cosine < behind_cosine(sides.start_distance, chord)) {
         return piece.open_start && search.extends() ? solved_from(search, piece.a, outcome)
                                                     : candidate(piece.a, sides.start_distance);
     }
-    if (sides.end_cosine > -behind_end) {
+    if (sides.end_cosine > -behind_cosine(sides.end_distance, chord)) {
         return piece.open_end && search.extends() ? solved_from(search, piece.b, outcome)
                                                   : candidate(piece.b, sides.end_distance);
     }

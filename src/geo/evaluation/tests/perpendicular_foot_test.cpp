@@ -203,6 +203,25 @@ TEST_F(PerpendicularFoot, StopsAtAPieceEndThatThePointLiesOn) {
     EXPECT_NEAR(distance, std::sqrt(5.0), 1e-9);
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOfPointsFarBesideAShortPiece) {
+    // A point whose direction from a piece end lay within a thousandth of a right angle was taken as lying
+    // behind that end: 400 beside a straight 1 long, its foot came out at the nearer end, not along the piece.
+    const LineHandle corner = axis({straight({0, 0, 0}, {1, 0, 0}, 0, 1), straight({1, 0, 0}, {1, 1, 0}, 1, 2)});
+    const FootCase beside_straights[] = {
+        {"400 beside, near the start", {0.3, -400, 0}, 0, std::nullopt, 0.3, 400, 0},
+        {"400 beside, near the end", {0.7, -400, 0}, 0, std::nullopt, 0.7, 400, 0},
+        {"1e6 beside the middle", {0.5, -1e6, 0}, 0, std::nullopt, 0.5, 1e6, 0},
+    };
+    expect_feet(view_line(corner.get()), beside_straights, 1e-9, 1e-9);
+    // An arc 1 long of radius 1000 about the origin, and points 600 outside it.
+    const LineHandle flat_arc = axis({arc(1000, 0, 0.001)});
+    const FootCase beside_arc[] = {
+        {"600 outside, near the start", on_circle(1600, 0.0003), 0, std::nullopt, 0.3, 600, 0},
+        {"600 outside, near the end", on_circle(1600, 0.0008), 0, std::nullopt, 0.8, 600, 0},
+    };
+    expect_feet(view_line(flat_arc.get()), beside_arc, 1e-6, 1e-9);
+}
+
 TEST_F(PerpendicularFoot, StartsFromTheCallersStationWhenAsked) {
     const LineHandle quarter = axis({arc(5, 0, pi / 2)});
     const Options from_start(Options::start_value_mode);
