@@ -53,12 +53,6 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
     return nearer + (2 * beyond) * (b / 2.0 - a / 2.0);
 }
 
-// |v| also where its square overflows: taken through the square where that is finite, which is the cheaper.
-double overflowing_length(const Vec3& v) {
-    const double plain = length(v);
-    return std::isfinite(plain) ? plain : length_in_range(v);
-}
-
 // The offset of A from the plane less that of B, along `normal`. Where both lie on one side of the plane their
 // offsets share the plane's distance, which cancels in the difference, all of it for a short line far from the
 // plane's point: it is then taken of A - B itself, unless that overflows.
@@ -303,7 +297,7 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
         return {line_result::degenerate, 0, std::nullopt};
     }
     const double limit = tolerance ? *tolerance : default_parallel_tolerance;
-    const double line_length = overflowing_length(b - a);
+    const double line_length = length_in_range(b - a);
     // The ends' offsets are taken along the unit normal, so that the tolerance bounds the sine of the line's
     // angle to the plane whatever the length of the normal (a zero normal, which has no direction, is taken as
     // it is); the mean distance of a parallel line is still given in units of the normal.
@@ -336,8 +330,8 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
     const Vec3 w = a - origin;
     const Vec3 normal = cross(u, v);
     const Vec3 backwards = a - b;
-    const double normal_length = overflowing_length(normal);
-    const double line_length = overflowing_length(backwards);
+    const double normal_length = length_in_range(normal);
+    const double line_length = length_in_range(backwards);
     if (normal_length < null_length || line_length < null_length) {
         return {line_result::degenerate, {}, std::nullopt};
     }
@@ -356,8 +350,8 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
 }
 
 PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {
-    const Vec3 m1 = n1 / overflowing_length(n1);
-    const Vec3 m2 = n2 / overflowing_length(n2);
+    const Vec3 m1 = n1 / length_in_range(n1);
+    const Vec3 m2 = n2 / length_in_range(n2);
     const Vec3 across = cross(m1, m2);
     const double across_length = length(across);
     if (across_length < QDB_GEOX_GET_DATOL()) {

@@ -689,8 +689,9 @@ TEST(LineAndPlane, CrossWhateverTheSizeOfTheLineOrThePlane) {
 
 TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
-    // planes z = 0 and x = 0 parallel.
-    for (const double size : {1e160, 1e300}) {
+    // planes z = 0 and x = 0 parallel; below 1e-154 the squares vanished, and the planes were parallel with a
+    // direction of NaNs.
+    for (const double size : {1e160, 1e300, 1e-160, 1e-300, 5e-324}) {
         SCOPED_TRACE(size);
         const auto line = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, size}, {0, 0, 0}, {size, 0, 0});
         ASSERT_EQ(line.status, line_result::crossing);
