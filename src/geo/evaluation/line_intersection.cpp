@@ -140,13 +140,13 @@ StraightMeetings crossing_of(const Setting& setting, const Straight& one, const 
         p1 = std::clamp(p1, -1.0, 1.0);
         p2 = std::clamp(p2, -1.0, 1.0);
     }
-    const Vec3 a = (one.start * (1 - p1) + one.end * (1 + p1)) / 2.0;
-    const Vec3 b = (two.start * (1 - p2) + two.end * (1 + p2)) / 2.0;
+    const Vec3 a = at_symmetric_parameter(one.start, one.end, p1);
+    const Vec3 b = at_symmetric_parameter(two.start, two.end, p2);
     StraightMeetings meetings;
     meetings.distance = length(a - b);
     if (meetings.distance <= setting.tolerance) {
-        meetings.stations.push_back({intersection::station_at(one.low, one.high, p1),
-                                     intersection::station_at(two.low, two.high, p2)});
+        meetings.stations.push_back({at_symmetric_parameter(one.low, one.high, p1),
+                                     at_symmetric_parameter(two.low, two.high, p2)});
     }
     return meetings;
 }
@@ -371,8 +371,8 @@ class PieceSearch {
             return std::nullopt;
         }
         std::array<double, 2> x{
-            intersection::station_at(one.a, one.b, std::clamp(closest.s, -1.0, 1.0)),
-            intersection::station_at(two.a, two.b, std::clamp(closest.t, -1.0, 1.0)),
+            at_symmetric_parameter(one.a, one.b, std::clamp(closest.s, -1.0, 1.0)),
+            at_symmetric_parameter(two.a, two.b, std::clamp(closest.t, -1.0, 1.0)),
         };
         const SolverResult solved = intersection::solve_pair(setting_, x, bounds);
         outcome_.iterations = std::max(outcome_.iterations, solved.iterations);

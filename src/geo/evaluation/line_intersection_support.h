@@ -207,9 +207,4 @@ inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& seg
     return {chord_of(line, segment, shortest, short_bulge)};
 }
 
-/// The station at parameter `p` (-1 at `a`, 1 at `b`) of the station interval from `a` to `b`.
-inline double station_at(double a, double b, double p) {
-    return a * (1 - p) / 2 + b * (1 + p) / 2;
-}
-
 }  // namespace qvx::geo::intersection

@@ -96,9 +96,9 @@ bool collect(const Setting& setting, Candidates& candidates) {
                 return false;
             }
             Candidate added;
-            added.s1 = std::clamp(intersection::station_at(one.chord.s0, one.chord.s1, closest.s),
+            added.s1 = std::clamp(at_symmetric_parameter(one.chord.s0, one.chord.s1, closest.s),
                                   setting.range1[0], setting.range1[1]);
-            added.s2 = std::clamp(intersection::station_at(two.chord.s0, two.chord.s1, closest.t),
+            added.s2 = std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t),
                                   setting.range2[0], setting.range2[1]);
             candidates.put(candidates.count++, added);
         }

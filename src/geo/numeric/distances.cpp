@@ -153,14 +153,6 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
 
 }  // namespace
 
-double at_symmetric_parameter(double first, double second, double t) {
-    if (t >= -1 && t <= 1) {
-        return (1 - t) / 2 * first + (1 + t) / 2 * second;
-    }
-    const double half = second / 2 - first / 2;
-    return t > 1 ? second + (t - 1) * half : first + (t + 1) * half;
-}
-
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
                                   std::optional<double> tolerance) {
     if (!all_finite_vectors(a1, a2, b1, b2)) {

@@ -705,6 +705,31 @@ TEST_F(LineIntersection, SettlesStraightPairsInClosedForm) {
     }
 }
 
+TEST_F(LineIntersection, FindsCrossingsFarBeyondTheEndsOfExtendedStraights) {
+    // Beyond its ends a straight's station and point were its ends weighed by the crossing's parameter, whose
+    // weights of opposite signs cancel what the ends share: a million beyond a straight 1/128 long the station
+    // came out about 1 off where the stations start at 1e8, and 1e7 from the origin the points lay so far apart
+    // that the crossing was missed. Line 1 runs along x from `start` for 1/128, line 2 crosses it square on
+    // `beyond` past its nearer end, 1 past its own end.
+    constexpr double length = 1.0 / 128;
+    struct Case {
+        double start;
+        double first_station;
+        double beyond;  ///< negative: before the start
+    };
+    for (const Case& c : {Case{0.25, 1e8, 1e6}, Case{0.25, 1e8, -1e6}, Case{1e7 + 0.25, 0, 1e6},
+                          Case{-1e7 - 0.25, 1e3, -1e6}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " " << c.first_station << " " << c.beyond);
+        const LineSegment short_one =
+            straight({c.start, 0.5, 0}, {c.start + length, 0.5, 0}, c.first_station, c.first_station + length);
+        const LineHandle one = testing_lines::line_of(line_type::straight, {short_one}, axis_number);
+        const double x = c.beyond > 0 ? c.start + length + c.beyond : c.start + c.beyond;
+        const LineHandle two = straight_through({x, 0.5, 0}, {0, 1, 0}, 3, -1);
+        const double station = c.beyond > 0 ? c.first_station + length + c.beyond : c.first_station + c.beyond;
+        expect_rows(intersect(one, two, Options(Options::extend)), {{station, 3, 0}}, 1e-6);
+    }
+}
+
 TEST_F(LineIntersection, MeasuresTheSharedStretchInStations) {
     // Line 1 covers x = 0 to 10 with stations 0 to 20, its tangent stored as the derivative by the station or
     // as the unit tangent: the evaluation runs by station between the ends either way.

@@ -14,9 +14,17 @@
 namespace qvx::geo {
 
 /// The value at the symmetric parameter `t` between `first` (t = -1) and `second` (t = 1), such as the station
-/// of a segment's foot: (1 - t) / 2 first + (1 + t) / 2 second. Beyond them it is taken from the nearer along
-/// half their difference, as there those weights have opposite signs and cancel what the two share.
-double at_symmetric_parameter(double first, double second, double t);
+/// or the point of a segment's foot: (1 - t) / 2 first + (1 + t) / 2 second. Beyond them it is taken from the
+/// nearer along half their difference, as there those weights have opposite signs and cancel what the two share.
+/// `Value` is a number or a point.
+template <class Value>
+Value at_symmetric_parameter(const Value& first, const Value& second, double t) {
+    if (t >= -1 && t <= 1) {
+        return (1 - t) / 2 * first + (1 + t) / 2 * second;
+    }
+    const Value half = second / 2.0 - first / 2.0;
+    return t > 1 ? second + (t - 1) * half : first + (t + 1) * half;
+}
 
 /// Flags of `QDB_GEOX_LDIST2` and `QDB_GEOX_PLDIST`.
 namespace segment_flags {
