@@ -23,6 +23,17 @@ LinePoint evaluated(const Line& item, double station, const LineRequest& request
     return result;
 }
 
+// The point at `station` of the straight from `start` at station a to `end` at b. At the ends and beyond them it
+// is taken from the nearer end, as there the ends' weights have opposite signs and cancel what the ends share,
+// far out all of it, and at the ends themselves they are not always the ends again once rounded.
+Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, double station) {
+    const double t = (station - a) / (b - a);
+    if (t > 0 && t < 1) {
+        return (start * (b - station) + end * (station - a)) / (b - a);
+    }
+    return t <= 0 ? start + t * (end - start) : end + ((station - b) / (b - a)) * (end - start);
+}
+
 }  // namespace
 
 int GLN_SECONDARY_INDEX(const Line& item, int number) {
@@ -109,7 +120,7 @@ int GLN_EVAL_STRAIGHT(const Line& item, double station, Vec3& point, Vec3& tange
     const double a = item.smin;
     const double b = item.smax;
     if (std::fabs(b - a) > point_domain) {
-        point = (segment.p0 * (b - station) + segment.p1 * (station - a)) / (b - a);
+        point = straight_point(segment.p0, segment.p1, a, b, station);
         tangent = segment.t0;
     } else {
         point = segment.p0;

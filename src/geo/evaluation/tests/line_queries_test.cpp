@@ -93,6 +93,37 @@ TEST_F(LineQueries, EvaluateAStraightItemAlongItsFirstSegment) {
     EXPECT_EQ(tangent, Vec3{});
 }
 
+TEST_F(LineQueries, EvaluateAStraightAtItsEndsAndFarBeyondThemOnIt) {
+    // The ends weighed by the stations cancel beyond them what the ends share: a thousand million beyond a
+    // straight 1.1 long, a million from the origin, the point lay 0.1 off the line; and at its end stations the
+    // weighed ends did not always round to the ends (here the end's x and y).
+    Line item(0, 3, 1000001);
+    item.type = line_type::straight;
+    LineSegment segment;
+    segment.type = 1;
+    segment.p0 = {1e6 + 0.3, -2e6 + 0.7, 12.1};
+    segment.p1 = {1e6 + 0.96, -2e6 + 1.58, 12.1};
+    segment.t0 = {0.6, 0.8, 0};
+    item.geo.push_back(segment);
+    item.smin = 0;
+    item.smax = 1.1;
+    Vec3 point;
+    Vec3 tangent;
+    EXPECT_EQ(GLN_EVAL_STRAIGHT(item, 0, point, tangent), 0);
+    EXPECT_EQ(point, segment.p0);
+    EXPECT_EQ(GLN_EVAL_STRAIGHT(item, 1.1, point, tangent), 0);
+    EXPECT_EQ(point, segment.p1);
+    const Vec3 step = segment.p1 - segment.p0;
+    for (const double beyond : {1e9, -1e9}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(GLN_EVAL_STRAIGHT(item, beyond > 0 ? 1.1 + beyond : beyond, point, tangent), 0);
+        const Vec3 expected = (beyond > 0 ? segment.p1 : segment.p0) + (beyond / 1.1) * step;
+        EXPECT_NEAR(point.x, expected.x, 1e-6);
+        EXPECT_NEAR(point.y, expected.y, 1e-6);
+        EXPECT_NEAR(point.z, expected.z, 1e-6);
+    }
+}
+
 TEST_F(LineQueries, FindTheFirstSecondaryAxisOfANumber) {
     Line item(0, 3, 1000001);
     EXPECT_EQ(GLN_SECONDARY_INDEX(item, 2), 0);

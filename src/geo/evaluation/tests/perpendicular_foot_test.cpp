@@ -190,6 +190,25 @@ TEST_F(PerpendicularFoot, FindsStationsFarBeyondAStraightWhoseStationsStartFarOn
     }
 }
 
+TEST_F(PerpendicularFoot, FindsStationsFarBeyondAStraightWhoseEndsAreNotRound) {
+    // The foot is taken between the straight's points at its end stations, which were its ends weighed by the
+    // stations and did not always round to the ends: a million beyond a straight 1.1 long a million from the
+    // origin, the foot's station came out 1e-4 off. The point lies 0.5 beside the line, square to it.
+    const Vec3 start{1e6 + 0.3, -2e6 + 0.7, 12.1};
+    const Vec3 end{1e6 + 0.96, -2e6 + 1.58, 12.1};
+    const LineHandle line = axis({straight(start, end, 0, 1.1)}, line_type::straight);
+    for (const double beyond : {1e6, -1e6}) {
+        SCOPED_TRACE(beyond);
+        const Vec3 point = (beyond > 0 ? end : start) + (beyond / 1.1) * (end - start) + Vec3{0, 0, 0.5};
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(Options::extend), point, station, &distance),
+                  foot_code::at_range_end);
+        EXPECT_NEAR(station, beyond > 0 ? 1.1 + beyond : beyond, 1e-8);
+        EXPECT_NEAR(distance, 0.5, 1e-6);
+    }
+}
+
 TEST_F(PerpendicularFoot, StopsAtAPieceEndThatThePointLiesOn) {
     const LineHandle line = axis({straight({0, 0, 0}, {4, 0, 0}, 0, 4), straight({4, 0, 0}, {4, 6, 0}, 4, 10)});
     double station = 0;
