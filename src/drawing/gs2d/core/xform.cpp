@@ -29,10 +29,14 @@ Xform operator*(const Xform& a, const Xform& b) {
 
 Xform inverse(const Xform& m) {
     if (std::isnormal(boost::qvm::determinant(m))) {
-        return boost::qvm::inverse(m);
+        const Xform result = boost::qvm::inverse(m);
+        if (std::all_of(std::begin(result.a), std::end(result.a), [](float entry) { return std::isfinite(entry); })) {
+            return result;
+        }
     }
-    // A scaling whose square is beyond the floats, as a view zoomed far in or out: the columns of the linear part
-    // are brought near 1 by a power of two, and the rows of the inverse scaled back by it, exactly.
+    // A scaling whose square is beyond the floats, as a view zoomed far in or out, or whose product with the
+    // translation is: the columns of the linear part are brought near 1 by a power of two, and the rows of the
+    // inverse scaled back by it, exactly.
     const auto& a = m.a;
     const float largest = std::max({std::abs(a[0]), std::abs(a[1]), std::abs(a[3]), std::abs(a[4])});
     if (!std::isnormal(largest)) {

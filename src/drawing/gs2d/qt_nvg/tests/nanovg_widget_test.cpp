@@ -188,6 +188,24 @@ TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
     EXPECT_NEAR(after.y, before.y, 1e-3);
 }
 
+// Zoomed in far beyond the square root of the largest float, the point under the pointer stays in place: the
+// scene point at a pixel is (pixel - half the surface) / zoom - offset.
+TEST(NanoVGWidget, ZoomsAboutThePointerAtAZoomBeyondTheFloatsSquareRoot) {
+    ShownWidget shown;
+    const auto scene_at_pointer = [&] {
+        const Viewport& v = shown.widget.view().viewport;
+        return Point{(100 - v.width / 2) / v.zoom - v.offset.x, (80 - v.height / 2) / v.zoom - v.offset.y};
+    };
+    const Point before = scene_at_pointer();
+    for (int step = 0; step < 400 && shown.widget.view().viewport.zoom < 1e25f; ++step) {
+        send_wheel(shown.widget, {100.5, 80.5}, 120);
+    }
+    ASSERT_GE(shown.widget.view().viewport.zoom, 1e25f);
+    const Point after = scene_at_pointer();
+    EXPECT_NEAR(after.x, before.x, 1e-3);
+    EXPECT_NEAR(after.y, before.y, 1e-3);
+}
+
 TEST(NanoVGWidget, IgnoresAZoomThatWouldMakeTheViewSingularOrInfinite) {
     for (const int delta : {-120, 120}) {
         SCOPED_TRACE(delta);

@@ -12,9 +12,10 @@ Xform rotation(float angle);
 
 /// The product a * b, which applies b first.
 Xform operator*(const Xform& a, const Xform& b);
-/// The inverse of `m`, also where its determinant is beyond the floats while the inverse's entries are not, as for
-/// a scaling by 1e30; in the ordinary range as Boost.QVM inverts, bit for bit. Throws
-/// boost::qvm::zero_determinant_error when `m` is singular.
+/// The inverse of `m`, also where its determinant, or a product of its scaling and translation, is beyond the
+/// floats while the inverse's entries are not, as for a scaling by 1e30 or by 2e18 with a translation of 2e20; in
+/// the ordinary range as Boost.QVM inverts, bit for bit. Throws boost::qvm::zero_determinant_error when `m` is
+/// singular.
 Xform inverse(const Xform& m);
 
 /// `m` applied to a point (with the translation).
