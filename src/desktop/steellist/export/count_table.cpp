@@ -16,12 +16,52 @@ namespace {
 
 constexpr int newPageAfterwards = 4;  ///< bit of `g_SummeBiegeListe`
 
-/// The borders x0 to x5: type, pieces, stirrup count, stirrup height, comment.
-std::array<int, 6> countBorders(const KoltModuleOptions& module) {
+/// The height of a support stirrup as the table prints it, in centimetres.
+QString stirrupHeight(const STUETZ_TYP& stirrup) {
+    return kolt::printedText(stirrup.height * 100.0, "%1.1f");
+}
+
+/// The characters of the widest of `texts`.
+int widest(const QStringList& texts) {
+    int characters = 0;
+    for (const QString& text : texts)
+        characters = std::max(characters, int(text.size()));
+    return characters;
+}
+
+/// The texts of each column: the types and their counts, the stirrups' counts and heights, each under its caption.
+std::array<QStringList, 5> columnTexts(const std::vector<ABST_TYP>& spacers, const std::vector<STUETZ_TYP>& stirrups,
+                                       const std::vector<QString>& captions) {
+    const auto caption = [&](int key) { return CKoltDoc::listText(captions, key); };
+    std::array<QStringList, 5> texts{QStringList{caption(SumBendText::spacerType)},
+                                     QStringList{caption(SumBendText::spacerCount)},
+                                     QStringList{caption(SumBendText::spacerCount)},
+                                     QStringList{caption(SumBendText::stirrupHeight)}, QStringList{}};
+    for (const ABST_TYP& type : spacers) {
+        if (type.m_Anzahl > 0) {
+            texts[0] << type.m_Name;
+            texts[1] << QString::number(type.m_Anzahl);
+        }
+    }
+    for (const STUETZ_TYP& stirrup : stirrups) {
+        if (stirrup.count > 0) {
+            texts[2] << QString::number(stirrup.count);
+            texts[3] << stirrupHeight(stirrup);
+        }
+    }
+    return texts;
+}
+
+/// The borders x0 to x5: type, pieces, stirrup count, stirrup height, comment. Each column is as wide as its setting
+/// or as its widest text, `texts` of it, needs; the columns after it move right.
+std::array<int, 6> countBorders(const KoltModuleOptions& module, const std::array<QStringList, 5>& texts, int margin) {
     const auto& width = module.summaryWidths;
-    const int pieces = width[5], type = width[6], height = width[8], comment = width[9];
-    const int x3 = type + 2 * pieces;
-    return {0, type, type + pieces, x3, x3 + height, x3 + height + comment};
+    const std::array<int, 5> shipped{width[6], width[5], width[5], width[8], width[9]};
+    std::array<int, 6> borders{};
+    for (std::size_t column = 0; column < shipped.size(); ++column)
+        borders[column + 1] =
+            borders[column] + kolt::summary::columnWidthFor(shipped[column], widest(texts[column]), margin);
+    return borders;
 }
 
 }  // namespace
@@ -33,10 +73,11 @@ void CKoltDoc::OutputCountTable() {
     kolt::summary::startTable(*this);
     SetTextSize(2);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
-    const auto x = countBorders(module);
-    page.g_TableWidth = x[5];
     const int a = kolt::summary::textMargin();
     const int lineH = page.g_LineHeight;
+    const auto caption = [&](int key) { return listText(m_aSumBendTexts, key); };
+    const auto x = countBorders(module, columnTexts(m_SpacerTypes, m_SupportTypes, m_aSumBendTexts), a);
+    page.g_TableWidth = x[5];
     const auto spacers = std::count_if(m_SpacerTypes.begin(), m_SpacerTypes.end(),
                                        [](const ABST_TYP& type) { return type.m_Anzahl > 0; });
     const auto stirrups = std::count_if(m_SupportTypes.begin(), m_SupportTypes.end(),
@@ -49,7 +90,6 @@ void CKoltDoc::OutputCountTable() {
             kolt::summary::newPage(*this);
         else
             page.g_CurrentY -= 2 * lineH;
-        const auto caption = [&](int key) { return listText(m_aSumBendTexts, key); };
         const int start = page.g_CurrentY;
         const int y0 = start + a;
         placeText(*this, caption(SumBendText::spacer), x[2] / 2, start - lineH, Align::centre);
@@ -76,7 +116,7 @@ void CKoltDoc::OutputCountTable() {
                 continue;
             right -= lineH;
             placeText(*this, QString::number(stirrup.count), x[3] - a, right, Align::right);
-            placeText(*this, kolt::printedText(stirrup.height * 100.0, "%1.1f"), x[4] - a, right, Align::right);
+            placeText(*this, stirrupHeight(stirrup), x[4] - a, right, Align::right);
         }
         const int y3 = std::min(left, right) - a;
 

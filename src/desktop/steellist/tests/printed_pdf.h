@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPointF>
 #include <QProcess>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 #include "qvx/qt/painter.h"
@@ -80,6 +82,64 @@ inline std::vector<PrintedWord> printedWords(const QString& pdf) {
         words.push_back(word);
     }
     return words;
+}
+
+/// A line printed across a page in the direction of its height: a table's column border.
+struct PrintedColumnLine {
+    double x = 0, top = 0, bottom = 0;  ///< in points from the page's top left
+
+    /// Whether the line passes through the inside of the word's box.
+    bool crosses(const PrintedWord& word) const {
+        constexpr double edge = 0.5;
+        return word.left + edge < x && x < word.right - edge && top < word.bottom - edge && word.top + edge < bottom;
+    }
+};
+
+/// The lines that page `page` of `pdf` draws from top to bottom, as `pdftocairo -svg` draws them: stroked paths and
+/// the thin filled bars that wide pens print as.
+inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int page) {
+    const QString svg = programOutput(QStringLiteral("pdftocairo"),
+                                      {"-svg", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    // The glyphs are defined before the page's drawing; only the drawing is read.
+    const QString drawing = svg.section(QStringLiteral("</defs>"), 1);
+    static const QRegularExpression path(QStringLiteral("<path ([^>]*)/>"));
+    static const QRegularExpression outline(QStringLiteral(" d=\"([^\"]*)\""));
+    static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
+    static const QRegularExpression number(QStringLiteral("-?[0-9.]+(e-?[0-9]+)?"));
+    constexpr double thin = 1.5;
+    std::vector<PrintedColumnLine> lines;
+    for (auto found = path.globalMatch(drawing); found.hasNext();) {
+        const QString attributes = found.next().captured(1);
+        std::vector<double> m{1, 0, 0, 1, 0, 0};
+        if (const QRegularExpressionMatch transform = matrix.match(attributes); transform.hasMatch()) {
+            const QStringList values = transform.captured(1).split(QLatin1Char(','));
+            for (int at = 0; at < 6 && at < values.size(); ++at)
+                m[at] = values[at].toDouble();
+        }
+        std::vector<QPointF> points;
+        std::vector<double> values;
+        for (auto value = number.globalMatch(outline.match(attributes).captured(1)); value.hasNext();)
+            values.push_back(value.next().captured(0).toDouble());
+        for (std::size_t at = 0; at + 1 < values.size(); at += 2)
+            points.emplace_back(m[0] * values[at] + m[2] * values[at + 1] + m[4],
+                                m[1] * values[at] + m[3] * values[at + 1] + m[5]);
+        const auto add = [&](double left, double right, double top, double bottom) {
+            if (right - left < thin && bottom - top > thin)
+                lines.push_back({(left + right) / 2, top, bottom});
+        };
+        if (attributes.contains(QLatin1String("fill:none"))) {
+            for (std::size_t at = 0; at + 1 < points.size(); ++at)
+                add(std::min(points[at].x(), points[at + 1].x()), std::max(points[at].x(), points[at + 1].x()),
+                    std::min(points[at].y(), points[at + 1].y()), std::max(points[at].y(), points[at + 1].y()));
+        } else if (!points.empty()) {
+            const auto [left, right] = std::minmax_element(points.begin(), points.end(),
+                                                           [](QPointF a, QPointF b) { return a.x() < b.x(); });
+            const auto [top, bottom] = std::minmax_element(points.begin(), points.end(),
+                                                           [](QPointF a, QPointF b) { return a.y() < b.y(); });
+            add(left->x(), right->x(), top->y(), bottom->y());
+        }
+    }
+    return lines;
 }
 
 /// Saves the pages of `pdf` as pictures, and `pdf` itself, beside the prefix in KOLT_PDF_SCREENSHOT followed by

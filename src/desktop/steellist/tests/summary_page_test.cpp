@@ -236,4 +236,29 @@ TEST_F(SummaryTablesInTheBrowser, TheLengthCaptionNamesTheUnitTheLengthsArePrint
     delete plugin;
 }
 
+// The spacer table set its counts right-aligned in columns of their settings' widths: counts of 25 million spacers ran
+// over the line before them, and a type's name longer than its column into the counts. Each column is as wide as
+// its widest text needs, and the columns after it move right.
+TEST_F(SummaryTablesInTheBrowser, SpacerCountsAndNamesWiderThanTheirColumnsWidenThem) {
+    useShippedProfile();
+    std::string bars = "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n";
+    for (int line = 0; line < 250; ++line)
+        bars += "A S" + std::to_string(line) + " 100000 DS25 0.0125\nA T" + std::to_string(line) +
+                " 100000 FIBRE-CONCRETE-BLOCK-30 0.02\n";
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    const std::vector<PrintedWord> words = printedSummary(*plugin, bars, "spacers");
+    delete plugin;
+    const auto count = std::ranges::find_if(words, [](const PrintedWord& word) { return word.text == "25000000"; });
+    ASSERT_NE(count, words.end()) << "the spacers are counted";
+    ASSERT_TRUE(std::ranges::any_of(words, [&](const PrintedWord& word) {
+        return word.page == count->page && word.text == "FIBRE-CONCRETE-BLOCK-30";
+    })) << "the long type's name is printed";
+    const std::vector<PrintedColumnLine> lines = printedColumnLines(folder.filePath("totals.pdf"), count->page);
+    ASSERT_GE(lines.size(), 6u) << "the table's column lines";
+    for (const PrintedWord& word : words)
+        for (const PrintedColumnLine& line : lines)
+            if (word.page == count->page && line.crosses(word))
+                ADD_FAILURE() << "a column line at " << line.x << " crosses " << word.text.toStdString();
+}
+
 }  // namespace
