@@ -222,6 +222,28 @@ std::optional<float> radiusValue(const BIEGEFORM& shape) {
     }
 }
 
+/// A value that the length of an arc follows: the radius and the angle of the arc of "E2", the radius of "12", and the
+/// leg of "13" and "33" that their half circles are bent on.
+struct ArcSize {
+    int shape;
+    std::size_t slot;
+};
+constexpr ArcSize arcSizes[] = {{radiusBendShape, 0}, {radiusBendShape, 1}, {radiusCornerShape, 2}, {6, 1}, {17, 1}};
+
+/// The length of the arc that leaves `start` as the values of `source` make it: the picture's, in the proportion of
+/// each value it follows that a variant gives to the one the picture is drawn with.
+float ownArcLength(const RecordSource& source, const BIEGEPUNKT& start) {
+    const BIEGEFORM& shape = *source.input.shape;
+    float length = start.value;
+    for (const ArcSize& size : arcSizes) {
+        const float drawn = shape.values[drawnSlot(shape, size.slot)];
+        if (source.row != nullptr && size.shape == shape.shapeNumber && shape.flags[size.slot] == variableFlag &&
+            drawn != 0)
+            length *= source.row->values[size.slot] / drawn;
+    }
+    return length;
+}
+
 /// The chords of an arc as the values of a record make them, which its picture draws a hair apart in single
 /// precision and a variant's own values may make otherwise where they round to the picture's: the length of one of
 /// its first turn, and whether every chord is as long.
@@ -291,6 +313,10 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
+            // A variant whose own arc is too short to bend where the picture's is not, or the reverse, would be sent
+            // as another bar: with an arc the bar alone has not, or with a bend in place of its arc.
+            if ((ownArcLength(source, start) >= shortestLeg) != drawn)
+                return Unbendable::notAsDrawn;
             if (drawn) {
                 if (!pending.sendBeforeNextLeg(record))
                     return Unbendable::notAsDrawn;

@@ -307,6 +307,14 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n", shortLeg},
         {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n", shortLeg},
         {"N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n", shortLeg},
+        // So is an arc, as long as the variant's own radius or angle makes it: an arc of 1.15 degrees on 0.5 m, 10.04 mm
+        // long, went as the bend of 1 degree that stands for the first's of 1.12, 9.77 mm long, and the reverse; a
+        // half circle of a "13" on 10.1 mm as the fold of the first's on 9.9.
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 1.12 0.7 0.8\nVAX 2\nVAXL 2 2.0 1.12\nVAXL 3 2.0 1.15\n", shortLeg},
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 1.15 0.7 0.8\nVAX 2\nVAXL 2 2.0 1.15\nVAXL 3 2.0 1.12\n", shortLeg},
+        {"P 8 2 12 2\nBGFM E2 - - 0.0064 90 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.0064\nVAXL 3 2.0 0.0063\n", shortLeg},
+        {"P 8 2 12 2\nBGFM 13 - - 1.0 0.0099 0.6\nVAX 2\nVAXL 2 2.0 0.0099\nVAXL 3 2.0 0.0101\n", shortLeg},
+        {"P 8 2 12 2\nBGFM 33 - - 1.0 0.0101 0.8\nVAX 2\nVAXL 2 2.0 0.0101\nVAXL 3 2.0 0.0099\n", shortLeg},
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1\nVAXL 2 1.7 0.5\nVAXL 3 2.0 0.6\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 3\nVAXL 2 2.0 0.2\nVAXL 3 2.0 0.3\n", offTheShapeLine},
