@@ -391,18 +391,20 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     if (!finite(q)) {
         return false;
     }
-    // A point farther from the centre than the largest double is taken at half its offset, with half the radius,
-    // and the distance found of them doubled: that keeps its angle, and its distance where a double holds it.
+    // A point farther from the centre than the largest double, in a coordinate or only as a whole, is taken at half
+    // its offset, with half the radius, and the distance found of them doubled: that keeps its angle, and its
+    // distance where a double holds it.
     double vx = q.x() - m_center.x();
     double vy = q.y() - m_center.y();
     double scale = 1;
-    if (!std::isfinite(vx) || !std::isfinite(vy)) {
+    double radial = Vector2d(vx, vy).length();
+    if (!std::isfinite(radial)) {
         vx = q.x() / 2 - m_center.x() / 2;
         vy = q.y() / 2 - m_center.y() / 2;
         scale = 0.5;
+        radial = Vector2d(vx, vy).length();
     }
     const double radius = m_radius * scale;
-    const double radial = Vector2d(vx, vy).length();
     if (radial < degenerate) {
         s = 0;
         distance = m_radius;

@@ -358,6 +358,29 @@ TEST(Arc2d, FindsFeetOfPointsFartherFromItsCentreThanTheLargestDouble) {
     }
 }
 
+TEST(Arc2d, FindsFeetOfFarPointsWhoseOffsetsFromItsCentreAreEachInRange) {
+    // Only an offset with a coordinate beyond the largest double was halved: a point 1.3e308 right of and above
+    // the centre of a circle of 8e307 lies 1.838e308 from it and 1.038e308 from the circle, and was answered as
+    // having no foot. In the standard mode the foot on a quarter arc from the x axis is its end (0, 8e307).
+    const double radius = 8e307;
+    const Arc2d arc({0, 0}, {radius, 0}, {0, radius});
+    const double far = 1.3e308;
+    const double along = pi / 4 * radius;
+    const double away = far / std::sqrt(0.5) - radius;
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(arc.nearest({far, far}, s, d, Curve2d::STANDARD));
+    EXPECT_NEAR(s, along, 1e-15 * along);
+    EXPECT_NEAR(d, away, 1e-15 * away);
+    // Beside the arc's start, below the x axis: the start is nearest, sqrt(0.5² + 1.3²) 1e308 away.
+    ASSERT_TRUE(arc.nearest({far, -far}, s, d, Curve2d::STANDARD));
+    EXPECT_EQ(s, 0);
+    EXPECT_NEAR(d, std::sqrt(0.25 + 1.69) * 1e308, 1e-15 * 1.4e308);
+    ASSERT_TRUE(arc.nearest({far, -far}, s, d, Curve2d::ALTERNATE));
+    EXPECT_NEAR(s, -along, 1e-15 * along);
+    EXPECT_NEAR(d, away, 1e-15 * away);
+}
+
 TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     // The distance went through the squares of its coordinates, which overflowed or vanished: a point 5e200
     // away was infinitely far, and one 1e-200 away on the line. A point 1e306 from a line 1e-4 long, scaled to
