@@ -206,19 +206,20 @@ Xform CommonRendererImpl::view_transform() const {
 }
 
 bool CommonRendererImpl::fit_to_box(const Box& box) {
-    const float box_width = box.xmax - box.xmin;
-    const float box_height = (box.ymax - box.ymin) * std::abs(viewport.y_scale);
+    // Halves, which the floats hold also for a box from -3e38 to 3e38; in the ordinary range the same quotients.
+    const float half_width = box.xmax / 2 - box.xmin / 2;
+    const float half_height = (box.ymax / 2 - box.ymin / 2) * std::abs(viewport.y_scale);
     float zoom = INFINITY;
-    if (box_width > 0) {
-        zoom = viewport.width / box_width;
+    if (half_width > 0) {
+        zoom = (viewport.width / 2) / half_width;
     }
-    if (box_height > 0) {
-        zoom = std::min(zoom, viewport.height / box_height);
+    if (half_height > 0) {
+        zoom = std::min(zoom, (viewport.height / 2) / half_height);
     }
     if (!std::isfinite(zoom) || zoom <= 0) {
         return false;
     }
-    viewport.offset = {-(box.xmin + box.xmax) / 2, -(box.ymin + box.ymax) / 2};
+    viewport.offset = {-(box.xmin / 2 + box.xmax / 2), -(box.ymin / 2 + box.ymax / 2)};
     viewport.zoom = zoom;
     return true;
 }

@@ -97,6 +97,20 @@ TEST(ZoomExtents, FitsASceneOfAnyScaleAsItsOriginal) {
     }
 }
 
+// A scene wider than the largest float, though each of its points is within the floats, is fitted as any other.
+TEST(ZoomExtents, FitsASceneWiderThanTheFloats) {
+    CommonRendererImpl view = view_of(800, 600);
+    view.scene.groups.push_back(line_group({-3e38f, -1.5e38f}, {3e38f, 1.5e38f}));
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    const Segment drawn = *renderer.groups.at(0).paths.at(0).line;
+    EXPECT_NEAR(drawn.from.x, 40, 1e-3);
+    EXPECT_NEAR(drawn.from.y, 120, 1e-3);
+    EXPECT_NEAR(drawn.to.x, 760, 1e-3);
+    EXPECT_NEAR(drawn.to.y, 480, 1e-3);
+}
+
 TEST(ZoomExtents, FitsTheBoundsOfInvisibleGroupsWithoutDrawingThem) {
     CommonRendererImpl view = view_of(800, 600);
     view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
