@@ -3,6 +3,7 @@
 #include <qvx/qt/combo_box.h>
 
 #include <QCompleter>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 
@@ -61,6 +62,15 @@ void watch_typing(QLineEdit* edit) {
 /// that rounded number back would change a cell nobody edited (1 m shown as 3.28 ft would become 0.999744 m).
 bool holds_typed_input(const QLineEdit* edit, const QString& opening) {
     return edit && edit->property(typed_by_user).toBool() && !holds_refused_input(edit) && edit->text() != opening;
+}
+
+// Whether the focus leaves an editor for another widget of its window: not for a popup (its own list, a menu) or
+// another window, which leave the edit going.
+bool leaves_editor(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
 std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
@@ -150,10 +160,15 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
 
 // The view takes Return and Tab from an editor whose input is not acceptable and keeps it open, so the field never
 // reads it: it is read here, which names what is wrong. Escape closes the editor and takes its focus, which would make
-// the field name input that is being dropped: it shows the cell's text again first.
+// the field name input that is being dropped: it shows the cell's text again first. An editable combo holds the focus
+// for its field and gets the keys; a click elsewhere commits it, which shows the cell again before its field reads,
+// so its input is read here first, without taking the focus back, as a field of its own does.
 bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
-    auto* edit = qobject_cast<QVX_H_LineEdit*>(object);
-    if (edit && event->type() == QEvent::KeyPress && !edit->hasAcceptableInput()) {
+    auto* box = qobject_cast<QComboBox*>(object);
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(box ? box->lineEdit() : object);
+    if (!edit || edit->hasAcceptableInput())
+        return QItemDelegate::eventFilter(object, event);
+    if (event->type() == QEvent::KeyPress) {
         switch (static_cast<const QKeyEvent*>(event)->key()) {
             case Qt::Key_Return:
             case Qt::Key_Enter:
@@ -167,6 +182,8 @@ bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
             default:
                 break;
         }
+    } else if (box && leaves_editor(event)) {
+        edit->readVal(nullptr, true);
     }
     return QItemDelegate::eventFilter(object, event);
 }

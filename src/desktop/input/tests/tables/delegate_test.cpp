@@ -460,3 +460,64 @@ TEST(InputTableEditors, AFreeNumberInAnEditableComboCellStaysAtReturn) {
         EXPECT_EQ(table.indexWidget(table.model()->index(0, 0)), nullptr);
     }
 }
+
+// In an editable combo column, a number beyond the limits is named once when the edit ends with Return, Tab or a
+// click on another cell, and Return and Tab leave the editor open on it; Escape drops it without a word. The keys
+// reach the combo, which holds the focus for its field: Tab and a click dropped the number silently, and Escape
+// named it and left the editor open.
+TEST(InputTableEditors, ANumberBeyondTheLimitsInAnEditableComboCellIsNamedWhenTheEditEnds) {
+    StructLineEdit reals = plain_numbers();
+    reals.minVal = 0;
+    reals.maxVal = 10;
+    QVX_H_TableWidget table(1, 2, nullptr, "limits");
+    table.setHorizontalHeaderItem(
+        0, new QVX_H_TwHeaderEditableComboBoxItem(14, reals, {{"A", 11, -99999}}, "e", "", false, true, centred));
+    table.setHorizontalHeaderItem(1, make_header(text_id));
+    auto* cell = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(0));
+    table.setItem(0, 0, cell);
+    cell->setVal(4.0);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const QModelIndex index = table.model()->index(0, 0);
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {{"12", "value (12) is too big!"}, {"-1", "value (-1) is too small!"}};
+    const Qt::Key click = Qt::Key_unknown;
+    for (const auto& c : cases) {
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Tab, Qt::Key_Backtab, click, Qt::Key_Escape}) {
+            SCOPED_TRACE(testing::Message() << c.typed << ", key " << key);
+            auto* box = open_editor<QComboBox>(table, 0, 0, "combodelegate");
+            ASSERT_NE(box, nullptr);
+            box->setFocus();
+            box->lineEdit()->selectAll();
+            QTest::keyClicks(box, c.typed);
+            ASSERT_EQ(box->lineEdit()->text(), c.typed);
+            testing::internal::CaptureStdout();
+            if (key == click)
+                click_cell(table, 0, 1);
+            else
+                QTest::keyClick(box, key);
+            QApplication::processEvents();
+            const QString atEnd = QString::fromStdString(testing::internal::GetCapturedStdout());
+            const bool staysOpen = key != click && key != Qt::Key_Escape;
+            EXPECT_EQ(table.indexWidget(index) != nullptr, staysOpen);
+            if (staysOpen) {
+                EXPECT_EQ(box->lineEdit()->text(), c.typed);
+            }
+            testing::internal::CaptureStdout();
+            if (staysOpen)
+                QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            const QString atEscape = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_EQ(atEnd.count("Invalid input"), key == Qt::Key_Escape ? 0 : 1) << atEnd.toStdString();
+            if (key != Qt::Key_Escape) {
+                EXPECT_TRUE(atEnd.contains(c.message)) << atEnd.toStdString();
+            }
+            EXPECT_EQ(atEscape.count("Invalid input"), 0) << atEscape.toStdString();
+            EXPECT_EQ(table.indexWidget(index), nullptr);
+            EXPECT_EQ(cell->getCurrentId(), -99999);
+            EXPECT_DOUBLE_EQ(cell->getVal(), 4.0);
+        }
+    }
+}
