@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <numbers>
+#include <optional>
 
 #include "evaluation/line_geometry.h"
 #include "qvx/geo/numeric/flat_frames.h"
@@ -27,6 +30,15 @@ constexpr double shortest_chord = 1.0e-6f;
 /// The sine between the start tangent and the chord, times the chord's length where it is longer than 1, below
 /// which an arc does not bend; the z reference then gives its plane.
 constexpr double shortest_normal = 1.0e-6;
+
+/// An arc that turns more than this takes its plane from its end tangents rather than its chord: within a hair
+/// of a whole turn the chord runs back along the start tangent, and its rounding outweighs the angle between them.
+constexpr double chord_plane_turning = 1.5 * std::numbers::pi;
+/// End tangents whose product at length 1 is shorter than this give no plane (those of a whole circle agree).
+constexpr double shortest_tangent_product = 1.0e-14;
+/// The part of the chord across the end tangents' plane that its rounding may give, in units of the roundoff of
+/// the end points' largest coordinate: an arc whose chord leaves the plane by more is placed as stored.
+constexpr double chord_rounding_units = 64;
 
 /// The segment's results in its own frame.
 struct Local {
@@ -70,8 +82,33 @@ void evaluate_cubic(const LineSegment& segment, double station, int order, LineP
     }
 }
 
+/// The normal of an arc of more than `chord_plane_turning` from its end tangents, with the sense of its radius,
+/// or nothing for other segments, tangents that give none and a chord that leaves their plane.
+std::optional<Vec3> normal_of_tangents(const LineSegment& segment) {
+    if (segment.type != segment_kind::arc || segment.radius == 0 ||
+        !(std::abs(segment.du / segment.radius) > chord_plane_turning)) {
+        return std::nullopt;
+    }
+    // Beyond a half turn the tangents' product points against the normal the arc turns about.
+    const Vec3 product = cross(at_unit_length(segment.t1), at_unit_length(segment.t0));
+    const double product_length = length_in_range(product);
+    if (!(product_length > shortest_tangent_product) || !std::isfinite(product_length)) {
+        return std::nullopt;
+    }
+    const Vec3 normal = product / product_length;
+    const double largest_coordinate =
+        std::max({std::abs(segment.p0.x), std::abs(segment.p0.y), std::abs(segment.p0.z), std::abs(segment.p1.x),
+                  std::abs(segment.p1.y), std::abs(segment.p1.z)});
+    const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;
+    if (!(std::abs(dot(segment.p1 - segment.p0, normal)) <= rounding)) {
+        return std::nullopt;
+    }
+    return (segment.radius < 0 ? -1.0 : 1.0) * normal;
+}
+
 /// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element
-/// the z reference, the chord made horizontal).
+/// the z reference, the chord made horizontal); for an arc of almost a whole turn that its chord would place,
+/// x along its start tangent and z along the normal of its end tangents.
 Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     const Vec3 chord = segment.p1 - segment.p0;
     // The start tangent counts by its direction alone: one stored shorter than the shortest chord would
@@ -93,6 +130,9 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
         const double normal_length = length_in_range(normal);
         const double least = shortest_normal * std::min(1.0, length_in_range(x_source));
         if (normal_length > least && std::isfinite(normal_length)) {
+            if (const std::optional<Vec3> by_tangents = normal_of_tangents(segment)) {
+                return QVX_FLIB_GSET_TGXUP8(at_unit_length(segment.t0), *by_tangents);
+            }
             z_source = normal / normal_length;
         }
     }

@@ -207,6 +207,77 @@ TEST(ArcSetUp, LaysAnArcOfAlmostAWholeTurnThroughThreePointsInTheirPlane) {
     }
 }
 
+TEST(ArcSetUp, EvaluatesAnArcOfAlmostAWholeTurnOnItsCircleWhateverItsSize) {
+    // The plane of an arc was taken from its start tangent and its chord, which for an arc within a hair of a
+    // whole turn runs back along the tangent, its rounding far beyond the angle between them: the arc of radius
+    // 1e6 short of a whole turn by 1e-10 ran 1.4 radii out of its plane, and arcs short by 1e-4 3e-8 radii. The
+    // arc in the tilted plane of the orthonormal e1, e2 from 0 through `part` of its angle to its angle; the
+    // circle through the three points as they are rounded, in long double, is the oracle. The tolerance grows
+    // as the inverse of the shortfall, the angle between the end tangents.
+    using Wide = long double;
+    const auto wide = [](const Vec3& v) { return std::array<Wide, 3>{v.x, v.y, v.z}; };
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    struct Case {
+        double radius, shortfall, part, tolerance;
+    };
+    for (const Case& arc : {Case{1e6, 1e-10, 0.03, 1e-5}, Case{1e6, 1e-11, 0.97, 1e-4}, Case{1e3, 1e-4, 0.37, 1e-10},
+                            Case{1.0, 1e-4, 0.03, 1e-10}}) {
+        SCOPED_TRACE(::testing::Message() << arc.radius << " " << arc.shortfall << " " << arc.part);
+        const double angle = 2 * pi - arc.shortfall;
+        const Vec3 c = arc.radius * Vec3{1, -1, 2};
+        const auto at = [&](double part) {
+            return c + arc.radius * (std::cos(part * angle) * e1 + std::sin(part * angle) * e2);
+        };
+        const Vec3 first = at(0), second = at(1), third = at(arc.part);
+        // The circle through the rounded points, about the first: a = second - first, b = third - first.
+        const auto p = wide(first);
+        std::array<Wide, 3> a{}, b{};
+        for (int i = 0; i < 3; ++i) {
+            a[i] = wide(second)[i] - p[i];
+            b[i] = wide(third)[i] - p[i];
+        }
+        const auto cross_of = [](const std::array<Wide, 3>& u, const std::array<Wide, 3>& v) {
+            return std::array<Wide, 3>{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        };
+        const auto dot_of = [](const std::array<Wide, 3>& u, const std::array<Wide, 3>& v) {
+            return u[0] * v[0] + u[1] * v[1] + u[2] * v[2];
+        };
+        const auto n = cross_of(a, b);
+        std::array<Wide, 3> mixed{};
+        for (int i = 0; i < 3; ++i) {
+            mixed[i] = dot_of(a, a) * b[i] - dot_of(b, b) * a[i];
+        }
+        const auto offset = cross_of(mixed, n);
+        std::array<Wide, 3> centre{}, normal{};
+        for (int i = 0; i < 3; ++i) {
+            centre[i] = p[i] + offset[i] / (2 * dot_of(n, n));
+            normal[i] = n[i] / std::sqrt(dot_of(n, n));
+        }
+        const auto from_centre = [&](const Vec3& x) {
+            std::array<Wide, 3> r{};
+            for (int i = 0; i < 3; ++i) {
+                r[i] = wide(x)[i] - centre[i];
+            }
+            return r;
+        };
+        const Wide radius = std::sqrt(dot_of(from_centre(first), from_centre(first)));
+
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::through_points, first, second, third), GeoStatus::ok);
+        for (const double part : {0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(part);
+            LinePoint point;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(0), line->smin + part * (line->smax - line->smin),
+                                     LineRequest{}, point),
+                      0);
+            const auto r = from_centre(point.point);
+            EXPECT_NEAR(static_cast<double>(std::sqrt(dot_of(r, r)) / radius), 1, arc.tolerance);
+            EXPECT_NEAR(static_cast<double>(dot_of(r, normal) / radius), 0, arc.tolerance);
+        }
+    }
+}
+
 TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     const LineHandle half = testing::new_line();
     ASSERT_EQ(
