@@ -30,10 +30,20 @@ std::vector<QString> weightTexts(const std::vector<double>& weights, std::size_t
     return texts;
 }
 
-/// The characters of the widest weight each column prints: of a plan, or of the sums of a grade's plans as printed.
-std::vector<int> widestWeights(const std::vector<SUM_DIM>& rows, const std::vector<MATERIAL_TYP>& grades,
-                               std::size_t barTypes, const std::string& format) {
+/// The caption of a bar type's column.
+QString diameterCaption(const KoltDiameterSummary& settings, const STAB_TYP& type) {
+    return settings.diameterSign + type.m_Text.trimmed();
+}
+
+/// The characters of the widest text each bar type's column prints: its caption, or a weight of a plan or of the sums
+/// of a grade's plans as printed.
+std::vector<int> widestDiameterTexts(const std::vector<SUM_DIM>& rows, const std::vector<MATERIAL_TYP>& grades,
+                                     const std::vector<STAB_TYP>& types, const KoltDiameterSummary& settings,
+                                     const std::string& format) {
+    const std::size_t barTypes = types.size();
     std::vector<int> widest(barTypes, 0);
+    for (std::size_t at = 0; at < barTypes; ++at)
+        widest[at] = int(diameterCaption(settings, types[at]).size());
     const auto measure = [&](const std::vector<QString>& texts) {
         for (std::size_t at = 0; at < barTypes; ++at)
             widest[at] = std::max(widest[at], int(texts[at].size()));
@@ -73,7 +83,7 @@ int widestPlanText(const std::vector<SUM_DIM>& rows, const std::vector<MATERIAL_
 }
 
 /// The plan column as wide as its setting or as its widest text needs, then a column for each bar type as wide as
-/// its setting or as its widest weight needs.
+/// its setting or as its widest text needs.
 DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, int planCharacters,
                                      const std::vector<int>& widest) {
     DiameterSummaryLayout layout;
@@ -134,7 +144,7 @@ void CKoltDoc::DrawProjectTotalHead(bool closeOnly, DiameterSummaryLayout& layou
     kolt::summary::placeText(*this, settings.planCaption, s, page.g_CurrentY, Align::left);
     koltDxf().g_DxfLayer = DxfLayer::text;
     for (std::size_t at = 0; at + 1 < b.size() && at < m_BarTypes.size(); ++at)
-        kolt::summary::placeText(*this, settings.diameterSign + m_BarTypes[at].m_Text.trimmed(), (b[at] + b[at + 1]) / 2,
+        kolt::summary::placeText(*this, diameterCaption(settings, m_BarTypes[at]), (b[at] + b[at + 1]) / 2,
                                  page.g_CurrentY, Align::centre);
     page.g_CurrentY -= s;
     DrawHorizontalLine(page.g_CurrentY);
@@ -152,7 +162,7 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
         kolt::shellSort(rows, [](const SUM_DIM& a, const SUM_DIM& b) { return a.label > b.label; });
     DiameterSummaryLayout layout =
         diameterLayout(settings, widestPlanText(rows, m_ProjectSteelGrades, settings),
-                       widestWeights(rows, m_ProjectSteelGrades, m_BarTypes.size(), format));
+                       widestDiameterTexts(rows, m_ProjectSteelGrades, m_BarTypes, settings, format));
     const std::vector<int>& b = layout.borders;
     const int a = layout.step;
     page.g_TableWidth = layout.width();

@@ -549,6 +549,31 @@ TEST_F(ProjectTotals, PlanTextsWiderThanThePlanColumnWidenIt) {
     }
 }
 
+// A diameter column narrower than its caption printed the captions over each other and through the column lines
+// ("d =7d =8d =10"). A diameter column is as wide as its caption needs too.
+TEST_F(ProjectTotals, DiameterCaptionsWiderThanTheirColumnsWidenThem) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    setLanguageFileKey("SumDiameterList", "SumDiaDiamLength", "60");
+    setLanguageFileKey("SumDiameterList", "SumDiaChar", "d = ");
+    close("p/a.klt", steelList("PLNR A-1"));
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_captions"));
+    const int page = diameterPage(words);
+    ASSERT_GT(page, 0);
+    const std::vector<PrintedColumnLine> lines = printedColumnLines(folder.filePath("total.pdf"), page);
+    // The captions of the twelve bar types, as their words fall apart at the blank.
+    std::vector<PrintedWord> captions;
+    for (const PrintedWord& word : words)
+        if (word.page == page && word.text.contains(QRegularExpression(QStringLiteral("^(d|=\\d+)$"))))
+            captions.push_back(word);
+    EXPECT_EQ(captions.size(), 24u) << "a \"d\" and a \"=\" with its diameter for each bar type";
+    for (const PrintedWord& caption : captions) {
+        for (const PrintedColumnLine& line : lines) {
+            EXPECT_FALSE(line.crosses(caption)) << "a line at " << line.x << " crosses " << caption.text.toStdString();
+        }
+    }
+}
+
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
