@@ -48,6 +48,15 @@ double station_at(const Interval& domain, double m, int k) {
     return domain.start() + times_power_of_two(along, k);
 }
 
+/// The angle of `to` seen from `from`, also for points farther apart than the largest double in a coordinate: their
+/// offset is then taken of their halves.
+double angle_from(const Point2d& from, const Point2d& to) {
+    if (const Vector2d offset = to - from; std::isfinite(offset.x()) && std::isfinite(offset.y())) {
+        return std::atan2(offset.y(), offset.x());
+    }
+    return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
+}
+
 /// `to - from` scaled near length 1, as `scaled_near_one` gives it, also for points farther apart than the largest
 /// double: the offset is then taken of their halves, and its power of two raised by one.
 ScaledVector<double> scaled_offset(const Point2d& from, const Point2d& to) {
@@ -284,10 +293,8 @@ bool Line2d::getPolygonalApproximation(std::vector<Point2d>& out, double) const 
 
 Arc2d::Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end)
     : m_radius(start.distanceTo(centre)), m_center(centre) {
-    const Vector2d a = start - centre;
-    const Vector2d b = end - centre;
-    m_start_angle = std::atan2(a.y(), a.x());
-    m_end_angle = std::atan2(b.y(), b.x());
+    m_start_angle = angle_from(centre, start);
+    m_end_angle = angle_from(centre, end);
     if (m_start_angle > m_end_angle) {
         m_end_angle += 2 * pi;
     }

@@ -335,6 +335,26 @@ TEST(Arc2d, FindsFeetOnTheArcOrItsEnds) {
     EXPECT_NEAR(d, std::sqrt(5.0) - 1, 1e-12);
 }
 
+TEST(Arc2d, TakesItsEndAngleFromAnEndFartherFromItsCentreThanTheLargestDouble) {
+    // The end's offset from the centre overflowed, and its angle became that of an axis: each of these arcs of
+    // radius 1e308 from the origin came out empty, its end angle its start angle.
+    struct Case {
+        Point2d centre;
+        Point2d end;
+        double start_angle;
+        double end_angle;
+    };
+    for (const Case& c : {Case{{-1e308, 0}, {1.5e308, 1e308}, 0, std::atan(0.4)},
+                          Case{{1e308, 0}, {-1.5e308, -1e308}, pi, pi + std::atan(0.4)},
+                          Case{{0, 1e308}, {1e308, -1.2e308}, -pi / 2, -std::atan(2.2)}}) {
+        SCOPED_TRACE(c.end.x());
+        const Arc2d arc(c.centre, {0, 0}, c.end);
+        EXPECT_EQ(arc.radius(), 1e308);
+        EXPECT_NEAR(arc.start_angle(), c.start_angle, 1e-15);
+        EXPECT_NEAR(arc.end_angle(), c.end_angle, 1e-15);
+    }
+}
+
 TEST(Arc2d, FindsFeetOfPointsFartherFromItsCentreThanTheLargestDouble) {
     // The offset from the centre overflowed: a point at (1e308, 1e308) from an arc about (-1e308, 0) was taken
     // at the angle 0 where it lies at atan(1 / 2), and answered at an infinite distance where it is 1.736e308 from
