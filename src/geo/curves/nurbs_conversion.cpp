@@ -11,6 +11,7 @@
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/curves/point_list.h"
+#include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
@@ -57,8 +58,14 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
     double angle = 0;
     if (length_in_range(chord) >= short_vector && length_in_range(turn) >= short_vector * length_in_range(chord) &&
         end_direction) {
-        // The chord and the start tangent fix the plane; the tangents fix the angle, up to a full turn.
-        normal = turn / length_in_range(turn);
+        // The chord and the start tangent fix the plane, or for an arc of almost a whole turn, whose chord runs
+        // back along the tangent, its end tangents; the tangents fix the angle, up to a full turn.
+        const std::optional<Vec3> by_tangents =
+            segment.type == circular_segments && segment.radius != 0
+                ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1,
+                                         std::abs(segment.du / segment.radius))
+                : std::nullopt;
+        normal = by_tangents.value_or(turn / length_in_range(turn));
         const Vec3 t1 = *end_direction;
         angle = std::atan2(dot(cross(t0, t1), normal), dot(t0, t1));
         if (angle <= 0) {

@@ -3,11 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <numbers>
 #include <optional>
 
 #include "evaluation/line_geometry.h"
+#include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/integration_rules.h"
 #include "qvx/geo/numeric/transition_curves.h"
@@ -30,15 +29,6 @@ constexpr double shortest_chord = 1.0e-6f;
 /// The sine between the start tangent and the chord, times the chord's length where it is longer than 1, below
 /// which an arc does not bend; the z reference then gives its plane.
 constexpr double shortest_normal = 1.0e-6;
-
-/// An arc that turns more than this takes its plane from its end tangents rather than its chord: within a hair
-/// of a whole turn the chord runs back along the start tangent, and its rounding outweighs the angle between them.
-constexpr double chord_plane_turning = 1.5 * std::numbers::pi;
-/// End tangents whose product at length 1 is shorter than this give no plane (those of a whole circle agree).
-constexpr double shortest_tangent_product = 1.0e-14;
-/// The part of the chord across the end tangents' plane that its rounding may give, in units of the roundoff of
-/// the end points' largest coordinate: an arc whose chord leaves the plane by more is placed as stored.
-constexpr double chord_rounding_units = 64;
 
 /// The segment's results in its own frame.
 struct Local {
@@ -82,28 +72,18 @@ void evaluate_cubic(const LineSegment& segment, double station, int order, LineP
     }
 }
 
-/// The normal of an arc of more than `chord_plane_turning` from its end tangents, with the sense of its radius,
-/// or nothing for other segments, tangents that give none and a chord that leaves their plane.
+/// The normal of an arc of almost a whole turn from its end tangents, with the sense of its radius, or nothing
+/// for other segments and where they give none.
 std::optional<Vec3> normal_of_tangents(const LineSegment& segment) {
-    if (segment.type != segment_kind::arc || segment.radius == 0 ||
-        !(std::abs(segment.du / segment.radius) > chord_plane_turning)) {
+    if (segment.type != segment_kind::arc || segment.radius == 0) {
         return std::nullopt;
     }
-    // Beyond a half turn the tangents' product points against the normal the arc turns about.
-    const Vec3 product = cross(at_unit_length(segment.t1), at_unit_length(segment.t0));
-    const double product_length = length_in_range(product);
-    if (!(product_length > shortest_tangent_product) || !std::isfinite(product_length)) {
+    const std::optional<Vec3> normal = normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1,
+                                                              std::abs(segment.du / segment.radius));
+    if (!normal) {
         return std::nullopt;
     }
-    const Vec3 normal = product / product_length;
-    const double largest_coordinate =
-        std::max({std::abs(segment.p0.x), std::abs(segment.p0.y), std::abs(segment.p0.z), std::abs(segment.p1.x),
-                  std::abs(segment.p1.y), std::abs(segment.p1.z)});
-    const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;
-    if (!(std::abs(dot(segment.p1 - segment.p0, normal)) <= rounding)) {
-        return std::nullopt;
-    }
-    return (segment.radius < 0 ? -1.0 : 1.0) * normal;
+    return (segment.radius < 0 ? -1.0 : 1.0) * *normal;
 }
 
 /// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element

@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <numbers>
+#include <optional>
 #include <type_traits>
 
 #include "qvx/geo/numeric/distances.h"
@@ -366,6 +368,39 @@ Vector3<Real> plane_normal_through(const Vector3<Real>& p1, const Vector3<Real>&
         product = cross(at_unit_length(to_next), at_unit_length(to_last));
     }
     return direction_of(product).value_or(product);
+}
+
+namespace {
+
+/// Arcs that turn further take their plane from their end tangents rather than their chord.
+constexpr double chord_plane_turning = 1.5 * std::numbers::pi;
+/// End tangents whose product at length 1 is shorter than this give no plane (those of a whole circle agree).
+constexpr double shortest_tangent_product = 1.0e-14;
+/// The part of the chord across the end tangents' plane that its rounding may give, in units of the roundoff of
+/// the end points' largest coordinate: an arc whose chord leaves the plane by more is no plane arc of them.
+constexpr double chord_rounding_units = 64;
+
+}  // namespace
+
+std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const Vec3& p1, const Vec3& t1,
+                                           double turning) {
+    if (!(turning > chord_plane_turning)) {
+        return std::nullopt;
+    }
+    // Beyond a half turn the tangents' product points against the normal the arc turns about.
+    const Vec3 product = cross(at_unit_length(t1), at_unit_length(t0));
+    const double product_length = length_in_range(product);
+    if (!(product_length > shortest_tangent_product) || !std::isfinite(product_length)) {
+        return std::nullopt;
+    }
+    const Vec3 normal = product / product_length;
+    const double largest_coordinate =
+        std::max({std::abs(p0.x), std::abs(p0.y), std::abs(p0.z), std::abs(p1.x), std::abs(p1.y), std::abs(p1.z)});
+    const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;
+    if (!(std::abs(dot(p1 - p0, normal)) <= rounding)) {
+        return std::nullopt;
+    }
+    return normal;
 }
 
 template Vec3f plane_normal_through(const Vec3f&, const Vec3f&, const Vec3f&);

@@ -212,6 +212,46 @@ TEST(ToNurbs, ConvertsTiltedArcsWhateverTheLengthOfTheirStoredTangents) {
     }
 }
 
+TEST(ToNurbs, ConvertsArcsOfAlmostAWholeTurnOnTheirCircle) {
+    // The plane of an arc was taken from its start tangent and its chord, which within a hair of a whole turn runs
+    // back along the tangent, its rounding far beyond the angle between them: the arc of radius 1e6 about a centre
+    // 2.4e6 out, short of a whole turn by 1e-10, became a curve 1.6e6 radii off its circle, and the same about the
+    // origin short by 1e-11 was left unconverted. The arc about c in the tilted plane of e1 and e2; the tolerance
+    // grows as the chord's rounding over the angle between the end tangents.
+    const Vec3 e1{0.6, 0.8, 0};
+    const Vec3 e2{-0.8 * 0.28, 0.6 * 0.28, 0.96};
+    const Vec3 normal = cross(e1, e2);
+    struct Case {
+        double radius, shortfall, centre, tolerance;
+    };
+    for (const Case& c : {Case{1e6, 1e-10, -3, 1e-4}, Case{1e6, 1e-11, 0, 1e-4}, Case{1.0, 1e-4, 0, 1e-10}}) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.shortfall << " " << c.centre);
+        const double turn = 2 * pi - c.shortfall;
+        const Vec3 centre = c.centre * c.radius * Vec3{1, -1, 2};
+        const LineHandle line = testing::new_line();
+        line->type = line_type::arcs;
+        line->tnorm = normal;
+        LineSegment arc;
+        arc.type = 1;
+        arc.radius = c.radius;
+        arc.p0 = centre + c.radius * e1;
+        arc.t0 = e2;
+        arc.p1 = centre + c.radius * (std::cos(turn) * e1 + std::sin(turn) * e2);
+        arc.t1 = std::cos(turn) * e2 - std::sin(turn) * e1;
+        arc.s1 = arc.du = c.radius * turn;
+        line->geo.push_back(arc);
+        line->smax = arc.s1;
+        QDB_GEO_GLN_TONURBS(*line);
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        for (int i = 0; i <= 40; ++i) {
+            const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * i / 40) - centre;
+            EXPECT_NEAR(length(p), c.radius, c.tolerance * c.radius);
+            EXPECT_NEAR(dot(p, normal), 0, c.tolerance * c.radius);
+        }
+        testing::expect_near(testing::point_at(*line, line->smax), arc.p1, 1e-12 * c.radius);
+    }
+}
+
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
     // Two arcs of lengths 10 and 20 over the stations 100 to 130.
     const LineHandle line = testing::new_line();

@@ -84,6 +84,14 @@ ThreePointCircle<Real> circle_through(const Vector3<Real>& p1, const Vector3<Rea
 template <class Real>
 Vector3<Real> plane_normal_through(const Vector3<Real>& p1, const Vector3<Real>& p2, const Vector3<Real>& p3);
 
+/// The unit normal about which the arc from P0 with tangent T0 to P1 with tangent T1 turns, taken from its end
+/// tangents alone (of any length), for an arc of `turning` radians beyond three quarters of a circle: within a
+/// hair of a whole turn its chord runs back along the start tangent, and the chord's rounding outweighs the angle
+/// between them. Nothing for a smaller arc, tangents all but parallel (a whole circle) or not finite, and a chord
+/// that leaves the tangents' plane by more than its rounding.
+std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const Vec3& p1, const Vec3& t1,
+                                           double turning);
+
 /// The centre and radius of the circle through three points.
 struct CentreAndRadius {
     /// 0; minus the column without a pivot for collinear or coincident points; `centre_status::not_finite` for
