@@ -34,6 +34,31 @@ QVX_QT4_ComboBox* combo_parent(const QWidget* edit) {
     return qobject_cast<QVX_QT4_ComboBox*>(edit->parentWidget());
 }
 
+// `text` without the plus sign of a number it begins with ("+5 mm", " +.5"), else as it stands.
+QString without_plus_sign(const QString& text) {
+    int first = 0;
+    while (first < text.size() && text[first].isSpace())
+        ++first;
+    if (first + 1 >= text.size() || text[first] != '+')
+        return text;
+    const QChar next = text[first + 1];
+    return next.isDigit() || next == '.' || next == ',' ? QString(text).remove(first, 1) : text;
+}
+
+// The units library reads the minus sign of a number but not its plus sign: a unit field reads "+5 mm" as "5 mm",
+// as a plain number field reads "+5".
+class SignedUnitValidator : public qvx::qt::ConversionValidator {
+  public:
+    using ConversionValidator::ConversionValidator;
+
+    bool validate(const QString& text, boost::any& value, const qvx::qt::ValidationFlags& flags) override {
+        return ConversionValidator::validate(without_plus_sign(text), value, flags);
+    }
+    bool validateWhenFinished(const QString& text, boost::any& value, const qvx::qt::ValidationFlags& flags) override {
+        return ConversionValidator::validateWhenFinished(without_plus_sign(text), value, flags);
+    }
+};
+
 }  // namespace
 
 bool QVX_H_LineEdit::checkVal(int kind, double* val, QString* text) {
@@ -63,7 +88,7 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
         return nullptr;
     }
     auto quantities = boost::make_shared<qvx::qt::UnitValidator>(*context, unit);
-    auto validator = std::make_unique<qvx::qt::ConversionValidator>(quantities);
+    auto validator = std::make_unique<SignedUnitValidator>(quantities);
     const auto to_quantity = [context, unit](boost::any& value) {
         if (const auto* stored = boost::any_cast<double>(&value))
             value = IConverter::quantity{unit, context->from_base(unit, *stored, false)};

@@ -1674,15 +1674,20 @@ TEST(TypedLineEdit, ALongUnitListComesBackWhole) {
 }
 
 // A number typed with its plus sign is taken as typed, key by key: the "+" it begins with was refused, though "+5"
-// is a number the field reads, so that "+.5" became ".5" and, in a combo showing an entry, "+5" left the entry.
+// is a number the field reads, so that "+.5" became ".5" and, in a combo showing an entry, "+5" left the entry. A
+// length field, shown in millimetres, refused every such number as none when the input ended.
 TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
     constexpr int real = -3;
     constexpr int integer = 0;
+    constexpr int length = 1001;
+    qvx_set_unitset(7);
     const struct {
         int kind;
         const char* typed;
         double value;
-    } cases[] = {{real, "+5", 5}, {real, "+.5", 0.5}, {real, "+1e1", 10}, {integer, "+7", 7}};
+    } cases[] = {{real, "+5", 5},          {real, "+.5", 0.5},       {real, "+1e1", 10},       {integer, "+7", 7},
+                 {length, "+5", 0.005},    {length, "+.5 m", 0.5},   {length, " +2e3", 2},     {length, "+1e0 m", 1},
+                 {length, "+1/2 m", 0.5}, {length, "+1 1/2 m", 1.5}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const StrLineEdit rec = record(c.kind, 0, 10);
@@ -1709,4 +1714,5 @@ TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
     QTest::keyClicks(field, "+5");
     EXPECT_EQ(combo.currentText(), "+5");
     EXPECT_DOUBLE_EQ(field->getVal(), 5.0);
+    qvx_set_unitset(0);
 }
