@@ -244,23 +244,28 @@ float ownArcLength(const RecordSource& source, const BIEGEPUNKT& start) {
     return length;
 }
 
+/// The chords of an arc or ring drawn as chords, each of a twenty-fourth of a turn or less.
+constexpr std::size_t chordsPerTurn = 24;
+
 /// The chords of an arc as the values of a record make them, which its picture draws a hair apart in single
 /// precision and a variant's own values may make otherwise where they round to the picture's: the length of one of
-/// its first turn, and whether every chord is as long.
+/// its first turn, and whether every chord of that turn is as long.
 struct ArcChords {
     double length = 0;
     bool alike = false;
 };
 
-/// The chords of the half circle of "D3A" on its radius c, each of a twenty-fourth of a turn, and of the arc "67" on
-/// its radius, each of a twenty-fourth of the arc, or of its first turn where it winds further and the chords after
-/// that turn are drawn longer. None for the ring of "E3", which follows its diameter only as drawn.
+/// The chords of the half circle of "D3A" on its radius c and of the ring of "E3" on half its diameter, each of a
+/// twenty-fourth of a turn, where the chords of the ring's overlap beyond its first turn are drawn longer; and of the
+/// arc "67" on its radius, each of a twenty-fourth of the arc, or of its first turn where it winds further and the
+/// chords after that turn are drawn longer.
 std::optional<ArcChords> arcChords(const RecordSource& source) {
-    constexpr double chordsPerArc = 24;
     const BIEGEFORM& shape = *source.input.shape;
     switch (shape.shapeNumber) {
         case sBarWithCircleShape:
             return ArcChords{sBarChordPerRadius * double(source.value(2)), true};
+        case roundStirrupShape:
+            return ArcChords{sBarChordPerRadius * double(source.value(0)) / 2, true};
         case arcShape: {
             const bool ownRadius = source.row != nullptr && shape.flags[1] == variableFlag;
             const double radius = ownRadius ? source.value(1) : shape.values[drawnSlot(shape, 1)];
@@ -268,7 +273,7 @@ std::optional<ArcChords> arcChords(const RecordSource& source) {
                 return std::nullopt;
             const double angle = double(source.value(0)) / radius;
             const double firstTurn = std::min(angle, 2 * std::numbers::pi);
-            return ArcChords{2 * radius * std::sin(firstTurn / chordsPerArc / 2), angle <= 2 * std::numbers::pi};
+            return ArcChords{2 * radius * std::sin(firstTurn / double(chordsPerTurn) / 2), angle <= 2 * std::numbers::pi};
         }
         default:
             return std::nullopt;
@@ -281,11 +286,12 @@ double chordLength(const RecordSource& source, float drawnAs) {
     return chords ? chords->length : drawnAs;
 }
 
-/// The length with which a chord drawn as `drawnAs` is sent: as the values make it where every chord of the arc is as
-/// long, so that they are sent alike where they make a half millimetre, else as drawn.
-float sentChordLength(const RecordSource& source, float drawnAs) {
+/// The length with which chord `index` of the arc, from 0 and drawn as `drawnAs`, is sent: as the values make it
+/// where every chord of the arc's first turn is as long and it is one of them, so that they are sent alike where they
+/// make a half millimetre, else as drawn.
+float sentChordLength(const RecordSource& source, float drawnAs, std::size_t index) {
     const std::optional<ArcChords> chords = arcChords(source);
-    return chords && chords->alike ? float(chords->length) : drawnAs;
+    return chords && chords->alike && index < chordsPerTurn ? float(chords->length) : drawnAs;
 }
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -296,6 +302,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const std::size_t first = hasTwoLegStartHook(shape) ? 2 : 1;
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;
+    std::size_t chords = 0;
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.
@@ -347,7 +354,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (shown)
             length = source.value(*shown);
         if (chord)
-            length = sentChordLength(source, drawnAs);
+            length = sentChordLength(source, drawnAs, chords++);
         if (bvbsMillimetres(length) < 0)
             return Unbendable::belowZero;
         if (!drawn) {

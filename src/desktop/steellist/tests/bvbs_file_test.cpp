@@ -829,17 +829,25 @@ TEST_F(BvbsFile, SendsTheRadiusThatAValueNamesAsWritten) {
 
 // The chords of a half circle of "D3A" are alike, 2 c sin(7.5 degrees) long, but each went as drawn in single precision
 // a hair either side of that: for c 44.0524 mm, chords of 11.49998 mm went as 11 and 12 mm in one bar, and a variant
-// of 44.0522 mm, whose chords are all 11 mm alone, was named beside it. Each is sent as the values make it.
-TEST_F(BvbsFile, SendsTheChordsOfAHalfCircleAllAlikeAsTheRadiusMakesThem) {
+// of 44.0522 mm, whose chords are all 11 mm alone, was named beside it. So did the 24 chords of the ring of an "E3",
+// d sin(7.5 degrees): of 195.363 mm, 25.49999 mm, as 25 and 26, and of 402.2182 mm, 52.50001, with one of 52 among
+// those of 53. Each is sent as the values make it; the chords of a ring's overlap, drawn wider, as drawn.
+TEST_F(BvbsFile, SendsTheChordsOfAHalfCircleOrARingAllAlikeAsTheValuesMakeThem) {
     const QString shape = QStringLiteral("BGFM D3A - - 0.5 0.6 %1 30");
     const struct {
-        const char* c;
+        const char* shape;
         const char* chord;
-    } cases[] = {{"0.0440524", "@l11@"}, {"0.0670363", "@l17@"}};
+        qsizetype count;
+    } cases[] = {
+        {"BGFM D3A - - 0.5 0.6 0.0440524 30", "@l11@", 12},
+        {"BGFM D3A - - 0.5 0.6 0.0670363 30", "@l17@", 12},
+        {"BGFM E3 - - 0.195363 0.1", "@l25@", 24},
+        {"BGFM E3 - - 0.4022182 0.1", "@l53@", 24},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.c);
-        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(shape.arg(QLatin1String(c.c))));
-        EXPECT_EQ(geometryOf(file, "8").count(c.chord), 12) << file.toStdString();
+        SCOPED_TRACE(c.shape);
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 3\n%1\n").arg(QLatin1String(c.shape)));
+        EXPECT_EQ(geometryOf(file, "8").replace("@G", "@").count(c.chord), c.count) << file.toStdString();
     }
     dialogs.messages.clear();
     const QByteArray file = recordsOf(
