@@ -57,6 +57,19 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
+/// `turned`, radians along an arc of `sweep` from its start, brought round the circle by whole turns to within half
+/// a turn of the arc's middle.
+double near_middle_angle(double turned, double sweep) {
+    const double middle = sweep / 2;
+    if (turned > middle + pi) {
+        return turned - 2 * pi * std::ceil((turned - middle - pi) / (2 * pi));
+    }
+    if (turned < middle - pi) {
+        return turned + 2 * pi * std::ceil((middle - pi - turned) / (2 * pi));
+    }
+    return turned;
+}
+
 /// `to - from` scaled near length 1, as `scaled_near_one` gives it, also for points farther apart than the largest
 /// double: the offset is then taken of their halves, and its power of two raised by one.
 ScaledVector<double> scaled_offset(const Point2d& from, const Point2d& to) {
@@ -417,15 +430,17 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
         distance = m_radius;
         return true;
     }
-    // Sense, length and the half-turn test in place, as the line does: a chain's search asks every segment.
+    // Sense, length and the half-turn test in place, as the line does: a chain's search asks every segment. The
+    // point is brought round the circle in angles, as for a radius above 2.9e307 a turn is no station.
     const double sweep = m_end_angle - m_start_angle;
-    double found = (sweep < 0 ? -1.0 : 1.0) * (std::atan2(vy, vx) - m_start_angle) * m_radius;
+    double turned = (sweep < 0 ? -1.0 : 1.0) * (std::atan2(vy, vx) - m_start_angle);
+    if (mode == STANDARD) {
+        turned = near_middle_angle(turned, std::abs(sweep));
+    }
+    double found = turned * m_radius;
     double scaled_distance = std::abs(radial - radius);
     if (mode == STANDARD) {
         const double l = std::abs(sweep) * m_radius;
-        if (std::abs(found - l / 2) > pi * m_radius) {
-            found = nearMiddle(found, l);
-        }
         if (found < 0 || found > l) {
             const double angle = found < 0 ? m_start_angle : m_end_angle;
             found = found < 0 ? 0 : l;

@@ -401,6 +401,23 @@ TEST(Arc2d, FindsFeetOfFarPointsWhoseOffsetsFromItsCentreAreEachInRange) {
     EXPECT_NEAR(d, away, 1e-15 * away);
 }
 
+TEST(Arc2d, FindsTheNearerEndOfAnArcWhoseTurnIsBeyondTheLargestDouble) {
+    // A point's station was brought round the circle by whole turns of 2 pi r, which for a radius above 2.9e307
+    // is beyond the largest double, so that it never was: a point at 200 degrees beside a quarter arc from 0 to
+    // 90 degrees of radius 8e307 got the arc's start, 160 degrees round, and the distance to it, where its end
+    // lies 110 degrees round and nearer.
+    const double radius = 8e307;
+    const Arc2d arc({0, 0}, {radius, 0}, {0, radius});
+    const double angle = 200 * pi / 180;
+    const Point2d point(1e307 * std::cos(angle), 1e307 * std::sin(angle));
+    double s = 0;
+    double d = 0;
+    ASSERT_TRUE(arc.nearest(point, s, d, Curve2d::STANDARD));
+    EXPECT_EQ(s, arc.length());
+    const double away = std::hypot(point.x(), point.y() - radius);
+    EXPECT_NEAR(d, away, 1e-15 * away);
+}
+
 TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
     // The distance went through the squares of its coordinates, which overflowed or vanished: a point 5e200
     // away was infinitely far, and one 1e-200 away on the line. A point 1e306 from a line 1e-4 long, scaled to
