@@ -1,6 +1,7 @@
 #include "checked_ini_format.h"
 
 #include <qvx/qt/save_file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDataStream>
@@ -234,11 +235,14 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
 }
 
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        return QSettings::SettingsMap();
+    // Where the system cannot follow the name to its end (more links than it follows, a file where a folder should
+    // be), no program reads the file, though Qt may still write one at the end of the links: it cannot be read.
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
+        return errno == ENOENT ? std::optional(QSettings::SettingsMap()) : std::nullopt;
     }
     // A named pipe would hold the reader until some program writes it.
-    if (qvx_qt_isThereButNoRegularFile(path)) {
+    if (!S_ISREG(entry.st_mode)) {
         return std::nullopt;
     }
     const std::optional<QString> link = new_link(path);

@@ -616,6 +616,59 @@ TEST(JobCounter, CountsThroughALinkToNothingOnlyWhereItsFileCanBeMade) {
     QFile::remove(settings->fileName());
 }
 
+// A link that the system cannot follow to its end leads to a file no program can read, though the settings may still
+// write one there: behind more links than the system follows, or through a name that is a file where a folder should
+// be (also one written with a "/" after it). Such a run gave the number 1 every time, or waited 2 seconds; it records
+// error 22 at once, and the file holding the counter keeps it.
+TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    struct Link {
+        const char* what;
+        // Makes the links in `folder` from the settings file on to the file `kept`; answers the first of them.
+        std::function<QString(const QDir& folder, const QString& kept)> make;
+    };
+    const Link links[] = {
+        {"more links than the system follows",
+         [](const QDir& folder, const QString& kept) {
+             constexpr int beyond_the_limit = 45;
+             QString next = kept;
+             for (int link = 0; link < beyond_the_limit; ++link) {
+                 const QString name = folder.filePath(QStringLiteral("link%1").arg(link));
+                 QFile::link(next, name);
+                 next = name;
+             }
+             return next;
+         }},
+        {"a file where a folder should be",
+         [](const QDir&, const QString& kept) { return kept + QStringLiteral("/settings.ini"); }},
+        {"a file where a folder should be, named with a \"/\" after it",
+         [](const QDir&, const QString& kept) { return kept + QStringLiteral("/"); }},
+    };
+    for (const auto& [what, make] : links) {
+        SCOPED_TRACE(what);
+        const QTemporaryDir folder;
+        const QString kept = folder.filePath(QStringLiteral("kept.ini"));
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Settings]\nCounter=60\n");
+        file.close();
+        QFile::remove(settings->fileName());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings->fileName()).absolutePath()));
+        ASSERT_TRUE(QFile::link(make(QDir(folder.path()), kept), settings->fileName()));
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(1));
+        EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), QByteArray("[Settings]\nCounter=60\n"));
+        file.close();
+        QFile::remove(settings->fileName());
+    }
+}
+
 // This test program again, as the user "nobody", with `own_folder` for its home and temporary files and its settings
 // below `config_home`, making one generation run and printing its job number, 0 where the run was refused.
 class RunOfNobody : public QProcess {
