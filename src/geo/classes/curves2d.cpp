@@ -314,18 +314,19 @@ Arc2d::Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end)
 }
 
 Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius(std::abs(radius)) {
-    const Vector2d chord = end - start;
-    const double c = chord.length();
-    const Vector2d u = c > 0 ? chord / c : Vector2d(1, 0);  // coinciding ends: an empty arc at them
-    // The centre's distance from the chord, taken of the radius and the chord scaled by a power of two, so that
-    // their squares neither overflow nor vanish; the power is put back exactly.
-    const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, c, 0});
+    // Half the chord, taken of the ends' halves, so that it holds where the chord is beyond the largest double.
+    const Vector2d half = Point2d(end.x() / 2, end.y() / 2) - Point2d(start.x() / 2, start.y() / 2);
+    const double half_length = half.length();
+    const Vector2d u = half_length > 0 ? half / half_length : Vector2d(1, 0);  // coinciding ends: an empty arc
+    // The centre's distance from the chord, taken of the radius and the half chord scaled by a power of two, so
+    // that their squares neither overflow nor vanish; the power is put back exactly.
+    const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, half_length, 0});
     const double h =
-        times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y / 4, 0.0)), sizes.exponent);
+        times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y, 0.0)), sizes.exponent);
     const double g = radius > 0 ? 1.0 : -1.0;
-    m_center = start + chord / 2 + Vector2d(-u.y(), u.x()) * (g * h);
+    m_center = start + half + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);
-    m_end_angle = m_start_angle + 2 * std::atan2(c / 2, h) * g;
+    m_end_angle = m_start_angle + 2 * std::atan2(half_length, h) * g;
 }
 
 Arc2d::Arc2d(const Point2d& start, const Vector2d& direction, double radius, double angle)

@@ -300,6 +300,19 @@ TEST(Arc2d, IsBuiltFromAChordAndARadiusHoweverLarge) {
     }
 }
 
+TEST(Arc2d, IsBuiltFromAChordLongerThanTheLargestDouble) {
+    // The chord from end to end overflowed, and the centre and the angles were not numbers. From (-1e308, 0) to
+    // (1e308, 0) with radius 1.5e308 the centre lies sqrt(1.25) 1e308 left of the chord, and the arc turns
+    // through 2 atan(1 / sqrt(1.25)) from the angle -atan(sqrt(1.25)) seen from it.
+    const double height = std::sqrt(1.25) * 1e308;
+    const Arc2d arc({-1e308, 0}, {1e308, 0}, 1.5e308);
+    EXPECT_EQ(arc.radius(), 1.5e308);
+    EXPECT_NEAR(arc.center().x(), 0, 1e-15 * 1e308);
+    EXPECT_NEAR(arc.center().y(), height, 1e-15 * height);
+    EXPECT_NEAR(arc.start_angle(), pi + std::atan(std::sqrt(1.25)), 1e-15);
+    EXPECT_NEAR(arc.end_angle() - arc.start_angle(), 2 * std::atan(1 / std::sqrt(1.25)), 1e-15);
+}
+
 TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {
     const Arc2d arc({0, 0}, {1, 0}, {0, 1});  // a quarter, middle pi / 4
     Point2d p;
