@@ -108,6 +108,11 @@ bool QVX_H_LineEdit::event(QEvent* event) {
     return handled;
 }
 
+void QVX_H_LineEdit::setReadOnFinish(bool read) {
+    if (state_)
+        state_->readOnFinish = read;
+}
+
 // As `readValCall`, but a field whose window is being hidden (a dialog cancelled or closed) reads without naming what
 // is wrong: the input goes with the window, and a message would come after the user left it.
 void QVX_H_LineEdit::readUnacceptedInput() {

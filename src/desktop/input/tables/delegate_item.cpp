@@ -50,9 +50,6 @@ bool holds_refused_input(const QLineEdit* edit) {
 // Set on an editor's field once the user changes its text (keys, paste, cut), cleared when it shows the cell.
 constexpr char typed_by_user[] = "qvxTypedByUser";
 
-// The text an editor's field showed when it opened on its cell.
-constexpr char opening_text[] = "qvxOpeningText";
-
 void watch_typing(QLineEdit* edit) {
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit] { QVX_H_DelegateItem::markAsTyped(edit); });
 }
@@ -152,17 +149,16 @@ QString QVX_H_DelegateItem::openingText(const QModelIndex& index) const {
 void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index) const {
     showCell(editor, index);
     auto* box = qobject_cast<QComboBox*>(editor);
-    if (QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor)) {
+    if (QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor))
         edit->setProperty(typed_by_user, false);
-        edit->setProperty(opening_text, edit->text());
-    }
 }
 
 // The view takes Return and Tab from an editor whose input is not acceptable and keeps it open, so the field never
 // reads it: it is read here, which names what is wrong. Escape closes the editor and takes its focus, which would make
-// the field name input that is being dropped: it shows the cell's text again first. An editable combo holds the focus
-// for its field and gets the keys; a click elsewhere commits it, which shows the cell again before its field reads,
-// so its input is read here first, without taking the focus back, as a field of its own does.
+// the field name input that is being dropped, also a cell's own value beyond its column's limits: the field reads
+// nothing more. An editable combo holds the focus for its field and gets the keys; a click elsewhere commits it, which
+// shows the cell again before its field reads, so its input is read here first, without taking the focus back, as a
+// field of its own does.
 bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
     auto* box = qobject_cast<QComboBox*>(object);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(box ? box->lineEdit() : object);
@@ -177,7 +173,7 @@ bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
                 edit->readValAndSetFocus(nullptr, false);
                 return true;
             case Qt::Key_Escape:
-                edit->setText(edit->property(opening_text).toString());
+                edit->setReadOnFinish(false);
                 break;
             default:
                 break;

@@ -521,3 +521,58 @@ TEST(InputTableEditors, ANumberBeyondTheLimitsInAnEditableComboCellIsNamedWhenTh
         }
     }
 }
+
+// A cell may hold a value beyond its column's limits, set by the program or read from a file. Its editor opened and
+// left with Escape says nothing and leaves the focus with the table: the field named the value twice as it went,
+// an editable combo's editor stayed open, and the focus was lost.
+TEST(InputTableEditors, ACellBeyondItsLimitsOpenedAndLeftWithEscapeSaysNothing) {
+    StructLineEdit reals = plain_numbers();
+    reals.minVal = 0;
+    reals.maxVal = 10;
+    QVX_H_TableWidget table(1, 4, nullptr, "beyond");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, reals, "r", "", true, true, centred));
+    table.setHorizontalHeaderItem(
+        1, new QVX_H_TwHeaderEditableComboBoxItem(2, reals, {{"A", 11, -99999}}, "e", "", false, true, centred));
+    table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderItem(3, "own", "", true, centred));
+    table.setHorizontalHeaderItem(3, make_header(text_id));
+    table.setLineEditItemValue(0, 1, 12.0);
+    auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
+    table.setItem(0, 1, entry);
+    entry->setVal(-3.0);
+    auto* own = new QVX_H_TwSimpleLineEditItem(reals, 1e6);
+    table.setItem(0, 2, own);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const double held[] = {12.0, -3.0, 1e6};
+    for (int column = 0; column < 3; ++column) {
+        for (const bool returnFirst : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << ", Return first: " << returnFirst);
+            table.setCurrentCell(0, 3);
+            const QModelIndex index = table.model()->index(0, column);
+            table.setCurrentIndex(index);
+            table.edit(index);
+            QWidget* editor = table.indexWidget(index);
+            ASSERT_NE(editor, nullptr);
+            editor->setFocus();
+            QApplication::processEvents();
+            if (returnFirst) {
+                testing::internal::CaptureStdout();
+                QTest::keyClick(editor, Qt::Key_Return);
+                const QString atReturn = QString::fromStdString(testing::internal::GetCapturedStdout());
+                EXPECT_EQ(atReturn.count("Invalid input"), 1) << atReturn.toStdString();
+                EXPECT_EQ(table.indexWidget(index), editor);
+            }
+            testing::internal::CaptureStdout();
+            QTest::keyClick(editor, Qt::Key_Escape);
+            QApplication::processEvents();
+            const QString atEscape = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_EQ(atEscape.count("Invalid input"), 0) << atEscape.toStdString();
+            EXPECT_EQ(table.indexWidget(index), nullptr);
+            EXPECT_EQ(QApplication::focusWidget(), &table);
+            const double value = column == 0 ? table.getLineEditItemValue(0, 1)
+                                 : column == 1 ? entry->getVal()
+                                               : own->getVal();
+            EXPECT_DOUBLE_EQ(value, held[column]);
+        }
+    }
+}

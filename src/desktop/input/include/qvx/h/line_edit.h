@@ -49,6 +49,9 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// Installs a description (a `StrLineEdit` is taken whole, a plain record with default extensions). A
     /// tool tip of blanks becomes `label` and the unit; a null one sets no plain tool tip.
     void set(const StructLineEdit* rec, const QString& tooltip, const QString& label, bool readOnFinish);
+    /// Whether input that the field refuses is read when it is finished with Return or a lost focus, which names
+    /// what is wrong; off, it is left as typed. On unless a constructor or `set` said otherwise.
+    void setReadOnFinish(bool read);
     /// Takes a new description into the installed one and shows its value.
     void updateVal(const StrLineEdit& rec);
 
