@@ -21,16 +21,33 @@
 
 namespace {
 
-// The lock beside the settings file `settings` that keeps programs sharing it from counting at the same moment;
-// nothing where there is no settings file to share. A run that counted without it could write its number back
+// The file that the settings write for `settings`: where its links lead, followed as far as they go, also to a file
+// not made yet.
+QString written_file(const QString& settings) {
+    constexpr int most_links = 128;
+    QFileInfo file(settings);
+    for (int link = 0; link < most_links && file.isSymLink(); ++link)
+        file.setFile(file.symLinkTarget());
+    return file.absoluteFilePath();
+}
+
+// The lock that keeps programs sharing the settings file `settings` from counting at the same moment, beside the
+// file they write, where its links lead: programs whose settings files are links to one file count in it alike.
+// Nothing where there is no settings file to share. A run that counted without it could write its number back
 // late, over the higher ones counted meanwhile, and every number since would be given twice. The system gives
 // the lock up as its holder ends, also one that is killed; the empty lock file stays. A lock file that is a
-// link is not followed, since opening a link to nothing would create the file it names.
+// link is not followed, since opening a link to nothing would create the file it names. Where that file lies in no
+// folder this user may write (one missing, or one that may only be read), no counter can be stored, and no lock is
+// made there.
 std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
-    const QString name = settings + QStringLiteral(".counter.lock");
     QDir().mkpath(QFileInfo(settings).absolutePath());
+    const QString counted_in = written_file(settings);
+    const QFileInfo folder(QFileInfo(counted_in).absolutePath());
+    if (!folder.isDir() || !folder.isWritable())
+        throw qvx_t_parser::JobCounterNotStored(settings);
+    const QString name = counted_in + QStringLiteral(".counter.lock");
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         throw qvx_t_parser::JobCounterLocked(name);
@@ -57,16 +74,6 @@ bool may_replace(const QString& file) {
         return true;
     const uid_t user = ::geteuid();
     return (folder.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || folder.st_uid == user;
-}
-
-// The file that the settings write for `settings`: where its links lead, followed as far as they go, also to a file
-// not made yet.
-QString written_file(const QString& settings) {
-    constexpr int most_links = 128;
-    QFileInfo file(settings);
-    for (int link = 0; link < most_links && file.isSymLink(); ++link)
-        file.setFile(file.symLinkTarget());
-    return file.absoluteFilePath();
 }
 
 // Whether the settings file `settings` can be written now, as the settings first check before they write a change:

@@ -273,12 +273,11 @@ int count_jobs_as_another_program(int runs) {
 }
 
 // The job numbers that `programs` other programs print, each making `runs` generation runs from the same moment,
-// with their settings below `config_home`, after a write the disk had no room for where `full_disk_first`. Empty
-// where one of them failed.
-std::vector<int> numbers_counted_at_once(const QString& config_home, int programs, int runs,
+// with their settings below the folders of `config_homes` in turn, after a write the disk had no room for where
+// `full_disk_first`. Empty where one of them failed.
+std::vector<int> numbers_counted_at_once(const QStringList& config_homes, int programs, int runs,
                                          bool full_disk_first = false) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_home);
     if (full_disk_first)
         environment.insert(QString::fromLatin1(full_disk_variable), QStringLiteral("1"));
     environment.insert(QString::fromLatin1(runs_variable), QString::number(runs));
@@ -286,6 +285,7 @@ std::vector<int> numbers_counted_at_once(const QString& config_home, int program
                        QString::number(QDateTime::currentMSecsSinceEpoch() + 1000));
     std::vector<std::unique_ptr<QProcess>> counters;
     for (int program = 0; program < programs; ++program) {
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_homes[program % config_homes.size()]);
         counters.push_back(std::make_unique<QProcess>());
         counters.back()->setProcessEnvironment(environment);
         // A generation run works in its input's folder, which an earlier test may have removed.
@@ -350,7 +350,7 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[Settings]\nCounter=100\n");
         file.close();
-        const std::vector<int> numbers = numbers_counted_at_once(home, programs, runs, full_disk_first);
+        const std::vector<int> numbers = numbers_counted_at_once({home}, programs, runs, full_disk_first);
         ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
         EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()).size(), programs * runs);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -359,6 +359,39 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
         const std::string lock = QFile::encodeName(shared + QStringLiteral(".counter.lock")).toStdString();
         EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock).has_value());
     }
+}
+
+// Programs whose settings files are links, each in a settings folder of its own, to one shared file (by its whole
+// name, by a relative one, through a second link) count in that file: each run gets a number of its own, and the
+// counter there ends at the last of them.
+TEST(JobCounter, GivesProgramsWhoseSettingsAreLinksToOneFileNumbersOfTheirOwn) {
+    constexpr int programs = 3;
+    constexpr int runs = 25;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    const QTemporaryDir folder;
+    const QDir shared_folder(folder.path());
+    const QString shared = shared_folder.filePath(QStringLiteral("shared.ini"));
+    QFile file(shared);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nCounter=100\n");
+    file.close();
+    ASSERT_TRUE(QFile::link(shared, shared_folder.filePath(QStringLiteral("second.ini"))));
+    const QString leads_to[programs] = {shared, QStringLiteral("shared.ini"), shared_folder.filePath("second.ini")};
+    QStringList homes;
+    for (const QString& target : leads_to) {
+        homes << shared_folder.filePath(QStringLiteral("home%1").arg(homes.size()));
+        const QString link = QDir(homes.back()).filePath(settings_file);
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+        const QString relative = QDir(QFileInfo(link).absolutePath()).relativeFilePath(shared);
+        ASSERT_TRUE(QFile::link(target == QStringLiteral("shared.ini") ? relative : target, link));
+    }
+    const std::vector<int> numbers = numbers_counted_at_once(homes, programs, runs);
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
+    EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()).size(), programs * runs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("Counter=" + QByteArray::number(100 + programs * runs) + "\n"));
 }
 
 // A run waits for the lock while another program holds it, also when it is stopped while it waits (in a debugger,
