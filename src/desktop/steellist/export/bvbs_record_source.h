@@ -2,6 +2,8 @@
 // What a position's BVBS records are made from, the position itself or one of its variable-length rows, and the
 // shapes, flags and angles that the record writing, its bends and its variant comparison share.
 
+#include <quorvex/bvbs_format/as_written.h>
+
 #include <cmath>
 #include <cstddef>
 
@@ -25,6 +27,11 @@ inline constexpr int sBarWithCircleShape = 29;
 /// The chord of a twenty-fourth of a turn per metre of its radius, 2 sin(7.5 degrees), as the half circle of "D3A" is
 /// drawn.
 inline constexpr double sBarChordPerRadius = 0.26105238444010315;
+
+/// A value of the list as it was written, in double precision.
+inline double writtenValue(float value) {
+    return quorvex::bvbs::written_decimal(value);
+}
 /// How far, in degrees, a turn worked out from the drawn points in single precision may lie from the half degree
 /// it is; a turn of two decimals that ends in five lies 0.005 from it.
 inline constexpr float halfDegreeNoise = 0.002f;

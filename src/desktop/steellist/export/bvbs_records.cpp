@@ -263,17 +263,18 @@ std::optional<ArcChords> arcChords(const RecordSource& source) {
     const BIEGEFORM& shape = *source.input.shape;
     switch (shape.shapeNumber) {
         case sBarWithCircleShape:
-            return ArcChords{sBarChordPerRadius * double(source.value(2)), true};
+            return ArcChords{sBarChordPerRadius * writtenValue(source.value(2)), true};
         case roundStirrupShape:
-            return ArcChords{sBarChordPerRadius * double(source.value(0)) / 2, true};
+            return ArcChords{sBarChordPerRadius * writtenValue(source.value(0)) / 2, true};
         case arcShape: {
             const bool ownRadius = source.row != nullptr && shape.flags[1] == variableFlag;
-            const double radius = ownRadius ? source.value(1) : shape.values[drawnSlot(shape, 1)];
+            const double radius = writtenValue(ownRadius ? source.value(1) : shape.values[drawnSlot(shape, 1)]);
             if (radius <= 0)
                 return std::nullopt;
-            const double angle = double(source.value(0)) / radius;
+            const double angle = writtenValue(source.value(0)) / radius;
             const double firstTurn = std::min(angle, 2 * std::numbers::pi);
-            return ArcChords{2 * radius * std::sin(firstTurn / double(chordsPerTurn) / 2), angle <= 2 * std::numbers::pi};
+            return ArcChords{2 * radius * std::sin(firstTurn / double(chordsPerTurn) / 2),
+                             angle <= 2 * std::numbers::pi};
         }
         default:
             return std::nullopt;
@@ -286,12 +287,13 @@ double chordLength(const RecordSource& source, float drawnAs) {
     return chords ? chords->length : drawnAs;
 }
 
-/// The length with which chord `index` of the arc, from 0 and drawn as `drawnAs`, is sent: as the values make it
+/// The millimetres with which chord `index` of the arc, from 0 and drawn as `drawnAs`, is sent: as the values make it
 /// where every chord of the arc's first turn is as long and it is one of them, so that they are sent alike where they
 /// make a half millimetre, else as drawn.
-float sentChordLength(const RecordSource& source, float drawnAs, std::size_t index) {
+int sentChordMillimetres(const RecordSource& source, float drawnAs, std::size_t index) {
     const std::optional<ArcChords> chords = arcChords(source);
-    return chords && chords->alike && index < chordsPerTurn ? float(chords->length) : drawnAs;
+    return chords && chords->alike && index < chordsPerTurn ? computedMillimetres(chords->length)
+                                                            : bvbsMillimetres(drawnAs);
 }
 
 /// Writes a pair of fields for each leg; the reason, with the record left unfinished, where the shape or a variant
@@ -353,9 +355,8 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         length = ownSlope(source, points[k], length);
         if (shown)
             length = source.value(*shown);
-        if (chord)
-            length = sentChordLength(source, drawnAs, chords++);
-        if (bvbsMillimetres(length) < 0)
+        const int millimetres = chord ? sentChordMillimetres(source, drawnAs, chords++) : bvbsMillimetres(length);
+        if (millimetres < 0)
             return Unbendable::belowZero;
         if (!drawn) {
             // The picture leaves out a leg that the first variant gives too short, and the bends around it: a
@@ -371,7 +372,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             return Unbendable::notAsDrawn;
         if (!pending.sendBeforeNextLeg(record))
             return Unbendable::notAsDrawn;
-        record.number_field('l', bvbsMillimetres(length));
+        record.number_field('l', millimetres);
         pending.afterStraight(bend);
     }
     pending.sendAtEnd(record);
@@ -476,11 +477,22 @@ QByteArray latin1Text(const QString& text) {
     return bytes;
 }
 
-int bvbsMillimetres(float metres) {
-    const float millimetres = std::round(quorvex::bvbs::as_written(metres * 1000.0f));
-    if (!(std::fabs(millimetres) < 2147483520.0f))
+namespace {
+
+int fieldMillimetres(double millimetres) {
+    if (!(std::fabs(millimetres) < 2147483520.0))
         throw std::invalid_argument("a length that no BVBS field holds");
     return static_cast<int>(millimetres);
+}
+
+}  // namespace
+
+int bvbsMillimetres(float metres) {
+    return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
+}
+
+int computedMillimetres(double metres) {
+    return fieldMillimetres(std::round(metres * 1000.0));
 }
 
 BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts) {

@@ -100,16 +100,18 @@ int angleSteps(const AngleBend& bend, float degrees) {
 
 /// A leg on which a bend is drawn, and what of it the record sends, in metres per metre of the leg: the radius of
 /// the half circles of "13" and "33", half the leg, and the chords of a twenty-fourth of a turn of the circle of
-/// "D3A" on its radius c.
+/// "D3A" on its radius c, which are sent as the value makes them and rounded as they lie, where a radius is sent as
+/// drawn.
 struct LegBend {
     int shape;
     std::size_t slot;
     double sentPerMetre;
+    bool chords;
 };
 constexpr LegBend legBends[] = {
-    {6, 1, 0.5},
-    {17, 1, 0.5},
-    {sBarWithCircleShape, 2, sBarChordPerRadius},
+    {6, 1, 0.5, false},
+    {17, 1, 0.5, false},
+    {sBarWithCircleShape, 2, sBarChordPerRadius, true},
 };
 
 /// A drawn value in the steps in which the bends that follow it are sent: for an angle, the bend it makes; for a
@@ -127,7 +129,8 @@ int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
     }
     for (const LegBend& bend : legBends) {
         if (bend.shape == shape.shapeNumber && bend.slot == slot)
-            return bvbsMillimetres(float(bend.sentPerMetre * value));
+            return bend.chords ? computedMillimetres(bend.sentPerMetre * writtenValue(value))
+                               : bvbsMillimetres(float(bend.sentPerMetre * value));
     }
     return bvbsMillimetres(value);
 }

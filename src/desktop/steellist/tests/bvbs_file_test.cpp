@@ -307,7 +307,7 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nVAX 1\nVAXL 2 1.0 0.004\nVAXL 3 2.0 0.5\n", shortLeg},
         {"P 8 2 12 2\nBGFM A4 - - 0.4 0.6 1.5 0.6 0.4\nVAX 2\nVAXL 2 2.9 0.005\nVAXL 3 3.5 0.6\n", shortLeg},
         {"N4S ISO\nP 8 2 12 2\nBGFM B1 - - 0.3 0.5\nVAX 1\nVAXL 2 1.0 0\nVAXL 3 2.0 0.3\n", shortLeg},
-        // So is an arc, as long as the variant's own radius or angle makes it: an arc of 1.15 degrees on 0.5 m, 10.04 mm
+        // So is an arc, as long as the variant's own radius or angle makes it: one of 1.15 degrees on 0.5 m, 10.04 mm
         // long, went as the bend of 1 degree that stands for the first's of 1.12, 9.77 mm long, and the reverse; a
         // half circle of a "13" on 10.1 mm as the fold of the first's on 9.9.
         {"P 8 2 12 2\nBGFM E2 - - 0.5 1.12 0.7 0.8\nVAX 2\nVAXL 2 2.0 1.12\nVAXL 3 2.0 1.15\n", shortLeg},
@@ -843,6 +843,10 @@ TEST_F(BvbsFile, SendsTheChordsOfAHalfCircleOrARingAllAlikeAsTheValuesMakeThem) 
         {"BGFM D3A - - 0.5 0.6 0.0670363 30", "@l17@", 12},
         {"BGFM E3 - - 0.195363 0.1", "@l25@", 24},
         {"BGFM E3 - - 0.4022182 0.1", "@l53@", 24},
+        // Worked out from the values, a chord is rounded as it lies: those of 11.499997 mm of a ring of 88.1049 mm,
+        // moved up to the half in single precision, went as 12 mm, and so did those of 17.499996 mm of a "D3A".
+        {"BGFM E3 - - 0.0881049 0.1", "@l11@", 24},
+        {"BGFM D3A - - 0.5 0.6 0.06703634 30", "@l17@", 12},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.shape);
