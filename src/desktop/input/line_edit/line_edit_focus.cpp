@@ -271,6 +271,11 @@ void QVX_H_LineEdit::slotUpdateCompleater(const QString& typed) {
         state_->completer = new QCompleter(new QStringListModel(this), this);
         state_->completer->setCaseSensitivity(Qt::CaseInsensitive);
         setCompleter(state_->completer);
+        // The line edit itself follows the entry chosen with the arrow keys only from its next focus on, once a key
+        // has hidden the offer and shown it renewed (a "#" typed over a selection or pasted): the text would stay
+        // unchosen. The offer is the context, as the line edit drops every link of the offer to it on losing focus.
+        connect(state_->completer, qOverload<const QString&>(&QCompleter::highlighted), state_->completer,
+                [this](const QString& entry) { setText(entry); });
     }
     QCompleter* offer = state_->completer;
     static_cast<QStringListModel*>(offer->model())->setStringList(entries);

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -888,21 +889,34 @@ TEST(TypedLineEdit, OffersTheVariablesOfItsScopeAfterAHash) {
     EXPECT_EQ(offered->stringList(), (QStringList{"2*#A", "2*#H", "2*#B"}));
 }
 
-// Every "#" typed offers the names again, however the last offer ended: the field goes on taking keys.
-TEST(TypedLineEdit, OffersTheVariablesAgainAtEveryHash) {
+namespace {
+
+/// The general scope of the work database holds A = 2 and B = 27; false when they could not be saved.
+bool saveGeneralAAndB() {
     using qvx::h::VariableScopeStore;
-    const qvx::q::testkit::FreshProcess process;
     auto store = VariableScopeStore::multiScope(0);
     store.load();
     store.variables().push_back({VariableScopeStore::generalName(), "", "A", 2.0, 0});
     store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
-    ASSERT_TRUE(store.save());
+    return store.save();
+}
 
-    StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
-    QVX_H_LineEdit field(nullptr, &rec, "f");
+/// Shows the field in the active window with the focus, as the user meets it.
+void focusShown(QVX_H_LineEdit& field) {
     field.show();
     QApplication::setActiveWindow(&field);
     field.setFocus();
+}
+
+}  // namespace
+
+// Every "#" typed offers the names again, however the last offer ended: the field goes on taking keys.
+TEST(TypedLineEdit, OffersTheVariablesAgainAtEveryHash) {
+    const qvx::q::testkit::FreshProcess process;
+    ASSERT_TRUE(saveGeneralAAndB());
+    StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
+    QVX_H_LineEdit field(nullptr, &rec, "f");
+    focusShown(field);
     QTest::keyClicks(&field, "#");
     QTest::keyClick(field.completer()->popup(), Qt::Key_Escape);
     QTest::keyClicks(&field, "A+#");
@@ -925,19 +939,11 @@ TEST(TypedLineEdit, OffersTheVariablesAgainAtEveryHash) {
 // A "#" reached while the last offer is still shown, by keys that delete back to it, offers the names after the text
 // now in the field, never the entries of the text the last offer was made for.
 TEST(TypedLineEdit, OffersTheNamesAfterTheTextNowTypedWhileAnOfferIsShown) {
-    using qvx::h::VariableScopeStore;
     const qvx::q::testkit::FreshProcess process;
-    auto store = VariableScopeStore::multiScope(0);
-    store.load();
-    store.variables().push_back({VariableScopeStore::generalName(), "", "A", 2.0, 0});
-    store.variables().push_back({VariableScopeStore::generalName(), "", "B", 27.0, 0});
-    ASSERT_TRUE(store.save());
-
+    ASSERT_TRUE(saveGeneralAAndB());
     StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
     QVX_H_LineEdit field(nullptr, &rec, "f");
-    field.show();
-    QApplication::setActiveWindow(&field);
-    field.setFocus();
+    focusShown(field);
     QTest::keyClicks(&field, "3*#B+#");
     QAbstractItemView* offer = field.completer()->popup();
     ASSERT_TRUE(offer->isVisible());
@@ -954,6 +960,52 @@ TEST(TypedLineEdit, OffersTheNamesAfterTheTextNowTypedWhileAnOfferIsShown) {
     std::vector<double> read;
     ASSERT_TRUE(field.getValList(&read));
     EXPECT_EQ(read, std::vector<double>{6.0});
+}
+
+// A "#" typed over a selection or pasted while an offer is shown renews the offer, and the arrow keys in it still
+// choose: the entry chosen is the text of the field, and Return takes it without reading the text before it.
+TEST(TypedLineEdit, ChoosesFromAnOfferRenewedByAHashTypedOverASelectionOrPasted) {
+    const qvx::q::testkit::FreshProcess process;
+    ASSERT_TRUE(saveGeneralAAndB());
+    const struct {
+        const char* name;
+        std::function<void(QAbstractItemView*)> hash;
+        const char* offered;
+        double value;
+    } cases[] = {
+        {"typed over a selection",
+         [](QAbstractItemView* offer) {
+             QTest::keyClick(offer, Qt::Key_Home, Qt::ShiftModifier);
+             QTest::keyClicks(offer, "#");
+         },
+         "#B", 27.0},
+        {"pasted",
+         [](QAbstractItemView* offer) {
+             QApplication::clipboard()->setText("+#");
+             QTest::keyClick(offer, Qt::Key_V, Qt::ControlModifier);
+         },
+         "3*#A+#B", 33.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StrLineEdit rec = record(-3, -1000, 1000, qvx::h::bits::formula_input);
+        QVX_H_LineEdit field(nullptr, &rec, "f");
+        focusShown(field);
+        QTest::keyClicks(&field, "3*#A");
+        QAbstractItemView* offer = field.completer()->popup();
+        ASSERT_TRUE(offer->isVisible());
+        c.hash(offer);
+        ASSERT_TRUE(offer->isVisible());
+        QTest::keyClick(offer, Qt::Key_Down);
+        QTest::keyClick(offer, Qt::Key_Down);
+        EXPECT_EQ(field.text(), QString(c.offered));
+        QTest::keyClick(offer, Qt::Key_Return);
+        EXPECT_EQ(field.text(), QString(c.offered));
+        QTest::keyClick(&field, Qt::Key_Return);
+        std::vector<double> read;
+        ASSERT_TRUE(field.getValList(&read));
+        EXPECT_EQ(read, std::vector<double>{c.value});
+    }
 }
 
 // After Return a list or formula field shows the values read in place of the input; what the user types over them
