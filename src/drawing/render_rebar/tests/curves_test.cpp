@@ -168,4 +168,19 @@ TEST(Arcs, AreBuiltThroughTwoPointsOrAboutACentre) {
     EXPECT_NEAR(mirrored.sweep, -pi / 2, 1e-5);
 }
 
+// Both forms keep the radius and centre of an arc far beyond unit scale, where the squares of its chord and
+// radius are beyond the floats.
+TEST(Arcs, AreBuiltAtAnyScale) {
+    for (const float scale : {1e-30f, 1e-20f, 1.0f, 2e19f, 1e30f, 1e37f}) {
+        SCOPED_TRACE(scale);
+        const Arc2d through = v2::arc_through_points<VgGeoTraits>({scale, 0}, {0, scale}, scale);
+        EXPECT_NEAR(through.radius / scale, 1, 1e-6);
+        expect_point({through.center.x / scale, through.center.y / scale}, {1, 1});
+        EXPECT_NEAR(through.sweep, pi / 2, 1e-5);
+        const Arc2d about = v2::arc_about_center<VgGeoTraits>({0, 0}, {scale, 0}, {0, scale});
+        EXPECT_NEAR(about.radius / scale, 1, 1e-6);
+        EXPECT_NEAR(about.sweep, pi / 2, 1e-5);
+    }
+}
+
 }  // namespace

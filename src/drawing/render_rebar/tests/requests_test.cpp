@@ -134,6 +134,25 @@ TEST(RequestResolution, DimensionsTheSharpCornersAndRoundsEveryOtherCorner) {
     EXPECT_THROW(resolve_requests(bad_fillet, group, 0, 1, 0), std::out_of_range);
 }
 
+// A bar drawn far beyond unit scale gets its requested bend as at unit scale, where the squares of its lengths
+// are beyond the floats.
+TEST(RequestResolution, RoundsTheCornersOfABarOfAnyScale) {
+    for (const char* scale : {"1", "2e19", "1e30", "1e37"}) {
+        SCOPED_TRACE(scale);
+        ShapeScriptState state =
+            record(std::string("local s = ") + scale + " line(s) line(s, 90) fillet(0, 1, s / 10)");
+        vg::Group group;
+        const vg::PolyCurve2d rounded = resolve_requests(state, group, 0, 1, 0);
+        ASSERT_EQ(rounded.size(), 3u);
+        const auto& arc = std::get<vg::Arc2d>(rounded.segments[1]);
+        const float s = std::stof(scale);
+        EXPECT_NEAR(arc.radius / s, 0.1, 1e-6);
+        EXPECT_NEAR(arc.center.x / s, 0.9, 1e-6);
+        EXPECT_NEAR(arc.center.y / s, 0.1, 1e-6);
+        EXPECT_NEAR(arc.sweep, std::numbers::pi / 2, 1e-5);
+    }
+}
+
 TEST(RequestResolution, PutsRadialCalloutsOnArcsOnly) {
     ShapeScriptState state = record("line(A) arc(math.pi, 2) radial_dimension(0, 'line') radial_dimension(1, 'R')");
     vg::Group group;

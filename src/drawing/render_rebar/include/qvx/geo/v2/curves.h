@@ -158,7 +158,7 @@ Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::p
     if (u1.x * u2.y - u1.y * u2.x < 0) {
         std::swap(a1, a2);
     }
-    return {c, gs::vg::length(p1 - c), a1, (a2 < a1 ? a2 + two_pi : a2) - a1};
+    return {c, gs::vg::length_in_range(p1 - c), a1, (a2 < a1 ? a2 + two_pi : a2) - a1};
 }
 
 /// The arc from `p1` to `p2` with the signed radius: its centre lies right of p1 -> p2 for a positive one.
@@ -166,7 +166,7 @@ Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::p
 template <class Traits>
 Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits::point_type p2, float radius) {
     const auto d = p2 - p1;
-    const float chord = gs::vg::length(d);
+    const float chord = gs::vg::length_in_range(d);
     const auto h = static_cast<float>(std::sqrt(static_cast<double>(radius) * radius - (chord / 2.0) * (chord / 2.0)));
     const auto u = gs::vg::normalized(d);
     const auto m = p1 + d / 2;
@@ -174,37 +174,63 @@ Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits
     return arc_about_center<Traits>(radius > 0 ? m - h * n : m + h * n, p1, p2);
 }
 
+/// The largest magnitude among the coordinates of the line's end points.
+template <class Traits>
+float largest_coordinate(const Line2d<Traits>& line) {
+    return std::max({std::abs(line.start.x), std::abs(line.start.y), std::abs(line.end.x), std::abs(line.end.y)});
+}
+
+/// Whether products of coordinates up to `largest` may be beyond the floats: their square root is about 1.8e19.
+inline bool beyond_float_products(float largest) {
+    constexpr float largest_in_float_products = 0x1p62f;
+    return !(largest <= largest_in_float_products);
+}
+
+/// The fraction of the way from `p` to `q` at which the line through them crosses the one through `r` and `s`,
+/// formed in `S`; none for (nearly) parallel lines.
+template <class S, class P>
+std::optional<S> crossing_fraction(P p, P q, P r, P s) {
+    const S denom = (S(r.y) - S(s.y)) * (S(q.x) - S(p.x)) - (S(r.x) - S(s.x)) * (S(q.y) - S(p.y));
+    if (std::abs(denom) < S(1e-8f)) {
+        return std::nullopt;
+    }
+    return ((S(r.x) - S(p.x)) * (S(r.y) - S(s.y)) - (S(r.y) - S(p.y)) * (S(r.x) - S(s.x))) / denom;
+}
+
 /// The crossing of the infinite lines through `l` and `m`, none for (nearly) parallel ones.
 template <class Traits>
 std::optional<typename Traits::point_type> intersect_lines(const Line2d<Traits>& l, const Line2d<Traits>& m) {
     const auto p = l.start, q = l.end, r = m.start, s = m.end;
-    const float denom = (r.y - s.y) * (q.x - p.x) - (r.x - s.x) * (q.y - p.y);
-    if (std::abs(denom) < 1e-8f) {
+    const std::optional<float> t = beyond_float_products(std::max(largest_coordinate(l), largest_coordinate(m)))
+                                       ? std::optional<float>(crossing_fraction<double>(p, q, r, s))
+                                       : crossing_fraction<float>(p, q, r, s);
+    if (!t) {
         return std::nullopt;
     }
-    const float t = ((r.x - p.x) * (r.y - s.y) - (r.y - p.y) * (r.x - s.x)) / denom;
-    const auto at = l.evaluate(t * l.length(), true);
+    const auto at = l.evaluate(*t * l.length(), true);
     if (!at.ok) {
         return std::nullopt;
     }
     return at.point;
 }
 
+/// The fraction of `d` from `start` at which the point nearest to `p` lies on the infinite line, formed in `S`.
+template <class S, class P, class V>
+S projected_fraction(P start, V d, P p) {
+    return ((S(p.x) - S(start.x)) * S(d.x) + (S(p.y) - S(start.y)) * S(d.y)) / (S(d.x) * S(d.x) + S(d.y) * S(d.y));
+}
+
 /// The distance of `p` from the segment `line` (from its start for a degenerate one).
 template <class Traits>
 float distance_to_segment(const Line2d<Traits>& line, typename Traits::point_type p) {
     const auto d = line.end - line.start;
-    const float squared = d.x * d.x + d.y * d.y;
-    const float t = squared < 1e-16f
-                        ? 0.0f
-                        : std::clamp(((p.x - line.start.x) * d.x + (p.y - line.start.y) * d.y) / squared, 0.0f, 1.0f);
-    return gs::vg::length(p - (line.start + t * d));
-}
-
-/// The largest magnitude among the coordinates of the line's end points.
-template <class Traits>
-float largest_coordinate(const Line2d<Traits>& line) {
-    return std::max({std::abs(line.start.x), std::abs(line.start.y), std::abs(line.end.x), std::abs(line.end.y)});
+    const bool large = beyond_float_products(std::max({largest_coordinate(line), std::abs(p.x), std::abs(p.y)}));
+    const bool degenerate = large ? gs::vg::length_in_range(d) < 1e-8f : d.x * d.x + d.y * d.y < 1e-16f;
+    const float t = degenerate ? 0.0f
+                               : std::clamp(large ? static_cast<float>(projected_fraction<double>(line.start, d, p))
+                                                  : projected_fraction<float>(line.start, d, p),
+                                            0.0f, 1.0f);
+    return gs::vg::length_in_range(p - (line.start + t * d));
 }
 
 template <class Traits>
