@@ -1,5 +1,6 @@
 #include "job_counter.h"
 
+#include <fcntl.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
@@ -31,6 +32,35 @@ QString written_file(const QString& settings) {
     return file.absoluteFilePath();
 }
 
+// The access to the counter's lock beside the settings file `counted_in`: its owner's, and that of the group and of
+// the others where they may write the settings file, so that every user who may count in it may take the lock, and
+// no user who may not can hold it.
+mode_t lock_access(const QString& counted_in) {
+    mode_t access = S_IRUSR | S_IWUSR;
+    struct stat settings {};
+    if (::stat(QFile::encodeName(counted_in).constData(), &settings) == 0) {
+        if ((settings.st_mode & S_IWGRP) != 0)
+            access |= S_IRGRP | S_IWGRP;
+        if ((settings.st_mode & S_IWOTH) != 0)
+            access |= S_IROTH | S_IWOTH;
+    }
+    return access;
+}
+
+// Makes the lock file `name` where it is missing, and gives one of this user's the access `access`. Where it cannot
+// be opened, taking the lock tells.
+void share_lock_file(const QString& name, mode_t access) {
+    const int descriptor =
+        ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, access);
+    if (descriptor < 0)
+        return;
+    struct stat lock {};
+    if (::fstat(descriptor, &lock) == 0 && S_ISREG(lock.st_mode) && lock.st_uid == ::geteuid() &&
+        (lock.st_mode & 07777) != access)
+        ::fchmod(descriptor, access);
+    ::close(descriptor);
+}
+
 // The lock that keeps programs sharing the settings file `settings` from counting at the same moment, beside the
 // file they write, where its links lead: programs whose settings files are links to one file count in it alike.
 // Nothing where there is no settings file to share. A run that counted without it could write its number back
@@ -51,6 +81,7 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         throw qvx_t_parser::JobCounterLocked(name);
+    share_lock_file(name, lock_access(counted_in));
     std::optional<qvx::os::FileLock> lock;
     try {
         lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(name).toStdString(),

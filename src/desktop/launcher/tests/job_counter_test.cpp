@@ -774,6 +774,46 @@ TEST(JobCounter, RefusesAtOnceToCountInAnotherUsersFileInAStickyFolder) {
     }
 }
 
+// Users who share a settings folder count in a settings file that they may all write, whoever counted there first;
+// the lock keeps them from counting at the same moment. A user who may not write the file is refused.
+TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    // Outside this program's own folders, which no other user may enter.
+    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    const QString others_folder = base.filePath(QStringLiteral("tmp"));
+    const QString config_home = base.filePath(QStringLiteral("config"));
+    const QString shared = QDir(config_home).filePath(settings_file);
+    ASSERT_TRUE(QDir().mkpath(others_folder));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).absolutePath()));
+    for (const QString& path : {base.path(), config_home, QFileInfo(QFileInfo(shared).absolutePath()).absolutePath()})
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(others_folder).constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(shared).absolutePath()).constData(), 0777), 0);
+    for (const auto& [mode, refused] : {std::pair{mode_t{0666}, false}, std::pair{mode_t{0644}, true}}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(shared + QStringLiteral(".counter.lock"));
+        QFile file(shared);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Settings]\nCounter=100\n");
+        file.close();
+        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode), 0);
+        EXPECT_EQ(numbers_counted_at_once({config_home}, 1, 1), std::vector<int>{101});
+        RunOfNobody run(others_folder, config_home);
+        run.start(QCoreApplication::applicationFilePath(), QStringList());
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.readAllStandardOutput().trimmed(), refused ? QByteArray("0") : QByteArray("102"))
+            << run.readAllStandardError().toStdString();
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().contains(refused ? "Counter=101\n" : "Counter=102\n"));
+        file.close();
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
