@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <locale>
+#include <sstream>
 
 #include "line_edit_state.h"
 #include "qvx/h/messages.h"
@@ -185,6 +187,20 @@ std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int c
     const double shown = entry.trimmed().toDouble(&isNumber);
     const double value = shown / (s.usedFak > 0 ? s.usedFak : 1.0);
     return isNumber && std::isfinite(value) ? std::optional(value) : std::nullopt;
+}
+
+bool QVX_H_LineEdit::setWideNumber(const QString& text) {
+    std::istringstream in(text.trimmed().toStdString());
+    in.imbue(std::locale::classic());
+    long double shown = 0;
+    if (!state_ || state_->usedFak <= 0 || !(in >> shown) || !(in >> std::ws).eof())
+        return false;
+    const long double value = shown / state_->usedFak;
+    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)) ||
+        !std::isfinite(static_cast<double>(value)))
+        return false;
+    setVal(static_cast<double>(value));
+    return getErrorState() <= 0;
 }
 
 // A value the unit validator read, held to the field's limits as a typed number is. Beyond a limit a single

@@ -63,7 +63,8 @@ bool enter_into_editor(QWidget& editor, const QString& value) {
     if (!edit) return false;
     edit->setVal(value);
     QVX_H_DelegateItem::markAsTyped(edit);
-    return edit->getErrorState() <= 0;
+    // A cell's own text of a value beyond the doubles in the unit shown, which no field reads typed.
+    return edit->getErrorState() <= 0 || edit->setWideNumber(value);
 }
 
 }  // namespace

@@ -254,3 +254,37 @@ TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
     EXPECT_TRUE(table->selectedIndexes().isEmpty());
     EXPECT_EQ(table->item(0, 1)->checkState(), Qt::Checked);
 }
+
+// A cell shows a length beyond the doubles in millimetres as its number there ("1.7e+311" for 1.7e308 m), which
+// no field reads typed; copied, it pastes back as the length it shows, in a number column and an editable combo
+// one. The paste refused it without a word and the cell kept what it held.
+TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
+    qvx_set_unitset(7);
+    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    QVX_H_TableWidget table(2, 2, nullptr, "lengths");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
+    table.setHorizontalHeaderItem(
+        1, new QVX_H_TwHeaderEditableComboBoxItem(2, lengths, {{"A", 11, -99999}}, "e", "", true, true, centred));
+    auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
+    table.setItem(1, 1, entry);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const double length : {1.7e308, -2.5e306, 1.79769313486231e308, 3e305}) {
+        SCOPED_TRACE(length);
+        table.setLineEditItemValue(0, 1, length);
+        table.setLineEditItemValue(1, 1, 1.0);
+        table.setLineEditItemValue(0, 2, length);
+        entry->setVal(1.0);
+        ASSERT_TRUE(table.item(0, 0)->text().contains("e+3")) << table.item(0, 0)->text().toStdString();
+        table.clearSelection();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+        table.slotCopyExcelSelection();
+        table.clearSelection();
+        table.setCurrentCell(1, 0);
+        QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_NEAR(table.getLineEditItemValue(1, 1), length, std::abs(length) * 1e-14);
+        EXPECT_NEAR(entry->getVal(), length, std::abs(length) * 1e-14);
+        EXPECT_EQ(entry->getCurrentId(), -99999);
+    }
+    qvx_set_unitset(0);
+}
