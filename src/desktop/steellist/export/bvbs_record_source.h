@@ -15,6 +15,8 @@ namespace kolt::bvbs {
 
 /// The kind of a mesh position; every other is a bar.
 inline constexpr int meshKind = 1;
+/// A leg shorter than this is no leg of the bending machine's.
+inline constexpr float shortestLeg = 0.01f;
 // A variant's radius this close to zero counts as none.
 inline constexpr float noRadius = 2.22e-10f;
 /// The segment flag of a value that each variant gives.

@@ -30,8 +30,6 @@ using namespace bvbs;
 using quorvex::bvbs::ChecksumBytes;
 using quorvex::bvbs::RecordText;
 
-// A leg shorter than this is no leg of the bending machine's.
-constexpr float shortestLeg = 0.01f;
 // Mandrels of bars: 4 d below 20 mm, 7 d from there; a mesh without diameter takes this one.
 constexpr float thickBar = 20.0f;
 constexpr int meshMandrelWithoutDiameter = 48;

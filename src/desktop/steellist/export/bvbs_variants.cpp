@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "bending/arc_trace.h"
 #include "export/bvbs_bends.h"
@@ -135,6 +136,25 @@ int sentSteps(const BIEGEFORM& shape, std::size_t slot, float value) {
     return bvbsMillimetres(value);
 }
 
+/// Whether the picture draws an arc too short to send, which turns the leg before it instead.
+bool drawsArcLeftOut(const std::vector<BIEGEPUNKT>& points) {
+    return std::any_of(points.begin(), points.end(),
+                       [](const BIEGEPUNKT& point) { return point.radius != 0 && point.value < shortestLeg; });
+}
+
+/// The bend in whole degrees by which the arc of "E2" of `degrees`, as its picture draws it, turns the leg before it
+/// where it is too short to send.
+int leftOutArcDegrees(float degrees) {
+    return summedDegrees(ArcDegrees(BulgeOfArc(-(degrees * degree))));
+}
+
+/// Whether a variant's value `given` in `slot` of an "E2" whose arc is too short to send bends the leg before it as
+/// the picture's `drawn` does: its angle in whole degrees, and its radius not at all.
+bool turnsAlikeWithoutItsArc(std::size_t slot, float given, float drawn) {
+    constexpr std::size_t angleSlot = 1;
+    return slot != angleSlot || leftOutArcDegrees(given) == leftOutArcDegrees(drawn);
+}
+
 /// Whether a variant's value `given` in `slot` sends the bends that the picture, drawn with `drawn`, sends.
 bool sendsAlike(const BIEGEFORM& shape, std::size_t slot, float given, float drawn) {
     // Each chord of a round stirrup's ring and of its overlap follows the diameter, rounded on its own.
@@ -158,10 +178,14 @@ bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
         return false;
     const BIEGEFORM& shape = *source.input.shape;
+    const bool arcLeftOut = shape.shapeNumber == radiusBendShape && drawsArcLeftOut(*source.input.points);
     for (const DrawnValue& value : drawnValues) {
-        if (value.shape == shape.shapeNumber && shape.flags[value.given] == variableFlag &&
-            !sendsAlike(shape, value.given, source.row->values[value.given],
-                        shape.values[drawnSlot(shape, value.given)]))
+        if (value.shape != shape.shapeNumber || shape.flags[value.given] != variableFlag)
+            continue;
+        const float given = source.row->values[value.given];
+        const float drawn = shape.values[drawnSlot(shape, value.given)];
+        if (arcLeftOut ? !turnsAlikeWithoutItsArc(value.given, given, drawn)
+                       : !sendsAlike(shape, value.given, given, drawn))
             return true;
     }
     for (const DrawnSlope& slope : drawnSlopes) {

@@ -323,6 +323,7 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         // So is the length of an arc, and with it its angle: an arc of 3 m went as one of 1.5.
         {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1\nVAXL 2 1.5 1.5\nVAXL 3 3.0 3.0\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM E2 - - 0.02 20 0.7 0.8\nVAX 2\nVAXL 2 2.0 20\nVAXL 3 2.0 20.6\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 90\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 60\n", offTheShapeLine},
         // Under ISO and BS the angle of a "B2" or "B4" is that of the "31" it is drawn as, and went as the first's.
@@ -392,6 +393,11 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         {"BGFM B4 - - 0.3 0.5 0.3 0.5 135\nVAX 5\nVAXL 2 2.0 135\nVAXL 3 2.0 135.3\n",
          "BGFM B4 - - 0.3 0.5 0.3 0.5 135.3"},
         {"BGFM D3 - - 0.5 0.6 0.7 30\nVAX 4\nVAXL 2 2.0 30\nVAXL 3 2.0 30.3\n", "BGFM D3 - - 0.5 0.6 0.7 30.3"},
+        // An arc of "E2" too short to send turns the leg before it by its angle in whole degrees: one of 20.3 degrees
+        // on 20 mm beside a first of 20, each sent as a bend of 20, was named as of another angle, and so was the
+        // same arc on 21 mm, whose radius is not sent.
+        {"BGFM E2 - - 0.02 20 0.7 0.8\nVAX 2\nVAXL 2 2.0 20\nVAXL 3 2.0 20.3\n", "BGFM E2 - - 0.02 20.3 0.7 0.8"},
+        {"BGFM E2 - - 0.02 20 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.02\nVAXL 3 2.0 0.021\n", "BGFM E2 - - 0.021 20 0.7 0.8"},
         // A round stirrup's overlap adds whole chords of 15 degrees: 0.1 and 0.125 m add one each.
         {"BGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.125\n", "BGFM E3 - - 0.5 0.125"},
         // A leg on which a bend is drawn sends its bend's radius: these of 0.4001 and 0.4009 m both bend on 200.
@@ -408,8 +414,7 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         // The sloped legs of "C2" and "C3" were sent as long as a height or run that the rows give alone, and those
         // of a "B3", which its picture names by no dimension, as long as the first variant's.
         {"BGFM C2 - - 1.0 0.5 0.5 0.8\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.4 0.5\n", "BGFM C2 - - 1.0 0.5 0.5 0.8"},
-        {"BGFM C3 - - 1.0 0.5 0.5 0.8 1.0\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.4 0.5\n",
-         "BGFM C3 - - 1.0 0.5 0.5 0.8 1.0"},
+        {"BGFM C3 - - 1.0 0.5 0.5 0.8 1.0\nVAX 2\nVAXL 2 2.0 0.5\nVAXL 3 2.4 0.5\n", "BGFM C3 - - 1.0 0.5 0.5 0.8 1.0"},
         {"BGFM B3 - - 0.5 0.5 1.0 0.5\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.5 0.5\nVAXL 3 2.3 0.6 0.6 0.6\n",
          "BGFM B3 - - 0.6 0.6 1.0 0.6"},
         {"BGFM B3 SLUR - 0.5 0.4 1.0 0.3 - 0.1 0.15\nVAX 1 2 4\nVAXL 2 2.0 0.5 0.4 0.3\nVAXL 3 2.3 0.75 0.6 0.45\n",
