@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "document/written_file.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
 #include "pgrview/picture_geometry.h"
@@ -18,7 +19,6 @@
 #include "qvx/qt/painter.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
-#include "document/written_file.h"
 
 namespace {
 
@@ -167,8 +167,13 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
     ExportedPictures exported;
     for (std::size_t at = 0; at < pictures.size(); ++at) {
         const PictureFile& file = pictures[at];
-        const bool saved = !(view.document() && view.document()->writesOverKeptFile(file.name)) && kept[at] &&
-                           saveWhole(renderedPicture(view, *file.picture, exportRaster(*file.picture)), file.name);
+        const auto refused = [&] { return view.document() && view.document()->writesOverKeptFile(file.name); };
+        bool saved = false;
+        if (kept[at] && !refused()) {
+            const QImage image = renderedPicture(view, *file.picture, exportRaster(*file.picture));
+            // Another program may have put a link under the name while the picture was drawn.
+            saved = !refused() && saveWhole(image, file.name);
+        }
         if (saved)
             ++exported.saved;
         else

@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
@@ -182,6 +183,41 @@ TEST_F(PictureExport, NoImageIsWrittenOverTheInputOrSettingsFileOfTheDocument) {
     EXPECT_EQ(contents(input), "kept text\n");
     EXPECT_EQ(contents(settings), "kept text\n");
     EXPECT_FALSE(QImage(base("held001.png")).isNull());
+}
+
+/// A view whose drawing of a picture takes so long that another program puts a link under an export's name
+/// meanwhile.
+class LinkedWhileDrawn : public JvxView {
+  public:
+    LinkedWhileDrawn(PgrDoc* document, QString target, QString name)
+        : JvxView(document, nullptr, "linked_jvxview"), target_(std::move(target)), name_(std::move(name)) {}
+    int drawPicture(QVX_QT_Painter& painter, QRectF target, RpqNode* picture, int page, bool keepTarget) override {
+        QFile::link(target_, name_);
+        return JvxView::drawPicture(painter, target, picture, page, keepTarget);
+    }
+
+  private:
+    QString target_;
+    QString name_;
+};
+
+TEST_F(PictureExport, NoImageIsWrittenThroughALinkPutUnderItsNameWhileThePictureIsDrawn) {
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept text\n");
+    }
+    LinkedWhileDrawn linking(&document, input, base("drawn001.png"));
+    linking.initView(nullptr, &print);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(exportPictures(linking, base("drawn.png"), {1, 2}).saved, 1);
+    const std::string messages = testing::internal::GetCapturedStdout();
+    EXPECT_NE(messages.find("This file holds the input data of the document."), std::string::npos) << messages;
+    QFile kept(input);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "kept text\n");
+    EXPECT_FALSE(QImage(base("drawn002.png")).isNull());
 }
 
 // Nor before they are made: a link to either would make it an image, which the document would then read or write
