@@ -32,32 +32,40 @@ QString written_file(const QString& settings) {
     return file.absoluteFilePath();
 }
 
-// The access to the counter's lock beside the settings file `counted_in`: its owner's, and that of the group and of
-// the others where they may write the settings file, so that every user who may count in it may take the lock, and
-// no user who may not can hold it.
-mode_t lock_access(const QString& counted_in) {
+// The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the
+// group and of the others where they may write the settings file, so that every user who may count in it may take
+// the lock, and no user who may not can hold it.
+mode_t lock_access(const struct stat& settings) {
     mode_t access = S_IRUSR | S_IWUSR;
-    struct stat settings {};
-    if (::stat(QFile::encodeName(counted_in).constData(), &settings) == 0) {
-        if ((settings.st_mode & S_IWGRP) != 0)
-            access |= S_IRGRP | S_IWGRP;
-        if ((settings.st_mode & S_IWOTH) != 0)
-            access |= S_IROTH | S_IWOTH;
-    }
+    if ((settings.st_mode & S_IWGRP) != 0)
+        access |= S_IRGRP | S_IWGRP;
+    if ((settings.st_mode & S_IWOTH) != 0)
+        access |= S_IROTH | S_IWOTH;
     return access;
 }
 
-// Makes the lock file `name` where it is missing, and gives one of this user's the access `access`. Where it cannot
-// be opened, taking the lock tells.
-void share_lock_file(const QString& name, mode_t access) {
+// Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives one of this user's
+// the access lock_access() gives. Root gives it the settings file's owner and group, as the settings keep theirs, so
+// that a run of root in another user's settings leaves them a lock they can take. Where the lock file cannot be
+// opened, taking the lock tells.
+void share_lock_file(const QString& name, const QString& counted_in) {
+    struct stat settings {};
+    const bool settings_there = ::stat(QFile::encodeName(counted_in).constData(), &settings) == 0;
+    const mode_t access = settings_there ? lock_access(settings) : S_IRUSR | S_IWUSR;
     const int descriptor =
         ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, access);
     if (descriptor < 0)
         return;
     struct stat lock {};
-    if (::fstat(descriptor, &lock) == 0 && S_ISREG(lock.st_mode) && lock.st_uid == ::geteuid() &&
-        (lock.st_mode & 07777) != access)
-        ::fchmod(descriptor, access);
+    if (::fstat(descriptor, &lock) == 0 && S_ISREG(lock.st_mode)) {
+        const uid_t user = ::geteuid();
+        if (user == 0 && settings_there && (lock.st_uid != settings.st_uid || lock.st_gid != settings.st_gid)) {
+            // Where it fails, the lock stays root's, and that user's runs are refused with its name.
+            [[maybe_unused]] const int given = ::fchown(descriptor, settings.st_uid, settings.st_gid);
+        }
+        if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
+            ::fchmod(descriptor, access);
+    }
     ::close(descriptor);
 }
 
@@ -81,7 +89,7 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         throw qvx_t_parser::JobCounterLocked(name);
-    share_lock_file(name, lock_access(counted_in));
+    share_lock_file(name, counted_in);
     std::optional<qvx::os::FileLock> lock;
     try {
         lock = qvx::os::FileLock::try_acquire_for(QFile::encodeName(name).toStdString(),

@@ -801,6 +801,7 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write("[Settings]\nCounter=100\n");
         file.close();
+        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode), 0);
         EXPECT_EQ(numbers_counted_at_once({config_home}, 1, 1), std::vector<int>{101});
         RunOfNobody run(others_folder, config_home);
@@ -812,6 +813,41 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
         EXPECT_TRUE(file.readAll().contains(refused ? "Counter=101\n" : "Counter=102\n"));
         file.close();
     }
+}
+
+// A run of root in another user's settings (a program started with that user's settings folder) leaves the file
+// theirs: that user's runs count on there, and their programs may still write their settings.
+TEST(JobCounter, LeavesAnotherUsersSettingsTheirsAfterARunOfRoot) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    // Outside this program's own folders, which no other user may enter.
+    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
+    ASSERT_TRUE(base.isValid());
+    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
+    const QString own_folder = base.filePath(QStringLiteral("home"));
+    const QString config_home = base.filePath(QStringLiteral("config"));
+    const QString theirs = QDir(config_home).filePath(settings_file);
+    ASSERT_TRUE(QDir().mkpath(own_folder));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(theirs).absolutePath()));
+    QFile file(theirs);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\nCounter=100\n");
+    file.close();
+    for (const QString& path : {own_folder, config_home, QFileInfo(theirs).absolutePath(),
+                                QFileInfo(QFileInfo(theirs).absolutePath()).absolutePath(), theirs})
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
+    EXPECT_EQ(numbers_counted_at_once({config_home}, 1, 1), std::vector<int>{101});
+    struct stat after {};
+    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &after), 0);
+    EXPECT_EQ(after.st_uid, RunOfNobody::nobody);
+    EXPECT_EQ(after.st_gid, RunOfNobody::nobody);
+    RunOfNobody run(own_folder, config_home);
+    run.start(QCoreApplication::applicationFilePath(), QStringList());
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.readAllStandardOutput().trimmed(), QByteArray("102")) << run.readAllStandardError().toStdString();
 }
 
 }  // namespace
