@@ -56,9 +56,7 @@ int evaluate_straight(const Line& geometry, double station, const GeometryReques
     const double a = geometry.smin;
     const double b = geometry.smax;
     if (std::abs(b - a) > shortest_straight) {
-        for (int axis = 0; axis < 3; ++axis) {
-            result.point[axis] = (segment.p0[axis] * (b - station) + segment.p1[axis] * (station - a)) / (b - a);
-        }
+        result.point = straight_point(segment.p0, segment.p1, a, b, station);
         result.tangent = segment.t0;
     } else {
         result.point = segment.p0;
@@ -145,6 +143,14 @@ int evaluate_nurbs(const Line& geometry, double station, const GeometryRequest& 
 }
 
 }  // namespace
+
+Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, double station) {
+    const double t = (station - a) / (b - a);
+    if (t > 0 && t < 1) {
+        return (start * (b - station) + end * (station - a)) / (b - a);
+    }
+    return t <= 0 ? start + t * (end - start) : end + ((station - b) / (b - a)) * (end - start);
+}
 
 int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
                       LinePoint& result) {

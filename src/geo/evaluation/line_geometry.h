@@ -28,6 +28,12 @@ struct GeometryRequest {
 int evaluate_geometry(const Line& geometry, double station, const GeometryRequest& request, Vec3& up,
                       LinePoint& result);
 
+/// The point at `station` of the straight from `start` at station `a` to `end` at `b` (a != b): the ends weighed
+/// by the stations between them; at the ends and beyond them taken from the nearer end, as there those weights
+/// have opposite signs and cancel what the ends share, far out all of it, and at the ends themselves they are
+/// not always the ends again once rounded.
+Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, double station);
+
 /// Evaluates one segment at `station` with derivatives up to `order` and z reference `up` into `result`'s
 /// point, tangent and second derivative.
 void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "evaluation/line_geometry.h"
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 
@@ -21,17 +22,6 @@ LinePoint evaluated(const Line& item, double station, const LineRequest& request
     LinePoint result;
     QDB_GEO_GAXIS8(view_line(&item), Options(), station, request, result);
     return result;
-}
-
-// The point at `station` of the straight from `start` at station a to `end` at b. At the ends and beyond them it
-// is taken from the nearer end, as there the ends' weights have opposite signs and cancel what the ends share,
-// far out all of it, and at the ends themselves they are not always the ends again once rounded.
-Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, double station) {
-    const double t = (station - a) / (b - a);
-    if (t > 0 && t < 1) {
-        return (start * (b - station) + end * (station - a)) / (b - a);
-    }
-    return t <= 0 ? start + t * (end - start) : end + ((station - b) / (b - a)) * (end - start);
 }
 
 }  // namespace

@@ -68,6 +68,29 @@ TEST_F(LineEvaluation, ClampsExtendsOrPassesStationsOnAStraight) {
     }
 }
 
+TEST_F(LineEvaluation, GivesAStraightsEndsAtItsEndStationsAndItsPointsFarBeyondThemOnIt) {
+    // A level straight 0.95 long 650,000 from the origin over stations 603.1 to 603.41. The points beyond it
+    // are exact rationals rounded once.
+    const Vec3 start{-249858.12, -601279.1, 4.4};
+    const Vec3 end{-249858.99, -601279.5, 4.4};
+    const LineHandle line = line_of(line_type::straight, {straight(start, end, 603.1, 603.41)});
+    EXPECT_EQ(at(*line, 603.1).point, start);
+    EXPECT_EQ(at(*line, 603.41).point, end);
+    EXPECT_EQ(at(*line, 603.41, Options::unclamped).point, end);
+    struct Case {
+        double station;
+        Vec3 point;
+    };
+    for (const Case& c : {Case{603.41 + 1e9, {-2806701471.8786983, -1290923860.220495, 4.4}},
+                          Case{603.1 - 1e9, {2806201754.768698, 1289721301.620495, 4.4}}}) {
+        SCOPED_TRACE(c.station);
+        const LinePoint beyond = at(*line, c.station, Options::unclamped);
+        EXPECT_EQ(code_, 0);
+        expect_near(beyond.point, c.point, 1e-6);
+        EXPECT_EQ(beyond.point.z, 4.4);
+    }
+}
+
 TEST_F(LineEvaluation, SuppressesACoordinateAndLeavesAStraightsTangentUnrepaired) {
     const LineHandle vertical = line_of(line_type::straight, {straight({0, 0, 0}, {0, 0, 5}, 0, 5)});
     const LinePoint result = at(*vertical, 2, 4);
