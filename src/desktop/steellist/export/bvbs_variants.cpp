@@ -81,6 +81,12 @@ constexpr AngleBend angleBends[] = {
     {32, 1, 10.0f, 0.0f, 0},     // "E2": its arc, sent in tenths of a degree; one a turn longer is another arc
 };
 
+/// The angle in degrees, clockwise positive, with which the picture draws an arc of "E2" of `degrees`: through its
+/// bulge, a hair from the value.
+float drawnArcDegrees(float degrees) {
+    return ArcDegrees(BulgeOfArc(-(degrees * degree)));
+}
+
 /// The bend that `bend` makes of the angle `degrees`, in its steps, within one turn where a turn more is the same.
 /// The bend is brought within a half turn either way and rounded as the bend sent is: a "D3" of 751 degrees bends by
 /// -285.5, which is 74.5 and sent as 75, as the same bar of 31 degrees is, and a "B4" of 134.4988 by 44.4988, which
@@ -90,7 +96,7 @@ constexpr AngleBend angleBends[] = {
 int angleSteps(const AngleBend& bend, float degrees) {
     const double steps = double(bend.perDegree * degrees + bend.offset);
     if (bend.stepsPerTurn == 0) {
-        const float drawn = ArcDegrees(BulgeOfArc(-(degrees * degree)));
+        const float drawn = drawnArcDegrees(degrees);
         return roundToInt(std::nearbyint(double(bend.perDegree) * double(drawn) + double(bend.offset)));
     }
     const double turn = bend.stepsPerTurn;
@@ -145,7 +151,7 @@ bool drawsArcLeftOut(const std::vector<BIEGEPUNKT>& points) {
 /// The bend in whole degrees by which the arc of "E2" of `degrees`, as its picture draws it, turns the leg before it
 /// where it is too short to send.
 int leftOutArcDegrees(float degrees) {
-    return summedDegrees(ArcDegrees(BulgeOfArc(-(degrees * degree))));
+    return summedDegrees(drawnArcDegrees(degrees));
 }
 
 /// Whether a variant's value `given` in `slot` of an "E2" whose arc is too short to send bends the leg before it as
