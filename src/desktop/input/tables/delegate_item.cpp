@@ -2,7 +2,6 @@
 
 #include <qvx/qt/combo_box.h>
 
-#include <QCompleter>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -59,6 +58,13 @@ void watch_typing(QLineEdit* edit) {
 /// that rounded number back would change a cell nobody edited (1 m shown as 3.28 ft would become 0.999744 m).
 bool holds_typed_input(const QLineEdit* edit, const QString& opening) {
     return edit && edit->property(typed_by_user).toBool() && !holds_refused_input(edit) && edit->text() != opening;
+}
+
+bool is_return(const QEvent* event) {
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const int key = static_cast<const QKeyEvent*>(event)->key();
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
 // Whether the focus leaves an editor for another widget of its window: not for a popup (its own list, a menu) or
@@ -162,6 +168,10 @@ void QVX_H_DelegateItem::setEditorData(QWidget* editor, const QModelIndex& index
 bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
     auto* box = qobject_cast<QComboBox*>(object);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(box ? box->lineEdit() : object);
+    // Return completes a combo's selected text to the completer's entry, which sees typing only: a text the user
+    // did not type would become the first entry, or one that begins with it ("0" would become "0.5").
+    if (box && edit && is_return(event) && !edit->property(typed_by_user).toBool())
+        edit->deselect();
     if (!edit || edit->hasAcceptableInput())
         return QItemDelegate::eventFilter(object, event);
     if (event->type() == QEvent::KeyPress) {
@@ -210,10 +220,6 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             else if (!box->lineEdit())
                 box->setCurrentIndex(-1);
             if (box->lineEdit()) box->lineEdit()->selectAll();
-            // The completer sees typing only: left without a prefix, Return completed the text shown to the first
-            // entry, and the cell took it.
-            if (box->lineEdit() && box->completer())
-                box->completer()->setCompletionPrefix(box->lineEdit()->text());
             return;
         }
         auto* edit = qobject_cast<QVX_H_LineEdit*>(editor);

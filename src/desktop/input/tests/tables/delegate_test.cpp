@@ -418,7 +418,10 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
                     edit = box->lineEdit();
                 ASSERT_NE(qobject_cast<QVX_H_LineEdit*>(edit), nullptr);
                 EXPECT_LE(qobject_cast<QVX_H_LineEdit*>(edit)->getErrorState(), 0) << edit->text().toStdString();
-                QTest::keyClick(edit, key);
+                // A combo holds the focus for its field and gets the keys.
+                QWidget* editor = table.indexWidget(index);
+                editor->setFocus();
+                QTest::keyClick(editor, key);
                 QApplication::processEvents();
                 const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
                 EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
@@ -437,12 +440,13 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
 }
 
 // An editable combo cell holding a free number, opened and left with Return untouched, keeps its number: the combo's
-// completer, which had seen no typing, completed the text to the first entry and the cell took it.
+// completer, which had seen no typing, completed the text to the first entry, or to one beginning with it ("0" to
+// "0.5"), and the cell took it.
 TEST(InputTableEditors, AFreeNumberInAnEditableComboCellStaysAtReturn) {
     QVX_H_TableWidget table(1, 2, nullptr, "free");
-    table.setHorizontalHeaderItem(
-        0, new QVX_H_TwHeaderEditableComboBoxItem(14, plain_numbers(), {{"A", 11, -99999}, {"B", 12, -99999}}, "e", "",
-                                                  false, true, centred));
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderEditableComboBoxItem(
+                                         14, plain_numbers(), {{"A", 11, -99999}, {"B", 12, -99999}, {"0.5", 13, -99999}},
+                                         "e", "", false, true, centred));
     table.setHorizontalHeaderItem(1, make_header(text_id));
     auto* cell = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(0));
     table.setItem(0, 0, cell);
@@ -453,7 +457,8 @@ TEST(InputTableEditors, AFreeNumberInAnEditableComboCellStaysAtReturn) {
         cell->setVal(number);
         auto* box = open_editor<QComboBox>(table, 0, 0, "combodelegate");
         ASSERT_NE(box, nullptr);
-        QTest::keyClick(box->lineEdit(), Qt::Key_Return);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);  // the combo holds the focus for its field and gets the keys
         QApplication::processEvents();
         EXPECT_EQ(cell->getCurrentId(), -99999) << cell->text().toStdString();
         EXPECT_DOUBLE_EQ(cell->getVal(), number);
