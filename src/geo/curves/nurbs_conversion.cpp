@@ -63,7 +63,8 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         const std::optional<Vec3> by_tangents =
             segment.type == circular_segments && segment.radius != 0
                 ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1,
-                                         std::abs(segment.du / segment.radius))
+                                         std::abs(segment.du / segment.radius),
+                                         (segment.radius < 0 ? -1.0 : 1.0) * line_normal)
                 : std::nullopt;
         normal = by_tangents.value_or(turn / length_in_range(turn));
         const Vec3 t1 = *end_direction;

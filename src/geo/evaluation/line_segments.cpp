@@ -72,23 +72,24 @@ void evaluate_cubic(const LineSegment& segment, double station, int order, LineP
     }
 }
 
-/// The normal of an arc of almost a whole turn from its end tangents, with the sense of its radius, or nothing
-/// for other segments and where they give none.
-std::optional<Vec3> normal_of_tangents(const LineSegment& segment) {
+/// The normal of an arc of almost a whole turn from its end tangents, or the line's normal `up` where they agree
+/// too closely to give one, with the sense of its radius; nothing for other segments and where neither serves.
+std::optional<Vec3> normal_of_tangents(const LineSegment& segment, const Vec3& up) {
     if (segment.type != segment_kind::arc || segment.radius == 0) {
         return std::nullopt;
     }
+    const double sense = segment.radius < 0 ? -1.0 : 1.0;
     const std::optional<Vec3> normal = normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1,
-                                                              std::abs(segment.du / segment.radius));
+                                                              std::abs(segment.du / segment.radius), sense * up);
     if (!normal) {
         return std::nullopt;
     }
-    return (segment.radius < 0 ? -1.0 : 1.0) * *normal;
+    return sense * *normal;
 }
 
 /// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element
-/// the z reference, the chord made horizontal); for an arc of almost a whole turn that its chord would place,
-/// x along its start tangent and z along the normal of its end tangents.
+/// the z reference, the chord made horizontal); for an arc of almost a whole turn, whose chord runs back along its
+/// start tangent, x along that tangent and z along the normal of its end tangents or of the line.
 Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     const Vec3 chord = segment.p1 - segment.p0;
     // The start tangent counts by its direction alone: one stored shorter than the shortest chord would
@@ -101,6 +102,9 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
             x_source = x_source - dot(x_source, up) / up_squared * up;
         }
     } else {
+        if (const std::optional<Vec3> by_tangents = normal_of_tangents(segment, up)) {
+            return QVX_FLIB_GSET_TGXUP8(at_unit_length(segment.t0), *by_tangents);
+        }
         // The normal is taken of the start tangent at length 1, and a chord shorter than 1 counts by its direction,
         // so that neither the length the tangent is stored with nor the shortness of an arc decides whether it
         // bends: as stored, their product vanished for a short tangent or arc and laid it in the reference plane.
@@ -110,9 +114,6 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
         const double normal_length = length_in_range(normal);
         const double least = shortest_normal * std::min(1.0, length_in_range(x_source));
         if (normal_length > least && std::isfinite(normal_length)) {
-            if (const std::optional<Vec3> by_tangents = normal_of_tangents(segment)) {
-                return QVX_FLIB_GSET_TGXUP8(at_unit_length(segment.t0), *by_tangents);
-            }
             z_source = normal / normal_length;
         }
     }

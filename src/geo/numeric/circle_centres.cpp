@@ -376,24 +376,51 @@ namespace {
 constexpr double chord_plane_turning = 1.5 * std::numbers::pi;
 /// End tangents whose product at length 1 is shorter than this give no plane (those of a whole circle agree).
 constexpr double shortest_tangent_product = 1.0e-14;
+/// Tangents whose cosine with a reference normal is larger than this do not lie in its plane.
+constexpr double largest_reference_cosine = 1.0e-6;
+/// The angle by which the rounding of unit tangents may turn their product, in units of the roundoff over the
+/// product's length.
+constexpr double tangent_rounding_units = 4;
 /// The part of the chord across the end tangents' plane that its rounding may give, in units of the roundoff of
 /// the end points' largest coordinate: an arc whose chord leaves the plane by more is no plane arc of them.
 constexpr double chord_rounding_units = 64;
 
+/// The normal of the plane of end tangents at length 1: `reference` at length 1 where both lie in its plane more
+/// closely than the rounding of their product leaves its direction, else their product where it is long enough to
+/// give one.
+std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, const Vec3& reference) {
+    // Beyond a half turn the tangents' product points against the normal the arc turns about.
+    const Vec3 product = cross(t1, t0);
+    const double product_length = length_in_range(product);
+    if (!std::isfinite(product_length)) {
+        return std::nullopt;
+    }
+    const double product_uncertainty = tangent_rounding_units * std::numeric_limits<double>::epsilon() / product_length;
+    const double fit = std::min(largest_reference_cosine, product_uncertainty);
+    const bool product_serves = product_length > shortest_tangent_product;
+    const std::optional<Vec3> normal = direction_of(reference);
+    if (normal && std::abs(dot(t0, *normal)) < fit && std::abs(dot(t1, *normal)) < fit) {
+        // A product that gives a plane still gives its sense.
+        return product_serves && dot(product, *normal) < 0 ? -1.0 * *normal : *normal;
+    }
+    if (product_serves) {
+        return product / product_length;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const Vec3& p1, const Vec3& t1,
-                                           double turning) {
+                                           double turning, const Vec3& reference) {
     if (!(turning > chord_plane_turning)) {
         return std::nullopt;
     }
-    // Beyond a half turn the tangents' product points against the normal the arc turns about.
-    const Vec3 product = cross(at_unit_length(t1), at_unit_length(t0));
-    const double product_length = length_in_range(product);
-    if (!(product_length > shortest_tangent_product) || !std::isfinite(product_length)) {
+    const std::optional<Vec3> plane = plane_of_tangents(at_unit_length(t0), at_unit_length(t1), reference);
+    if (!plane) {
         return std::nullopt;
     }
-    const Vec3 normal = product / product_length;
+    const Vec3 normal = *plane;
     const double largest_coordinate =
         std::max({std::abs(p0.x), std::abs(p0.y), std::abs(p0.z), std::abs(p1.x), std::abs(p1.y), std::abs(p1.z)});
     const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;

@@ -210,22 +210,30 @@ TEST(ArcSetUp, LaysAnArcOfAlmostAWholeTurnThroughThreePointsInTheirPlane) {
 TEST(ArcSetUp, EvaluatesAnArcOfAlmostAWholeTurnOnItsCircleWhateverItsSize) {
     // The plane of an arc was taken from its start tangent and its chord, which for an arc within a hair of a
     // whole turn runs back along the tangent, its rounding far beyond the angle between them: the arc of radius
-    // 1e6 short of a whole turn by 1e-10 ran 1.4 radii out of its plane, and arcs short by 1e-4 3e-8 radii. The
-    // arc in the tilted plane of the orthonormal e1, e2 from 0 through `part` of its angle to its angle; the
-    // circle through the three points as they are rounded, in long double, is the oracle. The tolerance grows
-    // as the inverse of the shortfall, the angle between the end tangents.
+    // 1e6 short of a whole turn by 1e-10 ran 1.4 radii out of its plane, and arcs short by 1e-4 3e-8 radii; arcs
+    // whose chord was too short to give a plane with the start tangent, or whose end tangents were too nearly
+    // parallel to give one, still ran up to 6e-8 and 1.5 radii out of it. The arc in the tilted plane of the
+    // orthonormal e1, e2 from 0 through `part` of its angle to its angle, turning in the `sense` of e1 to e2,
+    // about a centre `out` radii from the origin; the circle through the three points as they are rounded, in long
+    // double, is the oracle. The tolerance grows as the inverse of the shortfall where the end tangents alone
+    // could give the plane; arcs nearer a whole turn lie in the plane of the line's normal.
     using Wide = long double;
     const auto wide = [](const Vec3& v) { return std::array<Wide, 3>{v.x, v.y, v.z}; };
     const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
     const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
     struct Case {
         double radius, shortfall, part, tolerance;
+        double sense = 1;
+        double out = 1;
     };
-    for (const Case& arc : {Case{1e6, 1e-10, 0.03, 1e-5}, Case{1e6, 1e-11, 0.97, 1e-4}, Case{1e3, 1e-4, 0.37, 1e-10},
-                            Case{1.0, 1e-4, 0.03, 1e-10}}) {
-        SCOPED_TRACE(::testing::Message() << arc.radius << " " << arc.shortfall << " " << arc.part);
-        const double angle = 2 * pi - arc.shortfall;
-        const Vec3 c = arc.radius * Vec3{1, -1, 2};
+    for (const Case& arc :
+         {Case{1e6, 1e-10, 0.03, 1e-5}, Case{1e6, 1e-11, 0.97, 1e-4}, Case{1e3, 1e-4, 0.37, 1e-10},
+          Case{1.0, 1e-4, 0.03, 1e-10}, Case{1e3, 1e-8, 0.5, 1e-12, -1, 3}, Case{1e6, 1e-8, 0.97, 1e-12, 1, 0},
+          Case{1e8, 1e-14, 0.97, 1e-12, -1, 0}, Case{1e8, 1e-14, 0.03, 1e-12, -1, 0}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << arc.radius << " " << arc.shortfall << " " << arc.part << " " << arc.sense << " " << arc.out);
+        const double angle = arc.sense * (2 * pi - arc.shortfall);
+        const Vec3 c = arc.out * arc.radius * Vec3{1, -1, 2};
         const auto at = [&](double part) {
             return c + arc.radius * (std::cos(part * angle) * e1 + std::sin(part * angle) * e2);
         };

@@ -87,10 +87,13 @@ Vector3<Real> plane_normal_through(const Vector3<Real>& p1, const Vector3<Real>&
 /// The unit normal about which the arc from P0 with tangent T0 to P1 with tangent T1 turns, taken from its end
 /// tangents alone (of any length), for an arc of `turning` radians beyond three quarters of a circle: within a
 /// hair of a whole turn its chord runs back along the start tangent, and the chord's rounding outweighs the angle
-/// between them. Nothing for a smaller arc, tangents all but parallel (a whole circle) or not finite, and a chord
-/// that leaves the tangents' plane by more than its rounding.
+/// between them. `reference` (the turning normal the arc is stored with, of any length) is taken instead, at length
+/// 1, where both tangents lie in its plane more closely than their rounding leaves their product's direction: for
+/// an arc within 1e-12 of a whole turn the tangents alone leave its plane uncertain by a thousandth.
+/// Nothing for a smaller arc, tangents that are not finite or give no plane, and a chord that leaves the plane by
+/// more than its rounding.
 std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const Vec3& p1, const Vec3& t1,
-                                           double turning);
+                                           double turning, const Vec3& reference);
 
 /// The centre and radius of the circle through three points.
 struct CentreAndRadius {
