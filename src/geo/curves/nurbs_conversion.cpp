@@ -72,7 +72,9 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
         }
-        radius = length_in_range(chord) / (2 * std::sin(angle / 2));
+        // The chord of almost a whole turn is too short for its rounding to leave the radius; the stored one gives
+        // the circle the arc is evaluated on.
+        radius = by_tangents ? std::abs(segment.radius) : length_in_range(chord) / (2 * std::sin(angle / 2));
     } else {
         // A closed circle: the signed radius turns about `tnorm`, through the angle of its length.
         if (segment.radius == 0 || length_in_range(line_normal) < short_vector) {

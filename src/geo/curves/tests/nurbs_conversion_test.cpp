@@ -216,15 +216,19 @@ TEST(ToNurbs, ConvertsArcsOfAlmostAWholeTurnOnTheirCircle) {
     // The plane of an arc was taken from its start tangent and its chord, which within a hair of a whole turn runs
     // back along the tangent, its rounding far beyond the angle between them: the arc of radius 1e6 about a centre
     // 2.4e6 out, short of a whole turn by 1e-10, became a curve 1.6e6 radii off its circle, and the same about the
-    // origin short by 1e-11 was left unconverted. The arc about c in the tilted plane of e1 and e2; the tolerance
-    // grows as the chord's rounding over the angle between the end tangents.
+    // origin short by 1e-11 was left unconverted; its radius was taken of the chord, which left the arc of radius 1e6
+    // short by 1e-12 6.4e-5 radii off, and that of 1e9 short by 2e-15 4 %. The arc about c in the tilted plane of e1
+    // and e2; the tolerance grows as the chord's rounding over the angle between the end tangents where the plane
+    // is the tangents' alone; arcs nearer a whole turn lie in the plane of the line's normal, on their radius.
     const Vec3 e1{0.6, 0.8, 0};
     const Vec3 e2{-0.8 * 0.28, 0.6 * 0.28, 0.96};
     const Vec3 normal = cross(e1, e2);
     struct Case {
         double radius, shortfall, centre, tolerance;
     };
-    for (const Case& c : {Case{1e6, 1e-10, -3, 1e-4}, Case{1e6, 1e-11, 0, 1e-4}, Case{1.0, 1e-4, 0, 1e-10}}) {
+    for (const Case& c :
+         {Case{1e6, 1e-10, -3, 1e-4}, Case{1e6, 1e-11, 0, 1e-4}, Case{1.0, 1e-4, 0, 1e-10}, Case{1e6, 1e-12, 0, 1e-12},
+          Case{3e8, 5e-15, 0, 1e-12}, Case{1e9, 2e-15, 1, 1e-12}, Case{1e8, 3e-14, 0, 1e-12}}) {
         SCOPED_TRACE(::testing::Message() << c.radius << " " << c.shortfall << " " << c.centre);
         const double turn = 2 * pi - c.shortfall;
         const Vec3 centre = c.centre * c.radius * Vec3{1, -1, 2};
