@@ -74,8 +74,9 @@ std::optional<QString> own_name(const QString& path) {
     return root + QFileInfo(path).absoluteFilePath();
 }
 
-/// A link to the file `path` beside it, under a fresh name, which no settings object has read before; left for the
-/// caller to remove. It leads to the file by its name alone, so that it takes no room for a longer path.
+/// A link to the file `path`, made beside it under a fresh name that no settings object has read before; left for the
+/// caller to remove. The link holds the file's name alone, which is enough beside it: a link that short is kept in
+/// its own entry on most file systems, so it can still be made on a full disk.
 std::optional<QString> new_link(const QString& path) {
     constexpr int tries = 8;
     const QFileInfo file(path);
@@ -93,15 +94,12 @@ std::optional<QString> new_link(const QString& path) {
     return std::nullopt;
 }
 
-/// What Qt's INI reader makes of the file `path`, read where it lies, so that it takes no room on the disk.
-/// Qt reads on past a line it cannot make sense of (a section without its "]"), and so does this. Nothing when the
-/// file could not be reached under a name of its own or could not be read.
-std::optional<QSettings::SettingsMap> parsed(const QString& path) {
-    const std::optional<QString> name = own_name(path);
-    if (!name) {
-        return std::nullopt;
-    }
-    const QSettings reader(*name, QSettings::IniFormat);
+/// What Qt's INI reader makes of the file `name`, read where it lies, so that it takes no room on the disk. Qt reads
+/// on past a line it cannot make sense of (a section without its "]"), and so does this. Qt gives back what it read
+/// before for a name it has read, where the file's length and time are unchanged, so `name` must be one that no
+/// settings object uses. Nothing when the file could not be read.
+std::optional<QSettings::SettingsMap> read_under(const QString& name) {
+    const QSettings reader(name, QSettings::IniFormat);
     QSettings::SettingsMap values;
     for (const QString& key : reader.allKeys()) {
         values.insert(key, reader.value(key));
@@ -110,6 +108,16 @@ std::optional<QSettings::SettingsMap> parsed(const QString& path) {
         return std::nullopt;
     }
     return values;
+}
+
+/// What Qt's INI reader makes of the file `path`, read under its own name (see own_name). Nothing when the file
+/// could not be reached so or could not be read.
+std::optional<QSettings::SettingsMap> parsed(const QString& path) {
+    const std::optional<QString> name = own_name(path);
+    if (!name) {
+        return std::nullopt;
+    }
+    return read_under(*name);
 }
 
 QByteArray streamed(const QVariant& value) {
@@ -163,6 +171,7 @@ std::optional<QByteArray> ini_text(const QString& target, const QSettings::Setti
     }
     std::optional<QByteArray> text;
     if (written) {
+        // Read under a name of its own: under the draft's, Qt gives back what the writer meant to write.
         const std::optional<QSettings::SettingsMap> read = parsed(*draft);
         QFile file(*draft);
         if (read && same_values(*read, values) && file.open(QIODevice::ReadOnly)) {
@@ -251,8 +260,9 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
 }
 
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path) {
-    // Where the system cannot follow the name to its end (more links than it follows, a file where a folder should
-    // be), no program reads the file, though Qt may still write one at the end of the links: it cannot be read.
+    // No file at all holds no settings. Where the system cannot follow the name to its end (more links than it
+    // follows, a file where a folder should be), no program reads the file, though Qt may still write one at the end
+    // of the links: it cannot be read.
     struct stat entry {};
     if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
         return errno == ENOENT ? std::optional(QSettings::SettingsMap()) : std::nullopt;
@@ -265,7 +275,7 @@ std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path
     if (!link) {
         return parsed(path);
     }
-    std::optional<QSettings::SettingsMap> values = parsed(*link);
+    std::optional<QSettings::SettingsMap> values = read_under(*link);
     QFile::remove(*link);
     return values;
 }
