@@ -52,12 +52,6 @@ Vec3 normalised_above(const Vec3& v, double threshold) {
     return size > threshold ? v / size : v;
 }
 
-/// v times 2^exponent, component by component.
-template <class Real>
-Vector3<Real> scaled_by_power_of_two(const Vector3<Real>& v, int exponent) {
-    return {times_power_of_two(v.x, exponent), times_power_of_two(v.y, exponent), times_power_of_two(v.z, exponent)};
-}
-
 /// The centres below are found of squared chords and radii: where the chord from P1 to P2 or the radius passes
 /// 2^500, the exponent of the power of two that brings them near 1, for a solution about P1 scaled by it; else
 /// 0, and they are solved as they stand.
@@ -70,12 +64,12 @@ int exponent_beyond_squares(const Vec3& p1, const Vec3& p2, double radius) {
 
 /// P2 about P1, scaled by 2^-exponent.
 Vec3 scaled_about(const Vec3& p1, const Vec3& p2, int exponent) {
-    return scaled_by_power_of_two(p2, -exponent) - scaled_by_power_of_two(p1, -exponent);
+    return times_power_of_two(p2, -exponent) - times_power_of_two(p1, -exponent);
 }
 
 /// A centre found about P1 scaled by 2^-exponent, at its place.
 Vec3 unscaled_centre(const Vec3& p1, const Vec3& centre, int exponent) {
-    return p1 + scaled_by_power_of_two(centre, exponent);
+    return p1 + times_power_of_two(centre, exponent);
 }
 
 ArcCentre<double> arc_from_tangent(const Vec3& p1, const Vec3& p2, const Vec3& t1) {
@@ -248,10 +242,10 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
 
 namespace {
 
-/// The power of two that brings the largest component of `v` near 1, or 1 where there is none; the exponent is
-/// kept to the normal numbers, where a product by it is exact.
+/// The factor of a row of the system with the entries of `v`: the power of two that brings its largest entry near
+/// 1, or 1 where there is none; it is kept to the normal numbers, where a product by it is exact.
 template <class Real>
-Real scale_near_one(const Vector3<Real>& v) {
+Real row_scale(const Vector3<Real>& v) {
     const Real largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
     if (!(largest >= std::numeric_limits<Real>::min()) || !(largest <= std::numeric_limits<Real>::max())) {
         return 1;
@@ -267,9 +261,9 @@ template <class Real>
 ThreePointCircle<Real> circle_about_origin(const Vector3<Real>& q1, const Vector3<Real>& q2) {
     const Vector3<Real> middle = (q1 + q2) / Real{2};
     const Vector3<Real> normal = cross(q1, q2);
-    const Real plane = scale_near_one(normal);
-    const Real second = scale_near_one(q2);
-    const Real first = -scale_near_one(q1);
+    const Real plane = row_scale(normal);
+    const Real second = row_scale(q2);
+    const Real first = -row_scale(q1);
     std::array<Real, 9> matrix = {plane * normal.x, second * q2.x,    first * q1.x,  plane * normal.y, second * q2.y,
                                   first * q1.y,     plane * normal.z, second * q2.z, first * q1.z};
     std::array<Real, 3> centre = {plane * dot(normal, middle), second * (squared_length(q2) / 2),
@@ -298,8 +292,8 @@ ThreePointCircle<Real> circle_about(const Vector3<Real>& p1, const Vector3<Real>
     const bool ordinary = in_ordinary_range(largest * largest * largest) || !(largest > 0) || !std::isfinite(largest);
     const int exponent = ordinary ? 0 : binary_exponent(largest);
     ThreePointCircle<Real> circle =
-        circle_about_origin(scaled_by_power_of_two(q1, -exponent), scaled_by_power_of_two(q2, -exponent));
-    circle.centre = corner + scaled_by_power_of_two(circle.centre, exponent);
+        circle_about_origin(times_power_of_two(q1, -exponent), times_power_of_two(q2, -exponent));
+    circle.centre = corner + times_power_of_two(circle.centre, exponent);
     circle.radius = times_power_of_two(circle.radius, exponent);
     return circle;
 }

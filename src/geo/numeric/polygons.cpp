@@ -48,8 +48,7 @@ ScaledVector<double> newell_normal(std::span<const Vec3> vertices) {
     std::vector<Vec3> scaled;
     scaled.reserve(vertices.size());
     for (const Vec3& v : vertices) {
-        scaled.push_back(
-            {times_power_of_two(v.x, -shift), times_power_of_two(v.y, -shift), times_power_of_two(v.z, -shift)});
+        scaled.push_back(times_power_of_two(v, -shift));
     }
     return {newell_sums(scaled), 2 * shift};
 }
@@ -161,8 +160,7 @@ Vec3 QDB_GEOX_DPOLYNORM3D(std::span<const Vec3> vertices) {
     if (times_power_of_two(size, sums.exponent) > shortest_normal) {
         return sums.v / size;
     }
-    return {times_power_of_two(sums.v.x, sums.exponent), times_power_of_two(sums.v.y, sums.exponent),
-            times_power_of_two(sums.v.z, sums.exponent)};
+    return times_power_of_two(sums.v, sums.exponent);
 }
 
 }  // namespace qvx::geo

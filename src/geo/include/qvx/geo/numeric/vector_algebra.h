@@ -82,6 +82,12 @@ Real times_power_of_two(Real x, int exponent) {
     return std::scalbn(x, exponent);
 }
 
+/// v times 2^exponent, component by component: std::scalbn of each, bit for bit.
+template <class Real>
+Vector3<Real> times_power_of_two(const Vector3<Real>& v, int exponent) {
+    return {times_power_of_two(v.x, exponent), times_power_of_two(v.y, exponent), times_power_of_two(v.z, exponent)};
+}
+
 /// Whether a sum of products taken of vectors as given is that of the vectors scaled by powers of two, scaled
 /// back: finite, and so far above the smallest normal number that a product lost to underflow lies far below
 /// its last digit. The searches take such a sum as it is, and scale only where it is not, which is the cost.
@@ -99,9 +105,7 @@ ScaledVector<Real> scaled_near_one(const Vector3<Real>& v) {
         return {v, 0};
     }
     const int exponent = binary_exponent(largest);
-    return {
-        {times_power_of_two(v.x, -exponent), times_power_of_two(v.y, -exponent), times_power_of_two(v.z, -exponent)},
-        exponent};
+    return {times_power_of_two(v, -exponent), exponent};
 }
 
 /// The length of `v` taken of `v` scaled near length 1, so that it holds where the squared length would
