@@ -151,6 +151,48 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
 }
 
+// The sine of the angle between the line along `backwards` and the plane spanned by `u` and `v`, whose
+// cross product is `normal`, `lengths` being |normal| |backwards|. Where those products overflow it is taken of
+// the vectors scaled near length 1.
+double sine_to_plane(const Vec3& u, const Vec3& v, const Vec3& backwards, const Vec3& normal, double lengths) {
+    const double rise = dot(normal, backwards);
+    if (std::isfinite(rise) && std::isfinite(lengths)) {
+        return std::fabs(rise) / lengths;
+    }
+    const Vec3 scaled_normal = cross(scaled_near_one(u).v, scaled_near_one(v).v);
+    const Vec3 scaled_line = scaled_near_one(backwards).v;
+    return std::fabs(dot(scaled_normal, scaled_line)) / (length_in_range(scaled_normal) * length(scaled_line));
+}
+
+// (sigma, tau, t) of the point A - t backwards = origin + sigma u + tau v, w being A - origin and `normal` u x v;
+// none where a triple product overflows.
+std::optional<Vec3> plane_coordinates(const Vec3& w, const Vec3& u, const Vec3& v, const Vec3& backwards,
+                                      const Vec3& normal) {
+    const Vec3 v_cross_line = cross(v, backwards);
+    const double volume = dot(u, v_cross_line);
+    const Vec3 products{dot(w, v_cross_line), dot(w, cross(backwards, u)), dot(w, normal)};
+    if (!std::isfinite(volume) || !is_finite(products)) {
+        return std::nullopt;
+    }
+    return products / volume;
+}
+
+// `plane_coordinates` of the vectors scaled near length 1, with the powers of two put back exactly: for edges,
+// lines and offsets whose triple products overflow where the coordinates need not.
+std::optional<Vec3> scaled_plane_coordinates(const Vec3& w, const Vec3& u, const Vec3& v, const Vec3& backwards) {
+    const ScaledVector<double> sw = scaled_near_one(w);
+    const ScaledVector<double> su = scaled_near_one(u);
+    const ScaledVector<double> sv = scaled_near_one(v);
+    const ScaledVector<double> sb = scaled_near_one(backwards);
+    const std::optional<Vec3> c = plane_coordinates(sw.v, su.v, sv.v, sb.v, cross(su.v, sv.v));
+    if (!c) {
+        return std::nullopt;
+    }
+    return Vec3{times_power_of_two(c->x, sw.exponent - su.exponent),
+                times_power_of_two(c->y, sw.exponent - sv.exponent),
+                times_power_of_two(c->z, sw.exponent - sb.exponent)};
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -327,18 +369,25 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
     if (normal_length < null_length || line_length < null_length) {
         return {line_result::degenerate, {}, std::nullopt};
     }
-    if (QDB_GEOX_GET_DATOL() > std::fabs(dot(normal, backwards)) / (normal_length * line_length)) {
-        return {line_result::parallel, {dot(u, w), dot(v, w), 0}, std::nullopt};
+    if (QDB_GEOX_GET_DATOL() > sine_to_plane(u, v, backwards, normal, normal_length * line_length)) {
+        const Vec3 coordinates{dot(u, w), dot(v, w), 0};
+        if (!is_finite(coordinates)) {
+            return {line_result::degenerate, {}, std::nullopt};
+        }
+        return {line_result::parallel, coordinates, std::nullopt};
     }
-    const Vec3 v_cross_line = cross(v, backwards);
-    const double volume = dot(u, v_cross_line);
-    const Vec3 coordinates{dot(w, v_cross_line) / volume, dot(w, cross(backwards, u)) / volume,
-                           dot(w, normal) / volume};
-    const Vec3 point = on_line(a, b, coordinates.z);
-    if (!is_finite(coordinates) || !is_finite(point)) {
+    std::optional<Vec3> coordinates = plane_coordinates(w, u, v, backwards, normal);
+    if (!coordinates) {
+        coordinates = scaled_plane_coordinates(w, u, v, backwards);
+    }
+    if (!coordinates || !is_finite(*coordinates)) {
         return {line_result::degenerate, {}, std::nullopt};
     }
-    return {line_result::crossing, coordinates, point};
+    const Vec3 point = on_line(a, b, coordinates->z);
+    if (!is_finite(point)) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
+    return {line_result::crossing, *coordinates, point};
 }
 
 PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {

@@ -687,6 +687,36 @@ TEST(LineAndPlane, CrossWhateverTheSizeOfTheLineOrThePlane) {
     }
 }
 
+TEST(LineAndPlane, CrossOrRunAlongPlanesWhoseEdgesMultiplyBeyondTheLargestDouble) {
+    // The triple products of the line, the edges and the offset overflowed: ordinary crossings were refused as
+    // degenerate, or answered at the line's start; a parallel line's coordinates beyond the largest double were
+    // answered as parallel. A line square to the plane z = 0, `half` long each way from (x, y), crosses it at
+    // sigma = x / |U|, tau = y / |V| and t = 0.5.
+    struct Case {
+        Vec3 through;
+        double u;
+        double v;
+        double half;
+    };
+    for (const Case& c : {Case{{3e4, 2e4, 0}, 1e305, 1e-5, 1}, Case{{5, 7, 0}, 1e300, 1e300, 1},
+                          Case{{-0.5, 0.25, 0}, 1.5e308, 0.5, 1}, Case{{3, 4, 0}, 1e200, 1e100, 1e10}}) {
+        SCOPED_TRACE(testing::Message() << c.u << " " << c.v << " " << c.half);
+        const auto crossing = QDB_GEOX_LPLSCT2(c.through - Vec3{0, 0, c.half}, c.through + Vec3{0, 0, c.half}, {},
+                                               {c.u, 0, 0}, {0, c.v, 0});
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        const Vec3 expected{c.through.x / c.u, c.through.y / c.v, 0.5};
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(crossing.coordinates[axis], expected[axis], 1e-15 * std::abs(expected[axis]));
+        }
+        EXPECT_EQ(*crossing.point, c.through);
+    }
+    const auto parallel = QDB_GEOX_LPLSCT2({1, 2, 4}, {3, 2, 4}, {}, {1e300, 0, 0}, {0, 1e300, 0});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    EXPECT_EQ(parallel.coordinates, (Vec3{1e300, 2e300, 0}));
+    EXPECT_EQ(QDB_GEOX_LPLSCT2({1e4, 0, 4}, {2e4, 0, 4}, {}, {1e305, 0, 0}, {0, 1, 0}).status,
+              line_result::degenerate);
+}
+
 TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
     // planes z = 0 and x = 0 parallel; below 1e-154 the squares vanished, and the planes were parallel with a
