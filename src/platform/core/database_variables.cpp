@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <string>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/messages.h"
@@ -63,6 +64,15 @@ bool variables_writable(int index) {
                                     "kept as it is and no variable is written",
                                 MessageKind::error));
     return false;
+}
+
+void report_section_variables_unreadable(const Database& database, Key key) {
+    report_message(make_message(message_number::variables_unreadable, "QDB variables",
+                                database.path().string() + ": the variables records of the section (" +
+                                    std::to_string(key.high) + ", " + std::to_string(key.low) +
+                                    ") are not ones this library reads whole; they are kept as they are and no "
+                                    "variable is read or written",
+                                MessageKind::error));
 }
 
 void store_database_variables(int index) {

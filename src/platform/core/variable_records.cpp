@@ -2,6 +2,9 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "qvx/q/database_variables.h"
 #include "qvx/q/text.h"
@@ -107,6 +110,31 @@ void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Va
     decoded.store.put(variable_name(0, scope, name), std::move(variable));
 }
 
+/// The named variable a section record holds, or none where the record is cut short, nameless or longer than it.
+std::optional<std::pair<std::string, Variable>> section_variable(const Record& record) {
+    WordReader reader(RecordView(record), 1);
+    std::string name;
+    auto variable = reader.variable(name);
+    if (!variable || name.empty() || !reader.at_end())
+        return std::nullopt;
+    return std::pair(std::move(name), std::move(*variable));
+}
+
+/// Whether every section record among `records` holds one whole named variable, and no name comes twice: a second
+/// variable of a name would replace the first, and a save of the scope would lose what the others lack.
+bool section_variables_whole(const std::vector<Record>& records) {
+    VariableStore seen;
+    for (const Record& record : records) {
+        if (!is_section_record(record))
+            continue;
+        const auto variable = section_variable(record);
+        if (!variable || seen.variable(variable_name(0, 0, variable->first)))
+            return false;
+        seen.put(variable_name(0, 0, variable->first), {});
+    }
+    return true;
+}
+
 }  // namespace
 
 Record encode_variables(const VariableStore& store) {
@@ -157,8 +185,10 @@ DecodedVariables decode_variables(RecordView record) {
     return decoded;
 }
 
-void save_section_variables(const VariableStore& store, int scope, Database& database, Key key) {
+bool save_section_variables(const VariableStore& store, int scope, Database& database, Key key) {
     std::vector<Record> records = database.records(key);
+    if (!section_variables_whole(records))
+        return false;
     std::erase_if(records, is_section_record);
     for (const auto* entry : store.entries(0)) {
         if (entry->first.axis != scope)
@@ -167,22 +197,22 @@ void save_section_variables(const VariableStore& store, int scope, Database& dat
         append_variable(record, entry->first.name, entry->second);
     }
     database.replace(key, records);
+    return true;
 }
 
-std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key) {
-    // Read first: a read that fails leaves the scope as it was.
+std::optional<std::size_t> load_section_variables(VariableStore& store, int scope, const Database& database, Key key) {
+    // Read first: records that cannot be read, or not whole, leave the scope as it was.
     const std::vector<Record> records = database.records(key);
+    if (!section_variables_whole(records))
+        return std::nullopt;
     store.erase(0, scope);
     std::size_t read = 0;
     for (const Record& record : records) {
         if (!is_section_record(record))
             continue;
-        WordReader reader(RecordView(record), 1);
-        std::string name;
-        if (auto variable = reader.variable(name); variable && !name.empty()) {
-            store.put(variable_name(0, scope, name), std::move(*variable));
-            ++read;
-        }
+        auto [name, variable] = *section_variable(record);
+        store.put(variable_name(0, scope, name), std::move(variable));
+        ++read;
     }
     return read;
 }

@@ -240,7 +240,10 @@ int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind) {
         // A store read in part from an unreadable record would replace the section's variables by that part.
         if (!variables_writable(attached_database()))
             return to_int(Status::storage_failed);
-        save_section_variables(attached_variables(), scope, *target, Key{kwh, kwl});
+        if (!save_section_variables(attached_variables(), scope, *target, Key{kwh, kwl})) {
+            report_section_variables_unreadable(*target, Key{kwh, kwl});
+            return to_int(Status::storage_failed);
+        }
         return 0;
     });
 }
@@ -252,7 +255,10 @@ int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind) {
             return 1;
         if (!variables_writable(attached_database()))
             return to_int(Status::storage_failed);
-        load_section_variables(attached_variables(), scope, *source, Key{kwh, kwl});
+        if (!load_section_variables(attached_variables(), scope, *source, Key{kwh, kwl})) {
+            report_section_variables_unreadable(*source, Key{kwh, kwl});
+            return to_int(Status::storage_failed);
+        }
         store_database_variables(attached_database());
         return 0;
     });

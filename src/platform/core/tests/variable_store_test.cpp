@@ -363,6 +363,53 @@ TEST_F(TextInputVariables, OfASectionLiveInItsRecordsBesideTheSectionsOwn) {
     EXPECT_THAT(records.front(), ElementsAre(1, 2, 3));
 }
 
+// A section's records that a load would read only in part (and a save after it would replace by that part) are
+// neither read nor written over, as a store record is not.
+TEST_F(TextInputVariables, NeverReadInPartOrWriteOverSectionRecordsTheyCannotReadWhole) {
+    const int index = open();
+    const Key section{40, 3};
+    const int scope = 9000003;
+    const int own[] = {7, 8};
+    ASSERT_EQ(qvx_qdb_put(index, section.high, section.low, own, sizeof own, 0), 0);
+    qvx_var_putValue(0, scope, "A", "", 1.0, 0);
+    qvx_var_putValue(0, scope, "B", "", 2.0, 0);
+    ASSERT_EQ(qvx_var_saveSection(scope, index, section.high, section.low, 98), 0);
+    const std::vector<Record> whole = databases().find(index)->records(section);
+    ASSERT_EQ(whole.size(), 3u);
+    // A section record's name begins at its fifth word: kind, flags, unit and count come first.
+    const std::size_t name = 4;
+    std::vector<Record> case_twice = whole, cut = whole, nameless = whole, longer = whole;
+    case_twice[2][name] = packed_text("a", variable_name_bytes)[0];
+    cut[2].pop_back();
+    nameless[2][name] = 0x20202020;
+    longer[2].push_back(0);
+    const std::pair<const char*, std::vector<Record>> forms[] = {
+        {"a name twice in another case", case_twice},
+        {"cut short", cut},
+        {"nameless", nameless},
+        {"longer than its variable", longer},
+    };
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    for (const auto& [form, records] : forms) {
+        SCOPED_TRACE(form);
+        databases().find(index)->replace(section, records);
+        qvx_var_deleteScope(0, scope, "*");
+        qvx_var_putValue(0, scope, "K", "", 5.0, 0);
+        messages.clear();
+        EXPECT_EQ(qvx_var_loadSection(scope, index, section.high, section.low, 98), 4);
+        double value = 0.0;
+        EXPECT_EQ(qvx_var_getValue(scope, "K", 0, &value, nullptr), 0) << "the scope stays as it was";
+        EXPECT_EQ(qvx_var_getValue(scope, "B", 0, &value, nullptr), 1);
+        EXPECT_EQ(qvx_var_saveSection(scope, index, section.high, section.low, 98), 4);
+        EXPECT_EQ(databases().find(index)->records(section), records);
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[1].number, message_number::variables_unreadable);
+        EXPECT_NE(messages[1].text.find("vars.qdb"), std::string::npos) << messages[1].text;
+    }
+    set_message_sink({});
+}
+
 }  // namespace
 }  // namespace qvx::q
 

@@ -293,7 +293,9 @@ QVX_Q_API int qvx_var_putScopeName(int database, int scope, const char* name, in
 QVX_Q_API int qvx_var_deleteScope(int database, int scope, const char* pattern);
 /* Copies the scope's variables into the section records (kind 98) of the key (kwh, kwl) of the database, in place
  * of those there; other records of the key stay. qvx_var_loadSection makes the section records the scope's
- * variables; when they cannot be read it answers 4 and the scope stays as it was. The kind must be 98. */
+ * variables; when they cannot be read it answers 4 and the scope stays as it was. Section records this library
+ * cannot read whole (one cut short, nameless or longer than its variable, or a name held twice) are neither read
+ * nor written over: both calls answer 4 with message 10913. The kind must be 98. */
 QVX_Q_API int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind);
 QVX_Q_API int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind);
 /* The first name base1, base2, ... (base without "#") that no variable seen has in any scope: 0, 1 when the

@@ -4,6 +4,7 @@
 // the database whose variables are seen, and the copy of one scope into the records of a section.
 // docs/core-library.md describes the records.
 
+#include <optional>
 #include <string_view>
 
 #include "qvx/q/database.h"
@@ -56,12 +57,17 @@ VariableStore& attached_variables();
 void forget_database_variables();
 
 /// Replaces the section records of `key` (those of kind 98; other records of the key stay) by one record for
-/// each variable of `scope` in `store`.
-void save_section_variables(const VariableStore& store, int scope, Database& database, Key key);
+/// each variable of `scope` in `store`. False, and the key stays as it is, where its section records are not ones
+/// this library reads whole: one cut short, nameless or longer than its variable, or a name held twice.
+bool save_section_variables(const VariableStore& store, int scope, Database& database, Key key);
 /// Makes the variables of `scope` in `store` those of the section records of `key`; no such records leave the
-/// scope empty. Answers the number of variables read. Throws `StorageError` when the records cannot be read; the
-/// scope then stays as it was.
-std::size_t load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
+/// scope empty. Answers the number of variables read, or none where those records are not ones this library
+/// reads whole, as `save_section_variables` has it; the scope then stays as it was. Throws `StorageError` when
+/// the records cannot be read; the scope then stays as it was.
+std::optional<std::size_t> load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
+
+/// Reports message 10913: the section records of `key` in `database` are not ones this library reads whole.
+void report_section_variables_unreadable(const Database& database, Key key);
 
 /// The record of a store's owner-0 variables and scope names.
 Record encode_variables(const VariableStore& store);
@@ -70,7 +76,7 @@ Record encode_variables(const VariableStore& store);
 struct DecodedVariables {
     VariableStore store;
     bool whole = true;  ///< false for a record of another layout, a damaged or shortened one, or one that holds a
-                        ///< nameless variable or a name twice
+                        ///< nameless variable, a name twice or a scope named twice
 };
 /// The variables of a store record. A record of another layout gives none; a damaged or shortened one the
 /// variables that are whole in it. A record of no words is an empty store.
