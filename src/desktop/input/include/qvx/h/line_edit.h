@@ -281,7 +281,6 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString unitTooltip(const QString& tooltip) const;
     bool finishesEditing(const QEvent* event) const;
     void readUnacceptedInput();
-    double displayFactor() const;
 };
 
 /// The value of `text` as a field of `description` takes it typed: in the unit it names or else the unit shown,
