@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -195,9 +196,15 @@ bool QVX_H_LineEdit::setWideNumber(const QString& text) {
     long double shown = 0;
     if (!state_ || state_->usedFak <= 0 || !(in >> shown) || !(in >> std::ws).eof())
         return false;
-    const long double value = shown / state_->usedFak;
-    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)) ||
-        !std::isfinite(static_cast<double>(value)))
+    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
+        return false;
+    // A cell writes 15 significant digits, which round the largest doubles up beyond them.
+    constexpr long double written_rounding = 5e-15L;
+    constexpr long double largest = std::numeric_limits<double>::max();
+    long double value = shown / state_->usedFak;
+    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + written_rounding))
+        value = std::copysign(largest, value);
+    if (!std::isfinite(static_cast<double>(value)))
         return false;
     setVal(static_cast<double>(value));
     return getErrorState() <= 0;

@@ -257,7 +257,8 @@ TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
 
 // A cell shows a length beyond the doubles in millimetres as its number there ("1.7e+311" for 1.7e308 m), which
 // no field reads typed; copied, it pastes back as the length it shows, in a number column and an editable combo
-// one. The paste refused it without a word and the cell kept what it held.
+// one, the largest doubles too, whose 15 digits round beyond them. The paste refused it without a word and the cell
+// kept what it held.
 TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
     qvx_set_unitset(7);
     const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
@@ -269,7 +270,7 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
     table.setItem(1, 1, entry);
     table.show();
     QApplication::setActiveWindow(&table);
-    for (const double length : {1.7e308, -2.5e306, 1.79769313486231e308, 3e305}) {
+    for (const double length : {1.7e308, -2.5e306, 3e305, 1.7976931348623157e308, -1.7976931348623157e308}) {
         SCOPED_TRACE(length);
         table.setLineEditItemValue(0, 1, length);
         table.setLineEditItemValue(1, 1, 1.0);
