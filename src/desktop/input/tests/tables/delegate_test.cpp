@@ -390,11 +390,8 @@ TEST(InputTableEditors, ANumberBeyondTheLimitsIsNamedWhenTheEditEndsAndNotWhenIt
 // refused the cell's own text, named it as it opened and again at Return or Tab, and stayed open until Escape.
 TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorReads) {
     qvx_set_unitset(7);
-    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
     QVX_H_TableWidget table(1, 3, nullptr, "lengths");
-    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
-    table.setHorizontalHeaderItem(
-        1, new QVX_H_TwHeaderEditableComboBoxItem(2, lengths, {{"A", 11, -99999}}, "e", "", true, true, centred));
+    set_length_headers(table);
     table.setHorizontalHeaderItem(2, make_header(text_id));
     auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
     table.setItem(0, 1, entry);

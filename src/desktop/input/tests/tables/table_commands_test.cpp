@@ -261,11 +261,8 @@ TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
 // kept what it held.
 TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
     qvx_set_unitset(7);
-    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
     QVX_H_TableWidget table(2, 2, nullptr, "lengths");
-    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
-    table.setHorizontalHeaderItem(
-        1, new QVX_H_TwHeaderEditableComboBoxItem(2, lengths, {{"A", 11, -99999}}, "e", "", true, true, centred));
+    set_length_headers(table);
     auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
     table.setItem(1, 1, entry);
     table.show();

@@ -47,6 +47,15 @@ inline std::unique_ptr<QVX_H_TableWidget> make_table(int rows, std::vector<int> 
     return table;
 }
 
+/// Sets the first two headers of `table`: lengths (id 1) and an editable combo of lengths (id 2) with the entry "A"
+/// (id 11), both shown with their unit.
+inline void set_length_headers(QVX_H_TableWidget& table) {
+    const StructLineEdit lengths = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(1001);
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, lengths, "l", "", true, true, centred));
+    table.setHorizontalHeaderItem(
+        1, new QVX_H_TwHeaderEditableComboBoxItem(2, lengths, {{"A", 11, -99999}}, "e", "", true, true, centred));
+}
+
 /// The numbers of the number column, -1 for an empty cell.
 inline std::vector<double> numbers(QVX_H_TableWidget& table) {
     std::vector<double> values;
