@@ -56,25 +56,32 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
     Vec3 normal;
     double radius = 0;
     double angle = 0;
-    if (length_in_range(chord) >= short_vector && length_in_range(turn) >= short_vector * length_in_range(chord) &&
-        end_direction) {
-        // The chord and the start tangent fix the plane, or for an arc of almost a whole turn, whose chord runs
-        // back along the tangent, its end tangents; the tangents fix the angle, up to a full turn.
-        const std::optional<Vec3> by_tangents =
-            segment.type == circular_segments && segment.radius != 0
-                ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1,
-                                         std::abs(segment.du / segment.radius),
-                                         (segment.radius < 0 ? -1.0 : 1.0) * line_normal)
-                : std::nullopt;
+    // An arc of almost a whole turn, whose chord runs back along the start tangent, takes its plane from its end
+    // tangents or the line's normal, however short its chord.
+    const double turning = segment.radius != 0 ? std::abs(segment.du / segment.radius) : 0;
+    const std::optional<Vec3> by_tangents =
+        end_direction && segment.type == circular_segments && turning < 2 * std::numbers::pi &&
+                length_in_range(chord) > 0
+            ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1, turning,
+                                     (segment.radius < 0 ? -1.0 : 1.0) * line_normal)
+            : std::nullopt;
+    if (by_tangents || (length_in_range(chord) >= short_vector &&
+                        length_in_range(turn) >= short_vector * length_in_range(chord) && end_direction)) {
+        // The chord and the start tangent fix the plane, unless the end tangents do; the tangents fix the angle, up
+        // to a full turn.
         normal = by_tangents.value_or(turn / length_in_range(turn));
         const Vec3 t1 = *end_direction;
         angle = std::atan2(dot(cross(t0, t1), normal), dot(t0, t1));
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
         }
-        // The chord of almost a whole turn is too short for its rounding to leave the radius; the stored one gives
-        // the circle the arc is evaluated on.
-        radius = by_tangents ? std::abs(segment.radius) : length_in_range(chord) / (2 * std::sin(angle / 2));
+        radius = length_in_range(chord) / (2 * std::sin(angle / 2));
+        if (by_tangents) {
+            // Within a hair of a whole turn the tangents' angle and the chord are too short for their rounding to
+            // leave the turn and the radius; the stored ones give the circle the arc is evaluated on.
+            radius = std::abs(segment.radius);
+            angle = turning;
+        }
     } else {
         // A closed circle: the signed radius turns about `tnorm`, through the angle of its length.
         if (segment.radius == 0 || length_in_range(line_normal) < short_vector) {

@@ -391,13 +391,13 @@ std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, const Vec3
     }
     const double product_uncertainty = tangent_rounding_units * std::numeric_limits<double>::epsilon() / product_length;
     const double fit = std::min(largest_reference_cosine, product_uncertainty);
-    const bool product_serves = product_length > shortest_tangent_product;
     const std::optional<Vec3> normal = direction_of(reference);
     if (normal && std::abs(dot(t0, *normal)) < fit && std::abs(dot(t1, *normal)) < fit) {
-        // A product that gives a plane still gives its sense.
-        return product_serves && dot(product, *normal) < 0 ? -1.0 * *normal : *normal;
+        // A product whose rounding leaves its direction within a radian still gives the sense, also where the
+        // reference's does not follow the arc (a line mirrored keeps its normal and its radii).
+        return product_uncertainty < 1 && dot(product, *normal) < 0 ? -1.0 * *normal : *normal;
     }
-    if (product_serves) {
+    if (product_length > shortest_tangent_product) {
         return product / product_length;
     }
     return std::nullopt;

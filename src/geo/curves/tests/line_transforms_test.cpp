@@ -4,10 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 
 namespace qvx::geo {
 namespace {
@@ -79,6 +83,43 @@ TEST(Transform, KeepsRadiiAndCurvaturesUnderAMirror) {
     EXPECT_EQ(arc->geo[0].k0, 1);
     EXPECT_EQ(arc->geo[0].p0, (Vec3{-1, 0, 0}));
     EXPECT_EQ(arc->geo[0].t0, (Vec3{0, 1, 0}));
+}
+
+TEST(Transform, KeepsMirroredArcsOfAlmostAWholeTurnOnTheirCircle) {
+    // A mirror keeps a line's normal and its radii, so that within a hair of a whole turn, where the chord gives
+    // no sense of turning, the arc came out as the circle beside its own, touching it at the start, when evaluated
+    // short by 3e-15 and when brought into NURBS form short by 1e-8. The arc of radius r about the origin from
+    // (r, 0, 0) counter-clockwise through `angle`, mirrored in the yz plane: at the part q of its stations it lies
+    // at r (-cos q angle, sin q angle, 0).
+    constexpr double pi = std::numbers::pi;
+    for (const double radius : {1.0, 1e6}) {
+        for (const double shortfall : {1e-8, 1e-12, 3e-15}) {
+            SCOPED_TRACE(::testing::Message() << radius << " " << shortfall);
+            const double angle = 2 * pi - shortfall;
+            const LineHandle arc = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, 1, {radius, 0, 0}, {std::cos(angle), std::sin(angle), 0}, {0, 0, 0},
+                                           Vec3{0, 0, 1}),
+                      GeoStatus::ok);
+            ASSERT_TRUE(QDB_GEO_GLN_TRANS(*arc, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+            const LineHandle converted = testing::new_line();
+            QDB_GEO_GLN_COPY(*arc, *converted);
+            QDB_GEO_GLN_TONURBS(*converted);
+            ASSERT_EQ(converted->type, line_type::rational_nurbs);
+            for (int i = 0; i <= 16; ++i) {
+                const double part = i / 16.0;
+                LinePoint evaluated;
+                ASSERT_EQ(QDB_GEO_GAXIS8(view_line(arc.get()), Options(0), arc->smin + part * (arc->smax - arc->smin),
+                                         LineRequest{}, evaluated),
+                          0);
+                testing::expect_near(evaluated.point, radius * Vec3{-std::cos(part * angle), std::sin(part * angle), 0},
+                                     1e-9 * radius);
+                const Vec3 p =
+                    testing::point_at(*converted, converted->smin + part * (converted->smax - converted->smin));
+                EXPECT_NEAR(std::hypot(p.x, p.y), radius, 1e-12 * radius);
+                EXPECT_NEAR(p.z, 0, 1e-12 * radius);
+            }
+        }
+    }
 }
 
 Mat3 quarter_turn_about_z() {
