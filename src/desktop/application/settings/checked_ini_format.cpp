@@ -54,6 +54,24 @@ QString file_name(const QIODevice& device) {
     return file == nullptr ? QString() : file->fileName();
 }
 
+/// What the system finds under the settings file name `path`, its links followed.
+enum class Entry {
+    none,
+    regular_file,
+    other_kind,  ///< a named pipe, a device or a folder
+    // The name cannot be followed to its end (more links than the system follows, a file where a folder should be).
+    // Qt takes it for no file, and would write one at the end of the links in place of what lies there.
+    unreachable,
+};
+
+Entry entry_at(const QString& path) {
+    struct stat entry {};
+    if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
+        return errno == ENOENT ? Entry::none : Entry::unreachable;
+    }
+    return S_ISREG(entry.st_mode) ? Entry::regular_file : Entry::other_kind;
+}
+
 /// An empty file of a fresh name in `folder`, named after `target`; left for the caller to remove.
 std::optional<QString> new_draft(const QString& folder, const QString& target) {
     QTemporaryFile draft(folder + "/" + QFileInfo(target).fileName() + ".XXXXXX");
@@ -229,7 +247,8 @@ void keep_owner(const QIODevice& device, const QString& target) {
 bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
     const QString target = file_name(device);
     // A file of another kind (a named pipe, a device) holds no settings and would be replaced by the file.
-    if (unread_files().contains(target) || qvx_qt_isThereButNoRegularFile(target)) {
+    const Entry entry = entry_at(target);
+    if (unread_files().contains(target) || (entry != Entry::none && entry != Entry::regular_file)) {
         return false;
     }
     const std::optional<QByteArray> text = ini_text(target, askable(values));
@@ -255,21 +274,19 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
     });
     const QStringList held = read->keys();
     return values_held && std::all_of(held.begin(), held.end(), [&](const QString& key) {
-        return !can_be_asked_for(key) || settings.contains(key);
-    });
+               return !can_be_asked_for(key) || settings.contains(key);
+           });
 }
 
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path) {
-    // No file at all holds no settings. Where the system cannot follow the name to its end (more links than it
-    // follows, a file where a folder should be), no program reads the file, though Qt may still write one at the end
-    // of the links: it cannot be read.
-    struct stat entry {};
-    if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
-        return errno == ENOENT ? std::optional(QSettings::SettingsMap()) : std::nullopt;
-    }
-    // A named pipe would hold the reader until some program writes it.
-    if (!S_ISREG(entry.st_mode)) {
-        return std::nullopt;
+    switch (entry_at(path)) {
+        case Entry::none:
+            return QSettings::SettingsMap();
+        case Entry::regular_file:
+            break;
+        case Entry::other_kind:  // A named pipe would hold the reader until some program writes it.
+        case Entry::unreachable:
+            return std::nullopt;
     }
     const std::optional<QString> link = new_link(path);
     if (!link) {

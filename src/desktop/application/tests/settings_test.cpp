@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QColor>
@@ -16,11 +19,8 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <functional>
 #include <future>
 #include <limits>
 #include <memory>
@@ -365,6 +365,46 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     const QFileInfo file(settings.fileName());
     const QStringList beside = file.dir().entryList({file.fileName() + "*"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
+}
+
+// A settings file that is a link the system cannot follow to its end (behind more links than it follows, or through a
+// file where a folder should be, also one written with a "/" after it) is read as holding nothing, though a file
+// lies at the end of the links. Writing the program's settings there would put them in place of that file's; the
+// write is refused and reported, and the file keeps what it holds.
+TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
+    const QString kept_text = "[Others]\nKept=1\n";
+    const std::pair<const char*, std::function<QString(const QDir&, const QString&)>> links[] = {
+        {"more links than the system follows",
+         [](const QDir& folder, const QString& kept) {
+             QString next = kept;
+             for (int link = 0; link < 45; ++link) {
+                 const QString name = folder.filePath(QStringLiteral("link%1").arg(link));
+                 QFile::link(next, name);
+                 next = name;
+             }
+             return next;
+         }},
+        {"a file where a folder should be", [](const QDir&, const QString& kept) { return kept + "/settings.ini"; }},
+        {"a file named with a \"/\" after it", [](const QDir&, const QString& kept) { return kept + "/"; }},
+    };
+    for (const auto& [what, make] : links) {
+        SCOPED_TRACE(what);
+        const QTemporaryDir folder;
+        const QString kept = folder.filePath("kept.ini");
+        QFile file(kept);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept_text.toUtf8());
+        file.close();
+        QVX_QT_Settings settings("Linked Tool");
+        QFile::remove(settings.fileName());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(settings.fileName()).absolutePath()));
+        ASSERT_TRUE(QFile::link(make(QDir(folder.path()), kept), settings.fileName()));
+        settings.setCommonKey("Width", 640, "Window");
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::AccessError);
+        EXPECT_EQ(bytes_of(kept), kept_text.toUtf8());
+        QFile::remove(settings.fileName());
+    }
 }
 
 // The warnings written while it lives.
