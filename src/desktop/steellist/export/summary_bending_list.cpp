@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
@@ -95,29 +96,33 @@ class SummaryGradeTable {
         text(content, from <= to ? std::clamp(x, from, to) : x, y, Align::centre);
     }
 
+    /// The three caption lines of each of the eight columns, from the top; empty where a line has none.
+    std::array<std::array<QString, 3>, 8> columnCaptions() const {
+        const std::array<QString, 3> count{QString(), caption(number), caption(positions)};
+        const std::array<QString, 3> lengths{QString(), caption(length), lengthUnit()};
+        const std::array<QString, 3> weights{QString(), caption(weight), caption(kilogram)};
+        return {count,
+                lengths,
+                weights,
+                {caption(metreWeightHead), caption(weight), caption(kilogram) + QLatin1Char('/') + caption(metre)},
+                {caption(diameterHead), caption(meterTail), caption(millimetre)},
+                count,
+                lengths,
+                weights};
+    }
+
+    /// The captions of each side, centred over its three columns above the columns' own captions.
+    std::array<QString, 2> sideCaptions() const { return {caption(straight), caption(machined)}; }
+
     void drawCaptions(int y) {
-        const int lineH = page_.g_LineHeight;
-        const auto centred = [&](int key, std::size_t column, int at) { centredInside(caption(key), c_[column], at); };
-        centred(straight, 2, y);
-        centred(machined, 7, y);
-        centred(metreWeightHead, 4, y);
-        centred(diameterHead, 5, y);
-        y -= lineH;
-        centred(weight, 4, y);
-        centred(meterTail, 5, y);
-        for (const std::size_t side : {0u, 5u}) {
-            centred(number, 1 + side, y);
-            centred(length, 2 + side, y);
-            centred(weight, 3 + side, y);
-        }
-        y -= lineH;
-        centred(millimetre, 5, y);
-        centredInside(caption(kilogram) + QLatin1Char('/') + caption(metre), c_[4], y);
-        for (const std::size_t side : {0u, 5u}) {
-            centred(positions, 1 + side, y);
-            centredInside(lengthUnit(), c_[2 + side], y);
-            centred(kilogram, 3 + side, y);
-        }
+        const auto sides = sideCaptions();
+        centredInside(sides[0], c_[2], y);
+        centredInside(sides[1], c_[7], y);
+        const auto captions = columnCaptions();
+        for (std::size_t column = 0; column < captions.size(); ++column)
+            for (std::size_t line = 0; line < captions[column].size(); ++line)
+                if (!captions[column][line].isEmpty())
+                    centredInside(captions[column][line], c_[column + 1], y - int(line) * page_.g_LineHeight);
     }
 
     /// The unit the length columns print in, as `sideCells` formats them: millimetres, inches or metres.
@@ -128,15 +133,28 @@ class SummaryGradeTable {
         return caption(doc_.m_Options.m_Millimeter ? millimetre : metre);
     }
 
-    /// Each column as wide as its shipped width or as its widest text needs, the columns after it moved right.
+    /// Each column as wide as its shipped width or as its widest text, caption or number, needs, the columns after it
+    /// moved right.
     void placeColumns(const std::vector<Cells>& rows, const std::vector<Cells>& totals) {
         Widths widths = widths_;
+        const auto captions = columnCaptions();
         for (std::size_t column = 0; column < widths.size(); ++column) {
-            int widest = 0;
+            int widestCaption = 0, widest = 0;
+            for (const QString& line : captions[column])
+                widestCaption = std::max(widestCaption, int(line.size()));
             for (const auto* lines : {&rows, &totals})
                 for (const Cells& line : *lines)
                     widest = std::max(widest, int(line[column + 1].size()));
-            widths[column] = kolt::summary::columnWidthFor(widths[column], widest, a_);
+            widths[column] = std::max(kolt::summary::centredWidthFor(widths[column], widestCaption),
+                                      kolt::summary::columnWidthFor(widths[column], widest, a_));
+        }
+        // A side's caption stands centred over its length column, or against the frame where the frame is nearer:
+        // the length column widens until the caption ends before the line inside the table.
+        const auto sides = sideCaptions();
+        for (const auto& [outer, lengths, inner, side] : {std::tuple{0u, 1u, 2u, 0u}, std::tuple{7u, 6u, 5u, 1u}}) {
+            const int text = kolt::summary::centredWidthFor(0, int(sides[side].size()));
+            widths[lengths] =
+                std::max({widths[lengths], text - 2 * widths[inner], text + a_ - widths[outer] - widths[inner]});
         }
         x_ = bordersOf(widths);
         for (std::size_t at = 1; at < x_.size(); ++at)

@@ -43,6 +43,10 @@ int columnWidthFor(int shipped, int characters, int margin) {
                           : shipped;
 }
 
+int centredWidthFor(int shipped, int characters) {
+    return characters > 0 ? std::max(shipped, characters * printedCharWidth(koltPage()) + textMargin()) : shipped;
+}
+
 bool drawingDxf() {
     return koltDxf().g_DxfMode == 1;
 }

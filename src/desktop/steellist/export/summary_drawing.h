@@ -25,6 +25,9 @@ int textMargin();
 /// `shipped`, or, where a text of `characters` characters standing `margin` inside one of the column's lines would
 /// come nearer to the other line than a blank, the width that holds it so (measured as `widthHolding` does).
 int columnWidthFor(int shipped, int characters, int margin);
+/// `shipped`, or, where a caption of `characters` characters centred in the column would come nearer to either of its
+/// lines than half the text margin, the width that holds it so.
+int centredWidthFor(int shipped, int characters);
 /// Whether a DXF export is drawing.
 bool drawingDxf();
 

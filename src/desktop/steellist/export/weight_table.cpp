@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <span>
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
@@ -67,19 +68,28 @@ struct TotalLine {
     QString caption, sum;
 };
 
-/// `table` with each column as wide as its width or as the widest of its texts in `lines` needs, `margin` from its
-/// right line; the columns after a widened one move right.
+/// The caption lines a column shows.
+std::span<const QString> captionLines(const SPALTE& column) {
+    return std::span(column.m_Titel).first(std::size_t(std::clamp(column.m_Zeilen, 0, int(column.m_Titel.size()))));
+}
+
+/// `table` with each column as wide as its width or as the widest of its caption lines and its texts in `lines`
+/// needs, `margin` from its right line; the columns after a widened one move right.
 WeightColumns widened(const WeightColumns& shipped, const std::vector<WeightCells>& lines, int margin) {
     WeightColumns table = shipped;
     int moved = 0;
     for (std::size_t column = 1; column < table.columns.size(); ++column) {
-        int widest = 0;
+        int widestCaption = 0, widest = 0;
+        for (const QString& caption : captionLines(shipped.columns[column]))
+            widestCaption = std::max(widestCaption, int(caption.size()));
         for (const WeightCells& line : lines)
             if (const auto cell = line.find(column); cell != line.end())
                 widest = std::max(widest, int(cell->second.size()));
         const int width = shipped.right(column) - shipped.left(column);
         if (width > 0)
-            moved += kolt::summary::columnWidthFor(width, widest, margin) - width;
+            moved += std::max(kolt::summary::centredWidthFor(width, widestCaption),
+                              kolt::summary::columnWidthFor(width, widest, margin)) -
+                     width;
         table.columns[column].m_Breite += moved;
     }
     return table;
@@ -159,10 +169,11 @@ class WeightGradeTable {
             if (!column.m_Sichtbar)
                 continue;
             const int centre = (table_.left(at) + table_.right(at)) / 2;
-            const int lines = std::clamp(column.m_Zeilen, 0, int(column.m_Titel.size()));
-            for (int line = 0; line < lines; ++line) {
-                doc_.m_TextBuffer = column.m_Titel[std::size_t(line)];
-                doc_.DrawText(centre, page_.g_CurrentY - line * lineH);
+            int y = page_.g_CurrentY;
+            for (const QString& caption : captionLines(column)) {
+                doc_.m_TextBuffer = caption;
+                doc_.DrawText(centre, y);
+                y -= lineH;
             }
         }
         page_.g_CurrentY -= doc_.m_Layouts[int(LayoutTable::summary2)].headerLines * lineH;

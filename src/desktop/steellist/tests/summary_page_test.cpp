@@ -229,9 +229,9 @@ TEST_F(SummaryTablesInTheBrowser, TheLengthCaptionNamesTheUnitTheLengthsArePrint
                 unit = &word;
         ASSERT_NE(unit, nullptr);
         EXPECT_EQ(unit->text, QLatin1String(c.unit));
-        EXPECT_TRUE(std::ranges::any_of(words, [&](const PrintedWord& word) {
-            return onSummary(word) && word.text == QLatin1String(c.length);
-        })) << c.length << " is the length printed";
+        EXPECT_TRUE(std::ranges::any_of(
+            words, [&](const PrintedWord& word) { return onSummary(word) && word.text == QLatin1String(c.length); }))
+            << c.length << " is the length printed";
     }
     delete plugin;
 }
@@ -259,6 +259,34 @@ TEST_F(SummaryTablesInTheBrowser, SpacerCountsAndNamesWiderThanTheirColumnsWiden
         for (const PrintedColumnLine& line : lines)
             if (word.page == count->page && line.crosses(word))
                 ADD_FAILURE() << "a column line at " << line.x << " crosses " << word.text.toStdString();
+}
+
+// The summary bending list and the weight table widened their columns for their numbers but not for their captions:
+// in German the diameter column's "Durch-", "messer" ran through its lines into "Gewicht" beside it, and the weight
+// table's "durchmesser" through its column's line and the frame. A column is as wide as its captions need too.
+TEST_F(SummaryTablesInTheBrowser, CaptionsWiderThanTheirColumnsWidenThem) {
+    useShippedProfile();
+    QVX_KoltGlobals::instance()->language = QStringLiteral("deutsch");
+    setCurrentStringTable(KoltStringTable::load(koltLibraryPath(0)));  // the German texts
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    const std::vector<PrintedWord> words =
+        printedSummary(*plugin, "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\n", "german", true);
+    delete plugin;
+    const auto diameter = std::ranges::find_if(words, [](const PrintedWord& word) { return word.text == "Durch-"; });
+    ASSERT_NE(diameter, words.end()) << "the summary bending list is printed in German";
+    const auto onPage = [&](const char* text) {
+        return std::ranges::any_of(words, [&](const PrintedWord& word) {
+            return word.page == diameter->page && word.text == QString::fromUtf8(text);
+        });
+    };
+    EXPECT_TRUE(onPage("messer") && onPage("durchmesser")) << "both tables' diameter captions, each a word of its own";
+    const QStringList scaleNote{QStringLiteral("reduced"), QStringLiteral("scale"), QStringLiteral("factor")};
+    const std::vector<PrintedColumnLine> lines = printedColumnLines(folder.filePath("totals.pdf"), diameter->page);
+    for (const PrintedWord& word : words)
+        if (word.page == diameter->page && !scaleNote.contains(word.text))
+            for (const PrintedColumnLine& line : lines)
+                if (line.crosses(word))
+                    ADD_FAILURE() << "a column line at " << line.x << " crosses " << word.text.toStdString();
 }
 
 }  // namespace
