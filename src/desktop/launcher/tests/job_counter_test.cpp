@@ -727,50 +727,79 @@ class RunOfNobody : public QProcess {
     static constexpr uid_t nobody = 65534;
 };
 
+// Folders for runs of "nobody", outside this program's own folders, which no other user may enter: `own`, nobody's,
+// for its home and temporary files, and `config_home`, with the settings file `settings` below it; every folder on
+// the way may be entered by all.
+class FoldersOfNobody {
+  public:
+    FoldersOfNobody() {
+        const QString settings_file =
+            QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(program_settings()->fileName());
+        own = base_.filePath(QStringLiteral("own"));
+        config_home = base_.filePath(QStringLiteral("config"));
+        settings = QDir(config_home).filePath(settings_file);
+        ready_ = base_.isValid() && QDir().mkpath(own) && QDir().mkpath(QFileInfo(settings).absolutePath()) &&
+                 ::chown(QFile::encodeName(own).constData(), RunOfNobody::nobody, RunOfNobody::nobody) == 0;
+        for (QString folder = QFileInfo(settings).absolutePath(); ready_ && folder.startsWith(base_.path());
+             folder = QFileInfo(folder).absolutePath())
+            ready_ = ::chmod(QFile::encodeName(folder).constData(), 0755) == 0;
+    }
+
+    bool ready() const { return ready_; }
+    QString settings_folder() const { return QFileInfo(settings).absolutePath(); }
+
+    /// Writes `text` to the settings file, which keeps its owner and mode where it is there.
+    bool write_settings(const QByteArray& text) const {
+        QFile file(settings);
+        return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+    }
+
+    /// What nobody's one generation run here prints: its job number, 0 where it was refused.
+    QByteArray run_of_nobody() const {
+        RunOfNobody run(own, config_home);
+        run.start(QCoreApplication::applicationFilePath(), QStringList());
+        if (!run.waitForFinished(60000))
+            return "did not end";
+        const QByteArray printed = run.readAllStandardOutput().trimmed();
+        return printed.isEmpty() ? run.readAllStandardError() : printed;
+    }
+
+    QString own;
+    QString config_home;
+    QString settings;
+
+  private:
+    QTemporaryDir base_{QStringLiteral("/tmp/qvx-job-counter-XXXXXX")};
+    bool ready_ = false;
+};
+
+bool file_holds(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+}
+
 // In a folder of the sticky kind (such as /tmp) only a file's owner, the folder's owner or root may replace it, as
 // the settings write theirs: a run of another user is refused at once and leaves the counter as it was, rather than
 // keep the others from counting while its writes fail; the file's owner counts there.
 TEST(JobCounter, RefusesAtOnceToCountInAnotherUsersFileInAStickyFolder) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
-    QVX_QT_Settings* settings = program_settings();
-    ASSERT_NE(settings, nullptr);
-    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
-    // Outside this program's own folders, which no other user may enter.
-    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
-    ASSERT_TRUE(base.isValid());
-    const QString others_folder = base.filePath(QStringLiteral("tmp"));
-    const QString config_home = base.filePath(QStringLiteral("config"));
-    const QString shared = QDir(config_home).filePath(settings_file);
-    ASSERT_TRUE(QDir().mkpath(others_folder));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).absolutePath()));
-    for (const QString& path : {base.path(), config_home})
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
-    const QByteArray others = QFile::encodeName(others_folder);
-    ASSERT_EQ(::chown(others.constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(shared).absolutePath()).constData(), 01777), 0);
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 01777), 0);
     for (const auto& [owner, refused] : {std::pair{uid_t{0}, true}, std::pair{RunOfNobody::nobody, false}}) {
         SCOPED_TRACE(owner);
-        QFile file(shared);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Settings]\nCounter=100\n");
-        file.close();
-        const std::string name = QFile::encodeName(shared).toStdString();
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        const std::string name = QFile::encodeName(folders.settings).toStdString();
         for (const std::string& each : {name, name + ".counter.lock"}) {
             QFile(QString::fromStdString(each)).open(QIODevice::Append);
             ASSERT_EQ(::chown(each.c_str(), owner, owner), 0);
             ASSERT_EQ(::chmod(each.c_str(), 0666), 0);
         }
-        RunOfNobody run(others_folder, config_home);
         const auto started = std::chrono::steady_clock::now();
-        run.start(QCoreApplication::applicationFilePath(), QStringList());
-        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("101"));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(1500));
-        EXPECT_EQ(run.readAllStandardOutput().trimmed(), refused ? QByteArray("0") : QByteArray("101"))
-            << run.readAllStandardError().toStdString();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains(refused ? "Counter=100\n" : "Counter=101\n"));
-        file.close();
+        EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=100\n" : "Counter=101\n"));
     }
 }
 
@@ -779,39 +808,18 @@ TEST(JobCounter, RefusesAtOnceToCountInAnotherUsersFileInAStickyFolder) {
 TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
-    QVX_QT_Settings* settings = program_settings();
-    ASSERT_NE(settings, nullptr);
-    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
-    // Outside this program's own folders, which no other user may enter.
-    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
-    ASSERT_TRUE(base.isValid());
-    const QString others_folder = base.filePath(QStringLiteral("tmp"));
-    const QString config_home = base.filePath(QStringLiteral("config"));
-    const QString shared = QDir(config_home).filePath(settings_file);
-    ASSERT_TRUE(QDir().mkpath(others_folder));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(shared).absolutePath()));
-    for (const QString& path : {base.path(), config_home, QFileInfo(QFileInfo(shared).absolutePath()).absolutePath()})
-        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0755), 0);
-    ASSERT_EQ(::chown(QFile::encodeName(others_folder).constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
-    ASSERT_EQ(::chmod(QFile::encodeName(QFileInfo(shared).absolutePath()).constData(), 0777), 0);
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     for (const auto& [mode, refused] : {std::pair{mode_t{0666}, false}, std::pair{mode_t{0644}, true}}) {
         SCOPED_TRACE(mode);
-        QFile::remove(shared + QStringLiteral(".counter.lock"));
-        QFile file(shared);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write("[Settings]\nCounter=100\n");
-        file.close();
-        ASSERT_EQ(::chown(QFile::encodeName(shared).constData(), 0, 0), 0);
-        ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), mode), 0);
-        EXPECT_EQ(numbers_counted_at_once({config_home}, 1, 1), std::vector<int>{101});
-        RunOfNobody run(others_folder, config_home);
-        run.start(QCoreApplication::applicationFilePath(), QStringList());
-        ASSERT_TRUE(run.waitForFinished(60000));
-        EXPECT_EQ(run.readAllStandardOutput().trimmed(), refused ? QByteArray("0") : QByteArray("102"))
-            << run.readAllStandardError().toStdString();
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(file.readAll().contains(refused ? "Counter=101\n" : "Counter=102\n"));
-        file.close();
+        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), mode), 0);
+        EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
+        EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
+        EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
     }
 }
 
@@ -820,34 +828,17 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
 TEST(JobCounter, LeavesAnotherUsersSettingsTheirsAfterARunOfRoot) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
-    QVX_QT_Settings* settings = program_settings();
-    ASSERT_NE(settings, nullptr);
-    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
-    // Outside this program's own folders, which no other user may enter.
-    const QTemporaryDir base(QStringLiteral("/tmp/qvx-job-counter-XXXXXX"));
-    ASSERT_TRUE(base.isValid());
-    ASSERT_EQ(::chmod(QFile::encodeName(base.path()).constData(), 0755), 0);
-    const QString own_folder = base.filePath(QStringLiteral("home"));
-    const QString config_home = base.filePath(QStringLiteral("config"));
-    const QString theirs = QDir(config_home).filePath(settings_file);
-    ASSERT_TRUE(QDir().mkpath(own_folder));
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(theirs).absolutePath()));
-    QFile file(theirs);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("[Settings]\nCounter=100\n");
-    file.close();
-    for (const QString& path : {own_folder, config_home, QFileInfo(theirs).absolutePath(),
-                                QFileInfo(QFileInfo(theirs).absolutePath()).absolutePath(), theirs})
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+    for (QString path = folders.settings; path.startsWith(folders.config_home); path = QFileInfo(path).absolutePath())
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), RunOfNobody::nobody, RunOfNobody::nobody), 0);
-    EXPECT_EQ(numbers_counted_at_once({config_home}, 1, 1), std::vector<int>{101});
+    EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
     struct stat after {};
-    ASSERT_EQ(::stat(QFile::encodeName(theirs).constData(), &after), 0);
+    ASSERT_EQ(::stat(QFile::encodeName(folders.settings).constData(), &after), 0);
     EXPECT_EQ(after.st_uid, RunOfNobody::nobody);
     EXPECT_EQ(after.st_gid, RunOfNobody::nobody);
-    RunOfNobody run(own_folder, config_home);
-    run.start(QCoreApplication::applicationFilePath(), QStringList());
-    ASSERT_TRUE(run.waitForFinished(60000));
-    EXPECT_EQ(run.readAllStandardOutput().trimmed(), QByteArray("102")) << run.readAllStandardError().toStdString();
+    EXPECT_EQ(folders.run_of_nobody(), QByteArray("102"));
 }
 
 }  // namespace
