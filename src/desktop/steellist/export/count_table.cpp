@@ -29,14 +29,15 @@ int widest(const QStringList& texts) {
     return characters;
 }
 
-/// The texts of each column: the types and their counts, the stirrups' counts and heights, each under its caption.
+/// The texts of each column: the types and their counts, the stirrups' counts and heights, each under its caption,
+/// and the comment's caption.
 std::array<QStringList, 5> columnTexts(const std::vector<ABST_TYP>& spacers, const std::vector<STUETZ_TYP>& stirrups,
                                        const std::vector<QString>& captions) {
     const auto caption = [&](int key) { return CKoltDoc::listText(captions, key); };
-    std::array<QStringList, 5> texts{QStringList{caption(SumBendText::spacerType)},
-                                     QStringList{caption(SumBendText::spacerCount)},
-                                     QStringList{caption(SumBendText::spacerCount)},
-                                     QStringList{caption(SumBendText::stirrupHeight)}, QStringList{}};
+    std::array<QStringList, 5> texts{
+        QStringList{caption(SumBendText::spacerType)}, QStringList{caption(SumBendText::spacerCount)},
+        QStringList{caption(SumBendText::spacerCount)}, QStringList{caption(SumBendText::stirrupHeight)},
+        QStringList{caption(SumBendText::comment)}};
     for (const ABST_TYP& type : spacers) {
         if (type.m_Anzahl > 0) {
             texts[0] << type.m_Name;
@@ -53,14 +54,23 @@ std::array<QStringList, 5> columnTexts(const std::vector<ABST_TYP>& spacers, con
 }
 
 /// The borders x0 to x5: type, pieces, stirrup count, stirrup height, comment. Each column is as wide as its setting
-/// or as its widest text, `texts` of it, needs; the columns after it move right.
-std::array<int, 6> countBorders(const KoltModuleOptions& module, const std::array<QStringList, 5>& texts, int margin) {
+/// or as its widest text, `texts` of it, needs; the second column of the spacers' and of the stirrups' pair widens
+/// further where the pair's caption, of `pairCaptions`, needs it. The columns after a widened one move right.
+std::array<int, 6> countBorders(const KoltModuleOptions& module, const std::array<QStringList, 5>& texts,
+                                const std::array<QString, 2>& pairCaptions, int margin) {
     const auto& width = module.summaryWidths;
     const std::array<int, 5> shipped{width[6], width[5], width[5], width[8], width[9]};
-    std::array<int, 6> borders{};
+    std::array<int, 5> widths{};
     for (std::size_t column = 0; column < shipped.size(); ++column)
-        borders[column + 1] =
-            borders[column] + kolt::summary::columnWidthFor(shipped[column], widest(texts[column]), margin);
+        widths[column] = kolt::summary::columnWidthFor(shipped[column], widest(texts[column]), margin);
+    for (const std::size_t pair : {0u, 1u}) {
+        const std::size_t first = 2 * pair;
+        const int both = widths[first] + widths[first + 1];
+        widths[first + 1] += kolt::summary::centredWidthFor(both, int(pairCaptions[pair].size())) - both;
+    }
+    std::array<int, 6> borders{};
+    for (std::size_t column = 0; column < widths.size(); ++column)
+        borders[column + 1] = borders[column] + widths[column];
     return borders;
 }
 
@@ -76,7 +86,8 @@ void CKoltDoc::OutputCountTable() {
     const int a = kolt::summary::textMargin();
     const int lineH = page.g_LineHeight;
     const auto caption = [&](int key) { return listText(m_aSumBendTexts, key); };
-    const auto x = countBorders(module, columnTexts(m_SpacerTypes, m_SupportTypes, m_aSumBendTexts), a);
+    const auto x = countBorders(module, columnTexts(m_SpacerTypes, m_SupportTypes, m_aSumBendTexts),
+                                {caption(SumBendText::spacer), caption(SumBendText::stirrup)}, a);
     page.g_TableWidth = x[5];
     const auto spacers = std::count_if(m_SpacerTypes.begin(), m_SpacerTypes.end(),
                                        [](const ABST_TYP& type) { return type.m_Anzahl > 0; });

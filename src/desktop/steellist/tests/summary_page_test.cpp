@@ -289,4 +289,71 @@ TEST_F(SummaryTablesInTheBrowser, CaptionsWiderThanTheirColumnsWidenThem) {
                     ADD_FAILURE() << "a column line at " << line.x << " crosses " << word.text.toStdString();
 }
 
+// With narrow column settings the spacer table widened its columns for their own captions and rows, but its "Comment"
+// stood outside the frame and the captions over two columns, "Supporting stirrup" in German the longest, ran
+// through their lines. Every caption stands inside the frame, between the lines beside it.
+TEST_F(SummaryTablesInTheBrowser, SpacerCaptionsStandBetweenTheirLines) {
+    useShippedProfile();
+    const QString summary = QStringLiteral("SummeBiegeListe/SummaryBendingList");
+    std::vector<QStringList> narrow;
+    for (const char* key : {"Space_ABStueckzahl/Space_ABNumberOfPieces", "Space_AbTyp", "Space_AbHoehe/Space_AbHeigth",
+                            "Space_AbBemerkung/Space_AbComment"})
+        narrow.push_back({summary, QString::fromLatin1(key), QStringLiteral("10")});
+    const struct {
+        const char* language;
+        int slot;
+        QStringList captions;
+    } cases[] = {
+        {"english", 1, {"Spacer", "Supporting", "stirrup", "Comment", "Type", "Number", "Height", "cm"}},
+        {"deutsch", 0, {"Abstandhalter", "Unterstützungsbügel", "Bemerkung", "Typ", "Anzahl", "Höhe", "cm"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        // A profile of each language's own, as its settings keep the language chosen last.
+        const QString profile = QStringLiteral("profile-%1").arg(c.language);
+        QDir(folder.path()).mkpath(profile);
+        QVX_KoltGlobals::instance()->localDataFolder = folder.filePath(profile) + QLatin1Char('/');
+        QVX_KoltGlobals::instance()->moduleIni = folder.filePath(profile + QStringLiteral("/KOLT.INI"));
+        QVX_KoltGlobals::instance()->language = QString::fromLatin1(c.language);
+        setCurrentStringTable(KoltStringTable::load(koltLibraryPath(c.slot)));
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        const std::vector<PrintedWord> words =
+            printedSummary(*plugin, "P 1 4 12 3.00\nA S1 40 DS25 0.0125\n", "spacer_captions", false, narrow);
+        delete plugin;
+        // The table's captions are the lowest of their words: the spacer list above it and the summary bending list
+        // use some of them too.
+        const auto lowest = [&](const QString& text) {
+            const PrintedWord* found = nullptr;
+            for (const PrintedWord& word : words)
+                if (word.text == text &&
+                    (!found || word.page > found->page || (word.page == found->page && word.top > found->top)))
+                    found = &word;
+            return found;
+        };
+        const PrintedWord* type = lowest(c.captions[c.captions.size() - 4]);
+        ASSERT_NE(type, nullptr) << "the spacer table is printed";
+        const std::vector<PrintedColumnLine> lines = printedColumnLines(folder.filePath("totals.pdf"), type->page);
+        for (const QString& caption : c.captions) {
+            const PrintedWord* word = lowest(caption);
+            ASSERT_TRUE(word && word->page == type->page) << caption.toStdString() << " is a word of its own";
+            const double middle = (word->top + word->bottom) / 2;
+            std::vector<double> beside;
+            for (const PrintedColumnLine& line : lines) {
+                if (line.top > middle || line.bottom < middle)
+                    continue;
+                EXPECT_FALSE(line.crosses(*word)) << "a line at " << line.x << " crosses " << caption.toStdString();
+                beside.push_back(line.x);
+            }
+            // The outermost lines are the picture's frame around the table.
+            std::ranges::sort(beside);
+            ASSERT_GE(beside.size(), 2u);
+            const bool left =
+                std::any_of(beside.begin() + 1, beside.end() - 1, [&](double x) { return x <= word->left; });
+            const bool right =
+                std::any_of(beside.begin() + 1, beside.end() - 1, [&](double x) { return x >= word->right; });
+            EXPECT_TRUE(left && right) << caption.toStdString() << " stands outside the frame";
+        }
+    }
+}
+
 }  // namespace
