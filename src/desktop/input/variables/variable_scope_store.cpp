@@ -7,6 +7,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
+#include "qvx/q/databases.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
 #include "variables/variable_writes.h"
@@ -220,8 +221,20 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
 bool VariableScopeStore::save() {
     // A copy that lacks what could not be read would remove that from the database.
     const bool saved = !readFailed_ && saveWhole();
+    if (!saved && !readFailed_ && sectionMode_)
+        takeBackSectionScope();
     qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
     return saved;
+}
+
+// The work database keeps its variables in memory, where no savepoint takes back what a failed save wrote into the
+// section's scope: the scope is read again from the section's records, or emptied where they cannot be read, so
+// that no formula or name takes values the file never took.
+void VariableScopeStore::takeBackSectionScope() const {
+    if (databaseIndex_ == 0 || q::attached_database() != q::Databases::work_index)
+        return;
+    if (qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind) != 0)
+        qvx_var_deleteScope(loadIndex_, currentScope_, "*");
 }
 
 bool VariableScopeStore::saveWhole() {

@@ -25,6 +25,8 @@
 #include "../qdb/qdb_fixture.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
+#include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/other_program.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
@@ -335,6 +337,43 @@ TEST_F(VariablesPanel, ASectionGetsItsFirstFreeName) {
     const QStringList shown = names(reopened);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].startsWith("#L")) << shown[0].toStdString();
+}
+
+// A section's variables whose records could not be written are not the section's: neither a formula of the section
+// nor the next name offered sees them, whichever database's variables are seen, while the editor keeps them for
+// another try.
+TEST_F(VariablesPanel, OfASectionThatCouldNotBeSavedAreNotTakenForItsOwn) {
+    const int section = qvx_h_getScopeNumberForSection(9);
+    // With the file's variables seen the save writes its variables record three times before the section's records;
+    // with the work database's, those go to memory.
+    const std::pair<int, int> cases[] = {{qdb_, 3}, {-1, 0}};
+    for (const auto& [attached, writes_before] : cases) {
+        SCOPED_TRACE(attached);
+        qvx_var_attach(attached);
+        QVX_H_VariablesWidget widget(nullptr, qdb_, 40, 9);
+        ASSERT_FALSE(widget.readFailed());
+        ASSERT_TRUE(widget.addNewVariable("L1", false));
+        {
+            const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(qdb_),
+                                                       {.writes_before_failure = writes_before, .write_failures = 1});
+            ASSERT_FALSE(widget.saveScopeToQDB());
+        }
+        double value = 0;
+        EXPECT_EQ(qvx_var_getValue(section, "L1", 0, &value, nullptr), 1) << "the file never took L1";
+        const int context[] = {section, 0};
+        const int one_element = 1;
+        int count = 1;
+        EXPECT_NE(qvx_q_expression_evaluate("#L1", &value, &count, context, &one_element, 3), 0);
+        char offered[17] = {};
+        ASSERT_EQ(qvx_findFirstNotExistingVar("L", section, offered, 17), 0);
+        EXPECT_STREQ(offered, "L1");
+
+        EXPECT_TRUE(widget.saveScopeToQDB()) << "the editor still holds L1";
+        QVX_H_VariablesWidget reopened(nullptr, qdb_, 40, 9);
+        EXPECT_EQ(names(reopened), QStringList{"#L1"});
+        qvx_var_deleteScope(0, section, "*");
+        ASSERT_EQ(qvx_var_saveSection(section, qdb_, 40, 9, 98), 0);
+    }
 }
 
 /// Answers the new-variable dialog with `name`, as a list with `list`, and OK.
