@@ -58,6 +58,10 @@ bool QVX_QT_View::preparePrint(QVX_QT_PrintInfo*) {
     return false;
 }
 
+bool QVX_QT_View::mayPrintInto(const QString&) {
+    return true;
+}
+
 bool QVX_QT_View::paint(QVX_QT_Painter&, QVX_QT_PrintInfo*) {
     return false;
 }

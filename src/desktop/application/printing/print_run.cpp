@@ -145,6 +145,7 @@ class PdfBeside {
             return;
         }
         const QString target = reachedFile(named);
+        reached_ = target;
         const bool pipe = qvx_qt_isNamedPipe(target);
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
             return;
@@ -172,6 +173,10 @@ class PdfBeside {
     }
     PdfBeside(const PdfBeside&) = delete;
     PdfBeside& operator=(const PdfBeside&) = delete;
+
+    // The file that the output file's name reached when the run began, which the run writes or replaces
+    // without following a link again; empty where the run prints no PDF file.
+    const QString& reached() const { return reached_; }
 
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
     // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
@@ -212,8 +217,9 @@ class PdfBeside {
     }
 
     QPrinter& printer_;
-    QString named_;   // the output file's name, as the printer is given it
-    QString target_;  // the file it reaches
+    QString named_;    // the output file's name, as the printer is given it
+    QString reached_;  // the file the name reached, also where the output file itself is written
+    QString target_;   // the file it reaches, where a file is written beside it
     QString part_;
     bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
     bool sent_ = false;
@@ -248,6 +254,11 @@ class PrintRun {
             renew_pdf_engines(printer_);
         }
         PdfBeside pdf(printer_, to_pdf);
+        // Asked once the run has followed the name's links, which it does not follow again: a link put under
+        // the name since the view last looked is seen.
+        if (!pdf.reached().isEmpty() && !view_.mayPrintInto(pdf.reached())) {
+            return;
+        }
         if (!print_copies()) {
             return;
         }

@@ -430,6 +430,52 @@ TEST_F(PrintRun, APdfFileWithNoRoomBesideItIsWrittenItself) {
     EXPECT_EQ(printer().outputFileName(), file);
 }
 
+// The view is asked about the file the run reaches once the run has followed the name's links: a link put under
+// the name after the view last looked, here while the run prepares, leads to a file the view refuses, which keeps
+// its contents, and no page is printed.
+TEST_F(PrintRun, AViewIsAskedAboutTheFileReachedWhenTheRunBegins) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    const QString kept = folder_.filePath("kept.dat");
+    writeFile(kept, "kept text");
+    struct Keeping : NumberedView {
+        using NumberedView::NumberedView;
+        QString kept;
+        QString name;
+        bool link_at_prepare = true;
+        QStringList asked;
+        bool preparePrint(QVX_QT_PrintInfo* info) override {
+            if (info->todo() == ToDo::Prepare && link_at_prepare)
+                QFile::link(kept, name);
+            return NumberedView::preparePrint(info);
+        }
+        bool mayPrintInto(const QString& file) override {
+            asked << file;
+            return QFileInfo(file).canonicalFilePath() != QFileInfo(kept).canonicalFilePath();
+        }
+    };
+    Keeping view(2);
+    view.kept = kept;
+    view.name = file_;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(contentsOf(kept), "kept text");
+    EXPECT_EQ(view.asked.size(), 1);
+    EXPECT_TRUE(view.painted.empty());
+    EXPECT_TRUE(QFileInfo(file_).isSymLink()) << "the link stays";
+    EXPECT_EQ(printer().outputFileName(), file_);
+    EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::System), (QStringList{"kept.dat", "pages.pdf"}))
+        << "nothing is left beside it";
+
+    // Without the link the run prints its file as before.
+    ASSERT_TRUE(QFile::remove(file_));
+    view.asked.clear();
+    view.link_at_prepare = false;
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(view.asked, QStringList{file_});
+    EXPECT_FALSE(view.painted.empty());
+    EXPECT_TRUE(contentsOf(file_).startsWith("%PDF"));
+}
+
 TEST_F(PrintRun, AViewThatCannotPrepareIsToldSo) {
     NumberedView view(10);
     view.can_prepare = false;

@@ -4,6 +4,7 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -18,6 +19,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QUrl>
+#include <atomic>
+#include <thread>
 
 #include "pgrview/base_view.h"
 #include "pgrview/jvx_view.h"
@@ -357,6 +360,59 @@ TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
     EXPECT_TRUE(contentsOf(report.qpath()) == before) << "the report is left as it was";
     EXPECT_TRUE(messages.filter(QStringLiteral("This file is a report of the document.")).size() == 1)
         << messages.join(" | ").toStdString();
+}
+
+// Another program swapping a link to the document's input file in and out under the PDF's name had the print
+// written over the input in a quarter to a half of the runs: the name was checked before the run began.
+TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QByteArray kept = "kept text\n";
+    const auto keep = [&] {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(kept);
+    };
+    keep();
+    const QString name = folder.filePath("swapped.pdf");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&, target = QFile::encodeName(input), link = QFile::encodeName(name)] {
+        constexpr useconds_t pause = 100;
+        while (!stop) {
+            ::symlink(target.constData(), link.constData());
+            ::usleep(pause);
+            ::unlink(link.constData());
+            ::usleep(pause);
+        }
+    });
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Print"))
+                    button->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            files->selectNameFilter(files->nameFilters().last());
+            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        }
+    });
+    constexpr int runs = 40;
+    int writtenOver = 0;
+    for (int run = 0; run < runs; ++run) {
+        window->slotPrintPdf();
+        if (contentsOf(input) != kept) {
+            ++writtenOver;
+            keep();
+        }
+    }
+    stop = true;
+    swapper.join();
+    EXPECT_EQ(writtenOver, 0) << "of " << runs << " runs";
 }
 
 // The export program was handed any report of the document but the one it exports as its output.

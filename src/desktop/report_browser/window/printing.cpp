@@ -116,6 +116,10 @@ bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
     }
 }
 
+bool PgrView::mayPrintInto(const QString& file) {
+    return !document_ || !document_->writesOverKeptFile(file);
+}
+
 bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
     BaseView* view = printedView();
     if (!info || !view || info->todo() != QVX_QT_PrintInfo::Start)

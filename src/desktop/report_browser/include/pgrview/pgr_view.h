@@ -104,6 +104,8 @@ class PgrView : public QVX_QT_View {
     void emitAllSignals() override;
     bool preparePrint(QVX_QT_PrintInfo* info) override;
     bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) override;
+    /// No print replaces a file the document keeps, also one that a link put under the name leads to.
+    bool mayPrintInto(const QString& file) override;
     /// Gives the application's printer to the print object.
     void initPrinter();
     /// The print dialog for `host` (1 the window's print command, 5 the PDF export) and the print run.

@@ -41,6 +41,10 @@ class QVX_QT_View : public QWidget, public QVX_QT_MultiplexerObject {
     virtual bool preparePrint(QVX_QT_PrintInfo* info);
     /// Paints one sheet of a print run or preview; false when the view does not print.
     virtual bool paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info);
+    /// Whether a print run may write `file`, the file that its output file reaches through any links, asked
+    /// once the run has found it and before it is written; a refusal ends the run before its first page. True
+    /// unless the view keeps files that no print may replace.
+    virtual bool mayPrintInto(const QString& file);
 
     void emitAllSignals() override {}
 
