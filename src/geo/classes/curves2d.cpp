@@ -320,9 +320,13 @@ Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius
     const Vector2d u = half_length > 0 ? half / half_length : Vector2d(1, 0);  // coinciding ends: an empty arc
     // The centre's distance from the chord, taken of the radius and the half chord scaled by a power of two, so
     // that their squares neither overflow nor vanish; the power is put back exactly.
+    // A half chord beyond the largest double is longer than any radius, which puts the centre at its middle.
     const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, half_length, 0});
     const double h =
-        times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y, 0.0)), sizes.exponent);
+        std::isfinite(half_length)
+            ? times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y, 0.0)),
+                                 sizes.exponent)
+            : 0.0;
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + half + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);
@@ -377,6 +381,10 @@ double Arc2d::nearMiddle(double s, double length) const {
     const double turn = 2 * pi * m_radius;
     if (!(turn > 0)) {
         return s;
+    }
+    // For a radius above 2.9e307 a turn is no station: the station is brought round in angles.
+    if (!std::isfinite(turn)) {
+        return near_middle_angle(s / m_radius, std::abs(m_end_angle - m_start_angle)) * m_radius;
     }
     const double middle = length / 2;
     if (s > middle + turn / 2) {
@@ -441,8 +449,9 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     double found = turned * m_radius;
     double scaled_distance = std::abs(radial - radius);
     if (mode == STANDARD) {
+        // An arc longer than the largest double has no station for all that lies beyond its end: its angle says.
         const double l = std::abs(sweep) * m_radius;
-        if (found < 0 || found > l) {
+        if (std::isfinite(l) ? found < 0 || found > l : turned < 0 || turned > std::abs(sweep)) {
             const double angle = found < 0 ? m_start_angle : m_end_angle;
             found = found < 0 ? 0 : l;
             scaled_distance = Vector2d(vx - radius * std::cos(angle), vy - radius * std::sin(angle)).length();

@@ -313,6 +313,19 @@ TEST(Arc2d, IsBuiltFromAChordLongerThanTheLargestDouble) {
     EXPECT_NEAR(arc.end_angle() - arc.start_angle(), 2 * std::atan(1 / std::sqrt(1.25)), 1e-15);
 }
 
+TEST(Arc2d, IsBuiltFromAHalfChordLongerThanTheLargestDoubleAndAShorterRadius) {
+    // A radius shorter than half the chord puts the centre at the chord's middle; where the half chord is itself
+    // beyond the largest double the centre and the angles were not numbers. From (1.5e308, -1.2e308) to
+    // (-1.5e308, 1.2e308) the middle is the origin, and the arc of radius 1e308 turns half a turn from the
+    // direction of the start.
+    const Arc2d arc({1.5e308, -1.2e308}, {-1.5e308, 1.2e308}, 1e308);
+    EXPECT_EQ(arc.center().x(), 0);
+    EXPECT_EQ(arc.center().y(), 0);
+    EXPECT_EQ(arc.radius(), 1e308);
+    EXPECT_NEAR(arc.start_angle(), 2 * pi - std::atan(0.8), 1e-15);
+    EXPECT_NEAR(arc.end_angle() - arc.start_angle(), pi, 1e-15);
+}
+
 TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {
     const Arc2d arc({0, 0}, {1, 0}, {0, 1});  // a quarter, middle pi / 4
     Point2d p;
@@ -429,6 +442,51 @@ TEST(Arc2d, FindsTheNearerEndOfAnArcWhoseTurnIsBeyondTheLargestDouble) {
     EXPECT_EQ(s, arc.length());
     const double away = std::hypot(point.x(), point.y() - radius);
     EXPECT_NEAR(d, away, 1e-15 * away);
+}
+
+TEST(Arc2d, FindsTheNearerEndOfAnArcLongerThanTheLargestDouble) {
+    // Beside an arc whose length is beyond the largest double every station lay within it, so that a point
+    // beyond its end by angle got its distance from the circle, answered as the foot. The arc of radius 1e308
+    // about the origin turns from 0 to 160 degrees; a point at 1.5e307 and -30 degrees lies 30 degrees beyond
+    // its start, a point at 5e307 and 190 degrees 30 degrees beyond its end.
+    const double radius = 1e308;
+    const double end = 160 * pi / 180;
+    const Arc2d arc({0, 0}, {radius, 0}, {std::cos(end), std::sin(end)});
+    ASSERT_FALSE(std::isfinite(arc.length()));
+    struct Case {
+        double distance;
+        double degrees;
+        double station;
+        double end_angle;
+    };
+    for (const Case& c : {Case{1.5e307, -30, 0, 0}, Case{5e307, 190, arc.length(), end}}) {
+        SCOPED_TRACE(c.degrees);
+        const double angle = c.degrees * pi / 180;
+        const Point2d point(c.distance * std::cos(angle), c.distance * std::sin(angle));
+        double s = -1;
+        double d = 0;
+        ASSERT_TRUE(arc.nearest(point, s, d, Curve2d::STANDARD));
+        EXPECT_EQ(s, c.station);
+        // The law of cosines, 30 degrees between the point and the end.
+        const double ratio = c.distance / radius;
+        const double away = std::sqrt(ratio * ratio + 1 - 2 * ratio * std::cos(30 * pi / 180)) * radius;
+        EXPECT_NEAR(d, away, 1e-14 * away);
+    }
+}
+
+TEST(Arc2d, BringsStationsRoundTheCircleOfAnArcWhoseTurnIsBeyondTheLargestDouble) {
+    // A station beyond the domain was brought round by whole turns of 2 pi r, which for a radius above 2.9e307
+    // is beyond the largest double, so that it was only clamped. On the arc of radius 3e307 from 0 to 10
+    // degrees the station -1.7e308 lies at -1.7e308 / 3e307 radians, 35.3 degrees once brought round: beyond
+    // the end, which it gives.
+    const double radius = 3e307;
+    const double end = 10 * pi / 180;
+    const Arc2d arc({0, 0}, {radius, 0}, {std::cos(end), std::sin(end)});
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(arc.eval(-1.7e308, p, t, Curve2d::STANDARD));
+    EXPECT_NEAR(p.x(), radius * std::cos(end), 1e-15 * radius);
+    EXPECT_NEAR(p.y(), radius * std::sin(end), 1e-15 * radius);
 }
 
 TEST(Curves2d, MeasureTheDistanceOfFarAndNearPoints) {
