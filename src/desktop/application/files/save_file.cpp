@@ -1,6 +1,7 @@
 #include <qvx/os/broken_pipe.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QObject>
@@ -60,6 +61,16 @@ bool qvx_qt_writeOut(QIODevice& device) {
     return false;
 }
 
+void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced) {
+    struct stat earlier {};
+    if (::geteuid() != 0 || ::stat(QFile::encodeName(replaced).constData(), &earlier) != 0)
+        return;
+    if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid()) {
+        // Where it fails, the file is root's, as the save file alone leaves it.
+        [[maybe_unused]] const int kept = ::fchown(replacement.handle(), earlier.st_uid, earlier.st_gid);
+    }
+}
+
 bool qvx_qt_commitWhole(QSaveFile& file) {
     if (qvx_qt_isThereButNoRegularFile(file.fileName())) {
         // Commit then removes what was written beside the target.
@@ -67,6 +78,7 @@ bool qvx_qt_commitWhole(QSaveFile& file) {
         file.commit();
         return false;
     }
+    qvx_qt_keepOwner(file, file.fileName());
     return qvx_qt_writeOut(file) && file.commit();
 }
 

@@ -229,21 +229,6 @@ QSettings::SettingsMap askable(const QSettings::SettingsMap& values) {
     return kept;
 }
 
-/// Gives the file that `device` writes in place of the settings file `target` the owner and group of the one it
-/// replaces, where this program may (as root). A root program writing another user's settings, in a folder that
-/// user owns, would otherwise leave them root's, and that user could no longer write them.
-void keep_owner(const QIODevice& device, const QString& target) {
-    const auto* file = qobject_cast<const QFileDevice*>(&device);
-    struct stat replaced {};
-    if (file == nullptr || ::geteuid() != 0 || ::stat(QFile::encodeName(target).constData(), &replaced) != 0) {
-        return;
-    }
-    if (replaced.st_uid != ::geteuid() || replaced.st_gid != ::getegid()) {
-        // Where it fails, the file is root's, as Qt's own writer leaves it.
-        [[maybe_unused]] const int kept = ::fchown(file->handle(), replaced.st_uid, replaced.st_gid);
-    }
-}
-
 bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
     const QString target = file_name(device);
     // A file of another kind (a named pipe, a device) holds no settings and would be replaced by the file.
@@ -252,7 +237,10 @@ bool write_settings(QIODevice& device, const QSettings::SettingsMap& values) {
         return false;
     }
     const std::optional<QByteArray> text = ini_text(target, askable(values));
-    keep_owner(device, target);
+    // A program of root writing another user's settings leaves them theirs.
+    if (const auto* file = qobject_cast<const QFileDevice*>(&device)) {
+        qvx_qt_keepOwner(*file, target);
+    }
     return text && device.write(*text) == text->size() && qvx_qt_writeOut(device);
 }
 

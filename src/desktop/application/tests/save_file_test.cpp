@@ -2,6 +2,7 @@
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -33,6 +34,25 @@ TEST(SaveWhole, ReplacesTheFile) {
     EXPECT_EQ(qvx_qt_saveWhole(path, "later"), std::nullopt);
     EXPECT_EQ(contentsOf(path), "later");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("list.txt")});
+}
+
+// A program of root that saves another user's file, in a folder of theirs, leaves the file theirs, as its owner and
+// group were: else that user could no longer save it.
+TEST(SaveWhole, LeavesAnotherUsersFileTheirsWhenRootSavesIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may give a file to another user";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("list.txt");
+    writeFile(path, "earlier");
+    for (const QString& each : {folder.path(), path})
+        ASSERT_EQ(::chown(QFile::encodeName(each).constData(), nobody, nobody), 0);
+    EXPECT_EQ(qvx_qt_saveWhole(path, "later"), std::nullopt);
+    EXPECT_EQ(contentsOf(path), "later");
+    struct stat saved {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &saved), 0);
+    EXPECT_EQ(saved.st_uid, nobody);
+    EXPECT_EQ(saved.st_gid, nobody);
 }
 
 // A small content stays in the save file's buffer until the commit; a large one is written at once, and what

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QFile;
+class QFileDevice;
 class QIODevice;
 class QSaveFile;
 
@@ -33,10 +34,17 @@ bool qvx_qt_openReadPipe(QFile& file, const QString& path);
 /// back to another to commit, as a settings format's write function does.
 bool qvx_qt_writeOut(QIODevice& device);
 
+/// Gives the file that `replacement` writes (a save file's, beside its target) the owner and group of the file
+/// `replaced` that it is to take the place of, where this program may (as root): a program of root that saves another
+/// user's file would otherwise leave it root's, and that user could no longer write it. Nothing where `replaced` is
+/// not there.
+void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced);
+
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
-/// its target. False when a write failed or the file could not be put in place: the target is then as it was,
-/// `file.errorString()` says why, and what was written beside the target goes when `file` is destroyed. A target
-/// that is there but is no regular file is never replaced: false, and what was written beside it is removed.
+/// its target, keeping its owner as qvx_qt_keepOwner does. False when a write failed or the file could not be put in
+/// place: the target is then as it was, `file.errorString()` says why, and what was written beside the target goes when
+/// `file` is destroyed. A target that is there but is no regular file is never replaced: false, and what was written
+/// beside it is removed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
 /// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the system's reason
