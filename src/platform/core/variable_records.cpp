@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -100,10 +102,21 @@ bool is_section_record(const Record& record) {
     return !record.empty() && record.front() == section_variable_kind;
 }
 
+/// A name without its leading "#": formulas, the writing calls and the editors take "#A" and "A" for one variable.
+std::string bare_name(std::string_view name) {
+    return std::string(name.starts_with('#') ? name.substr(1) : name);
+}
+
+/// Whether `store` holds a variable of `scope` that `name` names, with or without a leading "#".
+bool holds_name(const VariableStore& store, Word scope, std::string_view name) {
+    const std::string bare = bare_name(name);
+    return store.variable(variable_name(0, scope, bare)) || store.variable(variable_name(0, scope, "#" + bare));
+}
+
 /// Puts a variable read from a record into the store. A nameless one, and a second one of a name, cannot be kept:
 /// the record is then not read whole, so that a write does not lose them.
 void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Variable variable) {
-    if (name.empty() || decoded.store.variable(variable_name(0, scope, name))) {
+    if (bare_name(name).empty() || holds_name(decoded.store, scope, name)) {
         decoded.whole = false;
         return;
     }
@@ -115,7 +128,7 @@ std::optional<std::pair<std::string, Variable>> section_variable(const Record& r
     WordReader reader(RecordView(record), 1);
     std::string name;
     auto variable = reader.variable(name);
-    if (!variable || name.empty() || !reader.at_end())
+    if (!variable || bare_name(name).empty() || !reader.at_end())
         return std::nullopt;
     return std::pair(std::move(name), std::move(*variable));
 }
@@ -128,7 +141,7 @@ bool section_variables_whole(const std::vector<Record>& records) {
         if (!is_section_record(record))
             continue;
         const auto variable = section_variable(record);
-        if (!variable || seen.variable(variable_name(0, 0, variable->first)))
+        if (!variable || holds_name(seen, 0, variable->first))
             return false;
         seen.put(variable_name(0, 0, variable->first), {});
     }

@@ -262,6 +262,9 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     nameless[second_name] = 0x20202020;
     Record twice = whole;
     twice[second_name] = twice[first_name];
+    // "#A" and "A" name one variable.
+    Record twice_with_hash = whole;
+    twice_with_hash[second_name] = packed_text("#A", variable_name_bytes)[0];
     Record scope_named_twice = whole;
     for (const char* name : {"Loads", "Winds"}) {
         scope_named_twice.insert(scope_named_twice.end(), {2, 1});
@@ -272,6 +275,7 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
         {"another layout", {{2, 1, 1, 0, 16, 1}}},
         {"a nameless variable", {nameless}},
         {"a name twice", {twice}},
+        {"a name twice, once with a leading hash", {twice_with_hash}},
         {"a scope named twice", {scope_named_twice}},
         {"an unknown item in the middle", {damaged}},
         {"cut short", {Record(whole.begin(), whole.end() - 1)}},
@@ -378,13 +382,15 @@ TEST_F(TextInputVariables, NeverReadInPartOrWriteOverSectionRecordsTheyCannotRea
     ASSERT_EQ(whole.size(), 3u);
     // A section record's name begins at its fifth word: kind, flags, unit and count come first.
     const std::size_t name = 4;
-    std::vector<Record> case_twice = whole, cut = whole, nameless = whole, longer = whole;
+    std::vector<Record> case_twice = whole, hash_twice = whole, cut = whole, nameless = whole, longer = whole;
     case_twice[2][name] = packed_text("a", variable_name_bytes)[0];
+    hash_twice[2][name] = packed_text("#A", variable_name_bytes)[0];
     cut[2].pop_back();
     nameless[2][name] = 0x20202020;
     longer[2].push_back(0);
     const std::pair<const char*, std::vector<Record>> forms[] = {
         {"a name twice in another case", case_twice},
+        {"a name twice, once with a leading hash", hash_twice},
         {"cut short", cut},
         {"nameless", nameless},
         {"longer than its variable", longer},
