@@ -99,7 +99,7 @@ class SummaryGradeTable {
     /// The three caption lines of each of the eight columns, from the top; empty where a line has none.
     std::array<std::array<QString, 3>, 8> columnCaptions() const {
         const std::array<QString, 3> count{QString(), caption(number), caption(positions)};
-        const std::array<QString, 3> lengths{QString(), caption(length), lengthUnit()};
+        const std::array<QString, 3> lengths{QString(), caption(length), kolt::summary::lengthUnit(doc_)};
         const std::array<QString, 3> weights{QString(), caption(weight), caption(kilogram)};
         return {count,
                 lengths,
@@ -123,14 +123,6 @@ class SummaryGradeTable {
             for (std::size_t line = 0; line < captions[column].size(); ++line)
                 if (!captions[column][line].isEmpty())
                     centredInside(captions[column][line], c_[column + 1], y - int(line) * page_.g_LineHeight);
-    }
-
-    /// The unit the length columns print in, as `sideCells` formats them: millimetres, inches or metres.
-    QString lengthUnit() const {
-        // The steel lists' texts spell the unit of inch lists so in every language ("g/inch").
-        if (doc_.m_Options.m_Inch)
-            return QStringLiteral("inch");
-        return caption(doc_.m_Options.m_Millimeter ? millimetre : metre);
     }
 
     /// Each column as wide as its shipped width or as its widest text, caption or number, needs, the columns after it

@@ -7,6 +7,7 @@
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/display_list.h"
+#include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "qvx/report/c_api.h"
 
@@ -99,6 +100,14 @@ double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double len
     const double millimetres = options.m_Millimeter ? 0.001 : 1.0;
     // A length printed in inches is turned back into metres, so that inch mode weighs as metric mode does.
     return type.m_Gewicht * length / options.m_Einheitenfaktor * millimetres;
+}
+
+QString lengthUnit(const CKoltDoc& doc) {
+    // The steel lists' texts spell the unit of inch lists so in every language ("g/inch").
+    if (doc.m_Options.m_Inch)
+        return QStringLiteral("inch");
+    return CKoltDoc::listText(doc.m_aSumBendTexts,
+                              doc.m_Options.m_Millimeter ? SumBendText::millimetre : SumBendText::metre);
 }
 
 }  // namespace kolt::summary

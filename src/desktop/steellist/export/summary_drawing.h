@@ -50,4 +50,8 @@ void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, b
 /// The weight of `length` metres (or millimetres, or inches, as the length was printed) of `type`.
 double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length);
 
+/// The unit the tables print lengths in, as `FormatLength` formats them: "inch" in inch mode, else the "mm" text of
+/// the summary bending list's section in millimetre mode and its "m" text otherwise.
+QString lengthUnit(const CKoltDoc& doc);
+
 }  // namespace kolt::summary

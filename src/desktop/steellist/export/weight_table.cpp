@@ -95,6 +95,20 @@ WeightColumns widened(const WeightColumns& shipped, const std::vector<WeightCell
     return table;
 }
 
+/// `caption` with its unit of metres, "(m)" as the shipped layouts write it, naming the unit the lengths are printed
+/// in; a caption without it is kept as it stands.
+QString withLengthUnit(QString caption, const CKoltDoc& doc) {
+    return caption.replace(QStringLiteral("(m)"), QLatin1Char('(') + kolt::summary::lengthUnit(doc) + QLatin1Char(')'));
+}
+
+/// The layout's columns, the length column's caption naming the unit the lengths are printed in.
+WeightColumns namingLengthUnit(WeightColumns table, const CKoltDoc& doc) {
+    if (const auto column = table.roles[std::size_t(lengthRole)])
+        for (QString& line : table.columns[*column].m_Titel)
+            line = withLengthUnit(line, doc);
+    return table;
+}
+
 /// A sum of lengths as their rows printed them, in the form that `FormatLength` takes: millimetres go back to
 /// metres, which it prints as millimetres again; metres and inches stay as they are.
 double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
@@ -214,8 +228,8 @@ class WeightGradeTable {
     std::vector<TotalLine> totalLines(double lengthSum, double weightSum) const {
         std::vector<TotalLine> lines;
         if (const auto column = shipped_.shown(lengthRole))
-            lines.push_back(
-                {*column, caption(lengthTotal), doc_.FormatLength(1, lengthToFormat(doc_.m_Options, lengthSum))});
+            lines.push_back({*column, withLengthUnit(caption(lengthTotal), doc_),
+                             doc_.FormatLength(1, lengthToFormat(doc_.m_Options, lengthSum))});
         if (const auto column = shipped_.shown(weightRole))
             lines.push_back({*column, caption(weightTotal), doc_.FormatNumber(1, weightSum)});
         return lines;
@@ -255,7 +269,7 @@ void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
     const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
     kolt::summary::startTable(*this);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
-    const WeightColumns table = weightColumns(m_Layouts[int(LayoutTable::summary2)]);
+    const WeightColumns table = namingLengthUnit(weightColumns(m_Layouts[int(LayoutTable::summary2)]), *this);
     koltPage().g_TableWidth = table.width();
     if (!(module.g_SummeBiegeListe & 1)) {
         kolt::summary::newPage(*this);

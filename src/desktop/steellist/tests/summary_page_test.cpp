@@ -236,6 +236,52 @@ TEST_F(SummaryTablesInTheBrowser, TheLengthCaptionNamesTheUnitTheLengthsArePrint
     delete plugin;
 }
 
+// The weight table printed millimetres and inches under its layout's "Length (m)" and "Total Length (m)". A unit "(m)"
+// in the length column's caption or in the caption of its total names the unit the lengths are printed in.
+TEST_F(SummaryTablesInTheBrowser, TheWeightTableCaptionsItsLengthsInTheUnitTheyArePrintedIn) {
+    useShippedProfile();
+    const QString bars = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
+    const QString options = QStringLiteral("Optionen/Options");
+    // 12 m of straight d12 bars: 12000 mm or 472.4 inches, in the row and as the total.
+    const struct {
+        const char* name;
+        std::vector<QStringList> settings;
+        const char* length;
+        const char* unit;
+    } cases[] = {
+        {"metres", {{bars, "Millimeter", "0"}, {options, "Inch", "0"}}, "12.00", "(m)"},
+        {"millimetres", {{bars, "Millimeter", "1"}, {options, "Inch", "0"}}, "12000", "(mm)"},
+        {"inches", {{bars, "Millimeter", "0"}, {options, "Inch", "1"}}, "472.4", "(inch)"},
+    };
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<PrintedWord> words =
+            printedSummary(*plugin, "N4S DIN\nP 1 4 12 3.00\n", QStringLiteral("weights_") + c.name, true, c.settings);
+        // The weight table's title, "Reinforcement Summary", below the page head's "KOLT Reinforcement schedule".
+        const auto title = std::ranges::find_if(words, [&](const PrintedWord& word) {
+            return word.text == "Summary" && std::ranges::any_of(words, [&](const PrintedWord& before) {
+                       return before.page == word.page && before.text == "Reinforcement" &&
+                              std::abs(before.top - word.top) < 1 && before.right < word.left;
+                   });
+        });
+        ASSERT_NE(title, words.end()) << "the weight table is printed";
+        // The words of the weight table: its title's page, from its title down.
+        std::vector<QString> table;
+        for (const PrintedWord& word : words)
+            if (word.page == title->page && word.top >= title->top)
+                table.push_back(word.text);
+        EXPECT_EQ(std::ranges::count(table, QLatin1String(c.length)), 2) << "the row's length and the total";
+        const QRegularExpression unit(QStringLiteral("^\\([a-z]+\\)$"));
+        QStringList units;
+        for (const QString& word : table)
+            if (unit.match(word).hasMatch() && word != QLatin1String("(kg)") && word != QLatin1String("(kg/m)"))
+                units << word;
+        EXPECT_EQ(units, QStringList({c.unit, c.unit})) << "the length column's caption and its total's";
+    }
+    delete plugin;
+}
+
 // The spacer table set its counts right-aligned in columns of their settings' widths: counts of 25 million spacers ran
 // over the line before them, and a type's name longer than its column into the counts. Each column is as wide as
 // its widest text needs, and the columns after it move right.
