@@ -221,22 +221,28 @@ std::optional<float> radiusValue(const BIEGEFORM& shape) {
 }
 
 /// A value that the length of an arc follows: the radius and the angle of the arc of "E2", the radius of "12", and the
-/// leg of "13" and "33" that their half circles are bent on.
+/// leg of "13" and "33" that their half circles are bent on, which gives their radius.
 struct ArcSize {
     int shape;
     std::size_t slot;
+    bool givesRadius;
 };
-constexpr ArcSize arcSizes[] = {{radiusBendShape, 0}, {radiusBendShape, 1}, {radiusCornerShape, 2}, {6, 1}, {17, 1}};
+constexpr ArcSize arcSizes[] = {
+    {radiusBendShape, 0, true}, {radiusBendShape, 1, false}, {radiusCornerShape, 2, true}, {6, 1, true}, {17, 1, true},
+};
 
-/// The length of the arc that leaves `start` as the values of `source` make it: the picture's, in the proportion of
-/// each value it follows that a variant gives to the one the picture is drawn with.
-float ownArcLength(const RecordSource& source, const BIEGEPUNKT& start) {
+/// The length of the arc that leaves point `k - 1`, `start`, drawn on `radius`, as the record of `source` bends it: the
+/// picture's, in the proportion of each value it follows that a variant gives to the one the picture is drawn with,
+/// and of the variant's own radius, where its row gives one, to `radius`; that radius is sent in place of the others.
+float ownArcLength(const RecordSource& source, const BIEGEPUNKT& start, std::size_t k, float radius) {
     const BIEGEFORM& shape = *source.input.shape;
-    float length = start.value;
+    const float ownRadius = source.arcRadius(k, radius);
+    const bool givesOwnRadius = ownRadius != radius && radius != 0;
+    float length = givesOwnRadius ? start.value * (ownRadius / radius) : start.value;
     for (const ArcSize& size : arcSizes) {
         const float drawn = shape.values[drawnSlot(shape, size.slot)];
         if (source.row != nullptr && size.shape == shape.shapeNumber && shape.flags[size.slot] == variableFlag &&
-            drawn != 0)
+            drawn != 0 && !(size.givesRadius && givesOwnRadius))
             length *= source.row->values[size.slot] / drawn;
     }
     return length;
@@ -320,14 +326,14 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
             return Unbendable::ownShortChords;
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
+            const float radius = radiusValue(shape).value_or(start.radius);
             // A variant whose own arc is too short to bend where the picture's is not, or the reverse, would be sent
             // as another bar: with an arc the bar alone has not, or with a bend in place of its arc.
-            if ((ownArcLength(source, start) >= shortestLeg) != drawn)
+            if ((ownArcLength(source, start, k, radius) >= shortestLeg) != drawn)
                 return Unbendable::notAsDrawn;
             if (drawn) {
                 if (!pending.sendBeforeNextLeg(record))
                     return Unbendable::notAsDrawn;
-                const float radius = radiusValue(shape).value_or(start.radius);
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, radius)));
                 record.decimal_field('w', start.arcAngle, 1);
                 pending.afterArc(kinkAfterArc(points, k, shape));

@@ -315,6 +315,13 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM E2 - - 0.0064 90 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.0064\nVAXL 3 2.0 0.0063\n", shortLeg},
         {"P 8 2 12 2\nBGFM 13 - - 1.0 0.0099 0.6\nVAX 2\nVAXL 2 2.0 0.0099\nVAXL 3 2.0 0.0101\n", shortLeg},
         {"P 8 2 12 2\nBGFM 33 - - 1.0 0.0101 0.8\nVAX 2\nVAXL 2 2.0 0.0101\nVAXL 3 2.0 0.0099\n", shortLeg},
+        // So is one whose own radius, given beside its value, does: the arc of 1.15 degrees on 0.3 m went as an arc of
+        // 6 mm where the bar bent on 0.3 m alone has a bend, that of 1.12 on 0.6 m as a bend in place of its arc of
+        // 11.7 mm, the bend on a radius of 5 mm with an arc of 7.9 mm, the half circle of a "13" with one of 9.4 mm.
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 1.15 0.7 0.8\nVAX 2 r\nVAXL 2 2.0 1.15 0.5\nVAXL 3 2.0 1.15 0.3\n", shortLeg},
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 1.12 0.7 0.8\nVAX 2 r\nVAXL 2 2.0 1.12 0\nVAXL 3 2.0 1.12 0.6\n", shortLeg},
+        {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 2 r\nVAXL 2 2.0 0.8 0.2\nVAXL 3 2.0 0.8 0.005\n", shortLeg},
+        {"P 8 2 12 2\nBGFM 13 - - 1.0 0.4 0.6\nVAX 2 r\nVAXL 2 2.0 0.4 0\nVAXL 3 2.0 0.4 0.003\n", shortLeg},
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1\nVAXL 2 1.7 0.5\nVAXL 3 2.0 0.6\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.2\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 3\nVAXL 2 2.0 0.2\nVAXL 3 2.0 0.3\n", offTheShapeLine},
