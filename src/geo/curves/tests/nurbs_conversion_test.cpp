@@ -256,6 +256,38 @@ TEST(ToNurbs, ConvertsArcsOfAlmostAWholeTurnOnTheirCircle) {
     }
 }
 
+TEST(ToNurbs, ConvertsArcsWhoseTurningRoundsToAWholeTurnOnTheirCircle) {
+    // An arc set up so near a whole turn that its length over its radius rounds to 2 pi, while its chord is still
+    // a micrometre or more, was converted on the plane and radius of its chord: a curve up to 9 radii off the
+    // circle it is evaluated on. The arc of radius r about its centre c, set up about it, in the tilted plane of
+    // e1 and e2, turning in the `sense` of e1 to e2.
+    const Vec3 e1 = Vec3{2, -1, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 2, -1} / 3.0;
+    const Vec3 normal = cross(e1, e2);
+    struct Case {
+        double radius, shortfall, sense, out;
+    };
+    for (const Case& c : {Case{5e9, 2e-16, 1, 0}, Case{1e10, 2e-16, -1, 0}, Case{1e11, 2e-16, 1, 1}}) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.shortfall << " " << c.sense << " " << c.out);
+        const double turn = c.sense * (2 * pi - c.shortfall);
+        const Vec3 centre = c.out * c.radius * Vec3{1, -1, 2};
+        const auto at = [&](double part) {
+            return centre + c.radius * (std::cos(part * turn) * e1 + std::sin(part * turn) * e2);
+        };
+        const LineHandle line = testing::new_line();
+        const int options = 1 | (c.sense < 0 ? arc_setup::clockwise : 0);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, options, at(0), at(1), centre, normal), GeoStatus::ok);
+        ASSERT_EQ(std::abs(line->geo.at(0).du / line->geo.at(0).radius), 2 * pi);
+        QDB_GEO_GLN_TONURBS(*line);
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        for (int i = 0; i <= 40; ++i) {
+            const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * i / 40) - centre;
+            EXPECT_NEAR(length(p), c.radius, 1e-9 * c.radius);
+            EXPECT_NEAR(dot(p, normal), 0, 1e-9 * c.radius);
+        }
+    }
+}
+
 TEST(ToNurbs, KnotsFollowTheArcLengthsAndTheStations) {
     // Two arcs of lengths 10 and 20 over the stations 100 to 130.
     const LineHandle line = testing::new_line();
