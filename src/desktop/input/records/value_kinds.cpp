@@ -7,7 +7,9 @@
 #include <QCoreApplication>
 
 #include <cmath>
-#include <cstdio>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 
 namespace qvx::h {
 namespace {
@@ -52,9 +54,7 @@ int unit_kind(int unit) {
 // The digits of `value` rounded to 15 significant digits, cut toward zero after `decimals` decimals; in
 // exponent form when `exponent` is set.
 QString cut_text(double value, int decimals, bool exponent) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14e", value);
-    const QString full = QString::fromLatin1(buffer);
+    const QString full = QString::number(value, 'e', 14);
     const int e = full.indexOf('e');
     const bool negative = full.startsWith('-');
     QString digits = full.mid(negative ? 1 : 0, e - (negative ? 1 : 0)).remove('.');
@@ -140,9 +140,11 @@ QString textKind(int flags, int kind, double value, double factor, const QString
 
 QString wideNumberText(long double shown) {
     constexpr int significant_digits = 15;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lg", significant_digits, shown);
-    return QString::fromLatin1(text);
+    // With a point in any locale, as every other cell is written and as a paste reads it.
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::setprecision(significant_digits) << shown;
+    return QString::fromStdString(text.str());
 }
 
 QString textKind(bool flag, int kind, double value, double factor, const QString& text, const QString& defaultText) {

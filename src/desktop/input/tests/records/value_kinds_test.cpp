@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 using namespace qvx::h;
 
 TEST(ValueKinds, ChoosesDecimalsFromTheValuesSize) {
@@ -73,4 +75,23 @@ TEST(ValueKinds, ShowsTheSpecialValuesAndLeavesOtherTexts) {
     EXPECT_EQ(textKind(true, -3, 2.0, 1, "given"), "given");
     EXPECT_EQ(textKind(0, -12, 2.0, 1, "given"), "");
     EXPECT_EQ(textKind(0, -14, 2.0, 1, "given"), "given");
+}
+
+// A host may leave its user's decimal comma in force for printf; cut texts and texts beyond the doubles are written
+// with a point all the same, as rounded texts are. A cut text read "1.,2" there.
+TEST(ValueKinds, WritesAPointUnderADecimalComma) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    const std::tuple<int, int, double, double, const char*> cases[] = {
+        {0x20, -2, -1.234, 1, "-1.23"},
+        {0x20, -10, 12345.678, 1, "1.234e+04"},
+        {0x20, -3, 1.7e308, 1000, "1.7e+311"},
+        {0, -2, -2.5e306, 1000, "-2.5e+309"},
+    };
+    for (const auto& [flags, kind, value, factor, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(textKind(flags, kind, value, factor, "given"), text);
+    }
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
@@ -285,4 +287,33 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
         EXPECT_EQ(entry->getCurrentId(), -99999);
     }
     qvx_set_unitset(0);
+}
+
+// A host may leave its user's decimal comma in force for printf and strtod; a cell beyond the doubles in its unit
+// is written with a point all the same, as every other cell is, and its copy pastes back.
+TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBackUnderADecimalComma) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "no locale with a decimal comma is installed";
+    qvx_set_unitset(7);
+    QVX_H_TableWidget table(2, 2, nullptr, "lengths");
+    set_length_headers(table);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    for (const double length : {2.5e306, -1.25e308}) {
+        SCOPED_TRACE(length);
+        table.setLineEditItemValue(0, 1, length);
+        table.setLineEditItemValue(1, 1, 1.0);
+        const QString shown = table.item(0, 0)->text();
+        EXPECT_FALSE(shown.contains(',')) << shown.toStdString();
+        table.clearSelection();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+        table.slotCopyExcelSelection();
+        table.clearSelection();
+        table.setCurrentCell(1, 0);
+        QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_NEAR(table.getLineEditItemValue(1, 1), length, std::abs(length) * 1e-14);
+    }
+    qvx_set_unitset(0);
+    std::setlocale(LC_NUMERIC, previous.c_str());
 }
