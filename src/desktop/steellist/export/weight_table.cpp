@@ -109,6 +109,25 @@ WeightColumns namingLengthUnit(WeightColumns table, const CKoltDoc& doc) {
     return table;
 }
 
+/// `table` with room inside its frame for the caption of each of `totals`, which stands `margin` before the end of the
+/// column before its sum or, under the first column, after it: the column it ends in, or the last, widens and the
+/// columns after it move right.
+WeightColumns holdingTotalCaptions(WeightColumns table, const std::vector<TotalLine>& totals, int margin) {
+    const int charWidth = printedCharWidth(koltPage());
+    const int frameMargin = kolt::summary::textMargin();
+    for (const TotalLine& total : totals) {
+        const int caption = int(total.caption.size()) * charWidth;
+        const bool first = total.column == 1;
+        const std::size_t widening = first ? table.columns.size() - 1 : total.column - 1;
+        const int missing = first ? table.right(1) + caption + frameMargin - table.width()
+                                  : caption + margin + frameMargin - table.right(widening);
+        if (missing > 0)
+            for (std::size_t column = widening; column < table.columns.size(); ++column)
+                table.columns[column].m_Breite += missing;
+    }
+    return table;
+}
+
 /// A sum of lengths as their rows printed them, in the form that `FormatLength` takes: millimetres go back to
 /// metres, which it prints as millimetres again; metres and inches stay as they are.
 double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
@@ -138,7 +157,7 @@ class WeightGradeTable {
         std::vector<WeightCells> lines = rows;
         for (const TotalLine& total : totals)
             lines.push_back({{total.column, total.sum}});
-        table_ = widened(shipped_, lines, page_.g_CharHeight);
+        table_ = holdingTotalCaptions(widened(shipped_, lines, page_.g_CharHeight), totals, page_.g_CharHeight);
         page_.g_TableWidth = table_.width();
         doc_.PrintTextFile(true, doc_.m_aListHeadFile[weightListKind]);
 

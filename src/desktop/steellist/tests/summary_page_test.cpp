@@ -237,7 +237,8 @@ TEST_F(SummaryTablesInTheBrowser, TheLengthCaptionNamesTheUnitTheLengthsArePrint
 }
 
 // The weight table printed millimetres and inches under its layout's "Length (m)" and "Total Length (m)". A unit "(m)"
-// in the length column's caption or in the caption of its total names the unit the lengths are printed in.
+// in the length column's caption or in the caption of its total names the unit the lengths are printed in, and the
+// table widens where the caption of a total needs it.
 TEST_F(SummaryTablesInTheBrowser, TheWeightTableCaptionsItsLengthsInTheUnitTheyArePrintedIn) {
     useShippedProfile();
     const QString bars = QStringLiteral("BiegeListeStabDIN/BendingListBarDIN");
@@ -278,6 +279,13 @@ TEST_F(SummaryTablesInTheBrowser, TheWeightTableCaptionsItsLengthsInTheUnitTheyA
             if (unit.match(word).hasMatch() && word != QLatin1String("(kg)") && word != QLatin1String("(kg/m)"))
                 units << word;
         EXPECT_EQ(units, QStringList({c.unit, c.unit})) << "the length column's caption and its total's";
+        // A longer unit widens the table so that no caption runs through its lines.
+        const QStringList scaleNote{QStringLiteral("reduced"), QStringLiteral("scale"), QStringLiteral("factor")};
+        for (const PrintedColumnLine& line : printedColumnLines(folder.filePath("totals.pdf"), title->page))
+            for (const PrintedWord& word : words)
+                if (word.page == title->page && word.top >= title->top && !scaleNote.contains(word.text) &&
+                    line.crosses(word))
+                    ADD_FAILURE() << "a column line at " << line.x << " crosses " << word.text.toStdString();
     }
     delete plugin;
 }

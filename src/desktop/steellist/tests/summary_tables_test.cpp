@@ -228,6 +228,8 @@ TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
     columns[4].m_Nummer = 2;
     columns[2].m_Nummer = 3;
     columns[3].m_Nummer = 4;
+    // Captions of the totals short enough to stand in the columns before their sums, which keep their widths so.
+    document.m_aSumBend2Texts = {QStringLiteral("Weights"), QStringLiteral("L"), QStringLiteral("W")};
     const auto groups = drawn([&] { document.OutputWeightTable(QStringLiteral("B500")); });
     const std::vector<Drawn> all = texts(groups);
     const int charHeight = koltPage().g_CharHeight;
