@@ -327,6 +327,9 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         Bend bend = bendAt(points, k, end, shape);
         if (start.radius != 0) {
             const float radius = radiusValue(shape).value_or(start.radius);
+            // A variant's own radius below zero would be sent to the machine as a radius of its size.
+            if (bvbsMillimetres(source.arcRadius(k, radius)) < 0)
+                return Unbendable::belowZero;
             // A variant whose own arc is too short to bend where the picture's is not, or the reverse, would be sent
             // as another bar: with an arc the bar alone has not, or with a bend in place of its arc.
             if ((ownArcLength(source, start, k, radius) >= shortestLeg) != drawn)

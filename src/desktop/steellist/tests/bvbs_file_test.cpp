@@ -241,6 +241,11 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
         {"P 8 2 12 2\nBGFM E1 - - 0.5 5 0.1 0 0 0 0 0\nVAX 2\nVAXL 2 1.0 -5\nVAXL 3 2.0 5\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gr500@w360@n5@g100@"},
+        // So is an arc on a radius of its own, given beside its value, below zero: it went as "r-300".
+        {"P 8 2 12 2\nBGFM E2 - - 0.5 30 0.7 0.8\nVAX 2 r\nVAXL 2 1.0 30 -0.3\nVAXL 3 2.0 30 0.5\n",
+         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl700@w0@r500@w30.0@l800@w0@"},
+        {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 2 r\nVAXL 2 1.0 0.8 -0.002\nVAXL 3 2.0 0.8 0.3\n",
+         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl1000@w0@r300@w-90.0@l800@w0@"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
@@ -249,8 +254,9 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
         EXPECT_FALSE(file.contains("@p8.1@")) << file.toStdString();
         EXPECT_FALSE(file.contains("@l-") || file.contains("@r-") || file.contains("@g-")) << file.toStdString();
         EXPECT_TRUE(file.contains(c.kept)) << file.toStdString();
-        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position 8: its variant 1 ")).size(), 1)
-            << dialogs.messages.join("|").toStdString();
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Position 8: its variant 1 ")),
+                  QStringList{"Position 8: its variant 1 gives a leg, radius, pitch or number of turns below zero, "
+                              "which cannot be bent; the BVBS file has no record of it."});
         EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
     }
 }
