@@ -39,8 +39,8 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
 }
 
 // The point A (1 - t) + B t of the line through A and B. Beyond them their weights have opposite signs and cancel
-// what A and B share, far out all of it: the point is then taken from the nearer of them along B - A, or along
-// its halves where that overflows. Inlined by force for the same reason as `foot_at`.
+// what A and B share, far out all of it: the point is then taken from the nearer of them along B - A, or of the
+// halves of all three where B - A or the way along it overflows. Inlined by force for the same reason as `foot_at`.
 [[gnu::always_inline]] inline Vec3 on_line(const Vec3& a, const Vec3& b, double t) {
     if (t >= 0 && t <= 1) {
         return a * (1 - t) + b * t;
@@ -48,9 +48,11 @@ Vec3 on_segment(const Vec3& e1, const Vec3& e2, double parameter) {
     const Vec3& nearer = t > 1 ? b : a;
     const double beyond = t > 1 ? t - 1 : t;
     if (const Vec3 step = b - a; is_finite(step)) {
-        return nearer + beyond * step;
+        if (const Vec3 point = nearer + beyond * step; is_finite(point)) {
+            return point;
+        }
     }
-    return nearer + (2 * beyond) * (b / 2.0 - a / 2.0);
+    return 2.0 * (nearer / 2.0 + beyond * (b / 2.0 - a / 2.0));
 }
 
 // The offset of A from the plane less that of B, along `normal`. Where both lie on one side of the plane their
@@ -61,6 +63,31 @@ double offset_difference(const Vec3& normal, const Vec3& a, const Vec3& b, doubl
         return dot(normal, backwards);
     }
     return distance_a - distance_b;
+}
+
+// The offsets of A and B from the plane through `point` along the unit `along`, and the first less the second,
+// each `scale` times the value held: 1, or 2 where an offset is beyond the largest double, which are then taken
+// of the points' halves.
+struct PlaneOffsets {
+    double a = 0;
+    double b = 0;
+    double rise = 0;
+    double scale = 1;
+};
+
+PlaneOffsets plane_offsets(const Vec3& along, const Vec3& a, const Vec3& b, const Vec3& point) {
+    const double distance_a = dot(along, a - point);
+    const double distance_b = dot(along, b - point);
+    if (std::isfinite(distance_a) && std::isfinite(distance_b)) {
+        return {distance_a, distance_b, offset_difference(along, a, b, distance_a, distance_b), 1};
+    }
+    const Vec3 half_a = a / 2.0;
+    const Vec3 half_b = b / 2.0;
+    const Vec3 half_point = point / 2.0;
+    const double half_distance_a = dot(along, half_a - half_point);
+    const double half_distance_b = dot(along, half_b - half_point);
+    return {half_distance_a, half_distance_b,
+            offset_difference(along, half_a, half_b, half_distance_a, half_distance_b), 2};
 }
 
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
@@ -337,19 +364,17 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     // it is); the mean distance of a parallel line is still given in units of the normal.
     const std::optional<Vec3> unit = direction_of(normal);
     const Vec3 along = unit.value_or(normal);
-    const double distance_a = dot(along, a - plane_point);
-    const double distance_b = dot(along, b - plane_point);
-    const double rise = offset_difference(along, a, b, distance_a, distance_b);
+    const PlaneOffsets offsets = plane_offsets(along, a, b, plane_point);
     const double allowed = line_length > null_length ? limit * line_length : limit;
-    if (std::fabs(rise) < allowed) {
+    if (std::fabs(offsets.rise) * offsets.scale < allowed) {
         const double normal_length = unit ? dot(*unit, normal) : 1;
-        const double mean_distance = (distance_a + distance_b) / 2 * normal_length;
+        const double mean_distance = (offsets.a + offsets.b) / 2 * offsets.scale * normal_length;
         if (!std::isfinite(mean_distance)) {
             return {line_result::degenerate, 0, std::nullopt};
         }
         return {line_result::parallel, mean_distance, std::nullopt};
     }
-    const double parameter = distance_a / rise;
+    const double parameter = offsets.a / offsets.rise;
     const Vec3 point = on_line(a, b, parameter);
     if (!std::isfinite(parameter) || !is_finite(point)) {
         return {line_result::degenerate, 0, std::nullopt};

@@ -687,6 +687,28 @@ TEST(LineAndPlane, CrossWhateverTheSizeOfTheLineOrThePlane) {
     }
 }
 
+TEST(LineAndPlane, CrossAPlaneFartherFromTheLineThanTheLargestDouble) {
+    // The offsets of the line's ends from the plane's point overflowed, and so did the way from the nearer end
+    // to the crossing: crossings that a double holds were refused as degenerate. Each line runs along x by
+    // `step` per unit of t and meets the plane x = `plane` at `parameter`, (plane - from.x) / step.x.
+    struct Case {
+        Vec3 from;
+        Vec3 step;
+        double plane;
+        double parameter;
+    };
+    for (const Case& c : {Case{{1e308, 0, 0}, {0.5e308, 0, 0}, -1e308, -4},
+                          Case{{-1.2e308, 5, 0}, {1e307, 0, 1}, 1.5e308, 27}}) {
+        SCOPED_TRACE(c.plane);
+        const auto crossing = QDB_GEOX_LPLSCT1(c.from, c.from + c.step, {c.plane, 0, 0}, {1, 0, 0});
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_NEAR(crossing.parameter, c.parameter, 1e-15 * std::abs(c.parameter));
+        EXPECT_NEAR(crossing.point->x, c.plane, 1e-15 * std::abs(c.plane));
+        EXPECT_EQ(crossing.point->y, c.from.y);
+        EXPECT_NEAR(crossing.point->z, c.parameter * c.step.z, 1e-15 * std::abs(c.parameter));
+    }
+}
+
 TEST(LineAndPlane, CrossOrRunAlongPlanesWhoseEdgesMultiplyBeyondTheLargestDouble) {
     // The triple products of the line, the edges and the offset overflowed: ordinary crossings were refused as
     // degenerate, or answered at the line's start; a parallel line's coordinates beyond the largest double were
