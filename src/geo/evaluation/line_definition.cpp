@@ -46,6 +46,19 @@ void evaluate_ends(const Line& item, EndData& ends) {
     ends.end_tangent = point.tangent;
 }
 
+/// `normal` turned towards the side the line bends to at its start: the centre's construction moves the ends
+/// by the stored radius to the left of their tangents about the normal it is given, and an arc that turns
+/// clockwise about the z reference (a negative radius, or a mirrored arc, which keeps its radius) bends to
+/// the right. The normal as given where the line cannot be evaluated there or does not bend.
+Vec3 normal_towards_bend(const Line& item, const Vec3& normal) {
+    LinePoint start;
+    if (is_failure(QDB_GEO_GAXIS8(view_line(&item), Options(), item.smin, {.tangent = true, .second_derivative = true},
+                                  start))) {
+        return normal;
+    }
+    return dot(cross(normal, start.tangent), start.second_derivative) < 0 ? -1.0 * normal : normal;
+}
+
 EndData end_data(const Line& item, int options) {
     const Line& geometry = chain_end(item);
     EndData ends;
@@ -62,8 +75,9 @@ EndData end_data(const Line& item, int options) {
         ends.radius = std::fabs(geometry.geo.front().radius);
     }
     ends.normal = geometry.tnorm;
+    const Vec3 turning_normal = ends.radius != 0 ? normal_towards_bend(item, ends.normal) : ends.normal;
     ends.centre =
-        QDB_GEOX_DCENTER4(ends.start, ends.end, ends.start_tangent, ends.end_tangent, ends.radius, ends.normal);
+        QDB_GEOX_DCENTER4(ends.start, ends.end, ends.start_tangent, ends.end_tangent, ends.radius, turning_normal);
     return ends;
 }
 

@@ -6,8 +6,11 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "query_fixture.h"
+#include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/line_transforms.h"
 #include "qvx/geo/storage/record_layouts.h"
 
 namespace qvx::geo {
@@ -64,6 +67,38 @@ TEST_F(LineDefinition, FitTheCircleOfALineFromItsEnds) {
     }
     LineCircle<double> circle;
     EXPECT_EQ(QDB_GEO_GET_GLN_CIRCLE8(nullptr, 0, circle), 128);
+}
+
+TEST_F(LineDefinition, FitTheCircleOfAnArcOnTheSideItTurnsTo) {
+    // The stored radius moved the ends to the left of their tangents about the z reference, so an arc turning
+    // clockwise about it, set up so (a negative radius) or mirrored (which keeps its radius), had the circle
+    // beside its own, its centre 1.4 to 2 radii off, answered as found. The arc of radius 5 about (1, 2, 0)
+    // from angle 0 through `turn` (negative: clockwise), in the plane z = 0, or mirrored in the yz plane.
+    struct Case {
+        double turn;
+        bool mirrored;
+    };
+    constexpr double pi = std::numbers::pi;
+    for (const Case& c : {Case{-pi / 2, false}, Case{-1.5 * pi - 1e-3, false}, Case{-2 * pi + 1e-8, false},
+                          Case{pi / 2, true}, Case{2 * pi - 1e-4, true}, Case{pi / 3, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.turn << " " << c.mirrored);
+        const Vec3 centre{1, 2, 0};
+        const Vec3 end = centre + 5.0 * Vec3{std::cos(c.turn), std::sin(c.turn), 0};
+        LineHandle arc = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, 1 | (c.turn < 0 ? arc_setup::clockwise : 0), centre + Vec3{5, 0, 0}, end,
+                                       centre, Vec3{0, 0, 1}),
+                  GeoStatus::ok);
+        Vec3 expected = centre;
+        if (c.mirrored) {
+            ASSERT_TRUE(QDB_GEO_GLN_TRANS(*arc, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+            expected.x = -expected.x;
+        }
+        LineCircle<double> circle;
+        ASSERT_EQ(QDB_GEO_GET_GLN_CIRCLE8(arc.get(), 0, circle), circle_code::arc);
+        EXPECT_NEAR(length(circle.centre - expected), 0, 1e-9);
+        EXPECT_NEAR(circle.radius, 5, 1e-9);
+        EXPECT_EQ(circle.normal, (Vec3{0, 0, 1}));
+    }
 }
 
 TEST_F(LineDefinition, TakeTheMeanDistanceWhenTheStoredRadiusIsOffByMoreThanFivePercent) {
