@@ -1,12 +1,16 @@
 #include <qvx/os/broken_pipe.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/private_file.h"
 
@@ -24,6 +28,40 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
         at += written;
     }
     return true;
+}
+
+/// The value of the extended attribute `name` of the file `path`; nothing where it cannot be read.
+std::optional<std::vector<char>> attributeOf(const QByteArray& path, const char* name) {
+    const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
+    if (size < 0)
+        return std::nullopt;
+    std::vector<char> value(static_cast<std::size_t>(size));
+    const ssize_t read = ::getxattr(path.constData(), name, value.data(), value.size());
+    if (read < 0 || size_t(read) > value.size())  // it grew meanwhile
+        return std::nullopt;
+    value.resize(size_t(read));
+    return value;
+}
+
+/// The names of the extended attributes of the file `path`, empty where it has none or they cannot be listed.
+std::vector<std::string> attributeNames(const QByteArray& path) {
+    const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
+    std::vector<char> names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
+    const ssize_t listed = names.empty() ? 0 : ::listxattr(path.constData(), names.data(), names.size());
+    std::vector<std::string> each;
+    for (std::size_t at = 0; listed > 0 && at < size_t(listed); at += each.back().size() + 1)
+        each.emplace_back(names.data() + at);
+    return each;
+}
+
+/// Gives the file open as `replacement` the extended attributes of the file `replaced`, its access list among them,
+/// as far as this user may set them.
+void keepAttributes(int replacement, const QByteArray& replaced) {
+    for (const std::string& name : attributeNames(replaced)) {
+        // One this user may not set (another's security label) stays as the folder gives it.
+        if (const auto value = attributeOf(replaced, name.c_str()))
+            ::fsetxattr(replacement, name.c_str(), value->data(), value->size(), 0);
+    }
 }
 
 }  // namespace
@@ -62,12 +100,17 @@ bool qvx_qt_writeOut(QIODevice& device) {
 }
 
 void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced) {
+    const QByteArray name = QFile::encodeName(replaced);
     struct stat earlier {};
-    if (::geteuid() != 0 || ::stat(QFile::encodeName(replaced).constData(), &earlier) != 0)
+    struct stat written {};
+    if (::stat(name.constData(), &earlier) != 0 || ::fstat(replacement.handle(), &written) != 0)
         return;
-    if (earlier.st_uid != ::geteuid() || earlier.st_gid != ::getegid()) {
-        // Where it fails, the file is root's, as the save file alone leaves it.
-        [[maybe_unused]] const int kept = ::fchown(replacement.handle(), earlier.st_uid, earlier.st_gid);
+    keepAttributes(replacement.handle(), name);
+    // Only root may give the file to another user; any user may give it a group they belong to.
+    const uid_t owner = ::geteuid() == 0 ? earlier.st_uid : written.st_uid;
+    if (owner != written.st_uid || earlier.st_gid != written.st_gid) {
+        // Where it fails, the file is the saver's, as the save file alone leaves it.
+        [[maybe_unused]] const int kept = ::fchown(replacement.handle(), owner, earlier.st_gid);
     }
 }
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/save_file.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -53,6 +57,89 @@ TEST(SaveWhole, LeavesAnotherUsersFileTheirsWhenRootSavesIt) {
     ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &saved), 0);
     EXPECT_EQ(saved.st_uid, nobody);
     EXPECT_EQ(saved.st_gid, nobody);
+}
+
+/// The value of the extended attribute `name` of the file `path`; empty where it has none.
+QByteArray attributeOf(const QString& path, const char* name) {
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), value.size());
+    return size < 0 ? QByteArray() : value.left(int(size));
+}
+
+/// The system's form of an access list letting the owner read and write, one other user (`writer`) too, and the
+/// group and the others read.
+QByteArray accessListWith(uid_t writer) {
+    struct Entry {
+        std::uint16_t tag, permissions;
+        std::uint32_t id;
+    };
+    constexpr std::uint16_t read = 4, write = 2;
+    constexpr std::uint32_t none = 0xffffffff;
+    const Entry entries[] = {{0x01, read | write, none}, {0x02, read | write, writer}, {0x04, read, none},
+                             {0x10, read | write, none}, {0x20, read, none}};
+    const std::uint32_t version = 2;
+    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
+    for (const Entry& entry : entries) {
+        list.append(reinterpret_cast<const char*>(&entry.tag), sizeof entry.tag);
+        list.append(reinterpret_cast<const char*>(&entry.permissions), sizeof entry.permissions);
+        list.append(reinterpret_cast<const char*>(&entry.id), sizeof entry.id);
+    }
+    return list;
+}
+
+// A saved file keeps its access list and extended attributes: a user whom the list lets write the file may still
+// write it once another has saved it, and what other programs noted on it stays.
+TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("list.txt");
+    writeFile(path, "earlier");
+    const QByteArray name = QFile::encodeName(path);
+    const QByteArray access = accessListWith(65534);
+    const QByteArray note = "bending shop";
+    if (::setxattr(name.constData(), "system.posix_acl_access", access.constData(), access.size(), 0) != 0 ||
+        ::setxattr(name.constData(), "user.origin", note.constData(), note.size(), 0) != 0)
+        GTEST_SKIP() << "the file system keeps no access lists or attributes: " << std::strerror(errno);
+    EXPECT_EQ(qvx_qt_saveWhole(path, "later"), std::nullopt);
+    EXPECT_EQ(contentsOf(path), "later");
+    EXPECT_EQ(attributeOf(path, "system.posix_acl_access"), access);
+    EXPECT_EQ(attributeOf(path, "user.origin"), note);
+    struct stat saved {};
+    ASSERT_EQ(::stat(name.constData(), &saved), 0);
+    EXPECT_EQ(saved.st_mode & 07777, 0664u);
+}
+
+// A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where
+// they belong to it: else the file's owner, who shares that group and no other with them, could no longer save it.
+TEST(SaveWhole, KeepsTheGroupOfAnotherUsersFileThatTheSaverBelongsTo) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534, owner = 4243;
+    constexpr gid_t shared = 4244;
+    // Outside this program's own temporary folder, which no other user may enter.
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+    const QString path = folder.filePath("list.txt");
+    writeFile(path, "earlier");
+    ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), owner, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0775), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0664), 0);
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        const gid_t groups[] = {shared};
+        if (::setgroups(1, groups) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+            ::_exit(2);
+        ::_exit(qvx_qt_saveWhole(path, "later") ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(contentsOf(path), "later");
+    struct stat saved {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &saved), 0);
+    EXPECT_EQ(saved.st_gid, shared);
+    EXPECT_EQ(saved.st_mode & 07777, 0664u);
 }
 
 // A small content stays in the save file's buffer until the commit; a large one is written at once, and what

@@ -34,10 +34,11 @@ bool qvx_qt_openReadPipe(QFile& file, const QString& path);
 /// back to another to commit, as a settings format's write function does.
 bool qvx_qt_writeOut(QIODevice& device);
 
-/// Gives the file that `replacement` writes (a save file's, beside its target) the owner and group of the file
-/// `replaced` that it is to take the place of, where this program may (as root): a program of root that saves another
-/// user's file would otherwise leave it root's, and that user could no longer write it. Nothing where `replaced` is
-/// not there.
+/// Gives the file that `replacement` writes (a save file's, beside its target) the extended attributes, access list
+/// among them, and the group of the file `replaced` that it is to take the place of, as far as this user may, and as
+/// root its owner too: a saved file would otherwise lose the access its list gave other users, and a program of root
+/// that saves another user's file would leave it root's, so that that user could no longer write it. Nothing where
+/// `replaced` is not there.
 void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced);
 
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
