@@ -78,13 +78,20 @@ inline std::vector<PrintedWord> printedWords(const QString& pdf) {
         word.top = found.captured(2).toDouble();
         word.right = found.captured(3).toDouble();
         word.bottom = found.captured(4).toDouble();
-        word.text = found.captured(5);
+        // The tool writes the text as XML does.
+        word.text = found.captured(5)
+                        .replace(QLatin1String("&lt;"), QLatin1String("<"))
+                        .replace(QLatin1String("&gt;"), QLatin1String(">"))
+                        .replace(QLatin1String("&quot;"), QLatin1String("\""))
+                        .replace(QLatin1String("&apos;"), QLatin1String("'"))
+                        .replace(QLatin1String("&amp;"), QLatin1String("&"));
         words.push_back(word);
     }
     return words;
 }
 
-/// A line printed across a page in the direction of its height: a table's column border.
+/// A line printed across a page in the direction of its height: a column border of a table that stands upright (the
+/// borders of a table turned a quarter run across the page's width and are not among them).
 struct PrintedColumnLine {
     double x = 0, top = 0, bottom = 0;  ///< in points from the page's top left
 

@@ -567,6 +567,11 @@ TEST_F(ProjectTotals, DiameterCaptionsWiderThanTheirColumnsWidenThem) {
         if (word.page == page && word.text.contains(QRegularExpression(QStringLiteral("^(d|=\\d+)$"))))
             captions.push_back(word);
     EXPECT_EQ(captions.size(), 24u) << "a \"d\" and a \"=\" with its diameter for each bar type";
+    // The lines read are those across the page's height, the column lines of a table that stands upright.
+    const auto widest = std::find_if(captions.begin(), captions.end(),
+                                     [](const PrintedWord& word) { return word.text == QLatin1String("=40"); });
+    ASSERT_NE(widest, captions.end());
+    ASSERT_GT(widest->right - widest->left, widest->bottom - widest->top) << "the table stands upright";
     for (const PrintedWord& caption : captions) {
         for (const PrintedColumnLine& line : lines) {
             EXPECT_FALSE(line.crosses(caption)) << "a line at " << line.x << " crosses " << caption.text.toStdString();
