@@ -47,6 +47,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
     kolt::BvbsPosition input{sent, geometry != nullptr ? &geometry->shape : nullptr,
                              geometry != nullptr ? &geometry->table.points : nullptr, rows.empty() ? m_Variants : rows,
                              weight};
+    if (geometry != nullptr)
+        input.startHookPoints = geometry->table.startHookPoints;
     const BIEGEFORM* listedShape = geometry != nullptr ? &m_Shapes.at(std::size_t(position.shapeIndex)) : nullptr;
     const kolt::BvbsPosition listed{position, listedShape, input.points, m_Variants, weight};
     if (listedShape != nullptr && listedShape->shapeNumber != geometry->shape.shapeNumber &&

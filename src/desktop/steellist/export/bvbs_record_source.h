@@ -4,6 +4,7 @@
 
 #include <quorvex/bvbs_format/as_written.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -55,12 +56,14 @@ struct RecordSource {
         return input.shape->values[index];
     }
 
-    /// The radius of the arc of leg `k`: the row's second value of dimension `k` when it gives one, else
-    /// `radius`, which is also the radius of a single record.
+    /// The radius of the arc of leg `k`: the row's second value of the dimension numbered as the leg is among the
+    /// bar's own, after the start hook's legs, when it gives one, else `radius`, which is also the radius of a single
+    /// record. A bar with a start hook so takes the radius that the same bar without one does.
     float arcRadius(std::size_t k, float radius) const {
-        if (row == nullptr || k > static_cast<std::size_t>(segmentCount))
+        const std::size_t hookPoints = static_cast<std::size_t>(std::max(input.startHookPoints, 0));
+        if (row == nullptr || k <= hookPoints || k - hookPoints > static_cast<std::size_t>(segmentCount))
             return radius;
-        const float second = row->radii[k - 1];
+        const float second = row->radii[k - hookPoints - 1];
         return std::fabs(second * 1000.0f) <= noRadius ? radius : second;
     }
 

@@ -31,6 +31,8 @@ struct BvbsPosition {
     /// The shape and rows as the list gives them, where the norm draws the shape as another ("B4" as a "31"); null
     /// otherwise. A value of theirs below zero is none that a machine bends, though the shape drawn has no leg of it.
     const BvbsPosition* asListed = nullptr;
+    /// The points that the picture draws for the start hook before the bar's own first point.
+    int startHookPoints = 0;
 };
 
 /// The records of one position, and the variants left without one.

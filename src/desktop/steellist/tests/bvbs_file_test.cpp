@@ -1210,4 +1210,23 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
     }
 }
 
+// A variant may give the radius of an arc as the second value of a dimension: "VAX 2 r" gives that of the arc of an
+// "E2" beside its angle b. With a start hook the arc is a leg further on, and the radius was looked for beside c, so
+// that the same line sent the radius of the picture for a bar with a hook and the variant's own for one without.
+TEST_F(BvbsFile, BendsAVariantOnItsOwnRadiusOfAnArcWhateverItsStartHook) {
+    for (const char* hooks : {"----", "LLLR", "ULUR", "SLSR"}) {
+        SCOPED_TRACE(hooks);
+        dialogs.messages.clear();
+        const QByteArray file = recordsOf(QStringLiteral("P 8 2 12 2\nBGFM E2 %1 - 0.5 30 0.7 0.8 0 0.1 0.15\n"
+                                                         "VAX 2 r\nVAXL 2 2.0 30 0\nVAXL 3 2.0 30 0.6\n")
+                                              .arg(hooks));
+        const QList<QByteArray> records = file.split('\n');
+        ASSERT_EQ(records.size(), 3) << file.toStdString();
+        EXPECT_TRUE(records[0].contains("l700@w0@r500@w30.0@l800@")) << file.toStdString();
+        EXPECT_TRUE(records[1].contains("l700@w0@r600@w30.0@l800@")) << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{});
+        EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
+    }
+}
+
 }  // namespace
