@@ -7,6 +7,7 @@
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -14,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -44,10 +47,39 @@ mode_t lock_access(const struct stat& settings) {
     return access;
 }
 
+// The name under which the system keeps a file's access list, and the form of each entry of it after its 4-byte
+// version: a tag, the access (4 reading, 2 writing, 1 running) and the user or group named.
+constexpr const char* access_list_name = "system.posix_acl_access";
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t access;
+    std::uint32_t id;
+};
+
+// The access list for the counter's lock beside the settings file `counted_in`, made from the settings file's own:
+// each user and group it names may read and write the lock where it may write the settings file, and nothing where
+// it may not, as lock_access() does for the mode. Empty where the settings file has no access list.
+QByteArray lock_access_list(const QString& counted_in) {
+    QByteArray list(4096, '\0');
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(counted_in).constData(), access_list_name, list.data(), list.size());
+    if (size < 4 || (size - 4) % ssize_t(sizeof(AccessEntry)) != 0)
+        return {};
+    list.truncate(int(size));
+    constexpr std::uint16_t read = 4, write = 2;
+    for (int at = 4; at < list.size(); at += int(sizeof(AccessEntry))) {
+        AccessEntry entry{};
+        std::memcpy(&entry, list.constData() + at, sizeof entry);
+        entry.access = (entry.access & write) != 0 ? read | write : 0;
+        std::memcpy(list.data() + at, &entry, sizeof entry);
+    }
+    return list;
+}
+
 // Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives one of this user's
-// the access lock_access() gives. Root gives it the settings file's owner and group, as the settings keep theirs, so
-// that a run of root in another user's settings leaves them a lock they can take. Where the lock file cannot be
-// opened, taking the lock tells.
+// the access lock_access() and lock_access_list() give. Root gives it the settings file's owner and group, as the
+// settings keep theirs, so that a run of root in another user's settings leaves them a lock they can take. Where the
+// lock file cannot be opened, taking the lock tells.
 void share_lock_file(const QString& name, const QString& counted_in) {
     struct stat settings {};
     const bool settings_there = ::stat(QFile::encodeName(counted_in).constData(), &settings) == 0;
@@ -65,6 +97,10 @@ void share_lock_file(const QString& name, const QString& counted_in) {
         }
         if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
             ::fchmod(descriptor, access);
+        // Users whom the settings file's access list lets write it may take the lock too.
+        const QByteArray list = lock_access_list(counted_in);
+        if ((lock.st_uid == user || user == 0) && !list.isEmpty())
+            ::fsetxattr(descriptor, access_list_name, list.constData(), size_t(list.size()), 0);
     }
     ::close(descriptor);
 }

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <limits>
@@ -817,6 +819,48 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
         ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
         ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
         ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), mode), 0);
+        EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
+        EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
+        EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
+    }
+}
+
+// Gives the file `path` an access list that lets its owner read and write it, the user "nobody" have `access`, and
+// the group and the others read it; false where the file system keeps no access lists.
+bool give_nobody_access(const QString& path, std::uint16_t access) {
+    struct Entry {
+        std::uint16_t tag, access;
+        std::uint32_t id;
+    };
+    constexpr std::uint16_t read = 4, write = 2;
+    constexpr std::uint32_t none = 0xffffffff;
+    const Entry entries[] = {{0x01, read | write, none},
+                             {0x02, access, RunOfNobody::nobody},
+                             {0x04, read, none},
+                             {0x10, read | write, none},
+                             {0x20, read, none}};
+    const std::uint32_t version = 2;
+    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
+                      size_t(list.size()), 0) == 0;
+}
+
+// A user whom the settings file's access list lets write it counts there like those its mode lets; one whom the
+// list lets only read it is refused.
+TEST(JobCounter, LetsEveryUserWhomTheAccessListOfTheSettingsLetsWriteThemCount) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    for (const auto& [access, refused] : {std::pair{std::uint16_t{6}, false}, std::pair{std::uint16_t{4}, true}}) {
+        SCOPED_TRACE(access);
+        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+        if (!give_nobody_access(folders.settings, access))
+            GTEST_SKIP() << "the file system keeps no access lists";
         EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
         EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
         EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
