@@ -67,7 +67,10 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
             maker.line_along(static_cast<float>(length));
         });
     lua::set_function(lua, "arc", [&maker](double length, double radius) {
-        const float turn = -(static_cast<float>(length) / static_cast<float>(radius));
+        // The length of a half turn of radius 2e38 is beyond the floats, its turn is not: there it is taken in
+        // double, elsewhere in floats as always.
+        const float in_floats = static_cast<float>(length) / static_cast<float>(radius);
+        const float turn = -(std::isinf(static_cast<float>(length)) ? static_cast<float>(length / radius) : in_floats);
         maker.arc_along(std::abs(static_cast<float>(radius)), turn);
     });
     lua::set_function(lua, "set_base_line", lua::loose([&state](Loose segment) {

@@ -94,6 +94,34 @@ TEST(ShapeCommands, TurnTheBaseLineAlongAnArcOfAnyRadius) {
     }
 }
 
+// An arc turns by its length over its radius also where the length alone is beyond the floats, as for a half
+// turn of radius 2e38, whose picture lost its arc and all after it.
+TEST(ShapeCommands, TurnAnArcByItsLengthOverItsRadiusAtAnyScale) {
+    for (const char* radius : {"1", "2e38", "3e38"}) {
+        SCOPED_TRACE(radius);
+        std::string error;
+        ShapeScriptState state = record(std::string("local r = ") + radius + " arc(math.pi * r, -r)", &error);
+        EXPECT_EQ(error, "");
+        ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+        const auto& arc = std::get<vg::Arc2d>(state.mastercurve.curve.segments[0]);
+        EXPECT_NEAR(arc.radius / std::stof(radius), 1, 1e-6);
+        EXPECT_NEAR(arc.sweep, std::numbers::pi, 1e-5);
+    }
+}
+
+// A line whose end lies beyond the floats, as two legs of 2e38 in a row, is refused with the script's error, and
+// the bar keeps what lay before it, where it was drawn towards an end at infinity.
+TEST(ShapeCommands, RefuseALineThatEndsBeyondTheFloats) {
+    for (const char* script : {"line(2e38) line(2e38)", "line(3e38, 45) line(3e38)"}) {
+        SCOPED_TRACE(script);
+        std::string error;
+        ShapeScriptState state = record(script, &error);
+        EXPECT_NE(error.find("line end must be finite"), std::string::npos) << error;
+        ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+        EXPECT_TRUE(std::isfinite(state.mastercurve.position.x) && std::isfinite(state.mastercurve.position.y));
+    }
+}
+
 // A line longer than the square root of the largest float is still turned onto the base line, about its start.
 TEST(ShapeCommands, TurnTheBaseLineAlongALineOfAnyLength) {
     for (const char* length : {"1", "2e19", "1e30"}) {

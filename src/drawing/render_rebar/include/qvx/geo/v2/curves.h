@@ -374,10 +374,13 @@ struct CreatePolyCurve {
     }
     /// Throws for a zero vector, leaving the builder as it was.
     void set_direction(gs::vg::Vector v) { direction = gs::vg::normalized(v); }
-    /// Throws std::invalid_argument for a length that is not finite, leaving the builder as it was.
+    /// Throws std::invalid_argument for a length that is not finite, or one that takes the end beyond the floats,
+    /// leaving the builder as it was.
     void line_along(float length) {
         require_finite(length, "line length");
         const Point e = position + length * direction;
+        require_finite(e.x, "line end");
+        require_finite(e.y, "line end");
         curve.segments.push_back(Line2d<Traits>{position, e});
         position = e;
     }
