@@ -35,6 +35,42 @@ bool append_finite(std::vector<Point2d>& out, const std::vector<Point2d>& points
     return true;
 }
 
+/// A rounded result and its rounding error, whose sum is the exact result.
+struct Rounded {
+    double value;
+    double error;
+};
+
+Rounded exact_sum(double a, double b) {
+    const double sum = a + b;
+    const double b_part = sum - a;
+    return {sum, (a - (sum - b_part)) + (b - b_part)};
+}
+
+Rounded exact_square(double a) {
+    const double square = a * a;
+    return {square, std::fma(a, a, -square)};
+}
+
+/// The distance of the centre of a circle of `radius` from the middle of a chord whose half is `half` plus the
+/// small `error`: the root of the radius squared less the half chord squared, 0 where the half chord is the
+/// longer. The squares are taken of the sizes scaled near 1 by a power of two, put back exactly, and their
+/// difference keeps every rounding error, so that it keeps its digits where the radius is close to the half chord.
+double centre_height(double radius, const Vector2d& half, const Vector2d& error) {
+    const int exponent = scaled_near_one(Vec3{radius, half.length(), 0}).exponent;
+    const auto scaled = [exponent](double x) { return times_power_of_two(x, -exponent); };
+    const double x = scaled(half.x());
+    const double y = scaled(half.y());
+    const Rounded r2 = exact_square(scaled(radius));
+    const Rounded x2 = exact_square(x);
+    const Rounded y2 = exact_square(y);
+    const Rounded less_x = exact_sum(r2.value, -x2.value);
+    const Rounded less_both = exact_sum(less_x.value, -y2.value);
+    const double errors = less_x.error + less_both.error + r2.error - x2.error - y2.error -
+                          2 * (x * scaled(error.x()) + y * scaled(error.y()));
+    return times_power_of_two(std::sqrt(std::max(less_both.value + errors, 0.0)), exponent);
+}
+
 /// The station at the fraction m 2^k of `domain`, which holds where the fraction itself overflows, and where m
 /// times the domain's length does: near the start of a long line m may be large and 2^k small.
 double station_at(const Interval& domain, double m, int k) {
@@ -315,18 +351,15 @@ Arc2d::Arc2d(const Point2d& centre, const Point2d& start, const Point2d& end)
 
 Arc2d::Arc2d(const Point2d& start, const Point2d& end, double radius) : m_radius(std::abs(radius)) {
     // Half the chord, taken of the ends' halves, so that it holds where the chord is beyond the largest double.
-    const Vector2d half = Point2d(end.x() / 2, end.y() / 2) - Point2d(start.x() / 2, start.y() / 2);
+    const Rounded half_x = exact_sum(end.x() / 2, -start.x() / 2);
+    const Rounded half_y = exact_sum(end.y() / 2, -start.y() / 2);
+    const Vector2d half(half_x.value, half_y.value);
     const double half_length = half.length();
     const Vector2d u = half_length > 0 ? half / half_length : Vector2d(1, 0);  // coinciding ends: an empty arc
-    // The centre's distance from the chord, taken of the radius and the half chord scaled by a power of two, so
-    // that their squares neither overflow nor vanish; the power is put back exactly.
     // A half chord beyond the largest double is longer than any radius, which puts the centre at its middle.
-    const ScaledVector<double> sizes = scaled_near_one(Vec3{radius, half_length, 0});
-    const double h =
-        std::isfinite(half_length)
-            ? times_power_of_two(std::sqrt(std::max(sizes.v.x * sizes.v.x - sizes.v.y * sizes.v.y, 0.0)),
-                                 sizes.exponent)
-            : 0.0;
+    const double h = std::isfinite(half_length)
+                         ? centre_height(std::abs(radius), half, Vector2d(half_x.error, half_y.error))
+                         : 0.0;
     const double g = radius > 0 ? 1.0 : -1.0;
     m_center = start + half + Vector2d(-u.y(), u.x()) * (g * h);
     m_start_angle = positiveAngle(start - m_center);

@@ -326,6 +326,31 @@ TEST(Arc2d, IsBuiltFromAHalfChordLongerThanTheLargestDoubleAndAShorterRadius) {
     EXPECT_NEAR(arc.end_angle() - arc.start_angle(), pi, 1e-15);
 }
 
+TEST(Arc2d, KeepsTheDigitsOfItsCentreFromAChordAndARadiusCloseToHalfIt) {
+    // The centre's distance from the chord is the root of the radius squared less the half chord squared; as a
+    // difference of rounded squares it lost digits where the two are close, putting the centre of an arc of
+    // radius 1.0000001 over a chord of 2 hundreds of units of the radius's last digit off. The expected centres
+    // are worked to 700 digits from the ends and radii as given.
+    struct Case {
+        Point2d start, end;
+        double radius;
+        Point2d centre;
+    };
+    const Case cases[] = {
+        {{0, 0}, {2, 0}, 1.0000001, {1, 0.00044721360681085435}},
+        {{0.3, -1.7}, {2.9, 4.1}, 3.1780497164236747, {1.5999928964426453, 1.2000031843532968}},
+        {{1e200, 3e199}, {-7e199, 2.5e200}, 1.3901438774499549e+200, {1.4999730555274978e+199, 1.3999979179271249e+200}},
+        {{-2.5e-150, 1e-151}, {3.25e-150, -7e-151}, 2.902692715402468e-150, {3.75000979787564e-151, -2.9999295777688372e-151}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const Arc2d arc(c.start, c.end, c.radius);
+        const double ulp = std::nextafter(c.radius, 2 * c.radius) - c.radius;
+        expect_point(arc.center(), c.centre, 4 * ulp);
+        expect_point(arc.endPoint(), c.end, 16 * ulp);  // through the rounded angle and its cosine and sine
+    }
+}
+
 TEST(Arc2d, BringsParametersRoundTheCircleBeforeClamping) {
     const Arc2d arc({0, 0}, {1, 0}, {0, 1});  // a quarter, middle pi / 4
     Point2d p;
