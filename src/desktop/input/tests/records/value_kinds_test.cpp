@@ -82,7 +82,7 @@ TEST(ValueKinds, ShowsTheSpecialValuesAndLeavesOtherTexts) {
 TEST(ValueKinds, WritesAPointUnderADecimalComma) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
     const std::tuple<int, int, double, double, const char*> cases[] = {
         {0x20, -2, -1.234, 1, "-1.23"},
         {0x20, -10, 12345.678, 1, "1.234e+04"},

@@ -294,7 +294,7 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
 TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBackUnderADecimalComma) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
-        GTEST_SKIP() << "no locale with a decimal comma is installed";
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
     qvx_set_unitset(7);
     QVX_H_TableWidget table(2, 2, nullptr, "lengths");
     set_length_headers(table);
