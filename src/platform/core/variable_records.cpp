@@ -69,7 +69,8 @@ class WordReader {
         const auto words = words_for(bytes);
         if (!has(words))
             return fail(), std::string();
-        std::string read(trim_blanks(record_.text(at_, bytes)));
+        // Other programs may pad a text with zero bytes where this library writes blanks.
+        std::string read(field_text(record_.text(at_, bytes)));
         at_ += words;
         return read;
     }
@@ -107,6 +108,12 @@ std::string bare_name(std::string_view name) {
     return std::string(name.starts_with('#') ? name.substr(1) : name);
 }
 
+/// Whether `name` can name a variable: not empty without its "#", and free of zero bytes, at which the C face would
+/// end it and hand out another name.
+bool is_variable_name(std::string_view name) {
+    return !bare_name(name).empty() && name.find('\0') == std::string_view::npos;
+}
+
 /// Whether `store` holds a variable of `scope` that `name` names, with or without a leading "#".
 bool holds_name(const VariableStore& store, Word scope, std::string_view name) {
     const std::string bare = bare_name(name);
@@ -116,19 +123,20 @@ bool holds_name(const VariableStore& store, Word scope, std::string_view name) {
 /// Puts a variable read from a record into the store. A nameless one, and a second one of a name, cannot be kept:
 /// the record is then not read whole, so that a write does not lose them.
 void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Variable variable) {
-    if (bare_name(name).empty() || holds_name(decoded.store, scope, name)) {
+    if (!is_variable_name(name) || holds_name(decoded.store, scope, name)) {
         decoded.whole = false;
         return;
     }
     decoded.store.put(variable_name(0, scope, name), std::move(variable));
 }
 
-/// The named variable a section record holds, or none where the record is cut short, nameless or longer than it.
+/// The named variable a section record holds, or none where the record is cut short, nameless, holding a zero byte
+/// in its name, or longer than it.
 std::optional<std::pair<std::string, Variable>> section_variable(const Record& record) {
     WordReader reader(RecordView(record), 1);
     std::string name;
     auto variable = reader.variable(name);
-    if (!variable || bare_name(name).empty() || !reader.at_end())
+    if (!variable || !is_variable_name(name) || !reader.at_end())
         return std::nullopt;
     return std::pair(std::move(name), std::move(*variable));
 }

@@ -265,6 +265,11 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
     // "#A" and "A" name one variable.
     Record twice_with_hash = whole;
     twice_with_hash[second_name] = packed_text("#A", variable_name_bytes)[0];
+    // "A" padded with zero bytes, as another program may write it, is A too.
+    Record twice_zero_padded = whole;
+    std::fill_n(twice_zero_padded.begin() + static_cast<std::ptrdiff_t>(second_name), words_for(variable_name_bytes),
+                0);
+    twice_zero_padded[second_name] = 'A';
     Record scope_named_twice = whole;
     for (const char* name : {"Loads", "Winds"}) {
         scope_named_twice.insert(scope_named_twice.end(), {2, 1});
@@ -276,6 +281,7 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
         {"a nameless variable", {nameless}},
         {"a name twice", {twice}},
         {"a name twice, once with a leading hash", {twice_with_hash}},
+        {"a name twice, once padded with zero bytes", {twice_zero_padded}},
         {"a scope named twice", {scope_named_twice}},
         {"an unknown item in the middle", {damaged}},
         {"cut short", {Record(whole.begin(), whole.end() - 1)}},
@@ -388,7 +394,15 @@ TEST_F(TextInputVariables, NeverReadInPartOrWriteOverSectionRecordsTheyCannotRea
     cut[2].pop_back();
     nameless[2][name] = 0x20202020;
     longer[2].push_back(0);
+    // Names another program padded with zero bytes: "A" is A, and "B<0>C" no name the C face can hand out.
+    std::vector<Record> zero_padded = whole, zero_inside = whole;
+    std::fill_n(zero_padded[2].begin() + name, words_for(variable_name_bytes), 0);
+    zero_padded[2][name] = 'A';
+    std::fill_n(zero_inside[2].begin() + name, words_for(variable_name_bytes), 0);
+    zero_inside[2][name] = 'B' | ('C' << 16);
     const std::pair<const char*, std::vector<Record>> forms[] = {
+        {"a name twice, once padded with zero bytes", zero_padded},
+        {"a name holding a zero byte", zero_inside},
         {"a name twice in another case", case_twice},
         {"a name twice, once with a leading hash", hash_twice},
         {"cut short", cut},
@@ -414,6 +428,14 @@ TEST_F(TextInputVariables, NeverReadInPartOrWriteOverSectionRecordsTheyCannotRea
         EXPECT_NE(messages[1].text.find("vars.qdb"), std::string::npos) << messages[1].text;
     }
     set_message_sink({});
+
+    // Alone, a name padded with zero bytes is the name itself, as the C face hands it out and formulas write it.
+    const std::vector<Record> padded_alone = {whole[0], zero_padded[2]};
+    databases().find(index)->replace(section, padded_alone);
+    ASSERT_EQ(qvx_var_loadSection(scope, index, section.high, section.low, 98), 0);
+    double value = 0.0;
+    EXPECT_EQ(qvx_var_getValue(scope, "A", 0, &value, nullptr), 0);
+    EXPECT_EQ(value, 2.0);
 }
 
 }  // namespace
