@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -27,12 +28,28 @@ namespace {
 
 // The file that the settings write for `settings`: where its links lead, followed as far as they go, also to a file
 // not made yet.
+constexpr int most_links = 128;
 QString written_file(const QString& settings) {
-    constexpr int most_links = 128;
     QFileInfo file(settings);
     for (int link = 0; link < most_links && file.isSymLink(); ++link)
         file.setFile(file.symLinkTarget());
     return file.absoluteFilePath();
+}
+
+// Whether one of the links from `settings` leads to a name with a "/" after it, which only a folder can have: the
+// settings would make a file under that name without the "/", which their own links could never reach again.
+bool leads_to_a_folder_name(const QString& settings) {
+    std::filesystem::path name = QFile::encodeName(settings).toStdString();
+    std::error_code failed;
+    for (int link = 0; link < most_links && std::filesystem::is_symlink(name, failed); ++link) {
+        const std::filesystem::path target = std::filesystem::read_symlink(name, failed);
+        if (failed)
+            return false;
+        if (!target.empty() && target.native().back() == '/')
+            return true;
+        name = target.is_absolute() ? target : name.parent_path() / target;
+    }
+    return false;
 }
 
 // The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the
@@ -161,6 +178,8 @@ bool can_store(const QString& settings) {
     const QFileInfo file(settings);
     const QString written = written_file(settings);
     QFile opened(settings);
+    if (leads_to_a_folder_name(settings))
+        return false;
     return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));
 }

@@ -679,6 +679,8 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
          [](const QDir&, const QString& kept) { return kept + QStringLiteral("/settings.ini"); }},
         {"a file where a folder should be, named with a \"/\" after it",
          [](const QDir&, const QString& kept) { return kept + QStringLiteral("/"); }},
+        {"a folder that is not there, named with a \"/\" after it",
+         [](const QDir& folder, const QString&) { return folder.filePath(QStringLiteral("missing.ini/")); }},
     };
     for (const auto& [what, make] : links) {
         SCOPED_TRACE(what);
@@ -700,6 +702,7 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("[Settings]\nCounter=60\n"));
         file.close();
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing.ini"))));
         QFile::remove(settings->fileName());
     }
 }
