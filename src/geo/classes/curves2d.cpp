@@ -432,6 +432,11 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     // Sense and length in place, as `nearest` has them.
     const double sweep = m_end_angle - m_start_angle;
     const double l = std::abs(sweep) * m_radius;
+    // The end station of an arc longer than the largest double is infinite, and its end angle gives the point.
+    const bool infinite_end = s == l && std::isinf(l);
+    if (!std::isfinite(s) && !infinite_end) {
+        return false;
+    }
     if (mode == STANDARD && !(s >= 0 && s <= l)) {
         s = std::clamp(nearMiddle(s, l), 0.0, l);
     }
@@ -441,7 +446,7 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         return true;
     }
     const double sigma = sweep < 0 ? -1.0 : 1.0;
-    const double angle = m_start_angle + sigma * s / m_radius;
+    const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * s / m_radius;
     const double c = std::cos(angle);
     const double n = std::sin(angle);
     p = Point2d(m_center.x() + m_radius * c, m_center.y() + m_radius * n);
@@ -481,17 +486,20 @@ bool Arc2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMod
     }
     double found = turned * m_radius;
     double scaled_distance = std::abs(radial - radius);
+    bool at_end = false;
     if (mode == STANDARD) {
         // An arc longer than the largest double has no station for all that lies beyond its end: its angle says.
         const double l = std::abs(sweep) * m_radius;
         if (std::isfinite(l) ? found < 0 || found > l : turned < 0 || turned > std::abs(sweep)) {
             const double angle = found < 0 ? m_start_angle : m_end_angle;
             found = found < 0 ? 0 : l;
+            at_end = true;
             scaled_distance = Vector2d(vx - radius * std::cos(angle), vy - radius * std::sin(angle)).length();
         }
     }
-    // A distance beyond the largest double is none.
-    if (!std::isfinite(scaled_distance / scale)) {
+    // A distance beyond the largest double is none, and so is a foot on the circle whose station is; the end of
+    // an arc longer than the largest double keeps its station, the arc's length.
+    if (!std::isfinite(scaled_distance / scale) || (!std::isfinite(found) && !at_end)) {
         return false;
     }
     s = found;

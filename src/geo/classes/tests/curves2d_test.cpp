@@ -499,6 +499,41 @@ TEST(Arc2d, FindsTheNearerEndOfAnArcLongerThanTheLargestDouble) {
     }
 }
 
+TEST(Arc2d, GivesNoStationBeyondTheLargestDoubleButItsEnd) {
+    // The arc of radius 1.5e308 about the origin turns from 30 to 300 degrees, longer than the largest double. A
+    // point at 100 degrees has its foot 70 degrees along, a station no double holds: it was answered as found at
+    // an infinite station, which is the end's. The end's own station evaluated to a point that was not a number,
+    // answered as found, and so did an infinite station on any arc.
+    const double radius = 1.5e308;
+    const auto on_circle = [](double r, double degrees) {
+        return Point2d(r * std::cos(degrees * pi / 180), r * std::sin(degrees * pi / 180));
+    };
+    const Arc2d arc({0, 0}, on_circle(radius, 30), on_circle(1, 300));
+    ASSERT_FALSE(std::isfinite(arc.length()));
+    double s = -1;
+    double d = -1;
+    EXPECT_FALSE(arc.nearest(on_circle(0.5 * radius, 100), s, d));
+    EXPECT_EQ(s, -1);
+    EXPECT_EQ(d, -1);
+
+    // 10 degrees beyond the end: the end, at the arc's length, and its point.
+    ASSERT_TRUE(arc.nearest(on_circle(radius, 310), s, d));
+    EXPECT_EQ(s, arc.length());
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(arc.eval(s, p, t));
+    expect_point(p, arc.endPoint(), 1e-15 * radius);
+    EXPECT_NEAR(d, 2 * std::sin(5 * pi / 180) * radius, 1e-14 * radius);
+
+    const Arc2d unit({0, 0}, {1, 0}, {0, 1});
+    for (const Arc2d* a : {&arc, &unit}) {
+        for (const double station : {std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::infinity()}) {
+            EXPECT_FALSE(a->eval(station, p, t));
+        }
+    }
+    EXPECT_FALSE(unit.eval(std::numeric_limits<double>::infinity(), p, t));
+}
+
 TEST(Arc2d, BringsStationsRoundTheCircleOfAnArcWhoseTurnIsBeyondTheLargestDouble) {
     // A station beyond the domain was brought round by whole turns of 2 pi r, which for a radius above 2.9e307
     // is beyond the largest double, so that it was only clamped. On the arc of radius 3e307 from 0 to 10

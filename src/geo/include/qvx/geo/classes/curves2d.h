@@ -147,11 +147,13 @@ class Arc2d final : public Curve2d {
     Interval domain() const override { return {0, length()}; }
     double length() const override { return std::abs(m_end_angle - m_start_angle) * m_radius; }
     /// With `STANDARD`, `s` is first taken round the circle to within half a turn of the domain's middle and
-    /// then clamped into the domain; other modes go on round the circle. Always true.
+    /// then clamped into the domain; other modes go on round the circle. False, with nothing written, for a
+    /// station that is not finite, but the end station of an arc longer than the largest double, `length()`.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
     /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
-    /// not finite or whose distance is beyond the largest double: false, with nothing written.
+    /// not finite, whose distance is beyond the largest double, or whose foot within the arc has a station beyond
+    /// it: false, with nothing written. The end of an arc longer than the largest double has the station `length()`.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// Not supported: false, outputs untouched.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
