@@ -78,8 +78,11 @@ struct PlaneOffsets {
 PlaneOffsets plane_offsets(const Vec3& along, const Vec3& a, const Vec3& b, const Vec3& point) {
     const double distance_a = dot(along, a - point);
     const double distance_b = dot(along, b - point);
+    // Where the offsets or their difference overflow, they are taken of the points' halves.
     if (std::isfinite(distance_a) && std::isfinite(distance_b)) {
-        return {distance_a, distance_b, offset_difference(along, a, b, distance_a, distance_b), 1};
+        if (const double rise = offset_difference(along, a, b, distance_a, distance_b); std::isfinite(rise)) {
+            return {distance_a, distance_b, rise, 1};
+        }
     }
     const Vec3 half_a = a / 2.0;
     const Vec3 half_b = b / 2.0;
@@ -365,8 +368,11 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     const std::optional<Vec3> unit = direction_of(normal);
     const Vec3 along = unit.value_or(normal);
     const PlaneOffsets offsets = plane_offsets(along, a, b, plane_point);
-    const double allowed = line_length > null_length ? limit * line_length : limit;
-    if (std::fabs(offsets.rise) * offsets.scale < allowed) {
+    // A line longer than the largest double is measured by its half, and its rise with it.
+    const bool beyond_doubles = !std::isfinite(line_length);
+    const double measured = beyond_doubles ? length_in_range(b / 2.0 - a / 2.0) : line_length;
+    const double allowed = measured > null_length ? limit * measured : limit;
+    if (std::fabs(offsets.rise) * (beyond_doubles ? offsets.scale / 2 : offsets.scale) < allowed) {
         const double normal_length = unit ? dot(*unit, normal) : 1;
         const double mean_distance = (offsets.a + offsets.b) / 2 * offsets.scale * normal_length;
         if (!std::isfinite(mean_distance)) {

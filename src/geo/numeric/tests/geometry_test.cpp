@@ -709,6 +709,25 @@ TEST(LineAndPlane, CrossAPlaneFartherFromTheLineThanTheLargestDouble) {
     }
 }
 
+TEST(LineAndPlane, CrossAPlaneAlongALineLongerThanTheLargestDouble) {
+    // The tolerance of the parallel test is taken of the line's length, which was infinite for a line longer
+    // than the largest double: every such line was parallel to every plane. The line from (0, -9e307, 0) to
+    // (0, 9e307, 1e307) is 1.8e308 long and meets the plane y = 0 half way, at (0, 0, 5e306), with a normal of
+    // any length; a plane along it stays parallel.
+    for (const double size : {1.0, 1e300, 1e-300}) {
+        SCOPED_TRACE(size);
+        const auto crossing = QDB_GEOX_LPLSCT1({0, -9e307, 0}, {0, 9e307, 1e307}, {0, 0, 0}, {0, size, 0});
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_DOUBLE_EQ(crossing.parameter, 0.5);
+        EXPECT_EQ(crossing.point->x, 0);
+        EXPECT_NEAR(crossing.point->y, 0, 1e-15 * 9e307);
+        EXPECT_DOUBLE_EQ(crossing.point->z, 5e306);
+    }
+    const auto along = QDB_GEOX_LPLSCT1({0, -9e307, 0}, {0, 9e307, 1e307}, {5, 0, 0}, {1, 0, 0});
+    EXPECT_EQ(along.status, line_result::parallel);
+    EXPECT_EQ(along.parameter, -5);
+}
+
 TEST(LineAndPlane, CrossOrRunAlongPlanesWhoseEdgesMultiplyBeyondTheLargestDouble) {
     // The triple products of the line, the edges and the offset overflowed: ordinary crossings were refused as
     // degenerate, or answered at the line's start; a parallel line's coordinates beyond the largest double were
