@@ -194,6 +194,10 @@ class PdfBeside {
         }
         if (QFile::exists(target_)) {
             QFile::setPermissions(part_, QFile::permissions(target_));
+            QFile written(part_);
+            if (written.open(QIODevice::ReadOnly)) {
+                qvx_qt_keepOwner(written, target_);
+            }
         }
         std::error_code failed;
         std::filesystem::rename(QFile::encodeName(part_).toStdString(), QFile::encodeName(target_).toStdString(),

@@ -8,6 +8,7 @@
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/printer.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -17,6 +18,8 @@
 #include <QProcess>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <numeric>
 #include <optional>
@@ -269,6 +272,38 @@ TEST_F(PrintRun, AnEarlierPdfFileIsReplacedByAWholeRunAndKeptByAnAbortedOne) {
         EXPECT_EQ(printer().outputFileName(), file_);
         EXPECT_EQ(QFile::permissions(file_) & 0xF0FF, permissions & 0xF0FF) << "the file's permissions stay";
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"pages.pdf"}) << "nothing is left beside";
+    }
+}
+
+// A print over an earlier PDF file keeps its access list, and as root its owner and group: a user whom the list
+// lets write the file, or whose file it is, may still write it after the print.
+TEST_F(PrintRun, AnEarlierPdfFileKeepsItsOwnerGroupAndAccessList) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    writeFile(file_, "earlier document");
+    const QByteArray name = QFile::encodeName(file_);
+    // The system's form of an access list: the owner reads and writes, user 4243 too, the group and others read.
+    const std::uint32_t list[] = {2, 0x00060001, 0xffffffff, 0x00060002, 4243, 0x00040004, 0xffffffff,
+                                  0x00060010, 0xffffffff, 0x00040020, 0xffffffff};
+    if (::setxattr(name.constData(), "system.posix_acl_access", list, sizeof list, 0) != 0)
+        GTEST_SKIP() << "the file system keeps no access lists";
+    const bool root = ::geteuid() == 0;
+    constexpr uid_t owner = 65534;
+    constexpr gid_t group = 4246;
+    if (root) {
+        ASSERT_EQ(::chown(name.constData(), owner, group), 0);
+    }
+    NumberedView view(2);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_TRUE(contentsOf(file_).startsWith("%PDF"));
+    std::uint32_t kept[sizeof list / sizeof *list + 1] = {};
+    EXPECT_EQ(::getxattr(name.constData(), "system.posix_acl_access", kept, sizeof kept), ssize_t(sizeof list));
+    EXPECT_TRUE(std::equal(std::begin(list), std::end(list), std::begin(kept)));
+    struct stat printed {};
+    ASSERT_EQ(::stat(name.constData(), &printed), 0);
+    if (root) {
+        EXPECT_EQ(printed.st_uid, owner);
+        EXPECT_EQ(printed.st_gid, group);
     }
 }
 
