@@ -76,12 +76,13 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
         }
-        radius = length_in_range(chord) / (2 * std::sin(angle / 2));
         if (by_tangents) {
             // Within a hair of a whole turn the tangents' angle and the chord are too short for their rounding to
             // leave the turn and the radius; the stored ones give the circle the arc is evaluated on.
             radius = std::abs(segment.radius);
             angle = turning;
+        } else {
+            radius = length_in_range(chord) / (2 * std::sin(angle / 2));
         }
     } else {
         // A closed circle: the signed radius turns about `tnorm`, through the angle of its length.
