@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "evaluation/line_geometry.h"
@@ -109,8 +110,13 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
         // so that neither the length the tangent is stored with nor the shortness of an arc decides whether it
         // bends: as stored, their product vanished for a short tangent or arc and laid it in the reference plane.
         // A longer chord counts by its length, so that a long arc that hardly bends is taken as flat, as before.
+        // A chord too short to give a direction leaves the end tangent to say which way an arc of less than a half
+        // turn bends: the z reference alone bent a mirrored one to the wrong side.
         const double sense = segment.radius < 0 ? -1.0 : 1.0;
-        const Vec3 normal = sense * cross(at_unit_length(segment.t0), x_source);
+        const bool short_arc = length_in_range(chord) < shortest_chord && segment.type == segment_kind::arc &&
+                               segment.radius != 0 && std::abs(segment.du / segment.radius) < std::numbers::pi;
+        const Vec3 bend_source = short_arc ? at_unit_length(segment.t1) : x_source;
+        const Vec3 normal = sense * cross(at_unit_length(segment.t0), bend_source);
         const double normal_length = length_in_range(normal);
         const double least = shortest_normal * std::min(1.0, length_in_range(x_source));
         if (normal_length > least && std::isfinite(normal_length)) {

@@ -11,6 +11,7 @@
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/evaluation/line_definition.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 
 namespace qvx::geo {
@@ -119,6 +120,42 @@ TEST(Transform, KeepsMirroredArcsOfAlmostAWholeTurnOnTheirCircle) {
                 EXPECT_NEAR(p.z, 0, 1e-12 * radius);
             }
         }
+    }
+}
+
+TEST(Transform, KeepsMirroredArcsShorterThanAMicrometreOnTheirCircle) {
+    // An arc whose chord is too short to give a direction was bent about the line's normal alone, so that mirrored
+    // (or turned over, which keeps the normal too) it bent to the wrong side, and the circle fitted to it lay two
+    // radii from its own. The arc of radius r about c from angle 0.7 through `turn` (negative: clockwise) in the
+    // plane z = 0, then mirrored in the yz plane or turned half about the x axis.
+    struct Case {
+        double radius, turn;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{1e-3, 1e-3, true}, Case{1e-3, -1e-3, false}, Case{1e-4, -5e-3, true},
+                          Case{2e-5, 0.04, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.turn << " " << c.mirrored);
+        const Vec3 centre = c.radius * Vec3{3, -2, 0};
+        const auto at = [&](double part) {
+            const double angle = 0.7 + part * c.turn;
+            return centre + c.radius * Vec3{std::cos(angle), std::sin(angle), 0};
+        };
+        const LineHandle arc = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, 1 | (c.turn < 0 ? arc_setup::clockwise : 0), at(0), at(1), centre,
+                                       Vec3{0, 0, 1}),
+                  GeoStatus::ok);
+        const Mat3 over = c.mirrored ? Mat3{-1, 0, 0, 0, 1, 0, 0, 0, 1} : Mat3{1, 0, 0, 0, -1, 0, 0, 0, -1};
+        QDB_GEO_GLN_TRANS_0(*arc, over);
+        for (int i = 0; i <= 4; ++i) {
+            LinePoint evaluated;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(arc.get()), Options(0), arc->smin + i * (arc->smax - arc->smin) / 4,
+                                     LineRequest{}, evaluated),
+                      0);
+            testing::expect_near(evaluated.point, over * at(i / 4.0), 1e-12 * c.radius);
+        }
+        LineCircle<double> circle;
+        ASSERT_EQ(QDB_GEO_GET_GLN_CIRCLE8(arc.get(), 0, circle), circle_code::arc);
+        EXPECT_NEAR(length(circle.centre - over * centre), 0, 1e-9 * c.radius);
     }
 }
 
