@@ -3,11 +3,15 @@
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "qvx/q/c_api.h"
 #include "qvx/q/database.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/databases.h"
+#include "qvx/q/variables.h"
 #include "qvx/qt/variable_names.h"
 #include "qvx/units/c_face.h"
 #include "variables/variable_writes.h"
@@ -37,6 +41,26 @@ const char* const translation_context = "QVX_H_VariablesWidget";
 bool written(int answer) {
     return answer == 0 || answer == refused;
 }
+
+/// The variables of one scope of a store, to be put back as they were.
+class ScopeSnapshot {
+  public:
+    ScopeSnapshot(q::VariableStore& store, int scope) : store_(store), scope_(scope) {
+        for (const auto* entry : store.entries(0))
+            if (entry->first.axis == scope)
+                variables_.emplace_back(*entry);
+    }
+    void restore() const {
+        store_.erase(0, scope_);
+        for (const auto& [name, variable] : variables_)
+            store_.put(name, variable);
+    }
+
+  private:
+    q::VariableStore& store_;
+    int scope_;
+    std::vector<std::pair<q::VariableName, q::Variable>> variables_;
+};
 
 bool sameWithoutCase(const QString& left, const char* right) {
     return left.compare(QLatin1String(right), Qt::CaseInsensitive) == 0;
@@ -219,22 +243,18 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
 }
 
 bool VariableScopeStore::save() {
+    // The work database keeps its variables in memory, where no savepoint takes back what a failed save wrote into
+    // the section's scope: the scope is put back as it was, the section's records as the file still keeps them, so
+    // that no formula or name takes values the file never took nor misses those it keeps.
+    std::optional<ScopeSnapshot> before;
+    if (sectionMode_ && databaseIndex_ != 0 && q::attached_database() == q::Databases::work_index)
+        before.emplace(q::attached_variables(), currentScope_);
     // A copy that lacks what could not be read would remove that from the database.
     const bool saved = !readFailed_ && saveWhole();
-    if (!saved && !readFailed_ && sectionMode_)
-        takeBackSectionScope();
+    if (!saved && before)
+        before->restore();
     qvx_qdb_free_ex(databaseIndex_, kwh_, kwl_);
     return saved;
-}
-
-// The work database keeps its variables in memory, where no savepoint takes back what a failed save wrote into the
-// section's scope: the scope is read again from the section's records, or emptied where they cannot be read, so
-// that no formula or name takes values the file never took.
-void VariableScopeStore::takeBackSectionScope() const {
-    if (databaseIndex_ == 0 || q::attached_database() != q::Databases::work_index)
-        return;
-    if (qvx_var_loadSection(currentScope_, databaseIndex_, kwh_, kwl_, section_record_kind) != 0)
-        qvx_var_deleteScope(loadIndex_, currentScope_, "*");
 }
 
 bool VariableScopeStore::saveWhole() {

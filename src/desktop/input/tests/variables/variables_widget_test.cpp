@@ -376,6 +376,46 @@ TEST_F(VariablesPanel, OfASectionThatCouldNotBeSavedAreNotTakenForItsOwn) {
     }
 }
 
+// A save that another program's lock refuses before it writes anything leaves the section's variables as the file
+// keeps them, whichever database's variables are seen: formulas still read them and no name of theirs is offered.
+TEST_F(VariablesPanel, OfASectionStayTheFilesWhenALockRefusesTheirSave) {
+    const int section = qvx_h_getScopeNumberForSection(9);
+    for (const int attached : {qdb_, -1}) {
+        SCOPED_TRACE(attached);
+        qvx_var_attach(attached);
+        {
+            QVX_H_VariablesWidget widget(nullptr, qdb_, 40, 9);
+            ASSERT_FALSE(widget.readFailed());
+            ASSERT_TRUE(widget.addNewVariable("L1", false));
+            ASSERT_TRUE(widget.saveScopeToQDB());
+        }
+        QVX_H_VariablesWidget widget(nullptr, qdb_, 40, 9);
+        ASSERT_FALSE(widget.readFailed());
+        ASSERT_TRUE(widget.addNewVariable("L2", false));
+        ASSERT_EQ(qvx_qdb_flush(qdb_), 0);
+        {
+            const qvx::q::testkit::HeldLock lock(qvx_qdb_getname(qdb_));
+            ASSERT_EQ(lock.failure(), "");
+            ASSERT_FALSE(widget.saveScopeToQDB());
+        }
+        double value = 0;
+        EXPECT_EQ(qvx_var_getValue(section, "L1", 0, &value, nullptr), 0) << "the file keeps L1";
+        EXPECT_EQ(qvx_var_getValue(section, "L2", 0, &value, nullptr), 1) << "the file never took L2";
+        const int context[] = {section, 0};
+        const int one_element = 1;
+        int count = 1;
+        // The formulas of a section read its scope from the work database's variables.
+        if (attached == -1) {
+            EXPECT_EQ(qvx_q_expression_evaluate("#L1", &value, &count, context, &one_element, 3), 0);
+        }
+        char offered[17] = {};
+        ASSERT_EQ(qvx_findFirstNotExistingVar("L", section, offered, 17), 0);
+        EXPECT_STREQ(offered, "L2");
+        qvx_var_deleteScope(0, section, "*");
+        ASSERT_EQ(qvx_var_saveSection(section, qdb_, 40, 9, 98), 0);
+    }
+}
+
 /// Answers the new-variable dialog with `name`, as a list with `list`, and OK.
 void answerNewVariable(QWidget* window, const QString& name, bool list) {
     window->findChild<QLineEdit*>("NEWVAREDIT")->setText(name);

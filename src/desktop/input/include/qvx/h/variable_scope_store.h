@@ -155,7 +155,6 @@ class VariableScopeStore {
     /// Each false when the database could not be written.
     /// Writes everything, or takes back what it wrote when a write fails.
     bool saveWhole();
-    void takeBackSectionScope() const;
     bool saveScopes();
     bool saveScope(const ScopeRecord& scope, int number);
     bool writeList(const ListVariableRecord& list, int number) const;
