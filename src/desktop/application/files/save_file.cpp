@@ -1,4 +1,5 @@
 #include <qvx/os/broken_pipe.h>
+#include <qvx/os/replace_file.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -9,6 +10,7 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <filesystem>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,22 @@ void keepAttributes(int replacement, const QByteArray& replaced) {
     }
 }
 
+/// Gives the new file open as `replacement` the owner, group and attributes of the file `replaced`, as
+/// qvx_qt_keepOwner says.
+void keepOwnerOf(int replacement, const QByteArray& replaced) {
+    struct stat earlier {};
+    struct stat written {};
+    if (::stat(replaced.constData(), &earlier) != 0 || ::fstat(replacement, &written) != 0)
+        return;
+    keepAttributes(replacement, replaced);
+    // Only root may give the file to another user; any user may give it a group they belong to.
+    const uid_t owner = ::geteuid() == 0 ? earlier.st_uid : written.st_uid;
+    if (owner != written.st_uid || earlier.st_gid != written.st_gid) {
+        // Where it fails, the file is the saver's, as the save file alone leaves it.
+        [[maybe_unused]] const int kept = ::fchown(replacement, owner, earlier.st_gid);
+    }
+}
+
 }  // namespace
 
 bool qvx_qt_isThereButNoRegularFile(const QString& path) {
@@ -100,18 +118,7 @@ bool qvx_qt_writeOut(QIODevice& device) {
 }
 
 void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced) {
-    const QByteArray name = QFile::encodeName(replaced);
-    struct stat earlier {};
-    struct stat written {};
-    if (::stat(name.constData(), &earlier) != 0 || ::fstat(replacement.handle(), &written) != 0)
-        return;
-    keepAttributes(replacement.handle(), name);
-    // Only root may give the file to another user; any user may give it a group they belong to.
-    const uid_t owner = ::geteuid() == 0 ? earlier.st_uid : written.st_uid;
-    if (owner != written.st_uid || earlier.st_gid != written.st_gid) {
-        // Where it fails, the file is the saver's, as the save file alone leaves it.
-        [[maybe_unused]] const int kept = ::fchown(replacement.handle(), owner, earlier.st_gid);
-    }
+    keepOwnerOf(replacement.handle(), QFile::encodeName(replaced));
 }
 
 bool qvx_qt_commitWhole(QSaveFile& file) {
@@ -132,4 +139,24 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
     if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && qvx_qt_commitWhole(file))
         return std::nullopt;
     return file.errorString();
+}
+
+std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
+                                                     const std::function<bool(const QString& reached)>& refused) {
+    if (qvx_qt_isThereButNoRegularFile(path))
+        return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
+    try {
+        // The replacement follows the links as it is made and renames over the file it found, whatever the name
+        // has become since.
+        qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
+        // Taken from the file found, before another program may put anything under its name.
+        keepOwnerOf(file.descriptor(), QByteArray(file.target().c_str()));
+        if (refused(QFile::decodeName(file.target().c_str())))
+            return QString();
+        file.stream().write(bytes.constData(), bytes.size());
+        file.commit();
+        return std::nullopt;
+    } catch (const std::system_error& failure) {
+        return QString::fromLocal8Bit(failure.what());
+    }
 }

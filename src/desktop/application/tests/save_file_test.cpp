@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <cerrno>
@@ -106,6 +107,46 @@ TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
     struct stat saved {};
     ASSERT_EQ(::stat(name.constData(), &saved), 0);
     EXPECT_EQ(saved.st_mode & 07777, 0664u);
+}
+
+// The file that the name reaches is asked about once the writer has followed its links, which it does not follow
+// again: a link that another program puts under the name after that, here as the writer asks, is replaced itself,
+// and the kept file it leads to keeps its contents. A name that reaches a refused file gets nothing written.
+TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbout) {
+    QTemporaryDir folder;
+    const QString kept = folder.filePath("kept.dat");
+    writeFile(kept, "kept text");
+    for (const bool there : {false, true}) {
+        SCOPED_TRACE(there);
+        const QString name = folder.filePath(there ? "earlier.png" : "new.png");
+        const QByteArray note = "bending shop";
+        bool noted = false;
+        if (there) {
+            writeFile(name, "earlier");
+            noted = ::setxattr(QFile::encodeName(name).constData(), "user.origin", note.constData(), note.size(), 0) == 0;
+        }
+        QStringList asked;
+        const auto linking = [&](const QString& reached) {
+            asked << reached;
+            QFile::remove(name);
+            QFile::link(kept, name);
+            return reached == kept;
+        };
+        EXPECT_EQ(qvx_qt_saveWholeUnlessRefused(name, "image", linking), std::nullopt);
+        EXPECT_EQ(asked, QStringList{name});
+        EXPECT_EQ(contentsOf(kept), "kept text");
+        EXPECT_EQ(contentsOf(name), "image");
+        EXPECT_FALSE(QFileInfo(name).isSymLink());
+        if (noted) {
+            EXPECT_EQ(attributeOf(name, "user.origin"), note) << "the replaced file's attributes are kept";
+        }
+    }
+    const QString linked = folder.filePath("linked.png");
+    ASSERT_TRUE(QFile::link(kept, linked));
+    const auto refusingKept = [&](const QString& reached) { return reached == kept; };
+    EXPECT_EQ(qvx_qt_saveWholeUnlessRefused(linked, "image", refusingKept), QString());
+    EXPECT_EQ(contentsOf(kept), "kept text");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"earlier.png", "kept.dat", "linked.png", "new.png"}));
 }
 
 // A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where

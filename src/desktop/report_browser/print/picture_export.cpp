@@ -2,10 +2,11 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QBuffer>
 #include <QImage>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -119,12 +120,14 @@ namespace {
 /// The closing message names at most this many files not written, so that it still fits on a screen.
 constexpr int mostUnwrittenNamed = 20;
 
-/// Saves the image in the format that the name's extension names; an earlier file of the name is replaced only
-/// by an image written whole.
-bool saveWhole(const QImage& image, const QString& name) {
-    QSaveFile file(name);
+/// Saves the image in the format that the name's extension names, unless `refused` keeps the file the name
+/// reaches; an earlier file of the name is replaced only by an image written whole.
+bool saveWhole(const QImage& image, const QString& name, const std::function<bool(const QString&)>& refused) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     const QByteArray format = QFileInfo(name).suffix().toLower().toLatin1();
-    return file.open(QIODevice::WriteOnly) && image.save(&file, format.constData()) && qvx_qt_commitWhole(file);
+    return buffer.open(QIODevice::WriteOnly) && image.save(&buffer, format.constData()) &&
+           !qvx_qt_saveWholeUnlessRefused(name, bytes, refused);
 }
 
 /// A picture asked for, the name it is exported under and the file that writing the name would replace.
@@ -167,12 +170,14 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
     ExportedPictures exported;
     for (std::size_t at = 0; at < pictures.size(); ++at) {
         const PictureFile& file = pictures[at];
-        const auto refused = [&] { return view.document() && view.document()->writesOverKeptFile(file.name); };
+        const auto refused = [&](const QString& path) {
+            return view.document() && view.document()->writesOverKeptFile(path);
+        };
         bool saved = false;
-        if (kept[at] && !refused()) {
+        if (kept[at] && !refused(file.name)) {
             const QImage image = renderedPicture(view, *file.picture, exportRaster(*file.picture));
-            // Another program may have put a link under the name while the picture was drawn.
-            saved = !refused() && saveWhole(image, file.name);
+            // Another program may have put a link under the name while the picture was drawn, or does so now.
+            saved = saveWhole(image, file.name, refused);
         }
         if (saved)
             ++exported.saved;

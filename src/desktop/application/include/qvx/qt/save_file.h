@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class QFile;
@@ -52,3 +53,11 @@ bool qvx_qt_commitWhole(QSaveFile& file);
 /// ("No space left on device"), with the file as it was. A `path` that is there but is no regular file is
 /// refused, and stays as it was.
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);
+
+/// Replaces the file that `path` reaches by `bytes` as qvx_qt_saveWhole does, following its links once, before
+/// `refused` is asked about the file they reached: a link that another program puts under the name afterwards is
+/// itself replaced, and the file it leads to stays as it was. Where `refused` answers true nothing is written and
+/// the answer is an empty text (the caller has said why). The new file keeps the permissions of the one it replaces,
+/// and its owner, group and attributes as qvx_qt_keepOwner gives them.
+std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
+                                                     const std::function<bool(const QString& reached)>& refused);

@@ -52,6 +52,9 @@ class FileReplacement {
     /// The file that commit() replaces (symbolic links resolved).
     const std::filesystem::path& target() const { return target_; }
 
+    /// The new file's descriptor, to give it the target's owner or attributes before commit().
+    int descriptor() const { return descriptor_; }
+
   private:
     /// Sends what the stream writes to the new file's descriptor, and keeps the reason of the first write that
     /// failed, which a file stream forgets.
