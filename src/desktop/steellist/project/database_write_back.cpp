@@ -196,15 +196,14 @@ void CKoltDoc::fillDrawingTexts(QVX_CDrawingData& record) const {
 
 void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
     QVX_CProjectDB& database = link.database();
-    const bool diameterRows = koltDiameterSummary().show > 0;
     const bool grossMeshes = (m_Options.m_MattenBruttoGewicht & grossMeshWeightToDatabase) != 0;
     for (const MATERIAL_TYP& grade : m_SteelGrades) {
         if (grade.kind != 1)
             continue;
         require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, grade.weight,
                                                          m_PlanMultiplier)));
-        if (!diameterRows)
-            continue;
+        // The bar types' weights are kept whether or not this list shows the diameter summary: a project total
+        // may show it later, and a list without them would be left out of its sums.
         for (const STAB_TYP& type : m_BarTypes) {
             if (type.m_Sorte != grade.name)
                 continue;

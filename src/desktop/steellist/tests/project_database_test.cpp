@@ -86,7 +86,9 @@ TEST_F(ClosingIntoTheProjectDatabase, ClosingTwiceReplacesEachListsTotals) {
     ASSERT_TRUE(QFileInfo::exists(database));
     EXPECT_EQ(sqlite3(database, "select key from drawing order by id"), "a\nSUB/b");
     EXPECT_EQ(sqlite3(database, "select count(*) from steel_list"), "2");
-    EXPECT_EQ(sqlite3(database, "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row where \"Type\" = 200"),
+    // The grades' rows; those of a bar type repeat their weights by diameter.
+    EXPECT_EQ(sqlite3(database, "select round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row"
+                                " where \"Type\" = 200 and coalesce(\"Segment\", '') = ''"),
               "355.98");
     EXPECT_EQ(sqlite3(database, "select quantity from connection_device_use order by id"), "6\n6");
     EXPECT_EQ(sqlite3(database, "select \"Position\", \"Type\", \"Description\" from connection_device"),
@@ -105,7 +107,8 @@ TEST_F(ClosingIntoTheProjectDatabase, ACloseThatFailsPartWayKeepsTheTotalsOfTheC
     createDatabase();
     const QString a = list("p/a.klt", steelList("4712-A"));
     openAndClose(a);
-    const QString totals = "select count(*), round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row;"
+    const QString totals = "select count(*), round(sum(\"Weight\" * \"Quantity\"), 6) from weight_row"
+                           " where coalesce(\"Segment\", '') = '';"
                            "select quantity from connection_device_use";
     const QString before = sqlite3(database, totals);
     ASSERT_EQ(before, "2|177.99\n6");

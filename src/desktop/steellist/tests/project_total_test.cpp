@@ -456,6 +456,28 @@ TEST_F(ProjectTotals, TheDiameterSummaryTakesEachBarTypesWeight) {
     plugin->closeFile(database);
 }
 
+// A list closed while the diameter summary was switched off kept only its grade's weight in the database, so a later
+// total by diameter gave it an empty row and summed half the steel that the grade total held. Each closed list keeps
+// its bar types' weights, whatever the setting was at its close.
+TEST_F(ProjectTotals, AListClosedWithoutTheDiameterSummaryStillAddsItsDiametersToATotal) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    close("p/b.klt", steelList("PLNR A-1"));
+    ASSERT_TRUE(plugin->openFile(database));
+    const CKoltDoc* document = CKoltDoc::getDocument(database, false);
+    ASSERT_NE(document, nullptr);
+    ASSERT_EQ(document->m_SumDimRows.size(), 2u);
+    for (const SUM_DIM& row : document->m_SumDimRows) {
+        std::vector<double> weights;
+        for (const double weight : row.weights)
+            if (weight > 0)
+                weights.push_back(weight);
+        EXPECT_THAT(weights, ::testing::ElementsAre(::testing::DoubleEq(66.6), ::testing::DoubleEq(111.39)))
+            << row.label.toStdString() << ": 22.200 kg of d12 and 37.130 kg of d16 in three plans";
+    }
+    plugin->closeFile(database);
+}
+
 // An inch list's bar types weigh the inches its schedule summed: 4 × 246.1 in of d12 are 22.203 kg and 10 × 92.3 in
 // of d16 37.042 kg, as the schedule weighs them, not the inches taken as metres.
 TEST_F(ProjectTotals, TheDiameterSummaryOfAnInchListWeighsItsInches) {
