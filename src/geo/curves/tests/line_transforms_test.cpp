@@ -144,7 +144,7 @@ TEST(Transform, KeepsMirroredArcsShorterThanAMicrometreOnTheirCircle) {
         ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, 1 | (c.turn < 0 ? arc_setup::clockwise : 0), at(0), at(1), centre,
                                        Vec3{0, 0, 1}),
                   GeoStatus::ok);
-        const Mat3 over = c.mirrored ? Mat3{-1, 0, 0, 0, 1, 0, 0, 0, 1} : Mat3{1, 0, 0, 0, -1, 0, 0, 0, -1};
+        const Mat3 over = c.mirrored ? Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}} : Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}};
         QDB_GEO_GLN_TRANS_0(*arc, over);
         for (int i = 0; i <= 4; ++i) {
             LinePoint evaluated;
