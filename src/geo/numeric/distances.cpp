@@ -223,6 +223,30 @@ std::optional<Vec3> scaled_plane_coordinates(const Vec3& w, const Vec3& u, const
                 times_power_of_two(c->z, sw.exponent - sb.exponent)};
 }
 
+// The status and the coordinates of `QDB_GEOX_LPLSCT2` for a line and an offset of its start from the origin
+// that a double holds; no point.
+LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& origin, const Vec3& u, const Vec3& v) {
+    const Vec3 w = a - origin;
+    const Vec3 normal = cross(u, v);
+    const Vec3 backwards = a - b;
+    const double normal_length = length_in_range(normal);
+    const double line_length = length_in_range(backwards);
+    if (normal_length < null_length || line_length < null_length) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
+    if (QDB_GEOX_GET_DATOL() > sine_to_plane(u, v, backwards, normal, normal_length * line_length)) {
+        return {line_result::parallel, Vec3{dot(u, w), dot(v, w), 0}, std::nullopt};
+    }
+    std::optional<Vec3> coordinates = plane_coordinates(w, u, v, backwards, normal);
+    if (!coordinates) {
+        coordinates = scaled_plane_coordinates(w, u, v, backwards);
+    }
+    if (!coordinates) {
+        return {line_result::degenerate, {}, std::nullopt};
+    }
+    return {line_result::crossing, *coordinates, std::nullopt};
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -392,33 +416,28 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
     if (!all_finite_vectors(a, b, origin, u, v)) {
         return {line_result::degenerate, {}, std::nullopt};
     }
-    const Vec3 w = a - origin;
-    const Vec3 normal = cross(u, v);
-    const Vec3 backwards = a - b;
-    const double normal_length = length_in_range(normal);
-    const double line_length = length_in_range(backwards);
-    if (normal_length < null_length || line_length < null_length) {
+    const auto failed = [](const LinePlaneCoordinates& c) {
+        return c.status == line_result::degenerate || !is_finite(c.coordinates);
+    };
+    LinePlaneCoordinates found = plane_crossing(a, b, origin, u, v);
+    // A line, or an offset of its start from the origin, beyond the largest double is taken halved with the
+    // origin: the line parameter stays, and the plane coordinates are the halved line's doubled.
+    if (failed(found) && (!is_finite(a - b) || !is_finite(a - origin))) {
+        found = plane_crossing(a / 2.0, b / 2.0, origin / 2.0, u, v);
+        found.coordinates.x *= 2;
+        found.coordinates.y *= 2;
+    }
+    if (failed(found)) {
         return {line_result::degenerate, {}, std::nullopt};
     }
-    if (QDB_GEOX_GET_DATOL() > sine_to_plane(u, v, backwards, normal, normal_length * line_length)) {
-        const Vec3 coordinates{dot(u, w), dot(v, w), 0};
-        if (!is_finite(coordinates)) {
-            return {line_result::degenerate, {}, std::nullopt};
-        }
-        return {line_result::parallel, coordinates, std::nullopt};
+    if (found.status == line_result::parallel) {
+        return found;
     }
-    std::optional<Vec3> coordinates = plane_coordinates(w, u, v, backwards, normal);
-    if (!coordinates) {
-        coordinates = scaled_plane_coordinates(w, u, v, backwards);
-    }
-    if (!coordinates || !is_finite(*coordinates)) {
-        return {line_result::degenerate, {}, std::nullopt};
-    }
-    const Vec3 point = on_line(a, b, coordinates->z);
+    const Vec3 point = on_line(a, b, found.coordinates.z);
     if (!is_finite(point)) {
         return {line_result::degenerate, {}, std::nullopt};
     }
-    return {line_result::crossing, *coordinates, point};
+    return {line_result::crossing, found.coordinates, point};
 }
 
 PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {

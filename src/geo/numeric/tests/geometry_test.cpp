@@ -758,6 +758,39 @@ TEST(LineAndPlane, CrossOrRunAlongPlanesWhoseEdgesMultiplyBeyondTheLargestDouble
               line_result::degenerate);
 }
 
+TEST(LineAndPlane, CrossPlaneEdgesFromALineOrAnOriginFartherThanTheLargestDouble) {
+    // Where B - A or A - origin is beyond the largest double, though the crossing and its coordinates are not,
+    // the crossing was refused as degenerate. Each line crosses the plane half way, at `point`, which lies
+    // `along_u` and `along_v` edges from the origin.
+    struct Case {
+        Vec3 a, b, origin;
+        Vec3 u, v;
+        Vec3 point;
+        double along_u, along_v;
+    };
+    const Case cases[] = {
+        {{1e307, -1.2e308, 0}, {3e307, 1.2e308, 4e307}, {}, {1, 0, 0}, {0, 0, 1}, {2e307, 0, 2e307}, 2e307, 2e307},
+        {{1.5e308, -1, 0}, {1.5e308, 1, 2}, {-1e308, 0, 0}, {10, 0, 0}, {0, 0, 1}, {1.5e308, 0, 1}, 2.5e307, 1},
+        {{-1.6e308, -1e308, 0}, {1.6e308, 1e308, 2}, {1e308, 0, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 1}, -1e308, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << " " << c.origin.x);
+        const auto crossing = QDB_GEOX_LPLSCT2(c.a, c.b, c.origin, c.u, c.v);
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_DOUBLE_EQ(crossing.coordinates.x, c.along_u);
+        EXPECT_DOUBLE_EQ(crossing.coordinates.y, c.along_v);
+        EXPECT_EQ(crossing.coordinates.z, 0.5);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR((*crossing.point)[axis], c.point[axis], 1e-15 * 1.6e308);
+        }
+    }
+    // A line in the plane, its start 2.5e308 from the origin: (U.w, V.w) as a double holds them.
+    const auto parallel = QDB_GEOX_LPLSCT2({1.5e308, -1, 0}, {1.5e308, 1, 0}, {-1e308, 0, 0}, {0.1, 0, 0}, {0, 1, 0});
+    EXPECT_EQ(parallel.status, line_result::parallel);
+    EXPECT_DOUBLE_EQ(parallel.coordinates.x, 2.5e307);
+    EXPECT_EQ(parallel.coordinates.y, -1);
+}
+
 TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
     // planes z = 0 and x = 0 parallel; below 1e-154 the squares vanished, and the planes were parallel with a
