@@ -34,7 +34,16 @@ Anchor anchor_of(const vg::PolyCurve2d& curve, bool at_start) {
     return std::visit([](const auto& s) { return Anchor{s.end_point(), s.end_tangent()}; }, curve.segments.back());
 }
 
-void place(const InsertionContext& context, bool at_start, const std::function<void(vg::Group&)>& draw) {
+// A hook or end treatment placed at a bar end near the largest float can reach beyond the floats, where it
+// would be drawn towards infinity and throw the picture's fit out.
+bool within_floats(const vg::Group& group) {
+    const auto box = vg::CommonRendererImpl::group_bounds(group);
+    return !box || (std::isfinite(box->xmin) && std::isfinite(box->ymin) && std::isfinite(box->xmax) &&
+                    std::isfinite(box->ymax));
+}
+
+void place(const InsertionContext& context, bool at_start, const char* what,
+           const std::function<void(vg::Group&)>& draw) {
     vg::Group group;
     group.strokes.push_back(vg::Stroke{static_cast<float>(context.dots_per_metre * 0.04 * 0.01), vg::RGBA{0, 0, 0, 1}});
     draw(group);
@@ -45,7 +54,13 @@ void place(const InsertionContext& context, bool at_start, const std::function<v
     const float c = std::cos(angle);
     const float s = std::sin(angle);
     const vg::Xform placement{{c, -s, anchor.point.x, s, c, anchor.point.y, 0, 0, 1}};
-    context.scene->groups.push_back(vg::CommonRendererImpl::transform_group(group, placement));
+    vg::Group placed = vg::CommonRendererImpl::transform_group(group, placement);
+    if (!within_floats(placed)) {
+        QVX_LOG(2) << "the " << (at_start ? "start" : "end") << " of the bar lies too near the largest float for "
+                   << what << " there; it is left out";
+        return;
+    }
+    context.scene->groups.push_back(std::move(placed));
 }
 
 }  // namespace
@@ -55,11 +70,13 @@ void insert_hook(const InsertionContext& context, const ::quorvex::model::cad::H
         QVX_LOG(2) << "hook angle " << hook.angle << " is beyond a full turn; the hook is left out";
         return;
     }
-    place(context, at_start, [&](vg::Group& group) { load_hook_template(group, hook, at_start, context.code_folder); });
+    place(context, at_start, "the hook",
+          [&](vg::Group& group) { load_hook_template(group, hook, at_start, context.code_folder); });
 }
 
 void insert_end_treatment(const InsertionContext& context, const std::string& name, bool at_start) {
-    place(context, at_start, [&](vg::Group& group) { load_end_treatment_template(group, name, context.code_folder); });
+    place(context, at_start, "the end treatment",
+          [&](vg::Group& group) { load_end_treatment_template(group, name, context.code_folder); });
 }
 
 std::vector<TemplateGlobal> hook_globals(const ::quorvex::model::cad::Hook& hook, bool at_start) {

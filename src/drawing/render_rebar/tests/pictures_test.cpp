@@ -323,6 +323,28 @@ TEST(BarPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     EXPECT_FALSE(render(full_turn, codes) == without_hooks) << "a hook of a full turn is drawn";
 }
 
+// A straight bar whose end lies near the largest float has no room there for its hook: the hook is left out and
+// the rest drawn as it is without it, where the hook reached infinity and the picture showed a part of the bar.
+TEST(BarPicture, LeavesOutAHookThatWouldReachBeyondTheFloats) {
+    const std::string codes = shipped_codes();
+    const std::pair<double, double> cases[] = {
+        {3e38, std::numbers::pi / 4}, {3.2e38, -std::numbers::pi / 4}, {3.38e38, -std::numbers::pi / 2}};
+    for (const auto& [length, angle] : cases) {
+        SCOPED_TRACE(::testing::Message() << length << " " << angle);
+        model::Rebar none = shaped("00");
+        none.parameters_exact.a = length;
+        model::Rebar start_only = none;
+        start_only.start_hook = model::Hook{};
+        start_only.start_hook->type = "1";
+        start_only.start_hook->angle = angle;
+        model::Rebar both = start_only;
+        both.end_hook = both.start_hook;
+        const std::string drawn = render(both, codes);
+        EXPECT_TRUE(drawn == render(start_only, codes)) << "the end hook was drawn beyond the floats";
+        EXPECT_FALSE(drawn == render(none, codes)) << "the start hook was left out too";
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
