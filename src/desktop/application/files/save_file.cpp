@@ -99,6 +99,24 @@ bool qvx_qt_isLinkToNothing(const QString& path) {
     return type == std::filesystem::file_type::not_found || failed == std::errc::too_many_symbolic_link_levels;
 }
 
+bool qvx_qt_isLinkToAFolderName(const QString& path) {
+    // Far more links than the system follows.
+    constexpr int most_links = 128;
+    std::filesystem::path name = QFile::encodeName(path).toStdString();
+    std::error_code failed;
+    for (int link = 0; link < most_links && std::filesystem::is_symlink(name, failed); ++link) {
+        const std::filesystem::path target = std::filesystem::read_symlink(name, failed);
+        if (failed)
+            return false;
+        // "name/", "name/." or "name/..": the system looks for a folder, where the name without them is taken.
+        const std::filesystem::path last = target.filename();
+        if (!target.empty() && (last.empty() || last == "." || last == ".."))
+            return true;
+        name = target.is_absolute() ? target : name.parent_path() / target;
+    }
+    return false;
+}
+
 bool qvx_qt_isNamedPipe(const QString& path) {
     struct stat status {};
     return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);

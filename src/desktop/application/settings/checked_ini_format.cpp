@@ -59,15 +59,16 @@ enum class Entry {
     none,
     regular_file,
     other_kind,  ///< a named pipe, a device or a folder
-    // The name cannot be followed to its end (more links than the system follows, a file where a folder should be).
-    // Qt takes it for no file, and would write one at the end of the links in place of what lies there.
+    // The name cannot be followed to its end (more links than the system follows, a file where a folder should be,
+    // a link to a name with a "/" or "/." after it). Qt takes it for no file, and would write one at the end of the links in
+    // place of what lies there, or under a name that the links never reach again.
     unreachable,
 };
 
 Entry entry_at(const QString& path) {
     struct stat entry {};
     if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
-        return errno == ENOENT ? Entry::none : Entry::unreachable;
+        return errno == ENOENT && !qvx_qt_isLinkToAFolderName(path) ? Entry::none : Entry::unreachable;
     }
     return S_ISREG(entry.st_mode) ? Entry::regular_file : Entry::other_kind;
 }

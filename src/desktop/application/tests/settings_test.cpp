@@ -370,7 +370,9 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
 // A settings file that is a link the system cannot follow to its end (behind more links than it follows, or through a
 // file where a folder should be, also one written with a "/" after it) is read as holding nothing, though a file
 // lies at the end of the links. Writing the program's settings there would put them in place of that file's; the
-// write is refused and reported, and the file keeps what it holds.
+// write is refused and reported, and the file keeps what it holds. A link to a name that only a folder can have
+// (one with a "/" or "/." after it) is refused alike: the settings would be written under the name without them,
+// where the link never reaches them again.
 TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
     const QString kept_text = "[Others]\nKept=1\n";
     const std::pair<const char*, std::function<QString(const QDir&, const QString&)>> links[] = {
@@ -386,6 +388,15 @@ TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
          }},
         {"a file where a folder should be", [](const QDir&, const QString& kept) { return kept + "/settings.ini"; }},
         {"a file named with a \"/\" after it", [](const QDir&, const QString& kept) { return kept + "/"; }},
+        {"a folder that is not there, named with a \"/\" after it",
+         [](const QDir& folder, const QString&) { return folder.filePath("missing.ini/"); }},
+        {"a folder that is not there, named with a \"/.\" after it",
+         [](const QDir& folder, const QString&) { return folder.filePath("missing.ini/."); }},
+        {"a link further on to a folder that is not there, named with a \"/\" after it",
+         [](const QDir& folder, const QString&) {
+             QFile::link("missing.ini/", folder.filePath("middle"));
+             return folder.filePath("middle");
+         }},
     };
     for (const auto& [what, make] : links) {
         SCOPED_TRACE(what);
@@ -403,6 +414,7 @@ TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
         settings.sync();
         EXPECT_EQ(settings.status(), QSettings::AccessError);
         EXPECT_EQ(bytes_of(kept), kept_text.toUtf8());
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("missing.ini"))) << "no file the link cannot reach is made";
         QFile::remove(settings.fileName());
     }
 }

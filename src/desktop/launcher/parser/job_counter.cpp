@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
@@ -14,10 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -36,20 +37,13 @@ QString written_file(const QString& settings) {
     return file.absoluteFilePath();
 }
 
-// Whether one of the links from `settings` leads to a name with a "/" after it, which only a folder can have: the
-// settings would make a file under that name without the "/", which their own links could never reach again.
-bool leads_to_a_folder_name(const QString& settings) {
-    std::filesystem::path name = QFile::encodeName(settings).toStdString();
-    std::error_code failed;
-    for (int link = 0; link < most_links && std::filesystem::is_symlink(name, failed); ++link) {
-        const std::filesystem::path target = std::filesystem::read_symlink(name, failed);
-        if (failed)
-            return false;
-        if (!target.empty() && target.native().back() == '/')
-            return true;
-        name = target.is_absolute() ? target : name.parent_path() / target;
-    }
-    return false;
+// Whether the system can follow the name `settings` to its end: to a file, or to a name where none is yet that the
+// settings can make one under. Not behind more links than it follows, through a file where a folder should be, nor
+// by a link to a name that only a folder can have, with a "/" or "/." after it.
+bool reaches_its_end(const QString& settings) {
+    struct stat entry {};
+    return (::stat(QFile::encodeName(settings).constData(), &entry) == 0 || errno == ENOENT) &&
+           !qvx_qt_isLinkToAFolderName(settings);
 }
 
 // The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the
@@ -134,6 +128,9 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
     QDir().mkpath(QFileInfo(settings).absolutePath());
+    // No counter can be stored there, and a lock would be made beside a name no run reaches.
+    if (!reaches_its_end(settings))
+        throw qvx_t_parser::JobCounterNotStored(settings);
     const QString counted_in = written_file(settings);
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());
     if (!folder.isDir() || !folder.isWritable())
@@ -178,8 +175,6 @@ bool can_store(const QString& settings) {
     const QFileInfo file(settings);
     const QString written = written_file(settings);
     QFile opened(settings);
-    if (leads_to_a_folder_name(settings))
-        return false;
     return QFileInfo(file.absolutePath()).isWritable() && QFileInfo(QFileInfo(written).absolutePath()).isWritable() &&
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));
 }

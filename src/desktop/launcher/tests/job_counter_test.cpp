@@ -653,8 +653,9 @@ TEST(JobCounter, CountsThroughALinkToNothingOnlyWhereItsFileCanBeMade) {
 
 // A link that the system cannot follow to its end leads to a file no program can read, though the settings may still
 // write one there: behind more links than the system follows, or through a name that is a file where a folder should
-// be (also one written with a "/" after it). Such a run gave the number 1 every time, or waited 2 seconds; it records
-// error 22 at once, and the file holding the counter keeps it.
+// be (also one written with a "/" after it), or to a name that only a folder can have. Such a run gave the number 1
+// every time, or waited 2 seconds, or made a file that the link never reaches; it records error 22 at once, makes no
+// file, not even a lock, and the file holding the counter keeps it.
 TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
@@ -681,6 +682,22 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
          [](const QDir&, const QString& kept) { return kept + QStringLiteral("/"); }},
         {"a folder that is not there, named with a \"/\" after it",
          [](const QDir& folder, const QString&) { return folder.filePath(QStringLiteral("missing.ini/")); }},
+        {"a folder that is not there, named with a \"/.\" after it",
+         [](const QDir& folder, const QString&) { return folder.filePath(QStringLiteral("missing.ini/.")); }},
+        {"a link further on to a folder that is not there, named with a \"/\" after it",
+         [](const QDir& folder, const QString&) {
+             const QString middle = folder.filePath(QStringLiteral("middle"));
+             QFile::link(QStringLiteral("missing.ini/"), middle);
+             return middle;
+         }},
+        {"a loop of links",
+         [](const QDir& folder, const QString&) {
+             const QString first = folder.filePath(QStringLiteral("first"));
+             const QString second = folder.filePath(QStringLiteral("second"));
+             QFile::link(second, first);
+             QFile::link(first, second);
+             return first;
+         }},
     };
     for (const auto& [what, make] : links) {
         SCOPED_TRACE(what);
@@ -702,7 +719,10 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("[Settings]\nCounter=60\n"));
         file.close();
-        EXPECT_FALSE(QFileInfo::exists(folder.filePath(QStringLiteral("missing.ini"))));
+        // Nothing is made there, no settings file and no lock for one.
+        const QStringList made = QDir(folder.path()).entryList(QDir::Files | QDir::System | QDir::Hidden);
+        EXPECT_EQ(made.filter(QStringLiteral("missing.ini")), QStringList());
+        EXPECT_EQ(made.filter(QStringLiteral(".counter.lock")), QStringList());
         QFile::remove(settings->fileName());
     }
 }

@@ -22,6 +22,11 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path);
 /// be made wherever the link points, away from the name that was chosen.
 bool qvx_qt_isLinkToNothing(const QString& path);
 
+/// Whether one of the links from `path` leads to a name that only a folder can have, one with a "/", "/." or "/.."
+/// after it: a file written under `path` would be made under the name without them, where the links could never
+/// reach it again.
+bool qvx_qt_isLinkToAFolderName(const QString& path);
+
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
