@@ -447,6 +447,10 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     }
     const double sigma = sweep < 0 ? -1.0 : 1.0;
     const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * s / m_radius;
+    // A station beyond the domain so many turns round a small circle that no double holds its angle has no point.
+    if (!std::isfinite(angle)) {
+        return false;
+    }
     const double c = std::cos(angle);
     const double n = std::sin(angle);
     p = Point2d(m_center.x() + m_radius * c, m_center.y() + m_radius * n);

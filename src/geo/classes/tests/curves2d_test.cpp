@@ -534,6 +534,27 @@ TEST(Arc2d, GivesNoStationBeyondTheLargestDoubleButItsEnd) {
     EXPECT_FALSE(unit.eval(std::numeric_limits<double>::infinity(), p, t));
 }
 
+TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
+    // Going on round the circle, a station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: it was
+    // answered true with a point and tangent that were not numbers. A station whose angle a double holds keeps
+    // its point, and the clamped mode its end.
+    const Arc2d arc({0, 0}, {1e-300, 0}, {0, 1e-300});
+    for (const double station : {1e10, -1e10, 1e300}) {
+        SCOPED_TRACE(station);
+        Point2d p(7, 7);
+        Vector2d t(7, 7);
+        EXPECT_FALSE(arc.eval(station, p, t, Curve2d::ALTERNATE));
+        EXPECT_EQ(p.x(), 7);
+        EXPECT_EQ(t.y(), 7);
+        ASSERT_TRUE(arc.eval(station, p, t));
+        EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+    }
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(arc.eval(1e-300 * pi, p, t, Curve2d::ALTERNATE));
+    expect_point(p, {-1e-300, 0}, 1e-315);
+}
+
 TEST(Arc2d, BringsStationsRoundTheCircleOfAnArcWhoseTurnIsBeyondTheLargestDouble) {
     // A station beyond the domain was brought round by whole turns of 2 pi r, which for a radius above 2.9e307
     // is beyond the largest double, so that it was only clamped. On the arc of radius 3e307 from 0 to 10
