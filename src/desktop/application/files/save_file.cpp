@@ -3,14 +3,16 @@
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QObject>
 #include <QSaveFile>
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <system_error>
+#include <exception>
 #include <string>
 #include <vector>
 
@@ -169,12 +171,17 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
         // Taken from the file found, before another program may put anything under its name.
         keepOwnerOf(file.descriptor(), QByteArray(file.target().c_str()));
-        if (refused(QFile::decodeName(file.target().c_str())))
+        const QString reached = QFile::decodeName(file.target().c_str());
+        if (refused(reached))
             return QString();
+        // A new file renamed over one that its user made read-only would go round that protection.
+        if (::faccessat(AT_FDCWD, file.target().c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+            return QObject::tr("Existing file %1 is not writable").arg(reached);
         file.stream().write(bytes.constData(), bytes.size());
         file.commit();
         return std::nullopt;
-    } catch (const std::system_error& failure) {
+    } catch (const std::exception& failure) {
+        // Also a link to a name that ends in "/", which no file can take.
         return QString::fromLocal8Bit(failure.what());
     }
 }

@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -147,6 +149,64 @@ TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbo
     EXPECT_EQ(qvx_qt_saveWholeUnlessRefused(linked, "image", refusingKept), QString());
     EXPECT_EQ(contentsOf(kept), "kept text");
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"earlier.png", "kept.dat", "linked.png", "new.png"}));
+}
+
+/// Both ways of saving a file whole; the second asks about the file it reached and refuses nothing here.
+const std::pair<const char*, std::function<std::optional<QString>(const QString&, const QByteArray&)>> savers[] = {
+    {"saveWhole", qvx_qt_saveWhole},
+    {"saveWholeUnlessRefused",
+     [](const QString& path, const QByteArray& bytes) {
+         return qvx_qt_saveWholeUnlessRefused(path, bytes, [](const QString&) { return false; });
+     }},
+};
+
+// A file its user made read-only is refused with a reason, and left as it was, however it is saved: renaming a
+// new file over it would go round the protection wherever the folder may be written.
+TEST(SaveWhole, LeavesAFileThatTheSaverMayNotWriteAsItWas) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-read-only-save-XXXXXX"));
+    const QString path = folder.filePath("protected.png");
+    writeFile(path, "earlier");
+    ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(path).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    for (const auto& [name, save] : savers) {
+        SCOPED_TRACE(name);
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+            const std::optional<QString> failure = save(path, "later");
+            ::_exit(failure && !failure->isEmpty() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "refused with a reason";
+        EXPECT_EQ(contentsOf(path), "earlier");
+        EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::WriteOwner, 0);
+    }
+}
+
+// A link to a name with a "/" after it leads to no file that can be made: the save that follows the links once says
+// why, and makes nothing, where it ended the program.
+TEST(SaveWholeUnlessRefused, SaysWhyALinkToAFolderNameCannotBeSavedThrough) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("linked.png");
+    for (const char* text : {"missing/", "../missing/deeper/"}) {
+        SCOPED_TRACE(text);
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::link(text, path));
+        {
+            const std::optional<QString> failure = savers[1].second(path, "image");
+            EXPECT_FALSE(failure.value_or(QString()).isEmpty());
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{QStringLiteral("linked.png")});
+        }
+    }
 }
 
 // A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where

@@ -62,7 +62,8 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 /// Replaces the file that `path` reaches by `bytes` as qvx_qt_saveWhole does, following its links once, before
 /// `refused` is asked about the file they reached: a link that another program puts under the name afterwards is
 /// itself replaced, and the file it leads to stays as it was. Where `refused` answers true nothing is written and
-/// the answer is an empty text (the caller has said why). The new file keeps the permissions of the one it replaces,
-/// and its owner, group and attributes as qvx_qt_keepOwner gives them.
+/// the answer is an empty text (the caller has said why). A file reached that this user may not write is left as it
+/// is, with a reason, as is a link that leads to no file name ("missing/"). The new file keeps the permissions of the
+/// one it replaces, and its owner, group and attributes as qvx_qt_keepOwner gives them.
 std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
                                                      const std::function<bool(const QString& reached)>& refused);
