@@ -379,12 +379,13 @@ constexpr double tangent_rounding_units = 4;
 /// the end points' largest coordinate: an arc whose chord leaves the plane by more is no plane arc of them.
 constexpr double chord_rounding_units = 64;
 
-/// The normal of the plane of end tangents at length 1: `reference` at length 1 where both lie in its plane more
-/// closely than the rounding of their product leaves its direction, else their product where it is long enough to
-/// give one.
-std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, const Vec3& reference) {
-    // Beyond a half turn the tangents' product points against the normal the arc turns about.
-    const Vec3 product = cross(t1, t0);
+/// The normal of the plane of end tangents at length 1 of an arc turning `turning` radians: `reference` at length 1
+/// where both lie in its plane more closely than the rounding of their product leaves its direction, else their
+/// product where it is long enough to give one.
+std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, double turning, const Vec3& reference) {
+    // Beyond a half turn the tangents' product points against the normal the arc turns about, and along it again
+    // beyond a whole turn, as for a whole circle whose ends lie a hair apart.
+    const Vec3 product = std::sin(turning) < 0 ? cross(t1, t0) : cross(t0, t1);
     const double product_length = length_in_range(product);
     if (!std::isfinite(product_length)) {
         return std::nullopt;
@@ -410,7 +411,7 @@ std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const
     if (!(turning > chord_plane_turning)) {
         return std::nullopt;
     }
-    const std::optional<Vec3> plane = plane_of_tangents(at_unit_length(t0), at_unit_length(t1), reference);
+    const std::optional<Vec3> plane = plane_of_tangents(at_unit_length(t0), at_unit_length(t1), turning, reference);
     if (!plane) {
         return std::nullopt;
     }

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "curve_fixtures.h"
+#include "qvx/geo/evaluation/line_definition.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 
@@ -283,6 +284,42 @@ TEST(ArcSetUp, EvaluatesAnArcOfAlmostAWholeTurnOnItsCircleWhateverItsSize) {
             EXPECT_NEAR(static_cast<double>(std::sqrt(dot_of(r, r)) / radius), 1, arc.tolerance);
             EXPECT_NEAR(static_cast<double>(dot_of(r, normal) / radius), 0, arc.tolerance);
         }
+    }
+}
+
+TEST(ArcSetUp, EvaluatesAWholeCircleWhoseEndDirectionIsAHairOnOnItsCircle) {
+    // About a centre, an end direction within a millionth of a radian past the start makes a whole circle and that
+    // hair more; its end tangents' product then points along its normal, not against it as short of a whole turn,
+    // and the circle was evaluated, and fitted, as the one beside its own: two radii off. The circle of radius r
+    // about c in the plane of the orthonormal e1, e2 from the angle 0.7, in the `sense` of e1 to e2: at station s
+    // it lies at c + r (cos a, sin a) with a = 0.7 + sense s / r.
+    const Vec3 e1 = Vec3{1, 2, 2} / 3.0;
+    const Vec3 e2 = Vec3{2, 1, -2} / 3.0;
+    struct Case {
+        double radius, hair, sense;
+        bool tilted;
+    };
+    for (const Case& circle : {Case{1.0, 1e-7, 1, false}, Case{1e6, 5e-7, -1, false}, Case{1e-3, 3e-8, 1, true},
+                               Case{1e3, 9e-7, -1, true}}) {
+        SCOPED_TRACE(::testing::Message() << circle.radius << " " << circle.hair << " " << circle.sense);
+        const Vec3 x = circle.tilted ? e1 : Vec3{1, 0, 0};
+        const Vec3 y = circle.tilted ? e2 : Vec3{0, 1, 0};
+        const Vec3 c = circle.radius * Vec3{3, -2, 1};
+        const auto at = [&](double angle) { return c + circle.radius * (std::cos(angle) * x + std::sin(angle) * y); };
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | (circle.sense < 0 ? arc_setup::clockwise : 0), at(0.7),
+                                       at(0.7 + circle.sense * circle.hair), c, cross(x, y)),
+                  GeoStatus::ok);
+        for (const double part : {0.25, 0.5, 0.75, 1.0}) {
+            SCOPED_TRACE(part);
+            LinePoint point;
+            const double station = line->smin + part * (line->smax - line->smin);
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get()), Options(0), station, LineRequest{}, point), 0);
+            expect_near(point.point, at(0.7 + circle.sense * station / circle.radius), 1e-9 * circle.radius);
+        }
+        LineCircle<double> fitted;
+        ASSERT_EQ(QDB_GEO_GET_GLN_CIRCLE8(line.get(), 0, fitted), circle_code::arc);
+        expect_near(fitted.centre, c, 1e-9 * circle.radius);
     }
 }
 
