@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <optional>
 
 #include "evaluation/line_geometry.h"
@@ -88,6 +87,18 @@ std::optional<Vec3> normal_of_tangents(const LineSegment& segment, const Vec3& u
     return sense * *normal;
 }
 
+/// For an arc whose chord is too short to give a direction: the direction whose product with the start tangent
+/// points along the normal the arc bends about. The end tangent, turned back between a half and a whole turn,
+/// where the tangents are clear of parallel; within a hair of a half turn the chord, which then still runs
+/// across the start tangent.
+Vec3 short_arc_bend(const LineSegment& segment, const Vec3& chord) {
+    const Vec3 end = at_unit_length(segment.t1);
+    if (length_in_range(cross(at_unit_length(segment.t0), end)) > shortest_normal) {
+        return std::sin(std::abs(segment.du / segment.radius)) < 0 ? -1.0 * end : end;
+    }
+    return at_unit_length(chord);
+}
+
 /// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element
 /// the z reference, the chord made horizontal); for an arc of almost a whole turn, whose chord runs back along its
 /// start tangent, x along that tangent and z along the normal of its end tangents or of the line.
@@ -110,12 +121,12 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
         // so that neither the length the tangent is stored with nor the shortness of an arc decides whether it
         // bends: as stored, their product vanished for a short tangent or arc and laid it in the reference plane.
         // A longer chord counts by its length, so that a long arc that hardly bends is taken as flat, as before.
-        // A chord too short to give a direction leaves the end tangent to say which way an arc of less than a half
-        // turn bends: the z reference alone bent a mirrored one to the wrong side.
+        // A chord too short to give a direction leaves the end tangents to say which way an arc bends: the z
+        // reference alone bent a mirrored one to the wrong side.
         const double sense = segment.radius < 0 ? -1.0 : 1.0;
         const bool short_arc = length_in_range(chord) < shortest_chord && segment.type == segment_kind::arc &&
-                               segment.radius != 0 && std::abs(segment.du / segment.radius) < std::numbers::pi;
-        const Vec3 bend_source = short_arc ? at_unit_length(segment.t1) : x_source;
+                               segment.radius != 0;
+        const Vec3 bend_source = short_arc ? short_arc_bend(segment, chord) : x_source;
         const Vec3 normal = sense * cross(at_unit_length(segment.t0), bend_source);
         const double normal_length = length_in_range(normal);
         const double least = shortest_normal * std::min(1.0, length_in_range(x_source));

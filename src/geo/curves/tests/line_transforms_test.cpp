@@ -132,8 +132,12 @@ TEST(Transform, KeepsMirroredArcsShorterThanAMicrometreOnTheirCircle) {
         double radius, turn;
         bool mirrored;
     };
+    // Past a half turn the end tangent points back across the chord, and within a hair of one it runs along the
+    // start tangent.
+    constexpr double half_turn = std::numbers::pi;
     for (const Case& c : {Case{1e-3, 1e-3, true}, Case{1e-3, -1e-3, false}, Case{1e-4, -5e-3, true},
-                          Case{2e-5, 0.04, false}}) {
+                          Case{2e-5, 0.04, false}, Case{1e-7, 3.5, true}, Case{3e-7, -4.6, false},
+                          Case{2e-7, half_turn - 1e-7, true}, Case{1e-8, -half_turn - 3e-7, false}}) {
         SCOPED_TRACE(::testing::Message() << c.radius << " " << c.turn << " " << c.mirrored);
         const Vec3 centre = c.radius * Vec3{3, -2, 0};
         const auto at = [&](double part) {
@@ -155,7 +159,8 @@ TEST(Transform, KeepsMirroredArcsShorterThanAMicrometreOnTheirCircle) {
         }
         LineCircle<double> circle;
         ASSERT_EQ(QDB_GEO_GET_GLN_CIRCLE8(arc.get(), 0, circle), circle_code::arc);
-        EXPECT_NEAR(length(circle.centre - over * centre), 0, 1e-9 * c.radius);
+        // Ends whose tangents are nearly parallel fix the centre only to a few ten-millionths of the radius.
+        EXPECT_NEAR(length(circle.centre - over * centre), 0, 1e-6 * c.radius);
     }
 }
 
