@@ -95,17 +95,37 @@ TEST(ShapeCommands, TurnTheBaseLineAlongAnArcOfAnyRadius) {
 }
 
 // An arc turns by its length over its radius also where the length alone is beyond the floats, as for a half
-// turn of radius 2e38, whose picture lost its arc and all after it.
+// turn of radius 1.5e38, whose picture lost its arc and all after it.
 TEST(ShapeCommands, TurnAnArcByItsLengthOverItsRadiusAtAnyScale) {
-    for (const char* radius : {"1", "2e38", "3e38"}) {
+    const std::pair<const char*, double> cases[] = {{"1", 1}, {"1.5e38", 1}, {"3e38", 0.5}};  // radius, half turns
+    for (const auto& [radius, half_turns] : cases) {
         SCOPED_TRACE(radius);
         std::string error;
-        ShapeScriptState state = record(std::string("local r = ") + radius + " arc(math.pi * r, -r)", &error);
+        ShapeScriptState state = record(
+            std::string("local r = ") + radius + " arc(math.pi * " + std::to_string(half_turns) + " * r, -r)", &error);
         EXPECT_EQ(error, "");
         ASSERT_EQ(state.mastercurve.curve.size(), 1u);
         const auto& arc = std::get<vg::Arc2d>(state.mastercurve.curve.segments[0]);
         EXPECT_NEAR(arc.radius / std::stof(radius), 1, 1e-6);
-        EXPECT_NEAR(arc.sweep, std::numbers::pi, 1e-5);
+        EXPECT_NEAR(arc.sweep, half_turns * std::numbers::pi, 1e-5);
+    }
+}
+
+// An arc that leaves the floats, at its end or on its way, is refused with the script's error, and the bar keeps
+// what lay before it, where the picture was left empty without a word.
+TEST(ShapeCommands, RefuseAnArcThatLeavesTheFloats) {
+    const std::pair<const char*, std::size_t> cases[] = {
+        {"line(1) arc(5e38, 2.5e38)", 1},           // two radians clockwise, ending at y = -3.5e38
+        {"line(1) arc(math.pi * 2e38, -2e38)", 1},  // a half turn to y = 4e38
+        {"line(1) arc(math.pi * 4e38, -2e38)", 1},  // a whole turn, in half turns
+        {"line(3.39e38, 90) line(0, -45) arc(math.pi * 1e37, 2e37)", 2}};  // its top beyond, both ends within
+    for (const auto& [script, kept] : cases) {
+        SCOPED_TRACE(script);
+        std::string error;
+        ShapeScriptState state = record(script, &error);
+        EXPECT_NE(error.find("arc must lie within the floats"), std::string::npos) << error;
+        EXPECT_EQ(state.mastercurve.curve.size(), kept);
+        EXPECT_TRUE(std::isfinite(state.mastercurve.position.x) && std::isfinite(state.mastercurve.position.y));
     }
 }
 

@@ -402,32 +402,68 @@ struct CreatePolyCurve {
         direction = {c * direction.x - s * direction.y, s * direction.x + c * direction.y};
     }
     /// Appends arcs turning by `sweep` radians, in half turns and a rest when it reaches a full turn, and moves
-    /// to the end. Throws std::invalid_argument for a radius or sweep that is not finite, or a sweep beyond a
-    /// thousand full turns.
+    /// to the end. Throws std::invalid_argument for a radius or sweep that is not finite, a sweep beyond a
+    /// thousand full turns, or an arc that leaves the floats on its way, leaving the builder as it was.
     void arc_along(float radius, float sweep) {
         require_finite(radius, "arc radius");
         if (!std::isfinite(sweep) || std::abs(static_cast<double>(sweep)) > largest_sweep) {
             throw std::invalid_argument("arc sweep must be finite and at most 1000 full turns");
         }
+        const Restore before{*this};
         if (-two_pi < sweep && sweep < two_pi) {
-            curve.segments.push_back(arc_along_direction<Traits>(position, direction, radius, sweep));
+            push_arc(arc_along_direction<Traits>(position, direction, radius, sweep), before);
         } else {
             const float step = std::copysign(half_turn, sweep);
             // Counted steps: subtracting in floats would stall once the sweep is large.
             const auto steps = static_cast<long>(std::ceil(std::abs(static_cast<double>(sweep)) / half_turn)) - 1;
             double rest = sweep;
             for (long k = 0; k < steps; ++k) {
-                curve.segments.push_back(arc_along_direction<Traits>(position, direction, radius, step));
+                push_arc(arc_along_direction<Traits>(position, direction, radius, step), before);
                 move_to_end();
                 rest -= step;
             }
-            curve.segments.push_back(
-                arc_along_direction<Traits>(position, direction, radius, static_cast<float>(rest)));
+            push_arc(arc_along_direction<Traits>(position, direction, radius, static_cast<float>(rest)), before);
         }
         move_to_end();
     }
 
   private:
+    // Where an arc began, to go back to when it cannot be drawn.
+    struct Restore {
+        std::size_t segments;
+        Point position;
+        gs::vg::Vector direction;
+        explicit Restore(const CreatePolyCurve& maker)
+            : segments(maker.curve.segments.size()), position(maker.position), direction(maker.direction) {}
+    };
+
+    // An arc reaching beyond the largest float, at an end or at the top, bottom or side of its circle on its way,
+    // would be drawn towards infinity and leave the picture empty.
+    static bool within_floats(const Arc2d<Traits>& arc) {
+        const auto finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+        if (!finite(arc.center) || !finite(arc.start_point()) || !finite(arc.end_point())) {
+            return false;
+        }
+        constexpr float quarter_turn = half_turn / 2;
+        const float low = std::min(arc.start_angle, arc.end_angle());
+        const float high = std::max(arc.start_angle, arc.end_angle());
+        for (float k = std::ceil(low / quarter_turn); k * quarter_turn <= high; ++k) {
+            if (!finite(arc.evaluate(k * quarter_turn, false).point)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void push_arc(const Arc2d<Traits>& arc, const Restore& before) {
+        if (!within_floats(arc)) {
+            curve.segments.erase(curve.segments.begin() + static_cast<std::ptrdiff_t>(before.segments),
+                                 curve.segments.end());
+            position = before.position;
+            direction = before.direction;
+            throw std::invalid_argument("arc must lie within the floats");
+        }
+        curve.segments.push_back(arc);
+    }
     // A value that is no number would put every later segment at NaN, and what follows would vanish unsaid.
     static void require_finite(float value, const char* what) {
         if (!std::isfinite(value)) {
