@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -48,18 +49,42 @@ QString without_plus_sign(const QString& text) {
     return next.isDigit() || next == '.' || next == ',' ? QString(text).remove(first, 1) : text;
 }
 
-// The units library reads the minus sign of a number but not its plus sign: a unit field reads "+5 mm" as "5 mm",
-// as a plain number field reads "+5".
+// A field reads a comma as its decimal point, as a plain number field reads "0,5", unless it refuses a decimal comma.
+// A list's commas may part its values, which its own check reads.
+bool takes_decimal_comma(std::uint32_t bitctrl) {
+    return !(bitctrl & (bits::no_decimal_comma | bits::list_or_formula));
+}
+
+// `text` with its first comma a decimal point where `decimalComma`, else as it stands.
+QString with_decimal_point(const QString& text, bool decimalComma) {
+    QString read = text;
+    const int comma = read.indexOf(',');
+    if (comma >= 0 && decimalComma)
+        read[comma] = '.';
+    return read;
+}
+
+// The units library reads numbers with a point in every locale, and neither a plus sign nor a decimal comma: a unit
+// field reads "+5 mm" as "5 mm", as a plain number field reads "+5", and "0,5 m" as "0.5 m" where it takes a decimal
+// comma. A table's spreadsheet copy writes the user's decimal comma, and its paste reads it back so.
 class SignedUnitValidator : public qvx::qt::ConversionValidator {
   public:
-    using ConversionValidator::ConversionValidator;
+    SignedUnitValidator(IValidator::pointer quantities, std::function<bool()> takesDecimalComma)
+        : ConversionValidator(std::move(quantities)), takesDecimalComma_(std::move(takesDecimalComma)) {}
 
     bool validate(const QString& text, boost::any& value, const qvx::qt::ValidationFlags& flags) override {
-        return ConversionValidator::validate(without_plus_sign(text), value, flags);
+        return ConversionValidator::validate(readable(text), value, flags);
     }
     bool validateWhenFinished(const QString& text, boost::any& value, const qvx::qt::ValidationFlags& flags) override {
-        return ConversionValidator::validateWhenFinished(without_plus_sign(text), value, flags);
+        return ConversionValidator::validateWhenFinished(readable(text), value, flags);
     }
+
+  private:
+    QString readable(const QString& text) const {
+        return with_decimal_point(without_plus_sign(text), takesDecimalComma_());
+    }
+
+    std::function<bool()> takesDecimalComma_;
 };
 
 }  // namespace
@@ -91,7 +116,8 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
         return nullptr;
     }
     auto quantities = boost::make_shared<qvx::qt::UnitValidator>(*context, unit);
-    auto validator = std::make_unique<SignedUnitValidator>(quantities);
+    const auto takesDecimalComma = [this] { return takes_decimal_comma(state_->desc.bitctrl); };
+    auto validator = std::make_unique<SignedUnitValidator>(quantities, takesDecimalComma);
     const auto to_quantity = [context, unit](boost::any& value) {
         if (const auto* stored = boost::any_cast<double>(&value))
             value = IConverter::quantity{unit, context->from_base(unit, *stored, false)};
@@ -191,10 +217,12 @@ std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int c
 }
 
 bool QVX_H_LineEdit::setWideNumber(const QString& text) {
-    std::istringstream in(text.trimmed().toStdString());
+    if (!state_)
+        return false;
+    std::istringstream in(with_decimal_point(text.trimmed(), takes_decimal_comma(state_->desc.bitctrl)).toStdString());
     in.imbue(std::locale::classic());
     long double shown = 0;
-    if (!state_ || state_->usedFak <= 0 || !(in >> shown) || !(in >> std::ws).eof())
+    if (state_->usedFak <= 0 || !(in >> shown) || !(in >> std::ws).eof())
         return false;
     if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
         return false;

@@ -1768,3 +1768,34 @@ TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
     EXPECT_DOUBLE_EQ(field->getVal(), 5.0);
     qvx_set_unitset(0);
 }
+
+// A length field reads a comma as its decimal point, as a plain number field does, key by key and with a unit typed
+// behind the number; one that refuses a decimal comma refuses it. A length field refused "0,5 m" as no number.
+TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
+    constexpr int real = -3;
+    constexpr int length = 1001;
+    qvx_set_unitset(7);
+    const struct {
+        int kind;
+        std::uint32_t bitctrl;
+        const char* typed;
+        double value;
+    } cases[] = {{real, 0, "0,5", 0.5},          {length, 0, "0,5 m", 0.5},
+                 {length, 0, "+1,25 mm", 0.00125}, {length, 0, "2,5", 0.0025},
+                 {length, 0, "-,5 m", -0.5},      {length, qvx::h::bits::no_decimal_comma, "0,5 m", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(c.kind, -10, 10, c.bitctrl | qvx::h::bits::quiet);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "x"); });
+        field->setVal(4.0);
+        field->selectAll();
+        QTest::keyClicks(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->getErrorState() == 0, c.bitctrl == 0);
+        if (c.bitctrl == 0) {
+            EXPECT_DOUBLE_EQ(field->getVal(), c.value);
+        }
+    }
+    qvx_set_unitset(0);
+}

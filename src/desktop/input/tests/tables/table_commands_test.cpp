@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLocale>
 #include <QMenu>
 
 #include "../tests/library/qstring_printing.h"
@@ -316,4 +317,38 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBackUnderADecimalCo
     }
     qvx_set_unitset(0);
     std::setlocale(LC_NUMERIC, previous.c_str());
+}
+
+// The spreadsheet copy writes the user's decimal comma; pasted into length cells it reads back as the lengths shown,
+// those beyond the doubles in millimetres too. Length cells refused every such paste without a word.
+TEST(InputTableCommands, LengthsCopiedWithADecimalCommaPasteBack) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QVX_H_TableWidget table(2, 2, nullptr, "lengths");
+    set_length_headers(table);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const struct {
+        int unitset;
+        double length;
+        const char* copied;
+        double pasted;
+    } cases[] = {{0, 123.4565, "123,457", 123.457}, {7, -0.0125, "-12,500", -0.0125},
+                 {7, 2.5e306, "2,5e+309", 2.5e306}, {7, -1.7976931348623157e308, "-1,79769313486232e+311", -1.7976931348623157e308}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copied);
+        qvx_set_unitset(c.unitset);
+        table.setLineEditItemValue(0, 1, c.length);
+        table.setLineEditItemValue(1, 1, 1.0);
+        table.clearSelection();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
+        table.slotCopyExcelSelection();
+        EXPECT_EQ(QApplication::clipboard()->text().trimmed(), c.copied);
+        table.clearSelection();
+        table.setCurrentCell(1, 0);
+        QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_NEAR(table.getLineEditItemValue(1, 1), c.pasted, std::abs(c.pasted) * 1e-14);
+    }
+    qvx_set_unitset(0);
+    QLocale::setDefault(previous);
 }

@@ -61,7 +61,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// Shows the value (a stored value) in the field's format and reads it.
     void setVal(double value);
     /// Shows and reads the value of a number written in the unit shown beyond the doubles there, as a table cell
-    /// shows such a value ("1.7e+311" for 1.7e308 m in millimetres). False, and the field as it was, for any other
+    /// shows such a value ("1.7e+311" for 1.7e308 m in millimetres; "1,7e+311" where the field takes a decimal
+    /// comma, as a spreadsheet copy writes it). False, and the field as it was, for any other
     /// text and for a number beyond the doubles in the stored unit as well; else whether the field takes the value.
     bool setWideNumber(const QString& text);
 
