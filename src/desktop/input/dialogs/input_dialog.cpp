@@ -50,6 +50,9 @@ void QVX_H_InputDialog::slotOkClicked() {
                                     QString(), QString(), QString(), 0, -1);
         return;
     }
+    // Finished as Return or leaving the field finishes it: the text a caller reads is the one shown then, in the
+    // field's unit ("0.005 m" for "+5 mm" typed).
+    edit_->slotFocusOut();
     record_.text = edit_->getText();
     accept();
 }

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include "../tests/library/qstring_printing.h"
+#include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
 
@@ -122,4 +123,36 @@ TEST(InputDialog, ShowsThePromptAboveTheField) {
     });
     QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec);
     EXPECT_LT(prompt.bottom(), field.top());
+}
+
+// The record's text is the input as the field shows it once finished, whether OK is clicked or Return pressed: a
+// length typed in another unit is given in the field's own, which a reader of the shown unit takes. At a click on
+// OK the text stayed as typed ("+5 mm"), read so as 5 m.
+TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
+    constexpr int geometric_length = 1001;
+    const struct {
+        const char* typed;
+        double length;
+    } cases[] = {{"+5 mm", 0.005}, {"0,25 m", 0.25}, {"1/2 m", 0.5}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::vector<QString> given;
+        for (const bool byReturn : {true, false}) {
+            StructLineEdit rec = limited(0, 10, 0);
+            rec.kind = geometric_length;
+            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+                QVX_H_LineEdit* field = input_field(dialog);
+                field->selectAll();
+                QTest::keyClicks(field, c.typed);
+                if (byReturn)
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    press(dialog, "Button Ok");
+            });
+            EXPECT_TRUE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
+            given.push_back(rec.text);
+        }
+        EXPECT_EQ(given[0], given[1]);
+        EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(given[1], geometric_length), c.length);
+    }
 }
