@@ -84,6 +84,17 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     }
 }
 
+/// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
+/// good, and one written through a link to a name that only a folder can have would be made where the link never
+/// reaches it. Nothing where it may be.
+std::optional<QString> whyNotSaved(const QString& path) {
+    if (qvx_qt_isThereButNoRegularFile(path))
+        return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
+    if (qvx_qt_isLinkToAFolderName(path))
+        return QObject::tr("Could not save %1, a link to a name that only a folder can have.").arg(path);
+    return std::nullopt;
+}
+
 }  // namespace
 
 bool qvx_qt_isThereButNoRegularFile(const QString& path) {
@@ -142,7 +153,7 @@ void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced) {
 }
 
 bool qvx_qt_commitWhole(QSaveFile& file) {
-    if (qvx_qt_isThereButNoRegularFile(file.fileName())) {
+    if (whyNotSaved(file.fileName())) {
         // Commit then removes what was written beside the target.
         file.cancelWriting();
         file.commit();
@@ -153,8 +164,8 @@ bool qvx_qt_commitWhole(QSaveFile& file) {
 }
 
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {
-    if (qvx_qt_isThereButNoRegularFile(path))
-        return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
+    if (const std::optional<QString> refusal = whyNotSaved(path))
+        return refusal;
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && qvx_qt_commitWhole(file))
         return std::nullopt;
@@ -163,8 +174,8 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 
 std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
                                                      const std::function<bool(const QString& reached)>& refused) {
-    if (qvx_qt_isThereButNoRegularFile(path))
-        return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
+    if (const std::optional<QString> refusal = whyNotSaved(path))
+        return refusal;
     try {
         // The replacement follows the links as it is made and renames over the file it found, whatever the name
         // has become since.

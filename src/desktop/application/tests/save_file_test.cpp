@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -296,6 +297,35 @@ TEST(SaveWhole, RefusesATargetThatIsThereButNoRegularFile) {
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
               (QStringList{"folder", "link to pipe", "pipe"}))
         << "nothing is left beside";
+}
+
+// A link to a name that only a folder can have ("name/", "name/.") reaches no file: a save through it made the
+// file "name", which the link never reaches, and said it was saved, or threw. Each way of saving refuses it with a
+// reason and makes nothing.
+TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
+    const std::pair<const char*, std::function<bool(const QString&)>> saves[] = {
+        {"whole", [](const QString& path) { return !qvx_qt_saveWhole(path, "text").value_or(QString()).isEmpty(); }},
+        {"unless refused",
+         [](const QString& path) {
+             const auto refusal = qvx_qt_saveWholeUnlessRefused(path, "text", [](const QString&) { return false; });
+             return !refusal.value_or(QString()).isEmpty();
+         }},
+        {"through a save file",
+         [](const QString& path) {
+             QSaveFile file(path);
+             return !(file.open(QIODevice::WriteOnly) && file.write("text") == 4 && qvx_qt_commitWhole(file));
+         }},
+    };
+    for (const char* target : {"missing/", "missing/.", "missing//"}) {
+        for (const auto& [how, refused] : saves) {
+            SCOPED_TRACE(std::string(target) + ", saved " + how);
+            QTemporaryDir folder;
+            ASSERT_TRUE(QFile::link(target, folder.filePath("link")));
+            EXPECT_TRUE(refused(folder.filePath("link")));
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{"link"});
+        }
+    }
 }
 
 }  // namespace

@@ -50,13 +50,13 @@ void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced);
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
 /// its target, keeping its owner as qvx_qt_keepOwner does. False when a write failed or the file could not be put in
 /// place: the target is then as it was, `file.errorString()` says why, and what was written beside the target goes when
-/// `file` is destroyed. A target that is there but is no regular file is never replaced: false, and what was written
-/// beside it is removed.
+/// `file` is destroyed. A target that is there but is no regular file is never replaced, nor is a link to a name that
+/// only a folder can have written through: false, and what was written beside it is removed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
 /// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the system's reason
-/// ("No space left on device"), with the file as it was. A `path` that is there but is no regular file is
-/// refused, and stays as it was.
+/// ("No space left on device"), with the file as it was. A `path` that is there but is no regular file, or that is
+/// a link to a name that only a folder can have, is refused, and stays as it was.
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);
 
 /// Replaces the file that `path` reaches by `bytes` as qvx_qt_saveWhole does, following its links once, before
