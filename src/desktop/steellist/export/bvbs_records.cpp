@@ -495,7 +495,8 @@ int fieldMillimetres(double millimetres) {
 }  // namespace
 
 int bvbsMillimetres(float metres) {
-    return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
+    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
+    return fieldMillimetres(std::round(as_written(written_decimal(metres) * 1000.0)));
 }
 
 int computedMillimetres(double metres) {
