@@ -345,6 +345,25 @@ TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
     EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files | QDir::System), QStringList{"pages.pdf"});
 }
 
+// A link to a name that only a folder can have ("name/", "name/.") reaches no file: a print through it made the file
+// "name", which the link never reaches. The run ends as for any file that cannot be written, and makes nothing.
+TEST_F(PrintRun, APdfFileThatIsALinkToANameOnlyAFolderCanHaveIsNotPrinted) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    for (const char* target : {"missing/", "missing/."}) {
+        SCOPED_TRACE(target);
+        QFile::remove(file_);
+        ASSERT_TRUE(QFile::link(target, file_));
+        NumberedView view(2);
+        const MessageCatcher messages;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        EXPECT_EQ(messages.texts, QStringList{"Error: Begin printing failed, printing aborted."});
+        EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{"pages.pdf"});
+        EXPECT_EQ(printer().outputFileName(), file_);
+    }
+}
+
 // A PDF file named by a pipe is printed into the pipe, which stays a pipe, whether the run ends whole or is
 // aborted; nothing is left beside it, and no program is asked to show what went down the pipe.
 TEST_F(PrintRun, APdfFileThatIsANamedPipeIsPrintedIntoThePipeAndStaysOne) {
