@@ -335,10 +335,13 @@ double qvx_h_getDimValFromString(const QString& text, int dimension) {
     // Qt reads "nan" and "inf" as numbers, and a number beyond the range of a double as inf.
     const auto finite_or_zero = [](double value) { return std::isfinite(value) ? value : 0.0; };
     bool number = false;
-    double value = text.toDouble(&number);
+    const double value = text.toDouble(&number);
     if (dimension <= 0)
         return number ? finite_or_zero(value) : 0;
-    if (!number)
-        value = text.split(' ').front().toDouble();
-    return finite_or_zero(finite_or_zero(value) * qvx_get_unitd(dimension, 1));
+    const QString shown = number ? text : text.split(' ').front();
+    const double factor = qvx_get_unitd(dimension, 1);
+    // A number beyond the doubles in the unit shown, as such a value is written.
+    if (const auto wide = qvx::h::wideNumberValue(shown, factor))
+        return *wide;
+    return finite_or_zero(finite_or_zero(shown.toDouble()) * factor);
 }

@@ -11,9 +11,6 @@
 #include <boost/make_shared.hpp>
 #include <cmath>
 #include <functional>
-#include <limits>
-#include <locale>
-#include <sstream>
 
 #include "line_edit_state.h"
 #include "qvx/h/messages.h"
@@ -217,24 +214,13 @@ std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int c
 }
 
 bool QVX_H_LineEdit::setWideNumber(const QString& text) {
-    if (!state_)
+    if (!state_ || state_->usedFak <= 0)
         return false;
-    std::istringstream in(with_decimal_point(text.trimmed(), takes_decimal_comma(state_->desc.bitctrl)).toStdString());
-    in.imbue(std::locale::classic());
-    long double shown = 0;
-    if (state_->usedFak <= 0 || !(in >> shown) || !(in >> std::ws).eof())
+    const QString read = with_decimal_point(text, takes_decimal_comma(state_->desc.bitctrl));
+    const auto value = qvx::h::wideNumberValue(read, 1.0L / state_->usedFak);
+    if (!value)
         return false;
-    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
-        return false;
-    // A cell writes 15 significant digits, which round the largest doubles up beyond them.
-    constexpr long double written_rounding = 5e-15L;
-    constexpr long double largest = std::numeric_limits<double>::max();
-    long double value = shown / state_->usedFak;
-    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + written_rounding))
-        value = std::copysign(largest, value);
-    if (!std::isfinite(static_cast<double>(value)))
-        return false;
-    setVal(static_cast<double>(value));
+    setVal(*value);
     return getErrorState() <= 0;
 }
 

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <iomanip>
+#include <limits>
 #include <locale>
 #include <sstream>
 
@@ -145,6 +146,25 @@ QString wideNumberText(long double shown) {
     text.imbue(std::locale::classic());
     text << std::setprecision(significant_digits) << shown;
     return QString::fromStdString(text.str());
+}
+
+std::optional<double> wideNumberValue(const QString& text, long double toStored) {
+    std::istringstream in(text.trimmed().toStdString());
+    in.imbue(std::locale::classic());
+    long double shown = 0;
+    if (!(in >> shown) || !(in >> std::ws).eof())
+        return std::nullopt;
+    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
+        return std::nullopt;
+    // 15 significant digits round the largest doubles up beyond them.
+    constexpr long double written_rounding = 5e-15L;
+    constexpr long double largest = std::numeric_limits<double>::max();
+    long double value = shown * toStored;
+    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + written_rounding))
+        value = std::copysign(largest, value);
+    if (!std::isfinite(static_cast<double>(value)))
+        return std::nullopt;
+    return static_cast<double>(value);
 }
 
 QString textKind(bool flag, int kind, double value, double factor, const QString& text, const QString& defaultText) {

@@ -187,6 +187,21 @@ TEST(DialogValues, ReadNumbersInTheirDimension) {
     EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("abc", 0), 0);
 }
 
+// A value beyond the doubles in the unit shown is written as its number there and reads back as the value, the
+// largest doubles too, whose 15 digits round beyond them. It read as 0.
+TEST(DialogValues, ReadBackValuesWrittenBeyondTheDoublesInTheirUnit) {
+    const int millimetres = qvx_unit_fromText("mm", 9999);
+    const std::pair<double, const char*> cases[] = {{1.7e308, "1.7e+311"},
+                                                    {-2.5e306, "-2.5e+309"},
+                                                    {1.7976931348623157e308, "1.79769313486232e+311"},
+                                                    {-1.7976931348623157e308, "-1.79769313486232e+311 mm"}};
+    for (const auto& [value, text] : cases) {
+        SCOPED_TRACE(text);
+        EXPECT_TRUE(QString(text).startsWith(qvx_h_getDimStringFromVal(value, millimetres, -1)));
+        EXPECT_NEAR(qvx_h_getDimValFromString(text, millimetres), value, std::abs(value) * 1e-14);
+    }
+}
+
 // "nan", "inf" and numbers beyond the range of a double are no numbers: they read as 0, never as NaN or inf.
 TEST(DialogValues, ReadTextsOfNoFiniteNumberAsZero) {
     const int force = qvx_unit_fromText("kN", 9999);

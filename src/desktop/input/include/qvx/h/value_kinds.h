@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace qvx::h {
 
 /// Flags of `textKind`.
@@ -37,6 +39,11 @@ QString textKind(bool flag, int kind, double value, double factor, const QString
 /// A number of the unit shown that lies beyond the doubles (1.7e308 m is 1.7e311 mm), worked out by the caller in a
 /// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
 QString wideNumberText(long double shown);
+
+/// The stored value of a number beyond the doubles in the unit shown, as `wideNumberText` writes it, times
+/// `toStored`, the factor from the unit shown to the stored one; 15 digits that round the largest doubles beyond them
+/// read as them. Empty for any other text: no number, one a double holds, one beyond the doubles stored as well.
+std::optional<double> wideNumberValue(const QString& text, long double toStored);
 
 /// The translated special texts.
 QString defaultWord();
