@@ -121,6 +121,29 @@ struct PolyCurve2d::Impl {
     double chain_parameter(std::size_t i, double t) const {
         return t - visit(segments[i], [](const auto&, double domain_start) { return domain_start; }) + stations[i];
     }
+
+    /// Whether the foot found at chain station `station`, `distance` from `q` on segment `i`, is none: a segment
+    /// longer than the largest double gives no foot whose station no double holds, and where it comes as near
+    /// as the foot found the chain has none either; nor has a foot whose station along the chain is beyond the
+    /// largest double, on a segment after such a one. The end of such a segment keeps its station, as the
+    /// segment alone does. Only a chain with such a segment has a station beyond the largest double.
+    bool foot_beyond_doubles(const Point2d& q, double station, double distance, std::size_t i,
+                             EvaluationMode mode) const {
+        if (std::isfinite(stations.front()) && std::isfinite(stations.back())) {
+            return false;
+        }
+        if (!std::isfinite(station) && !std::isfinite(stations[i])) {
+            return true;
+        }
+        return std::any_of(segments.begin(), segments.end(), [&](const Segment& segment) {
+            return visit(segment, [&](const auto& curve, double) {
+                double t = 0;
+                double d = 0;
+                return !std::isfinite(curve.length()) && !farther_than(curve, q, distance) &&
+                       !curve.nearest(q, t, d, mode);
+            });
+        });
+    }
 };
 
 PolyCurve2d::PolyCurve2d() : m_impl(std::make_unique<Impl>()) {}
@@ -203,6 +226,8 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     // The search starts beyond every distance, so that a point however far from the chain finds its foot.
     distance = std::numeric_limits<double>::infinity();
     bool found = false;
+    double station = 0;
+    std::size_t nearest_segment = 0;
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;
         double d = std::numeric_limits<double>::infinity();
@@ -215,11 +240,16 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
         });
         if (d < distance) {
             distance = d;
-            s = m_impl->chain_parameter(i, t);
+            station = m_impl->chain_parameter(i, t);
+            nearest_segment = i;
             found = true;
         }
     }
-    return found;
+    if (!found || m_impl->foot_beyond_doubles(q, station, distance, nearest_segment, mode)) {
+        return false;
+    }
+    s = station;
+    return true;
 }
 
 bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode) const {

@@ -836,6 +836,39 @@ TEST(PolyCurve2d, FindsTheFootOfAPointHoweverFar) {
     EXPECT_FALSE(beyond.nearest({0, 1}, s, d));
 }
 
+TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
+    // After the arc of radius 1.5e308 about the origin from 0 to 270 degrees, longer than the largest double,
+    // every station of the chain is infinite: a foot on the line after it was answered found at the station
+    // that gives the arc's end. Before that arc, a foot on the line was answered where the arc, whose foot has
+    // no station a double holds, comes nearer. The arc's own end keeps its station, as the arc alone does.
+    const double radius = 1.5e308;
+    const auto big_arc = [radius] {
+        return std::make_unique<Arc2d>(Point2d(0, 0), Point2d(radius, 0), Point2d(0, -1));
+    };
+    PolyCurve2d after;
+    after.push_back(big_arc());
+    after.push_back(Line2d::create({0, -radius}, {1e307, -radius}));
+    PolyCurve2d before;
+    before.push_back(Line2d::create({0, 0}, {1e307, 0}));
+    before.push_back(big_arc());
+    const double degrees = pi / 180;
+    const Point2d beside_arc(1.4e308 * std::cos(80 * degrees), 1.4e308 * std::sin(80 * degrees));
+    for (const auto& [chain, q] :
+         {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc}}) {
+        SCOPED_TRACE(testing::Message() << q.x() << " " << q.y());
+        double s = -1;
+        double d = -1;
+        EXPECT_FALSE(chain->nearest(q, s, d));
+        EXPECT_EQ(s, -1);
+    }
+    // 10 degrees beyond the arc's end, nearer it than the line before: the end, at the chain's last station.
+    double s = -1;
+    double d = -1;
+    ASSERT_TRUE(before.nearest({radius * std::cos(280 * degrees), radius * std::sin(280 * degrees)}, s, d));
+    EXPECT_EQ(s, before.domain().end());
+    EXPECT_NEAR(d, 2 * std::sin(5 * degrees) * radius, 1e-14 * radius);
+}
+
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     const auto chain = slot();
     double s = 0;
