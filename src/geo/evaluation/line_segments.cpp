@@ -196,6 +196,16 @@ void add_height(const LineSegment& segment, const Vec3& chord, const Vec3& start
     local.second.z = 2 * bend * (per_h * per_h);
 }
 
+/// Whether `station` lies at or beyond an end of a straight piece of some span. There its point is taken from the
+/// nearer end, as a straight line's is: through the piece's frame its own end did not always come back.
+bool at_or_beyond_straight_ends(const LineSegment& segment, double station) {
+    if (segment.radius != 0 || segment.s1 == segment.s0) {
+        return false;
+    }
+    const double along = (station - segment.s0) / (segment.s1 - segment.s0);
+    return !(along > 0 && along < 1);
+}
+
 void evaluate_plane_segment(const LineSegment& segment, double station, const Vec3& up, int order,
                             LinePoint& result) {
     const Frame frame = segment_frame(segment, up);
@@ -219,7 +229,9 @@ void evaluate_plane_segment(const LineSegment& segment, double station, const Ve
     if (alignment) {
         add_height(segment, chord, start_tangent, t, local);
     }
-    result.point = segment.p0 + from_frame(frame, local.point);
+    result.point = !alignment && at_or_beyond_straight_ends(segment, station)
+                       ? straight_point(segment.p0, segment.p1, segment.s0, segment.s1, station)
+                       : segment.p0 + from_frame(frame, local.point);
     if (order >= 1) {
         result.tangent = from_frame(frame, local.tangent);
     }

@@ -91,6 +91,31 @@ TEST_F(LineEvaluation, GivesAStraightsEndsAtItsEndStationsAndItsPointsFarBeyondT
     }
 }
 
+TEST_F(LineEvaluation, GivesAPolylinesCornersAndEndAtTheirStationsAndItsPointsBeyondThemOnItsPieces) {
+    // Through the frame of a piece its end did not always come back: the corner (4, 3, 0) as the length measures
+    // it (from the earlier piece) and the end (4.1, 3.3, 1.5) came out an ulp or two off. The points beyond are
+    // exact rationals rounded once, met within a few ulps.
+    const Vec3 corner{4, 3, 0};
+    const Vec3 end{4.1, 3.3, 1.5};
+    const LineHandle line =
+        line_of(line_type::arcs, {straight({0, 0, 0}, corner, 0, 5), straight(corner, end, 5, 7.5)});
+    for (const LineRequest& request : {LineRequest{}, everything}) {
+        EXPECT_EQ(at(*line, 5, 0, request).point, corner);
+        EXPECT_EQ(at(*line, 7.5, 0, request).point, end);
+        EXPECT_EQ(at(*line, 7.5, Options::unclamped, request).point, end);
+    }
+    struct Case {
+        double station;
+        Vec3 point;
+    };
+    for (const Case& c : {Case{7.5 + 2.5e9, {100000004.09999965, 300000003.29999983, 1500000001.5}},
+                          Case{-2.5e9, {-2000000000.0, -1500000000.0, 0}}}) {
+        SCOPED_TRACE(c.station);
+        expect_near(at(*line, c.station, Options::unclamped).point, c.point, 1e-6);
+        EXPECT_EQ(code_, 0);
+    }
+}
+
 TEST_F(LineEvaluation, SuppressesACoordinateAndLeavesAStraightsTangentUnrepaired) {
     const LineHandle vertical = line_of(line_type::straight, {straight({0, 0, 0}, {0, 0, 5}, 0, 5)});
     const LinePoint result = at(*vertical, 2, 4);
