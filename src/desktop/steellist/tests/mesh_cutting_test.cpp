@@ -110,6 +110,17 @@ TEST(MeshCutting, CutsHalfMillimetresAsWritten) {
     EXPECT_EQ(meshes[0].pieces[0].breite, 509);
 }
 
+TEST(MeshCutting, CutsSidesJustBelowTheirHalfMillimetreToTheNearest) {
+    // A ten-thousandth of a millimetre below the half is no half: the lists print these sides as 333 and 508 mm,
+    // and the cutting took them for 334 and 509.
+    const std::vector<SM_POS> input{meshPosition("A", 1, 0.3334999f, 0.5084999f)};
+    const std::vector<CutMesh> meshes = meshesOf(cutMeshType(job(6.0f, 2.3f, input)).entries);
+    ASSERT_EQ(meshes.size(), 1u);
+    ASSERT_EQ(meshes[0].pieces.size(), 1u);
+    EXPECT_EQ(meshes[0].pieces[0].laenge, 333);
+    EXPECT_EQ(meshes[0].pieces[0].breite, 508);
+}
+
 TEST(MeshCutting, FollowsTheWorkedCases) {
     const struct {
         const char* name;
