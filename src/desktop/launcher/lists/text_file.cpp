@@ -159,7 +159,8 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     return QVX_T_ReadDone;
 }
 
-int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
+int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target,
+                              const std::function<bool(const QString&)>& refused) {
     if (count_ == 0) return -1;
     const QString name = target.isEmpty() ? file_name_ : target;
     QString text;
@@ -170,7 +171,11 @@ int QVX_T_Liste::WriteTxtFile(QProgressBar* progress, const QString& target) {
         if (written + 1 < count_ || ends_with_line_end_) text += line->line_end_.isEmpty() ? line_end_ : line->line_end_;
         if (progress && written % 1000 == 0) progress->setValue(written);
     }
-    const std::optional<QString> failure = qvx_qt_saveWhole(name, encode(text, encoding_));
+    const QByteArray bytes = encode(text, encoding_);
+    const std::optional<QString> failure =
+        refused ? qvx_qt_saveWholeUnlessRefused(name, bytes, refused) : qvx_qt_saveWhole(name, bytes);
+    if (failure && failure->isEmpty())  // refused, and said why
+        return 0;
     if (failure) {
         qvx_qt_errorMessage(name + QLatin1Char('\n') + tr("Write error, the file cannot be written."));
         return 0;

@@ -257,7 +257,8 @@ void RpqDump::run(const QString& reportPath, const QString& documentPath,
         list.Append(list.GetLast(), line);
     }
     list.SetEncoding(QVX_T_WriteUtf8);
-    const bool written = !refused(target) && list.WriteTxtFile(nullptr) == 1;
+    // Asked about the file that the name reaches as it is written, whatever another program puts there meanwhile.
+    const bool written = list.WriteTxtFile(nullptr, QString(), refused) == 1;
     QApplication::restoreOverrideCursor();
     if (!written) {
         return;

@@ -46,6 +46,7 @@
 #include "mesa_driver.h"
 #include "qvx/qt/printer.h"
 #include "qvx/t/page_layout.h"
+#include "link_swapper.h"
 #include "report_files.h"
 #include "sample_report.h"
 #include "test_host.h"
@@ -366,24 +367,8 @@ TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
 // written over the input in a quarter to a half of the runs: the name was checked before the run began.
 TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
-    const QByteArray kept = "kept text\n";
-    const auto keep = [&] {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(kept);
-    };
-    keep();
     const QString name = folder.filePath("swapped.pdf");
-    std::atomic<bool> stop{false};
-    std::thread swapper([&, target = QFile::encodeName(input), link = QFile::encodeName(name)] {
-        constexpr useconds_t pause = 100;
-        while (!stop) {
-            ::symlink(target.constData(), link.constData());
-            ::usleep(pause);
-            ::unlink(link.constData());
-            ::usleep(pause);
-        }
-    });
+    const LinkSwapper swapper(input, name);
     const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
         if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
             dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
@@ -401,18 +386,42 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
                 box->accept();
         }
     });
-    constexpr int runs = 40;
-    int writtenOver = 0;
-    for (int run = 0; run < runs; ++run) {
-        window->slotPrintPdf();
-        if (contentsOf(input) != kept) {
-            ++writtenOver;
-            keep();
+    EXPECT_EQ(timesWrittenOver(input, 40, [&] { window->slotPrintPdf(); }), 0) << "of 40 runs";
+}
+
+// The text export checked its name last before it made the text of the pages, and then wrote through a link that
+// another program had put under the name meanwhile: a long report had its text written over the input in about
+// a fifth of the exports.
+TEST_F(PrintToPdf, ATextExportWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    TemporaryReport longReport{"print_to_pdf_long"};
+    ASSERT_TRUE(longReport.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGL - long"));
+        for (int line = 1; line <= 20000; ++line) writer.write(textLine(1, "a line of text " + std::to_string(line)));
+    }));
+    auto* longWindow = qobject_cast<PgrView*>(host.open(longReport.qpath())->getView());
+    longWindow->slotToggleTree(PgrView::textPage);
+    const QString input = qvx_qt_changeExtension(longReport.qpath(), QStringLiteral("dat"));
+    const QString name = folder.filePath("swapped.txt");
+    const LinkSwapper swapper(input, name);
+    int created = 0;
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            if (box->text().endsWith(QStringLiteral("created.")))
+                ++created;
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
         }
-    }
-    stop = true;
-    swapper.join();
-    EXPECT_EQ(writtenOver, 0) << "of " << runs << " runs";
+    });
+    EXPECT_EQ(timesWrittenOver(input, 20, [&] { longWindow->slotFileExport(); }), 0) << "of 20 exports";
+    EXPECT_GT(created, 0) << "the exports that find no link are written";
 }
 
 // The export program was handed any report of the document but the one it exports as its output.

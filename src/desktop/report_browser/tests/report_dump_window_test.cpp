@@ -4,6 +4,8 @@
 #include <modal_answer.h>
 
 #include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include "pgrview/pgr_doc.h"
@@ -12,6 +14,8 @@
 #include "pgrview/report_dump.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/file_names.h"
+#include "link_swapper.h"
+#include "report_files.h"
 #include "sample_report.h"
 #include "test_host.h"
 
@@ -46,6 +50,32 @@ TEST(ReportDump, WritesOverNoInputLinkedUnderItsNameWhileAMessageIsShown) {
     QFile file(input);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("PROG TEMPLATE\n"));
+}
+
+// The dump was checked before its text was made of the listing, and then written through a link that another
+// program had put under its name meanwhile: the dump of a long report went over the input in about a fifth of the runs.
+TEST(ReportDump, WritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    qvx::q::testkit::FreshProcess process;
+    TemporaryReport report{"long_dump"};
+    ASSERT_TRUE(report.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGL - long"));
+        for (int line = 1; line <= 20000; ++line) writer.write(textLine(1, "a line of text " + std::to_string(line)));
+    }));
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    TestHost host;
+    PgrDoc* document = qobject_cast<PgrView*>(host.open(report.qpath())->getView())->document();
+    ASSERT_NE(document, nullptr);
+    const LinkSwapper swapper(input, RpqDump::dumpPath(report.qpath()));
+    int created = 0;
+    const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box && box->text().contains(QStringLiteral("RPQ-Dump created:")))
+            ++created;
+        qvx::testing::close_modal(*window);
+    });
+    EXPECT_EQ(timesWrittenOver(input, 20, [&] { document->slotDumpFile(); }), 0) << "of 20 dumps";
+    EXPECT_GT(created, 0) << "the dumps that find no link are written";
 }
 
 }  // namespace

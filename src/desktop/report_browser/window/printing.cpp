@@ -257,10 +257,10 @@ bool PgrView::exportText(TextPageView& view, const QString& name, bool primitive
         for (const QString& line : view.exportLines(page, primitives))
             list.Append(line);
     }
-    // Another program may have put a link under the name while the pages were read.
-    if (document_->writesOverKeptFile(name))
-        return false;
-    return list.WriteTxtFile(nullptr, QString()) == 1;
+    // Asked about the file reached once the name's links are followed: another program may have put a link under
+    // the name while the pages were read, or does so as the text is written.
+    const auto refused = [this](const QString& reached) { return document_->writesOverKeptFile(reached); };
+    return list.WriteTxtFile(nullptr, QString(), refused) == 1;
 }
 
 void PgrView::exportPicturePages() {

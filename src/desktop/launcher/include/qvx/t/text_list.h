@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QFile;
@@ -145,8 +146,12 @@ class QVX_T_Liste {
     /// Writes the lines in the list's encoding to `target`, or to the list's own file when it is empty, and
     /// replaces the file only once all is written. 1 when written (the list is then unmodified), -1 for an
     /// empty list (nothing written), 0 when the file could not be written (reported). A character that
-    /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it.
-    int WriteTxtFile(QProgressBar* progress, const QString& target = QString());
+    /// Windows-1252 cannot hold makes an "ANSI" list be written as UTF-8 rather than lose it. Given `refused`, the
+    /// file that the name's links lead to is asked about once they are followed, and a link put under the name
+    /// after that is replaced itself (qvx_qt_saveWholeUnlessRefused); where it answers true, nothing is written and
+    /// the answer is 0, with the message left to it.
+    int WriteTxtFile(QProgressBar* progress, const QString& target = QString(),
+                     const std::function<bool(const QString& reached)>& refused = {});
 
     /// Empties the list, deleting the lines unless the destroy mode is 0.
     void ClearList();

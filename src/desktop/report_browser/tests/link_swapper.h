@@ -1,0 +1,58 @@
+#pragma once
+// Another program racing a writer: a link to a kept file put under the name it writes and taken away again, and
+// how often the kept file was written over. Test use only.
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <thread>
+
+namespace pgrview_test {
+
+/// Another program that puts a link to `target` under `name` and takes it away again every 100 microseconds, for
+/// as long as it lives.
+class LinkSwapper {
+  public:
+    LinkSwapper(const QString& target, const QString& name)
+        : swapper_([this, target = QFile::encodeName(target), link = QFile::encodeName(name)] {
+              constexpr useconds_t pause = 100;
+              while (!stop_) {
+                  ::symlink(target.constData(), link.constData());
+                  ::usleep(pause);
+                  ::unlink(link.constData());
+                  ::usleep(pause);
+              }
+          }) {}
+    ~LinkSwapper() {
+        stop_ = true;
+        swapper_.join();
+    }
+    LinkSwapper(const LinkSwapper&) = delete;
+    LinkSwapper& operator=(const LinkSwapper&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread swapper_;
+};
+
+/// How many of `runs` calls of `run` changed the file `kept`, which holds a line of text before each of them.
+inline int timesWrittenOver(const QString& kept, int runs, const std::function<void()>& run) {
+    const QByteArray text = "kept text\n";
+    const auto keep = [&] {
+        QFile file(kept);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size();
+    };
+    int writtenOver = 0;
+    for (int at = 0; at < runs && keep(); ++at) {
+        run();
+        QFile file(kept);
+        if (!file.open(QIODevice::ReadOnly) || file.readAll() != text)
+            ++writtenOver;
+    }
+    return writtenOver;
+}
+
+}  // namespace pgrview_test
