@@ -46,10 +46,12 @@ QString without_plus_sign(const QString& text) {
     return next.isDigit() || next == '.' || next == ',' ? QString(text).remove(first, 1) : text;
 }
 
-// A field reads a comma as its decimal point, as a plain number field reads "0,5", unless it refuses a decimal comma.
-// A list's commas may part its values, which its own check reads.
-bool takes_decimal_comma(std::uint32_t bitctrl) {
-    return !(bitctrl & (bits::no_decimal_comma | bits::list_or_formula));
+// A field reads a comma as its decimal point, as a plain number field reads "0,5", unless it refuses a decimal comma,
+// a comma parts its list's values or it takes formulas, whose own check reads their commas.
+bool takes_decimal_comma(const StrLineEdit& desc) {
+    if (desc.bitctrl & (bits::no_decimal_comma | bits::formula_input | bits::variable_input))
+        return false;
+    return !(desc.bitctrl & bits::multiple_input) || !desc.multiInput.separator.contains(',');
 }
 
 // `text` with its first comma a decimal point where `decimalComma`, else as it stands.
@@ -113,7 +115,7 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
         return nullptr;
     }
     auto quantities = boost::make_shared<qvx::qt::UnitValidator>(*context, unit);
-    const auto takesDecimalComma = [this] { return takes_decimal_comma(state_->desc.bitctrl); };
+    const auto takesDecimalComma = [this] { return takes_decimal_comma(state_->desc); };
     auto validator = std::make_unique<SignedUnitValidator>(quantities, takesDecimalComma);
     const auto to_quantity = [context, unit](boost::any& value) {
         if (const auto* stored = boost::any_cast<double>(&value))
@@ -216,7 +218,7 @@ std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int c
 bool QVX_H_LineEdit::setWideNumber(const QString& text) {
     if (!state_ || state_->usedFak <= 0)
         return false;
-    const QString read = with_decimal_point(text, takes_decimal_comma(state_->desc.bitctrl));
+    const QString read = with_decimal_point(text, takes_decimal_comma(state_->desc));
     const auto value = qvx::h::wideNumberValue(read, 1.0L / state_->usedFak);
     if (!value)
         return false;

@@ -1770,7 +1770,8 @@ TEST(TypedLineEdit, TakesANumberTypedWithItsPlusSign) {
 }
 
 // A length field reads a comma as its decimal point, as a plain number field does, key by key and with a unit typed
-// behind the number; one that refuses a decimal comma refuses it. A length field refused "0,5 m" as no number.
+// behind the number, also in a list whose values a comma does not part; one that refuses a decimal comma refuses it.
+// A length field refused "0,5 m" as no number.
 TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
     constexpr int real = -3;
     constexpr int length = 1001;
@@ -1796,6 +1797,22 @@ TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
         if (c.bitctrl == 0) {
             EXPECT_DOUBLE_EQ(field->getVal(), c.value);
         }
+    }
+    const std::tuple<const char*, const char*, std::vector<double>> lists[] = {
+        {";", "0,5 m;1,5", {0.5, 0.0015}}, {",", "0,5", {0, 0.005}}};
+    for (const auto& [separator, typed, values] : lists) {
+        SCOPED_TRACE(typed);
+        StrLineEdit rec = record(length, -10, 10, qvx::h::bits::multiple_input | qvx::h::bits::quiet);
+        rec.multiInput.separator = separator;
+        Window w;
+        auto* field = w.add([&rec](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "x"); });
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        std::vector<double> list;
+        EXPECT_TRUE(field->getValList(&list));
+        ASSERT_EQ(list.size(), values.size());
+        for (std::size_t i = 0; i < list.size(); ++i) EXPECT_DOUBLE_EQ(list[i], values[i]);
     }
     qvx_set_unitset(0);
 }
