@@ -88,8 +88,8 @@ QByteArray lock_access_list(const QString& counted_in) {
 }
 
 // Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives one of this user's
-// the access lock_access() and lock_access_list() give. Root gives it the settings file's owner and group, as the
-// settings keep theirs, so that a run of root in another user's settings leaves them a lock they can take. Where the
+// the settings file's group, where this user is in it, and the access lock_access() and lock_access_list() give.
+// Root gives it the settings file's owner and group, as the settings keep theirs, so that a run of root in another user's settings leaves them a lock they can take. Where the
 // lock file cannot be opened, taking the lock tells.
 void share_lock_file(const QString& name, const QString& counted_in) {
     struct stat settings {};
@@ -105,6 +105,10 @@ void share_lock_file(const QString& name, const QString& counted_in) {
         if (user == 0 && settings_there && (lock.st_uid != settings.st_uid || lock.st_gid != settings.st_gid)) {
             // Where it fails, the lock stays root's, and that user's runs are refused with its name.
             [[maybe_unused]] const int given = ::fchown(descriptor, settings.st_uid, settings.st_gid);
+        } else if (settings_there && lock.st_uid == user && lock.st_gid != settings.st_gid) {
+            // The group that may write the settings file may take the lock, not that of whoever made it. Where this
+            // user is not in that group, it may write the settings file as another, and the lock stays in its own.
+            [[maybe_unused]] const int given = ::fchown(descriptor, uid_t(-1), settings.st_gid);
         }
         if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
             ::fchmod(descriptor, access);

@@ -727,11 +727,22 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
     }
 }
 
-// This test program again, as the user "nobody", with `own_folder` for its home and temporary files and its settings
-// below `config_home`, making one generation run and printing its job number, 0 where the run was refused.
+// A user a run is made as: its user and group, and the other groups it belongs to.
+struct RunUser {
+    uid_t user;
+    gid_t group;
+    std::vector<gid_t> groups;
+};
+
+// This test program again, as the user "nobody" or as `as`, with `own_folder` for its home and temporary files and
+// its settings below `config_home`, making one generation run and printing its job number, 0 where the run was
+// refused.
 class RunOfNobody : public QProcess {
   public:
-    RunOfNobody(const QString& own_folder, const QString& config_home) {
+    static constexpr uid_t nobody = 65534;
+
+    RunOfNobody(const QString& own_folder, const QString& config_home, RunUser as = {nobody, nobody, {}})
+        : as_(std::move(as)) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         for (const char* variable : {"QVX_TEST_ROOT", "HOME", "XDG_RUNTIME_DIR", "TMPDIR", "TEMP", "TMP"})
             environment.insert(QString::fromLatin1(variable), own_folder);
@@ -744,12 +755,13 @@ class RunOfNobody : public QProcess {
 
   protected:
     void setupChildProcess() override {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+        if (::setgroups(as_.groups.size(), as_.groups.data()) != 0 || ::setgid(as_.group) != 0 ||
+            ::setuid(as_.user) != 0)
             ::_exit(125);
     }
 
-  public:
-    static constexpr uid_t nobody = 65534;
+  private:
+    RunUser as_;
 };
 
 // Folders for runs of "nobody", outside this program's own folders, which no other user may enter: `own`, nobody's,
@@ -779,9 +791,13 @@ class FoldersOfNobody {
         return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
     }
 
-    /// What nobody's one generation run here prints: its job number, 0 where it was refused.
-    QByteArray run_of_nobody() const {
-        RunOfNobody run(own, config_home);
+    /// What one generation run here of nobody, or of `as`, prints: its job number, 0 where it was refused.
+    QByteArray run_of_nobody(const RunUser& as = {RunOfNobody::nobody, RunOfNobody::nobody, {}}) const {
+        // Another user gets a home of their own beside nobody's.
+        const QString home = as.user == RunOfNobody::nobody ? own : own + QString::number(as.user);
+        if (!QDir().mkpath(home) || ::chown(QFile::encodeName(home).constData(), as.user, as.group) != 0)
+            return "no home";
+        RunOfNobody run(home, config_home, as);
         run.start(QCoreApplication::applicationFilePath(), QStringList());
         if (!run.waitForFinished(60000))
             return "did not end";
@@ -846,6 +862,26 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
         EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
         EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
     }
+}
+
+// Users of the group of a shared settings file count in turn whoever of them made the lock: the lock is in the
+// settings file's group, not in the first counter's own, which the others may not be in.
+TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountWhoeverMadeTheLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    constexpr gid_t shared = 4247;
+    const RunUser first{RunOfNobody::nobody, RunOfNobody::nobody, {shared}};
+    const RunUser second{4248, 4248, {shared}};
+    ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0660), 0);
+    EXPECT_EQ(folders.run_of_nobody(first), QByteArray("101"));
+    EXPECT_EQ(folders.run_of_nobody(second), QByteArray("102"));
+    EXPECT_EQ(folders.run_of_nobody(first), QByteArray("103"));
+    EXPECT_TRUE(file_holds(folders.settings, "Counter=103\n"));
 }
 
 // Gives the file `path` an access list that lets its owner read and write it, the user "nobody" have `access`, and
