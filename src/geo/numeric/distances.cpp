@@ -65,9 +65,13 @@ double offset_difference(const Vec3& normal, const Vec3& a, const Vec3& b, doubl
     return distance_a - distance_b;
 }
 
+// Points whose offsets or line are beyond the largest double are taken at an eighth of their size: however far
+// out two points lie, the difference of their offsets from a plane, and their distance, are then within it.
+constexpr double far_scale = 8;
+
 // The offsets of A and B from the plane through `point` along the unit `along`, and the first less the second,
-// each `scale` times the value held: 1, or 2 where an offset is beyond the largest double, which are then taken
-// of the points' halves.
+// each `scale` times the value held: 1, or `far_scale` where an offset or their difference is beyond the largest
+// double, which are then taken of the points' eighths.
 struct PlaneOffsets {
     double a = 0;
     double b = 0;
@@ -78,19 +82,18 @@ struct PlaneOffsets {
 PlaneOffsets plane_offsets(const Vec3& along, const Vec3& a, const Vec3& b, const Vec3& point) {
     const double distance_a = dot(along, a - point);
     const double distance_b = dot(along, b - point);
-    // Where the offsets or their difference overflow, they are taken of the points' halves.
     if (std::isfinite(distance_a) && std::isfinite(distance_b)) {
         if (const double rise = offset_difference(along, a, b, distance_a, distance_b); std::isfinite(rise)) {
             return {distance_a, distance_b, rise, 1};
         }
     }
-    const Vec3 half_a = a / 2.0;
-    const Vec3 half_b = b / 2.0;
-    const Vec3 half_point = point / 2.0;
-    const double half_distance_a = dot(along, half_a - half_point);
-    const double half_distance_b = dot(along, half_b - half_point);
-    return {half_distance_a, half_distance_b,
-            offset_difference(along, half_a, half_b, half_distance_a, half_distance_b), 2};
+    const Vec3 near_a = a / far_scale;
+    const Vec3 near_b = b / far_scale;
+    const Vec3 near_point = point / far_scale;
+    const double near_distance_a = dot(along, near_a - near_point);
+    const double near_distance_b = dot(along, near_b - near_point);
+    return {near_distance_a, near_distance_b,
+            offset_difference(along, near_a, near_b, near_distance_a, near_distance_b), far_scale};
 }
 
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
@@ -392,11 +395,11 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     const std::optional<Vec3> unit = direction_of(normal);
     const Vec3 along = unit.value_or(normal);
     const PlaneOffsets offsets = plane_offsets(along, a, b, plane_point);
-    // A line longer than the largest double is measured by its half, and its rise with it.
+    // A line longer than the largest double is measured by its eighth, and its rise with it.
     const bool beyond_doubles = !std::isfinite(line_length);
-    const double measured = beyond_doubles ? length_in_range(b / 2.0 - a / 2.0) : line_length;
+    const double measured = beyond_doubles ? length_in_range(b / far_scale - a / far_scale) : line_length;
     const double allowed = measured > null_length ? limit * measured : limit;
-    if (std::fabs(offsets.rise) * (beyond_doubles ? offsets.scale / 2 : offsets.scale) < allowed) {
+    if (std::fabs(offsets.rise) * (beyond_doubles ? offsets.scale / far_scale : offsets.scale) < allowed) {
         const double normal_length = unit ? dot(*unit, normal) : 1;
         const double mean_distance = (offsets.a + offsets.b) / 2 * offsets.scale * normal_length;
         if (!std::isfinite(mean_distance)) {

@@ -728,6 +728,31 @@ TEST(LineAndPlane, CrossAPlaneAlongALineLongerThanTheLargestDouble) {
     EXPECT_EQ(along.parameter, -5);
 }
 
+TEST(LineAndPlane, CrossAPlaneAlongALineWhoseHalfIsLongerThanTheLargestDouble) {
+    // Halves did not always keep such a line in range: where the ends' offsets from the plane were more than
+    // half the largest double on either side, the halves' difference overflowed and the crossing was answered
+    // at A, parameter 0; where half the line was longer than the largest double, every plane was parallel to it.
+    // Each line meets its plane half way.
+    struct Case {
+        Vec3 a, b, plane_point, normal;
+        Vec3 point;
+    };
+    const Case cases[] = {
+        {{1.5e308, 1.5e308, -1e308}, {-1.5e308, -1.5e308, 1.4e308}, {}, {1, 1, 0}, {0, 0, 2e307}},
+        {{-1.7e308, 0, -1.7e308}, {1.7e308, 1e308, 1.7e308}, {0, 5e307, 0}, {0, 1, 0}, {0, 5e307, 0}},
+        {{-1.7e308, 0, -1.7e308}, {1.7e308, 1e308, 1.7e308}, {0, 5e307, 0}, {0, 1e-300, 0}, {0, 5e307, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.normal.x << " " << c.normal.y);
+        const auto crossing = QDB_GEOX_LPLSCT1(c.a, c.b, c.plane_point, c.normal);
+        ASSERT_EQ(crossing.status, line_result::crossing);
+        EXPECT_DOUBLE_EQ(crossing.parameter, 0.5);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR((*crossing.point)[axis], c.point[axis], 1e-15 * 1.7e308);
+        }
+    }
+}
+
 TEST(LineAndPlane, CrossOrRunAlongPlanesWhoseEdgesMultiplyBeyondTheLargestDouble) {
     // The triple products of the line, the edges and the offset overflowed: ordinary crossings were refused as
     // degenerate, or answered at the line's start; a parallel line's coordinates beyond the largest double were
