@@ -57,11 +57,12 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
     double radius = 0;
     double angle = 0;
     // An arc of almost a whole turn, whose chord runs back along the start tangent, takes its plane from its end
-    // tangents or the line's normal, however short its chord; also where its turning rounds to a whole turn, as
-    // long as its chord is not nothing.
+    // tangents or the line's normal, however short its chord; also where its turning rounds to a whole turn, or
+    // goes a hair beyond it (a circle set up about its centre with its ends a hair apart), as long as its chord is
+    // not nothing. About the line's normal alone a mirrored one became the circle beside its own.
     const double turning = segment.radius != 0 ? std::abs(segment.du / segment.radius) : 0;
     const std::optional<Vec3> by_tangents =
-        end_direction && segment.type == circular_segments && turning <= 2 * std::numbers::pi &&
+        end_direction && segment.type == circular_segments && turning <= 2 * std::numbers::pi + quarter_turn &&
                 length_in_range(chord) > 0
             ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1, turning,
                                      (segment.radius < 0 ? -1.0 : 1.0) * line_normal)

@@ -10,6 +10,7 @@
 
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
+#include "qvx/geo/curves/line_transforms.h"
 
 namespace qvx::geo {
 namespace {
@@ -284,6 +285,36 @@ TEST(ToNurbs, ConvertsArcsWhoseTurningRoundsToAWholeTurnOnTheirCircle) {
             const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * i / 40) - centre;
             EXPECT_NEAR(length(p), c.radius, 1e-9 * c.radius);
             EXPECT_NEAR(dot(p, normal), 0, 1e-9 * c.radius);
+        }
+    }
+}
+
+TEST(ToNurbs, ConvertsMovedWholeCirclesWhoseEndsLieAHairApartOnTheirCircle) {
+    // About a centre, an end direction within a millionth of a radian past the start makes a whole circle and that
+    // hair more. Converted as a closed circle about the line's normal, which a mirror or a turn keeps, it became
+    // the circle beside its own, two radii off. The circle of radius r about c in the plane z = 0 from the angle
+    // 0.7, in the `sense` of x to y, then mirrored in the yz plane or turned half about the x axis.
+    struct Case {
+        double radius, hair, sense;
+        bool mirrored;
+    };
+    for (const Case& c : {Case{1.0, 1e-7, 1, true}, Case{1e-3, 5e-7, -1, false}, Case{1e6, 3e-8, -1, true}}) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.hair << " " << c.sense << " " << c.mirrored);
+        const Vec3 centre = c.radius * Vec3{3, -2, 1};
+        const auto at = [&](double angle) { return centre + c.radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | (c.sense < 0 ? arc_setup::clockwise : 0), at(0.7),
+                                       at(0.7 + c.sense * c.hair), centre, Vec3{0, 0, 1}),
+                  GeoStatus::ok);
+        const Mat3 over =
+            c.mirrored ? Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}} : Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}};
+        QDB_GEO_GLN_TRANS_0(*line, over);
+        QDB_GEO_GLN_TONURBS(*line);
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        for (int i = 0; i <= 40; ++i) {
+            const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * i / 40) - over * centre;
+            EXPECT_NEAR(std::hypot(p.x, p.y), c.radius, 1e-9 * c.radius);
+            EXPECT_NEAR(p.z, 0, 1e-9 * c.radius);
         }
     }
 }
