@@ -37,13 +37,14 @@ QString written_file(const QString& settings) {
     return file.absoluteFilePath();
 }
 
-// Whether the system can follow the name `settings` to its end: to a file, or to a name where none is yet that the
-// settings can make one under. Not behind more links than it follows, through a file where a folder should be, nor
-// by a link to a name that only a folder can have, with a "/" or "/." after it.
-bool reaches_its_end(const QString& settings) {
+// Whether the name `settings` leads to a place a settings file may be: a regular file, or a name where none is yet
+// that the settings can make one under. Not to a file of another kind (a folder, a named pipe), nor behind more
+// links than the system follows, through a file where a folder should be, or by a link to a name that only a
+// folder can have, with a "/" or "/." after it.
+bool leads_to_a_settings_file(const QString& settings) {
     struct stat entry {};
-    return (::stat(QFile::encodeName(settings).constData(), &entry) == 0 || errno == ENOENT) &&
-           !qvx_qt_isLinkToAFolderName(settings);
+    const bool there = ::stat(QFile::encodeName(settings).constData(), &entry) == 0;
+    return (there ? S_ISREG(entry.st_mode) : errno == ENOENT) && !qvx_qt_isLinkToAFolderName(settings);
 }
 
 // The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the
@@ -132,8 +133,8 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
     QDir().mkpath(QFileInfo(settings).absolutePath());
-    // No counter can be stored there, and a lock would be made beside a name no run reaches.
-    if (!reaches_its_end(settings))
+    // No counter can be stored there, and a lock would be left beside what is no settings file.
+    if (!leads_to_a_settings_file(settings))
         throw qvx_t_parser::JobCounterNotStored(settings);
     const QString counted_in = written_file(settings);
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());

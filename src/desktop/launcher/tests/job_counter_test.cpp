@@ -653,9 +653,9 @@ TEST(JobCounter, CountsThroughALinkToNothingOnlyWhereItsFileCanBeMade) {
 
 // A link that the system cannot follow to its end leads to a file no program can read, though the settings may still
 // write one there: behind more links than the system follows, or through a name that is a file where a folder should
-// be (also one written with a "/" after it), or to a name that only a folder can have. Such a run gave the number 1
-// every time, or waited 2 seconds, or made a file that the link never reaches; it records error 22 at once, makes no
-// file, not even a lock, and the file holding the counter keeps it.
+// be (also one written with a "/" after it), or to a name that only a folder can have; nor can one that leads to a
+// folder. Such a run gave the number 1 every time, or waited 2 seconds, or made a file that the link never reaches;
+// it records error 22 at once, makes no file, not even a lock, and the file holding the counter keeps it.
 TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
@@ -689,6 +689,11 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
              const QString middle = folder.filePath(QStringLiteral("middle"));
              QFile::link(QStringLiteral("missing.ini/"), middle);
              return middle;
+         }},
+        {"a folder",
+         [](const QDir& folder, const QString&) {
+             folder.mkdir(QStringLiteral("folder"));
+             return folder.filePath(QStringLiteral("folder"));
          }},
         {"a loop of links",
          [](const QDir& folder, const QString&) {
