@@ -432,14 +432,16 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     // Sense and length in place, as `nearest` has them.
     const double sweep = m_end_angle - m_start_angle;
     const double l = std::abs(sweep) * m_radius;
-    // The end station of an arc longer than the largest double is infinite, and its end angle gives the point.
-    const bool infinite_end = s == l && std::isinf(l);
-    if (!std::isfinite(s) && !infinite_end) {
+    // The end station of an arc longer than the largest double is infinite, and its end angle gives the point,
+    // also for a station beyond the arc brought to its end.
+    const auto at_infinite_end = [l](double station) { return station == l && std::isinf(l); };
+    if (!std::isfinite(s) && !at_infinite_end(s)) {
         return false;
     }
     if (mode == STANDARD && !(s >= 0 && s <= l)) {
         s = std::clamp(nearMiddle(s, l), 0.0, l);
     }
+    const bool infinite_end = at_infinite_end(s);
     if (!(m_radius > 0)) {
         p = m_center;
         t = Vector2d(0, 0);

@@ -534,6 +534,34 @@ TEST(Arc2d, GivesNoStationBeyondTheLargestDoubleButItsEnd) {
     EXPECT_FALSE(unit.eval(std::numeric_limits<double>::infinity(), p, t));
 }
 
+TEST(Arc2d, BringsAStationBeyondAnArcLongerThanTheLargestDoubleToTheNearerEnd) {
+    // The arc of radius 7e307 about the origin from 0 to 216.87 degrees is longer than the largest double. The
+    // station -1.4e308 is 1.98 radians back from the start, 0.52 beyond the end round the circle: it was brought
+    // to the end's station, which is infinite, and answered true with a point that was not a number.
+    const double radius = 7e307;
+    const Arc2d arc({0, 0}, {radius, 0}, {-0.8, -0.6});
+    ASSERT_FALSE(std::isfinite(arc.length()));
+    struct Case {
+        double station;
+        Point2d point;
+    };
+    const Case cases[] = {
+        {-1.4e308, arc.endPoint()},
+        {-1e307, arc.startPoint()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(arc.eval(c.station, p, t));
+        expect_point(p, c.point, 1e-15 * radius);
+    }
+    Point2d p;
+    Vector2d t;
+    ASSERT_TRUE(arc.eval(-1.4e308, p, t, Curve2d::ALTERNATE));
+    expect_point(p, {radius * std::cos(-2.0), radius * std::sin(-2.0)}, 1e-15 * radius);
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // Going on round the circle, a station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: it was
     // answered true with a point and tangent that were not numbers. A station whose angle a double holds keeps
