@@ -15,6 +15,7 @@
 #include "reader/record_fields.h"
 #include "reader/shell_sort.h"
 #include "reader/value_limits.h"
+#include "settings/module_settings.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -22,6 +23,7 @@ namespace {
 constexpr int barTypeNotFound = 230;
 constexpr int unusableStoredValue = 270;
 constexpr int connectorsBeyondATotal = 271;
+constexpr int noWeightsByDiameter = 283;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -268,15 +270,18 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
     link.database().getRCDataArray(steelList, QVX_CRCData::RCBarSteel, rows);
     SUM_DIM diameters = m_DiameterTemplate;
     diameters.label = row.name;
+    bool gradeWeights = false, barTypeWeights = false;
     for (const QVX_CRCData& stored : rows) {
         if (!usableWeightRow(stored, row.name))
             continue;
         if (diameters.grade == QLatin1String("-"))
             diameters.grade = stored.getMaterial();
         if (stored.getSegment().isEmpty()) {
+            gradeWeights = true;
             appendReinforcement(stored, copies, segment, row);
             continue;
         }
+        barTypeWeights = true;
         const auto type = std::find_if(m_BarTypes.begin(), m_BarTypes.end(),
                                        [&](const STAB_TYP& bar) { return bar.m_Text == stored.getSegment(); });
         if (type == m_BarTypes.end())
@@ -290,6 +295,13 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
         if (type != m_BarTypes.end())
             diameters.weights[std::size_t(type - m_BarTypes.begin())] =
                 stored.getWeight() * static_cast<int>(stored.getQuantity()) * copies;
+    }
+    // A list closed without its bar types' weights gives no row of zeros by diameter; the user is told that its
+    // steel is missing there, since its grade's weight cannot be split by diameter.
+    if (gradeWeights && !barTypeWeights) {
+        if (koltDiameterSummary().show > 0)
+            qvx_t_userDialogs().message(koltString(noWeightsByDiameter).arg(row.name), QVX_T_UserDialogs::Ok);
+        return;
     }
     m_SumDimRows.push_back(diameters);
 }

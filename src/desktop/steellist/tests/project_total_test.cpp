@@ -91,6 +91,14 @@ QStringList steelListNames(const QString& database) {
     return all;
 }
 
+/// What `sql` prints through the sqlite3 program, a line a row.
+QStringList sqlite3Lines(const QString& database, const QString& sql) {
+    QProcess process;
+    process.start(QStringLiteral("sqlite3"), {database, sql});
+    EXPECT_TRUE(qvx::testing::finishes(process, "sqlite3"));
+    return QString::fromUtf8(process.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+}
+
 /// The printed line after the one that holds `text`.
 QString lineAfter(const QStringList& lines, const QString& text) {
     for (int at = 0; at + 1 < lines.size(); ++at)
@@ -476,6 +484,38 @@ TEST_F(ProjectTotals, AListClosedWithoutTheDiameterSummaryStillAddsItsDiametersT
             << row.label.toStdString() << ": 22.200 kg of d12 and 37.130 kg of d16 in three plans";
     }
     plugin->closeFile(database);
+}
+
+// A list closed while its bar types' weights were written only with the diameter summary on holds its grade's
+// weight alone: the total by diameter printed it as a row without weights, its steel silently missing from the sums.
+// It gets no row there and a message names its plan; the grade total keeps its weight.
+TEST_F(ProjectTotals, AListStoredWithoutItsDiametersIsNamedAndLeftOutOfTheTotalByDiameter) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    const QStringList plans = sqlite3Lines(database, "select id from steel_list order by id");
+    ASSERT_EQ(plans.size(), 2);
+    sqlite3Lines(database,
+                 "delete from weight_row where coalesce(\"Segment\", '') <> '' and steel_list_id = " + plans.first());
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    useWeightDecimals();
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_total_old_list"));
+    EXPECT_EQ(dialogs.messages.filter("A-1").size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.messages.filter("B-1").isEmpty()) << dialogs.messages.join('|').toStdString();
+    const int page = diameterPage(words);
+    ASSERT_GT(page, 0);
+    QStringList printed;
+    for (const PrintedWord& word : words)
+        if (word.page == page)
+            printed << word.text;
+    EXPECT_FALSE(printed.contains("A-1")) << printed.join(' ').toStdString();
+    EXPECT_TRUE(printed.contains("B-1")) << printed.join(' ').toStdString();
+    // B-1 alone: 22.200 kg of d12 and 37.130 kg of d16 in three plans.
+    EXPECT_TRUE(printed.contains("177.990")) << printed.join(' ').toStdString();
+    EXPECT_FALSE(printed.contains("355.980")) << printed.join(' ').toStdString();
+    // The grade total still holds both plans.
+    const QStringList lines = totalOf(database);
+    EXPECT_EQ(lines.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).size(), 1)
+        << lines.join('\n').toStdString();
 }
 
 // An inch list's bar types weigh the inches its schedule summed: 4 × 246.1 in of d12 are 22.203 kg and 10 × 92.3 in
