@@ -295,16 +295,21 @@ void CKoltDoc::DrawMeshPiece(int entry) {
     const auto textLength = [&] { return int(m_TextBuffer.trimmed().size()) * page.g_CharWidth; };
     const int widthSpan = right - left;
     const int markBelow = markWidth > widthSpan - textHeight ? markBottom : top;
-    FormatMeshDimension(sideMetres(piece.laenge, piece.writtenLaenge));
-    const int lengthY = bottom + textHeight / 4 + (widthSpan < narrowPiece ? textHeight : 0);
-    const bool lengthFits = widthSpan >= textHeight && textLength() <= markBelow - bottom;
-    if (lengthFits)
-        DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
     FormatMeshDimension(sideMetres(piece.breite, piece.writtenBreite));
+    const QString widthText = m_TextBuffer;
     int widthAt = left + textInset;
     if (height - markHeight - markMargin < textHeight)
         widthAt += markWidth + markGap - markMargin;
-    if (height >= textHeight && widthAt + textLength() <= right)
+    const int widthEnd = widthAt + textLength();
+    const bool widthFits = height >= textHeight && widthEnd <= right;
+    // The length stands along the right side; above the width where the width reaches into its column.
+    const bool aboveWidth = widthSpan < narrowPiece || (widthFits && widthEnd > right - textHeight);
+    FormatMeshDimension(sideMetres(piece.laenge, piece.writtenLaenge));
+    const int lengthY = bottom + textHeight / 4 + (aboveWidth ? textHeight : 0);
+    if (widthSpan >= textHeight && lengthY + textLength() <= markBelow)
+        DrawRotatedText(right - textHeight, lengthY, std::numbers::pi / 2);
+    m_TextBuffer = widthText;
+    if (widthFits)
         DrawText(widthAt, bottom + textHeight);
 
     setLayer(markFrameLayer);

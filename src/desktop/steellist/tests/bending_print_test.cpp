@@ -1187,7 +1187,7 @@ TEST_F(PrintedBendingList, InchSchedulesPrintInchesWhateverTheMillimetreSwitches
 
 // The cutting sketch dimensions each piece as the mesh list prints its position, from the sizes as written, though
 // the cutting itself works in whole millimetres: 2.29235 by 5.10413 m are 90.3 by 201.0 in, not the 90.2 and 200.9
-// of 2292 and 5104 mm, and 2.0045 by 1.1235 m are 2.00 by 1.12 m and 200 by 112 cm, not 2.01 and 201 of 2005 mm.
+// of 2292 and 5104 mm, and 2.0045 by 1.2235 m are 2.00 by 1.22 m and 200 by 122 cm, not 2.01 and 201 of 2005 mm.
 TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) {
     const struct {
         const char* inch;
@@ -1198,8 +1198,8 @@ TEST_F(PrintedBendingList, TheCuttingSketchDimensionsPiecesAsTheListPrintsThem) 
         const char* below;
     } cases[] = {
         {"1", "0", "2.29235 5.10413", {"90.3", "201.0"}, 2, "90.2"},
-        {"0", "1", "2.0045 1.1235", {"2.00", "1.12"}, 2, "2.01"},
-        {"0", "0", "2.0045 1.1235", {"200", "112"}, 1, "201"},
+        {"0", "1", "2.0045 1.2235", {"2.00", "1.22"}, 2, "2.01"},
+        {"0", "0", "2.0045 1.2235", {"200", "122"}, 1, "201"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string("inch ") + c.inch + ", metres " + c.metres);
@@ -1311,6 +1311,33 @@ TEST_F(PrintedBendingList, ValuesALittleApartAfterALongLegAreEachLabelledAsWritt
     }
 }
 
+/// The words of the cutting sketch on the page of the gross table: below the sheets' type line, above the table.
+std::vector<PrintedWord> sketchWords(const std::vector<PrintedWord>& words) {
+    const auto grossTable = std::ranges::find(words, QStringLiteral("gross"), &PrintedWord::text);
+    if (grossTable == words.end())
+        return {};
+    const auto on = [&](const char* text) {
+        return std::ranges::find_if(words, [&](const PrintedWord& word) {
+            return word.page == grossTable->page && word.text == QLatin1String(text);
+        });
+    };
+    const auto type = on("Q188A"), gross = on("Total");
+    if (type == words.end() || gross == words.end())
+        return {};
+    std::vector<PrintedWord> sketch;
+    for (const PrintedWord& word : words)
+        if (word.page == type->page && word.top > type->top + 1 && word.bottom <= gross->top)
+            sketch.push_back(word);
+    return sketch;
+}
+
+QStringList textsOf(const std::vector<PrintedWord>& words) {
+    QStringList texts;
+    for (const PrintedWord& word : words)
+        texts << word.text;
+    return texts;
+}
+
 // Pieces too narrow or too short for a dimension's text, 0.454 by 5.0 m, 2.3 by 0.454 m and 0.2 by 0.2 m at 1:100,
 // leave that dimension out, so that no number stands over another; a piece of 1.846 by 2.3 m, where both fit,
 // prints "185" and "230" as before, and the long piece its "500".
@@ -1321,26 +1348,42 @@ TEST_F(PrintedBendingList, TheCuttingSketchWritesNoDimensionOverAnother) {
         << dialogs.messages.join('|').toStdString();
     opened->m_Options.m_Schneideskizze = 1;
     ASSERT_TRUE(opened->RebuildReport());
-    const std::vector<PrintedWord> words = print();
-    // The pieces' words: below the sheets' type line, above the gross table.
-    const auto grossTable = std::ranges::find(words, QStringLiteral("gross"), &PrintedWord::text);
-    ASSERT_NE(grossTable, words.end());
-    const auto on = [&](const char* text) {
-        return std::ranges::find_if(words, [&](const PrintedWord& word) {
-            return word.page == grossTable->page && word.text == QLatin1String(text);
-        });
-    };
-    const auto type = on("Q188A"), gross = on("Total");
-    std::vector<PrintedWord> sketch;
-    QStringList texts;
-    for (const PrintedWord& word : words)
-        if (word.page == type->page && word.top > type->top + 1 && word.bottom <= gross->top) {
-            sketch.push_back(word);
-            texts << word.text;
-        }
+    const std::vector<PrintedWord> sketch = sketchWords(print());
     ASSERT_FALSE(sketch.empty());
     expectApart(sketch);
+    const QStringList texts = textsOf(sketch);
     for (const char* shown : {"185", "500"})
         EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
     EXPECT_GE(texts.count(QStringLiteral("230")), 2) << texts.join(' ').toStdString();
+}
+
+// A length raised above its piece's mark ran past it by as much as it was raised: at 1:100 the "150" of a 0.5 by
+// 1.5 m piece stood over its mark "A". A length beside a width that reaches into its column stood over it: the "150"
+// over the "100" of a 1.0 by 1.5 m piece. A length is written only where it ends inside its piece, and above a width
+// that reaches its column.
+TEST_F(PrintedBendingList, TheCuttingSketchWritesNoLengthPastItsPieceOrOverItsWidth) {
+    ASSERT_TRUE(reopen(QStringLiteral("corners.klt"),
+                       "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nM A 1 Q188A 0.5 1.5\nM B 1 Q188A 1.0 1.5\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    opened->m_Options.m_Schneideskizze = 1;
+    ASSERT_TRUE(opened->RebuildReport());
+    const std::vector<PrintedWord> sketch = sketchWords(print());
+    ASSERT_FALSE(sketch.empty());
+    const QStringList texts = textsOf(sketch);
+    // A turned length's glyph cell has always reached a little over its piece's line, onto a neighbour's mark.
+    constexpr double overLine = 3;
+    static const QRegularExpression number(QStringLiteral("^\\d+$"));
+    for (std::size_t at = 0; at < sketch.size(); ++at)
+        for (std::size_t other = at + 1; other < sketch.size(); ++other) {
+            const PrintedWord &a = sketch[at], &b = sketch[other];
+            if (!number.match(a.text).hasMatch() && !number.match(b.text).hasMatch())
+                continue;
+            const double across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const double along = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+            EXPECT_FALSE(across > overLine && along > overLine)
+                << a.text.toStdString() << " over " << b.text.toStdString();
+        }
+    // The 1.0 m piece has room for both its sides.
+    EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << texts.join(' ').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("150"))) << texts.join(' ').toStdString();
 }

@@ -132,17 +132,17 @@ TEST_F(MeshSketch, FormatsDimensionsInTheUnitOfTheOptions) {
     }
 }
 
-// In metres a piece's dimensions round halves away from zero as the list's columns do: a mesh of 1.005 by 1.125 m
-// is dimensioned "1.01" and "1.13" with two decimals, though 1.005 lies a hair below in binary and printf takes
-// the even neighbour of 1.125.
+// In metres a piece's dimensions round halves away from zero as the list's columns do: a mesh of 1.005 by 1.625 m
+// is dimensioned "1.01" and "1.63" with two decimals, though 1.005 lies a hair below in binary and printf takes
+// the even neighbour of 1.625.
 TEST_F(MeshSketch, DimensionsInMetresRoundHalvesAsTheListDoes) {
     document.m_Options.m_MattenmaszeInM = 1;
     document.m_Options.m_NachkommaStelle = 2;
-    draw(QStringLiteral("M A 1 Q188A 1.005 1.125\n"));
+    draw(QStringLiteral("M A 1 Q188A 1.005 1.625\n"));
     const QStringList& texts = output->texts;
-    for (const char* dimension : {"1.01", "1.13"})
+    for (const char* dimension : {"1.01", "1.63"})
         EXPECT_GE(texts.count(dimension), 1) << dimension << " in " << texts.join('|').toStdString();
-    for (const char* below : {"1.00", "1.12"})
+    for (const char* below : {"1.00", "1.62"})
         EXPECT_EQ(texts.count(below), 0) << below << " in " << texts.join('|').toStdString();
 }
 
