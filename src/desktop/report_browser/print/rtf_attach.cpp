@@ -1,4 +1,5 @@
 #include <QCoreApplication>
+#include <utility>
 
 #include "pgrview/base_view.h"
 #include "pgrview/rtf_print.h"
@@ -13,9 +14,9 @@ void warn(BaseView& view, const char* text, const QString& fileName) {
 
 }  // namespace
 
-bool startRtf(BaseView& view, const QString& fileName) {
+bool startRtf(BaseView& view, const QString& fileName, RtfPrint::Refusal refused) {
     if (view.rtfWriter()) return false;
-    view.setRtfWriter(std::make_unique<RtfPrint>(fileName, view.print()));
+    view.setRtfWriter(std::make_unique<RtfPrint>(fileName, view.print(), std::move(refused)));
     RtfPrint* writer = view.rtfWriter();
     if (!writer->isOpen()) {
         warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" cannot be opened for writing."), fileName);

@@ -1,11 +1,18 @@
 #include "pgrview/rtf_print.h"
 
+#include <unistd.h>
+
+#include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QFont>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
+#include "document/written_file.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
 
@@ -15,6 +22,11 @@ constexpr double twipsPerMM = 56.6928;
 // The footer gives up this many characters of its longest line per half point it shrinks.
 constexpr int charactersPerHalfPoint = 24;
 constexpr double footerShrink = 0.9;
+
+/// Whether this user may make a file in the folder of `file`.
+bool takesNewFiles(const QString& file) {
+    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0;
+}
 
 int twips(double mm) { return static_cast<int>(std::lround(static_cast<int>(mm) * twipsPerMM)); }
 
@@ -38,7 +50,9 @@ QString rtfEscaped(const QString& text) {
     return out;
 }
 
-RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print) : print_(print) {
+RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print, Refusal refused)
+    : print_(print), fileName_(fileName), refused_(std::move(refused)) {
+    if (!refused_) refused_ = [](const QString&) { return false; };
     if (qvx_qt_isNamedPipe(fileName)) {
         // A named pipe takes the document as it is written, where a program reads it; a reader that leaves early
         // fails the print.
@@ -49,11 +63,10 @@ RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print) : print_(print) 
         file_ = std::make_unique<QFile>(fileName);
         open_ = file_->open(QIODevice::WriteOnly);
     } else {
-        auto replacement = std::make_unique<QSaveFile>(fileName);
-        // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-        replacement->setDirectWriteFallback(true);
-        file_ = std::move(replacement);
-        open_ = file_->open(QIODevice::WriteOnly);
+        // Gathered here and written whole by finish(), through the name's links as they are then.
+        auto document = std::make_unique<QBuffer>(&document_);
+        open_ = QFileInfo(QFileInfo(fileName).absolutePath()).isDir() && document->open(QIODevice::WriteOnly);
+        file_ = std::move(document);
     }
     if (!open_) return;
     setDevice(file_.get());
@@ -65,7 +78,7 @@ RtfPrint::~RtfPrint() {
     if (open_) finish();
 }
 
-QString RtfPrint::fileName() const { return file_->fileName(); }
+QString RtfPrint::fileName() const { return fileName_; }
 
 bool RtfPrint::finish() {
     if (!open_) return false;
@@ -83,27 +96,33 @@ bool RtfPrint::finish() {
 }
 
 bool RtfPrint::commit() {
-    if (auto* replacement = qobject_cast<QSaveFile*>(file_.get())) return qvx_qt_commitWhole(*replacement);
-    const bool sent = file_->flush();
-    file_->close();
+    if (qobject_cast<QBuffer*>(file_.get())) {
+        file_->close();
+        const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_);
+        if (!failure) return true;
+        // Where no file can be made beside it, the file itself is written, as before it could be replaced.
+        return !failure->isEmpty() && !takesNewFiles(writtenFile(fileName_)) && writeInPlace();
+    }
+    auto* file = static_cast<QFileDevice*>(file_.get());
+    const bool sent = file->flush();
+    file->close();
     return sent;
+}
+
+bool RtfPrint::writeInPlace() {
+    QSaveFile file(fileName_);
+    file.setDirectWriteFallback(true);
+    return !refused_(writtenFile(fileName_)) && file.open(QIODevice::WriteOnly) &&
+           file.write(document_) == document_.size() && qvx_qt_commitWhole(file);
 }
 
 void RtfPrint::discard() {
     if (!open_) return;
     setDevice(nullptr);
     open_ = false;
-    auto* replacement = qobject_cast<QSaveFile*>(file_.get());
-    // What went down a pipe cannot be taken back.
-    if (!replacement) {
-        file_->close();
-        return;
-    }
-    // A commit that failed has closed the file and removed what it wrote already.
-    if (!replacement->isOpen())
-        return;
-    replacement->cancelWriting();
-    replacement->commit();
+    // What went down a pipe cannot be taken back; a gathered document is only dropped.
+    file_->close();
+    document_.clear();
 }
 
 int RtfPrint::pointSize() const { return print_ ? print_->fixedFont().pointSize() : 10; }

@@ -337,6 +337,37 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
         << "nothing is left beside it";
 }
 
+// The RTF print was checked when the dialog closed, and its document then opened under the name's links as they
+// were a moment later: with another program swapping a link to the input file under the name, some prints went
+// over the input.
+TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QString name = folder.filePath("swapped.rtf");
+    const LinkSwapper swapper(input, name);
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Print"))
+                    button->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            files->selectNameFilter(files->nameFilters().last());
+            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        }
+    });
+    constexpr int runs = 60;
+    EXPECT_EQ(timesWrittenOver(input, runs, [&] { textWindow->doFilePrint(1); }), 0) << "of " << runs << " prints";
+    EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
+}
+
 TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
     const QByteArray before = contentsOf(report.qpath());
     ASSERT_FALSE(before.isEmpty());

@@ -199,7 +199,9 @@ void PgrView::doFilePrint(int host) {
     if (dialog.exec() == 1 && !writesOverKeptFile()) {
         applyPageLayout(*print_, pageLayout_.get());
         const bool rtf = isRtfOutput(printer->outputFileName());
-        if (!rtf || startRtf(*view, printer->outputFileName())) {
+        // Asked again about the file reached as the document is put in place.
+        const auto refused = [this](const QString& reached) { return document_->writesOverKeptFile(reached); };
+        if (!rtf || startRtf(*view, printer->outputFileName(), refused)) {
             print_->setPrinter(printer);
             QVX_QT_PreviewWidget::startPrint(this);
         }

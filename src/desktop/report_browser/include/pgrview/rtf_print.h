@@ -7,11 +7,13 @@
 // Report text goes into the document through `rtfEscaped`; the writer escapes the lines it takes from the
 // print object itself.
 
+#include <QByteArray>
 #include <QString>
 #include <QTextStream>
+#include <functional>
 #include <memory>
 
-class QFileDevice;
+class QIODevice;
 class QVX_T_Print;
 class RpqNode;
 
@@ -21,11 +23,16 @@ QString rtfEscaped(const QString& text);
 
 class RtfPrint : public QTextStream {
   public:
-    /// Begins the document in a new file beside `fileName`, which stays as it is until `finish`, and writes the
-    /// document start when that file could be made. A named pipe of that name takes the document as it is
-    /// written, where a program reads it, and stays a pipe; one that no program reads is not opened (it is not
-    /// waited on), and a reader that leaves early fails `finish`, and never ends the program.
-    RtfPrint(const QString& fileName, QVX_T_Print* print);
+    /// Asked about the file that the name's links reach as the document is put in place; true keeps it as it is.
+    using Refusal = std::function<bool(const QString& reached)>;
+
+    /// Begins the document for `fileName`, which stays as it is until `finish`, and writes the document start
+    /// where the name's folder is there. The document is gathered until `finish` puts it in place of the file
+    /// that the name's links then reach, unless `refused` keeps that file; a link put under the name after that
+    /// is replaced itself. A named pipe of that name takes the document as it is written, where a program reads
+    /// it, and stays a pipe; one that no program reads is not opened (it is not waited on), and a reader that
+    /// leaves early fails `finish`, and never ends the program.
+    RtfPrint(const QString& fileName, QVX_T_Print* print, Refusal refused = {});
     /// Finishes the document when it is still open.
     ~RtfPrint() override;
     RtfPrint(const RtfPrint&) = delete;
@@ -58,12 +65,17 @@ class RtfPrint : public QTextStream {
     void writeDocumentStart();
     /// Puts the written document in place, or ends it in the pipe; false when any of it was not written.
     bool commit();
+    /// Writes the gathered document into the file of its name itself.
+    bool writeInPlace();
     void setRun(bool& state, bool on, const char* opening);
     /// The fixed font's size in points.
     int pointSize() const;
 
     QVX_T_Print* print_;
-    std::unique_ptr<QFileDevice> file_;
+    QString fileName_;
+    Refusal refused_;
+    QByteArray document_;
+    std::unique_ptr<QIODevice> file_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
     bool bold_ = false;
@@ -77,7 +89,7 @@ class BaseView;
 /// Attaches an RTF writer for `fileName` to the view, unless it has one, and writes the footer group; an
 /// existing file of that name is replaced when the document is finished. A file that cannot be opened is
 /// reported with its path; the writer then stays attached until `endRtf` and the answer is false.
-bool startRtf(BaseView& view, const QString& fileName);
+bool startRtf(BaseView& view, const QString& fileName, RtfPrint::Refusal refused = {});
 /// Ends the RTF document of the view's print run, when it has one: put in place of the file of its name when
 /// `keep`, dropped otherwise. A document that could not be written is reported with its path and the answer
 /// is false.
