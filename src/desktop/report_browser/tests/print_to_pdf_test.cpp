@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include "pgrview/base_view.h"
@@ -306,6 +307,32 @@ QByteArray contentsOf(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Answers the print dialog with a PDF file, the file dialog with `name` typed under "All Files", and each message
+/// box with Yes where it asks, noting its text in `messages` where given.
+std::function<void(QWidget*)> printingInto(const QString& name, QStringList* messages = nullptr) {
+    return [=](QWidget* shown) {
+        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
+            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("Print"))
+                    button->click();
+        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+            files->selectNameFilter(files->nameFilters().last());
+            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->clear();
+            QTest::keyClicks(edit, name);
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            if (messages)
+                *messages << box->text();
+            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                yes->click();
+            else
+                box->accept();
+        }
+    };
+}
+
 TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFile) {
     const QString rtf = folder.filePath(QStringLiteral("report.rtf"));
     {
@@ -344,25 +371,7 @@ TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
     const QString name = folder.filePath("swapped.rtf");
     const LinkSwapper swapper(input, name);
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
-            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Print"))
-                    button->click();
-        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-            files->selectNameFilter(files->nameFilters().last());
-            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->clear();
-            QTest::keyClicks(edit, name);
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                yes->click();
-            else
-                box->accept();
-        }
-    });
+    const auto watcher = qvx::testing::ModalAnswer::each(printingInto(name));
     constexpr int runs = 60;
     EXPECT_EQ(timesWrittenOver(input, runs, [&] { textWindow->doFilePrint(1); }), 0) << "of " << runs << " prints";
     EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
@@ -372,22 +381,8 @@ TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
     const QByteArray before = contentsOf(report.qpath());
     ASSERT_FALSE(before.isEmpty());
     QStringList messages;
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
-            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Print")) button->click();
-        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-            // The user picks "All Files" and types the report's name.
-            files->selectNameFilter(files->nameFilters().last());
-            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(report.qpath());
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            messages << box->text();
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes)) yes->click();
-            else box->accept();
-        }
-    });
+    // The user types the report's name.
+    const auto watcher = qvx::testing::ModalAnswer::each(printingInto(report.qpath(), &messages));
     window->slotPrintPdf();
     EXPECT_TRUE(contentsOf(report.qpath()) == before) << "the report is left as it was";
     EXPECT_TRUE(messages.filter(QStringLiteral("This file is a report of the document.")).size() == 1)
@@ -400,23 +395,7 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
     const QString name = folder.filePath("swapped.pdf");
     const LinkSwapper swapper(input, name);
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
-            dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == QStringLiteral("Print"))
-                    button->click();
-        } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-            files->selectNameFilter(files->nameFilters().last());
-            files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(name);
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                yes->click();
-            else
-                box->accept();
-        }
-    });
+    const auto watcher = qvx::testing::ModalAnswer::each(printingInto(name));
     EXPECT_EQ(timesWrittenOver(input, 40, [&] { window->slotPrintPdf(); }), 0) << "of 40 runs";
 }
 
