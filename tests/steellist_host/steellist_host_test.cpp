@@ -59,6 +59,29 @@ TEST_F(SteelListHost, OpensAndClosesAListOfItsRelease) {
     EXPECT_TRUE(QFile::exists(folder.filePath("config/Quorvex/2026/Brenvik_26_x64/KOLT.INI")));
 }
 
+// The radius of a free form's arc is worked out from its drawn points in single precision, and lies a hair below the
+// half millimetre that the points make: a quarter arc of 0.1235 m is 123.5000005 mm from the points as written, and
+// goes to the bending machine as 124, as one of 0.5005 m goes as 501.
+TEST_F(SteelListHost, SendsAnArcRadiusThatItsPointsMakeAHalfRoundedUp) {
+    const struct {
+        const char* end;  ///< the x of the arc's end, and of the end of the leg after it: the arc leaves (1, 0)
+        const char* rise;
+        const char* radius;
+    } cases[] = {{"1.1235", "0.1235", "@r124@"}, {"1.5005", "0.5005", "@r501@"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rise);
+        const QString path = list("arc.klt", QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BVBS JA\n"
+                                                            "P 2 1 12 3\nBGFM X1 - -\nBGKO 0 0 0\nBGKO 1 0 0.41421356\n"
+                                                            "BGKO %1 %2 0\nBGKO %1 %1 0\n")
+                                                 .arg(QLatin1String(c.end), QLatin1String(c.rise)));
+        run("-kolt:26 " + catalogue, {path});
+        QFile records(folder.filePath("arc.abs"));
+        ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+        const QByteArray record = records.readAll();
+        EXPECT_TRUE(record.contains(c.radius)) << record.toStdString();
+    }
+}
+
 TEST_F(SteelListHost, TellsOfAnotherRelease) {
     const QString output = run("-kolt:25 " + catalogue, {});
     EXPECT_TRUE(output.startsWith("message: keine Versionsnummer\ninitialize: true\n")) << output.toStdString();

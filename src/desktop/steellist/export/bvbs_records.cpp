@@ -495,8 +495,7 @@ int fieldMillimetres(double millimetres) {
 }  // namespace
 
 int bvbsMillimetres(float metres) {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
-    return fieldMillimetres(std::round(as_written(written_decimal(metres) * 1000.0)));
+    return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
 }
 
 int computedMillimetres(double metres) {

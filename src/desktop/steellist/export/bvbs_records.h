@@ -74,8 +74,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
 /// `text` in Latin-1; a character outside it becomes "?".
 QByteArray latin1Text(const QString& text);
 
-/// `metres` in whole millimetres, rounded half away from zero as the decimal it was written as, as the printed lists
-/// round it: 1.0005 m is 1001 mm, though it lies a hair below its half millimetre in binary, and 0.3334999 m is 333.
+/// `metres` in whole millimetres, multiplied in single precision and rounded half away from zero as written:
+/// 1.0005 m is 1001 mm, though it lies a hair below its half millimetre in binary.
 int bvbsMillimetres(float metres);
 
 /// `metres`, a length worked out in double precision from values as written, in whole millimetres rounded half away

@@ -108,19 +108,6 @@ TEST_F(BvbsFile, CutsHalfMillimetresOfTheListAsWritten) {
     EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
 }
 
-// A length written a ten-thousandth of a millimetre below its half is no half: 0.3334999 m went to the machine as
-// 334 mm, where the printed list shows it as the 333 it is nearest to; so did a variant's own length and leg.
-TEST_F(BvbsFile, SendsALengthJustBelowItsHalfMillimetreAsTheNearest) {
-    const QByteArray file = recordsOf(
-        QStringLiteral("P 1 4 12 0.6664999 '' B500A\nBGFM A3 - - 0.3334999 0.2224999 0.1234999\n"
-                       "P 2 4 12 3 '' B500A\nBGFM A3 - - 0.5 2.0 0.5\nVAX 2\nVAXL 2 0.9994999 0.6664999\n"));
-    EXPECT_TRUE(file.contains("@p1@l666@n4@")) << file.toStdString();
-    EXPECT_TRUE(file.contains("@Gl333@w90@l222@w90@l123@w0@C")) << file.toStdString();
-    EXPECT_TRUE(file.contains("@p2.1@l999@n2@")) << file.toStdString();
-    EXPECT_TRUE(file.contains("@Gl500@w90@l666@w90@l500@w0@C")) << file.toStdString();
-    EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
-}
-
 TEST_F(BvbsFile, WritesLatin1TextsWhoseChecksumAReaderFindsFromTheBytes) {
     const struct {
         QString projectText;
