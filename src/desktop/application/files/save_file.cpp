@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QSaveFile>
 #include <algorithm>
@@ -22,6 +23,40 @@
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
 
 namespace {
+
+/// How many links are followed from a name: far more than the system follows.
+constexpr std::size_t most_links = 128;
+
+/// A link followed from a name: the target it holds, and the name that this leads to.
+struct Link {
+    std::filesystem::path target;
+    std::filesystem::path reached;
+};
+
+/// The links from `name` in turn, as the system follows them; where one cannot be read, those before it.
+std::vector<Link> linksFrom(std::filesystem::path name) {
+    std::vector<Link> links;
+    std::error_code failed;
+    while (links.size() < most_links && std::filesystem::is_symlink(name, failed)) {
+        std::filesystem::path target = std::filesystem::read_symlink(name, failed);
+        if (failed)
+            break;
+        name = target.is_absolute() ? target : name.parent_path() / target;
+        links.push_back({std::move(target), name});
+    }
+    return links;
+}
+
+/// Where the system takes the file `name` to be, its links followed: the file itself, or, where it is not there,
+/// the name at the end of its links in the folder they lead to. Empty where that folder cannot be found.
+std::filesystem::path systemsFile(const std::filesystem::path& name) {
+    const std::vector<Link> links = linksFrom(name);
+    const std::filesystem::path reached = links.empty() ? name : links.back().reached;
+    std::error_code failed;
+    const std::filesystem::path folder = std::filesystem::canonical(reached.parent_path(), failed);
+    return failed ? std::filesystem::path() : folder / reached.filename();
+}
+
 
 /// Writes all of `bytes` to `file`, as far as its buffer when they fit there; false when the disk took less.
 bool writeAll(QFileDevice& file, const QByteArray& bytes) {
@@ -92,6 +127,8 @@ std::optional<QString> whyNotSaved(const QString& path) {
         return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
     if (qvx_qt_isLinkToAFolderName(path))
         return QObject::tr("Could not save %1, a link to a name that only a folder can have.").arg(path);
+    if (qvx_qt_isLinkThatSavesElsewhere(path))
+        return QObject::tr("Could not save %1, a link that would be saved over another file than it leads to.").arg(path);
     return std::nullopt;
 }
 
@@ -113,21 +150,23 @@ bool qvx_qt_isLinkToNothing(const QString& path) {
 }
 
 bool qvx_qt_isLinkToAFolderName(const QString& path) {
-    // Far more links than the system follows.
-    constexpr int most_links = 128;
-    std::filesystem::path name = QFile::encodeName(path).toStdString();
-    std::error_code failed;
-    for (int link = 0; link < most_links && std::filesystem::is_symlink(name, failed); ++link) {
-        const std::filesystem::path target = std::filesystem::read_symlink(name, failed);
-        if (failed)
-            return false;
+    const std::vector<Link> links = linksFrom(QFile::encodeName(path).toStdString());
+    return std::any_of(links.begin(), links.end(), [](const Link& link) {
         // "name/", "name/." or "name/..": the system looks for a folder, where the name without them is taken.
-        const std::filesystem::path last = target.filename();
-        if (!target.empty() && (last.empty() || last == "." || last == ".."))
-            return true;
-        name = target.is_absolute() ? target : name.parent_path() / target;
-    }
-    return false;
+        const std::filesystem::path last = link.target.filename();
+        return !link.target.empty() && (last.empty() || last == "." || last == "..");
+    });
+}
+
+bool qvx_qt_isLinkThatSavesElsewhere(const QString& path) {
+    QFileInfo file(path);
+    if (!file.isSymLink())
+        return false;
+    for (std::size_t link = 0; link < most_links && file.isSymLink(); ++link)
+        file.setFile(file.symLinkTarget());
+    const std::filesystem::path system = systemsFile(QFile::encodeName(path).toStdString());
+    const std::filesystem::path saved = systemsFile(QFile::encodeName(file.absoluteFilePath()).toStdString());
+    return !system.empty() && !saved.empty() && system != saved;
 }
 
 bool qvx_qt_isNamedPipe(const QString& path) {

@@ -148,6 +148,9 @@ class PdfBeside {
             return;
         }
         const QString target = reachedFile(named);
+        if (target.isEmpty()) {
+            return;
+        }
         reached_ = target;
         const bool pipe = qvx_qt_isNamedPipe(target);
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
@@ -214,8 +217,13 @@ class PdfBeside {
 
   private:
     // The file that writing `name` reaches: where its links lead, so that a link to a document elsewhere stays a
-    // link and the document is printed anew, as a save file does.
+    // link and the document is printed anew, as a save file does. Through a ".." after a linked folder the names of
+    // the links lead elsewhere than the system does: there the file the system finds, or nothing where it finds none
+    // yet, and the printer writes the name itself.
     static QString reachedFile(const QString& name) {
+        if (qvx_qt_isLinkThatSavesElsewhere(name)) {
+            return QFileInfo(name).canonicalFilePath();
+        }
         QFileInfo file(name);
         for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) {
             file.setFile(file.symLinkTarget());

@@ -60,7 +60,8 @@ enum class Entry {
     regular_file,
     other_kind,  ///< a named pipe, a device or a folder
     // The name cannot be followed to its end (more links than the system follows, a file where a folder should be,
-    // a link to a name with a "/" or "/." after it). Qt takes it for no file, and would write one at the end of the links in
+    // a link to a name with a "/" or "/." after it), or Qt follows it to another file than the system does (a ".."
+    // after a link to a folder). Qt takes it for no file, and would write one at the end of the links in
     // place of what lies there, or under a name that the links never reach again.
     unreachable,
 };
@@ -68,9 +69,14 @@ enum class Entry {
 Entry entry_at(const QString& path) {
     struct stat entry {};
     if (::stat(QFile::encodeName(path).constData(), &entry) != 0) {
-        return errno == ENOENT && !qvx_qt_isLinkToAFolderName(path) ? Entry::none : Entry::unreachable;
+        return errno == ENOENT && !qvx_qt_isLinkToAFolderName(path) && !qvx_qt_isLinkThatSavesElsewhere(path)
+                   ? Entry::none
+                   : Entry::unreachable;
     }
-    return S_ISREG(entry.st_mode) ? Entry::regular_file : Entry::other_kind;
+    if (!S_ISREG(entry.st_mode)) {
+        return Entry::other_kind;
+    }
+    return qvx_qt_isLinkThatSavesElsewhere(path) ? Entry::unreachable : Entry::regular_file;
 }
 
 /// An empty file of a fresh name in `folder`, named after `target`; left for the caller to remove.

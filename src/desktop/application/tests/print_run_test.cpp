@@ -364,6 +364,25 @@ TEST_F(PrintRun, APdfFileThatIsALinkToANameOnlyAFolderCanHaveIsNotPrinted) {
     }
 }
 
+// A link through a ".." after a linked folder ("linked/../pages.pdf") leads where the system finds it, beside the
+// folder that the link names; the file of that name beside the link is another, which the print wrote over.
+TEST_F(PrintRun, APdfFileThatIsALinkThroughALinkedFoldersParentIsPrintedWhereItLeads) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_TRUE(QDir(folder_.path()).mkpath("deeper/folder"));
+    ASSERT_TRUE(QFile::link("deeper/folder", folder_.filePath("linked")));
+    const QString other = folder_.filePath("other.pdf");
+    const QString reached = folder_.filePath("deeper/other.pdf");
+    writeFile(other, "another document");
+    writeFile(reached, "earlier document");
+    ASSERT_TRUE(QFile::link("linked/../other.pdf", file_));
+    NumberedView view(2);
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_EQ(contentsOf(other), "another document");
+    EXPECT_TRUE(contentsOf(reached).startsWith("%PDF"));
+    EXPECT_TRUE(QFileInfo(file_).isSymLink());
+}
+
 // A PDF file named by a pipe is printed into the pipe, which stays a pipe, whether the run ends whole or is
 // aborted; nothing is left beside it, and no program is asked to show what went down the pipe.
 TEST_F(PrintRun, APdfFileThatIsANamedPipeIsPrintedIntoThePipeAndStaysOne) {

@@ -316,14 +316,22 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
              return !(file.open(QIODevice::WriteOnly) && file.write("text") == 4 && qvx_qt_commitWhole(file));
          }},
     };
-    for (const char* target : {"missing/", "missing/.", "missing//"}) {
+    // "linked/../kept": the system reaches "deeper/kept" through the linked folder, where a save file takes
+    // "kept", beside the link, and writes that file over.
+    for (const char* target : {"missing/", "missing/.", "missing//", "linked/../kept"}) {
         for (const auto& [how, refused] : saves) {
             SCOPED_TRACE(std::string(target) + ", saved " + how);
             QTemporaryDir folder;
+            ASSERT_TRUE(QDir(folder.path()).mkpath("deeper/folder"));
+            ASSERT_TRUE(QFile::link("deeper/folder", folder.filePath("linked")));
+            writeFile(folder.filePath("kept"), "kept");
+            writeFile(folder.filePath("deeper/kept"), "reached");
             ASSERT_TRUE(QFile::link(target, folder.filePath("link")));
             EXPECT_TRUE(refused(folder.filePath("link")));
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                      QStringList{"link"});
+                      (QStringList{"deeper", "kept", "link", "linked"}));
+            EXPECT_EQ(contentsOf(folder.filePath("kept")), "kept");
+            EXPECT_EQ(contentsOf(folder.filePath("deeper/kept")), "reached");
         }
     }
 }

@@ -392,6 +392,14 @@ TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
          [](const QDir& folder, const QString&) { return folder.filePath("missing.ini/"); }},
         {"a folder that is not there, named with a \"/.\" after it",
          [](const QDir& folder, const QString&) { return folder.filePath("missing.ini/."); }},
+        {"a \"..\" after a link to a folder, which Qt takes for the folder holding the link",
+         [](const QDir& folder, const QString&) {
+             folder.mkpath("deeper/folder");
+             QFile::link("deeper/folder", folder.filePath("linked"));
+             QFile other(folder.filePath("deeper/kept.ini"));
+             other.open(QIODevice::WriteOnly);
+             return folder.filePath("linked/../kept.ini");
+         }},
         {"a link further on to a folder that is not there, named with a \"/\" after it",
          [](const QDir& folder, const QString&) {
              QFile::link("missing.ini/", folder.filePath("middle"));

@@ -40,11 +40,13 @@ QString written_file(const QString& settings) {
 // Whether the name `settings` leads to a place a settings file may be: a regular file, or a name where none is yet
 // that the settings can make one under. Not to a file of another kind (a folder, a named pipe), nor behind more
 // links than the system follows, through a file where a folder should be, or by a link to a name that only a
-// folder can have, with a "/" or "/." after it.
+// folder can have, with a "/" or "/." after it, nor by one that the settings would follow to another file than the
+// system does (a ".." after a link to a folder).
 bool leads_to_a_settings_file(const QString& settings) {
     struct stat entry {};
     const bool there = ::stat(QFile::encodeName(settings).constData(), &entry) == 0;
-    return (there ? S_ISREG(entry.st_mode) : errno == ENOENT) && !qvx_qt_isLinkToAFolderName(settings);
+    return (there ? S_ISREG(entry.st_mode) : errno == ENOENT) && !qvx_qt_isLinkToAFolderName(settings) &&
+           !qvx_qt_isLinkThatSavesElsewhere(settings);
 }
 
 // The access to the counter's lock for the settings file `settings` (as stat gives it): its owner's, and that of the

@@ -690,6 +690,14 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
              QFile::link(QStringLiteral("missing.ini/"), middle);
              return middle;
          }},
+        {"a \"..\" after a link to a folder, which the settings take for the folder holding the link",
+         [](const QDir& folder, const QString&) {
+             folder.mkpath(QStringLiteral("deeper/folder"));
+             QFile::link(QStringLiteral("deeper/folder"), folder.filePath(QStringLiteral("linked")));
+             QFile other(folder.filePath(QStringLiteral("deeper/kept.ini")));
+             other.open(QIODevice::WriteOnly);
+             return folder.filePath(QStringLiteral("linked/../kept.ini"));
+         }},
         {"a folder",
          [](const QDir& folder, const QString&) {
              folder.mkdir(QStringLiteral("folder"));

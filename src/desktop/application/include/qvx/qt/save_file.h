@@ -27,6 +27,11 @@ bool qvx_qt_isLinkToNothing(const QString& path);
 /// reach it again.
 bool qvx_qt_isLinkToAFolderName(const QString& path);
 
+/// Whether the links from `path`, followed by their names as Qt's save files follow them (taking "folder/.." for
+/// the folder that holds "folder"), reach another file than the system reaches through them, where a ".." comes
+/// after a link to a folder: a file saved under `path` would be written over another file than the one read there.
+bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
+
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
