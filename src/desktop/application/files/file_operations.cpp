@@ -32,7 +32,8 @@ bool target_may_be_written(const fs::path& target, bool overwrite) {
 
 // The target is replaced only once the whole copy is on disk. The source is read from what is opened, only
 // where that is a plain file: a pipe put under its name after it was checked is not waited on.
-bool copy_contents(const QString& source, const fs::path& target) {
+bool copy_contents(const QString& source, const fs::path& target,
+                   const std::function<bool(const QString&)>& refused = {}) {
     constexpr qint64 block_bytes = 64 * 1024;
     try {
         QFile input;
@@ -42,6 +43,9 @@ bool copy_contents(const QString& source, const fs::path& target) {
         }
         qvx::os::FileReplacement replacement(
             target, {.mode = static_cast<mode_t>(status.st_mode & 07777), .keep_target_mode = false});
+        if (refused && refused(QFile::decodeName(replacement.target().c_str()))) {
+            return false;
+        }
         while (!input.atEnd()) {
             const QByteArray block = input.read(block_bytes);
             if (block.isEmpty()) {
@@ -58,14 +62,15 @@ bool copy_contents(const QString& source, const fs::path& target) {
 
 }  // namespace
 
-bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite) {
+bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite,
+                     const std::function<bool(const QString&)>& refused) {
     const fs::path from = path_of(source);
     const fs::path to = path_of(target);
     std::error_code error;
     if (!fs::is_regular_file(from, error) || !target_may_be_written(to, overwrite) || same_file(from, to)) {
         return false;
     }
-    return copy_contents(stored(source), to);
+    return copy_contents(stored(source), to, refused);
 }
 
 bool qvx_qt_isSameFile(const QString& name, const QString& other) {

@@ -18,6 +18,7 @@
 #include "pgrview/pgr_tl.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/command_line.h"
+#include "link_swapper.h"
 #include "sample_report.h"
 
 namespace {
@@ -635,6 +636,26 @@ TEST_F(Document, KeepsItsFileWhenSaveAsCannotCopy) {
     EXPECT_EQ(document.getFileName(), file("copy.rpq"));
     EXPECT_EQ(document.pgrTL()->getFileName(), file("copy.pgr"));
     EXPECT_TRUE(QFile::exists(file("copy.rpq")));
+}
+
+// "Save As" was checked before the copy was made, which then followed the name's links again: another program
+// swapping a link to the document's input file under the name had the report copied over the input in about 2 of
+// 100 saves.
+TEST_F(Document, SaveAsWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    const pgrview_test::LinkSwapper swapper(file("main.dat"), file("swapped.rpq"));
+    int saved = 0;
+    const auto saveAs = [&] {
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        document.target = file("swapped.rpq");
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        testing::internal::GetCapturedStdout();
+        saved += document.getFileName() == file("swapped.rpq") ? 1 : 0;
+    };
+    EXPECT_EQ(pgrview_test::timesWrittenOver(file("main.dat"), 3000, saveAs), 0) << "of 3000 saves";
+    EXPECT_GT(saved, 0) << "the saves that find no link are made";
 }
 
 // A report saved under a name with ".pgr" keeps no settings in itself when the window closes.

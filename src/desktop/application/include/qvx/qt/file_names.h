@@ -13,6 +13,7 @@
 #include <qvx/qt/wide_string.h>
 
 #include <QString>
+#include <functional>
 
 // Splitting and rebuilding
 
@@ -126,8 +127,11 @@ int qvx_qt_existFiles(const qvx_qt_wchar* path);
 int qvx_qt_deleteFiles(const QString& list);
 
 /// Copies `source` to `target`. An existing target is replaced only with `overwrite`, and only once the
-/// copy is complete. A file is never copied onto itself.
-bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite);
+/// copy is complete. A file is never copied onto itself. Given `refused`, the file that the target's links lead
+/// to is asked about once they are followed, and they are not followed again: where it answers true, nothing is
+/// copied (false).
+bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite,
+                     const std::function<bool(const QString& reached)>& refused = {});
 /// Renames `source` to `target`, replacing an existing target only with `overwrite`.
 bool qvx_qt_renameFile(const QString& source, const QString& target, bool overwrite);
 /// Whether both names reach one existing file: through a link, a second hard link or another spelling of its
