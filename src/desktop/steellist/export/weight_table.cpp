@@ -128,6 +128,16 @@ WeightColumns holdingTotalCaptions(WeightColumns table, const std::vector<TotalL
     return table;
 }
 
+/// `table` with room inside its frame for `title`, centred over it a text margin from either side: the last column
+/// widens where the title needs it.
+WeightColumns holdingTitle(WeightColumns table, const QString& title) {
+    const int missing =
+        int(title.size()) * printedCharWidth(koltPage()) + 2 * kolt::summary::textMargin() - table.width();
+    if (missing > 0 && !table.columns.empty())
+        table.columns.back().m_Breite += missing;
+    return table;
+}
+
 /// A sum of lengths as their rows printed them, in the form that `FormatLength` takes: millimetres go back to
 /// metres, which it prints as millimetres again; metres and inches stay as they are.
 double lengthToFormat(const KoltOptionBlock& options, double printedSum) {
@@ -157,7 +167,9 @@ class WeightGradeTable {
         std::vector<WeightCells> lines = rows;
         for (const TotalLine& total : totals)
             lines.push_back({{total.column, total.sum}});
-        table_ = holdingTotalCaptions(widened(shipped_, lines, page_.g_CharHeight), totals, page_.g_CharHeight);
+        const QString heading = caption(WeightText::title) + QLatin1Char(' ') + suffix;
+        table_ = holdingTitle(
+            holdingTotalCaptions(widened(shipped_, lines, page_.g_CharHeight), totals, page_.g_CharHeight), heading);
         page_.g_TableWidth = table_.width();
         doc_.PrintTextFile(true, doc_.m_aListHeadFile[weightListKind]);
 
@@ -168,8 +180,7 @@ class WeightGradeTable {
         doc_.DrawHorizontalLine(y0);
         doc_.SetTextSize(2);
         page_.g_CurrentY -= lineH;
-        kolt::summary::placeText(doc_, caption(title) + QLatin1Char(' ') + suffix, table_.width() / 2, page_.g_CurrentY,
-                                 Align::centre);
+        kolt::summary::placeText(doc_, heading, table_.width() / 2, page_.g_CurrentY, Align::centre);
         const int y1 = page_.g_CurrentY - lineH / 2;
         doc_.DrawHorizontalLine(y1);
         page_.g_CurrentY = y1 - lineH / 3;

@@ -410,4 +410,32 @@ TEST_F(SummaryTablesInTheBrowser, SpacerCaptionsStandBetweenTheirLines) {
     }
 }
 
+// A weight table narrower than its title, at narrow column settings or under a title of the user's own, printed the
+// title through its frame. The table widens until its title stands inside the frame.
+TEST_F(SummaryTablesInTheBrowser, TheWeightTableHoldsItsTitleInsideItsFrame) {
+    useShippedProfile();
+    const QString layout = QStringLiteral("SummeBiegeListe2/SummaryBendingList2");
+    const std::vector<QStringList> settings{{layout, "Diameter", " 1   10"},
+                                            {layout, "DiaWeight", " 2   10"},
+                                            {layout, "Length", " 3   10"},
+                                            {layout, "Weight", " 4   10"},
+                                            {layout, "000", "\"Bar steel of the west abutment by diameter\""}};
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    // The list's texts are read as it opens, so the title written the first time shows the second.
+    printedSummary(*plugin, "N4S DIN\nP 1 4 12 3.00\n", QStringLiteral("weight_title"), true, settings);
+    const std::vector<PrintedWord> words =
+        printedSummary(*plugin, "N4S DIN\nP 1 4 12 3.00\n", QStringLiteral("weight_title"), true);
+    delete plugin;
+    const auto first = std::ranges::find(words, QStringLiteral("abutment"), &PrintedWord::text);
+    ASSERT_NE(first, words.end()) << "the weight table is printed with its own title";
+    std::vector<PrintedWord> title;
+    for (const PrintedWord& word : words)
+        if (word.page == first->page && std::abs(word.top - first->top) < 1)
+            title.push_back(word);
+    EXPECT_GE(title.size(), 8u) << "the title's words and the grade";
+    for (const PrintedColumnLine& line : printedColumnLines(folder.filePath("totals.pdf"), first->page))
+        for (const PrintedWord& word : title)
+            EXPECT_FALSE(line.crosses(word)) << "a line at " << line.x << " crosses " << word.text.toStdString();
+}
+
 }  // namespace
