@@ -182,6 +182,18 @@ void transform_arc(CircleArc& arc, bool position, bool size, const Xform& m) {
     }
 }
 
+// Only the way a callout's arrow points is drawn, its length comes from the style: the direction keeps the length
+// it was given, so that a view zoomed far out does not take it for no direction, and none given stays none.
+Vector mapped_callout_direction(const Xform& m, Vector given) {
+    const Vector mapped = apply_linear(m, given);
+    const float given_length = length_in_range(given);
+    if (!std::isfinite(given_length) || !std::isfinite(mapped.x) || !std::isfinite(mapped.y) ||
+        (mapped.x == 0 && mapped.y == 0)) {
+        return mapped;
+    }
+    return given_length * normalized(mapped);
+}
+
 void transform_rect(Path& path, const Xform& m) {
     Rect& rect = *path.rect;
     if (!keeps_axis_parallel(m)) {
@@ -374,7 +386,7 @@ void CommonRendererImpl::transform_path(Path& path, bool transform_position, boo
     } else if (path.callout) {
         if (p) {
             path.callout->tip = apply(m, path.callout->tip);
-            path.callout->direction = apply_linear(m, path.callout->direction);
+            path.callout->direction = mapped_callout_direction(m, path.callout->direction);
         }
     } else if (path.axes) {
         if (p) {

@@ -345,6 +345,36 @@ TEST(BarPicture, LeavesOutAHookThatWouldReachBeyondTheFloats) {
     }
 }
 
+// The radius callout of a bent bar is drawn however large the bar: it was left out of bars beyond some 10 km,
+// where the view maps a metre to less than a thirtieth of a pixel and took the callout for one without direction.
+TEST(BarPicture, DrawsTheRadiusCalloutOfABarOfAnySize) {
+    const auto pixels = [](double scale) {
+        model::Rebar bar = shaped("12");
+        bar.parameters_exact.a = 0.2 * scale;
+        bar.parameters_exact.b = 0.3 * scale;
+        bar.parameters_exact.r = 0.2 * scale;
+        const std::string png = render(bar, shipped_codes());
+        return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()))
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage metres = pixels(10);
+    ASSERT_FALSE(metres.isNull());
+    for (const double scale : {1e5, 1e8, 1e20}) {
+        SCOPED_TRACE(scale);
+        const QImage large = pixels(scale);
+        ASSERT_EQ(large.size(), metres.size());
+        int differing = 0;
+        for (int y = 0; y < large.height(); ++y) {
+            for (int x = 0; x < large.width(); ++x) {
+                const QRgb a = large.pixel(x, y);
+                const QRgb b = metres.pixel(x, y);
+                differing += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGray(a) - qGray(b)) > 64;
+            }
+        }
+        EXPECT_LT(differing, 20) << "the picture differs from that of a bar of metres";
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
