@@ -245,10 +245,11 @@ ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
 bool VariableScopeStore::save() {
     // The work database keeps its variables in memory, where no savepoint takes back what a failed save wrote into
     // the section's scope: the scope is put back as it was, the section's records as the file still keeps them, so
-    // that no formula or name takes values the file never took nor misses those it keeps.
+    // that no formula or name takes values the file never took nor misses those it keeps. The save writes the scope
+    // of the section the key names now, which `setKwl` may have moved from the one loaded.
     std::optional<ScopeSnapshot> before;
     if (sectionMode_ && databaseIndex_ != 0 && q::attached_database() == q::Databases::work_index)
-        before.emplace(q::attached_variables(), currentScope_);
+        before.emplace(q::attached_variables(), kwl_ + scope_number::first_section);
     // A copy that lacks what could not be read would remove that from the database.
     const bool saved = !readFailed_ && saveWhole();
     if (!saved && before)

@@ -416,6 +416,37 @@ TEST_F(VariablesPanel, OfASectionStayTheFilesWhenALockRefusesTheirSave) {
     }
 }
 
+// A panel moved to another section before its save writes that section's scope: when the save fails, that scope
+// stays as the file keeps it, not only the scope the panel was opened on.
+TEST_F(VariablesPanel, OfAnotherSectionStayTheFilesWhenASaveToItFails) {
+    const int target = qvx_h_getScopeNumberForSection(12);
+    qvx_var_attach(-1);
+    {
+        QVX_H_VariablesWidget widget(nullptr, qdb_, 40, 12);
+        ASSERT_TRUE(widget.addNewVariable("M1", false));
+        ASSERT_TRUE(widget.saveScopeToQDB());
+    }
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 40, 9);
+    ASSERT_FALSE(widget.readFailed());
+    ASSERT_TRUE(widget.addNewVariable("L1", false));
+    widget.setKwl(12);
+    {
+        const qvx::q::testkit::InjectedFaults full(*qvx::q::databases().find(qdb_),
+                                                   {.writes_before_failure = 0, .write_failures = 1});
+        ASSERT_FALSE(widget.saveScopeToQDB());
+    }
+    double value = 0;
+    EXPECT_EQ(qvx_var_getValue(target, "M1", 0, &value, nullptr), 0) << "the file keeps M1";
+    EXPECT_EQ(qvx_var_getValue(target, "L1", 0, &value, nullptr), 1) << "the file never took L1 there";
+    const int context[] = {target, 0};
+    const int one_element = 1;
+    int count = 1;
+    EXPECT_EQ(qvx_q_expression_evaluate("#M1", &value, &count, context, &one_element, 3), 0);
+    EXPECT_NE(qvx_q_expression_evaluate("#L1", &value, &count, context, &one_element, 3), 0);
+    QVX_H_VariablesWidget reopened(nullptr, qdb_, 40, 12);
+    EXPECT_EQ(names(reopened), QStringList{"#M1"});
+}
+
 /// Answers the new-variable dialog with `name`, as a list with `list`, and OK.
 void answerNewVariable(QWidget* window, const QString& name, bool list) {
     window->findChild<QLineEdit*>("NEWVAREDIT")->setText(name);
