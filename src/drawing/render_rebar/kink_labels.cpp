@@ -8,6 +8,14 @@ namespace {
 
 namespace vg = gs::vg;
 
+// A tenth of the segment's length, also for an arc whose length alone is beyond the floats, as a half turn of
+// radius 1.5e38's is; elsewhere the length over ten as always.
+float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {
+    const float length = std::visit([](const auto& s) { return s.length(); }, segment);
+    const auto* arc = std::get_if<vg::Arc2d>(&segment);
+    return std::isfinite(length) || !arc ? length / 10 : std::abs(arc->sweep) * (arc->radius / 10);
+}
+
 }  // namespace
 
 void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,
@@ -28,7 +36,7 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
         label = std::to_string(whole) + degree_sign;
     }
     const vg::Point corner = std::visit([](const auto& s) { return s.end_point(); }, first);
-    const float offset = std::visit([](const auto& s) { return s.length(); }, first) / 10;
+    const float offset = tenth_of_length(first);
     const vg::Vector sum = t1 + t2;
     // Where the bar folds exactly back the two tangents cancel: the label then lies across the incoming
     // direction, on its left.

@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <optional>
+#include <stdexcept>
 
 #include "qvx/gs/vg/xform.h"
+#include "qvx/log/log.h"
 #include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
@@ -53,8 +55,17 @@ Values values_of(const model::GeometryObject& object) {
     return {drawable(object.length), drawable(object.angle), drawable(object.radius)};
 }
 
-void add_arc(vg::CreatePolyCurve& maker, const Values& object) {
-    std::optional<float> sweep;
+// The turn of an arc whose length alone is beyond the floats, as a half turn of radius 1.5e38 is; none for others.
+std::optional<float> turn_of_long_arc(const model::GeometryObject& stored, const Values& object) {
+    if (object.length.has_value() || !object.radius.has_value() || !stored.length.has_value() ||
+        !std::isfinite(*stored.length)) {
+        return std::nullopt;
+    }
+    return static_cast<float>(*stored.length / -*stored.radius);
+}
+
+void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& stored, const Values& object) {
+    std::optional<float> sweep = turn_of_long_arc(stored, object);
     if (object.length.has_value() && object.radius.has_value()) {
         sweep = *object.length / -*object.radius;
     } else if (!object.length.has_value() && object.radius.has_value() && object.angle.has_value()) {
@@ -90,7 +101,7 @@ void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
             }
             break;
         case model::kArc:
-            add_arc(maker, object);
+            add_arc(maker, stored, object);
             if (object.angle.has_value() && maker.curve.size() > 0) {
                 add_arc_angle_text(state, *stored.angle);
             }
@@ -138,7 +149,13 @@ void add_labels(ShapeScriptState& state, const model::GeometryObject& object, st
 void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& geometry, bool label_every_kink) {
     std::vector<AngleLabel> angles;
     for (const auto& object : geometry.objects) {
-        add_object(state, object);
+        try {
+            add_object(state, object);
+        } catch (const std::invalid_argument& refused) {
+            // What follows would start from a place no float holds: the bar is drawn as far as it goes.
+            QVX_LOG(2) << "the stored geometry of the bar is drawn up to an element it cannot draw: " << refused.what();
+            break;
+        }
         add_labels(state, object, angles);
     }
     const auto& segments = state.mastercurve.curve.segments;

@@ -345,34 +345,70 @@ TEST(BarPicture, LeavesOutAHookThatWouldReachBeyondTheFloats) {
     }
 }
 
+// The pixels in which two pictures of one size differ visibly.
+int differing_pixels(const std::string& first, const std::string& second) {
+    const auto decoded = [](const std::string& png) {
+        return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()))
+            .convertToFormat(QImage::Format_ARGB32);
+    };
+    const QImage a = decoded(first);
+    const QImage b = decoded(second);
+    EXPECT_FALSE(a.isNull());
+    EXPECT_EQ(a.size(), b.size());
+    if (a.isNull() || a.size() != b.size()) {
+        return a.width() * a.height() + 1;
+    }
+    int differing = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            differing += std::abs(qAlpha(p) - qAlpha(q)) + std::abs(qGray(p) - qGray(q)) > 64;
+        }
+    }
+    return differing;
+}
+
 // The radius callout of a bent bar is drawn however large the bar: it was left out of bars beyond some 10 km,
 // where the view maps a metre to less than a thirtieth of a pixel and took the callout for one without direction.
 TEST(BarPicture, DrawsTheRadiusCalloutOfABarOfAnySize) {
-    const auto pixels = [](double scale) {
+    const auto picture = [](double scale) {
         model::Rebar bar = shaped("12");
         bar.parameters_exact.a = 0.2 * scale;
         bar.parameters_exact.b = 0.3 * scale;
         bar.parameters_exact.r = 0.2 * scale;
-        const std::string png = render(bar, shipped_codes());
-        return QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()))
-            .convertToFormat(QImage::Format_ARGB32);
+        return render(bar, shipped_codes());
     };
-    const QImage metres = pixels(10);
-    ASSERT_FALSE(metres.isNull());
+    const std::string metres = picture(10);
     for (const double scale : {1e5, 1e8, 1e20}) {
         SCOPED_TRACE(scale);
-        const QImage large = pixels(scale);
-        ASSERT_EQ(large.size(), metres.size());
-        int differing = 0;
-        for (int y = 0; y < large.height(); ++y) {
-            for (int x = 0; x < large.width(); ++x) {
-                const QRgb a = large.pixel(x, y);
-                const QRgb b = metres.pixel(x, y);
-                differing += std::abs(qAlpha(a) - qAlpha(b)) + std::abs(qGray(a) - qGray(b)) > 64;
-            }
-        }
-        EXPECT_LT(differing, 20) << "the picture differs from that of a bar of metres";
+        EXPECT_LT(differing_pixels(picture(scale), metres), 20) << "the picture differs from that of a bar of metres";
     }
+}
+
+// A stored bar is drawn up to an element that would leave the floats, where the refusal ended the whole
+// program's run; an arc whose length alone is beyond the floats turns as its length over its radius, where it
+// was left out.
+TEST(BarPicture, DrawsStoredGeometryAsFarAsTheFloatsHoldIt) {
+    const std::string codes = shipped_codes();
+    const double pi = std::numbers::pi;
+    std::string drawn;
+    ASSERT_NO_THROW(drawn = render(bar_of({object(model::kLine, 2e38), object(model::kLine, 2e38)}), codes));
+    EXPECT_TRUE(drawn == render(bar_of({object(model::kLine, 2e38)}), codes));
+    ASSERT_NO_THROW(drawn = render(bar_of({object(model::kLine, 1), object(model::kArc, 5e38, std::nullopt, 2.5e38),
+                                           object(model::kLine, 1)}),
+                                   codes));
+    EXPECT_TRUE(drawn == render(bar_of({object(model::kLine, 1)}), codes));
+    // A half turn of radius 1.5e38 is drawn as the same bar a tenth of its size is, its labels aside.
+    const auto half_turn = [&](double radius) {
+        return render(bar_of({object(model::kLine, radius), object(model::kArc, pi * radius, std::nullopt, -radius),
+                              object(model::kLine, radius)}),
+                      codes);
+    };
+    const Decoded far = decode_with_pillow(half_turn(1.5e38));
+    const Decoded near = decode_with_pillow(half_turn(1.5e37));
+    EXPECT_EQ(far.height, near.height) << "the half turn was left out";
+    EXPECT_EQ(far.middle_column_ink, near.middle_column_ink);
 }
 
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
