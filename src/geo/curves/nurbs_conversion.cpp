@@ -116,6 +116,13 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
     return pieces;
 }
 
+// Whether a circular segment turns more than a whole turn. Its ends and end tangents are then those of the short
+// arc between them, which one piece would give in its place.
+bool beyond_a_whole_turn(const LineSegment& segment) {
+    return segment.type == circular_segments && segment.radius != 0 &&
+           std::abs(segment.du / segment.radius) > 2 * std::numbers::pi;
+}
+
 std::optional<NurbsGeometry> straight_nurbs(const Line& line) {
     if (line.geo.empty()) {
         return std::nullopt;
@@ -163,7 +170,8 @@ std::optional<NurbsGeometry> arc_nurbs(const Line& line) {
     for (const LineSegment& segment : line.geo) {
         // The tangents are handed on at length 1: the arc's routine refuses ones shorter than 1e-6, which the
         // stations of an arc may give it.
-        if (add_arc({segment.p0, at_unit_length(segment.t0), segment.p1, at_unit_length(segment.t1)})) {
+        if (!beyond_a_whole_turn(segment) &&
+            add_arc({segment.p0, at_unit_length(segment.t0), segment.p1, at_unit_length(segment.t1)})) {
             continue;
         }
         const auto pieces = quarter_arcs(segment, line.tnorm, turning_left);
