@@ -91,7 +91,9 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
         record.text_field('p', latin1Text(position.mark + QStringLiteral(".%1").arg(source.number)).toStdString());
     else
         optionalText(record, 'p', position.mark);
-    record.number_field('l', bvbsMillimetres(source.length()));
+    // A flat mesh's length stands nowhere else in its record; every other length must agree with its legs.
+    const bool flatMesh = position.kind == meshKind && source.input.shape == nullptr;
+    record.number_field('l', flatMesh ? typedMillimetres(source.length()) : bvbsMillimetres(source.length()));
     record.number_field('n', source.count());
     record.decimal_field('e', recordWeight(source), 3);
     if (position.kind != meshKind)
@@ -100,7 +102,7 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
     record.number_field('s', mandrel(position));
     if (position.kind == meshKind) {
         optionalText(record, 'm', position.typeText);
-        record.number_field('b', bvbsMillimetres(position.width));
+        record.number_field('b', typedMillimetres(position.width));
     }
     record.text_field('v', "");
 }
@@ -455,7 +457,7 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
             record.number_field('w', 0);
             return std::nullopt;
         case 41:
-            record.number_field('l', bvbsMillimetres(position.width));
+            record.number_field('l', typedMillimetres(position.width));
             record.number_field('w', 0);
             return std::nullopt;
         default:
@@ -496,6 +498,11 @@ int fieldMillimetres(double millimetres) {
 
 int bvbsMillimetres(float metres) {
     return fieldMillimetres(std::round(quorvex::bvbs::as_written(metres * 1000.0f)));
+}
+
+int typedMillimetres(float metres) {
+    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
+    return fieldMillimetres(std::round(as_written(written_decimal(metres) * 1000.0)));
 }
 
 int computedMillimetres(double metres) {

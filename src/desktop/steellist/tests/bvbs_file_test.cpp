@@ -108,6 +108,28 @@ TEST_F(BvbsFile, CutsHalfMillimetresOfTheListAsWritten) {
     EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
 }
 
+// A mesh's width, and the length of a flat mesh, are sent as the list wrote them, as its cutting and its printed
+// lists take them: a thousandth or a ten-thousandth of a millimetre below the half is no half, and a half goes up.
+TEST_F(BvbsFile, SendsAMeshsTypedSidesToTheNearestMillimetre) {
+    const struct {
+        const char* width;
+        const char* length;
+        const char* sentLength;
+        const char* sentWidth;
+    } cases[] = {
+        {"0.5084999", "2.299499", "@pM1@l2299@n1@", "@b508@v@"},
+        {"1.234499", "0.3334999", "@pM1@l333@n1@", "@b1234@v@"},
+        {"1.0005", "0.0215", "@pM1@l22@n1@", "@b1001@v@"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QByteArray file = recordsOf(QStringLiteral("M M1 1 Q188A %1 %2\n").arg(c.width, c.length));
+        EXPECT_TRUE(file.contains(c.sentLength)) << file.toStdString();
+        EXPECT_TRUE(file.contains(c.sentWidth)) << file.toStdString();
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
 TEST_F(BvbsFile, WritesLatin1TextsWhoseChecksumAReaderFindsFromTheBytes) {
     const struct {
         QString projectText;
