@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <stdexcept>
 
 #include "qvx/geo/numeric/vector_algebra.h"
@@ -438,17 +439,24 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     if (!std::isfinite(s) && !at_infinite_end(s)) {
         return false;
     }
+    // The angle turned from the start, where a station beyond an arc longer than the largest double is brought
+    // round: its middle is then no station, so the station is brought round and clamped in angles.
+    std::optional<double> turned;
     if (mode == STANDARD && !(s >= 0 && s <= l)) {
-        s = std::clamp(nearMiddle(s, l), 0.0, l);
+        if (std::isinf(l)) {
+            turned = std::clamp(near_middle_angle(s / m_radius, std::abs(sweep)), 0.0, std::abs(sweep));
+        } else {
+            s = std::clamp(nearMiddle(s, l), 0.0, l);
+        }
     }
-    const bool infinite_end = at_infinite_end(s);
     if (!(m_radius > 0)) {
         p = m_center;
         t = Vector2d(0, 0);
         return true;
     }
     const double sigma = sweep < 0 ? -1.0 : 1.0;
-    const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * s / m_radius;
+    const bool infinite_end = at_infinite_end(s) || turned == std::abs(sweep);
+    const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * (turned ? *turned : s / m_radius);
     // A station beyond the domain so many turns round a small circle that no double holds its angle has no point.
     if (!std::isfinite(angle)) {
         return false;

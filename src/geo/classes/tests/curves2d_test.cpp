@@ -562,6 +562,35 @@ TEST(Arc2d, BringsAStationBeyondAnArcLongerThanTheLargestDoubleToTheNearerEnd) {
     expect_point(p, {radius * std::cos(-2.0), radius * std::sin(-2.0)}, 1e-15 * radius);
 }
 
+TEST(Arc2d, BringsAStationBeforeAnArcOfMoreThanATurnLongerThanTheLargestDoubleRoundTheCircle) {
+    // Arcs of 7 radians leaving the origin along x, turning left: a station before the start is brought one
+    // turn on, into the arc, near its start. Their middles are no stations, and such stations were brought to
+    // the end, 0.72 radians on round the circle.
+    struct Case {
+        double radius;
+        double station;
+        double turned;  // the angle from the start the station is brought to
+    };
+    const Case cases[] = {
+        {2.8e307, -5, 2 * pi},
+        {2.8e307, -1e308, 2 * pi - 1e308 / 2.8e307},
+        {1e308, -5, 2 * pi},
+        {1e308, -1e308, 2 * pi - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        SCOPED_TRACE(c.station);
+        const Arc2d arc({0, 0}, {1, 0}, c.radius, 7);
+        ASSERT_FALSE(std::isfinite(arc.length()));
+        // The centre lies at (0, r), and the start below it.
+        const double angle = -pi / 2 + c.turned;
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(arc.eval(c.station, p, t));
+        expect_point(p, {c.radius * std::cos(angle), c.radius + c.radius * std::sin(angle)}, 1e-14 * c.radius);
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // Going on round the circle, a station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: it was
     // answered true with a point and tangent that were not numbers. A station whose angle a double holds keeps
