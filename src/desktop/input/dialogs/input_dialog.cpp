@@ -5,10 +5,31 @@
 #include <qvx/qt/message_box.h>
 
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
+
+namespace {
+
+// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5), a text that its readers take as
+// no number: such an input is given as the number the field read. Every other text, a special word too, as it stands.
+QString given_text(const QVX_H_LineEdit& edit, const StructLineEdit& record) {
+    constexpr int lowest_number_kind = -10;
+    static const QRegularExpression open_exponent(QStringLiteral("^\\s*[+-]?[0-9]*\\.?[0-9]*[eE][+-]?[0-9]*\\s*$"));
+    const QString text = edit.getText();
+    const bool plainNumber =
+        record.kind <= 0 && record.kind >= lowest_number_kind && !(record.bitctrl & qvx::h::bits::list_or_formula);
+    bool readable = false;
+    text.toDouble(&readable);
+    if (!plainNumber || readable || !open_exponent.match(text).hasMatch())
+        return text;
+    return QString::number(edit.getVal(), 'g', QLocale::FloatingPointShortest);
+}
+
+}  // namespace
 
 bool QVX_H_InputDialog::openInputDialog(const QString& caption, const QString& prompt, const QString& toolTip,
                                         StructLineEdit& record) {
@@ -53,6 +74,6 @@ void QVX_H_InputDialog::slotOkClicked() {
     // Finished as Return or leaving the field finishes it: the text a caller reads is the one shown then, in the
     // field's unit ("0.005 m" for "+5 mm" typed).
     edit_->slotFocusOut();
-    record_.text = edit_->getText();
+    record_.text = given_text(*edit_, record_);
     accept();
 }

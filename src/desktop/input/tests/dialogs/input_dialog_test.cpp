@@ -156,3 +156,32 @@ TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
         EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(given[1], geometric_length), c.length);
     }
 }
+
+// A plain number field takes an exponent still open ("e3" as 1000, "1.5e-" as 1.5); the record's text is then that
+// number, which a reader of the text takes, whichever way the input is accepted. The text stayed "e3", read as 0.
+TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
+    const struct {
+        const char* typed;
+        double value;
+    } cases[] = {{"e3", 1000}, {"1.5e", 1.5}, {"1.5e-", 1.5}, {"-2,5E+", -2.5}, {"2E-2", 0.02}};
+    for (const auto& c : cases) {
+        for (const bool byReturn : {true, false}) {
+            SCOPED_TRACE(std::string(c.typed) + (byReturn ? " Return" : " OK"));
+            StructLineEdit rec = limited(-1e6, 1e6, 0);
+            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+                QVX_H_LineEdit* field = input_field(dialog);
+                field->selectAll();
+                QTest::keyClicks(field, c.typed);
+                if (byReturn)
+                    QTest::keyClick(field, Qt::Key_Return);
+                else
+                    press(dialog, "Button Ok");
+            });
+            EXPECT_TRUE(QVX_H_InputDialog::openInputDialog("Load", "Factor:", "", rec));
+            bool number = false;
+            EXPECT_DOUBLE_EQ(rec.text.toDouble(&number), c.value) << rec.text.toStdString();
+            EXPECT_TRUE(number);
+            EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString(rec.text, rec.kind), c.value);
+        }
+    }
+}
