@@ -196,14 +196,28 @@ void add_height(const LineSegment& segment, const Vec3& chord, const Vec3& start
     local.second.z = 2 * bend * (per_h * per_h);
 }
 
-/// Whether `station` lies at or beyond an end of a straight piece of some span. There its point is taken from the
-/// nearer end, as a straight line's is: through the piece's frame its own end did not always come back.
+/// Whether `station` lies at or beyond an end of a straight piece of some span.
 bool at_or_beyond_straight_ends(const LineSegment& segment, double station) {
     if (segment.radius != 0 || segment.s1 == segment.s0) {
         return false;
     }
     const double along = (station - segment.s0) / (segment.s1 - segment.s0);
     return !(along > 0 && along < 1);
+}
+
+/// The point of a plane segment at `station` from its point `local` in its frame. A straight piece of some span
+/// gives its own ends back at their stations, which through the frame did not always come back: a line's piece
+/// takes its points at and beyond its ends from the nearer end, as a straight line does; an alignment element,
+/// whose height profile goes on as a parabola beyond its ends, gives its end point at its end station.
+Vec3 plane_point(const LineSegment& segment, double station, const Frame& frame, const Vec3& local) {
+    if (segment.type != segment_kind::alignment && at_or_beyond_straight_ends(segment, station)) {
+        return straight_point(segment.p0, segment.p1, segment.s0, segment.s1, station);
+    }
+    if (segment.type == segment_kind::alignment && segment.radius == 0 && segment.s1 != segment.s0 &&
+        station == segment.s1) {
+        return segment.p1;
+    }
+    return segment.p0 + from_frame(frame, local);
 }
 
 void evaluate_plane_segment(const LineSegment& segment, double station, const Vec3& up, int order,
@@ -229,9 +243,7 @@ void evaluate_plane_segment(const LineSegment& segment, double station, const Ve
     if (alignment) {
         add_height(segment, chord, start_tangent, t, local);
     }
-    result.point = !alignment && at_or_beyond_straight_ends(segment, station)
-                       ? straight_point(segment.p0, segment.p1, segment.s0, segment.s1, station)
-                       : segment.p0 + from_frame(frame, local.point);
+    result.point = plane_point(segment, station, frame, local.point);
     if (order >= 1) {
         result.tangent = from_frame(frame, local.tangent);
     }

@@ -116,6 +116,23 @@ TEST_F(LineEvaluation, GivesAPolylinesCornersAndEndAtTheirStationsAndItsPointsBe
     }
 }
 
+TEST_F(LineEvaluation, GivesAnAlignmentsCornersAndEndAtTheirStations) {
+    // Through the horizontal frame and the height profile of a straight element its end did not always come back:
+    // the corner (4, 3, 0.2) as the length measures it (from the earlier element) and the end (7.3, -1.9, 0.7) came
+    // out an ulp or two off.
+    const Vec3 corner{4, 3, 0.2};
+    const Vec3 bend{4.1, 3.3, 1.5};
+    const Vec3 end{7.3, -1.9, 0.7};
+    const LineHandle line = line_of(2, {straight({0, 0, 0}, corner, 0, 5, 2), straight(corner, bend, 5, 7.5, 2),
+                                        straight(bend, end, 7.5, 12.5, 2)});
+    for (const LineRequest& request : {LineRequest{}, everything}) {
+        EXPECT_EQ(at(*line, 5, 0, request).point, corner);
+        EXPECT_EQ(at(*line, 7.5, 0, request).point, bend);
+        EXPECT_EQ(at(*line, 12.5, 0, request).point, end);
+        EXPECT_EQ(at(*line, 12.5, Options::unclamped, request).point, end);
+    }
+}
+
 TEST_F(LineEvaluation, SuppressesACoordinateAndLeavesAStraightsTangentUnrepaired) {
     const LineHandle vertical = line_of(line_type::straight, {straight({0, 0, 0}, {0, 0, 5}, 0, 5)});
     const LinePoint result = at(*vertical, 2, 4);
