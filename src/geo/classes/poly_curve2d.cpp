@@ -122,17 +122,19 @@ struct PolyCurve2d::Impl {
         return t - visit(segments[i], [](const auto&, double domain_start) { return domain_start; }) + stations[i];
     }
 
-    /// Whether the foot found at chain station `station`, `distance` from `q` on segment `i`, is none: a segment
-    /// longer than the largest double gives no foot whose station no double holds, and where it comes as near
-    /// as the foot found the chain has none either; nor has a foot whose station along the chain is beyond the
-    /// largest double, on a segment after such a one. The end of such a segment keeps its station, as the
-    /// segment alone does. Only a chain with such a segment has a station beyond the largest double.
-    bool foot_beyond_doubles(const Point2d& q, double station, double distance, std::size_t i,
+    /// Whether the foot found at parameter `t` of segment `i`, chain station `station` and `distance` from `q`,
+    /// is none: a segment longer than the largest double gives no foot whose station no double holds, and where
+    /// it comes as near as the foot found the chain has none either; nor has a foot whose station along the
+    /// chain is beyond the largest double, on such a segment or after one. The end of such a segment keeps its
+    /// station, as the segment alone does. Only a chain with such a segment has a station beyond the largest
+    /// double.
+    bool foot_beyond_doubles(const Point2d& q, double t, double station, double distance, std::size_t i,
                              EvaluationMode mode) const {
         if (std::isfinite(stations.front()) && std::isfinite(stations.back())) {
             return false;
         }
-        if (!std::isfinite(station) && !std::isfinite(stations[i])) {
+        const bool at_long_segment_end = !std::isfinite(t) && std::isfinite(stations[i]);
+        if (!std::isfinite(station) && !at_long_segment_end) {
             return true;
         }
         return std::any_of(segments.begin(), segments.end(), [&](const Segment& segment) {
@@ -227,6 +229,7 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     distance = std::numeric_limits<double>::infinity();
     bool found = false;
     double station = 0;
+    double foot = 0;
     std::size_t nearest_segment = 0;
     for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
         double t = 0;
@@ -241,11 +244,12 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
         if (d < distance) {
             distance = d;
             station = m_impl->chain_parameter(i, t);
+            foot = t;
             nearest_segment = i;
             found = true;
         }
     }
-    if (!found || m_impl->foot_beyond_doubles(q, station, distance, nearest_segment, mode)) {
+    if (!found || m_impl->foot_beyond_doubles(q, foot, station, distance, nearest_segment, mode)) {
         return false;
     }
     s = station;

@@ -910,8 +910,16 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     before.push_back(big_arc());
     const double degrees = pi / 180;
     const Point2d beside_arc(1.4e308 * std::cos(80 * degrees), 1.4e308 * std::sin(80 * degrees));
-    for (const auto& [chain, q] :
-         {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc}}) {
+    // After a line of 1.5e308, the arc of radius 7e307 about (-5e307, 7e307) from its bottom, clockwise, is
+    // longer than the largest double too: its foot 5e307 along it, which the arc alone gives, is beyond the
+    // largest double along the chain.
+    PolyCurve2d long_line_first;
+    long_line_first.push_back(Line2d::create({1e308, 0}, {-5e307, 0}));
+    long_line_first.push_back(std::make_unique<Arc2d>(Point2d(-5e307, 0), Vector2d(-1, 0), -7e307, 3.785));
+    const double turned = -pi / 2 - 5e307 / 7e307;
+    const Point2d beside_second_arc(-5e307 + 6e307 * std::cos(turned), 7e307 + 6e307 * std::sin(turned));
+    for (const auto& [chain, q] : {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc},
+                                   std::pair{&long_line_first, beside_second_arc}}) {
         SCOPED_TRACE(testing::Message() << q.x() << " " << q.y());
         double s = -1;
         double d = -1;
