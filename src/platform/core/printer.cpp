@@ -1,7 +1,7 @@
 #include "qvx/q/printer.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <iostream>
 
 #include "sink_slot.h"
@@ -70,9 +70,10 @@ void LinePrinter::integer(long long value, int width) {
 
 void LinePrinter::real(double value, double format_code) {
     const auto [width, decimals] = format_of(format_code);
+    // Written with a point whatever the host's numeric locale, which printf would follow.
     char field[512];  // room for the widest double with 99 decimals
-    std::snprintf(field, sizeof field, "%.*f", decimals, value);
-    line_ += right_aligned(field, width);
+    const auto written = std::to_chars(field, field + sizeof field, value, std::chars_format::fixed, decimals);
+    line_ += right_aligned(std::string(field, written.ptr), width);
 }
 
 void LinePrinter::end() {

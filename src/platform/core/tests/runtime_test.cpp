@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include "qvx/q/c_api.h"
 #include "qvx/q/paths.h"
 #include "qvx/q/messages.h"
@@ -56,6 +59,21 @@ TEST(Printer, BuildsLinesOfFixedWidthFields) {
     qvx_q_print_end();
     EXPECT_THAT(process.lines(), ElementsAre("QDB_GEO_GAXIS   : TYP=  7    12.346", std::string(3 + 10, '*')));
     EXPECT_EQ(qvx_q_trace_unit(), print_unit);
+}
+
+// A host may keep its user's decimal comma in force for printf; the listings write their numbers with a point all the
+// same. They were written "     12,3456".
+TEST(Printer, WritesNumbersWithAPointUnderADecimalCommaLocale) {
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr)
+        GTEST_SKIP() << "the locale de_DE.UTF-8 is not installed (the test set-up makes it with localedef)";
+    testkit::FreshProcess process;
+    LinePrinter& printer = line_printer();
+    for (const double value : {12.3456, -0.5, 1234.56789, -1e-9})
+        printer.real(value, 12.4);
+    printer.end();
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    EXPECT_THAT(process.lines(), ElementsAre("     12.3456     -0.5000   1234.5679     -0.0000"));
 }
 
 TEST(Settings, StoreAndAnswerWhatAProgramSets) {
