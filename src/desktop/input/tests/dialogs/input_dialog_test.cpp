@@ -50,6 +50,20 @@ std::pair<QString, QString> refusal(StructLineEdit& rec, const QString& text, bo
     return shown;
 }
 
+// Types `typed` into the dialog's field and accepts it by Return or by a click on OK; whether the dialog ended accepted.
+bool accept_typed(StructLineEdit& rec, const char* typed, bool byReturn) {
+    const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
+        QVX_H_LineEdit* field = input_field(dialog);
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        if (byReturn)
+            QTest::keyClick(field, Qt::Key_Return);
+        else
+            press(dialog, "Button Ok");
+    });
+    return QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec);
+}
+
 }  // namespace
 
 TEST(InputDialog, RefusesOkWhileTheInputIsInError) {
@@ -140,16 +154,7 @@ TEST(InputDialog, GivesTheFinishedInputWhicheverWayItIsAccepted) {
         for (const bool byReturn : {true, false}) {
             StructLineEdit rec = limited(0, 10, 0);
             rec.kind = geometric_length;
-            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
-                QVX_H_LineEdit* field = input_field(dialog);
-                field->selectAll();
-                QTest::keyClicks(field, c.typed);
-                if (byReturn)
-                    QTest::keyClick(field, Qt::Key_Return);
-                else
-                    press(dialog, "Button Ok");
-            });
-            EXPECT_TRUE(QVX_H_InputDialog::openInputDialog("Span", "Length of the span:", "", rec));
+            EXPECT_TRUE(accept_typed(rec, c.typed, byReturn));
             given.push_back(rec.text);
         }
         EXPECT_EQ(given[0], given[1]);
@@ -168,16 +173,7 @@ TEST(InputDialog, GivesAPlainNumberTypedWithAnOpenExponentAsThatNumber) {
         for (const bool byReturn : {true, false}) {
             SCOPED_TRACE(std::string(c.typed) + (byReturn ? " Return" : " OK"));
             StructLineEdit rec = limited(-1e6, 1e6, 0);
-            const qvx::testing::ModalAnswer enter([&](QWidget* dialog) {
-                QVX_H_LineEdit* field = input_field(dialog);
-                field->selectAll();
-                QTest::keyClicks(field, c.typed);
-                if (byReturn)
-                    QTest::keyClick(field, Qt::Key_Return);
-                else
-                    press(dialog, "Button Ok");
-            });
-            EXPECT_TRUE(QVX_H_InputDialog::openInputDialog("Load", "Factor:", "", rec));
+            EXPECT_TRUE(accept_typed(rec, c.typed, byReturn));
             bool number = false;
             EXPECT_DOUBLE_EQ(rec.text.toDouble(&number), c.value) << rec.text.toStdString();
             EXPECT_TRUE(number);
