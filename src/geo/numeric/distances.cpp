@@ -401,7 +401,12 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     const double allowed = measured > null_length ? limit * measured : limit;
     if (std::fabs(offsets.rise) * (beyond_doubles ? offsets.scale / far_scale : offsets.scale) < allowed) {
         const double normal_length = unit ? dot(*unit, normal) : 1;
-        const double mean_distance = (offsets.a + offsets.b) / 2 * offsets.scale * normal_length;
+        const double mean_offset = (offsets.a + offsets.b) / 2 * offsets.scale;
+        double mean_distance = mean_offset * normal_length;
+        // A normal longer than the largest double is measured by its half, and the distance doubled.
+        if (unit && std::isinf(normal_length)) {
+            mean_distance = 2 * (mean_offset * dot(*unit, normal / 2.0));
+        }
         if (!std::isfinite(mean_distance)) {
             return {line_result::degenerate, 0, std::nullopt};
         }

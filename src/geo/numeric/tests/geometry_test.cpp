@@ -626,6 +626,31 @@ TEST(LineAndPlane, TellCrossingFromParallelWhateverTheLengthOfTheNormal) {
     }
 }
 
+TEST(LineAndPlane, RunParallelAlongANormalLongerThanTheLargestDouble) {
+    // The mean distance of a parallel line is taken in units of the normal, which a double need not hold where
+    // the distance is small: such lines were answered degenerate. A distance that is beyond the largest double
+    // in those units still is.
+    struct Case {
+        Vec3 a, b, plane_point, normal;
+        int status;
+        double parameter;  // the height times |N|
+    };
+    const Case cases[] = {
+        {{1, 1e-300, 2e-300}, {5, 1e-300, 2e-300}, {}, {0, 1.5e308, 1.5e308}, line_result::parallel, 4.5e8},
+        {{0, 0, 1e-300}, {1, -1, 1e-300}, {}, {1.7e308, 1.7e308, 1.7e308}, line_result::parallel, 1.7e8},
+        {{0, 0, 1e-300}, {1, -1, 1e-300}, {0, 0, -1e-300}, {1.7e308, 1.7e308, 1.7e308}, line_result::parallel,
+         3.4e8},
+        {{1, 1, 0}, {2, 0, 0}, {}, {1.5e308, 1.5e308, 0}, line_result::degenerate, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const auto parallel = QDB_GEOX_LPLSCT1(c.a, c.b, c.plane_point, c.normal);
+        EXPECT_EQ(parallel.status, c.status);
+        EXPECT_NEAR(parallel.parameter, c.parameter, 1e-15 * c.parameter);
+        EXPECT_FALSE(parallel.point);
+    }
+}
+
 TEST(LineAndPlane, GiveThePlaneCoordinatesOfTheCrossing) {
     const auto crossing = QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 0}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0});
     EXPECT_EQ(crossing.status, line_result::crossing);
