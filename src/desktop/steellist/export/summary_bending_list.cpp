@@ -62,11 +62,11 @@ class SummaryGradeTable {
         for (const STAB_TYP* type : types)
             rows.push_back(rowCells(*type, straight, bent));
         const std::vector<Cells> totals = totalCells(straight, bent);
-        placeColumns(rows, totals);
+        const QString title = caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix;
+        placeColumns(rows, totals, title);
         const int start = page_.g_CurrentY;
         y_[0] = start + a_;
-        centredInside(caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix, x_[4],
-                      start - lineH);
+        centredInside(title, x_[4], start - lineH);
         y_[1] = start - 2 * lineH;
         drawCaptions(start - 3 * lineH);
         int y = start - 5 * lineH - lineH / 2;
@@ -126,8 +126,8 @@ class SummaryGradeTable {
     }
 
     /// Each column as wide as its shipped width or as its widest text, caption or number, needs, the columns after it
-    /// moved right.
-    void placeColumns(const std::vector<Cells>& rows, const std::vector<Cells>& totals) {
+    /// moved right; the last one also as `title` needs to stand inside the frame.
+    void placeColumns(const std::vector<Cells>& rows, const std::vector<Cells>& totals, const QString& title) {
         Widths widths = widths_;
         const auto captions = columnCaptions();
         for (std::size_t column = 0; column < widths.size(); ++column) {
@@ -148,6 +148,8 @@ class SummaryGradeTable {
             widths[lengths] =
                 std::max({widths[lengths], text - 2 * widths[inner], text + a_ - widths[outer] - widths[inner]});
         }
+        const int titleMissing = kolt::summary::titleWidthFor(int(title.size())) - bordersOf(widths).back();
+        widths.back() += std::max(0, titleMissing);
         x_ = bordersOf(widths);
         for (std::size_t at = 1; at < x_.size(); ++at)
             c_[at] = (x_[at - 1] + x_[at]) / 2;

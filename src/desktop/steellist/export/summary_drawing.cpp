@@ -48,6 +48,10 @@ int centredWidthFor(int shipped, int characters) {
     return characters > 0 ? std::max(shipped, characters * printedCharWidth(koltPage()) + textMargin()) : shipped;
 }
 
+int titleWidthFor(int characters) {
+    return characters * printedCharWidth(koltPage()) + 2 * textMargin();
+}
+
 bool drawingDxf() {
     return koltDxf().g_DxfMode == 1;
 }

@@ -438,4 +438,39 @@ TEST_F(SummaryTablesInTheBrowser, TheWeightTableHoldsItsTitleInsideItsFrame) {
             EXPECT_FALSE(line.crosses(word)) << "a line at " << line.x << " crosses " << word.text.toStdString();
 }
 
+// A summary bending list under a title of the user's own wider than its columns printed the title through both sides
+// of its frame, at the shipped widths and at narrow ones. The table widens until its title stands inside the frame.
+TEST_F(SummaryTablesInTheBrowser, TheSummaryBendingListHoldsItsTitleInsideItsFrame) {
+    useShippedProfile();
+    const QString layout = QStringLiteral("SummeBiegeListe/SummaryBendingList");
+    const QString title = QStringLiteral("\"Reinforcement of the west abutment, axes 1 to 14, with its wing walls\"");
+    const std::vector<QStringList> narrow{{layout, "Space_Anzahl/Space_Number", "10"},
+                                          {layout, "Space_Laenge/Space_Length", "10"},
+                                          {layout, "Space_Gewicht/Space_Weight", "10"},
+                                          {layout, "Space_MeterGewicht/Space_MetreWeight", "10"},
+                                          {layout, "Space_Durchmesser/Space_Diameter", "10"}};
+    for (const bool narrowColumns : {false, true}) {
+        SCOPED_TRACE(narrowColumns ? "columns of 10" : "shipped columns");
+        std::vector<QStringList> settings{{layout, "000", title}};
+        if (narrowColumns)
+            settings.insert(settings.end(), narrow.begin(), narrow.end());
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        const char bars[] = "N4S DIN\nP 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\n";
+        // The list's texts are read as it opens, so the title written the first time shows the second.
+        printedSummary(*plugin, bars, QStringLiteral("summary_title"), false, settings);
+        const std::vector<PrintedWord> words = printedSummary(*plugin, bars, QStringLiteral("summary_title"));
+        delete plugin;
+        const auto first = std::ranges::find(words, QStringLiteral("abutment,"), &PrintedWord::text);
+        ASSERT_NE(first, words.end()) << "the summary bending list is printed with its own title";
+        std::vector<PrintedWord> heading;
+        for (const PrintedWord& word : words)
+            if (word.page == first->page && std::abs(word.top - first->top) < 1)
+                heading.push_back(word);
+        EXPECT_GE(heading.size(), 15u) << "the title's words and the grade";
+        for (const PrintedColumnLine& line : printedColumnLines(folder.filePath("totals.pdf"), first->page))
+            for (const PrintedWord& word : heading)
+                EXPECT_FALSE(line.crosses(word)) << "a line at " << line.x << " crosses " << word.text.toStdString();
+    }
+}
+
 }  // namespace
