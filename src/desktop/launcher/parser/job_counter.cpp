@@ -72,7 +72,8 @@ struct AccessEntry {
 
 // The access list for the counter's lock beside the settings file `counted_in`, made from the settings file's own:
 // each user and group it names may read and write the lock where it may write the settings file, and nothing where
-// it may not, as lock_access() does for the mode. Empty where the settings file has no access list.
+// it may not, as lock_access() does for the mode. The lock's owner, who may be another than the settings file's,
+// may always read and write it. Empty where the settings file has no access list.
 QByteArray lock_access_list(const QString& counted_in) {
     QByteArray list(4096, '\0');
     const ssize_t size =
@@ -81,10 +82,11 @@ QByteArray lock_access_list(const QString& counted_in) {
         return {};
     list.truncate(int(size));
     constexpr std::uint16_t read = 4, write = 2;
+    constexpr std::uint16_t owner_tag = 0x01;
     for (int at = 4; at < list.size(); at += int(sizeof(AccessEntry))) {
         AccessEntry entry{};
         std::memcpy(&entry, list.constData() + at, sizeof entry);
-        entry.access = (entry.access & write) != 0 ? read | write : 0;
+        entry.access = entry.tag == owner_tag || (entry.access & write) != 0 ? read | write : 0;
         std::memcpy(list.data() + at, &entry, sizeof entry);
     }
     return list;

@@ -897,16 +897,17 @@ TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountWhoeverMadeTheLock) {
     EXPECT_TRUE(file_holds(folders.settings, "Counter=103\n"));
 }
 
-// Gives the file `path` an access list that lets its owner read and write it, the user "nobody" have `access`, and
-// the group and the others read it; false where the file system keeps no access lists.
-bool give_nobody_access(const QString& path, std::uint16_t access) {
+// Gives the file `path` an access list that lets its owner have `owner_access` (reading and writing unless given),
+// the user "nobody" have `access`, and the group and the others read it; false where the file system keeps no
+// access lists.
+bool give_nobody_access(const QString& path, std::uint16_t access, std::uint16_t owner_access = 6) {
     struct Entry {
         std::uint16_t tag, access;
         std::uint32_t id;
     };
     constexpr std::uint16_t read = 4, write = 2;
     constexpr std::uint32_t none = 0xffffffff;
-    const Entry entries[] = {{0x01, read | write, none},
+    const Entry entries[] = {{0x01, owner_access, none},
                              {0x02, access, RunOfNobody::nobody},
                              {0x04, read, none},
                              {0x10, read | write, none},
@@ -937,6 +938,24 @@ TEST(JobCounter, LetsEveryUserWhomTheAccessListOfTheSettingsLetsWriteThemCount) 
         EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
         EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
     }
+}
+
+// A user whom the access list lets write the settings counts there also where their owner may only read them: the
+// lock that user makes is theirs to open, whatever the settings file's owner may do.
+TEST(JobCounter, LetsAUserWhomTheAccessListLetsWriteCountWhereTheOwnerMayOnlyRead) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+    constexpr std::uint16_t read = 4, read_write = 6;
+    if (!give_nobody_access(folders.settings, read_write, read))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
+    EXPECT_TRUE(file_holds(folders.settings, "Counter=101\n"));
+    EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{102});
 }
 
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
