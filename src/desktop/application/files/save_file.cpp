@@ -166,7 +166,9 @@ bool qvx_qt_isLinkThatSavesElsewhere(const QString& path) {
         file.setFile(file.symLinkTarget());
     const std::filesystem::path system = systemsFile(QFile::encodeName(path).toStdString());
     const std::filesystem::path saved = systemsFile(QFile::encodeName(file.absoluteFilePath()).toStdString());
-    return !system.empty() && !saved.empty() && system != saved;
+    // Where the system finds no folder for it, a name's reading that does would write over a file the links never
+    // reach.
+    return !saved.empty() && system != saved;
 }
 
 bool qvx_qt_isNamedPipe(const QString& path) {

@@ -346,11 +346,13 @@ TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
 }
 
 // A link to a name that only a folder can have ("name/", "name/.") reaches no file: a print through it made the file
-// "name", which the link never reaches. The run ends as for any file that cannot be written, and makes nothing.
+// "name", which the link never reaches. Nor does one through a ".." after a missing folder ("missing/../other.pdf"),
+// where the print made "other.pdf" beside the link. The run ends as for any file that cannot be written, and makes
+// nothing.
 TEST_F(PrintRun, APdfFileThatIsALinkToANameOnlyAFolderCanHaveIsNotPrinted) {
     printer().setCopyCount(1);
     printer().setPagesPerPage(1);
-    for (const char* target : {"missing/", "missing/."}) {
+    for (const char* target : {"missing/", "missing/.", "missing/../other.pdf"}) {
         SCOPED_TRACE(target);
         QFile::remove(file_);
         ASSERT_TRUE(QFile::link(target, file_));

@@ -317,8 +317,10 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
          }},
     };
     // "linked/../kept": the system reaches "deeper/kept" through the linked folder, where a save file takes
-    // "kept", beside the link, and writes that file over.
-    for (const char* target : {"missing/", "missing/.", "missing//", "linked/../kept"}) {
+    // "kept", beside the link, and writes that file over. Through a missing folder or a file the system reaches no
+    // file at all, where the save file takes "kept" the same way.
+    for (const char* target :
+         {"missing/", "missing/.", "missing//", "linked/../kept", "missing/../kept", "kept/../kept"}) {
         for (const auto& [how, refused] : saves) {
             SCOPED_TRACE(std::string(target) + ", saved " + how);
             QTemporaryDir folder;

@@ -400,6 +400,8 @@ TEST(Settings, AFileBehindALinkTheSystemCannotFollowIsNotWrittenOver) {
              other.open(QIODevice::WriteOnly);
              return folder.filePath("linked/../kept.ini");
          }},
+        {"a \"..\" after a folder that is not there, which Qt takes for the folder it would be in",
+         [](const QDir& folder, const QString&) { return folder.filePath("missing/../kept.ini"); }},
         {"a link further on to a folder that is not there, named with a \"/\" after it",
          [](const QDir& folder, const QString&) {
              QFile::link("missing.ini/", folder.filePath("middle"));

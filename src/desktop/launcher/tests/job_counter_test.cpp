@@ -698,6 +698,8 @@ TEST(JobCounter, RefusesAtOnceToCountInALinkThatCannotBeFollowedToItsEnd) {
              other.open(QIODevice::WriteOnly);
              return folder.filePath(QStringLiteral("linked/../kept.ini"));
          }},
+        {"a \"..\" after a folder that is not there, which the settings take for the folder it would be in",
+         [](const QDir& folder, const QString&) { return folder.filePath(QStringLiteral("missing/../kept.ini")); }},
         {"a folder",
          [](const QDir& folder, const QString&) {
              folder.mkdir(QStringLiteral("folder"));

@@ -29,7 +29,8 @@ bool qvx_qt_isLinkToAFolderName(const QString& path);
 
 /// Whether the links from `path`, followed by their names as Qt's save files follow them (taking "folder/.." for
 /// the folder that holds "folder"), reach another file than the system reaches through them, where a ".." comes
-/// after a link to a folder: a file saved under `path` would be written over another file than the one read there.
+/// after a link to a folder, or reach a file where the system finds none, where a ".." comes after a folder that is
+/// missing or is a file: a file saved under `path` would be written over another file than the one read there.
 bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
 
 /// Whether `path`, its links followed, is a named pipe.
