@@ -34,7 +34,9 @@ bool finishRtf(BaseView& view, bool keep) {
         return true;
     }
     if (writer->finish()) return true;
-    warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" could not be written."), writer->fileName());
+    // A refusal has said why already.
+    if (!writer->keptFileRefused())
+        warn(view, QT_TRANSLATE_NOOP("RtfPrint", "The RTF file \"%1\" could not be written."), writer->fileName());
     return false;
 }
 

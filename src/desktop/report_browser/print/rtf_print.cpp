@@ -100,8 +100,9 @@ bool RtfPrint::commit() {
         file_->close();
         const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_);
         if (!failure) return true;
+        keptFileRefused_ = failure->isEmpty();
         // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-        return !failure->isEmpty() && !takesNewFiles(writtenFile(fileName_)) && writeInPlace();
+        return !keptFileRefused_ && !takesNewFiles(writtenFile(fileName_)) && writeInPlace();
     }
     auto* file = static_cast<QFileDevice*>(file_.get());
     const bool sent = file->flush();
@@ -110,10 +111,11 @@ bool RtfPrint::commit() {
 }
 
 bool RtfPrint::writeInPlace() {
+    keptFileRefused_ = refused_(writtenFile(fileName_));
+    if (keptFileRefused_) return false;
     QSaveFile file(fileName_);
     file.setDirectWriteFallback(true);
-    return !refused_(writtenFile(fileName_)) && file.open(QIODevice::WriteOnly) &&
-           file.write(document_) == document_.size() && qvx_qt_commitWhole(file);
+    return file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && qvx_qt_commitWhole(file);
 }
 
 void RtfPrint::discard() {

@@ -44,6 +44,8 @@ class RtfPrint : public QTextStream {
     /// Ends the document and puts it in place of the file of its name. False when any of it could not be
     /// written; that file is then as it was. The writer is closed afterwards.
     bool finish();
+    /// Whether a `finish` that failed left the file as it was because `refused` kept it, which has said why.
+    bool keptFileRefused() const { return keptFileRefused_; }
     /// Drops what was written; the file of the name stays as it was. The writer is closed afterwards.
     void discard();
     /// The footer group of the print object's footer lines, its font shrunk until the longest line fits the
@@ -78,6 +80,7 @@ class RtfPrint : public QTextStream {
     std::unique_ptr<QIODevice> file_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;
+    bool keptFileRefused_ = false;
     bool bold_ = false;
     bool italic_ = false;
     bool underline_ = false;
@@ -91,8 +94,8 @@ class BaseView;
 /// reported with its path; the writer then stays attached until `endRtf` and the answer is false.
 bool startRtf(BaseView& view, const QString& fileName, RtfPrint::Refusal refused = {});
 /// Ends the RTF document of the view's print run, when it has one: put in place of the file of its name when
-/// `keep`, dropped otherwise. A document that could not be written is reported with its path and the answer
-/// is false.
+/// `keep`, dropped otherwise. A document that could not be written is reported with its path, unless the refusal
+/// kept the file and said why, and the answer is false.
 bool finishRtf(BaseView& view, bool keep);
 /// Ends the view's RTF document, finishing it unless `finishRtf` did, and detaches the writer.
 void endRtf(BaseView& view);
