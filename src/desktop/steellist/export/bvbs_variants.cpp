@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "bending/arc_trace.h"
@@ -169,6 +170,32 @@ bool sendsAlike(const BIEGEFORM& shape, std::size_t slot, float given, float dra
     return sentSteps(shape, slot, given) == sentSteps(shape, slot, drawn);
 }
 
+/// The radius of the arc of "67", the half circle of "D3A" and the ring of "E3", which their records send as chords
+/// of the picture's arc and give no radius of their own.
+std::optional<float> chordArcRadius(const RecordSource& source) {
+    const BIEGEFORM& shape = *source.input.shape;
+    switch (shape.shapeNumber) {
+        case arcShape:
+            return shape.values[drawnSlot(shape, 1)];
+        case sBarWithCircleShape:
+            return source.value(2);
+        case roundStirrupShape:
+            return shape.values[0] / 2;
+        default:
+            return std::nullopt;
+    }
+}
+
+/// Whether the variant of `source` gives, beside one of its values, a radius of its own that its chords do not bend.
+bool givesOwnChordRadius(const RecordSource& source) {
+    const std::optional<float> radius = chordArcRadius(source);
+    if (!radius)
+        return false;
+    return std::any_of(source.row->radii.begin(), source.row->radii.end(), [&](float own) {
+        return std::fabs(own * 1000.0f) > noRadius && bvbsMillimetres(own) != bvbsMillimetres(*radius);
+    });
+}
+
 }  // namespace
 
 std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
@@ -183,6 +210,8 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
 bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
         return false;
+    if (givesOwnChordRadius(source))
+        return true;
     const BIEGEFORM& shape = *source.input.shape;
     const bool arcLeftOut = shape.shapeNumber == radiusBendShape && drawsArcLeftOut(*source.input.points);
     for (const DrawnValue& value : drawnValues) {

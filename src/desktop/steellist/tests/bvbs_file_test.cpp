@@ -384,6 +384,12 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM 13 - - 1.0 0.4006 0.6\nVAX 2\nVAXL 2 2.0 0.4006\nVAXL 3 2.0 0.4014\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.699 41.2\nVAX 3\nVAXL 2 2.0 0.699\nVAXL 3 2.0 0.6994\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E3 - - 0.494 0.1\nVAX 1\nVAXL 2 1.7 0.494\nVAXL 3 1.7 0.4944\n", offTheShapeLine},
+        // So is a radius of its own, given beside a value, where the arc is drawn as chords, which no record gives a
+        // radius: an arc "67" on 0.8 m went as the chords of the first's on 0.5, a "D3A" circle on 0.9 m as chords
+        // on 0.7 and a ring "E3" on 0.4 m as the ring of 0.5 m across.
+        {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1 r\nVAXL 2 1.5 1.5 0\nVAXL 3 1.5 1.5 0.8\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.7 30\nVAX 3 r\nVAXL 2 2.0 0.7 0.7\nVAXL 3 2.0 0.7 0.9\n", offTheShapeLine},
+        {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1 r\nVAXL 2 1.7 0.5 0\nVAXL 3 1.7 0.5 0.4\n", offTheShapeLine},
         // So is a slope: a sloped end of 58 degrees went as one of 45.
         {"P 8 2 12 2\nBGFM C1 - - 1.0 0.5 0.5\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 15 - - 0.70711 1.0 0.5\nVAX 3\nVAXL 2 2.2 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
