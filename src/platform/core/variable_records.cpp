@@ -187,8 +187,9 @@ DecodedVariables decode_variables(RecordView record) {
         const Word scope = reader.word();
         if (item == scope_name_item) {
             const std::string name = reader.text(scope_name_bytes);
-            // A scope named twice keeps one name in the store: written back, the record would lose the other.
-            if (!decoded.store.scope_name(scope).empty())
+            // A scope named twice keeps one name in the store, and a name holding a zero byte is handed out cut
+            // there: written back, the record would lose the other name or the rest of this one.
+            if (!decoded.store.scope_name(scope).empty() || name.find('\0') != std::string::npos)
                 decoded.whole = false;
             else if (!reader.failed())
                 decoded.store.set_scope_name(scope, name);

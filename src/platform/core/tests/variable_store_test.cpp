@@ -276,8 +276,14 @@ TEST_F(TextInputVariables, NeverWriteOverARecordTheyCannotReadWhole) {
         const Record text = packed_text(name, scope_name_bytes);
         scope_named_twice.insert(scope_named_twice.end(), text.begin(), text.end());
     }
+    // A scope name holding a zero byte, which the C face would hand out cut at it.
+    Record scope_name_with_zero = whole;
+    scope_name_with_zero.insert(scope_name_with_zero.end(), {2, 1});
+    const Record cut_name = packed_text(std::string_view("Lo\0ds", 5), scope_name_bytes);
+    scope_name_with_zero.insert(scope_name_with_zero.end(), cut_name.begin(), cut_name.end());
     const std::pair<const char*, std::vector<Record>> keys[] = {
         {"another layout", {{2, 1, 1, 0, 16, 1}}},
+        {"a scope name holding a zero byte", {scope_name_with_zero}},
         {"a nameless variable", {nameless}},
         {"a name twice", {twice}},
         {"a name twice, once with a leading hash", {twice_with_hash}},
