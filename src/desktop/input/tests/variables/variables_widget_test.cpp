@@ -404,7 +404,8 @@ TEST_F(VariablesPanel, OfASectionStayTheFilesWhenALockRefusesTheirSave) {
         const int context[] = {section, 0};
         const int one_element = 1;
         int count = 1;
-        // The formulas of a section read its scope from the work database's variables.
+        // The C face's evaluator reads the process's own variables, which hold the section's scope only while the
+        // work database's are attached; formula fields read those attached.
         if (attached == -1) {
             EXPECT_EQ(qvx_q_expression_evaluate("#L1", &value, &count, context, &one_element, 3), 0);
         }
