@@ -2,6 +2,7 @@
 
 #include <qvx/os/replace_file.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 
 #include <QFile>
@@ -43,7 +44,8 @@ bool copy_contents(const QString& source, const fs::path& target,
         }
         qvx::os::FileReplacement replacement(
             target, {.mode = static_cast<mode_t>(status.st_mode & 07777), .keep_target_mode = false});
-        if (refused && refused(QFile::decodeName(replacement.target().c_str()))) {
+        const QString reached = QFile::decodeName(replacement.target().c_str());
+        if ((refused && refused(reached)) || qvx_qt_whyNotRenamedOver(reached)) {
             return false;
         }
         while (!input.atEnd()) {

@@ -176,6 +176,12 @@ bool qvx_qt_isNamedPipe(const QString& path) {
     return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);
 }
 
+std::optional<QString> qvx_qt_whyNotRenamedOver(const QString& file) {
+    if (::faccessat(AT_FDCWD, QFile::encodeName(file).constData(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+        return QObject::tr("Existing file %1 is not writable").arg(file);
+    return std::nullopt;
+}
+
 bool qvx_qt_openReadPipe(QFile& file, const QString& path) {
     qvx::os::ignore_broken_pipe();
     return qvx::qt::platform::open_pipe_for_writing(file, path);
@@ -226,9 +232,8 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         const QString reached = QFile::decodeName(file.target().c_str());
         if (refused(reached))
             return QString();
-        // A new file renamed over one that its user made read-only would go round that protection.
-        if (::faccessat(AT_FDCWD, file.target().c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-            return QObject::tr("Existing file %1 is not writable").arg(reached);
+        if (const std::optional<QString> refusal = qvx_qt_whyNotRenamedOver(reached))
+            return refusal;
         file.stream().write(bytes.constData(), bytes.size());
         file.commit();
         return std::nullopt;

@@ -3,14 +3,18 @@
 #include <qvx/qt/file_names.h>
 #include <pipe_swap.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <thread>
 #include <vector>
@@ -277,6 +281,47 @@ TEST_F(FileOperations, CopiesAnEmptyFile) {
     for (const char* name : {"fresh.txt", "target.txt"}) {
         ASSERT_TRUE(fs::exists(folder_ / name)) << name;
         EXPECT_EQ(read(name), "") << name;
+    }
+}
+
+// A copy over a file its user made read-only leaves it as it was, also where the name is a link to it, with a
+// refusal or without: renaming the copy over it would go round that protection wherever the folder may be written.
+TEST(CopyFile, LeavesAFileThatTheCopierMayNotWriteAsItWas) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534;
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-read-only-copy-XXXXXX"));
+    const auto at = [&](const char* name) { return folder.filePath(QString::fromLatin1(name)); };
+    std::ofstream(QFile::encodeName(at("source.txt")).toStdString()) << "copied";
+    std::ofstream(QFile::encodeName(at("protected.txt")).toStdString()) << "earlier";
+    ASSERT_TRUE(QFile::link(at("protected.txt"), at("link.txt")));
+    for (const char* name : {"protected.txt", "source.txt", "link.txt"})
+        ASSERT_EQ(::lchown(QFile::encodeName(at(name)).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder.path()).constData(), nobody, nobody), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(at("protected.txt")).constData(), 0444), 0);
+    const std::function<bool(const QString&)> refusals[] = {{}, [](const QString&) { return false; }};
+    for (const char* name : {"protected.txt", "link.txt"}) {
+        for (const auto& refused : refusals) {
+            SCOPED_TRACE(std::string(name) + (refused ? " with a refusal" : ""));
+            const pid_t copier = ::fork();
+            ASSERT_GE(copier, 0);
+            if (copier == 0) {
+                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                    ::_exit(2);
+                ::_exit(qvx_qt_copyFile(at("source.txt"), at(name), true, refused) ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(copier, &status, 0), copier);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the copy is refused";
+            QFile kept(at("protected.txt"));
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "earlier");
+            EXPECT_EQ(QFileInfo(at("protected.txt")).permissions() & QFileDevice::WriteOwner, 0);
+            EXPECT_TRUE(QFileInfo(at("link.txt")).isSymLink());
+            EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3)
+                << "nothing is left beside it";
+        }
     }
 }
 

@@ -127,9 +127,9 @@ int qvx_qt_existFiles(const qvx_qt_wchar* path);
 int qvx_qt_deleteFiles(const QString& list);
 
 /// Copies `source` to `target`. An existing target is replaced only with `overwrite`, and only once the
-/// copy is complete. A file is never copied onto itself. Given `refused`, the file that the target's links lead
-/// to is asked about once they are followed, and they are not followed again: where it answers true, nothing is
-/// copied (false).
+/// copy is complete. A file is never copied onto itself, nor over one that this user may not write. Given
+/// `refused`, the file that the target's links lead to is asked about once they are followed, and they are not
+/// followed again: where it answers true, nothing is copied (false).
 bool qvx_qt_copyFile(const QString& source, const QString& target, bool overwrite,
                      const std::function<bool(const QString& reached)>& refused = {});
 /// Renames `source` to `target`, replacing an existing target only with `overwrite`.

@@ -36,6 +36,11 @@ bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
+/// Why no new file may be renamed over `file`, a name whose links are followed already: a file this user may not
+/// write, whose protection that would go round wherever the folder may be written. Nothing where one may, also
+/// where there is no file of that name yet.
+std::optional<QString> qvx_qt_whyNotRenamedOver(const QString& file);
+
 /// Opens the named pipe `path` for writing through `file`, where a program reads it, without waiting for one:
 /// a pipe that no program reads would hold this program. A reader that leaves fails the writes that follow
 /// with "Broken pipe" rather than ending the program. False where no program reads it or it is no named pipe.
