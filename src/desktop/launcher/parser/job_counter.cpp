@@ -125,6 +125,11 @@ void share_lock_file(const QString& name, const QString& counted_in) {
     ::close(descriptor);
 }
 
+// The counter's lock file for `counted_in`, the file that the settings write.
+QString lock_file_of(const QString& counted_in) {
+    return counted_in + QStringLiteral(".counter.lock");
+}
+
 // The lock that keeps programs sharing the settings file `settings` from counting at the same moment, beside the
 // file they write, where its links lead: programs whose settings files are links to one file count in it alike.
 // Nothing where there is no settings file to share. A run that counted without it could write its number back
@@ -144,7 +149,7 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());
     if (!folder.isDir() || !folder.isWritable())
         throw qvx_t_parser::JobCounterNotStored(settings);
-    const QString name = counted_in + QStringLiteral(".counter.lock");
+    const QString name = lock_file_of(counted_in);
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))
         throw qvx_t_parser::JobCounterLocked(name);
@@ -245,6 +250,12 @@ int next_job_number() {
     // A counter left unstored would be given again by the next run of any program sharing the settings.
     if (!store(*settings))
         throw JobCounterNotStored(settings->fileName());
+    // A run that made the settings file made the lock before it, for this user alone: the lock takes the access of
+    // the file as it is now, so that the others who may write it may count there too.
+    if (lock) {
+        const QString counted_in = written_file(settings->fileName());
+        share_lock_file(lock_file_of(counted_in), counted_in);
+    }
     return counter;
 }
 

@@ -899,6 +899,27 @@ TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountWhoeverMadeTheLock) {
     EXPECT_TRUE(file_holds(folders.settings, "Counter=103\n"));
 }
 
+// The first of the users of a settings folder's group to count there makes the settings file, after the lock: the
+// others of the group, who may write the file it made, count there from the next run on, not only once it counted
+// again.
+TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountAfterTheFirstOfThemMadeTheSettingsFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    constexpr gid_t shared = 4247;
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings_folder()).constData(), 0, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 02775), 0);
+    const RunUser first{RunOfNobody::nobody, RunOfNobody::nobody, {shared}};
+    const RunUser second{4248, 4248, {shared}};
+    // Files the runs make may be written by their group.
+    const mode_t earlier = ::umask(002);
+    EXPECT_EQ(folders.run_of_nobody(first), QByteArray("1"));
+    EXPECT_EQ(folders.run_of_nobody(second), QByteArray("2"));
+    ::umask(earlier);
+    EXPECT_TRUE(file_holds(folders.settings, "Counter=2\n"));
+}
+
 // Gives the file `path` an access list that lets its owner have `owner_access` (reading and writing unless given),
 // the user "nobody" have `access`, and the group and the others read it; false where the file system keeps no
 // access lists.
