@@ -501,8 +501,7 @@ int bvbsMillimetres(float metres) {
 }
 
 int typedMillimetres(float metres) {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
-    return fieldMillimetres(std::round(as_written(written_decimal(metres) * 1000.0)));
+    return fieldMillimetres(wholeUnitsAsWritten(metres, 1000.0));
 }
 
 int computedMillimetres(double metres) {

@@ -4,8 +4,6 @@
 
 #include "mesh/mesh_cutting.h"
 
-#include <quorvex/bvbs_format/as_written.h>
-
 #include <algorithm>
 #include <optional>
 
@@ -14,19 +12,8 @@
 
 namespace kolt {
 
-namespace {
-
-/// `metres` in whole units of which a metre holds `perMetre`, rounded as the list's decimal was written: halves up,
-/// though 1.0005 m lies a hair below 1000.5 mm in binary, and 0.3334999 m, a hair below the half, down.
-int wholeUnitsAsWritten(float metres, double perMetre) {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
-    return roundToInt(as_written(written_decimal(metres) * perMetre));
-}
-
-}  // namespace
-
 int millimetres(float metres) {
-    return wholeUnitsAsWritten(metres, 1000.0);
+    return roundToInt(wholeUnitsAsWritten(metres, 1000.0));
 }
 
 using mesh::Division;
@@ -44,7 +31,7 @@ constexpr int pairingGap = 5;
 constexpr int noPatterns = 999999, noMeshes = 99999;
 
 int centimetres(float metres) {
-    return wholeUnitsAsWritten(metres, 100.0);
+    return roundToInt(wholeUnitsAsWritten(metres, 100.0));
 }
 
 /// Positions of equal length and width merged into the first of them: the marks joined by "/", the counts

@@ -26,10 +26,8 @@ QString CKoltDoc::FormatDiameter(int mode, const STAB_TYP& type) const {
 
 // Millimetres and decimals of metres round half up as the list's decimal was written, as in its BVBS records.
 QString CKoltDoc::FormatLength(int width, double metres) const {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
     if (m_Options.m_Millimeter)
-        return kolt::printedText(std::round(as_written(written_decimal(metres) * 1000)),
-                                 "%" + std::to_string(width) + "i");
+        return kolt::printedText(kolt::wholeUnitsAsWritten(metres, 1000), "%" + std::to_string(width) + "i");
     const int decimals = m_Options.m_NachkommaStelle;
     const std::string format = "%" + std::to_string(width) + "." + std::to_string(decimals) + "f";
     return kolt::printedText(kolt::roundedAsWritten(metres, decimals), format);

@@ -167,10 +167,14 @@ QString distinctDecimal(float value) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
-double roundedAsWritten(double value, int decimals) {
+double wholeUnitsAsWritten(double value, double unitsPerValue) {
     using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
+    return std::round(as_written(written_decimal(value) * unitsPerValue));
+}
+
+double roundedAsWritten(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    const double rounded = std::round(as_written(written_decimal(value) * scale)) / scale;
+    const double rounded = wholeUnitsAsWritten(value, scale) / scale;
     // A value that rounds to nothing prints without a sign: a coordinate a hair below zero is 0.00.
     return rounded == 0 ? 0.0 : rounded;
 }

@@ -23,6 +23,10 @@ double printed(double value, std::string_view format);
 /// them.
 QString distinctDecimal(float value);
 
+/// `value` times `unitsPerValue` rounded to a whole number, halves away from zero as the decimal `value` was written:
+/// 1.0005 m in millimetres is 1001, though it lies a hair below its half in binary, and 0.5084999 m is 508.
+double wholeUnitsAsWritten(double value, double unitsPerValue);
+
 /// `value` rounded to `decimals` decimals, halves away from zero as the decimal it was converted from was written:
 /// 8.15 gives 8.2, though it lies a hair below its half in single precision, and 1.0005 m is 1.001, not 1.000. A
 /// value that rounds to zero is +0.
