@@ -336,12 +336,13 @@ double qvx_h_getDimValFromString(const QString& text, int dimension) {
     const auto finite_or_zero = [](double value) { return std::isfinite(value) ? value : 0.0; };
     bool number = false;
     const double value = text.toDouble(&number);
+    const QString shown = number || dimension <= 0 ? text : text.split(' ').front();
+    const double factor = dimension <= 0 ? 1.0 : qvx_get_unitd(dimension, 1);
+    // A number beyond the doubles in the unit shown, as such a value is written, or the largest doubles written in
+    // few digits ("1.798e+308"), which round them beyond.
+    if (const auto wide = qvx::h::wideNumberValue(shown, factor, qvx::h::writtenRounding(shown)))
+        return *wide;
     if (dimension <= 0)
         return number ? finite_or_zero(value) : 0;
-    const QString shown = number ? text : text.split(' ').front();
-    const double factor = qvx_get_unitd(dimension, 1);
-    // A number beyond the doubles in the unit shown, as such a value is written.
-    if (const auto wide = qvx::h::wideNumberValue(shown, factor))
-        return *wide;
     return finite_or_zero(finite_or_zero(shown.toDouble()) * factor);
 }

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 
+#include <QRegularExpression>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -148,7 +149,15 @@ QString wideNumberText(long double shown) {
     return QString::fromStdString(text.str());
 }
 
-std::optional<double> wideNumberValue(const QString& text, long double toStored) {
+long double writtenRounding(const QString& text) {
+    QString mantissa = text.trimmed().section(QRegularExpression(QStringLiteral("[eE]")), 0, 0);
+    mantissa.remove(QRegularExpression(QStringLiteral("[^0-9]")));
+    const auto first = mantissa.indexOf(QRegularExpression(QStringLiteral("[1-9]")));
+    const auto digits = first < 0 ? 1 : mantissa.size() - first;
+    return 5 * std::pow(10.0L, -static_cast<long double>(digits));
+}
+
+std::optional<double> wideNumberValue(const QString& text, long double toStored, long double rounding) {
     std::istringstream in(text.trimmed().toStdString());
     in.imbue(std::locale::classic());
     long double shown = 0;
@@ -156,11 +165,9 @@ std::optional<double> wideNumberValue(const QString& text, long double toStored)
         return std::nullopt;
     if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
         return std::nullopt;
-    // 15 significant digits round the largest doubles up beyond them.
-    constexpr long double written_rounding = 5e-15L;
     constexpr long double largest = std::numeric_limits<double>::max();
     long double value = shown * toStored;
-    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + written_rounding))
+    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + rounding))
         value = std::copysign(largest, value);
     if (!std::isfinite(static_cast<double>(value)))
         return std::nullopt;

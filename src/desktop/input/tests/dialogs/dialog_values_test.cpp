@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QSlider>
 #include <QTest>
+#include <cmath>
+#include <limits>
 
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
@@ -200,6 +202,32 @@ TEST(DialogValues, ReadBackValuesWrittenBeyondTheDoublesInTheirUnit) {
         EXPECT_TRUE(QString(text).startsWith(qvx_h_getDimStringFromVal(value, millimetres, -1)));
         EXPECT_NEAR(qvx_h_getDimValFromString(text, millimetres), value, std::abs(value) * 1e-14);
     }
+}
+
+// A value at the top of the doubles written in exponent form with few digits rounds beyond them ("1.798e+308" for the
+// largest double); such a text reads back as the largest double, as a text of 15 digits beyond them does. It read as 0.
+TEST(DialogValues, ReadBackTheLargestDoublesWrittenInFewDigits) {
+    constexpr int exponent_form = -10;
+    constexpr int plain = -3;
+    constexpr int exponent_precision = 100;
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        double value;
+        int dimension;
+        int precision;
+        const char* written;
+    } cases[] = {{largest, exponent_form, -1, "1.798e+308"},
+                 {-largest, exponent_form, -1, "-1.798e+308"},
+                 {1.79769e308, plain, exponent_precision + 2, "1.80e+308"},
+                 {-1.7e308, exponent_form, 0, "-2e+308"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        const QString text = qvx_h_getDimStringFromVal(c.value, c.dimension, c.precision);
+        EXPECT_EQ(text, c.written);
+        EXPECT_EQ(qvx_h_getDimValFromString(text, c.dimension), std::copysign(largest, c.value));
+    }
+    // Beyond the doubles by more than its digits round, a text stands for no double.
+    EXPECT_EQ(qvx_h_getDimValFromString("1.9e+308", exponent_form), 0);
 }
 
 // "nan", "inf" and numbers beyond the range of a double are no numbers: they read as 0, never as NaN or inf.

@@ -40,10 +40,15 @@ QString textKind(bool flag, int kind, double value, double factor, const QString
 /// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
 QString wideNumberText(long double shown);
 
+/// How far, relative to it, the rounding that wrote a number's text may have moved it: half a unit in its last
+/// significant digit at most ("1.798e+308": 5e-4; 15 digits: 5e-15).
+long double writtenRounding(const QString& text);
+
 /// The stored value of a number beyond the doubles in the unit shown, as `wideNumberText` writes it, times
-/// `toStored`, the factor from the unit shown to the stored one; 15 digits that round the largest doubles beyond them
-/// read as them. Empty for any other text: no number, one a double holds, one beyond the doubles stored as well.
-std::optional<double> wideNumberValue(const QString& text, long double toStored);
+/// `toStored`, the factor from the unit shown to the stored one. A value beyond the largest doubles by no more than
+/// `rounding` (relative; by default that of 15 digits) is read as them, whose written digits round them beyond. Empty
+/// for any other text: no number, one a double holds, one beyond the doubles stored as well.
+std::optional<double> wideNumberValue(const QString& text, long double toStored, long double rounding = 5e-15L);
 
 /// The translated special texts.
 QString defaultWord();
