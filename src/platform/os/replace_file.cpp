@@ -49,21 +49,37 @@ class NoRegularFileCategory : public std::error_category {
 
 // Only a regular file is ever replaced: a rename over a named pipe, socket or device would put a file in
 // its place for good (as root, /dev/null through a link), and one over a folder fails anyway.
-void refuse_what_is_no_regular_file(const std::filesystem::path& target) {
+void refuse_what_is_no_regular_file(int folder, const std::filesystem::path& target) {
     struct stat status {};
-    if (stat(target.c_str(), &status) != 0 || S_ISREG(status.st_mode))
+    if (fstatat(folder, target.filename().c_str(), &status, 0) != 0 || S_ISREG(status.st_mode))
         return;
     if (S_ISDIR(status.st_mode))
         detail::throw_system_error(EISDIR, "Could not replace", target);
     throw std::system_error(no_regular_file_error(), "Could not replace " + target.string());
 }
 
-void sync_folder(const std::filesystem::path& folder) {
-    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (descriptor < 0)
-        return;
-    fsync(descriptor);
-    close(descriptor);
+/// The folder of `name`, opened so that the new file is made and renamed in it whatever another program puts
+/// under its name meanwhile; one that may not be read is only found.
+int open_folder(const std::filesystem::path& name) {
+    const std::filesystem::path folder = name.parent_path().empty() ? "." : name.parent_path();
+    const int descriptor = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0 || errno != EACCES)
+        return descriptor;
+    return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+}
+
+/// The name of the file `name` in the folder open as `folder`, that folder's links resolved: the file that a
+/// rename in that folder replaces. Throws where the folder's name no longer leads to it.
+std::filesystem::path name_in(int folder, const std::filesystem::path& name) {
+    std::error_code failed;
+    const std::filesystem::path spelled = name.parent_path().empty() ? "." : name.parent_path();
+    const std::filesystem::path resolved = std::filesystem::canonical(spelled, failed);
+    struct stat opened {};
+    struct stat found {};
+    if (failed || fstat(folder, &opened) != 0 || stat(resolved.c_str(), &found) != 0 ||
+        opened.st_dev != found.st_dev || opened.st_ino != found.st_ino)
+        detail::throw_system_error(EAGAIN, "Could not create a file beside", name);
+    return resolved / name.filename();
 }
 
 }  // namespace
@@ -124,20 +140,31 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
     : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
     if (target_.filename().empty())
         throw std::invalid_argument("Not a file name: " + target.string());
-    refuse_what_is_no_regular_file(target_);
-    for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
-        temporary_ = temporary_name(target_);
-        descriptor_ = open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
-        if (descriptor_ < 0 && errno != EEXIST)
-            detail::throw_system_error(errno, "Could not create a file beside", target_);
+    folder_ = open_folder(target_);
+    if (folder_ < 0)
+        detail::throw_system_error(errno, "Could not create a file beside", target_);
+    try {
+        target_ = name_in(folder_, target_);
+        refuse_what_is_no_regular_file(folder_, target_);
+        for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
+            temporary_ = temporary_name(target_);
+            descriptor_ =
+                openat(folder_, temporary_.filename().c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, options.mode);
+            if (descriptor_ < 0 && errno != EEXIST)
+                detail::throw_system_error(errno, "Could not create a file beside", target_);
+        }
+        if (descriptor_ < 0)
+            detail::throw_system_error(EEXIST, "Could not create a file beside", target_);
+    } catch (...) {
+        close(folder_);
+        throw;
     }
-    if (descriptor_ < 0)
-        detail::throw_system_error(EEXIST, "Could not create a file beside", target_);
 }
 
 FileReplacement::~FileReplacement() {
     if (!finished_)
         discard();
+    close(folder_);
 }
 
 void FileReplacement::commit() {
@@ -155,8 +182,8 @@ void FileReplacement::commit() {
         if (close(descriptor) != 0)
             detail::throw_system_error(errno, "Could not write", temporary_);
         // Checked again here: a pipe or socket may have been put under the name while the file was written.
-        refuse_what_is_no_regular_file(target_);
-        if (rename(temporary_.c_str(), target_.c_str()) != 0) {
+        refuse_what_is_no_regular_file(folder_, target_);
+        if (renameat(folder_, temporary_.filename().c_str(), folder_, target_.filename().c_str()) != 0) {
             detail::throw_system_error(errno, "Could not replace", target_);
         }
     } catch (...) {
@@ -164,12 +191,12 @@ void FileReplacement::commit() {
         throw;
     }
     finished_ = true;
-    sync_folder(target_.parent_path());
+    fsync(folder_);
 }
 
 void FileReplacement::copy_target_mode() {
     struct stat status {};
-    if (stat(target_.c_str(), &status) != 0) {
+    if (fstatat(folder_, target_.filename().c_str(), &status, 0) != 0) {
         if (errno == ENOENT)
             return;
         detail::throw_system_error(errno, "Could not examine", target_);
@@ -182,7 +209,7 @@ void FileReplacement::copy_target_mode() {
 void FileReplacement::discard() noexcept {
     if (descriptor_ >= 0)
         close(std::exchange(descriptor_, -1));
-    unlink(temporary_.c_str());
+    unlinkat(folder_, temporary_.filename().c_str(), 0);
     finished_ = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -656,6 +657,22 @@ TEST_F(Document, SaveAsWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
     };
     EXPECT_EQ(pgrview_test::timesWrittenOver(file("main.dat"), 3000, saveAs), 0) << "of 3000 saves";
     EXPECT_GT(saved, 0) << "the saves that find no link are made";
+}
+
+// Another program that has a folder of the name be a link to the document's folder now and then: the copy asked
+// about the file it reached through one and was put in place through the other.
+TEST_F(Document, SaveAsWritesOverNoInputReachedThroughAFolderSwappedByAnotherProgram) {
+    ASSERT_TRUE(writeSampleReport(file("main.rpq").toStdString()));
+    const pgrview_test::FolderSwapper swapper(QFileInfo(file("main.rpq")).absolutePath(), file("swapped"));
+    const auto saveAs = [&] {
+        AnsweredDoc document;
+        ASSERT_TRUE(document.openDocument(file("main.rpq")));
+        document.target = file("swapped/main.dat");
+        testing::internal::CaptureStdout();
+        document.slotFileSaveAs();
+        testing::internal::GetCapturedStdout();
+    };
+    EXPECT_EQ(pgrview_test::timesWrittenOver(file("main.dat"), 3000, saveAs), 0) << "of 3000 saves";
 }
 
 // A report saved under a name with ".pgr" keeps no settings in itself when the window closes.

@@ -2,6 +2,7 @@
 // Another program racing a writer: a link to a kept file put under the name it writes and taken away again, and
 // how often the kept file was written over. Test use only.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -32,6 +33,37 @@ class LinkSwapper {
     }
     LinkSwapper(const LinkSwapper&) = delete;
     LinkSwapper& operator=(const LinkSwapper&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread swapper_;
+};
+
+/// Another program that has `name` be a folder of its own and then a link to `folder`, in turn every 100
+/// microseconds, for as long as it lives.
+class FolderSwapper {
+  public:
+    FolderSwapper(const QString& folder, const QString& name)
+        : swapper_([this, folder = QFile::encodeName(folder), name = QFile::encodeName(name)] {
+              constexpr useconds_t pause = 100;
+              const QByteArray own = name + ".folder";
+              const QByteArray link = name + ".link";
+              ::mkdir(own.constData(), 0755);
+              ::symlink(folder.constData(), link.constData());
+              while (!stop_) {
+                  for (const QByteArray& turn : {own, link}) {
+                      ::rename(turn.constData(), name.constData());
+                      ::usleep(pause);
+                      ::rename(name.constData(), turn.constData());
+                  }
+              }
+          }) {}
+    ~FolderSwapper() {
+        stop_ = true;
+        swapper_.join();
+    }
+    FolderSwapper(const FolderSwapper&) = delete;
+    FolderSwapper& operator=(const FolderSwapper&) = delete;
 
   private:
     std::atomic<bool> stop_{false};

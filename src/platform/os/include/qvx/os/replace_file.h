@@ -49,7 +49,8 @@ class FileReplacement {
     /// Call at most once.
     void commit();
 
-    /// The file that commit() replaces (symbolic links resolved).
+    /// The file that commit() replaces (symbolic links resolved, also those of its folder, which stays the one
+    /// found here whatever another program puts under its name later).
     const std::filesystem::path& target() const { return target_; }
 
     /// The new file's descriptor, to give it the target's owner or attributes before commit().
@@ -82,6 +83,8 @@ class FileReplacement {
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
+    /// The target's folder, where the new file is made and renamed.
+    int folder_ = -1;
     int descriptor_ = -1;
     Buffer buffer_{descriptor_};
     std::ostream stream_{&buffer_};
