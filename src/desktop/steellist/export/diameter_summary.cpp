@@ -96,6 +96,23 @@ DiameterSummaryLayout diameterLayout(const KoltDiameterSummary& settings, int pl
     return layout;
 }
 
+/// The title of `grade`'s table.
+QString tableTitle(const KoltDiameterSummary& settings, const MATERIAL_TYP& grade) {
+    return settings.header + QLatin1Char(' ') + grade.name;
+}
+
+/// `layout` with room inside its frame for the title of each grade it prints: the last column widens where a title
+/// needs it.
+void holdTitles(DiameterSummaryLayout& layout, const KoltDiameterSummary& settings,
+                const std::vector<MATERIAL_TYP>& grades) {
+    for (const MATERIAL_TYP& grade : grades) {
+        const int missing =
+            kolt::summary::titleWidthFor(tableTitle(settings, grade), koltPage().g_LineHeight) - layout.width();
+        if (grade.kind == 1 && missing > 0 && layout.borders.size() > 1)
+            layout.borders.back() += missing;
+    }
+}
+
 /// The lowest height of a row before the table goes on in a new part.
 int lowestRowHeight(int tableWidth) {
     const PageGeometry& page = koltPage();
@@ -134,7 +151,10 @@ void CKoltDoc::DrawProjectTotalHead(bool closeOnly, DiameterSummaryLayout& layou
     DrawHorizontalLine(page.g_CurrentY);
     page.g_CurrentY -= page.g_LineHeight;
     SetTextSize(1);
-    const int titleAt = b.size() > 1 ? b[b.size() - 2] / 2 : 0;
+    // The title stands centred over the columns before the last, moved in as far as it must to stay inside the frame.
+    const int half = kolt::summary::titleWidthFor(layout.title, page.g_LineHeight) / 2 - s;
+    const int centre = b.size() > 1 ? b[b.size() - 2] / 2 : 0;
+    const int titleAt = std::max(s + half, std::min(centre, layout.width() - s - half));
     kolt::summary::placeText(*this, layout.title, titleAt, page.g_CurrentY, Align::centre);
     page.g_CurrentY -= s;
     layout.underTitle = page.g_CurrentY;
@@ -163,6 +183,7 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
     DiameterSummaryLayout layout =
         diameterLayout(settings, widestPlanText(rows, m_ProjectSteelGrades, settings),
                        widestDiameterTexts(rows, m_ProjectSteelGrades, m_BarTypes, settings, format));
+    holdTitles(layout, settings, m_ProjectSteelGrades);
     const std::vector<int>& b = layout.borders;
     const int a = layout.step;
     page.g_TableWidth = layout.width();
@@ -187,7 +208,7 @@ void CKoltDoc::OutputProjectTotalByDiameter() {
             continue;
         SetTextSize(1);
         dxf.g_DxfLayer = DxfLayer::text;
-        layout.title = settings.header + QLatin1Char(' ') + grade.name;
+        layout.title = tableTitle(settings, grade);
         std::fill(layout.columnSums.begin(), layout.columnSums.end(), 0.0);
         if (kolt::summary::drawingDxf())
             DxfBeginBlock(1);

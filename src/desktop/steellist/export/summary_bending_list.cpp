@@ -148,7 +148,7 @@ class SummaryGradeTable {
             widths[lengths] =
                 std::max({widths[lengths], text - 2 * widths[inner], text + a_ - widths[outer] - widths[inner]});
         }
-        const int titleMissing = kolt::summary::titleWidthFor(int(title.size())) - bordersOf(widths).back();
+        const int titleMissing = kolt::summary::titleWidthFor(title, page_.g_CharHeight) - bordersOf(widths).back();
         widths.back() += std::max(0, titleMissing);
         x_ = bordersOf(widths);
         for (std::size_t at = 1; at < x_.size(); ++at)

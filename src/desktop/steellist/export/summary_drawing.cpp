@@ -48,8 +48,8 @@ int centredWidthFor(int shipped, int characters) {
     return characters > 0 ? std::max(shipped, characters * printedCharWidth(koltPage()) + textMargin()) : shipped;
 }
 
-int titleWidthFor(int characters) {
-    return characters * printedCharWidth(koltPage()) + 2 * textMargin();
+int titleWidthFor(const QString& title, int height) {
+    return int(title.size()) * charWidthAt(height) + 2 * textMargin();
 }
 
 bool drawingDxf() {

@@ -28,8 +28,9 @@ int columnWidthFor(int shipped, int characters, int margin);
 /// `shipped`, or, where a caption of `characters` characters centred in the column would come nearer to either of its
 /// lines than half the text margin, the width that holds it so.
 int centredWidthFor(int shipped, int characters);
-/// The width a table's frame needs for a title of `characters` characters centred in it a text margin from either side.
-int titleWidthFor(int characters);
+/// The width a table's frame needs for `title`, printed at text height `height`, centred in it a text margin from
+/// either side.
+int titleWidthFor(const QString& title, int height);
 /// Whether a DXF export is drawing.
 bool drawingDxf();
 

@@ -131,7 +131,7 @@ WeightColumns holdingTotalCaptions(WeightColumns table, const std::vector<TotalL
 /// `table` with room inside its frame for `title`, centred over it a text margin from either side: the last column
 /// widens where the title needs it.
 WeightColumns holdingTitle(WeightColumns table, const QString& title) {
-    const int missing = kolt::summary::titleWidthFor(int(title.size())) - table.width();
+    const int missing = kolt::summary::titleWidthFor(title, koltPage().g_CharHeight) - table.width();
     if (missing > 0 && !table.columns.empty())
         table.columns.back().m_Breite += missing;
     return table;

@@ -10,10 +10,14 @@ PageGeometry& koltPage() {
 }
 
 int printedCharWidth(const PageGeometry& page) {
+    return charWidthAt(page.g_CharHeight);
+}
+
+int charWidthAt(int height) {
     // The fixed-pitch fonts the report prints in advance by six tenths of their height, a little more than the
     // pictures' texts take up.
     constexpr double advance = 0.6;
-    return int(std::ceil(advance * page.g_CharHeight));
+    return int(std::ceil(advance * height));
 }
 
 int widthHolding(int characters, int charWidth) {

@@ -42,6 +42,8 @@ PageGeometry& koltPage();
 /// fixed-pitch font at the text's height. `g_CharWidth`, which the extents of a picture count, is wider, so a
 /// column fitted to it would be needlessly wide.
 int printedCharWidth(const PageGeometry& page);
+/// The advance of a character printed at text height `height`, as `printedCharWidth` measures it.
+int charWidthAt(int height);
 
 /// The width that holds a text of `characters` characters of width `charWidth` with one character of room beside
 /// it, so that it never touches the text of the next column.

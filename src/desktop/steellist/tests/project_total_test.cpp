@@ -641,6 +641,40 @@ TEST_F(ProjectTotals, DiameterCaptionsWiderThanTheirColumnsWidenThem) {
     }
 }
 
+// A table by diameter narrower than its title, at narrow column settings or under a title of the user's own, printed
+// the title through its frame and past the paper's edge. The table widens until each grade's title stands inside it.
+TEST_F(ProjectTotals, TheTotalByDiameterHoldsItsTitleInsideItsFrame) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    setLanguageFileKey("SumDiameterList", "SumDiaDiamLength", "10");
+    setLanguageFileKey("SumDiameterList", "SumDiaPlanLength", "10");
+    setLanguageFileKey("SumDiameterList", "SumDiaHeader", "Project total of the west abutment's reinforcement by diameter");
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1\nP 7 3 20 5.0 '' B500B"));
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_title"));
+    int titles = 0;
+    for (const PrintedWord& first : words) {
+        if (first.text != QLatin1String("abutment's"))
+            continue;
+        ++titles;
+        std::vector<PrintedWord> title;
+        for (const PrintedWord& word : words)
+            if (word.page == first.page && std::abs(word.top - first.top) < 1)
+                title.push_back(word);
+        EXPECT_GE(title.size(), 10u) << "the title's words and the grade's";
+        const std::vector<PrintedColumnLine> lines = printedColumnLines(folder.filePath("total.pdf"), first.page);
+        ASSERT_FALSE(lines.empty());
+        const auto [left, right] = std::minmax_element(
+            lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.x < b.x; });
+        for (const PrintedWord& word : title) {
+            EXPECT_TRUE(left->x < word.left && word.right < right->x) << word.text.toStdString() << " outside the frame";
+            for (const PrintedColumnLine& line : lines)
+                EXPECT_FALSE(line.crosses(word)) << "a line at " << line.x << " crosses " << word.text.toStdString();
+        }
+    }
+    EXPECT_EQ(titles, 2) << "a table for each grade";
+}
+
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
