@@ -26,9 +26,9 @@ constexpr int transition_segments = 2;
 constexpr double short_vector = 1.0e-6f;
 constexpr double quarter_turn = std::numbers::pi / 2;
 constexpr int cubic_points = 4;
-/// The most the closed circles of one line may turn together (radians), some 1,600 turns: more than drawn
-/// circles wind, while their NURBS form stays some 6,400 quarter arcs. Longer ones, read or typed from
-/// outside, give no arc rather than asking for pieces without bound.
+/// The most the closed circles and the arcs of almost or more than a whole turn of one line may turn together
+/// (radians), some 1,600 turns: more than drawn circles wind, while their NURBS form stays some 6,400 quarter
+/// arcs. Longer ones, read or typed from outside, give no arc rather than asking for pieces without bound.
 constexpr double most_circle_turning = 1e4;
 
 // The end points and tangents of a circular arc or straight piece.
@@ -39,9 +39,26 @@ struct ArcPiece {
     Vec3 end_tangent;
 };
 
+// Whether a circular segment turns more than a whole turn. Its ends and end tangents are then those of the short
+// arc between them, which one piece would give in its place.
+bool beyond_a_whole_turn(const LineSegment& segment) {
+    return segment.type == circular_segments && segment.radius != 0 &&
+           std::abs(segment.du / segment.radius) > 2 * std::numbers::pi;
+}
+
+// Takes an arc's `angle` (radians) off `turning_left`, what the line's long arcs may still turn together; false,
+// leaving it, for an angle that is no turning or more than is left.
+bool take_turning(double angle, double& turning_left) {
+    if (!(angle > 0 && angle <= turning_left)) {
+        return false;
+    }
+    turning_left -= angle;
+    return true;
+}
+
 // An arc the rational Bezier form cannot hold (half a circle or more, or closed) as arcs of at most a
-// quarter circle, or nothing when the segment gives no arc. A closed circle takes its turning from
-// `turning_left`, and gives no arc beyond it. Lengths are taken scaled, so that arcs of any size hold.
+// quarter circle, or nothing when the segment gives no arc. A closed circle, and an arc that turns its stored
+// turning, take it from `turning_left`, and give no arc beyond it. Lengths are taken scaled, so that arcs of any size hold.
 std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal,
                                                   double& turning_left) {
     // The tangents count by their direction alone, whatever length the stations give them.
@@ -58,12 +75,12 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
     double angle = 0;
     // An arc of almost a whole turn, whose chord runs back along the start tangent, takes its plane from its end
     // tangents or the line's normal, however short its chord; also where its turning rounds to a whole turn, or
-    // goes a hair beyond it (a circle set up about its centre with its ends a hair apart), as long as its chord is
-    // not nothing. About the line's normal alone a mirrored one became the circle beside its own.
+    // goes beyond it (a circle set up about its centre with its ends a hair apart, or stored turning further), as
+    // long as its chord is not nothing. About the line's normal alone a mirrored one became the circle beside its
+    // own.
     const double turning = segment.radius != 0 ? std::abs(segment.du / segment.radius) : 0;
     const std::optional<Vec3> by_tangents =
-        end_direction && segment.type == circular_segments && turning <= 2 * std::numbers::pi + quarter_turn &&
-                length_in_range(chord) > 0
+        end_direction && segment.type == circular_segments && length_in_range(chord) > 0
             ? normal_of_end_tangents(segment.p0, segment.t0, segment.p1, segment.t1, turning,
                                      (segment.radius < 0 ? -1.0 : 1.0) * line_normal)
             : std::nullopt;
@@ -77,11 +94,15 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         if (angle <= 0) {
             angle += 2 * std::numbers::pi;
         }
-        if (by_tangents) {
+        if (by_tangents || beyond_a_whole_turn(segment)) {
             // Within a hair of a whole turn the tangents' angle and the chord are too short for their rounding to
-            // leave the turn and the radius; the stored ones give the circle the arc is evaluated on.
+            // leave the turn and the radius, and beyond it they give the short arc between the ends; the stored ones
+            // give the circle the arc is evaluated on.
             radius = std::abs(segment.radius);
             angle = turning;
+            if (!take_turning(angle, turning_left)) {
+                return std::nullopt;
+            }
         } else {
             radius = length_in_range(chord) / (2 * std::sin(angle / 2));
         }
@@ -93,10 +114,9 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         normal = line_normal / length_in_range(line_normal) * (segment.radius > 0 ? 1.0 : -1.0);
         radius = std::abs(segment.radius);
         angle = std::abs(segment.du) / radius;
-        if (!(angle > 0 && angle <= turning_left)) {
+        if (!take_turning(angle, turning_left)) {
             return std::nullopt;
         }
-        turning_left -= angle;
     }
     const double quarters = std::ceil(angle / quarter_turn);
     const Vec3 centre = segment.p0 + radius * cross(normal, t0);
@@ -114,13 +134,6 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         start_tangent = end_tangent;
     }
     return pieces;
-}
-
-// Whether a circular segment turns more than a whole turn. Its ends and end tangents are then those of the short
-// arc between them, which one piece would give in its place.
-bool beyond_a_whole_turn(const LineSegment& segment) {
-    return segment.type == circular_segments && segment.radius != 0 &&
-           std::abs(segment.du / segment.radius) > 2 * std::numbers::pi;
 }
 
 std::optional<NurbsGeometry> straight_nurbs(const Line& line) {

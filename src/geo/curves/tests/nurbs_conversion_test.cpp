@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <utility>
@@ -356,6 +357,86 @@ TEST(ToNurbs, ConvertsArcsOfMoreThanAWholeTurnWhole) {
             EXPECT_NEAR(length(p - over * at(0.7 + part * c.turn)), 0, 0.1 * c.radius);
             EXPECT_NEAR(length(p - over * centre), c.radius, 1e-9 * c.radius);
         }
+    }
+}
+
+TEST(ToNurbs, ConvertsArcsStoredTurningBeyondAWholeTurnAndAQuarterWhole) {
+    // Past a whole turn and a quarter the arc went the way of its chord, and so became the short arc between its
+    // ends: stored turning three half turns, it became a half circle. The circle of radius r about c in the plane
+    // z = 0 from the angle 0.7, stored turning `turn` radians (negative: clockwise), then mirrored in the yz plane,
+    // turned half about the x axis or tilted. At the part q of its domain the curve lies near
+    // c + r (cos a, sin a, 0), a = 0.7 + q turn.
+    using std::numbers::pi;
+    struct Case {
+        double radius, turn;
+        int move;  // 0 none, 1 mirrored, 2 turned over, 3 tilted
+    };
+    for (const Case& c : {Case{1e3, 2.75 * pi, 0}, Case{1.0, -(3 * pi - 1e-3), 3}, Case{1e-3, 3 * pi + 1e-3, 3},
+                          Case{1e6, 4 * pi - 1e-2, 1}, Case{20.0, -1e3, 2}, Case{1e9, 2.6 * pi, 3}}) {
+        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.turn << " " << c.move);
+        const Vec3 centre = c.radius * Vec3{3, -2, 1};
+        const auto at = [&](double angle) { return centre + c.radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | (c.turn < 0 ? arc_setup::clockwise : 0), at(0.7), at(0.7 + c.turn),
+                                       centre, Vec3{0, 0, 1}),
+                  GeoStatus::ok);
+        line->geo[0].du = std::abs(c.turn) * c.radius;
+        line->smax = line->geo[0].s1 = line->geo[0].du;
+        const Mat3 over = std::array{Mat3::identity(), Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+                                     Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}},
+                                     Mat3{{{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0}, {0.48, 0.64, 0.6}}}}}
+            [static_cast<std::size_t>(c.move)];
+        QDB_GEO_GLN_TRANS_0(*line, over);
+        QDB_GEO_GLN_TONURBS(*line);
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        for (int i = 0; i <= 400; ++i) {
+            const double part = i / 400.0;
+            const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * part);
+            EXPECT_NEAR(length(p - over * at(0.7 + part * c.turn)), 0, 0.1 * c.radius);
+            EXPECT_NEAR(length(p - over * centre), c.radius, 1e-9 * c.radius);
+        }
+    }
+}
+
+TEST(ToNurbs, LeavesALineWhoseArcsTurnMoreTogetherThanAnyUseAsItWas) {
+    // Arcs stored turning beyond a whole turn count with the closed circles: one of 1,000 turns on a chord of a
+    // radius converts, two of them, or one of 2,000, ask for more quarter arcs than any use and stay as they were.
+    using std::numbers::pi;
+    const double radius = 2;
+    for (const auto& [turns, count] : {std::pair{1000.25, 1}, std::pair{1000.25, 2}, std::pair{2000.25, 1}}) {
+        SCOPED_TRACE(::testing::Message() << turns << " " << count);
+        const double length = 2 * pi * radius * turns;
+        const LineHandle line = testing::new_line();
+        line->type = line_type::arcs;
+        line->tnorm = {0, 0, 1};
+        for (int k = 0; k < count; ++k) {
+            const Vec3 start = k % 2 == 0 ? Vec3{radius, 0, 0} : Vec3{0, radius, 0};
+            const Vec3 end = k % 2 == 0 ? Vec3{0, radius, 0} : Vec3{-radius, 0, 0};
+            const Vec3 start_tangent = k % 2 == 0 ? Vec3{0, 1, 0} : Vec3{-1, 0, 0};
+            const Vec3 end_tangent = k % 2 == 0 ? Vec3{-1, 0, 0} : Vec3{0, -1, 0};
+            LineSegment arc;
+            arc.type = 1;
+            arc.p0 = start;
+            arc.p1 = end;
+            arc.t0 = start_tangent;
+            arc.t1 = end_tangent;
+            arc.radius = radius;
+            arc.du = length;
+            arc.s0 = k * length;
+            arc.s1 = (k + 1) * length;
+            line->geo.push_back(arc);
+        }
+        line->smax = count * length;
+        QDB_GEO_GLN_TONURBS(*line);
+        if (count * turns > 1600) {
+            EXPECT_EQ(line->type, line_type::arcs);
+            EXPECT_EQ(line->geo.size(), static_cast<std::size_t>(count));
+            continue;
+        }
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        const double station = 2 * pi * radius * 600.125;  // an eighth of a turn beyond 600 turns
+        EXPECT_NEAR(testing::point_at(*line, station).x, std::sqrt(2.0), 1e-6);
+        EXPECT_NEAR(testing::point_at(*line, station).y, std::sqrt(2.0), 1e-6);
     }
 }
 
