@@ -4,19 +4,13 @@
 #include "shape_state.h"
 
 namespace qvx::model::cad {
-namespace {
-
 namespace vg = gs::vg;
 
-// A tenth of the segment's length, also for an arc whose length alone is beyond the floats, as a half turn of
-// radius 1.5e38's is; elsewhere the length over ten as always.
 float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {
     const float length = std::visit([](const auto& s) { return s.length(); }, segment);
     const auto* arc = std::get_if<vg::Arc2d>(&segment);
     return std::isfinite(length) || !arc ? length / 10 : std::abs(arc->sweep) * (arc->radius / 10);
 }
-
-}  // namespace
 
 void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,
                           const vg::PolyCurve2d::Segment& second, const std::string& text) {

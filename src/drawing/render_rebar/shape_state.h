@@ -54,6 +54,10 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment);
 gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& group, std::int32_t text_style,
                                      std::int32_t callout_style, double standard_bend_diameter);
 
+/// A tenth of the segment's length, the distance of its labels from the bar. An arc whose length alone is beyond
+/// the floats, as a half turn of radius 1.5e38's is, gets a tenth of its turn times its radius.
+float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);
+
 /// Records the angle label of the joint between `first` and `second`: `text`, or the angle in whole degrees
 /// ("90°") when it is empty. An unlabelled joint that folds straight back gets none.
 void add_kink_angle_label(ShapeScriptState& state, const gs::vg::PolyCurve2d::Segment& first,

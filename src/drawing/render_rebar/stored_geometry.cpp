@@ -27,13 +27,13 @@ struct Middle {
 };
 
 Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
-    return std::visit(
+    const auto at = std::visit(
         [](const auto& s) {
             const auto d = s.domain();
-            const auto at = s.evaluate((d.lower + d.upper) / 2, false);
-            return Middle{at.point, at.tangent, s.length() / 10};
+            return s.evaluate((d.lower + d.upper) / 2, false);
         },
         segment);
+    return Middle{at.point, at.tangent, tenth_of_length(segment)};
 }
 
 // The curve is drawn in single precision: a stored value that is no number there, or too large for it, counts

@@ -411,6 +411,26 @@ TEST(BarPicture, DrawsStoredGeometryAsFarAsTheFloatsHoldIt) {
     EXPECT_EQ(far.middle_column_ink, near.middle_column_ink);
 }
 
+// The length label of an arc whose length alone is beyond the floats stood at infinity, and the picture showed
+// a piece of the first leg.
+TEST(BarPicture, LabelsTheLengthOfAStoredArcLongerThanTheFloats) {
+    const std::string codes = shipped_codes();
+    const auto labelled_half_turn = [&](double radius) {
+        model::GeometryObject arc = object(model::kArc, std::numbers::pi * radius, std::nullopt, -radius);
+        arc.labels.push_back({model::Length, "L"});
+        return decode_with_pillow(render(bar_of({object(model::kLine, radius), arc, object(model::kLine, radius)}),
+                                         codes));
+    };
+    for (const double radius : {1.1e38, 1.5e38}) {
+        SCOPED_TRACE(radius);
+        const Decoded far = labelled_half_turn(radius);
+        const Decoded near = labelled_half_turn(radius / 10);
+        // Near the largest float the fit may move the bar by a pixel or so; the picture keeps its size.
+        EXPECT_EQ(far.height, near.height) << "the label was not placed beside the arc";
+        EXPECT_EQ(far.width, near.width);
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
