@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QMessageBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -333,6 +334,16 @@ std::function<void(QWidget*)> printingInto(const QString& name, QStringList* mes
     };
 }
 
+/// Accepts each message box, noting its text in `messages`.
+std::function<void(QWidget*)> notingMessages(QStringList& messages) {
+    return [&messages](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            messages << box->text();
+            box->accept();
+        }
+    };
+}
+
 TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFile) {
     const QString rtf = folder.filePath(QStringLiteral("report.rtf"));
     {
@@ -343,12 +354,7 @@ TEST_F(PrintText, AnRtfPrintThatCannotBeWrittenWholeSaysSoAndLeavesTheEarlierFil
     printer().setOutputFileName(rtf);
     BaseView& view = *textWindow->activeView();
     QStringList messages;
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* window) {
-        if (auto* box = qobject_cast<QMessageBox*>(window)) {
-            messages << box->text();
-            box->accept();
-        }
-    });
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
     {
         // A full disk, as far as the document goes: its start fits, its pages do not.
         const qvx::q::testkit::FileSizeLimit full_disk(512);
@@ -401,8 +407,8 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
 
 // The text export checked its name last before it made the text of the pages, and then wrote through a link that
 // another program had put under the name meanwhile: a long report had its text written over the input in about
-// a fifth of the exports.
-TEST_F(PrintToPdf, ATextExportWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+// a fifth of the exports. A folder of the name turned into a link to the input's folder is followed once too.
+TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherProgramSwaps) {
     TemporaryReport longReport{"print_to_pdf_long"};
     ASSERT_TRUE(longReport.write([](qvx::report::ReportWriter& writer) {
         writer.start_module();
@@ -412,25 +418,35 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputLinkedUnderItsNameByAnotherProgra
     auto* longWindow = qobject_cast<PgrView*>(host.open(longReport.qpath())->getView());
     longWindow->slotToggleTree(PgrView::textPage);
     const QString input = qvx_qt_changeExtension(longReport.qpath(), QStringLiteral("dat"));
-    const QString name = folder.filePath("swapped.txt");
-    const LinkSwapper swapper(input, name);
     int created = 0;
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->clear();
-            QTest::keyClicks(edit, name);
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            if (box->text().endsWith(QStringLiteral("created.")))
-                ++created;
-            if (QAbstractButton* yes = box->button(QMessageBox::Yes))
-                yes->click();
-            else
-                box->accept();
-        }
-    });
-    EXPECT_EQ(timesWrittenOver(input, 20, [&] { longWindow->slotFileExport(); }), 0) << "of 20 exports";
+    const auto exportsWrittenOver = [&](const QString& name) {
+        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                edit->clear();
+                QTest::keyClicks(edit, name);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                if (box->text().endsWith(QStringLiteral("created.")))
+                    ++created;
+                if (QAbstractButton* yes = box->button(QMessageBox::Yes))
+                    yes->click();
+                else
+                    box->accept();
+            }
+        });
+        return timesWrittenOver(input, 20, [&] { longWindow->slotFileExport(); });
+    };
+    {
+        const LinkSwapper swapper(input, folder.filePath("swapped.txt"));
+        EXPECT_EQ(exportsWrittenOver(folder.filePath("swapped.txt")), 0) << "a link under the name, of 20 exports";
+    }
+    {
+        // The name's folder, which another program turns into a link to the input's folder now and then.
+        const FolderSwapper swapper(QFileInfo(input).absolutePath(), folder.filePath("swapped"));
+        EXPECT_EQ(exportsWrittenOver(folder.filePath("swapped/") + QFileInfo(input).fileName()), 0)
+            << "a folder of the name swapped, of 20 exports";
+    }
     EXPECT_GT(created, 0) << "the exports that find no link are written";
 }
 
@@ -504,12 +520,7 @@ TEST_F(PrintText, AnRtfPrintRefusedAsItIsPutInPlaceSaysSoOnce) {
         printer().setOutputFileName(rtf);
         BaseView& view = *textWindow->activeView();
         QStringList messages;
-        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* window) {
-            if (auto* box = qobject_cast<QMessageBox*>(window)) {
-                messages << box->text();
-                box->accept();
-            }
-        });
+        const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
         const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
         ASSERT_TRUE(startRtf(view, rtf, refused));
         // Another program puts a link under the name once the print has begun.
