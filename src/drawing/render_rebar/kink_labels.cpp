@@ -1,10 +1,32 @@
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvx/gs/vg/xform.h"
 #include "shape_state.h"
 
 namespace qvx::model::cad {
 namespace vg = gs::vg;
+
+namespace {
+
+// The longest step from `at` along `direction` whose end every float still holds.
+double room_within_floats(float at, float direction) {
+    if (direction == 0) {
+        return std::numeric_limits<double>::infinity();
+    }
+    return (std::numeric_limits<float>::max() - std::abs(static_cast<double>(at))) / std::abs(direction);
+}
+
+}  // namespace
+
+void add_label_span(ShapeScriptState& state, vg::Point middle, vg::Vector direction, float half_length,
+                    const std::string& text) {
+    const double room = std::min(room_within_floats(middle.x, direction.x), room_within_floats(middle.y, direction.y));
+    const auto half = static_cast<float>(std::min(static_cast<double>(std::abs(half_length)), room));
+    const vg::Vector step = std::copysign(half, half_length) * direction;
+    state.dimension_lines.push_back({middle - step, middle + step, text});
+}
 
 float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {
     const float length = std::visit([](const auto& s) { return s.length(); }, segment);
@@ -37,7 +59,7 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
     const bool folds_back = vg::length(sum) == 0;
     const vg::Vector across = folds_back ? vg::Vector{-t1.y, t1.x} : vg::normalized(sum);
     const float side = !folds_back && t1.x * t2.y - t1.y * t2.x < -0.01f ? -1.0f : 1.0f;
-    state.dimension_lines.push_back({corner - side * offset * across, corner + side * offset * across, label});
+    add_label_span(state, corner, across, side * offset, label);
 }
 
 void add_kink_angle_labels(ShapeScriptState& state, const vg::PolyCurve2d& curve) {

@@ -54,6 +54,12 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment);
 gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& group, std::int32_t text_style,
                                      std::int32_t callout_style, double standard_bend_diameter);
 
+/// Records the label `text` at `middle`, read along the unit vector `direction`, as a span of `half_length` to
+/// either side. Near the largest float the span is shortened so that its ends stay within the floats: the label
+/// keeps its place and its direction.
+void add_label_span(ShapeScriptState& state, gs::vg::Point middle, gs::vg::Vector direction, float half_length,
+                    const std::string& text);
+
 /// A tenth of the segment's length, the distance of its labels from the bar. An arc whose length alone is beyond
 /// the floats, as a half turn of radius 1.5e38's is, gets a tenth of its turn times its radius.
 float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);

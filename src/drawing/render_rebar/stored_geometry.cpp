@@ -84,8 +84,7 @@ void add_arc_angle_text(ShapeScriptState& state, double angle) {
         return;
     }
     const Middle m = middle_of(state.mastercurve.curve.segments.back());
-    state.dimension_lines.push_back(
-        {m.point + m.tenth * m.tangent, m.point - m.tenth * m.tangent, *text + degree_sign});
+    add_label_span(state, m.point, m.tangent, -m.tenth, *text + degree_sign);
 }
 
 void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
@@ -135,9 +134,7 @@ void add_labels(ShapeScriptState& state, const model::GeometryObject& object, st
     for (const auto& label : object.labels) {
         if (label.type == model::Length) {
             const Middle m = middle_of(curve.segments.back());
-            const float side = length_label_side(curve);
-            state.dimension_lines.push_back(
-                {m.point - side * m.tenth * m.tangent, m.point + side * m.tenth * m.tangent, label.text});
+            add_label_span(state, m.point, m.tangent, length_label_side(curve) * m.tenth, label.text);
         } else if (label.type == model::Angle) {
             angles.push_back({label.text, object.type, curve.size() - 1});
         }

@@ -431,6 +431,25 @@ TEST(BarPicture, LabelsTheLengthOfAStoredArcLongerThanTheFloats) {
     }
 }
 
+// A label stands off a kink by a tenth of the leg before it: at a kink near the largest float that reached
+// beyond the floats, and the picture showed a piece of the first leg.
+TEST(BarPicture, LabelsAKinkNearTheLargestFloat) {
+    const std::string codes = shipped_codes();
+    const auto labelled_corner = [&](double leg) {
+        model::GeometryObject kink = object(model::kKink, std::nullopt, -std::numbers::pi / 2);
+        kink.labels.push_back({model::Angle, ""});
+        return decode_with_pillow(render(bar_of({object(model::kLine, leg), kink, object(model::kLine, leg)}), codes));
+    };
+    for (const double leg : {3.3e38, 3.4e38}) {
+        SCOPED_TRACE(leg);
+        const Decoded far = labelled_corner(leg);
+        const Decoded near = labelled_corner(leg / 10);
+        // The label's span is shortened at the edge of the floats, so the margins may differ by a pixel or two.
+        EXPECT_NEAR(far.height, near.height, 4) << "the label was not placed at the kink";
+        EXPECT_GT(far.middle_column_ink, 0);
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
