@@ -265,18 +265,23 @@ bool EntryCommands::confirmSupplement(const QString& datFile) {
                             tr("Should be create a new file?"));
 }
 
+bool EntryCommands::refusesReport(const QString& file) {
+    PgrDoc* document = tree_.document();
+    if (document->isReport(file)) {
+        prompts_.error(messageParent(), PgrDoc::reportFileMessage(file));
+        return true;
+    }
+    if (document->holdsAnyReport(file)) {
+        prompts_.error(messageParent(), PgrDoc::otherReportFileMessage(file));
+        return true;
+    }
+    return false;
+}
+
 void EntryCommands::appendSupplement(const QString& supplement) {
     PgrDoc* document = tree_.document();
     const QString datFile = document->datFileName();
-    if (document->isReport(datFile)) {
-        prompts_.error(messageParent(), PgrDoc::reportFileMessage(datFile));
-        return;
-    }
-    if (document->holdsAnyReport(datFile)) {
-        prompts_.error(messageParent(), PgrDoc::otherReportFileMessage(datFile));
-        return;
-    }
-    if (!confirmSupplement(datFile)) return;
+    if (refusesReport(datFile) || !confirmSupplement(datFile)) return;
     QVX_T_Liste list(datFile);
     // A file the user has just agreed to create starts empty; an existing one must be read whole first.
     if (QFileInfo::exists(datFile) && !document->readDatFile(&list, QString())) {
@@ -286,5 +291,6 @@ void EntryCommands::appendSupplement(const QString& supplement) {
     }
     list.Append(QString());
     for (const QString& line : supplement.split(QLatin1Char('\n'))) list.Append(line);
-    list.WriteTxtFile(nullptr);
+    // Asked again about the file reached as it is written: another program may have put a link under the name.
+    list.WriteTxtFile(nullptr, QString(), [this](const QString& reached) { return refusesReport(reached); });
 }

@@ -28,6 +28,7 @@
 #include "qvx/qt/printer.h"
 #include "qvx/report/format.h"
 #include "qvx/t/clipboard.h"
+#include "link_swapper.h"
 #include "report_tree.h"
 
 namespace {
@@ -403,6 +404,48 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
                   1)
             << prompts.errors.join("|").toStdString();
     }
+}
+
+// The input file's name was checked before its supplement was made, and written through a link that another program
+// had put under it meanwhile: the supplement went into the report the link led to.
+TEST(PastedGraphic, ItsSupplementIsWrittenIntoNoReportLinkedUnderTheInputNameByAnotherProgram) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString report = folder.filePath("beam.rpq");
+    const QString other = folder.filePath("other.rpq");
+    ASSERT_TRUE(writeSampleReport(report.toStdString()));
+    ASSERT_TRUE(writeSampleReport(other.toStdString()));
+    const auto bytes = [](const QString& name) {
+        QFile file(name);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray kept = bytes(other);
+    PgrDoc document;
+    ASSERT_TRUE(document.openDocument(report));
+    RpqTree tree{&document, document.rpqModel(), nullptr, "result_tree"};
+    TemporaryReport pasted{"pasted-into-linked-dat"};
+    ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
+    int writtenOver = 0;
+    {
+        const pgrview_test::LinkSwapper swapper(other, document.datFileName());
+        for (int run = 0; run < 100; ++run) {
+            tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
+            auto* data = new QMimeData;
+            data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
+                          (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
+            data->setText("GRAF 1");
+            QApplication::clipboard()->setMimeData(data);
+            ScriptedPrompts prompts;
+            EntryCommands(tree, prompts).paste();
+            if (bytes(other) != kept) {
+                ++writtenOver;
+                QFile file(other);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+            }
+            QFile::remove(document.datFileName());
+        }
+    }
+    EXPECT_EQ(writtenOver, 0) << "of 100 pastes";
 }
 
 // A graphic the clipboard names that does not open as a report, a folder or a named pipe of its name among them,

@@ -82,6 +82,8 @@ class EntryCommands {
     /// Runs the caption dialog; true when the caption was taken.
     bool runCaptionDialog(RpqNode& entry);
     void pasteImage();
+    /// Whether `file` is a report, of the document or another, which no supplement may go into; says so where it is.
+    bool refusesReport(const QString& file);
     void appendSupplement(const QString& supplement);
     bool confirmSupplement(const QString& datFile);
 
