@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <exception>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "platform/private_file.h"
@@ -119,12 +120,22 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     }
 }
 
+/// Whether the system gives up following the links from `path`: a loop, or more links than it follows.
+bool isEndlessLink(const QString& path) {
+    std::error_code failed;
+    [[maybe_unused]] const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), failed);
+    return failed == std::errc::too_many_symbolic_link_levels;
+}
+
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
 /// good, and one written through a link to a name that only a folder can have would be made where the link never
-/// reaches it. Nothing where it may be.
+/// reaches it. A save file puts its file in place of a link that the system cannot follow to its end. Nothing
+/// where it may be.
 std::optional<QString> whyNotSaved(const QString& path) {
     if (qvx_qt_isThereButNoRegularFile(path))
         return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
+    if (isEndlessLink(path))
+        return QObject::tr("Could not save %1, a link that the system cannot follow to its end.").arg(path);
     if (qvx_qt_isLinkToAFolderName(path))
         return QObject::tr("Could not save %1, a link to a name that only a folder can have.").arg(path);
     if (qvx_qt_isLinkThatSavesElsewhere(path))

@@ -318,9 +318,10 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
     };
     // "linked/../kept": the system reaches "deeper/kept" through the linked folder, where a save file takes
     // "kept", beside the link, and writes that file over. Through a missing folder or a file the system reaches no
-    // file at all, where the save file takes "kept" the same way.
+    // file at all, where the save file takes "kept" the same way. "loop" leads back to "link", which a save file
+    // put a file in place of.
     for (const char* target :
-         {"missing/", "missing/.", "missing//", "linked/../kept", "missing/../kept", "kept/../kept"}) {
+         {"missing/", "missing/.", "missing//", "linked/../kept", "missing/../kept", "kept/../kept", "loop"}) {
         for (const auto& [how, refused] : saves) {
             SCOPED_TRACE(std::string(target) + ", saved " + how);
             QTemporaryDir folder;
@@ -328,10 +329,15 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
             ASSERT_TRUE(QFile::link("deeper/folder", folder.filePath("linked")));
             writeFile(folder.filePath("kept"), "kept");
             writeFile(folder.filePath("deeper/kept"), "reached");
+            ASSERT_TRUE(QFile::link("link", folder.filePath("loop")));
             ASSERT_TRUE(QFile::link(target, folder.filePath("link")));
             EXPECT_TRUE(refused(folder.filePath("link")));
             EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                      (QStringList{"deeper", "kept", "link", "linked"}));
+                      (QStringList{"deeper", "kept", "link", "linked", "loop"}));
+            std::error_code failed;
+            EXPECT_EQ(std::filesystem::read_symlink(QFile::encodeName(folder.filePath("link")).toStdString(), failed),
+                      std::filesystem::path(target))
+                << "the link stays";
             EXPECT_EQ(contentsOf(folder.filePath("kept")), "kept");
             EXPECT_EQ(contentsOf(folder.filePath("deeper/kept")), "reached");
         }
