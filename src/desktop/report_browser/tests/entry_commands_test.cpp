@@ -63,6 +63,14 @@ class ScriptedPrompts : public EntryPrompts {
     }
 };
 
+/// Puts the graphic `graphic` of the project `project` on the clipboard, with the input lines `supplement`.
+void putGraphic(const QString& graphic, const QString& project, const QString& supplement) {
+    auto* data = new QMimeData;
+    data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format), (graphic + "\n" + project).toLocal8Bit());
+    if (!supplement.isEmpty()) data->setText(supplement);
+    QApplication::clipboard()->setMimeData(data);
+}
+
 QImage smallImage() {
     QImage image(6, 4, QImage::Format_RGB32);
     image.fill(QColor(200, 20, 90));
@@ -83,12 +91,6 @@ class EntryCommandsTest : public ReportTreeTest {
         QApplication::clipboard()->setImage(smallImage());
         EntryCommands(tree, prompts).paste();
         return module(0)->children[1].get();
-    }
-    void putGraphic(const QString& graphic, const QString& project, const QString& supplement) {
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format), (graphic + "\n" + project).toLocal8Bit());
-        if (!supplement.isEmpty()) data->setText(supplement);
-        QApplication::clipboard()->setMimeData(data);
     }
 
     ScriptedPrompts prompts;
@@ -391,11 +393,7 @@ TEST(PastedGraphic, ItsSupplementIsNeverWrittenIntoAReportNamedAsTheInputFile) {
         tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
         TemporaryReport pasted{"pasted-into-dat"};
         ASSERT_TRUE(pasted.write([](auto& writer) { writeModule(writer, "PROGB - pasted"); }));
-        auto* data = new QMimeData;
-        data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
-                      (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
-        data->setText("GRAF 1");
-        QApplication::clipboard()->setMimeData(data);
+        putGraphic(pasted.qpath(), folder.filePath("beam.qdb"), "GRAF 1");
         ScriptedPrompts prompts;
         EntryCommands(tree, prompts).paste();
         EXPECT_TRUE(bytes() == before) << "the report is left as it was";
@@ -430,11 +428,7 @@ TEST(PastedGraphic, ItsSupplementIsWrittenIntoNoReportLinkedUnderTheInputNameByA
         const pgrview_test::LinkSwapper swapper(other, document.datFileName());
         for (int run = 0; run < 100; ++run) {
             tree.setCurrentIndex(document.rpqModel()->indexOf(document.rpqModel()->moduleList().front()));
-            auto* data = new QMimeData;
-            data->setData(QString::fromLatin1(qvx_t_rpq_clipboard_format),
-                          (pasted.qpath() + "\n" + folder.filePath("beam.qdb")).toLocal8Bit());
-            data->setText("GRAF 1");
-            QApplication::clipboard()->setMimeData(data);
+            putGraphic(pasted.qpath(), folder.filePath("beam.qdb"), "GRAF 1");
             ScriptedPrompts prompts;
             EntryCommands(tree, prompts).paste();
             if (bytes(other) != kept) {
