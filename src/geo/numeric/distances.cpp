@@ -96,6 +96,28 @@ PlaneOffsets plane_offsets(const Vec3& along, const Vec3& a, const Vec3& b, cons
             offset_difference(along, near_a, near_b, near_distance_a, near_distance_b), far_scale};
 }
 
+// The mean signed distance of A and B from the plane, in units of the normal, of their offsets along its
+// direction `unit` (none for a zero normal, which is taken as it is). Where that product overflows, or the
+// normal is so short that its length lost digits to underflow, it is taken again of the mean and the normal
+// each scaled by its power of two, the mean of the offsets' halves where their sum overflows, so that only a
+// distance beyond the largest double overflows; every other distance keeps its bits.
+double mean_plane_distance(const PlaneOffsets& offsets, const std::optional<Vec3>& unit, const Vec3& normal) {
+    const double sum = offsets.a + offsets.b;
+    const double normal_length = unit ? dot(*unit, normal) : 1;
+    const double distance = sum / 2 * offsets.scale * normal_length;
+    if (!unit || (std::isfinite(distance) && normal_length >= std::numeric_limits<double>::min())) {
+        return distance;
+    }
+    const double mean_offset = std::isfinite(sum) ? sum / 2 : offsets.a / 2 + offsets.b / 2;
+    // The product of the mean's fraction, in [0.5, 1), and the scaled normal's length, below 4, neither
+    // overflows nor vanishes: the powers of two are put back once, at the end.
+    const ScaledVector<double> scaled = scaled_near_one(normal);
+    int mean_exponent = 0;
+    const double mean_fraction = std::frexp(mean_offset, &mean_exponent);
+    return times_power_of_two(mean_fraction * dot(*unit, scaled.v),
+                              mean_exponent + scaled.exponent + std::ilogb(offsets.scale));
+}
+
 // Weight w is pulled to 0: the other two are divided by (1 - w); then if one of them became negative, `next`
 // first, it is pulled in the same way onto the other, so that the foot lies in the triangle.
 void pull_in(double& w, double& next, double& last) {
@@ -400,13 +422,7 @@ LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& pla
     const double measured = beyond_doubles ? length_in_range(b / far_scale - a / far_scale) : line_length;
     const double allowed = measured > null_length ? limit * measured : limit;
     if (std::fabs(offsets.rise) * (beyond_doubles ? offsets.scale / far_scale : offsets.scale) < allowed) {
-        const double normal_length = unit ? dot(*unit, normal) : 1;
-        const double mean_offset = (offsets.a + offsets.b) / 2 * offsets.scale;
-        double mean_distance = mean_offset * normal_length;
-        // A normal longer than the largest double is measured by its half, and the distance doubled.
-        if (unit && std::isinf(normal_length)) {
-            mean_distance = 2 * (mean_offset * dot(*unit, normal / 2.0));
-        }
+        const double mean_distance = mean_plane_distance(offsets, unit, normal);
         if (!std::isfinite(mean_distance)) {
             return {line_result::degenerate, 0, std::nullopt};
         }

@@ -651,6 +651,37 @@ TEST(LineAndPlane, RunParallelAlongANormalLongerThanTheLargestDouble) {
     }
 }
 
+TEST(LineAndPlane, RunParallelAtAnyDistanceADoubleHolds) {
+    // Lines along x: the sum of the ends' offsets, or their eighths' mean brought back to size, overflows where
+    // the mean distance in units of the normal does not, and such lines were answered degenerate; a normal whose
+    // length is below the smallest normal double has lost digits in it, and the distance lost them too. A
+    // distance beyond the largest double is still degenerate.
+    const double tiny = 6.52e-321;  // a subnormal component, held to about three digits
+    struct Case {
+        Vec3 start, plane_point, normal;
+        int status;
+        double parameter;  // N.(start - plane point)
+    };
+    const Case cases[] = {
+        {{0, 0, 1.5e308}, {}, {0, 0, 1}, line_result::parallel, 1.5e308},
+        {{0, 0, 1.5e308}, {}, {0, 0, 0.5}, line_result::parallel, 7.5e307},
+        {{0, 0, -1.7e308}, {}, {0, 0, 1e-300}, line_result::parallel, -1.7e8},
+        {{0, 0, 1.7e308}, {0, 0, -1.7e308}, {0, 0, 1e-300}, line_result::parallel, 3.4e8},
+        {{0, 0, 1.7e308}, {0, 0, -1.7e308}, {0, 0, 0.25}, line_result::parallel, 8.5e307},
+        {{0, 1e300, 1e300}, {}, {0, tiny, tiny}, line_result::parallel, 2 * (tiny * 1e300)},
+        {{0, -1.4e308, 0}, {0, 0, 3}, {0, tiny, tiny}, line_result::parallel, tiny * -1.4e308 - tiny * 3},
+        {{0, 0, 1e308}, {0, 0, -1e308}, {0, 0, 1}, line_result::degenerate, 0},
+        {{0, 0, 1.5e308}, {}, {0, 0, 2}, line_result::degenerate, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parameter);
+        const auto parallel = QDB_GEOX_LPLSCT1(c.start, c.start + Vec3(1, 0, 0), c.plane_point, c.normal);
+        EXPECT_EQ(parallel.status, c.status);
+        EXPECT_NEAR(parallel.parameter, c.parameter, 1e-15 * std::abs(c.parameter));
+        EXPECT_FALSE(parallel.point);
+    }
+}
+
 TEST(LineAndPlane, GiveThePlaneCoordinatesOfTheCrossing) {
     const auto crossing = QDB_GEOX_LPLSCT2({1, 2, 4}, {1, 2, 0}, {0, 0, 1}, {2, 0, 0}, {0, 4, 0});
     EXPECT_EQ(crossing.status, line_result::crossing);
