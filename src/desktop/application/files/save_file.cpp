@@ -120,13 +120,6 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     }
 }
 
-/// Whether the system gives up following the links from `path`: a loop, or more links than it follows.
-bool isEndlessLink(const QString& path) {
-    std::error_code failed;
-    [[maybe_unused]] const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), failed);
-    return failed == std::errc::too_many_symbolic_link_levels;
-}
-
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
 /// good, and one written through a link to a name that only a folder can have would be made where the link never
 /// reaches it. A save file puts its file in place of a link that the system cannot follow to its end. Nothing
@@ -134,7 +127,7 @@ bool isEndlessLink(const QString& path) {
 std::optional<QString> whyNotSaved(const QString& path) {
     if (qvx_qt_isThereButNoRegularFile(path))
         return QObject::tr("Could not replace %1, which is no regular file.").arg(path);
-    if (isEndlessLink(path))
+    if (qvx_qt_isEndlessLink(path))
         return QObject::tr("Could not save %1, a link that the system cannot follow to its end.").arg(path);
     if (qvx_qt_isLinkToAFolderName(path))
         return QObject::tr("Could not save %1, a link to a name that only a folder can have.").arg(path);
@@ -158,6 +151,12 @@ bool qvx_qt_isLinkToNothing(const QString& path) {
         return false;
     const auto type = std::filesystem::status(name, failed).type();
     return type == std::filesystem::file_type::not_found || failed == std::errc::too_many_symbolic_link_levels;
+}
+
+bool qvx_qt_isEndlessLink(const QString& path) {
+    std::error_code failed;
+    [[maybe_unused]] const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), failed);
+    return failed == std::errc::too_many_symbolic_link_levels;
 }
 
 bool qvx_qt_isLinkToAFolderName(const QString& path) {

@@ -141,10 +141,10 @@ class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
         const QString named = printer.outputFileName();
-        // A link to a name that only a folder can have reaches no file: the printer is left to write the name
-        // itself, which the system refuses, where a file beside the name its links were cleaned to would be put
-        // out of their reach.
-        if (!pdf || named.isEmpty() || qvx_qt_isLinkToAFolderName(named)) {
+        // A link to a name that only a folder can have, or one the system cannot follow to its end, reaches no
+        // file: the printer is left to write the name itself, which the system refuses, where a file beside the
+        // name its links were cleaned to would be put out of their reach, or in place of a link of the loop.
+        if (!pdf || named.isEmpty() || qvx_qt_isLinkToAFolderName(named) || qvx_qt_isEndlessLink(named)) {
             return;
         }
         const QString target = reachedFile(named);

@@ -347,12 +347,13 @@ TEST_F(PrintRun, APdfFileThatIsALinkIsPrintedWhereItLeadsAndStaysALink) {
 
 // A link to a name that only a folder can have ("name/", "name/.") reaches no file: a print through it made the file
 // "name", which the link never reaches. Nor does one through a ".." after a missing folder ("missing/../other.pdf"),
-// where the print made "other.pdf" beside the link. The run ends as for any file that cannot be written, and makes
-// nothing.
+// where the print made "other.pdf" beside the link, nor a loop of links ("loop" leads back to the link). The run
+// ends as for any file that cannot be written, makes nothing and leaves the link as it was.
 TEST_F(PrintRun, APdfFileThatIsALinkToANameOnlyAFolderCanHaveIsNotPrinted) {
     printer().setCopyCount(1);
     printer().setPagesPerPage(1);
-    for (const char* target : {"missing/", "missing/.", "missing/../other.pdf"}) {
+    ASSERT_TRUE(QFile::link("pages.pdf", folder_.filePath("loop")));
+    for (const char* target : {"missing/", "missing/.", "missing/../other.pdf", "loop"}) {
         SCOPED_TRACE(target);
         QFile::remove(file_);
         ASSERT_TRUE(QFile::link(target, file_));
@@ -361,8 +362,9 @@ TEST_F(PrintRun, APdfFileThatIsALinkToANameOnlyAFolderCanHaveIsNotPrinted) {
         QVX_QT_PreviewWidget::startPrint(&view);
         EXPECT_EQ(messages.texts, QStringList{"Error: Begin printing failed, printing aborted."});
         EXPECT_EQ(QDir(folder_.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                  QStringList{"pages.pdf"});
+                  (QStringList{"loop", "pages.pdf"}));
         EXPECT_EQ(printer().outputFileName(), file_);
+        EXPECT_TRUE(QFileInfo(file_).isSymLink());
     }
 }
 

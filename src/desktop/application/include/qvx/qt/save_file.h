@@ -22,6 +22,9 @@ bool qvx_qt_isThereButNoRegularFile(const QString& path);
 /// be made wherever the link points, away from the name that was chosen.
 bool qvx_qt_isLinkToNothing(const QString& path);
 
+/// Whether the system gives up following the links from `path`: a loop, or more links than it follows.
+bool qvx_qt_isEndlessLink(const QString& path);
+
 /// Whether one of the links from `path` leads to a name that only a folder can have, one with a "/", "/." or "/.."
 /// after it: a file written under `path` would be made under the name without them, where the links could never
 /// reach it again.
