@@ -38,6 +38,7 @@
 #include "pgrview/text_page_view.h"
 #include "qt_tests.h"
 #include "qvx/g/export.h"
+#include "qvx/t/environment.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -487,6 +488,53 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocume
     const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
     EXPECT_TRUE(messages == QStringList{output + "\n\nThis file is a report of the document."})
         << messages.join(" | ").toStdString();
+}
+
+// The export program was handed the output's name once it was checked, and wrote through a link that another
+// program had put under it meanwhile.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
+    const QString programs = GetQuorvex()->GetSearchPath().split(QLatin1Char(';')).front();
+    ASSERT_TRUE(QDir().mkpath(programs));
+    const auto program = [&](const char* name, const QByteArray& script) {
+        QFile file(programs + QLatin1Char('/') + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    };
+    program("jvx", "#!/bin/sh\nexit 0\n");
+    // The runner writes the output as the export program does, through the name's links as they are then.
+    program("hlvjob", "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -F*) printf exported > \"${a#-F}\";; esac; done\n");
+    const int type = 1024;
+    const QString typed = folder.filePath("swapped");
+    const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            box->accept();
+            return;
+        }
+        auto* path = shown->findChildren<QLineEdit*>().last();
+        path->selectAll();
+        QTest::keyClicks(path, typed);
+        for (QPushButton* button : shown->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) button->click();
+    });
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    int exported = 0;
+    const auto exportOnce = [&] {
+        window->slotFileExport();
+        exported += contentsOf(output) == "exported" ? 1 : 0;
+    };
+    {
+        const LinkSwapper swapper(input, output);
+        EXPECT_EQ(timesWrittenOver(input, 20, exportOnce), 0) << "of 20 exports";
+    }
+    EXPECT_GT(exported, 0) << "the exports that find no link are written";
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "nothing is left beside the output";
+    QFile::remove(programs + "/jvx");
+    QFile::remove(programs + "/hlvjob");
 }
 
 }  // namespace

@@ -3,8 +3,13 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QItemSelectionModel>
+#include <QTemporaryDir>
+#include <functional>
+#include <optional>
 
 #include "busy_cursor.h"
 #include "pgrview/jvx_view.h"
@@ -22,6 +27,7 @@
 #include "qvx/g/export.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/busy_dialog.h"
+#include "qvx/qt/error_messages.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/message_box.h"
 #include "qvx/qt/painter.h"
@@ -29,6 +35,7 @@
 #include "qvx/qt/print_dialog.h"
 #include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
+#include "qvx/qt/save_file.h"
 #include "qvx/t/file_pick.h"
 #include "qvx/t/page_layout.h"
 #include "qvx/t/text_list.h"
@@ -77,6 +84,31 @@ class TextFilter {
   private:
     QVX_T_FilePick& pick_;
 };
+
+/// Runs the export program into a folder of its own beside `output`, and puts each file it made there in place in
+/// the output's folder unless `refused` keeps the file that name reaches: the program writes through the links
+/// under the names it is given as they are when it writes, which another program may change after they were asked
+/// about. Where no folder can be made beside it, the program writes the output itself.
+void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* parent,
+                     const std::function<bool(const QString&)>& refused) {
+    const QFileInfo target(output);
+    QTemporaryDir own(target.absolutePath() + QStringLiteral("/.export-XXXXXX"));
+    if (!own.isValid()) {
+        exporter.execExportAndShowErrorMessages(parent);
+        return;
+    }
+    exporter.setPath(own.filePath(target.fileName()));
+    exporter.execExportAndShowErrorMessages(parent);
+    for (const QFileInfo& made : QDir(own.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
+        QFile file(made.filePath());
+        const QString placed = target.absolutePath() + QLatin1Char('/') + made.fileName();
+        const std::optional<QString> failure = file.open(QIODevice::ReadOnly)
+                                                   ? qvx_qt_saveWholeUnlessRefused(placed, file.readAll(), refused)
+                                                   : file.errorString();
+        if (failure && !failure->isEmpty())  // a refusal has said why
+            qvx_qt_errorMessage(placed + QStringLiteral("\n\n") + *failure);
+    }
+}
 
 }  // namespace
 
@@ -283,8 +315,11 @@ void PgrView::exportPicturePages() {
         // The export program knows only the report it exports: any file the document keeps is refused here, as
         // it is for the images.
         const QString output = qvx_qt_maskFileName(exporter.getPath(), false);
-        if (output.isEmpty() || !document_->writesOverKeptFile(output))
+        if (output.isEmpty())
             exporter.execExportAndShowErrorMessages(this);
+        else if (!document_->writesOverKeptFile(output))
+            exportByProgram(exporter, output, this,
+                            [this](const QString& reached) { return document_->writesOverKeptFile(reached); });
         return;
     }
     pgrInit.setExportType(type);
