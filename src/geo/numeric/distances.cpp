@@ -248,6 +248,17 @@ std::optional<Vec3> scaled_plane_coordinates(const Vec3& w, const Vec3& u, const
                 times_power_of_two(c->z, sw.exponent - sb.exponent)};
 }
 
+// u.w, taken of both scaled near length 1 with the powers of two put back where a product overflows, so that it
+// holds wherever a double holds it; otherwise as it is, bit for bit.
+double dot_in_range(const Vec3& u, const Vec3& w) {
+    if (const double plain = dot(u, w); std::isfinite(plain)) {
+        return plain;
+    }
+    const ScaledVector<double> su = scaled_near_one(u);
+    const ScaledVector<double> sw = scaled_near_one(w);
+    return times_power_of_two(dot(su.v, sw.v), su.exponent + sw.exponent);
+}
+
 // The status and the coordinates of `QDB_GEOX_LPLSCT2` for a line and an offset of its start from the origin
 // that a double holds; no point.
 LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& origin, const Vec3& u, const Vec3& v) {
@@ -260,7 +271,7 @@ LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& or
         return {line_result::degenerate, {}, std::nullopt};
     }
     if (QDB_GEOX_GET_DATOL() > sine_to_plane(u, v, backwards, normal, normal_length * line_length)) {
-        return {line_result::parallel, Vec3{dot(u, w), dot(v, w), 0}, std::nullopt};
+        return {line_result::parallel, Vec3{dot_in_range(u, w), dot_in_range(v, w), 0}, std::nullopt};
     }
     std::optional<Vec3> coordinates = plane_coordinates(w, u, v, backwards, normal);
     if (!coordinates) {

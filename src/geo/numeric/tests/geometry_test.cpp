@@ -872,6 +872,34 @@ TEST(LineAndPlane, CrossPlaneEdgesFromALineOrAnOriginFartherThanTheLargestDouble
     EXPECT_EQ(parallel.coordinates.y, -1);
 }
 
+TEST(LineAndPlane, RunAlongPlanesWhoseEdgesTimesTheOffsetOverflowWhereTheirSumsDoNot) {
+    // Lines along z in planes holding z: the products of an edge and the start's offset from the origin overflow
+    // where U.w and V.w do not, and such lines were answered degenerate. A U.w beyond the largest double still
+    // is.
+    struct Case {
+        Vec3 a, u;
+        int status;
+        Vec3 coordinates;  // (U.w, V.w, 0) with V = (0, 0, 1)
+    };
+    const Case cases[] = {
+        {{1e200, -1e200, 0}, {1e200, 1e200, 0}, line_result::parallel, {0, 0, 0}},
+        {{1.5e308, -1.5e308, 5}, {1.5, 1.5, 0}, line_result::parallel, {0, 5, 0}},
+        {{1.5e308, -1.4e308, -3}, {1.5, 1.5, 0}, line_result::parallel, {1.5 * (1.5e308 - 1.4e308), -3, 0}},
+        {{1.7e308, 0, 0}, {2, 0, 0}, line_result::degenerate, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.x << " " << c.a.y);
+        const auto parallel = QDB_GEOX_LPLSCT2(c.a, c.a + Vec3{0, 0, 2}, {}, c.u, {0, 0, 1});
+        EXPECT_EQ(parallel.status, c.status);
+        if (c.status == line_result::parallel) {
+            EXPECT_NEAR(parallel.coordinates.x, c.coordinates.x, 1e-15 * std::abs(c.coordinates.x));
+            EXPECT_EQ(parallel.coordinates.y, c.coordinates.y);
+            EXPECT_EQ(parallel.coordinates.z, 0);
+        }
+        EXPECT_FALSE(parallel.point);
+    }
+}
+
 TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
     // planes z = 0 and x = 0 parallel; below 1e-154 the squares vanished, and the planes were parallel with a
