@@ -451,6 +451,24 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
     EXPECT_GT(created, 0) << "the exports that find no link are written";
 }
 
+/// Answers the export dialog with `typed` typed as its path and OK, and each message box with OK, noting its text
+/// in `messages` where given.
+std::function<void(QWidget*)> exportingInto(const QString& typed, QStringList* messages = nullptr) {
+    return [=](QWidget* shown) {
+        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+            if (messages)
+                *messages << box->text();
+            box->accept();
+            return;
+        }
+        auto* path = shown->findChildren<QLineEdit*>().last();
+        path->selectAll();
+        QTest::keyClicks(path, typed);
+        for (QPushButton* button : shown->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) button->click();
+    };
+}
+
 // The export program was handed any report of the document but the one it exports as its output.
 TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocument) {
     TemporaryReport second{"print_to_pdf_second"};
@@ -470,19 +488,8 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocume
     window->slotToggleTree(PgrView::graphicPage);
     pgrInit.setExportType(type);
     QStringList messages;
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            messages << box->text();
-            box->accept();
-            return;
-        }
-        // The user types the second file's name and presses OK.
-        auto* path = shown->findChildren<QLineEdit*>().last();
-        path->selectAll();
-        QTest::keyClicks(path, typed);
-        for (QPushButton* button : shown->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("OK")) button->click();
-    });
+    // The user types the second file's name and presses OK.
+    const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(typed, &messages));
     window->slotFileExport();
     EXPECT_TRUE(contentsOf(second.qpath()) == before) << "the second report is left as it was";
     const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
@@ -508,17 +515,7 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderI
     const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
     window->slotToggleTree(PgrView::graphicPage);
     pgrInit.setExportType(type);
-    const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
-        if (auto* box = qobject_cast<QMessageBox*>(shown)) {
-            box->accept();
-            return;
-        }
-        auto* path = shown->findChildren<QLineEdit*>().last();
-        path->selectAll();
-        QTest::keyClicks(path, typed);
-        for (QPushButton* button : shown->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("OK")) button->click();
-    });
+    const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(typed));
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
     int exported = 0;
     const auto exportOnce = [&] {
