@@ -297,10 +297,12 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
                 stored.getWeight() * static_cast<int>(stored.getQuantity()) * copies;
     }
     // A list closed without its bar types' weights gives no row of zeros by diameter; the user is told that its
-    // steel is missing there, since its grade's weight cannot be split by diameter.
+    // steel is missing there, since its grade's weight cannot be split by diameter. A segment's list is named with
+    // its segment, as the total prints it.
     if (gradeWeights && !barTypeWeights) {
+        const QString list = segment.isEmpty() ? row.name : row.name + QStringLiteral(" --") + segment;
         if (koltDiameterSummary().show > 0)
-            qvx_t_userDialogs().message(koltString(noWeightsByDiameter).arg(row.name), QVX_T_UserDialogs::Ok);
+            qvx_t_userDialogs().message(koltString(noWeightsByDiameter).arg(list), QVX_T_UserDialogs::Ok);
         return;
     }
     m_SumDimRows.push_back(diameters);

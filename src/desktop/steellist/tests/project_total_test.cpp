@@ -518,6 +518,21 @@ TEST_F(ProjectTotals, AListStoredWithoutItsDiametersIsNamedAndLeftOutOfTheTotalB
         << lines.join('\n').toStdString();
 }
 
+// The lists of a drawing's segments, stored without their weights by diameter, were each named by their plan alone:
+// three messages named "D-1" for three lists. A segment's list is named with its segment as the total prints it.
+TEST_F(ProjectTotals, ASegmentStoredWithoutItsDiametersIsNamedWithItsSegment) {
+    close("p/d.klt", steelList("PLNR D-1"));
+    close("p/d_1.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 1"));
+    close("p/d_2.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 2"));
+    sqlite3Lines(database, "delete from weight_row where coalesce(\"Segment\", '') <> ''");
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    printedTotal(QStringLiteral("diameter_total_old_segments"));
+    ASSERT_EQ(dialogs.messages.size(), 3) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(dialogs.messages.filter("plan D-1 --1 ").size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(dialogs.messages.filter("plan D-1 --2 ").size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_EQ(dialogs.messages.filter("plan D-1 was").size(), 1) << dialogs.messages.join('|').toStdString();
+}
+
 // An inch list's bar types weigh the inches its schedule summed: 4 × 246.1 in of d12 are 22.203 kg and 10 × 92.3 in
 // of d16 37.042 kg, as the schedule weighs them, not the inches taken as metres.
 TEST_F(ProjectTotals, TheDiameterSummaryOfAnInchListWeighsItsInches) {
