@@ -83,7 +83,8 @@ void qvx_text2words(int* words, int count, const char* text) {
 
 void qvx_words2text(const int* words, int count, char* text) {
     const std::size_t characters = static_cast<std::size_t>(std::max(count, 0)) * characters_per_word;
-    copy_terminated(std::string(trim_blanks(unpack_text(words_of(words, characters), characters))), text);
+    // Other programs may pad with zero bytes, also after blanks, where this library pads with blanks.
+    copy_terminated(std::string(field_text(unpack_text(words_of(words, characters), characters))), text);
 }
 
 int qvx_q_text_code(const int* words) {

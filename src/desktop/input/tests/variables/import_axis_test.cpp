@@ -7,7 +7,11 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <string_view>
+#include <vector>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -78,6 +82,23 @@ TEST_F(AxisImport, ReadsEachNameOnceWithItsLastUnit) {
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("A   "), variables), 2);
     EXPECT_EQ(variables, (std::map<QString, int>{{"H", 1011}, {"L", 1011}}));
     EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("B   "), variables), 0);
+}
+
+// Other programs may pad an axis variable's name with zero bytes, also after blanks: the name is the one without
+// that padding, and one padded in another way is the same name.
+TEST_F(AxisImport, ReadsNamesPaddedWithBlanksAndZeroBytesAsTheNameItself) {
+    std::vector<qvx::q::Record> axis;
+    for (const std::string_view name : {std::string_view("A \0 ", 4), std::string_view("B  \0", 4),
+                                        std::string_view("B\0\0 ", 4)}) {
+        qvx::q::Record& record = axis.emplace_back(axisVariable("", metres_word));
+        char bytes[16] = {};
+        std::copy(name.begin(), name.end(), bytes);
+        std::memcpy(&record[1], bytes, sizeof bytes);
+    }
+    put(qdb_, 3, packed("P   "), axis);
+    std::map<QString, int> variables;
+    EXPECT_EQ(qvx_h_getVariablesOnAxis(qdb_, packed("P   "), variables), 2);
+    EXPECT_EQ(variables, (std::map<QString, int>{{"A", 1011}, {"B", 1011}}));
 }
 
 // Axis records read while another program holds the file locked: a failure, never an axis without variables, and

@@ -147,8 +147,8 @@ QVX_Q_API void qvx_q_text_to_word(int* label, const char* text, int length);
 QVX_Q_API void qvx_text2word(int* word, const char* text);
 QVX_Q_API void qvx_word2text(const int* word, char* text);
 /* qvx_text2words: the zero-terminated text into count words, cut at count * 4 characters and blank-padded.
- * qvx_words2text: the count words' characters without trailing blanks into text, zero-terminated (the buffer
- * holds count * 4 + 1). A count below 1 writes no word and an empty text. */
+ * qvx_words2text: the count words' characters without trailing blanks and zero bytes into text, zero-terminated
+ * (the buffer holds count * 4 + 1). A count below 1 writes no word and an empty text. */
 QVX_Q_API void qvx_text2words(int* words, int count, const char* text);
 QVX_Q_API void qvx_words2text(const int* words, int count, char* text);
 /* The integer code of a name in record words. */
