@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <exception>
 #include <string>
@@ -104,6 +106,64 @@ void keepAttributes(int replacement, const QByteArray& replaced) {
     }
 }
 
+/// One entry of an access list as the system stores it, after the list's 4-byte version: a tag, the access (4
+/// reading, 2 writing, 1 running) and the user or group named.
+struct AccessEntry {
+    std::uint16_t tag;
+    std::uint16_t access;
+    std::uint32_t id;
+};
+constexpr const char* accessListName = "system.posix_acl_access";
+constexpr std::uint16_t ownerTag = 0x01, userTag = 0x02, maskTag = 0x10;
+
+/// Hands the access list of the file open as `file` over from its earlier owner `from` to `to`, who owns it now:
+/// `to` keeps the access that its own entry gave it, and `from` that of the owner's entry, in an entry of its own.
+/// A list without entries for named users, which has no mask for one, is left as it is.
+void handOverAccessList(int file, uid_t from, uid_t to) {
+    std::vector<char> bytes(4096);
+    const ssize_t size = ::fgetxattr(file, accessListName, bytes.data(), bytes.size());
+    constexpr ssize_t versionSize = 4;
+    if (size < versionSize || (size - versionSize) % ssize_t(sizeof(AccessEntry)) != 0)
+        return;
+    std::vector<AccessEntry> entries(std::size_t(size - versionSize) / sizeof(AccessEntry));
+    std::memcpy(entries.data(), bytes.data() + versionSize, entries.size() * sizeof(AccessEntry));
+    const auto named = [&entries](uid_t user) {
+        return std::find_if(entries.begin(), entries.end(),
+                            [user](const AccessEntry& entry) { return entry.tag == userTag && entry.id == user; });
+    };
+    const auto owner = std::find_if(entries.begin(), entries.end(),
+                                    [](const AccessEntry& entry) { return entry.tag == ownerTag; });
+    const bool masked = std::any_of(entries.begin(), entries.end(),
+                                    [](const AccessEntry& entry) { return entry.tag == maskTag; });
+    if (owner == entries.end() || !masked)
+        return;
+    const std::uint16_t earlier = owner->access;
+    if (const auto own = named(to); own != entries.end())
+        owner->access = own->access;
+    if (named(from) == entries.end()) {
+        // Named users come after the owner, in the order of their numbers.
+        const auto at = std::find_if(entries.begin(), entries.end(), [from](const AccessEntry& entry) {
+            return entry.tag > userTag || (entry.tag == userTag && entry.id > from);
+        });
+        entries.insert(at, {userTag, earlier, std::uint32_t(from)});
+    }
+    bytes.resize(versionSize + entries.size() * sizeof(AccessEntry));
+    std::memcpy(bytes.data() + versionSize, entries.data(), entries.size() * sizeof(AccessEntry));
+    ::fsetxattr(file, accessListName, bytes.data(), bytes.size(), 0);
+}
+
+/// Hands the access list of the file `path` over from `from` where this user owns it now, as handOverAccessList.
+void handOverAccessListOf(const char* path, uid_t from) {
+    const int file = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return;
+    struct stat written {};
+    if (::fstat(file, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid() &&
+        written.st_uid != from)
+        handOverAccessList(file, from, written.st_uid);
+    ::close(file);
+}
+
 /// Gives the new file open as `replacement` the owner, group and attributes of the file `replaced`, as
 /// qvx_qt_keepOwner says.
 void keepOwnerOf(int replacement, const QByteArray& replaced) {
@@ -118,6 +178,9 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
         // Where it fails, the file is the saver's, as the save file alone leaves it.
         [[maybe_unused]] const int kept = ::fchown(replacement, owner, earlier.st_gid);
     }
+    // A saver who may not give the file back to its owner owns it now.
+    if (::fstat(replacement, &written) == 0 && written.st_uid != earlier.st_uid)
+        handOverAccessList(replacement, earlier.st_uid, written.st_uid);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
@@ -244,8 +307,14 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
             return QString();
         if (const std::optional<QString> refusal = qvx_qt_whyNotRenamedOver(reached))
             return refusal;
+        struct stat earlier {};
+        const bool replaced = ::stat(file.target().c_str(), &earlier) == 0;
         file.stream().write(bytes.constData(), bytes.size());
         file.commit();
+        // The earlier file's mode, which the new one takes as it is put in place, gives its owner's access to
+        // the saver again where the saver owns it now.
+        if (replaced)
+            handOverAccessListOf(file.target().c_str(), earlier.st_uid);
         return std::nullopt;
     } catch (const std::exception& failure) {
         // Also a link to a name that ends in "/", which no file can take.

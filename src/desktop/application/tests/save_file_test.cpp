@@ -192,6 +192,65 @@ TEST(SaveWhole, LeavesAFileThatTheSaverMayNotWriteAsItWas) {
     }
 }
 
+// Whether `user` may have the access `mode` (as access() takes it) to the file `path`, as the system answers them.
+bool mayAccess(uid_t user, const QString& path, int mode) {
+    const pid_t asker = ::fork();
+    if (asker == 0)
+        ::_exit(::setgid(user) == 0 && ::setuid(user) == 0 && ::access(QFile::encodeName(path).constData(), mode) == 0
+                    ? 0
+                    : 1);
+    int status = 0;
+    return asker > 0 && ::waitpid(asker, &status, 0) == asker && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A user whom a file's access list lets write it owns the file they save, as only root may give it to another: the
+// file's owner keeps the access they had, in an entry of their own, and the saver keeps theirs, where the saver
+// took the owner's and the owner could no longer read their file.
+TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessList) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534;
+    constexpr uid_t owner = 4248;
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath("shared.txt");
+    struct Entry {
+        std::uint16_t tag, access;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t none = 0xffffffff;
+    // The owner may only read it; nobody may read and write it.
+    const Entry entries[] = {{0x01, 4, none}, {0x02, 6, nobody}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}};
+    const std::uint32_t version = 2;
+    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
+    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    for (const auto& [name, save] : savers) {
+        SCOPED_TRACE(name);
+        writeFile(path, "earlier");
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+        if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
+                       size_t(list.size()), 0) != 0)
+            GTEST_SKIP() << "the file system keeps no access lists";
+        for (int saved = 0; saved < 2; ++saved) {
+            const pid_t saver = ::fork();
+            ASSERT_GE(saver, 0);
+            if (saver == 0) {
+                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                    ::_exit(2);
+                ::_exit(save(path, "later") ? 1 : 0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "saved, also again";
+        }
+        EXPECT_EQ(contentsOf(path), "later");
+        EXPECT_TRUE(mayAccess(nobody, path, R_OK | W_OK));
+        EXPECT_TRUE(mayAccess(owner, path, R_OK));
+        EXPECT_FALSE(mayAccess(owner, path, W_OK));
+    }
+}
+
 // A link to a name with a "/" after it leads to no file that can be made: the save that follows the links once says
 // why, and makes nothing, where it ended the program.
 TEST(SaveWholeUnlessRefused, SaysWhyALinkToAFolderNameCannotBeSavedThrough) {
