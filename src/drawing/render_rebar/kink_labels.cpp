@@ -30,8 +30,14 @@ void add_label_span(ShapeScriptState& state, vg::Point middle, vg::Vector direct
 
 float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {
     const float length = std::visit([](const auto& s) { return s.length(); }, segment);
-    const auto* arc = std::get_if<vg::Arc2d>(&segment);
-    return std::isfinite(length) || !arc ? length / 10 : std::abs(arc->sweep) * (arc->radius / 10);
+    if (std::isfinite(length)) {
+        return length / 10;
+    }
+    if (const auto* arc = std::get_if<vg::Arc2d>(&segment)) {
+        return std::abs(arc->sweep) * (arc->radius / 10);
+    }
+    const auto& line = std::get<vg::Line2d>(segment);
+    return vg::length_in_range({line.end.x / 2 - line.start.x / 2, line.end.y / 2 - line.start.y / 2}) / 5;
 }
 
 void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,

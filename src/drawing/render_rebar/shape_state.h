@@ -60,8 +60,8 @@ gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& gro
 void add_label_span(ShapeScriptState& state, gs::vg::Point middle, gs::vg::Vector direction, float half_length,
                     const std::string& text);
 
-/// A tenth of the segment's length, the distance of its labels from the bar. An arc whose length alone is beyond
-/// the floats, as a half turn of radius 1.5e38's is, gets a tenth of its turn times its radius.
+/// A tenth of the segment's length, the distance of its labels from the bar, also for a segment that measures
+/// beyond the floats: an arc, as a half turn of radius 1.5e38 does, or a line, as one from -3e38 to 3e38 does.
 float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);
 
 /// Records the angle label of the joint between `first` and `second`: `text`, or the angle in whole degrees

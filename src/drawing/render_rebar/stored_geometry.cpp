@@ -26,7 +26,21 @@ struct Middle {
     float tenth;  ///< a tenth of the segment's length
 };
 
+// The middle of a line that measures beyond the floats, though both its ends lie within them, as a line from
+// -3e38 to 3e38 does: its domain ends at infinity, so it is found from the ends' halves.
+std::optional<Middle> middle_of_long_line(const vg::PolyCurve2d::Segment& segment) {
+    const auto* line = std::get_if<vg::Line2d>(&segment);
+    if (!line || std::isfinite(line->length())) {
+        return std::nullopt;
+    }
+    const vg::Vector half{line->end.x / 2 - line->start.x / 2, line->end.y / 2 - line->start.y / 2};
+    return Middle{line->start + half, vg::normalized(half), tenth_of_length(segment)};
+}
+
 Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
+    if (const auto long_line = middle_of_long_line(segment)) {
+        return *long_line;
+    }
     const auto at = std::visit(
         [](const auto& s) {
             const auto d = s.domain();

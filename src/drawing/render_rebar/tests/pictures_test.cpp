@@ -450,6 +450,24 @@ TEST(BarPicture, LabelsAKinkNearTheLargestFloat) {
     }
 }
 
+// Thousands of kinks leave the bar's direction a little longer than one, so that a leg near the largest float
+// measures beyond the floats though both its ends lie within them. Its length label was placed at no point, and
+// the whole picture was lost.
+TEST(BarPicture, LabelsALegThatMeasuresBeyondTheFloats) {
+    const std::string codes = shipped_codes();
+    const auto leg_after_kinks = [&](bool labelled) {
+        std::vector<model::GeometryObject> objects(3000, object(model::kKink, std::nullopt, 0.3));
+        objects.push_back(object(model::kLine, std::numeric_limits<float>::max() / 1.00005));
+        if (labelled) {
+            objects.back().labels.push_back({model::Length, "A"});
+        }
+        return render(bar_of(objects), codes);
+    };
+    const std::string labelled = leg_after_kinks(true);
+    ASSERT_FALSE(labelled.empty()) << "no picture";
+    EXPECT_EQ(decode_with_pillow(labelled).height, decode_with_pillow(leg_after_kinks(false)).height);
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;

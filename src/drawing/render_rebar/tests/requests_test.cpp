@@ -257,6 +257,23 @@ TEST(KinkLabels, WriteTheAngleAcrossTheCorner) {
     EXPECT_TRUE(single.dimension_lines.empty());
 }
 
+// A line from -3e38 to 3e38 measures beyond the floats though both its ends lie within them: its label stood at
+// infinity, and its direction read as none, so the kink after it was labelled with a wrong angle.
+TEST(KinkLabels, LabelAKinkAfterALineThatMeasuresBeyondTheFloats) {
+    ShapeScriptState state;
+    add_kink_angle_label(state, vg::Line2d{{-3e38f, 0}, {3e38f, 0}}, vg::Line2d{{3e38f, 0}, {3e38f, 1e38f}}, "");
+    ASSERT_EQ(state.dimension_lines.size(), 1u);
+    const DimensionLine& label = state.dimension_lines[0];
+    EXPECT_EQ(label.text, "90\xC2\xB0");
+    for (const vg::Point end : {label.start, label.end}) {
+        EXPECT_TRUE(std::isfinite(end.x) && std::isfinite(end.y)) << end.x << ", " << end.y;
+    }
+    // Across the corner, halfway between the two legs.
+    EXPECT_NEAR(label.end.x / 2 + label.start.x / 2, 3e38f, 1e32f);
+    EXPECT_NEAR(label.end.y / 2 + label.start.y / 2, 0, 1e32f);
+    EXPECT_NEAR(label.end.x - label.start.x, label.end.y - label.start.y, 1e32f);
+}
+
 TEST(ParamToText, FormatsOnlyWhenAskedAndALengthFormatExists) {
     model::CreateImageOptions options;
     ::qvx::units::FormatOptionsCollection formats;

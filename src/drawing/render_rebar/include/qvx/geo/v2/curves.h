@@ -74,7 +74,7 @@ struct Line2d {
         const double f = static_cast<double>(t) / size;
         const Point point{static_cast<float>(start.x * (1 - f) + end.x * f),
                           static_cast<float>(start.y * (1 - f) + end.y * f)};
-        return {true, point, (end - start) / size};
+        return {true, point, std::isfinite(size) ? (end - start) / size : long_direction()};
     }
     Vector start_tangent() const { return evaluate(0, false).tangent; }
     Vector end_tangent() const { return evaluate(length(), false).tangent; }
@@ -82,6 +82,13 @@ struct Line2d {
     void transform(const gs::vg::Xform& m) {
         start = gs::vg::apply(m, start);
         end = gs::vg::apply(m, end);
+    }
+
+  private:
+    // The direction of a line that measures beyond the floats though both its ends lie within them, as one from
+    // -3e38 to 3e38 does: taken from the halves of its ends.
+    Vector long_direction() const {
+        return gs::vg::normalized(Vector{end.x / 2 - start.x / 2, end.y / 2 - start.y / 2});
     }
 };
 
