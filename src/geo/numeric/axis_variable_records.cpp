@@ -25,7 +25,8 @@ q::Database* database_at(int index) {
 }
 
 std::string name_of(const records::AxisVariable& variable) {
-    return std::string(q::trim_blanks(q::unpack_text(variable.name, q::record_name_characters)));
+    // Other programs may pad a name with zero bytes, also after blanks, where this library pads with blanks.
+    return std::string(q::field_text(q::unpack_text(variable.name, q::record_name_characters)));
 }
 
 std::string formula_text(std::span<const q::Word> field) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -352,6 +353,22 @@ TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
     q::variables().clear();
     EXPECT_EQ(GAXVAR_EVAL(index_, axis, -5), 0);
     EXPECT_FALSE(variable("W"));
+}
+
+// Other programs may pad a name with zero bytes, also after blanks: the variable is published under the name itself,
+// where formulas find it.
+TEST_F(AxisVariables, EvaluationPublishesANamePaddedWithZeroBytesUnderTheNameItself) {
+    for (const std::string_view padded : {std::string_view("W\0\0\0", 4), std::string_view("W \0 ", 4)}) {
+        SCOPED_TRACE(padded[1] == ' ' ? "zero bytes after a blank" : "zero bytes");
+        AxisVariable record = segment("", 0, 0, {7});
+        std::fill(std::begin(record.name), std::end(record.name), 0);
+        std::memcpy(record.name, padded.data(), padded.size());
+        const std::vector<q::Record> records = {record_of(placement(0, true)), record_of(record)};
+        database().replace(key, records);
+        q::variables().clear();
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, 5), 1);
+        EXPECT_EQ(variable("W"), 7.0);
+    }
 }
 
 TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
