@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "qvx/gs/vg/xform.h"
 #include "shape_state.h"
@@ -38,6 +39,34 @@ float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {
     }
     const auto& line = std::get<vg::Line2d>(segment);
     return vg::length_in_range({line.end.x / 2 - line.start.x / 2, line.end.y / 2 - line.start.y / 2}) / 5;
+}
+
+namespace {
+
+// The middle of a line that measures beyond the floats, though both its ends lie within them, as a line from
+// -3e38 to 3e38 does: its domain ends at infinity, so it is found from the ends' halves.
+std::optional<Middle> middle_of_long_line(const vg::PolyCurve2d::Segment& segment) {
+    const auto* line = std::get_if<vg::Line2d>(&segment);
+    if (!line || std::isfinite(line->length())) {
+        return std::nullopt;
+    }
+    const vg::Vector half{line->end.x / 2 - line->start.x / 2, line->end.y / 2 - line->start.y / 2};
+    return Middle{true, line->start + half, vg::normalized(half), tenth_of_length(segment)};
+}
+
+}  // namespace
+
+Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
+    if (const auto long_line = middle_of_long_line(segment)) {
+        return *long_line;
+    }
+    const auto at = std::visit(
+        [](const auto& s) {
+            const auto d = s.domain();
+            return s.evaluate((d.lower + d.upper) / 2, false);
+        },
+        segment);
+    return Middle{at.ok, at.point, at.tangent, tenth_of_length(segment)};
 }
 
 void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segment& first,

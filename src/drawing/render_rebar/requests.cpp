@@ -54,12 +54,7 @@ void add_radial_callouts(const ShapeScriptState& state, const vg::PolyCurve2d& c
 
 void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
     for (const auto& request : state.arc_length_dimension_requests) {
-        const auto at = std::visit(
-            [](const auto& s) {
-                const auto d = s.domain();
-                return s.evaluate((d.lower + d.upper) * 0.5f, false);
-            },
-            checked_segment(curve, request.segment));
+        const Middle at = middle_of(checked_segment(curve, request.segment));
         if (at.ok) {
             state.dimension_lines.push_back({at.point - 0.1f * at.tangent, at.point + 0.1f * at.tangent, request.text});
         }

@@ -54,6 +54,16 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment);
 gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& group, std::int32_t text_style,
                                      std::int32_t callout_style, double standard_bend_diameter);
 
+/// The middle of a segment, its direction there and a tenth of its length; `ok` is false for a line too short
+/// to have a direction.
+struct Middle {
+    bool ok;
+    gs::vg::Point point;
+    gs::vg::Vector tangent;
+    float tenth;
+};
+Middle middle_of(const gs::vg::PolyCurve2d::Segment& segment);
+
 /// Records the label `text` at `middle`, read along the unit vector `direction`, as a span of `half_length` to
 /// either side. Near the largest float the span is shortened so that its ends stay within the floats: the label
 /// keeps its place and its direction.

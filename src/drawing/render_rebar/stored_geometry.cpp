@@ -20,36 +20,6 @@ struct AngleLabel {
     std::size_t segment;
 };
 
-struct Middle {
-    vg::Point point;
-    vg::Vector tangent;
-    float tenth;  ///< a tenth of the segment's length
-};
-
-// The middle of a line that measures beyond the floats, though both its ends lie within them, as a line from
-// -3e38 to 3e38 does: its domain ends at infinity, so it is found from the ends' halves.
-std::optional<Middle> middle_of_long_line(const vg::PolyCurve2d::Segment& segment) {
-    const auto* line = std::get_if<vg::Line2d>(&segment);
-    if (!line || std::isfinite(line->length())) {
-        return std::nullopt;
-    }
-    const vg::Vector half{line->end.x / 2 - line->start.x / 2, line->end.y / 2 - line->start.y / 2};
-    return Middle{line->start + half, vg::normalized(half), tenth_of_length(segment)};
-}
-
-Middle middle_of(const vg::PolyCurve2d::Segment& segment) {
-    if (const auto long_line = middle_of_long_line(segment)) {
-        return *long_line;
-    }
-    const auto at = std::visit(
-        [](const auto& s) {
-            const auto d = s.domain();
-            return s.evaluate((d.lower + d.upper) / 2, false);
-        },
-        segment);
-    return Middle{at.point, at.tangent, tenth_of_length(segment)};
-}
-
 // The curve is drawn in single precision: a stored value that is no number there, or too large for it, counts
 // as absent, so that it neither turns the rest of the bar into NaN nor labels a kink with no angle.
 struct Values {

@@ -468,6 +468,18 @@ TEST(BarPicture, LabelsALegThatMeasuresBeyondTheFloats) {
     EXPECT_EQ(decode_with_pillow(labelled).height, decode_with_pillow(leg_after_kinks(false)).height);
 }
 
+// The same for a shape script's arc length label on such a leg.
+TEST(BarPicture, LabelsTheArcLengthOfALegThatMeasuresBeyondTheFloats) {
+    const auto codes = empty_folder("long_leg_codes");
+    const std::string leg = "for i = 1, 3000 do line(0, angle.radians(0.3)) end\n"
+                            "line(3.4028234663852886e38 / 1.00005)\n";
+    write_file(codes / "shapes" / "labelled.lua", leg + "arc_length_dimension(3000, \"L\")\n");
+    write_file(codes / "shapes" / "plain.lua", leg);
+    const std::string labelled = render(shaped("labelled"), codes.string());
+    ASSERT_FALSE(labelled.empty()) << "no picture";
+    EXPECT_EQ(decode_with_pillow(labelled).height, decode_with_pillow(render(shaped("plain"), codes.string())).height);
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
