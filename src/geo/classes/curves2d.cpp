@@ -416,17 +416,22 @@ double Arc2d::nearMiddle(double s, double length) const {
     if (!(turn > 0)) {
         return s;
     }
+    const auto in_angles = [&] {
+        return near_middle_angle(s / m_radius, std::abs(m_end_angle - m_start_angle)) * m_radius;
+    };
     // For a radius above 2.9e307 a turn is no station: the station is brought round in angles.
     if (!std::isfinite(turn)) {
-        return near_middle_angle(s / m_radius, std::abs(m_end_angle - m_start_angle)) * m_radius;
+        return in_angles();
     }
     const double middle = length / 2;
+    double brought = s;
     if (s > middle + turn / 2) {
-        s -= turn * std::ceil((s - middle - turn / 2) / turn);
+        brought -= turn * std::ceil((s - middle - turn / 2) / turn);
     } else if (s < middle - turn / 2) {
-        s += turn * std::ceil((middle - turn / 2 - s) / turn);
+        brought += turn * std::ceil((middle - turn / 2 - s) / turn);
     }
-    return s;
+    // So is a station whose way round to the middle no double holds, though the station and the arc are held.
+    return std::isfinite(brought) ? brought : in_angles();
 }
 
 bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
@@ -437,6 +442,11 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     // also for a station beyond the arc brought to its end.
     const auto at_infinite_end = [l](double station) { return station == l && std::isinf(l); };
     if (!std::isfinite(s) && !at_infinite_end(s)) {
+        return false;
+    }
+    // A station beyond the domain so many turns round a small circle that no double holds its angle has no point,
+    // in either mode: brought round, it would give an arbitrary point of the arc.
+    if (m_radius > 0 && std::isfinite(s) && !std::isfinite(s / m_radius)) {
         return false;
     }
     // The angle turned from the start, where a station beyond an arc longer than the largest double is brought
@@ -457,10 +467,6 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     const double sigma = sweep < 0 ? -1.0 : 1.0;
     const bool infinite_end = at_infinite_end(s) || turned == std::abs(sweep);
     const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * (turned ? *turned : s / m_radius);
-    // A station beyond the domain so many turns round a small circle that no double holds its angle has no point.
-    if (!std::isfinite(angle)) {
-        return false;
-    }
     const double c = std::cos(angle);
     const double n = std::sin(angle);
     p = Point2d(m_center.x() + m_radius * c, m_center.y() + m_radius * n);

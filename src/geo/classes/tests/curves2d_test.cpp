@@ -591,20 +591,48 @@ TEST(Arc2d, BringsAStationBeforeAnArcOfMoreThanATurnLongerThanTheLargestDoubleRo
     }
 }
 
+TEST(Arc2d, BringsAStationRoundTheCircleWhereItsWayRoundIsBeyondTheLargestDouble) {
+    // Arcs of several turns leaving the origin along x, their lengths within the doubles: a station so far
+    // before the start that its distance from the arc's middle is beyond the largest double was brought to the
+    // end, where four turns on bring it into the arc.
+    struct Case {
+        double radius;  // negative: turning right
+        double angle;
+        double station;
+    };
+    const Case cases[] = {{8e306, 17.5, -1.45e308}, {7.8e306, 9.8, -1.65e308}, {-8e306, 17.5, -1.45e308}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const Arc2d arc({0, 0}, {1, 0}, c.radius, c.angle);
+        ASSERT_TRUE(std::isfinite(arc.length()));
+        const double turned = c.station / std::abs(c.radius) + 4 * 2 * pi;
+        ASSERT_TRUE(turned > 0 && turned < c.angle);
+        // The centre lies at (0, radius), and the start straight below or above it.
+        const double sigma = c.radius > 0 ? 1 : -1;
+        const double angle = -sigma * pi / 2 + sigma * turned;
+        const double r = std::abs(c.radius);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(arc.eval(c.station, p, t));
+        expect_point(p, {r * std::cos(angle), c.radius + r * std::sin(angle)}, 1e-14 * r);
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
-    // Going on round the circle, a station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: it was
-    // answered true with a point and tangent that were not numbers. A station whose angle a double holds keeps
-    // its point, and the clamped mode its end.
+    // A station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: going on round the circle it was
+    // answered true with a point and tangent that were not numbers, and brought round the circle it gave the
+    // start, or any point of the arc, for the turns no double counts. A station whose angle a double holds keeps
+    // its point.
     const Arc2d arc({0, 0}, {1e-300, 0}, {0, 1e-300});
     for (const double station : {1e10, -1e10, 1e300}) {
-        SCOPED_TRACE(station);
-        Point2d p(7, 7);
-        Vector2d t(7, 7);
-        EXPECT_FALSE(arc.eval(station, p, t, Curve2d::ALTERNATE));
-        EXPECT_EQ(p.x(), 7);
-        EXPECT_EQ(t.y(), 7);
-        ASSERT_TRUE(arc.eval(station, p, t));
-        EXPECT_TRUE(std::isfinite(p.x()) && std::isfinite(p.y()));
+        for (const auto mode : {Curve2d::ALTERNATE, Curve2d::STANDARD}) {
+            SCOPED_TRACE(testing::Message() << station << " " << mode);
+            Point2d p(7, 7);
+            Vector2d t(7, 7);
+            EXPECT_FALSE(arc.eval(station, p, t, mode));
+            EXPECT_EQ(p.x(), 7);
+            EXPECT_EQ(t.y(), 7);
+        }
     }
     Point2d p;
     Vector2d t;
