@@ -58,7 +58,8 @@ bool take_turning(double angle, double& turning_left) {
 
 // An arc the rational Bezier form cannot hold (half a circle or more, or closed) as arcs of at most a
 // quarter circle, or nothing when the segment gives no arc. A closed circle, and an arc that turns its stored
-// turning, take it from `turning_left`, and give no arc beyond it. Lengths are taken scaled, so that arcs of any size hold.
+// turning, take it from `turning_left`, and give no arc beyond it. Lengths are taken scaled, so that arcs of any
+// size hold.
 std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, const Vec3& line_normal,
                                                   double& turning_left) {
     // The tangents count by their direction alone, whatever length the stations give them.

@@ -379,10 +379,17 @@ constexpr double tangent_rounding_units = 4;
 /// the end points' largest coordinate: an arc whose chord leaves the plane by more is no plane arc of them.
 constexpr double chord_rounding_units = 64;
 
+/// The sine between the start tangent and the chord from which the chord tells the side an arc turns to.
+constexpr double clear_chord_sine = 0.5;
+/// The chord's length, in units of its rounding, from which its direction counts.
+constexpr double sense_chord_roundings = 1024;
+
 /// The normal of the plane of end tangents at length 1 of an arc turning `turning` radians: `reference` at length 1
 /// where both lie in its plane more closely than the rounding of their product leaves its direction, else their
-/// product where it is long enough to give one.
-std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, double turning, const Vec3& reference) {
+/// product where it is long enough to give one. `chord` (at length 1, or zero) gives the sense where the product
+/// cannot.
+std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, double turning, const Vec3& reference,
+                                      const Vec3& chord) {
     // Beyond a half turn the tangents' product points against the normal the arc turns about, and along it again
     // beyond a whole turn, as for a whole circle whose ends lie a hair apart.
     const Vec3 product = std::sin(turning) < 0 ? cross(t1, t0) : cross(t0, t1);
@@ -395,7 +402,13 @@ std::optional<Vec3> plane_of_tangents(const Vec3& t0, const Vec3& t1, double tur
     const std::optional<Vec3> normal = direction_of(reference);
     if (normal && std::abs(dot(t0, *normal)) < fit && std::abs(dot(t1, *normal)) < fit) {
         // A product whose rounding leaves its direction within a radian still gives the sense, also where the
-        // reference's does not follow the arc (a line mirrored keeps its normal and its radii).
+        // reference's does not follow the arc (a line mirrored keeps its normal and its radii). Near opposite
+        // tangents (an arc of about three half turns) the product may be lost in rounding, and the chord, which then
+        // runs well across the start tangent towards the side the arc turns to, gives it.
+        const double chord_side = dot(cross(t0, chord), *normal);
+        if (std::cos(turning) < 0 && std::abs(chord_side) > clear_chord_sine) {
+            return chord_side < 0 ? -1.0 * *normal : *normal;
+        }
         return product_uncertainty < 1 && dot(product, *normal) < 0 ? -1.0 * *normal : *normal;
     }
     if (product_length > shortest_tangent_product) {
@@ -411,14 +424,18 @@ std::optional<Vec3> normal_of_end_tangents(const Vec3& p0, const Vec3& t0, const
     if (!(turning > chord_plane_turning)) {
         return std::nullopt;
     }
-    const std::optional<Vec3> plane = plane_of_tangents(at_unit_length(t0), at_unit_length(t1), turning, reference);
+    const double largest_coordinate =
+        std::max({std::abs(p0.x), std::abs(p0.y), std::abs(p0.z), std::abs(p1.x), std::abs(p1.y), std::abs(p1.z)});
+    const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;
+    // Only a chord well clear of its rounding tells a side: that of a whole circle points anywhere.
+    const Vec3 chord = p1 - p0;
+    const Vec3 clear_chord = length_in_range(chord) > sense_chord_roundings * rounding ? at_unit_length(chord) : Vec3{};
+    const std::optional<Vec3> plane =
+        plane_of_tangents(at_unit_length(t0), at_unit_length(t1), turning, reference, clear_chord);
     if (!plane) {
         return std::nullopt;
     }
     const Vec3 normal = *plane;
-    const double largest_coordinate =
-        std::max({std::abs(p0.x), std::abs(p0.y), std::abs(p0.z), std::abs(p1.x), std::abs(p1.y), std::abs(p1.z)});
-    const double rounding = chord_rounding_units * std::numeric_limits<double>::epsilon() * largest_coordinate;
     if (!(std::abs(dot(p1 - p0, normal)) <= rounding)) {
         return std::nullopt;
     }

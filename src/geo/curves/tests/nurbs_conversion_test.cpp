@@ -323,19 +323,24 @@ TEST(ToNurbs, ConvertsMovedWholeCirclesWhoseEndsLieAHairApartOnTheirCircle) {
 TEST(ToNurbs, ConvertsArcsOfMoreThanAWholeTurnWhole) {
     // The ends and end tangents of an arc of a whole turn and a hair, or of a quarter more, are those of the short
     // arc between them: taken as one piece, a circle of radius 1000 with ends a ten-millionth of a radian apart
-    // became a straight line a tenth of a millimetre long over the circle's stations. The circle of radius r about c
-    // in the plane z = 0 from the angle 0.7, turning `turn` radians (negative: clockwise), as set up about its centre
-    // or, past a hair, as stored; then mirrored in the yz plane or turned half about the x axis. At the part q of its
-    // domain the curve lies near c + r (cos a, sin a, 0), a = 0.7 + q turn, as far as the quarter arcs' rational
-    // parameters stray from the angle.
+    // became a straight line a tenth of a millimetre long over the circle's stations. Past a whole turn and a quarter
+    // the arc went the way of its chord, and so became the short arc too: stored turning three half turns, a half
+    // circle; exactly three half turns, mirrored or turned over, it was left as it was, its opposite end tangents
+    // giving no side. The circle of radius r about c in the plane z = 0 from the angle 0.7, turning `turn` radians
+    // (negative: clockwise), as set up about its centre or, past a hair, as stored; then mirrored in the yz plane,
+    // turned half about the x axis or tilted. At the part q of its domain the curve lies near c + r (cos a, sin a, 0),
+    // a = 0.7 + q turn, as far as the quarter arcs' rational parameters stray from the angle.
     constexpr double whole_turn = 2 * std::numbers::pi;
     struct Case {
         double radius, turn;
-        int move;  // 0 none, 1 mirrored, 2 turned over
+        int move;  // 0 none, 1 mirrored, 2 turned over, 3 tilted
     };
-    for (const Case& c : {Case{1e3, whole_turn + 1e-7, 0}, Case{1e6, -(whole_turn + 1e-10), 1},
-                          Case{1e9, whole_turn + 5e-7, 2}, Case{1.0, 1.25 * whole_turn, 0},
-                          Case{20.0, -1.125 * whole_turn, 1}}) {
+    for (const Case& c :
+         {Case{1e3, whole_turn + 1e-7, 0}, Case{1e6, -(whole_turn + 1e-10), 1}, Case{1e9, whole_turn + 5e-7, 2},
+          Case{1.0, 1.25 * whole_turn, 0}, Case{20.0, -1.125 * whole_turn, 1}, Case{1e3, 1.375 * whole_turn, 0},
+          Case{1.0, -(1.5 * whole_turn - 1e-3), 3}, Case{1e-3, 1.5 * whole_turn + 1e-3, 3},
+          Case{1e6, 2 * whole_turn - 1e-2, 1}, Case{20.0, -1e3, 2}, Case{1e9, 1.3 * whole_turn, 3},
+          Case{1e3, 1.5 * whole_turn, 1}, Case{1.0, -1.5 * whole_turn, 2}}) {
         SCOPED_TRACE(::testing::Message() << c.radius << " " << c.turn << " " << c.move);
         const Vec3 centre = c.radius * Vec3{3, -2, 1};
         const auto at = [&](double angle) { return centre + c.radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
@@ -346,51 +351,14 @@ TEST(ToNurbs, ConvertsArcsOfMoreThanAWholeTurnWhole) {
                   GeoStatus::ok);
         line->geo[0].du = std::abs(c.turn) * c.radius;
         line->smax = line->geo[0].s1 = line->geo[0].du;
-        const Mat3 over = std::array{Mat3::identity(), Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-                                     Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}}}[static_cast<std::size_t>(c.move)];
+        const Mat3 over = std::array{
+            Mat3::identity(), Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}, Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}},
+            Mat3{{{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0}, {0.48, 0.64, 0.6}}}}}[static_cast<std::size_t>(c.move)];
         QDB_GEO_GLN_TRANS_0(*line, over);
         QDB_GEO_GLN_TONURBS(*line);
         ASSERT_EQ(line->type, line_type::rational_nurbs);
         for (int i = 0; i <= 40; ++i) {
             const double part = i / 40.0;
-            const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * part);
-            EXPECT_NEAR(length(p - over * at(0.7 + part * c.turn)), 0, 0.1 * c.radius);
-            EXPECT_NEAR(length(p - over * centre), c.radius, 1e-9 * c.radius);
-        }
-    }
-}
-
-TEST(ToNurbs, ConvertsArcsStoredTurningBeyondAWholeTurnAndAQuarterWhole) {
-    // Past a whole turn and a quarter the arc went the way of its chord, and so became the short arc between its
-    // ends: stored turning three half turns, it became a half circle. The circle of radius r about c in the plane
-    // z = 0 from the angle 0.7, stored turning `turn` radians (negative: clockwise), then mirrored in the yz plane,
-    // turned half about the x axis or tilted. At the part q of its domain the curve lies near
-    // c + r (cos a, sin a, 0), a = 0.7 + q turn.
-    using std::numbers::pi;
-    struct Case {
-        double radius, turn;
-        int move;  // 0 none, 1 mirrored, 2 turned over, 3 tilted
-    };
-    for (const Case& c : {Case{1e3, 2.75 * pi, 0}, Case{1.0, -(3 * pi - 1e-3), 3}, Case{1e-3, 3 * pi + 1e-3, 3},
-                          Case{1e6, 4 * pi - 1e-2, 1}, Case{20.0, -1e3, 2}, Case{1e9, 2.6 * pi, 3}}) {
-        SCOPED_TRACE(::testing::Message() << c.radius << " " << c.turn << " " << c.move);
-        const Vec3 centre = c.radius * Vec3{3, -2, 1};
-        const auto at = [&](double angle) { return centre + c.radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
-        const LineHandle line = testing::new_line();
-        ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | (c.turn < 0 ? arc_setup::clockwise : 0), at(0.7), at(0.7 + c.turn),
-                                       centre, Vec3{0, 0, 1}),
-                  GeoStatus::ok);
-        line->geo[0].du = std::abs(c.turn) * c.radius;
-        line->smax = line->geo[0].s1 = line->geo[0].du;
-        const Mat3 over = std::array{Mat3::identity(), Mat3{{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
-                                     Mat3{{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}},
-                                     Mat3{{{{0.36, 0.48, -0.8}, {-0.8, 0.6, 0}, {0.48, 0.64, 0.6}}}}}
-            [static_cast<std::size_t>(c.move)];
-        QDB_GEO_GLN_TRANS_0(*line, over);
-        QDB_GEO_GLN_TONURBS(*line);
-        ASSERT_EQ(line->type, line_type::rational_nurbs);
-        for (int i = 0; i <= 400; ++i) {
-            const double part = i / 400.0;
             const Vec3 p = testing::point_at(*line, line->smin + (line->smax - line->smin) * part);
             EXPECT_NEAR(length(p - over * at(0.7 + part * c.turn)), 0, 0.1 * c.radius);
             EXPECT_NEAR(length(p - over * centre), c.radius, 1e-9 * c.radius);

@@ -165,6 +165,32 @@ TEST_F(LineEvaluation, FollowsArcsWhateverTheSignOfTheirRadius) {
     }
 }
 
+TEST_F(LineEvaluation, FollowsMovedArcsOfThreeHalfTurnsOnTheirOwnCircle) {
+    // The end tangents of an arc of three half turns are opposite, so their product gives no side, and the line's
+    // normal, which a mirror or a turn leaves as it was, took the arc to the circle beside its own, two radii off.
+    // The arc of radius r about the origin from the angle 0.7, mirrored in the yz plane or turned half about the
+    // x axis.
+    using std::numbers::pi;
+    const auto mirrored = [](const Vec3& v) { return Vec3{-v.x, v.y, v.z}; };
+    const auto turned_over = [](const Vec3& v) { return Vec3{v.x, -v.y, -v.z}; };
+    for (const bool mirror : {true, false}) {
+        for (const double radius : {1e3, 1.0}) {
+            SCOPED_TRACE(::testing::Message() << mirror << " " << radius);
+            const auto move = [&](const Vec3& v) { return mirror ? mirrored(v) : turned_over(v); };
+            // Its ends opposite on the circle, its end tangents opposite, as the turn gives them.
+            LineSegment segment = arc(radius, 0.7, 0.7 + 3 * pi, 0);
+            segment.p1 = -1.0 * segment.p0;
+            segment.t1 = -1.0 * segment.t0;
+            const LineHandle line = line_of(line_type::arcs, {carried(segment, move, 1)});
+            for (int i = 0; i <= 12; ++i) {
+                const double angle = 0.7 + 3 * pi * i / 12;
+                expect_near(at(*line, radius * 3 * pi * i / 12, 0, {}).point,
+                            move(radius * Vec3{std::cos(angle), std::sin(angle), 0}), 1e-9 * radius);
+            }
+        }
+    }
+}
+
 TEST_F(LineEvaluation, FollowsArcsWhateverTheLengthOfTheirStoredTangents) {
     // The arc's plane normal, a product of its start tangent and chord, was taken of its square, which overflowed
     // for a tangent stored some 1e154 long or longer: the arc was laid in another frame, off its circle.
