@@ -52,11 +52,27 @@ void add_radial_callouts(const ShapeScriptState& state, const vg::PolyCurve2d& c
     }
 }
 
+// An arc length label is read along a span of 0.2 m about the middle of its segment. On a bar beyond some 4 km
+// that span would come out shorter than a thirtieth of a pixel, which reads as no direction, and the label would
+// be left out: there it is a ten-thousandth of the bar to either side instead.
+float arc_length_label_half_span(const vg::PolyCurve2d& curve) {
+    constexpr float half_span = 0.1f;
+    double tenths = 0;
+    for (const auto& segment : curve.segments) {
+        tenths += tenth_of_length(segment);
+    }
+    return std::max(half_span, static_cast<float>(tenths / 1000));
+}
+
 void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
+    if (state.arc_length_dimension_requests.empty()) {
+        return;
+    }
+    const float half_span = arc_length_label_half_span(curve);
     for (const auto& request : state.arc_length_dimension_requests) {
         const Middle at = middle_of(checked_segment(curve, request.segment));
         if (at.ok) {
-            state.dimension_lines.push_back({at.point - 0.1f * at.tangent, at.point + 0.1f * at.tangent, request.text});
+            add_label_span(state, at.point, at.tangent, half_span, request.text);
         }
     }
 }

@@ -480,6 +480,22 @@ TEST(BarPicture, LabelsTheArcLengthOfALegThatMeasuresBeyondTheFloats) {
     EXPECT_EQ(decode_with_pillow(labelled).height, decode_with_pillow(render(shaped("plain"), codes.string())).height);
 }
 
+// An arc length label is read along a span of 0.2 m about the arc's middle: on a bar beyond some 4 km that span
+// came out shorter than a thirtieth of a pixel, and the label was left out.
+TEST(BarPicture, LabelsTheArcLengthOfABarOfAnySize) {
+    const auto codes = empty_folder("arc_length_codes");
+    for (const double scale : {1.0, 1e4, 1e30}) {
+        SCOPED_TRACE(scale);
+        const std::string bend = "local s = " + std::to_string(scale) +
+                                 "\nline(s) arc(math.pi * s / 4, -s / 2) line(s)\n";
+        write_file(codes / "shapes" / "labelled.lua", bend + "arc_length_dimension(1, \"L\")\n");
+        write_file(codes / "shapes" / "plain.lua", bend);
+        const std::string labelled = render(shaped("labelled"), codes.string());
+        const std::string plain = render(shaped("plain"), codes.string());
+        EXPECT_GT(differing_pixels(labelled, plain), 20) << "the label was left out";
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
