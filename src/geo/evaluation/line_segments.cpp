@@ -210,12 +210,13 @@ bool at_or_beyond_straight_ends(const LineSegment& segment, double station) {
 /// takes its points at and beyond its ends from the nearer end, as a straight line does; an alignment element,
 /// whose height profile goes on as a parabola beyond its ends, gives its end point at its end station.
 Vec3 plane_point(const LineSegment& segment, double station, const Frame& frame, const Vec3& local) {
-    if (segment.type != segment_kind::alignment && at_or_beyond_straight_ends(segment, station)) {
-        return straight_point(segment.p0, segment.p1, segment.s0, segment.s1, station);
-    }
-    if (segment.type == segment_kind::alignment && segment.radius == 0 && segment.s1 != segment.s0 &&
-        station == segment.s1) {
-        return segment.p1;
+    if (at_or_beyond_straight_ends(segment, station)) {
+        if (segment.type != segment_kind::alignment) {
+            return straight_point(segment.p0, segment.p1, segment.s0, segment.s1, station);
+        }
+        if (station == segment.s1) {
+            return segment.p1;
+        }
     }
     return segment.p0 + from_frame(frame, local);
 }
