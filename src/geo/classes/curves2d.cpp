@@ -469,7 +469,12 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
     const double angle = infinite_end ? m_end_angle : m_start_angle + sigma * (turned ? *turned : s / m_radius);
     const double c = std::cos(angle);
     const double n = std::sin(angle);
-    p = Point2d(m_center.x() + m_radius * c, m_center.y() + m_radius * n);
+    const Point2d point(m_center.x() + m_radius * c, m_center.y() + m_radius * n);
+    // A circle may reach beyond the largest double: where it does, it has no point.
+    if (!finite(point)) {
+        return false;
+    }
+    p = point;
     t = Vector2d(-n * sigma * m_radius, c * sigma * m_radius);
     return true;
 }

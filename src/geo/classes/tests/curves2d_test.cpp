@@ -618,6 +618,35 @@ TEST(Arc2d, BringsAStationRoundTheCircleWhereItsWayRoundIsBeyondTheLargestDouble
     }
 }
 
+TEST(Arc2d, GivesNoPointBeyondTheLargestDouble) {
+    // The half circle of radius 1e308 about (0, 1e308) from (1e308, 1e308) reaches beyond the largest double in
+    // y: its points there were answered true with an infinite coordinate, both along the arc and clamped to it.
+    // Its points below keep their places.
+    const Arc2d arc({0, 1e308}, {1e308, 1e308}, {-1e308, 1e308});
+    struct Case {
+        double station;
+        Curve2d::EvaluationMode mode;
+        bool found;
+    };
+    const Case cases[] = {
+        {0.5e308, Curve2d::STANDARD, true}, {0.5e308, Curve2d::ALTERNATE, true}, {1e308, Curve2d::STANDARD, false},
+        {1e308, Curve2d::ALTERNATE, false}, {-1e308, Curve2d::ALTERNATE, true},  {1.5e308, Curve2d::ALTERNATE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.station << " " << c.mode);
+        Point2d p(7, 7);
+        Vector2d t(7, 7);
+        ASSERT_EQ(arc.eval(c.station, p, t, c.mode), c.found);
+        if (c.found) {
+            const double angle = c.station / 1e308;
+            expect_point(p, {1e308 * std::cos(angle), 1e308 + 1e308 * std::sin(angle)}, 1e-15 * 1e308);
+        } else {
+            EXPECT_EQ(p.x(), 7);
+            EXPECT_EQ(t.y(), 7);
+        }
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondItsDomainWhereNoDoubleHoldsTheAngle) {
     // A station of 1e10 on a circle of radius 1e-300 is an angle of 1e310: going on round the circle it was
     // answered true with a point and tangent that were not numbers, and brought round the circle it gave the

@@ -148,8 +148,8 @@ class Arc2d final : public Curve2d {
     double length() const override { return std::abs(m_end_angle - m_start_angle) * m_radius; }
     /// With `STANDARD`, `s` is first taken round the circle to within half a turn of the domain's middle and
     /// then clamped into the domain; other modes go on round the circle. False, with nothing written, for a
-    /// station that is not finite, but the end station of an arc longer than the largest double, `length()`, and
-    /// for one whose angle round the circle is beyond the largest double.
+    /// station that is not finite, but the end station of an arc longer than the largest double, `length()`, for
+    /// one whose angle round the circle is beyond the largest double, and for one whose point is.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The foot on the circle; with `STANDARD` a foot outside the arc becomes the nearer end, with the
     /// distance to it. The centre gives parameter 0 at the distance of the radius. True but for a point that is
