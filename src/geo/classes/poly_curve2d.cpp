@@ -125,12 +125,12 @@ struct PolyCurve2d::Impl {
     /// Whether the foot found at parameter `t` of segment `i`, chain station `station` and `distance` from `q`,
     /// is none: a segment longer than the largest double gives no foot whose station no double holds, and where
     /// it comes as near as the foot found the chain has none either; nor has a foot whose station along the
-    /// chain is beyond the largest double, on such a segment or after one. The end of such a segment keeps its
-    /// station, as the segment alone does. Only a chain with such a segment has a station beyond the largest
-    /// double.
+    /// chain is beyond the largest double, such as one on such a segment or after one, or one on a line's
+    /// extension far beyond the chain's end. The end of such a segment keeps its station, as the segment alone
+    /// does.
     bool foot_beyond_doubles(const Point2d& q, double t, double station, double distance, std::size_t i,
                              EvaluationMode mode) const {
-        if (std::isfinite(stations.front()) && std::isfinite(stations.back())) {
+        if (std::isfinite(station) && std::isfinite(stations.front()) && std::isfinite(stations.back())) {
             return false;
         }
         const bool at_long_segment_end = !std::isfinite(t) && std::isfinite(stations[i]);

@@ -975,8 +975,14 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     long_line_first.push_back(std::make_unique<Arc2d>(Point2d(-5e307, 0), Vector2d(-1, 0), -7e307, 3.785));
     const double turned = -pi / 2 - 5e307 / 7e307;
     const Point2d beside_second_arc(-5e307 + 6e307 * std::cos(turned), 7e307 + 6e307 * std::sin(turned));
+    // A chain whose every station a double holds: the foot on its last line's extension 1.5e308 along it is
+    // beyond the largest double along the chain.
+    PolyCurve2d short_chain;
+    short_chain.push_back(Line2d::create({0, 0}, {1e308, 0}));
+    short_chain.push_back(Line2d::create({1e308, 0}, {1e308, 1e307}));
     for (const auto& [chain, q] : {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc},
-                                   std::pair{&long_line_first, beside_second_arc}}) {
+                                   std::pair{&long_line_first, beside_second_arc},
+                                   std::pair{&short_chain, Point2d(1e308, 1.5e308)}}) {
         SCOPED_TRACE(testing::Message() << q.x() << " " << q.y());
         double s = -1;
         double d = -1;
@@ -989,6 +995,10 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     ASSERT_TRUE(before.nearest({radius * std::cos(280 * degrees), radius * std::sin(280 * degrees)}, s, d));
     EXPECT_EQ(s, before.domain().end());
     EXPECT_NEAR(d, 2 * std::sin(5 * degrees) * radius, 1e-14 * radius);
+    // On that extension where a double holds the station.
+    ASSERT_TRUE(short_chain.nearest({1e308, 0.5e308}, s, d));
+    EXPECT_DOUBLE_EQ(s, 1.5e308);
+    EXPECT_EQ(d, 0);
 }
 
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
