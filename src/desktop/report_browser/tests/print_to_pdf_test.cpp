@@ -420,7 +420,7 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
     longWindow->slotToggleTree(PgrView::textPage);
     const QString input = qvx_qt_changeExtension(longReport.qpath(), QStringLiteral("dat"));
     int created = 0;
-    const auto exportsWrittenOver = [&](const QString& name) {
+    const auto exportsWrittenOver = [&](const QString& name, int runs = 20) {
         const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
             if (auto* files = qobject_cast<QFileDialog*>(shown)) {
                 auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
@@ -436,7 +436,7 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
                     box->accept();
             }
         });
-        return timesWrittenOver(input, 20, [&] { longWindow->slotFileExport(); });
+        return timesWrittenOver(input, runs, [&] { longWindow->slotFileExport(); });
     };
     {
         const LinkSwapper swapper(input, folder.filePath("swapped.txt"));
@@ -448,7 +448,11 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
         EXPECT_EQ(exportsWrittenOver(folder.filePath("swapped/") + QFileInfo(input).fileName()), 0)
             << "a folder of the name swapped, of 20 exports";
     }
-    EXPECT_GT(created, 0) << "the exports that find no link are written";
+    // How many of the runs found no link depends on the machine's load; once the other program has stopped, the
+    // export is written.
+    created = 0;
+    EXPECT_EQ(exportsWrittenOver(folder.filePath("unswapped.txt"), 1), 0);
+    EXPECT_EQ(created, 1) << "an export that finds no link is written";
 }
 
 /// Answers the export dialog with `typed` typed as its path and OK, and each message box with OK, noting its text
@@ -526,7 +530,12 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderI
         const LinkSwapper swapper(input, output);
         EXPECT_EQ(timesWrittenOver(input, 20, exportOnce), 0) << "of 20 exports";
     }
-    EXPECT_GT(exported, 0) << "the exports that find no link are written";
+    // How many of the runs found no link depends on the machine's load; once the other program has stopped, the
+    // export is written.
+    QFile::remove(output);
+    exported = 0;
+    exportOnce();
+    EXPECT_EQ(exported, 1) << "an export that finds no link is written";
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList())
         << "nothing is left beside the output";

@@ -66,7 +66,6 @@ TEST(ReportDump, WritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
     TestHost host;
     PgrDoc* document = qobject_cast<PgrView*>(host.open(report.qpath())->getView())->document();
     ASSERT_NE(document, nullptr);
-    const LinkSwapper swapper(input, RpqDump::dumpPath(report.qpath()));
     int created = 0;
     const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* window) {
         auto* box = qobject_cast<QMessageBox*>(window);
@@ -74,8 +73,15 @@ TEST(ReportDump, WritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
             ++created;
         qvx::testing::close_modal(*window);
     });
-    EXPECT_EQ(timesWrittenOver(input, 20, [&] { document->slotDumpFile(); }), 0) << "of 20 dumps";
-    EXPECT_GT(created, 0) << "the dumps that find no link are written";
+    {
+        const LinkSwapper swapper(input, RpqDump::dumpPath(report.qpath()));
+        EXPECT_EQ(timesWrittenOver(input, 20, [&] { document->slotDumpFile(); }), 0) << "of 20 dumps";
+    }
+    // How many of the runs found no link depends on the machine's load; once the other program has stopped, the
+    // dump is written.
+    created = 0;
+    document->slotDumpFile();
+    EXPECT_EQ(created, 1) << "a dump that finds no link is written";
 }
 
 }  // namespace
