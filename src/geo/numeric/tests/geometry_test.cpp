@@ -675,7 +675,7 @@ TEST(LineAndPlane, RunParallelAtAnyDistanceADoubleHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.parameter);
-        const auto parallel = QDB_GEOX_LPLSCT1(c.start, c.start + Vec3(1, 0, 0), c.plane_point, c.normal);
+        const auto parallel = QDB_GEOX_LPLSCT1(c.start, c.start + Vec3{1, 0, 0}, c.plane_point, c.normal);
         EXPECT_EQ(parallel.status, c.status);
         EXPECT_NEAR(parallel.parameter, c.parameter, 1e-15 * std::abs(c.parameter));
         EXPECT_FALSE(parallel.point);
