@@ -94,6 +94,9 @@ QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
     : QVX_QT_Settings(qvx_qt_settingsFiles(qvx_qt_checkedIniFormat(), scope, organisation(), program), scope,
                       organisation(), program) {}
 
+QVX_QT_Settings::QVX_QT_Settings(const QString& file, QSettings::Format format)
+    : QSettings(file, qvx_qt_settingsFilesReady(format, QStringList{file})), files_{file} {}
+
 QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
                                  const QString& program)
     : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),

@@ -130,15 +130,23 @@ QString lock_file_of(const QString& counted_in) {
     return counted_in + QStringLiteral(".counter.lock");
 }
 
+// The counter's lock, held, and the file it is kept for: the one the settings file's links led to as it was taken.
+struct CounterLock {
+    qvx::os::FileLock held;
+    QString counted_in;
+};
+
 // The lock that keeps programs sharing the settings file `settings` from counting at the same moment, beside the
 // file they write, where its links lead: programs whose settings files are links to one file count in it alike.
+// The run reads and writes its counter in that file, which another program may meanwhile link under the name
+// in place of another file.
 // Nothing where there is no settings file to share. A run that counted without it could write its number back
 // late, over the higher ones counted meanwhile, and every number since would be given twice. The system gives
 // the lock up as its holder ends, also one that is killed; the empty lock file stays. A lock file that is a
 // link is not followed, since opening a link to nothing would create the file it names. Where that file lies in no
 // folder this user may write (one missing, or one that may only be read), no counter can be stored, and no lock is
 // made there.
-std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
+std::optional<CounterLock> counter_lock(const QString& settings) {
     if (settings.isEmpty())
         return std::nullopt;
     QDir().mkpath(QFileInfo(settings).absolutePath());
@@ -163,7 +171,7 @@ std::optional<qvx::os::FileLock> counter_lock(const QString& settings) {
     }
     if (!lock)
         throw qvx_t_parser::JobCounterLocked(name);
-    return lock;
+    return CounterLock{std::move(*lock), counted_in};
 }
 
 // Whether this user may put another file in place of `file`, as the settings write theirs: a folder of the sticky
@@ -235,27 +243,31 @@ int next_job_number() {
     const QString section = qvx_qt_qstring(c_szSettings);
     // Another running program with these settings may count on since they were read, so the counter is read
     // from the file and written back at once, while no other run does so.
-    const std::optional<qvx::os::FileLock> lock = counter_lock(settings->fileName());
+    const std::optional<CounterLock> lock = counter_lock(settings->fileName());
     settings->sync();
     if (!can_store(settings->fileName()))
         throw JobCounterNotStored(settings->fileName());
+    // Counted in the file locked, not in whichever a link under the settings' name leads to by now. Settings of the
+    // very name share what they hold with the program's, which so see the new counter at once.
+    std::optional<QVX_QT_Settings> locked_file;
+    if (lock)
+        locked_file.emplace(lock->counted_in, settings->format());
+    QVX_QT_Settings& counted = locked_file ? *locked_file : *settings;
     // Read from the file itself, which the settings may take as unchanged where another program has just counted;
     // read whole, so that a number beyond int is not taken as its wrapped remainder.
-    const std::optional<QVariant> in_file = settings->fileValue(section + QStringLiteral("/Counter"));
+    const std::optional<QVariant> in_file = counted.fileValue(section + QStringLiteral("/Counter"));
     if (!in_file)
         throw JobCounterNotStored(settings->fileName());
     const qint64 stored = in_file->toLongLong();
     const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
-    settings->setCommonKey(QStringLiteral("Counter"), counter, section);
+    counted.setCommonKey(QStringLiteral("Counter"), counter, section);
     // A counter left unstored would be given again by the next run of any program sharing the settings.
-    if (!store(*settings))
+    if (!store(counted))
         throw JobCounterNotStored(settings->fileName());
     // A run that made the settings file made the lock before it, for this user alone: the lock takes the access of
     // the file as it is now, so that the others who may write it may count there too.
-    if (lock) {
-        const QString counted_in = written_file(settings->fileName());
-        share_lock_file(lock_file_of(counted_in), counted_in);
-    }
+    if (lock)
+        share_lock_file(lock_file_of(lock->counted_in), lock->counted_in);
     return counter;
 }
 

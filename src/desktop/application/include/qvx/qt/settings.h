@@ -44,6 +44,9 @@ class QVX_QT_Settings : public QSettings {
     QVX_QT_Settings(const QString& program, const QString& organisation);
     /// The settings of `program` in the given scope: QSettings::SystemScope holds the machine's values.
     QVX_QT_Settings(QSettings::Scope scope, const QString& program);
+    /// The settings in the file `file` alone, of `format`, with no other file to fall back on. A `file` that is a
+    /// link is followed anew by each write, as the settings of a program are.
+    QVX_QT_Settings(const QString& file, QSettings::Format format);
     /// Writes what is still unwritten. When the file then lacks a change, says so on the program's error output.
     /// An object of static lifetime does both too, also one that ends after the program's other statics: the statics
     /// in which Qt keeps its open settings files and its formats are made as this library loads, so they end after
