@@ -1,4 +1,5 @@
 #include <qvx/os/broken_pipe.h>
+#include <qvx/qt/access_list.h>
 #include <qvx/os/replace_file.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <exception>
 #include <string>
@@ -106,50 +106,35 @@ void keepAttributes(int replacement, const QByteArray& replaced) {
     }
 }
 
-/// One entry of an access list as the system stores it, after the list's 4-byte version: a tag, the access (4
-/// reading, 2 writing, 1 running) and the user or group named.
-struct AccessEntry {
-    std::uint16_t tag;
-    std::uint16_t access;
-    std::uint32_t id;
-};
-constexpr const char* accessListName = "system.posix_acl_access";
-constexpr std::uint16_t ownerTag = 0x01, userTag = 0x02, maskTag = 0x10;
-
 /// Hands the access list of the file open as `file` over from its earlier owner `from` to `to`, who owns it now:
 /// `to` keeps the access that its own entry gave it, and `from` that of the owner's entry, in an entry of its own.
 /// A list without entries for named users, which has no mask for one, is left as it is.
 void handOverAccessList(int file, uid_t from, uid_t to) {
-    std::vector<char> bytes(4096);
-    const ssize_t size = ::fgetxattr(file, accessListName, bytes.data(), bytes.size());
-    constexpr ssize_t versionSize = 4;
-    if (size < versionSize || (size - versionSize) % ssize_t(sizeof(AccessEntry)) != 0)
+    using Entry = QVX_QT_AccessEntry;
+    std::optional<std::vector<Entry>> entries = qvx_qt_accessList(file);
+    if (!entries)
         return;
-    std::vector<AccessEntry> entries(std::size_t(size - versionSize) / sizeof(AccessEntry));
-    std::memcpy(entries.data(), bytes.data() + versionSize, entries.size() * sizeof(AccessEntry));
     const auto named = [&entries](uid_t user) {
-        return std::find_if(entries.begin(), entries.end(),
-                            [user](const AccessEntry& entry) { return entry.tag == userTag && entry.id == user; });
+        return std::find_if(entries->begin(), entries->end(),
+                            [user](const Entry& entry) { return entry.tag == Entry::user && entry.id == user; });
     };
-    const auto owner = std::find_if(entries.begin(), entries.end(),
-                                    [](const AccessEntry& entry) { return entry.tag == ownerTag; });
-    const bool masked = std::any_of(entries.begin(), entries.end(),
-                                    [](const AccessEntry& entry) { return entry.tag == maskTag; });
-    if (owner == entries.end() || !masked)
+    const auto owner = std::find_if(entries->begin(), entries->end(),
+                                    [](const Entry& entry) { return entry.tag == Entry::owner; });
+    const bool masked = std::any_of(entries->begin(), entries->end(),
+                                    [](const Entry& entry) { return entry.tag == Entry::mask; });
+    if (owner == entries->end() || !masked)
         return;
     const std::uint16_t earlier = owner->access;
-    if (const auto own = named(to); own != entries.end())
+    if (const auto own = named(to); own != entries->end())
         owner->access = own->access;
-    if (named(from) == entries.end()) {
+    if (named(from) == entries->end()) {
         // Named users come after the owner, in the order of their numbers.
-        const auto at = std::find_if(entries.begin(), entries.end(), [from](const AccessEntry& entry) {
-            return entry.tag > userTag || (entry.tag == userTag && entry.id > from);
+        const auto at = std::find_if(entries->begin(), entries->end(), [from](const Entry& entry) {
+            return entry.tag > Entry::user || (entry.tag == Entry::user && entry.id > from);
         });
-        entries.insert(at, {userTag, earlier, std::uint32_t(from)});
+        entries->insert(at, {Entry::user, earlier, std::uint32_t(from)});
     }
-    bytes.resize(versionSize + entries.size() * sizeof(AccessEntry));
-    std::memcpy(bytes.data() + versionSize, entries.data(), entries.size() * sizeof(AccessEntry));
-    ::fsetxattr(file, accessListName, bytes.data(), bytes.size(), 0);
+    qvx_qt_setAccessList(file, *entries);
 }
 
 /// Hands the access list of the file `path` over from `from` where this user owns it now, as handOverAccessList.

@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <qvx/os/file_lock.h>
+#include <qvx/qt/access_list.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -17,13 +17,12 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -61,33 +60,18 @@ mode_t lock_access(const struct stat& settings) {
     return access;
 }
 
-// The name under which the system keeps a file's access list, and the form of each entry of it after its 4-byte
-// version: a tag, the access (4 reading, 2 writing, 1 running) and the user or group named.
-constexpr const char* access_list_name = "system.posix_acl_access";
-struct AccessEntry {
-    std::uint16_t tag;
-    std::uint16_t access;
-    std::uint32_t id;
-};
-
 // The access list for the counter's lock beside the settings file `counted_in`, made from the settings file's own:
 // each user and group it names may read and write the lock where it may write the settings file, and nothing where
 // it may not, as lock_access() does for the mode. The lock's owner, who may be another than the settings file's,
-// may always read and write it. Empty where the settings file has no access list.
-QByteArray lock_access_list(const QString& counted_in) {
-    QByteArray list(4096, '\0');
-    const ssize_t size =
-        ::getxattr(QFile::encodeName(counted_in).constData(), access_list_name, list.data(), list.size());
-    if (size < 4 || (size - 4) % ssize_t(sizeof(AccessEntry)) != 0)
-        return {};
-    list.truncate(int(size));
-    constexpr std::uint16_t read = 4, write = 2;
-    constexpr std::uint16_t owner_tag = 0x01;
-    for (int at = 4; at < list.size(); at += int(sizeof(AccessEntry))) {
-        AccessEntry entry{};
-        std::memcpy(&entry, list.constData() + at, sizeof entry);
-        entry.access = entry.tag == owner_tag || (entry.access & write) != 0 ? read | write : 0;
-        std::memcpy(list.data() + at, &entry, sizeof entry);
+// may always read and write it. Nothing where the settings file has no access list.
+std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in) {
+    using Entry = QVX_QT_AccessEntry;
+    std::optional<std::vector<Entry>> list = qvx_qt_accessListOf(QFile::encodeName(counted_in).constData());
+    if (!list)
+        return std::nullopt;
+    for (Entry& entry : *list) {
+        const bool writes = entry.tag == Entry::owner || (entry.access & Entry::write) != 0;
+        entry.access = writes ? Entry::read | Entry::write : 0;
     }
     return list;
 }
@@ -118,9 +102,9 @@ void share_lock_file(const QString& name, const QString& counted_in) {
         if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
             ::fchmod(descriptor, access);
         // Users whom the settings file's access list lets write it may take the lock too.
-        const QByteArray list = lock_access_list(counted_in);
-        if ((lock.st_uid == user || user == 0) && !list.isEmpty())
-            ::fsetxattr(descriptor, access_list_name, list.constData(), size_t(list.size()), 0);
+        const std::optional<std::vector<QVX_QT_AccessEntry>> list = lock_access_list(counted_in);
+        if ((lock.st_uid == user || user == 0) && list)
+            qvx_qt_setAccessList(descriptor, *list);
     }
     ::close(descriptor);
 }

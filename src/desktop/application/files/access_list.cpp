@@ -1,0 +1,51 @@
+#include <qvx/qt/access_list.h>
+#include <sys/types.h>
+#include <sys/xattr.h>
+
+#include <cstring>
+#include <functional>
+
+namespace {
+
+constexpr const char* attribute_name = "system.posix_acl_access";
+
+/// The list is stored as a 4-byte version, then its entries, each 8 bytes.
+constexpr std::uint32_t stored_version = 2;
+constexpr std::size_t version_size = sizeof stored_version;
+static_assert(sizeof(QVX_QT_AccessEntry) == 8, "an entry is stored in 8 bytes");
+
+/// Far more than any list holds: 8 bytes for each of 500 entries, the most that most file systems keep.
+constexpr std::size_t largest_list = 4096;
+
+std::optional<std::vector<QVX_QT_AccessEntry>> entries_of(const std::function<ssize_t(void*, std::size_t)>& read) {
+    std::vector<char> bytes(largest_list);
+    const ssize_t size = read(bytes.data(), bytes.size());
+    if (size < ssize_t(version_size) || (std::size_t(size) - version_size) % sizeof(QVX_QT_AccessEntry) != 0)
+        return std::nullopt;
+    std::uint32_t version = 0;
+    std::memcpy(&version, bytes.data(), version_size);
+    if (version != stored_version)
+        return std::nullopt;
+    std::vector<QVX_QT_AccessEntry> entries((std::size_t(size) - version_size) / sizeof(QVX_QT_AccessEntry));
+    std::memcpy(entries.data(), bytes.data() + version_size, entries.size() * sizeof(QVX_QT_AccessEntry));
+    return entries;
+}
+
+}  // namespace
+
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessList(int descriptor) {
+    return entries_of([descriptor](void* into, std::size_t size) {
+        return ::fgetxattr(descriptor, attribute_name, into, size);
+    });
+}
+
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* path) {
+    return entries_of([path](void* into, std::size_t size) { return ::getxattr(path, attribute_name, into, size); });
+}
+
+bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries) {
+    std::vector<char> bytes(version_size + entries.size() * sizeof(QVX_QT_AccessEntry));
+    std::memcpy(bytes.data(), &stored_version, version_size);
+    std::memcpy(bytes.data() + version_size, entries.data(), entries.size() * sizeof(QVX_QT_AccessEntry));
+    return ::fsetxattr(descriptor, attribute_name, bytes.data(), bytes.size(), 0) == 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A file's access list, as the system keeps it in the file's "system.posix_acl_access" attribute.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+/// One entry of an access list: what it names (QVX_QT_AccessEntry::owner, ::user, ::group, ::mask), the access
+/// it gives (4 reading, 2 writing, 1 running) and, for a named user or group, its number.
+struct QVX_QT_AccessEntry {
+    static constexpr std::uint16_t owner = 0x01, user = 0x02, owning_group = 0x04, group = 0x08, mask = 0x10,
+                                   others = 0x20;
+    static constexpr std::uint16_t read = 4, write = 2;
+    std::uint16_t tag;
+    std::uint16_t access;
+    std::uint32_t id;
+};
+
+/// The entries of the access list of the file open as `descriptor`, in the order the system keeps them (by tag,
+/// then by number). Nothing where the file has none, it cannot be read, or it is of a form this does not know.
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessList(int descriptor);
+
+/// The same for the file `path`, its links followed.
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* path);
+
+/// Gives the file open as `descriptor` the access list `entries`, which must be in the system's order. False where
+/// the system refused it, the file then keeping the list it had.
+bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries);
