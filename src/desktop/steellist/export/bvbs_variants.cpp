@@ -186,13 +186,14 @@ std::optional<float> chordArcRadius(const RecordSource& source) {
     }
 }
 
-/// Whether the variant of `source` gives, beside one of its values, a radius of its own that its chords do not bend.
+/// Whether the variant of `source` gives, beside one of its values, a radius of its own that its chords do not bend:
+/// one whose millimetres, as the list wrote both, differ from the picture's.
 bool givesOwnChordRadius(const RecordSource& source) {
     const std::optional<float> radius = chordArcRadius(source);
     if (!radius)
         return false;
     return std::any_of(source.row->radii.begin(), source.row->radii.end(), [&](float own) {
-        return std::fabs(own * 1000.0f) > noRadius && bvbsMillimetres(own) != bvbsMillimetres(*radius);
+        return std::fabs(own * 1000.0f) > noRadius && typedMillimetres(own) != typedMillimetres(*radius);
     });
 }
 

@@ -390,6 +390,8 @@ TEST_F(BvbsFile, NamesAVariantThatItsPictureWouldBendAsAnotherBar) {
         {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1 r\nVAXL 2 1.5 1.5 0\nVAXL 3 1.5 1.5 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.7 30\nVAX 3 r\nVAXL 2 2.0 0.7 0.7\nVAXL 3 2.0 0.7 0.9\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM E3 - - 0.5 0.1\nVAX 1 r\nVAXL 2 1.7 0.5 0\nVAXL 3 1.7 0.5 0.4\n", offTheShapeLine},
+        // Compared in millimetres as written: an own radius of 499.4999 mm is 499, not the picture's 500.
+        {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1 r\nVAXL 2 1.5 1.5 0\nVAXL 3 1.5 1.5 0.4994999\n", offTheShapeLine},
         // So is a slope: a sloped end of 58 degrees went as one of 45.
         {"P 8 2 12 2\nBGFM C1 - - 1.0 0.5 0.5\nVAX 3\nVAXL 2 2.0 0.5\nVAXL 3 2.2 0.8\n", offTheShapeLine},
         {"P 8 2 12 2\nBGFM 15 - - 0.70711 1.0 0.5\nVAX 3\nVAXL 2 2.2 0.5\nVAXL 3 2.2 0.6\n", offTheShapeLine},
@@ -439,6 +441,11 @@ TEST_F(BvbsFile, EachVariantBendsTheLegsOfTheSameBarWithoutVariants) {
         // same arc on 21 mm, whose radius is not sent.
         {"BGFM E2 - - 0.02 20 0.7 0.8\nVAX 2\nVAXL 2 2.0 20\nVAXL 3 2.0 20.3\n", "BGFM E2 - - 0.02 20.3 0.7 0.8"},
         {"BGFM E2 - - 0.02 20 0.7 0.8\nVAX 1\nVAXL 2 2.0 0.02\nVAXL 3 2.0 0.021\n", "BGFM E2 - - 0.021 20 0.7 0.8"},
+        // An own radius that is the picture's to the millimetre as written bends the picture's chords: 500.4999 mm
+        // and 700.4999 mm were taken for 501 and 701, and the variants named as bent on another radius.
+        {"BGFM 67 - - 1.5 0.5\nVAX 1 r\nVAXL 2 1.5 1.5 0\nVAXL 3 1.5 1.5 0.5004999\n", "BGFM 67 - - 1.5 0.5"},
+        {"BGFM D3A - - 0.5 0.6 0.7 30\nVAX 3 r\nVAXL 2 2.0 0.7 0\nVAXL 3 2.0 0.7 0.7004999\n",
+         "BGFM D3A - - 0.5 0.6 0.7 30"},
         // A round stirrup's overlap adds whole chords of 15 degrees: 0.1 and 0.125 m add one each.
         {"BGFM E3 - - 0.5 0.1\nVAX 2\nVAXL 2 1.7 0.1\nVAXL 3 1.8 0.125\n", "BGFM E3 - - 0.5 0.125"},
         // A leg on which a bend is drawn sends its bend's radius: these of 0.4001 and 0.4009 m both bend on 200.
