@@ -108,10 +108,16 @@ std::string bare_name(std::string_view name) {
     return std::string(name.starts_with('#') ? name.substr(1) : name);
 }
 
-/// Whether `name` can name a variable: not empty without its "#", and free of zero bytes, at which the C face would
-/// end it and hand out another name.
-bool is_variable_name(std::string_view name) {
-    return !bare_name(name).empty() && name.find('\0') == std::string_view::npos;
+/// Whether `text` holds a zero byte, at which the C face would end it: handed out and written back so, it would lose
+/// the rest, or name another variable or scope.
+bool holds_zero_byte(std::string_view text) {
+    return text.find('\0') != std::string_view::npos;
+}
+
+/// Whether `name` and `variable` can be handed out whole: a name not empty without its "#", and neither it nor the
+/// comment holding a zero byte.
+bool is_whole_variable(std::string_view name, const Variable& variable) {
+    return !bare_name(name).empty() && !holds_zero_byte(name) && !holds_zero_byte(variable.comment);
 }
 
 /// Whether `store` holds a variable of `scope` that `name` names, with or without a leading "#".
@@ -120,10 +126,10 @@ bool holds_name(const VariableStore& store, Word scope, std::string_view name) {
     return store.variable(variable_name(0, scope, bare)) || store.variable(variable_name(0, scope, "#" + bare));
 }
 
-/// Puts a variable read from a record into the store. A nameless one, and a second one of a name, cannot be kept:
-/// the record is then not read whole, so that a write does not lose them.
+/// Puts a variable read from a record into the store. A nameless one, one not handed out whole, and a second one of
+/// a name, cannot be kept: the record is then not read whole, so that a write does not lose them.
 void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Variable variable) {
-    if (!is_variable_name(name) || holds_name(decoded.store, scope, name)) {
+    if (!is_whole_variable(name, variable) || holds_name(decoded.store, scope, name)) {
         decoded.whole = false;
         return;
     }
@@ -131,12 +137,12 @@ void put_once(DecodedVariables& decoded, Word scope, const std::string& name, Va
 }
 
 /// The named variable a section record holds, or none where the record is cut short, nameless, holding a zero byte
-/// in its name, or longer than it.
+/// in its name or comment, or longer than it.
 std::optional<std::pair<std::string, Variable>> section_variable(const Record& record) {
     WordReader reader(RecordView(record), 1);
     std::string name;
     auto variable = reader.variable(name);
-    if (!variable || !is_variable_name(name) || !reader.at_end())
+    if (!variable || !is_whole_variable(name, *variable) || !reader.at_end())
         return std::nullopt;
     return std::pair(std::move(name), std::move(*variable));
 }
@@ -189,7 +195,7 @@ DecodedVariables decode_variables(RecordView record) {
             const std::string name = reader.text(scope_name_bytes);
             // A scope named twice keeps one name in the store, and a name holding a zero byte is handed out cut
             // there: written back, the record would lose the other name or the rest of this one.
-            if (!decoded.store.scope_name(scope).empty() || name.find('\0') != std::string::npos)
+            if (!decoded.store.scope_name(scope).empty() || holds_zero_byte(name))
                 decoded.whole = false;
             else if (!reader.failed())
                 decoded.store.set_scope_name(scope, name);

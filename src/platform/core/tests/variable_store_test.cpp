@@ -406,7 +406,11 @@ TEST_F(TextInputVariables, NeverReadInPartOrWriteOverSectionRecordsTheyCannotRea
     zero_padded[2][name] = 'A';
     std::fill_n(zero_inside[2].begin() + name, words_for(variable_name_bytes), 0);
     zero_inside[2][name] = 'B' | ('C' << 16);
+    // A comment "N<0>B", which the C face would hand out, and the next save write, as "N".
+    std::vector<Record> comment_zero_inside = whole;
+    comment_zero_inside[2][name + words_for(variable_name_bytes)] = 'N' | ('B' << 16) | (' ' << 24);
     const std::pair<const char*, std::vector<Record>> forms[] = {
+        {"a comment holding a zero byte", comment_zero_inside},
         {"a name twice, once padded with zero bytes", zero_padded},
         {"a name holding a zero byte", zero_inside},
         {"a name twice in another case", case_twice},

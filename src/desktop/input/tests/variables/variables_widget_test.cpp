@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -197,6 +198,27 @@ TEST_F(VariablesPanel, APanelWhoseVariablesCouldNotBeReadSaysSo) {
     const auto* said = widget.findChild<QLabel*>("LBLERROR");
     ASSERT_NE(said, nullptr);
     EXPECT_TRUE(said->text().startsWith("The variables could not be read")) << said->text().toStdString();
+}
+
+// Another program may write a comment holding a zero byte, which the panel would be given cut there and save so: the
+// record stays as it is, and the panel says that the variables could not be read.
+TEST_F(VariablesPanel, KeepAVariablesRecordWhoseCommentHoldsAZeroByteAsItIs) {
+    qvx::q::Record record = {1, 2, loads, 0, 0, 0, 0, 0, 0, 0, 0, 1, loads, 0, 0, 1};
+    qvx_text2words(&record[3], 8, "Loads");
+    const std::size_t name = record.size(), comment = name + 4, value = comment + 8;
+    record.resize(value + 2, 0);
+    qvx_text2words(&record[name], 4, "A");
+    const char cut[] = "left\0right";
+    std::memcpy(&record[comment], cut, sizeof cut);
+    const double two = 2.0;
+    std::memcpy(&record[value], &two, sizeof two);
+    put(qdb_, 0, 100, {record});
+    {
+        QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+        EXPECT_EQ(table(widget), nullptr) << "its table would save the comment cut";
+        EXPECT_FALSE(widget.saveScopeToQDB());
+    }
+    EXPECT_EQ(get(qdb_, 0, 100), std::vector<qvx::q::Record>{record});
 }
 
 // The typed fields' editor opened while another program holds the file locked takes no OK, clicked or by Return:

@@ -58,8 +58,8 @@ void forget_database_variables();
 
 /// Replaces the section records of `key` (those of kind 98; other records of the key stay) by one record for
 /// each variable of `scope` in `store`. False, and the key stays as it is, where its section records are not ones
-/// this library reads whole: one cut short, nameless, with a zero byte in its name or longer than its variable, or
-/// a name held twice.
+/// this library reads whole: one cut short, nameless, with a zero byte in its name or comment, or longer than its
+/// variable, or a name held twice.
 bool save_section_variables(const VariableStore& store, int scope, Database& database, Key key);
 /// Makes the variables of `scope` in `store` those of the section records of `key`; no such records leave the
 /// scope empty. Answers the number of variables read, or none where those records are not ones this library
