@@ -338,8 +338,8 @@ double qvx_h_getDimValFromString(const QString& text, int dimension) {
     const double value = text.toDouble(&number);
     const QString shown = number || dimension <= 0 ? text : text.split(' ').front();
     const double factor = dimension <= 0 ? 1.0 : qvx_get_unitd(dimension, 1);
-    // A number beyond the doubles in the unit shown, as such a value is written, or the largest doubles written in
-    // few digits ("1.798e+308"), which round them beyond.
+    // A number beyond the doubles in the unit shown, as such a value is written, or in the stored unit only
+    // ("1.8e+305" km), or the largest doubles written in few digits ("1.798e+308"), which round them beyond.
     if (const auto wide = qvx::h::wideNumberValue(shown, factor, qvx::h::writtenRounding(shown)))
         return *wide;
     if (dimension <= 0)

@@ -163,11 +163,16 @@ std::optional<double> wideNumberValue(const QString& text, long double toStored,
     long double shown = 0;
     if (!(in >> shown) || !(in >> std::ws).eof())
         return std::nullopt;
-    if (!std::isfinite(shown) || std::isfinite(static_cast<double>(shown)))
+    if (!std::isfinite(shown))
         return std::nullopt;
     constexpr long double largest = std::numeric_limits<double>::max();
     long double value = shown * toStored;
-    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + rounding))
+    if (std::isfinite(static_cast<double>(shown)) && std::abs(value) <= largest)
+        return std::nullopt;
+    // A number a double holds in a unit larger than the stored one was divided into it, which may have rounded it up
+    // by one part in a double's precision.
+    constexpr long double division_rounding = std::numeric_limits<double>::epsilon();
+    if (std::abs(value) > largest && std::abs(value) <= largest * (1 + rounding + division_rounding))
         value = std::copysign(largest, value);
     if (!std::isfinite(static_cast<double>(value)))
         return std::nullopt;

@@ -230,6 +230,30 @@ TEST(DialogValues, ReadBackTheLargestDoublesWrittenInFewDigits) {
     EXPECT_EQ(qvx_h_getDimValFromString("1.9e+308", exponent_form), 0);
 }
 
+// In a unit larger than the stored one the largest doubles are numbers a double holds ("1.8e+305" km), beyond the
+// doubles only once taken to the stored unit: written in few digits, or in all of them after the division into the
+// unit rounded them up, they read back as the largest doubles, or as what the division kept. They read as 0.
+TEST(DialogValues, ReadBackTheLargestDoublesShownInALargerUnit) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    constexpr int exponent_precision = 100;
+    const struct {
+        const char* unit;
+        double value;
+        int precision;
+    } cases[] = {{"km", largest, exponent_precision + 1},   {"MN", -largest, exponent_precision + 3},
+                 {"km", largest, exponent_precision + 15},  {"mi", largest, -1},
+                 {"mi", -largest, 3},                       {"km", -largest, exponent_precision + 16}};
+    for (const auto& c : cases) {
+        const int dimension = qvx_unit_fromText(c.unit, 9999);
+        ASSERT_GT(qvx_get_unitd(dimension, 1), 1) << c.unit;
+        const QString text = qvx_h_getDimStringFromVal(c.value, dimension, c.precision);
+        SCOPED_TRACE(c.unit + (" " + text.toStdString()));
+        EXPECT_NEAR(qvx_h_getDimValFromString(text, dimension), c.value, largest * 1e-15);
+    }
+    // Beyond the doubles by more than its digits round, a text stands for no double in the stored unit either.
+    EXPECT_EQ(qvx_h_getDimValFromString("1.9e+305", qvx_unit_fromText("km", 9999)), 0);
+}
+
 // "nan", "inf" and numbers beyond the range of a double are no numbers: they read as 0, never as NaN or inf.
 TEST(DialogValues, ReadTextsOfNoFiniteNumberAsZero) {
     const int force = qvx_unit_fromText("kN", 9999);
