@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QRegularExpression>
 #include <algorithm>
 #include <limits>
 
@@ -47,22 +48,36 @@ QString titles_line(const QTableWidget& table, const QString& separator, const Q
     return titles.join(separator);
 }
 
+// A number, with a point or not and an exponent or not ("-1.5", ".5", "1.7e+311"), perhaps followed by a unit
+// ("12.5 mm"): a value whose point a spreadsheet of the user's locale reads as its decimal point. Any other text,
+// such as "C30.5" or "1.2.3", is no number there and goes as it stands, so that it pastes back unchanged.
+bool is_number_text(const QString& value) {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?( +[^\\s0-9.][^\\s.]*)?\\s*$"));
+    return number.match(value).hasMatch();
+}
+
+// Whether the points of `value` are written as the form's decimal point.
+bool replaces_points(const QString& value, const ValueForm& form) {
+    return form.replace_decimal_point && value.contains(QLatin1Char('.')) && is_number_text(value);
+}
+
 // The length of `value` as append_value writes it.
 int value_length(const QString& value, int width, const ValueForm& form) {
     int length = value.size();
-    if (form.replace_decimal_point)
+    if (replaces_points(value, form))
         length += static_cast<int>(value.count(QLatin1Char('.'))) * (form.decimal_point.size() - 1);
     if (form.pad && value.size() < width)
         length += width - value.size();
     return length;
 }
 
-// Appends `value` as a field of a row: right-aligned in its column's width with `pad`, every "." written as
-// the form's decimal point with `replace_decimal_point`.
+// Appends `value` as a field of a row: right-aligned in its column's width with `pad`, the "." of a number
+// written as the form's decimal point with `replace_decimal_point`.
 void append_value(QString& text, const QString& value, int width, const ValueForm& form) {
     if (form.pad && value.size() < width)
         text.resize(text.size() + width - value.size(), QLatin1Char(' '));
-    if (!form.replace_decimal_point) {
+    if (!replaces_points(value, form)) {
         text += value;
         return;
     }

@@ -85,19 +85,27 @@ TEST(TableCopy, KeepsEmptyRowsAndColumnsWithoutTitleInPlace) {
     EXPECT_EQ(QVX_QT_TableWidget(0, 2, nullptr, "e").getClipboardExcelString(false, true, "."), "");
 }
 
-TEST(TableCopy, WritesEveryPointOfAValueAsTheDecimalPointGiven) {
-    QVX_QT_TableWidget table(2, 2, nullptr, "t");
+// A number's point is written as the decimal point given, with a unit behind it too; a text is no number in a
+// spreadsheet and goes as it stands, so that it pastes back unchanged. Every "." became the decimal point, so that
+// "C30.5" came back as "C30,5".
+TEST(TableCopy, WritesThePointOfANumberAsTheDecimalPointGivenAndTextsAsTheyStand) {
+    QVX_QT_TableWidget table(2, 3, nullptr, "t");
     table.setHorizontalHeaderItem(0, new QTableWidgetItem("A.b"));
     table.setItem(0, 0, new QTableWidgetItem("1.2.3"));
     table.setItem(0, 1, new QTableWidgetItem("..."));
-    table.setItem(1, 0, new QTableWidgetItem("4"));
-    for (const auto& [point, expected] :
-         {std::pair{",", "A.b|\n1,2,3|,,,\n4|"}, {"<>", "A.b|\n1<>2<>3|<><><>\n4|"}, {"", "A.b|\n123|\n4|"}}) {
+    table.setItem(0, 2, new QTableWidgetItem("C30.5"));
+    table.setItem(1, 0, new QTableWidgetItem("-1.7e+311"));
+    table.setItem(1, 1, new QTableWidgetItem(".5"));
+    table.setItem(1, 2, new QTableWidgetItem("12.5 mm"));
+    for (const auto& [point, expected] : {std::pair{",", "A.b||\n1.2.3|...|C30.5\n-1,7e+311|,5|12,5 mm"},
+                                          {"<>", "A.b||\n1.2.3|...|C30.5\n-1<>7e+311|<>5|12<>5 mm"},
+                                          {"", "A.b||\n1.2.3|...|C30.5\n-17e+311|5|125 mm"}}) {
         SCOPED_TRACE(point);
         EXPECT_EQ(table.getClipboardString(false, true, false, "|", true, point), expected);
     }
     // Padded to the widths of the values as they stand, the title keeping its point.
-    EXPECT_EQ(table.getClipboardString(false, true, true, "|", true, "<>"), "  A.b|   \n1<>2<>3|<><><>\n    4|   ");
+    EXPECT_EQ(table.getClipboardString(false, true, true, "|", true, "<>"),
+              "      A.b|   |       \n    1.2.3|...|  C30.5\n-1<>7e+311| <>5|12<>5 mm");
 }
 
 TEST(TableCopy, CopyThenPasteKeepsEmptyCellsInPlace) {
