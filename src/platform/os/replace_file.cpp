@@ -36,16 +36,30 @@ std::filesystem::path temporary_name(const std::filesystem::path& target) {
     return target.parent_path() / ("." + name + "." + random_suffix());
 }
 
-// The system has no error number of its own for a file of the wrong kind; this one reads as what it is, and
-// compares equal to std::errc::invalid_argument, which callers test for.
-class NoRegularFileCategory : public std::error_category {
+// The system has no error numbers of their own for a file of the wrong kind, nor for a folder that another
+// program put in place of the one opened; these read as what they are, and compare equal to the conditions that
+// callers test for: std::errc::invalid_argument and std::errc::resource_unavailable_try_again.
+enum class ReplacementError { no_regular_file = 1, folder_changed };
+
+class ReplacementCategory : public std::error_category {
   public:
     const char* name() const noexcept override { return "qvx.os.file_kind"; }
-    std::string message(int) const override { return "no regular file"; }
-    std::error_condition default_error_condition(int) const noexcept override {
-        return std::make_error_condition(std::errc::invalid_argument);
+    std::string message(int code) const override {
+        return code == static_cast<int>(ReplacementError::folder_changed)
+                   ? "its folder was moved or replaced by another program meanwhile"
+                   : "no regular file";
+    }
+    std::error_condition default_error_condition(int code) const noexcept override {
+        return std::make_error_condition(code == static_cast<int>(ReplacementError::folder_changed)
+                                             ? std::errc::resource_unavailable_try_again
+                                             : std::errc::invalid_argument);
     }
 };
+
+std::error_code replacement_error(ReplacementError error) {
+    static const ReplacementCategory category;
+    return {static_cast<int>(error), category};
+}
 
 // Only a regular file is ever replaced: a rename over a named pipe, socket or device would put a file in
 // its place for good (as root, /dev/null through a link), and one over a folder fails anyway.
@@ -78,15 +92,15 @@ std::filesystem::path name_in(int folder, const std::filesystem::path& name) {
     struct stat found {};
     if (failed || fstat(folder, &opened) != 0 || stat(resolved.c_str(), &found) != 0 ||
         opened.st_dev != found.st_dev || opened.st_ino != found.st_ino)
-        detail::throw_system_error(EAGAIN, "Could not create a file beside", name);
+        throw std::system_error(replacement_error(ReplacementError::folder_changed),
+                                "Could not create a file beside " + name.string());
     return resolved / name.filename();
 }
 
 }  // namespace
 
 std::error_code no_regular_file_error() {
-    static const NoRegularFileCategory category;
-    return {1, category};
+    return replacement_error(ReplacementError::no_regular_file);
 }
 
 FileReplacement::Buffer::Buffer(const int& descriptor) : descriptor_(descriptor) {

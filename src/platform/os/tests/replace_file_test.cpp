@@ -7,7 +7,9 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -241,6 +243,41 @@ TEST(ReplaceFile, NeverRenamesOverWhatWasPutUnderTheNameWhileWriting) {
         EXPECT_EQ(std::filesystem::status(target).type(), intruder.type);
     }
     EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";
+}
+
+// Another program that turns the target's folder into a link to a folder of its own and back: a replacement that
+// finds the folder it opened no longer under its name says so in words, not with the system's text for EAGAIN.
+TEST(ReplaceFile, SaysInWordsThatAnotherProgramReplacedItsFolderMeanwhile) {
+    const auto folder = fresh_folder();
+    std::filesystem::create_directory(folder / "other");
+    std::filesystem::create_directory(folder / "swapped.folder");
+    std::filesystem::create_directory_symlink(folder / "other", folder / "swapped.link");
+    std::atomic<bool> stop{false};
+    std::thread swapper([&] {
+        const std::filesystem::path name = folder / "swapped";
+        while (!stop) {
+            for (const char* turn : {"swapped.folder", "swapped.link"}) {
+                std::rename((folder / turn).c_str(), name.c_str());
+                std::rename(name.c_str(), (folder / turn).c_str());
+            }
+        }
+    });
+    int changed = 0;
+    for (int attempt = 0; attempt < 100000 && changed == 0; ++attempt) {
+        try {
+            FileReplacement replacement(folder / "swapped" / "target.txt");
+        } catch (const std::system_error& error) {
+            if (error.code() != std::errc::resource_unavailable_try_again)
+                continue;
+            ++changed;
+            EXPECT_THAT(error.what(), ::testing::HasSubstr("its folder was moved or replaced by another program"));
+            EXPECT_THAT(error.what(), ::testing::Not(::testing::HasSubstr(std::strerror(EAGAIN))));
+        }
+    }
+    stop = true;
+    swapper.join();
+    if (changed == 0)
+        GTEST_SKIP() << "the other program never changed the folder between its opening and its check";
 }
 
 TEST(ReplaceFile, ReportsAFolderThatDoesNotExist) {
