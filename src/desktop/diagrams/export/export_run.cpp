@@ -131,6 +131,7 @@ RunOutcome wait_for(QVX_QT_Process& process, QVX_QT_BusyDialog& busy) {
 }  // namespace
 
 int QVX_G_Export::execExport() {
+    setAborted(false);
     if (getAnzBilder() < 1) return 1;
     if ((getCurType() & exportProgramTypes) == 0) return 2;
     if (getRpq().isEmpty()) return 3;
@@ -159,6 +160,7 @@ int QVX_G_Export::execExport() {
     std::unique_ptr<QVX_QT_Process> process(GetQuorvex()->ExecuteProcess(runner, arguments));
     if (!process) return 6;
     RunOutcome outcome = wait_for(*process, *busy);
+    setAborted(outcome.aborted);
     process.reset();
     busy->hide();
     if (!outcome.output.isEmpty()) {

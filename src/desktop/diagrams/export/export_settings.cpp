@@ -59,6 +59,7 @@ struct QVX_G_Export::Record {
     penScale pen_scale = -1;
     umfangSel scope = 1;
     QVX_QT_Dialog* dialog = nullptr;  ///< the open export dialog, not owned
+    bool aborted = false;             ///< the user aborted the last export
 };
 
 QVX_G_Export::QVX_G_Export() : d_(std::make_unique<Record>()) {}
@@ -90,6 +91,8 @@ QVX_G_Export::~QVX_G_Export() = default;
 void QVX_G_Export::setRpq(const QString& rpq) { d_->rpq = rpq; }
 QString QVX_G_Export::getRpq() const { return d_->rpq; }
 void QVX_G_Export::setPath(const QString& path) { d_->path = path; }
+bool QVX_G_Export::wasAborted() const { return d_->aborted; }
+void QVX_G_Export::setAborted(bool aborted) { d_->aborted = aborted; }
 QString QVX_G_Export::getPath() const { return d_->path; }
 void QVX_G_Export::setUmfangString(const QString& selection) { d_->selection = selection; }
 QString QVX_G_Export::getUmfangString() const { return d_->selection; }

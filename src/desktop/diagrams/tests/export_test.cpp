@@ -260,6 +260,7 @@ TEST_F(ExportRun, ReportsARunnerThatFailsOrCrashes) {
         int result = -1;
         const QStringList shown = answering_messages([&] { result = settings.execExportAndShowErrorMessages(nullptr); });
         EXPECT_EQ(result, 6);
+        EXPECT_FALSE(settings.wasAborted());
         EXPECT_EQ(shown.size(), 2);
         EXPECT_EQ(shown.value(1), "Export graphics: Error during export:\nExport with program JVX.EXE was finished with errors");
     }
@@ -280,6 +281,7 @@ TEST_F(ExportRun, EndsTheRunnerWhenTheUserAborts) {
     int result = -1;
     const QStringList shown = answering_messages([&] { result = settings.execExport(); });
     EXPECT_EQ(result, 0);
+    EXPECT_TRUE(settings.wasAborted()) << "an abort is told from an export that is done";
     EXPECT_LT(clock.elapsed(), 10000);
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].endsWith("Export aborted: converted\nlast line")) << shown[0].toStdString();

@@ -19,6 +19,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <functional>
@@ -43,6 +44,7 @@
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/application.h"
+#include "qvx/qt/busy_dialog.h"
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
@@ -473,6 +475,34 @@ std::function<void(QWidget*)> exportingInto(const QString& typed, QStringList* m
     };
 }
 
+/// Stand-ins for the job runner and the export program in the first folder of the search path, for as long as this
+/// lives: the runner runs `script` with the output name it was given after "-F" as `$output`.
+class SuitePrograms {
+  public:
+    explicit SuitePrograms(const QByteArray& script)
+        : folder_(GetQuorvex()->GetSearchPath().split(QLatin1Char(';')).front()) {
+        EXPECT_TRUE(QDir().mkpath(folder_));
+        install("jvx", "exit 0\n");
+        install("hlvjob", "for a in \"$@\"; do case \"$a\" in -F*) output=\"${a#-F}\";; esac; done\n" + script + "\n");
+    }
+    ~SuitePrograms() {
+        QFile::remove(folder_ + "/jvx");
+        QFile::remove(folder_ + "/hlvjob");
+    }
+    SuitePrograms(const SuitePrograms&) = delete;
+    SuitePrograms& operator=(const SuitePrograms&) = delete;
+
+  private:
+    void install(const char* name, const QByteArray& body) {
+        QFile file(folder_ + QLatin1Char('/') + QLatin1String(name));
+        const QByteArray script = "#!/bin/sh\n" + body;
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    QString folder_;
+};
+
 // The export program was handed any report of the document but the one it exports as its output.
 TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocument) {
     TemporaryReport second{"print_to_pdf_second"};
@@ -504,16 +534,8 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocume
 // The export program was handed the output's name once it was checked, and wrote through a link that another
 // program had put under it meanwhile.
 TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderItsNameByAnotherProgram) {
-    const QString programs = GetQuorvex()->GetSearchPath().split(QLatin1Char(';')).front();
-    ASSERT_TRUE(QDir().mkpath(programs));
-    const auto program = [&](const char* name, const QByteArray& script) {
-        QFile file(programs + QLatin1Char('/') + QLatin1String(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(script) == script.size());
-        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    };
-    program("jvx", "#!/bin/sh\nexit 0\n");
     // The runner writes the output as the export program does, through the name's links as they are then.
-    program("hlvjob", "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in -F*) printf exported > \"${a#-F}\";; esac; done\n");
+    const SuitePrograms programs("printf exported > \"$output\"");
     const int type = 1024;
     const QString typed = folder.filePath("swapped");
     const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
@@ -539,8 +561,41 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderI
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList())
         << "nothing is left beside the output";
-    QFile::remove(programs + "/jvx");
-    QFile::remove(programs + "/hlvjob");
+}
+
+// An export the user aborts, or that the export program ends with an error half-way, leaves an earlier output of
+// its name as it was: what the program had written of it by then is dropped.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramThatIsAbortedOrFailsLeavesTheEarlierOutput) {
+    const int type = 1024;
+    const QString typed = folder.filePath("earlier");
+    const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    const QByteArray earlier = "earlier export\n";
+    for (const char* ending : {"exec sleep 30", "exit 1", "kill -9 $$"}) {
+        SCOPED_TRACE(ending);
+        {
+            QFile file(output);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size());
+        }
+        // Half of the output, and a second picture's file, before the program ends or waits to be aborted.
+        const SuitePrograms programs(QByteArray("printf half > \"$output\"; printf second > \"${output%.ps}2.ps\"; ") +
+                                     ending);
+        QStringList messages;
+        const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(typed, &messages));
+        QTimer abort;
+        QObject::connect(&abort, &QTimer::timeout, [] {
+            for (QWidget* widget : QApplication::topLevelWidgets())
+                if (auto* busy = qobject_cast<QVX_QT_BusyDialog*>(widget); busy && busy->isVisible()) busy->close();
+        });
+        abort.start(500);
+        window->slotFileExport();
+        EXPECT_EQ(contentsOf(output), earlier);
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("earlier2.ps"))) << "no picture's file is put in place";
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
+                  QStringList())
+            << "nothing is left beside the output";
+    }
 }
 
 }  // namespace

@@ -88,7 +88,8 @@ class TextFilter {
 /// Runs the export program into a folder of its own beside `output`, and puts each file it made there in place in
 /// the output's folder unless `refused` keeps the file that name reaches: the program writes through the links
 /// under the names it is given as they are when it writes, which another program may change after they were asked
-/// about. Where no folder can be made beside it, the program writes the output itself.
+/// about. An export that the user aborts or that ends with an error puts nothing in place, so that earlier files
+/// of those names stay whole. Where no folder can be made beside it, the program writes the output itself.
 void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* parent,
                      const std::function<bool(const QString&)>& refused) {
     const QFileInfo target(output);
@@ -98,7 +99,8 @@ void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* par
         return;
     }
     exporter.setPath(own.filePath(target.fileName()));
-    exporter.execExportAndShowErrorMessages(parent);
+    if (exporter.execExportAndShowErrorMessages(parent) != 0 || exporter.wasAborted())
+        return;
     for (const QFileInfo& made : QDir(own.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
         QFile file(made.filePath());
         const QString placed = target.absolutePath() + QLatin1Char('/') + made.fileName();

@@ -94,11 +94,14 @@ class QVX_G_Export {
     int execExport();
     /// As execExport, with a message for an error.
     int execExportAndShowErrorMessages(QWidget* parent);
+    /// Whether the user aborted the last execExport, which answers 0 then as for an export that is done.
+    bool wasAborted() const;
     /// The message text of an execExport error.
     static QString errorText(int code);
 
   private:
     void setDialog(QVX_QT_Dialog* dialog);
+    void setAborted(bool aborted);
     struct Record;
     std::unique_ptr<Record> d_;
 };
