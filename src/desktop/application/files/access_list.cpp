@@ -43,9 +43,23 @@ std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* p
     return entries_of([path](void* into, std::size_t size) { return ::getxattr(path, attribute_name, into, size); });
 }
 
-bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries) {
+namespace {
+
+std::vector<char> stored(const std::vector<QVX_QT_AccessEntry>& entries) {
     std::vector<char> bytes(version_size + entries.size() * sizeof(QVX_QT_AccessEntry));
     std::memcpy(bytes.data(), &stored_version, version_size);
     std::memcpy(bytes.data() + version_size, entries.data(), entries.size() * sizeof(QVX_QT_AccessEntry));
+    return bytes;
+}
+
+}  // namespace
+
+bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries) {
+    const std::vector<char> bytes = stored(entries);
     return ::fsetxattr(descriptor, attribute_name, bytes.data(), bytes.size(), 0) == 0;
+}
+
+bool qvx_qt_setAccessListOf(const char* path, const std::vector<QVX_QT_AccessEntry>& entries) {
+    const std::vector<char> bytes = stored(entries);
+    return ::setxattr(path, attribute_name, bytes.data(), bytes.size(), 0) == 0;
 }

@@ -106,18 +106,52 @@ void keepAttributes(int replacement, const QByteArray& replaced) {
     }
 }
 
-/// Hands the access list of the file open as `file` over from its earlier owner `from` to `to`, who owns it now:
-/// `to` keeps the access that its own entry gave it, and `from` that of the owner's entry, in an entry of its own.
-/// A list without entries for named users, which has no mask for one, is left as it is.
-void handOverAccessList(int file, uid_t from, uid_t to) {
+using AccessEntries = std::vector<QVX_QT_AccessEntry>;
+
+/// Whether this user is in the group `group`.
+bool inGroup(gid_t group) {
+    if (group == ::getegid())
+        return true;
+    const int count = ::getgroups(0, nullptr);
+    if (count <= 0)
+        return false;
+    std::vector<gid_t> groups(static_cast<std::size_t>(count));
+    groups.resize(static_cast<std::size_t>(std::max(::getgroups(count, groups.data()), 0)));
+    return std::find(groups.begin(), groups.end(), group) != groups.end();
+}
+
+/// The access that `entries`, the access list of a file of the group `group`, give this user, `user`, where the
+/// owner's entry is not theirs: that of an entry naming them, else of all group entries of groups they are in
+/// together, each within the mask, else the others' access.
+std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group) {
     using Entry = QVX_QT_AccessEntry;
-    std::optional<std::vector<Entry>> entries = qvx_qt_accessList(file);
+    std::uint16_t mask = Entry::read | Entry::write | 1;
+    std::uint16_t others = 0;
+    std::optional<std::uint16_t> named;
+    std::optional<std::uint16_t> groups;
+    for (const Entry& entry : entries) {
+        if (entry.tag == Entry::mask)
+            mask = entry.access;
+        else if (entry.tag == Entry::others)
+            others = entry.access;
+        else if (entry.tag == Entry::user && entry.id == user)
+            named = entry.access;
+        else if ((entry.tag == Entry::owning_group && inGroup(group)) || (entry.tag == Entry::group && inGroup(entry.id)))
+            groups = std::uint16_t(groups.value_or(0) | entry.access);
+    }
+    if (named || groups)
+        return std::uint16_t(named.value_or(groups.value_or(0)) & mask);
+    return others;
+}
+
+/// Hands the access list of the file `path` over from its earlier owner `from` to this user, who owns it now and
+/// keeps the access the list gave them, whichever entry gave it; `from` keeps that of the owner's entry, in an entry
+/// of its own. A list without entries for named users or groups, which has no mask for them, is left as it is.
+void handOverAccessList(const char* path, uid_t from, gid_t group) {
+    using Entry = QVX_QT_AccessEntry;
+    std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
     if (!entries)
         return;
-    const auto named = [&entries](uid_t user) {
-        return std::find_if(entries->begin(), entries->end(),
-                            [user](const Entry& entry) { return entry.tag == Entry::user && entry.id == user; });
-    };
     const auto owner = std::find_if(entries->begin(), entries->end(),
                                     [](const Entry& entry) { return entry.tag == Entry::owner; });
     const bool masked = std::any_of(entries->begin(), entries->end(),
@@ -125,27 +159,35 @@ void handOverAccessList(int file, uid_t from, uid_t to) {
     if (owner == entries->end() || !masked)
         return;
     const std::uint16_t earlier = owner->access;
-    if (const auto own = named(to); own != entries->end())
-        owner->access = own->access;
-    if (named(from) == entries->end()) {
+    owner->access = accessGiven(*entries, ::geteuid(), group);
+    const bool named = std::any_of(entries->begin(), entries->end(), [from](const Entry& entry) {
+        return entry.tag == Entry::user && entry.id == from;
+    });
+    if (!named) {
         // Named users come after the owner, in the order of their numbers.
         const auto at = std::find_if(entries->begin(), entries->end(), [from](const Entry& entry) {
             return entry.tag > Entry::user || (entry.tag == Entry::user && entry.id > from);
         });
         entries->insert(at, {Entry::user, earlier, std::uint32_t(from)});
     }
-    qvx_qt_setAccessList(file, *entries);
+    qvx_qt_setAccessListOf(path, *entries);
+}
+
+/// The name of the file open as `file`, as the system reaches it through this process's open files.
+std::string openFileName(int file) {
+    return "/proc/self/fd/" + std::to_string(file);
 }
 
 /// Hands the access list of the file `path` over from `from` where this user owns it now, as handOverAccessList.
+/// Also where the mode it was given lets its owner not even read it.
 void handOverAccessListOf(const char* path, uid_t from) {
-    const int file = ::open(path, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int file = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
         return;
     struct stat written {};
     if (::fstat(file, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid() &&
         written.st_uid != from)
-        handOverAccessList(file, from, written.st_uid);
+        handOverAccessList(openFileName(file).c_str(), from, written.st_gid);
     ::close(file);
 }
 
@@ -165,7 +207,7 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     }
     // A saver who may not give the file back to its owner owns it now.
     if (::fstat(replacement, &written) == 0 && written.st_uid != earlier.st_uid)
-        handOverAccessList(replacement, earlier.st_uid, written.st_uid);
+        handOverAccessList(openFileName(replacement).c_str(), earlier.st_uid, written.st_gid);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for

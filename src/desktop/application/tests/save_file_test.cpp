@@ -19,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -248,6 +249,72 @@ TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessLis
         EXPECT_TRUE(mayAccess(nobody, path, R_OK | W_OK));
         EXPECT_TRUE(mayAccess(owner, path, R_OK));
         EXPECT_FALSE(mayAccess(owner, path, W_OK));
+    }
+}
+
+// Whatever entry let the saver write a file shared by its access list (one naming them, the file's group, a group
+// named), the saver may read and write what they saved, also once more, and the earlier owner keeps what the owner's
+// entry gave them, also where that was nothing.
+TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534;
+    constexpr uid_t owner = 4248;
+    constexpr gid_t shared_group = 4249;
+    constexpr std::uint32_t none = 0xffffffff;
+    struct Entry {
+        std::uint16_t tag, access;
+        std::uint32_t id;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        bool owner_reads;
+    };
+    const Case cases[] = {
+        {"named, the owner with no access",
+         {{0x01, 0, none}, {0x02, 6, nobody}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}},
+         false},
+        {"through the file's group, the owner reading",
+         {{0x01, 4, none}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none}},
+         true},
+        {"through a named group, the owner reading",
+         {{0x01, 4, none}, {0x04, 0, none}, {0x08, 6, shared_group}, {0x10, 6, none}, {0x20, 0, none}},
+         true},
+    };
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString path = folder.filePath("shared.txt");
+    for (const auto& [what, entries, owner_reads] : cases) {
+        for (const auto& [name, save] : savers) {
+            SCOPED_TRACE(std::string(what) + ", " + name);
+            writeFile(path, "earlier");
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
+            const std::uint32_t version = 2;
+            QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
+            list.append(reinterpret_cast<const char*>(entries.data()), int(entries.size() * sizeof(Entry)));
+            if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
+                           size_t(list.size()), 0) != 0)
+                GTEST_SKIP() << "the file system keeps no access lists";
+            for (int saved = 0; saved < 2; ++saved) {
+                const pid_t saver = ::fork();
+                ASSERT_GE(saver, 0);
+                if (saver == 0) {
+                    // nobody, in the file's group and in the group named.
+                    const gid_t groups[] = {owner, shared_group};
+                    if (::setgroups(2, groups) != 0 || ::setgid(owner) != 0 || ::setuid(nobody) != 0)
+                        ::_exit(2);
+                    ::_exit(save(path, "later") ? 1 : 0);
+                }
+                int status = 0;
+                ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+                ASSERT_TRUE(WIFEXITED(status));
+                EXPECT_EQ(WEXITSTATUS(status), 0) << "saved, also again";
+            }
+            EXPECT_EQ(contentsOf(path), "later");
+            EXPECT_EQ(mayAccess(owner, path, R_OK), owner_reads);
+            EXPECT_FALSE(mayAccess(owner, path, W_OK));
+        }
     }
 }
 

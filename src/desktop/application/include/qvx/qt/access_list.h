@@ -26,3 +26,6 @@ std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* p
 /// Gives the file open as `descriptor` the access list `entries`, which must be in the system's order. False where
 /// the system refused it, the file then keeping the list it had.
 bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries);
+
+/// The same for the file `path`, its links followed.
+bool qvx_qt_setAccessListOf(const char* path, const std::vector<QVX_QT_AccessEntry>& entries);
