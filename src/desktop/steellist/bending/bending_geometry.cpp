@@ -13,6 +13,8 @@ namespace kolt {
 namespace {
 
 constexpr float displayUnitsPerListUnit = 100.0f;
+/// The shape of a code that no norm knows: it has no legs to draw or bend.
+constexpr int unknownShape = 0;
 
 bool finitePoints(const std::vector<BIEGEPUNKT>& points) {
     return std::ranges::all_of(points, [](const BIEGEPUNKT& point) {
@@ -60,7 +62,7 @@ void TraceOutline(std::vector<BIEGEPUNKT>& points, float scale, Outline& outline
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame) {
     BendingGeometry geometry;
     geometry.table = BuildShapePoints(shape, setting);
-    if (!finitePoints(geometry.table.points) || negativeHook(shape)) {
+    if (shape.shapeNumber == unknownShape || !finitePoints(geometry.table.points) || negativeHook(shape)) {
         geometry.table = {};
         geometry.shape = shape;
         geometry.bendable = false;

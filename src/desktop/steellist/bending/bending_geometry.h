@@ -22,15 +22,15 @@ struct BendingGeometry {
     Outline outline;
     /// For each point, the index of the outline vertex where the segment ending at it ends (0 for point 0).
     std::vector<int> segmentEnds;
-    /// False when the shape's values give no shape at all, such as an inclined leg shorter than the height it
-    /// climbs; the table and the outline are then empty and the fit is the default's.
+    /// False when the shape's code or values give no shape at all, such as a code that no norm knows or an inclined
+    /// leg shorter than the height it climbs; the table and the outline are then empty and the fit is the default's.
     bool bendable = true;
 };
 
 /// The geometry of `shape`, the position's shape copied and rewritten for the list's norm; its hook signs are
 /// set on the way, as the picture shows them. Throws std::invalid_argument for a free form whose coordinates lie
-/// outside the section list. Values that give points of no finite place, and a hook of negative length, give a
-/// geometry that is not bendable.
+/// outside the section list. A code that no norm knows, values that give points of no finite place, and a hook of
+/// negative length, give a geometry that is not bendable.
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame);
 
 /// Sets the direction of every segment from its points and the bend angles and lengths in space.

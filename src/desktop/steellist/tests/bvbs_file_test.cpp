@@ -1245,6 +1245,33 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
     }
 }
 
+// A shape code that no norm knows names no shape: the bar and the mesh went to the machine with no leg at all,
+// "...@v@GC92@" and "...@v@GxC86@", without a word.
+TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
+    const struct {
+        const char* position;
+        const char* mark;
+        const char* code;
+    } cases[] = {
+        {"P 8 2 12 2\nBGFM ZZ - - 1.0 1.0", "8", "ZZ"},
+        {"M M8 1 Q188A 1.0 2.0\nBGFM M1 - - 2.299499", "M8", "M1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.position);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QStringLiteral("%1\nP 9 2 12 2\n%2\n").arg(QLatin1String(c.position), uShape.shape));
+        EXPECT_FALSE(file.contains(QByteArray("@p") + c.mark + "@")) << file.toStdString();
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + uShape.geometry))
+            << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Position %1: the values of its shape %2 give no shape "
+                                                               "that can be bent; it is listed without its picture "
+                                                               "and BVBS record.")
+                                                    .arg(QLatin1String(c.mark), QLatin1String(c.code))});
+        EXPECT_EQ(readBack(), "1 records, 0 shapes rebuilt");
+    }
+}
+
 // A variant may give the radius of an arc as the second value of a dimension: "VAX 2 r" gives that of the arc of an
 // "E2" beside its angle b. With a start hook the arc is a leg further on, and the radius was looked for beside c, so
 // that the same line sent the radius of the picture for a bar with a hook and the variant's own for one without.
