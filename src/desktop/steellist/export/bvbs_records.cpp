@@ -457,7 +457,9 @@ std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& 
             record.number_field('w', 0);
             return std::nullopt;
         case 41:
-            record.number_field('l', typedMillimetres(position.width));
+            // The straight shape is a mesh's width, or a bar's whole length.
+            record.number_field('l', position.kind == meshKind ? typedMillimetres(position.width)
+                                                               : bvbsMillimetres(source.length()));
             record.number_field('w', 0);
             return std::nullopt;
         default:

@@ -1272,6 +1272,17 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
     }
 }
 
+// A shape line without a code keeps the straight shape of the position's length that the echo of shapes gives: a
+// straight bar went to the machine with a leg of 0 mm, the width it does not have, where a mesh sends its width.
+TEST_F(BvbsFile, SendsTheStraightShapeOfABarAsLongAsTheBar) {
+    const QByteArray file = recordsOf(QStringLiteral("ECHO BGFM JA\nP 8 2 12 3.0005\nBGFM - - - 3.0005\n"
+                                                     "M M8 1 Q188A 1.0 2.0\nBGFM - - - 2.0\n"));
+    EXPECT_TRUE(file.contains("@p8@l3001@n2@e2.664@d12@gBST 500 SA@s48@v@Gl3001@w0@C")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@pM8@l2000@n1@e6.040@gBST 500 MA@s24@mQ188A@b1000@v@Gxl1000@w0@C"))
+        << file.toStdString();
+    EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
+}
+
 // A variant may give the radius of an arc as the second value of a dimension: "VAX 2 r" gives that of the arc of an
 // "E2" beside its angle b. With a start hook the arc is a leg further on, and the radius was looked for beside c, so
 // that the same line sent the radius of the picture for a bar with a hook and the variant's own for one without.
