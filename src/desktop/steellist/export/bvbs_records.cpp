@@ -431,7 +431,7 @@ bool givesLengthBelowZero(const RecordSource& source) {
 std::optional<Unbendable> writeGeometry(RecordText& record, const RecordSource& source) {
     const SM_POS& position = source.input.position;
     record.begin_block('G');
-    if (givesLengthBelowZero(source))
+    if (givesLengthBelowZero(source) || givesChordRadiusBelowZero(source))
         return Unbendable::belowZero;
     if (leavesItsDrawnValues(source))
         return Unbendable::notDrawnWith;

@@ -208,6 +208,13 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given) {
     return shape.flags[4] == 0 ? 4 : 5;
 }
 
+bool givesChordRadiusBelowZero(const RecordSource& source) {
+    if (source.row == nullptr || !chordArcRadius(source))
+        return false;
+    return std::any_of(source.row->radii.begin(), source.row->radii.end(),
+                       [](float own) { return bvbsMillimetres(own) < 0; });
+}
+
 bool leavesItsDrawnValues(const RecordSource& source) {
     if (source.row == nullptr)
         return false;

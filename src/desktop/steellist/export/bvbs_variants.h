@@ -15,4 +15,8 @@ std::size_t drawnSlot(const BIEGEFORM& shape, std::size_t given);
 /// Whether a variant gives another value or slope than the one its picture, which bends it, is drawn with.
 bool leavesItsDrawnValues(const RecordSource& source);
 
+/// Whether a variant gives, beside one of its values, a radius below zero for the arc of "67", "D3A" or "E3" that its
+/// record sends as chords.
+bool givesChordRadiusBelowZero(const RecordSource& source);
+
 }  // namespace kolt::bvbs

@@ -268,6 +268,11 @@ TEST_F(BvbsFile, SendsNoVariantWithALegOfNegativeLength) {
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl700@w0@r500@w30.0@l800@w0@"},
         {"P 8 2 12 2\nBGFM 12 - - 1.0 0.8 0.2\nVAX 2 r\nVAXL 2 1.0 0.8 -0.002\nVAXL 3 2.0 0.8 0.3\n",
          "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl1000@w0@r300@w-90.0@l800@w0@"},
+        // And beside an arc drawn as chords, which was named as bent on another radius.
+        {"P 8 2 12 2\nBGFM 67 - - 1.5 0.5\nVAX 1 r\nVAXL 2 1.5 1.5 -0.5\nVAXL 3 1.5 1.5 0.5\n",
+         "@p8.2@l1500@n3@e1.332@d12@gBST 500 SA@s48@v@Gl62@w-7@l62@w-7@"},
+        {"P 8 2 12 2\nBGFM D3A - - 0.5 0.6 0.7 30\nVAX 3 r\nVAXL 2 2.0 0.7 -0.7\nVAXL 3 2.0 0.7 0\n",
+         "@p8.2@l2000@n3@e1.776@d12@gBST 500 SA@s48@v@Gl500@w-75@l600@w8@l183@w15@"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
