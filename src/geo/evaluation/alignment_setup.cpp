@@ -39,6 +39,7 @@ constexpr double no_grade_change = 1e-8;
 constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no curve
 constexpr double curve_reach = 1.0001;   ///< a vertical curve reaches this many tangent lengths
 constexpr double curve_depth = 0.001;    ///< a segment end this far inside a curve carries its radius
+constexpr double fit_distance = 0.001;   ///< an element ending this far from where the next starts does not fit
 
 /// The given main points in local coordinates, reversing transitions split and identifiers mended.
 std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int code, int& result) {
@@ -118,6 +119,22 @@ void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
     }
 }
 
+/// Whether the derivation completes the main point of `record` whatever its end direction: a straight given by
+/// its length alone ends there, heading along the element before it.
+bool straight_ending_unknown(const CGAXD_ATB& record) {
+    return (record.options & given::point) == 0 &&
+           std::hypot(record.arc_radius, record.start_radius, record.end_radius) == 0;
+}
+
+/// Whether `element`, walked from `before`, ends where the element after it starts, at its main point plus its
+/// `start_offset` along its direction. An element whose start tangent misses its given point, or a curved one
+/// headed towards the next given point from a main point not yet completed, does not.
+bool ends_where_next_starts(const CGAXD_ATB& before, const CGAXD_ATB& element) {
+    const ElementPoint end = QDB_GEO_GAXD_EVAL_ATB(before, element, element.station);
+    const Vec3 next_start = element.point + element.start_offset * element.direction;
+    return std::hypot(end.position.x - next_start.x, end.position.y - next_start.y) <= fit_distance;
+}
+
 /// Derives every element and enters its stations; the status of the first element that fails, else 0.
 int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
     table.tolerance = entry_tolerance;
@@ -125,7 +142,10 @@ int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
     table.smax = -far_station;
     double cumulative_length = 0;
     for (std::size_t e = 0; e < working.size(); ++e) {
-        if (e + 1 < working.size()) {
+        // The heading towards the next given point leaves from this main point, completed first where that can
+        // be done without the heading.
+        const bool completed_first = e > 0 && straight_ending_unknown(working[e]);
+        if (e + 1 < working.size() && !completed_first) {
             direct_towards_next(working[e], working[e + 1]);
         }
         if (e == 0) {
@@ -140,6 +160,12 @@ int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
         const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(working[e - 1], working[e]);
         if (derivation.status != 0) {
             return derivation.status;
+        }
+        if (e + 1 < working.size() && completed_first) {
+            direct_towards_next(working[e], working[e + 1]);
+        }
+        if (!ends_where_next_starts(working[e - 1], working[e])) {
+            return derivation_status::misfit;
         }
         cumulative_length += working[e].length;
         table.smin = std::min(table.smin, working[e].station);

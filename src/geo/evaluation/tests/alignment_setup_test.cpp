@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "qvx/geo/evaluation/alignment_derivation.h"
@@ -301,6 +302,92 @@ TEST_F(AlignmentSetup, GivesLinesThatTheLineEvaluationFollows) {
             EXPECT_NEAR(on_curve.point.z, -height, 1e-9);
         }
     }
+}
+
+CGAXD_ATB towards(const Vec3& point) {
+    CGAXD_ATB record;
+    record.options = given::point;
+    record.point = point;
+    return record;
+}
+
+LinePoint evaluated(const Line& item, double station) {
+    LinePoint point;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&item), Options(), station, {}, point), 0);
+    return point;
+}
+
+TEST_F(AlignmentSetup, HeadsFromTheEndOfAStraightGivenByItsLengthTowardsTheNextMainPoint) {
+    // The direction towards a main point given by its tangent point was taken from the raw point of the straight
+    // before it, given by its length alone, so that the element after it ran along the wrong heading and the
+    // alignment jumped at its end, with answer 0. Each straight runs from where the one before ends, the one given
+    // by its point ending there, and the straight after it keeps that heading.
+    struct Case {
+        Vec3 start, heading;
+        double first;
+        Vec3 corner;
+        double last;
+    };
+    for (const Case& c :
+         {Case{{0, 0, 0}, {1, 0, 0}, 80, {20, -250, 0}, 40}, Case{{-30, 12, 0}, {0, 1, 0}, 55.5, {400, 90, 0}, 125},
+          Case{{5, 5, 0}, {-0.6, 0.8, 0}, 10, {25, 5, 0}, 30}}) {
+        SCOPED_TRACE(::testing::Message() << c.first << " " << c.corner.x);
+        CGAXD_ATB start = chain_start(1000);
+        start.point = c.start;
+        start.direction = c.heading;
+        const std::vector<CGAXD_ATB> records{start, straight(c.first), towards(c.corner), straight(c.last)};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+        const Vec3 bend = c.start + c.first * c.heading;
+        const double across = length(c.corner - bend);
+        const Vec3 onwards = (1 / across) * (c.corner - bend);
+        const double s1 = 1000 + c.first;
+        const double s2 = s1 + across;
+        const std::pair<double, Vec3> expected[] = {
+            {s1, bend},
+            {(s1 + s2) / 2, 0.5 * (bend + c.corner)},
+            {s2, c.corner},
+            {s2 + 0.25 * c.last, c.corner + 0.25 * c.last * onwards},
+            {s2 + c.last, c.corner + c.last * onwards},
+        };
+        for (const auto& [station, point] : expected) {
+            SCOPED_TRACE(station);
+            const Vec3 p = evaluated(*item, station).point;
+            EXPECT_NEAR(p.x, point.x, 1e-9 * across);
+            EXPECT_NEAR(p.y, point.y, 1e-9 * across);
+        }
+    }
+}
+
+TEST_F(AlignmentSetup, RefusesAnAlignmentThatWouldJumpAtAMainPoint) {
+    // A given start heading that misses the next given point was followed, so that the straight towards that
+    // point ended away from it and the alignment jumped there, with answer 0. Such a chain does not fit, as a curve
+    // given by its length that cannot head towards the next given point does not, and the item is left as it was.
+    CGAXD_ATB headed = chain_start();
+    headed.options = given::direction;
+    struct Case {
+        const char* name;
+        std::vector<CGAXD_ATB> records;
+    };
+    const Case cases[] = {
+        {"curve before a given point", {chain_start(), straight(100), curve(60, 100, 300), towards({300, 200, 0})}},
+        {"curve before a given point, then a straight",
+         {chain_start(), curve(40, 50, -500), towards({150, -90, 0}), straight(50)}},
+        {"given heading missing the given point", {headed, towards({50, 300, 0}), straight(20)}},
+    };
+    const std::vector<CGAXD_ATB> good{chain_start(), straight(100), towards({200, 30, 0})};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), good, {}, 3), 0);
+        const std::vector<LineSegment> before = item->geo;
+        EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), c.records, {}, 3), derivation_status::misfit);
+        ASSERT_EQ(item->geo.size(), before.size());
+        EXPECT_EQ(item->geo.back().p1, before.back().p1);
+    }
+    // A given heading that meets the given point is followed.
+    headed.direction = {0.6, 0.8, 0};
+    EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), std::vector<CGAXD_ATB>{headed, towards({30, 40, 0})}, {}, 3), 0);
+    EXPECT_NEAR(evaluated(*item, 50).point.x, 30, 1e-12);
+    EXPECT_NEAR(evaluated(*item, 50).point.y, 40, 1e-12);
 }
 
 TEST_F(AlignmentSetup, RefusesNumbersThatLeaveTheGeometryUndefined) {
