@@ -348,6 +348,60 @@ TEST(TextLayout, SetsPicturesOfEqualHeightSideBySide) {
     EXPECT_EQ(caption->text.count(QStringLiteral("Picture")), 3);
 }
 
+// A row's second picture began a new page when the first left less than a line below it, or after a page break
+// between the two, and was then placed its height above that page's top. Every picture of a row stands whole on a
+// page, beside the pictures of its row that stand on the same page, and every caption shows once.
+TEST(TextLayout, EveryPictureOfARowStandsWholeOnAPage) {
+    struct Case {
+        const char* what;
+        int height;
+        bool breakAfterFirst;
+        std::vector<int> pages;
+        std::vector<int> rowColumns;
+    };
+    const Case cases[] = {
+        {"the first fills its page", 48, false, {1, 1, 1}, {1, 2, 3}},
+        {"a page break after the first", 40, true, {1, 2, 2}, {1, 1, 2}},
+        {"a page break after the first, which fills its page", 48, true, {1, 2, 2}, {1, 1, 2}},
+    };
+    const PageMetrics metrics = metricsOfLines(10);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        LayoutReport report;
+        std::vector<RpqNode*> pictures;
+        for (int at = 0; at < 3; ++at) {
+            pictures.push_back(report.picture(50, test.height));
+            pictures.back()->flags |= RpqFlag::captioned;
+            pictures.back()->setDisplayText(QStringLiteral("Picture%1").arg(at + 1));
+            LayoutReport::text(pictures.back(), 43, QString());
+            if (at == 0 && test.breakAfterFirst)
+                pictures.back()->lines->appendControl(RpqKind::percentBreak, 0);
+        }
+        const int pages = format(report.module(), metrics);
+        std::vector<int> pageOf(pictures.size()), rowColumns;
+        QString captions;
+        for (int number = 1; number <= pages; ++number) {
+            for (const RpqPageLine& line : build(report.module(), number, metrics)) {
+                captions += line.text;
+                if (line.code != PageLineCode::picture)
+                    continue;
+                const auto picture = std::find(pictures.begin(), pictures.end(), line.source->node);
+                ASSERT_NE(picture, pictures.end());
+                EXPECT_EQ(pageOf[picture - pictures.begin()], 0) << "each picture once";
+                pageOf[picture - pictures.begin()] = number;
+                EXPECT_GE(line.y, 0) << "picture " << picture - pictures.begin() + 1 << " above its page";
+                EXPECT_LE(line.y + test.height, metrics.usableHeight);
+            }
+        }
+        for (const RpqNode* picture : pictures)
+            rowColumns.push_back(picture->rowColumn);
+        EXPECT_EQ(pageOf, test.pages);
+        EXPECT_EQ(rowColumns, test.rowColumns);
+        for (int at = 1; at <= 3; ++at)
+            EXPECT_EQ(captions.count(QStringLiteral("Picture%1").arg(at)), 1) << at;
+    }
+}
+
 TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutHalfACharacter) {
     LayoutReport report;
     report.pageOfLines(2);

@@ -77,6 +77,11 @@ bool beginsSwitchedOffText(const RpqLineRef& at) {
            !at.node->is(RpqFlag::active);
 }
 
+/// The object line of a picture that continues a row: it shares the band its row began in and needs no room below.
+bool continuesRow(const RpqLine& line) {
+    return line.kind == RpqKind::object && line.node && line.node->is(RpqFlag::picture) && line.node->rowColumn > 1;
+}
+
 bool isLastOfList(const RpqLineRef& at) { return std::next(at.line) == at.node->lines->lines.end(); }
 
 RpqNode* nextActivePage(RpqNode* page) {
@@ -174,6 +179,7 @@ class RpqPage::Walk {
     void openPage(int continuation);
     Step objectLine();
     void layOutRow(RpqNode* picture, const QSizeF& size);
+    void beginRowAfterBreak();
     Step textLine();
     void repeatHeadings();
     Step placeContinuation(int from);
@@ -196,6 +202,8 @@ class RpqPage::Walk {
     RpqLineRef lastHeading_;
     int pageCount_ = 0;
     int rowSize_ = 0;
+    /// The page on which the last row of pictures, or the last picture alone, began.
+    int rowPage_ = 0;
     QStringList spannedCells_;
     QStringList pendingCaptions_;
     /// The page entry whose start formatting noted last.
@@ -311,7 +319,7 @@ RpqPage::Walk::Step RpqPage::Walk::process() {
         lastHeading_ = line_;
         return Step::next;
     }
-    if (y_ >= unplaced || (rowColumn <= 1 && !roomForLine())) {
+    if (y_ >= unplaced || (rowColumn <= 1 && !continuesRow(line) && !roomForLine())) {
         if (!formatting()) return Step::endPage;
         openPage(continuation_);
     }
@@ -398,6 +406,8 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
     if (!pageNode_->is(RpqFlag::active)) return Step::skipNode;
     if (!pageNode_->is(RpqFlag::picture)) return Step::next;
     const QSizeF size = fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text);
+    if (formatting() && pageNode_->rowColumn > 1 && rowPage_ != pageCount_)
+        beginRowAfterBreak();
     if (pageNode_->rowColumn > 1) {
         if (formatting()) {
             pageNode_->startPage = pageCount_;
@@ -420,9 +430,17 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
             pageNode_->startPage = pageCount_;
             pageNode_->startLine = static_cast<int>(page_.lines_.size());
         }
+        rowPage_ = pageCount_;
     }
     y_ = page_.addPictureLine(y_, size.height(), line_);
     return Step::next;
+}
+
+/// A picture of a row that a page break parted from the row's first picture begins a row of its own on the new
+/// page, with the pictures after it. The captions of the part before are placed below that part.
+void RpqPage::Walk::beginRowAfterBreak() {
+    pageNode_->rowColumn = 0;
+    pendingCaptions_.clear();
 }
 
 /// Formatting joins the following pictures of equal height that fit across into a row; page building counts

@@ -690,6 +690,31 @@ TEST_F(ProjectTotals, TheTotalByDiameterHoldsItsTitleInsideItsFrame) {
     EXPECT_EQ(titles, 2) << "a table for each grade";
 }
 
+// Two grades' tables by diameter, turned at the shipped column widths, are pictures of equal height that the
+// browser set side by side. The first filled its page, so the second began the next one, placed a table's height
+// above it: only the end of its caption showed and its weights were lost from the printed total.
+TEST_F(ProjectTotals, TheTotalByDiameterPrintsEveryGradesTableWholeOnAPage) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
+    useWeightDecimals();
+    // Three copies of 4 × 6.25 m of Ø12 (0.888 kg/m) and 10 × 2.35 m of Ø16 (1.58 kg/m), and of 3 × 5 m of Ø20
+    // (2.47 kg/m) in a grade of its own.
+    const QString weights[] = {QStringLiteral("177.990"), QStringLiteral("111.150")};
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt",
+          QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\nPLNR B-1\nP 7 3 20 5.0 '' B500B\n"));
+    const std::vector<PrintedWord> words = printedTotal(QStringLiteral("diameter_grades"));
+    // The tools read no word off its page: a table placed above its page has lost its title and its weights.
+    EXPECT_EQ(std::ranges::count(words, QStringLiteral("Project-Total"), &PrintedWord::text), 2)
+        << "a title for each grade";
+    for (const QString& weight : weights) {
+        const auto printed = std::count_if(words.begin(), words.end(), [&](const PrintedWord& word) {
+            return word.page >= diameterPage(words) && word.text == weight;
+        });
+        EXPECT_GE(printed, 1) << weight.toStdString() << " is missing from the tables by diameter";
+    }
+}
+
 TEST_F(ProjectTotals, ClosingATotalDrawsItsDiameterSummaryBesideItsReport) {
     close("p/a.klt", steelList("PLNR A-1"));
     setLanguageFileKey("SumDiameterList", "SumDiameter", "1");
