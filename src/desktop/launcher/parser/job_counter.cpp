@@ -141,6 +141,10 @@ std::optional<CounterLock> counter_lock(const QString& settings) {
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());
     if (!folder.isDir() || !folder.isWritable())
         throw qvx_t_parser::JobCounterNotStored(settings);
+    // A user who may only read the settings would leave a lock of their own, which those who may write them could
+    // not take.
+    if (qvx_qt_whyNotRenamedOver(counted_in))
+        throw qvx_t_parser::JobCounterNotStored(settings);
     const QString name = lock_file_of(counted_in);
     const QFileInfo file(name);
     if (file.isSymLink() || (file.exists() && !file.isFile()))

@@ -1002,6 +1002,33 @@ bool give_nobody_access(const QString& path, std::uint16_t access, std::uint16_t
                       size_t(list.size()), 0) == 0;
 }
 
+// A user who may only read a shared settings file is refused without leaving a lock of their own there, which the
+// users who may write the file could not take: they count on, also where the mode or the access list gave the
+// reader their reading.
+TEST(JobCounter, LetsTheWritersOfASharedSettingsFileCountAfterAUserWhoMayOnlyReadIt) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr gid_t shared = 4247;
+    const RunUser reader{4248, 4248, {shared}};
+    const RunUser writer{4249, 4249, {}};
+    for (const bool by_list : {false, true}) {
+        SCOPED_TRACE(by_list ? "reading given by the access list" : "reading given by the group");
+        const FoldersOfNobody folders;
+        ASSERT_TRUE(folders.ready());
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), writer.user, shared), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), by_list ? 0600 : 0640), 0);
+        if (by_list && !give_nobody_access(folders.settings, 4))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        const RunUser first = by_list ? RunUser{RunOfNobody::nobody, RunOfNobody::nobody, {}} : reader;
+        EXPECT_EQ(folders.run_of_nobody(first), QByteArray("0"));
+        EXPECT_EQ(folders.run_of_nobody(writer), QByteArray("101"));
+        EXPECT_EQ(folders.run_of_nobody(writer), QByteArray("102"));
+        EXPECT_TRUE(file_holds(folders.settings, "Counter=102\n"));
+    }
+}
+
 // A user whom the settings file's access list lets write it counts there like those its mode lets; one whom the
 // list lets only read it is refused.
 TEST(JobCounter, LetsEveryUserWhomTheAccessListOfTheSettingsLetsWriteThemCount) {
