@@ -402,6 +402,35 @@ TEST(TextLayout, EveryPictureOfARowStandsWholeOnAPage) {
     }
 }
 
+// A row kept room below it for a caption line only when its first picture had a caption, so the caption of a later
+// picture was placed below the page's usable height. A row moves to a new page when the caption of any of its pictures
+// would not fit.
+TEST(TextLayout, ARowKeepsRoomForTheCaptionOfAnyOfItsPictures) {
+    const PageMetrics metrics = metricsOfLines(10);
+    for (const int captioned : {0, 1}) {
+        SCOPED_TRACE(captioned);
+        LayoutReport report;
+        report.pageOfLines(1);
+        RpqNode* pictures[2];
+        for (RpqNode*& picture : pictures) {
+            picture = report.picture(50, 42);
+            LayoutReport::text(picture, 43, QString());
+        }
+        pictures[captioned]->flags |= RpqFlag::captioned;
+        pictures[captioned]->setDisplayText(QStringLiteral("Picture"));
+        ASSERT_EQ(format(report.module(), metrics), 2);
+        const auto lines = build(report.module(), 2, metrics);
+        const auto caption = std::find_if(lines.begin(), lines.end(), [](const RpqPageLine& line) {
+            return line.text.contains(QLatin1String("Picture"));
+        });
+        ASSERT_NE(caption, lines.end()) << "the row and its caption on the second page";
+        EXPECT_LE(caption->y + metrics.lineHeight, metrics.usableHeight);
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const RpqPageLine& line) { return line.code == PageLineCode::picture; }),
+                  2);
+    }
+}
+
 TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutHalfACharacter) {
     LayoutReport report;
     report.pageOfLines(2);

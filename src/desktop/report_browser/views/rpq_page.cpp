@@ -74,10 +74,10 @@ bool RpqPage::breaksBlock(double y, int count) const {
     return y + count * metrics_.lineHeight > metrics_.usableHeight;
 }
 
-bool RpqPage::fits(const RpqNode& picturePage, double y, double height) const {
+bool RpqPage::fits(const RpqNode& picturePage, double y, double height, bool captioned) const {
     if (y == 0) return true;
     if (picturePage.is(RpqFlag::noFrame)) return false;
-    const double caption = picturePage.is(RpqFlag::captioned) ? metrics_.lineHeight : 0.0;
+    const double caption = captioned ? metrics_.lineHeight : 0.0;
     return y + height + caption <= metrics_.usableHeight;
 }
 

@@ -107,6 +107,22 @@ bool endsRow(const RpqNode& page) {
     return last.kind == RpqKind::lineBreak || (isText(last) && last.code != block_end_code);
 }
 
+/// Whether a caption line follows the row that `first` begins, or `first` alone: one of its pictures has a caption.
+bool rowHasCaption(RpqNode& first) {
+    if (first.is(RpqFlag::captioned))
+        return true;
+    if (first.rowColumn <= 0)
+        return false;
+    for (RpqNode* next = nextActivePage(&first); next && next->is(RpqFlag::picture) && next->rowColumn >= 2;
+         next = nextActivePage(next)) {
+        if (next->is(RpqFlag::captioned))
+            return true;
+        if (!isPure(*next))
+            break;
+    }
+    return false;
+}
+
 /// A message block: a line of code 33 (after code-32 lines), and the text lines of code 0 or 33 after it.
 struct MessageBlock {
     int size = 0;
@@ -422,7 +438,7 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
         y_ -= size.height();
     } else {
         layOutRow(pageNode_, size);
-        if (!page_.fits(*pageNode_, y_, size.height())) {
+        if (!page_.fits(*pageNode_, y_, size.height(), rowHasCaption(*pageNode_))) {
             if (!formatting()) return Step::endPage;
             openPage(-1);
         }

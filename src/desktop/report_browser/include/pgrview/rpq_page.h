@@ -88,8 +88,9 @@ class RpqPage {
     void applyHeader();
     /// Whether a block of `count` lines from `y` must go to a new page; a block of more than 20 never moves.
     bool breaksBlock(double y, int count) const;
-    /// Whether a picture of `height` fits at `y`; anything fits at the top, a page without frame only there.
-    bool fits(const RpqNode& picturePage, double y, double height) const;
+    /// Whether a picture of `height`, with a caption line below it when `captioned`, fits at `y`; anything fits at
+    /// the top, a page without frame only there.
+    bool fits(const RpqNode& picturePage, double y, double height, bool captioned) const;
     /// Adds a report line of `code` at `y` (its first piece when it wraps), or a piece of one that begins at
     /// `column`; the next position.
     double addLine(double y, const QString& text, int code, int sub, int high, RpqLineRef source, int column = 0);
