@@ -208,13 +208,15 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
 
 // The sine of the angle between the line along `backwards` and the plane spanned by `u` and `v`, whose
 // cross product is `normal`, `lengths` being |normal| |backwards|. Where those products overflow it is taken of
-// the vectors scaled near length 1.
+// the vectors scaled near length 1: the normal itself where a double holds it, as an edge scaled so loses a
+// component more than 2^1074 times smaller than its largest, and the normal with it; else of the edges scaled.
 double sine_to_plane(const Vec3& u, const Vec3& v, const Vec3& backwards, const Vec3& normal, double lengths) {
     const double rise = dot(normal, backwards);
     if (std::isfinite(rise) && std::isfinite(lengths)) {
         return std::fabs(rise) / lengths;
     }
-    const Vec3 scaled_normal = cross(scaled_near_one(u).v, scaled_near_one(v).v);
+    const Vec3 scaled_normal =
+        is_finite(normal) ? scaled_near_one(normal).v : cross(scaled_near_one(u).v, scaled_near_one(v).v);
     const Vec3 scaled_line = scaled_near_one(backwards).v;
     return std::fabs(dot(scaled_normal, scaled_line)) / (length_in_range(scaled_normal) * length(scaled_line));
 }

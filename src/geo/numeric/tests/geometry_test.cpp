@@ -900,6 +900,31 @@ TEST(LineAndPlane, RunAlongPlanesWhoseEdgesTimesTheOffsetOverflowWhereTheirSumsD
     }
 }
 
+TEST(LineAndPlane, RunAlongPlanesWhoseEdgeHasComponentsFarApartInSize) {
+    // The edge V = (0, 1e307, -1e-100) beside U = (0, 1e277, 0) spans the plane x = 0, normal (-1e177, 0, 0), and
+    // a long line in it overflows the product of the lengths. Scaled near length 1, V loses its z, and with it
+    // the normal: such lines were answered degenerate.
+    const Vec3 u{0, 1e277, 0};
+    const Vec3 v{0, 1e307, -1e-100};
+    struct Case {
+        Vec3 a, b;
+        Vec3 coordinates;  // (U.w, V.w, 0) with the origin at 0
+    };
+    const Case cases[] = {
+        {{0, 0, 1}, {0, 0, 1 + 1e200}, {0, -1e-100, 0}},
+        {{0, 2, 3}, {0, 2 - 1e300, 3 + 1e300}, {2e277, 2e307, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.b.y << " " << c.b.z);
+        const auto parallel = QDB_GEOX_LPLSCT2(c.a, c.b, {}, u, v);
+        EXPECT_EQ(parallel.status, line_result::parallel);
+        EXPECT_DOUBLE_EQ(parallel.coordinates.x, c.coordinates.x);
+        EXPECT_DOUBLE_EQ(parallel.coordinates.y, c.coordinates.y);
+        EXPECT_EQ(parallel.coordinates.z, 0);
+        EXPECT_FALSE(parallel.point);
+    }
+}
+
 TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     // The normals were divided by lengths taken through their squares: past 1.3e154 they became zero, and the
     // planes z = 0 and x = 0 parallel; below 1e-154 the squares vanished, and the planes were parallel with a
