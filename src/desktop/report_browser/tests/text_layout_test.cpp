@@ -529,6 +529,65 @@ TEST(TextLayout, PagesBuiltAloneHoldEachLineOnceInOrder) {
     }
 }
 
+/// A random module of text pages, headings and pictures of a few heights, some captioned, some followed by a page
+/// break, so that rows of pictures form and pages break within them.
+std::vector<RpqNode*> fillWithPictures(LayoutReport& report, std::mt19937& random) {
+    const auto pick = [&](int count) { return static_cast<int>(random() % count); };
+    constexpr int heights[] = {20, 35, 48, 60};
+    std::vector<RpqNode*> pictures;
+    for (int entries = 2 + pick(10); entries > 0; --entries) {
+        if (pick(3) == 0) {
+            RpqNode* page = report.pageOfLines(pick(8));
+            if (pick(3) == 0)
+                LayoutReport::text(page, 2, QStringLiteral("heading"));
+            continue;
+        }
+        RpqNode* picture = report.picture(30 + pick(70), heights[pick(4)]);
+        if (pick(2)) {
+            picture->flags |= RpqFlag::captioned;
+            picture->setDisplayText(QStringLiteral("Caption"));
+        }
+        LayoutReport::text(picture, 43, QString());
+        if (pick(5) == 0)
+            picture->lines->appendControl(pick(2) ? RpqKind::lineBreak : RpqKind::percentBreak, pick(3) * 20);
+        pictures.push_back(picture);
+    }
+    return pictures;
+}
+
+TEST(TextLayout, EveryPictureOfRandomRowsStandsOnceWithinItsPage) {
+    std::mt19937 random(7);
+    for (int run = 0; run < 300; ++run) {
+        SCOPED_TRACE(run);
+        LayoutReport report;
+        const std::vector<RpqNode*> pictures = fillWithPictures(report, random);
+        const PageMetrics metrics = metricsOfLines(10 + static_cast<int>(random() % 6));
+        const int pages = format(report.module(), metrics);
+        std::vector<int> seen(pictures.size());
+        for (int number = 1; number <= pages; ++number) {
+            // A picture taller than the page, and the caption below it, stand at the page's top and may reach past it.
+            double rowTop = 0, rowHeight = 0;
+            for (const RpqPageLine& line : build(report.module(), number, metrics)) {
+                const bool overTall = rowTop == 0 && rowHeight + metrics.lineHeight > metrics.usableHeight;
+                if (line.text.contains(QLatin1String("Caption")) && !overTall) {
+                    EXPECT_LE(line.y + metrics.lineHeight, metrics.usableHeight) << "a caption on page " << number;
+                }
+                if (line.code != PageLineCode::picture)
+                    continue;
+                const auto at = std::find(pictures.begin(), pictures.end(), line.source->node) - pictures.begin();
+                ++seen[at];
+                rowTop = line.y;
+                rowHeight = pictures[at]->height;
+                EXPECT_GE(line.y, 0) << "picture " << at << " on page " << number;
+                if (line.y > 0) {
+                    EXPECT_LE(line.y + rowHeight, metrics.usableHeight) << "picture " << at << " on page " << number;
+                }
+            }
+        }
+        EXPECT_EQ(seen, std::vector<int>(pictures.size(), 1)) << "each picture once";
+    }
+}
+
 TEST(TextPagination, FormatsTheChangedModulesAndMovesTheOthers) {
     LayoutReport report;
     RpqNode* first = report.module();
