@@ -20,6 +20,20 @@ struct TableLine {
     std::array<QString, 5> cells;
 };
 
+/// The columns of the mesh sizes, which print in metres, or inches in an inch list.
+constexpr int lengthColumn = 2, widthColumn = 3;
+
+/// A caption line of a mesh size's column: its unit of metres, "m" as the shipped texts write it, names inches in
+/// an inch list. The line keeps its width where its blanks allow.
+QString sizeCaption(const QString& line, bool inch) {
+    if (!inch || line.trimmed() != QLatin1String("m"))
+        return line;
+    QString inches = QString(line).replace(QLatin1Char('m'), QStringLiteral("inch"));
+    while (inches.size() > line.size() && inches.endsWith(QLatin1Char(' ')))
+        inches.chop(1);
+    return inches;
+}
+
 }  // namespace
 
 QString CKoltDoc::grossWeightCell(const MATTEN_TYP& type) const {
@@ -67,6 +81,8 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
     const auto captions = [&](QString ColumnRecord::*text) {
         TableLine line;
         for (int c = 0; c < 5; ++c) line.cells[std::size_t(c)] = col(c).*text;
+        for (const int size : {lengthColumn, widthColumn})
+            line.cells[std::size_t(size)] = sizeCaption(line.cells[std::size_t(size)], m_Options.m_Inch != 0);
         return line;
     };
     const bool twoCaptionLines = m_Columns[int(ColumnTable::meshCut)].twoLines;
@@ -138,8 +154,8 @@ void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {
             TableLine line;
             line.cells[0] = kolt::formattedNumber(type.m_AnzahlMatten, col(0).format);
             line.cells[1] = type.m_Name;
-            line.cells[2] = FormatLength(col(2).width, inListUnit(type.m_Laenge));
-            line.cells[3] = FormatLength(col(3).width, inListUnit(type.m_Breite));
+            line.cells[lengthColumn] = FormatLength(col(lengthColumn).width, inListUnit(type.m_Laenge));
+            line.cells[widthColumn] = FormatLength(col(widthColumn).width, inListUnit(type.m_Breite));
             line.cells[4] = grossWeightCell(type);
             sum += kolt::leadingDouble(line.cells[4]);
             if (graphic) {

@@ -207,4 +207,49 @@ TEST_F(GrossTablePicture, InADrawingEachPageOfTheTableIsABlockOfItsOwnWithItsHea
     EXPECT_EQ(titles, 2);
     EXPECT_TRUE(output->texts.isEmpty()) << "a drawing sends no picture";
 }
+
+// An inch list's gross steel table printed its mesh sizes in inches, 236.2 and 90.6 for a mesh of 6.00 × 2.30 m,
+// under the captions "m". The unit line of the length and width columns names the inches, in the picture beside the
+// cutting sketch and in the text lines under the mesh list; a metric list keeps its "m".
+TEST_F(GrossTablePicture, AnInchListCaptionsItsMeshSizesInInches) {
+    const struct {
+        bool inch;
+        const char* length;
+        const char* width;
+        const char* unit;
+    } cases[] = {{false, "6.00", "2.30", "m"}, {true, "236.2", "90.6", "inch"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ASSERT_TRUE(readList(QStringLiteral("M A 1 Q188A 6.00 2.30\n")));
+        document.SortMeshTypes();
+        MATTEN_TYP& type = document.m_MeshTypes.at(0);
+        type.m_AnzahlMatten = 1;
+        type.m_Laenge = 6.0f;
+        type.m_Breite = 2.3f;
+        // As the options read an inch list: one decimal.
+        document.m_Options.m_Inch = c.inch ? 1 : 0;
+        document.m_Options.m_Einheitenfaktor = c.inch ? 39.37 : 1.0;
+        document.m_Options.m_NachkommaStelle = c.inch ? 1 : 2;
+        koltPage().g_PageBottom = -40 * koltPage().g_LineHeight;
+        output->texts.clear();
+        document.DrawListTable(true, 0);
+        const QStringList& texts = output->texts;
+        SCOPED_TRACE(texts.join('|').toStdString());
+        EXPECT_EQ(texts.count(QString::fromLatin1(c.unit)), 2) << "the length's and the width's unit";
+        EXPECT_EQ(texts.count(QStringLiteral("m")), c.inch ? 0 : 2);
+        EXPECT_EQ(texts.count(QString::fromLatin1(c.length)), 1);
+        EXPECT_EQ(texts.count(QString::fromLatin1(c.width)), 1);
+
+        lines.clear();
+        document.DrawListTable(false, 0);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        const QStringList units = linesWith(QStringLiteral("Width"));
+        ASSERT_EQ(units.size(), 1);
+        const int captionLine = int(lines.indexOf(units.front()));
+        ASSERT_LT(captionLine + 1, lines.size());
+        const QStringList unitWords = lines[captionLine + 1].split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        EXPECT_EQ(unitWords.count(QString::fromLatin1(c.unit)), 2) << lines[captionLine + 1].toStdString();
+        EXPECT_EQ(linesWith(QString::fromLatin1(c.length)).size(), 1);
+    }
+}
 }  // namespace
