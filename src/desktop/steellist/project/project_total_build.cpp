@@ -48,6 +48,12 @@ bool usableStored(const Check& check, const QString& plan) {
     }
 }
 
+/// A steel list of `plan` as the user is told of it: the plan, followed by " --" and the segment for a segment's
+/// list, as the total prints it.
+QString steelListOf(const QString& plan, const QString& segment) {
+    return segment.isEmpty() ? plan : plan + QStringLiteral(" --") + segment;
+}
+
 bool usableWeightRow(const QVX_CRCData& stored, const QString& plan) {
     return usableStored([&] { kolt::requireUsableWeightRow(stored.getWeight(), stored.getQuantity()); }, plan);
 }
@@ -271,8 +277,9 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
     SUM_DIM diameters = m_DiameterTemplate;
     diameters.label = row.name;
     bool gradeWeights = false, barTypeWeights = false;
+    const QString list = steelListOf(row.name, segment);
     for (const QVX_CRCData& stored : rows) {
-        if (!usableWeightRow(stored, row.name))
+        if (!usableWeightRow(stored, list))
             continue;
         if (diameters.grade == QLatin1String("-"))
             diameters.grade = stored.getMaterial();
@@ -297,10 +304,8 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
                 stored.getWeight() * static_cast<int>(stored.getQuantity()) * copies;
     }
     // A list closed without its bar types' weights gives no row of zeros by diameter; the user is told that its
-    // steel is missing there, since its grade's weight cannot be split by diameter. A segment's list is named with
-    // its segment, as the total prints it.
+    // steel is missing there, since its grade's weight cannot be split by diameter.
     if (gradeWeights && !barTypeWeights) {
-        const QString list = segment.isEmpty() ? row.name : row.name + QStringLiteral(" --") + segment;
         if (koltDiameterSummary().show > 0)
             qvx_t_userDialogs().message(koltString(noWeightsByDiameter).arg(list), QVX_T_UserDialogs::Ok);
         return;
@@ -312,8 +317,9 @@ void CKoltDoc::addReinforcementRows(CProjectDbLink& link, int steelList, int typ
                                     const QString& segment, INDEX_2001c& row) {
     std::vector<QVX_CRCData> rows;
     link.database().getRCDataArray(steelList, static_cast<QVX_CRCData::RCtype>(type), rows);
+    const QString list = steelListOf(row.name, segment);
     for (const QVX_CRCData& stored : rows)
-        if (usableWeightRow(stored, row.name))
+        if (usableWeightRow(stored, list))
             appendReinforcement(stored, copies, segment, row);
 }
 
@@ -360,12 +366,13 @@ void CKoltDoc::collectMountParts(CProjectDbLink& link, DrawingTotal& total, int 
 
 void CKoltDoc::collectConnectors(CProjectDbLink& link, int steelList, int copies, const QString& segment,
                                  DrawingTotal& total) {
+    const QString list = steelListOf(total.row.name, segment);
     for (const auto& [type, kind] : deviceKinds) {
         std::vector<QVX_CConDevData> devices;
         link.database().getConDevRef(steelList, type, devices);
         for (const QVX_CConDevData& stored : devices) {
             const long long pieces = static_cast<long long>(stored.getQuantity()) * copies;
-            if (pieces <= 0 || !usableStored([&] { kolt::requireTotalCount(pieces); }, total.row.name))
+            if (pieces <= 0 || !usableStored([&] { kolt::requireTotalCount(pieces); }, list))
                 continue;
             const int count = static_cast<int>(pieces);
             VERB_ELEM element;

@@ -533,6 +533,45 @@ TEST_F(ProjectTotals, ASegmentStoredWithoutItsDiametersIsNamedWithItsSegment) {
     EXPECT_EQ(dialogs.messages.filter("plan D-1 was").size(), 1) << dialogs.messages.join('|').toStdString();
 }
 
+// A stored value no steel list gives in the list of one of a drawing's segments named the plan alone, so that the user
+// could not tell which of the drawing's lists held it. The list is named with its segment, as the total prints it.
+TEST_F(ProjectTotals, AStoredValueOfASegmentsListIsNamedWithItsSegment) {
+    const QString connector = QStringLiteral("\nP 3 2 12 1.0\nVERB A G Muffe_M16 B500B");
+    close("p/d.klt", steelList("PLNR D-1" + connector));
+    close("p/d_1.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG 1" + connector));
+    close("p/d_Nord.klt", steelList("PLNR D-1\nDWG d.dwg\nSEG Nord" + connector));
+    const auto ofList = [](const char* name) {
+        return QStringLiteral(" where steel_list_id = (select id from steel_list where name like '%/%1')").arg(name);
+    };
+    // The first weight row of a list, of its grade ('') or of one of its bar types.
+    const auto firstRow = [&](const char* change, const char* name, const char* segment) {
+        return QStringLiteral("update weight_row set %1 where id = (select min(id) from weight_row%2 and Segment = %3)")
+            .arg(QLatin1String(change), ofList(name), QLatin1String(segment));
+    };
+    const struct {
+        QString sql;
+        const char* message;
+    } cases[] = {
+        {firstRow("Weight = 1e300", "d_Nord", "''"), "weight 1e+300 for the plan D-1 --Nord,"},
+        {firstRow("Quantity = -2", "d_1", "'16'"), "quantity -2 for the plan D-1 --1,"},
+        {"update connection_device_use set quantity = 2147483647" + ofList("d_Nord"),
+         "count 2147483647 for the plan D-1 --Nord,"},
+        {firstRow("Weight = 1e300", "d", "''"), "weight 1e+300 for the plan D-1,"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql.toStdString());
+        const QString damaged = folder.filePath("p/damaged.mdb");
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(database, damaged));
+        sqlite3Lines(damaged, c.sql);
+        dialogs.messages.clear();
+        totalOf(damaged);
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_TRUE(dialogs.messages[0].startsWith(QStringLiteral("The project database holds %1").arg(c.message)))
+            << dialogs.messages[0].toStdString();
+    }
+}
+
 // An inch list's bar types weigh the inches its schedule summed: 4 × 246.1 in of d12 are 22.203 kg and 10 × 92.3 in
 // of d16 37.042 kg, as the schedule weighs them, not the inches taken as metres.
 TEST_F(ProjectTotals, TheDiameterSummaryOfAnInchListWeighsItsInches) {
