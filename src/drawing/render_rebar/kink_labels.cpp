@@ -21,12 +21,16 @@ double room_within_floats(float at, float direction) {
 
 }  // namespace
 
-void add_label_span(ShapeScriptState& state, vg::Point middle, vg::Vector direction, float half_length,
-                    const std::string& text) {
+DimensionLine label_span(vg::Point middle, vg::Vector direction, float half_length, const std::string& text) {
     const double room = std::min(room_within_floats(middle.x, direction.x), room_within_floats(middle.y, direction.y));
     const auto half = static_cast<float>(std::min(static_cast<double>(std::abs(half_length)), room));
     const vg::Vector step = std::copysign(half, half_length) * direction;
-    state.dimension_lines.push_back({middle - step, middle + step, text});
+    return {middle - step, middle + step, text};
+}
+
+void add_label_span(ShapeScriptState& state, vg::Point middle, vg::Vector direction, float half_length,
+                    const std::string& text) {
+    state.dimension_lines.push_back(label_span(middle, direction, half_length, text));
 }
 
 float tenth_of_length(const vg::PolyCurve2d::Segment& segment) {

@@ -52,27 +52,35 @@ void add_radial_callouts(const ShapeScriptState& state, const vg::PolyCurve2d& c
     }
 }
 
-// An arc length label is read along a span of 0.2 m about the middle of its segment. On a bar beyond some 4 km
-// that span would come out shorter than a thirtieth of a pixel, which reads as no direction, and the label would
-// be left out: there it is a ten-thousandth of the bar to either side instead.
-float arc_length_label_half_span(const vg::PolyCurve2d& curve) {
-    constexpr float half_span = 0.1f;
+// A label is read along its span. Beside a leg of half a millimetre in a bar of metres, or for an arc length
+// label's 0.2 m on any bar beyond some 4 km, the span would come out shorter than a thirtieth of a pixel, which
+// reads as no direction, and the label would be left out: no span is shorter than a ten-thousandth of the bar to
+// either side.
+float shortest_label_half_span(const vg::PolyCurve2d& curve) {
     double tenths = 0;
     for (const auto& segment : curve.segments) {
         tenths += tenth_of_length(segment);
     }
-    return std::max(half_span, static_cast<float>(tenths / 1000));
+    return static_cast<float>(tenths / 1000);
 }
 
-void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
-    if (state.arc_length_dimension_requests.empty()) {
-        return;
-    }
-    const float half_span = arc_length_label_half_span(curve);
+void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve, float shortest_half) {
+    constexpr float half_span = 0.1f;
     for (const auto& request : state.arc_length_dimension_requests) {
         const Middle at = middle_of(checked_segment(curve, request.segment));
         if (at.ok) {
-            add_label_span(state, at.point, at.tangent, half_span, request.text);
+            add_label_span(state, at.point, at.tangent, std::max(half_span, shortest_half), request.text);
+        }
+    }
+}
+
+// A span of no length has no direction and stays as it is.
+void widen_short_labels(ShapeScriptState& state, float shortest_half) {
+    for (auto& line : state.dimension_lines) {
+        const vg::Vector half{line.end.x / 2 - line.start.x / 2, line.end.y / 2 - line.start.y / 2};
+        const float half_length = vg::length_in_range(half);
+        if (half_length > 0 && half_length < shortest_half) {
+            line = label_span(line.start + half, half / half_length, shortest_half, line.text);
         }
     }
 }
@@ -118,7 +126,9 @@ vg::PolyCurve2d resolve_requests(ShapeScriptState& state, vg::Group& group, std:
     vg::PolyCurve2d curve = state.mastercurve.curve;
     add_segment_lines(state, curve);
     add_radial_callouts(state, curve, group, callout_style);
-    add_arc_length_lines(state, curve);
+    const float shortest_half = shortest_label_half_span(curve);
+    add_arc_length_lines(state, curve, shortest_half);
+    widen_short_labels(state, shortest_half);
     for (const auto& line : state.dimension_lines) {
         vg::Path path;
         path.linear_dimension = vg::LinearDimension{text_style, line.start, line.end, line.text};

@@ -64,9 +64,12 @@ struct Middle {
 };
 Middle middle_of(const gs::vg::PolyCurve2d::Segment& segment);
 
-/// Records the label `text` at `middle`, read along the unit vector `direction`, as a span of `half_length` to
-/// either side. Near the largest float the span is shortened so that its ends stay within the floats: the label
-/// keeps its place and its direction.
+/// The label `text` at `middle`, read along the unit vector `direction`, as a span of `half_length` to either
+/// side. Near the largest float the span is shortened so that its ends stay within the floats: the label keeps its
+/// place and its direction.
+DimensionLine label_span(gs::vg::Point middle, gs::vg::Vector direction, float half_length, const std::string& text);
+
+/// Records the `label_span` of these arguments.
 void add_label_span(ShapeScriptState& state, gs::vg::Point middle, gs::vg::Vector direction, float half_length,
                     const std::string& text);
 

@@ -496,6 +496,36 @@ TEST(BarPicture, LabelsTheArcLengthOfABarOfAnySize) {
     }
 }
 
+// A label is read along a span of a tenth of its leg, or along the leg itself: beside a leg of half a millimetre
+// in a bar of metres that span came out shorter than a thirtieth of a pixel, and the label was left out.
+TEST(BarPicture, LabelsAShortLegOfALongBar) {
+    const std::string codes = shipped_codes();
+    const auto bar_with_short_leg = [&](bool labelled, model::GeometryLabelType type) {
+        model::GeometryObject leg = object(model::kLine, 0.0005);
+        model::GeometryObject kink = object(model::kKink, std::nullopt, quarter_turn);
+        if (labelled) {
+            (type == model::Length ? leg : kink).labels.push_back({type, "B"});
+        }
+        model::CreateImageOptions options;
+        options.noshape_autogenerate_angle_dimensions_at_kink = false;  // the kink's own label is drawn
+        return create_pixmap(bar_of({object(model::kLine, 12.0), object(model::kKink, std::nullopt, quarter_turn), leg,
+                                     kink, object(model::kLine, 12.0)}),
+                             codes, options, {});
+    };
+    for (const model::GeometryLabelType type : {model::Length, model::Angle}) {
+        SCOPED_TRACE(type);
+        EXPECT_GT(differing_pixels(bar_with_short_leg(true, type), bar_with_short_leg(false, type)), 20)
+            << "the label was left out";
+    }
+    const auto folder = empty_folder("short_leg_codes");
+    const std::string legs = "line(12) line(0.0005, -90) line(12, -90)\n";
+    write_file(folder / "shapes" / "labelled.lua", legs + "linear_dimension(1, \"B\")\n");
+    write_file(folder / "shapes" / "plain.lua", legs);
+    EXPECT_GT(differing_pixels(render(shaped("labelled"), folder.string()), render(shaped("plain"), folder.string())),
+              20)
+        << "the script's label was left out";
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;
