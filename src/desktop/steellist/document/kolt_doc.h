@@ -892,6 +892,9 @@ class CKoltDoc : public CDocument {
     void printMeshList(bool& pageHead, bool& freeTexts);
     /// The BVBS records of the grade's meshes that have no bending shape; the bending list writes the others.
     void writeFlatMeshRecords(const QString& grade);
+    /// Names, in one message, the positions that no bending list shows and so has no BVBS record of: bars without
+    /// a bending shape, and the bent positions of a bending list switched off.
+    void nameUnsentPositions();
     void printConnectingElements(const QString& grade);
     const VERB_ELEM* connector(int index) const;
     void printConnectionRow(const SM_POS& position, const VERB_ELEM& element, int count, int tableWidth);

@@ -183,12 +183,16 @@ bool CKoltDoc::writeReportFile(const QString& path, const std::function<void()>&
 
 void CKoltDoc::printReport() {
     const KoltCaptureScope capture(m_Output);
+    // Read first: the bending list marks the records as made.
+    const bool makesRecords = m_Options.m_BewehrungsdatenBVBS == 1;
     if (m_Options.m_RebuildReport)
         PrintSteelList();
     if (m_Options.m_Schneideskizze)
         OutputMeshCutSketch();
     if (m_Options.m_Biegeliste > 0)
         OutputBendingList();
+    if (makesRecords)
+        nameUnsentPositions();
 }
 
 int CKoltDoc::RebuildReport() {

@@ -28,6 +28,7 @@ constexpr int variantNotDrawnWithText = 278;
 constexpr int shortLegAfterArcText = 279;
 constexpr int shortArcChordsText = 281;
 constexpr int variantShortChordsText = 282;
+constexpr int unsentPositionsText = 284;
 
 }  // namespace
 
@@ -75,4 +76,22 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
             qvx_t_userDialogs().message(koltString(text).arg(position.mark, QString::number(variant)),
                                         QVX_T_UserDialogs::Ok);
     }
+}
+
+void CKoltDoc::nameUnsentPositions() {
+    const int lists = m_Options.m_Biegeliste;
+    const bool barList = lists > 0 && (lists & 1) != 0;
+    const bool meshList = lists > 0 && (lists & 2) != 0;
+    QStringList marks;
+    for (const SM_POS& bar : m_BarPositions) {
+        if (!barList || bar.shapeIndex < 0)
+            marks << bar.mark;
+    }
+    for (const SM_POS& mesh : m_MeshPositions) {
+        if (!meshList && mesh.shapeIndex >= 0)
+            marks << mesh.mark;
+    }
+    if (!marks.isEmpty())
+        qvx_t_userDialogs().message(koltString(unsentPositionsText).arg(marks.join(QStringLiteral(", "))),
+                                    QVX_T_UserDialogs::Ok);
 }

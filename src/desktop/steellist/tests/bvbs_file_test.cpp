@@ -1277,6 +1277,29 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
     }
 }
 
+// Only the bending lists send bars and bent meshes to the machine: a bar without a shape line, and every bent
+// position of a list whose bending lists are off, had no record, without a word.
+TEST_F(BvbsFile, NamesThePositionsThatNoBendingListSends) {
+    const struct {
+        const char* list;
+        const char* named;
+    } cases[] = {
+        {"ECHO BGFM JA\nP 1 1 12 3.0\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 3 1 12 2.0\n", "1, 3"},
+        {"ECHO BGFM NEIN\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 1 1 12 3.0\nM M1 1 Q188A 1.0 2.0\n"
+         "BGFM A3 - - 0.5 1.0 0.5\nM M2 1 Q188A 1.0 2.0\n",
+         "9, 1, M1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.list);
+        dialogs.messages.clear();
+        recordsOf(QString::fromLatin1(c.list));
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Positions %1 stand in no bending list, as bars without "
+                                                               "a bending shape or with their bending list switched "
+                                                               "off; the BVBS file has no record of them.")
+                                                    .arg(QLatin1String(c.named))});
+    }
+}
+
 // A shape line without a code keeps the straight shape of the position's length that the echo of shapes gives: a
 // straight bar went to the machine with a leg of 0 mm, the width it does not have, where a mesh sends its width.
 TEST_F(BvbsFile, SendsTheStraightShapeOfABarAsLongAsTheBar) {

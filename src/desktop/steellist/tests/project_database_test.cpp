@@ -308,8 +308,10 @@ TEST_F(ClosingIntoTheProjectDatabase, AFileBesideTheListIsNeverWrittenThroughALi
         ASSERT_TRUE(QFile::link(database, beside));
         openAndClose(path);
         EXPECT_TRUE(fileBytes(database).startsWith(head)) << "the database is still one";
-        EXPECT_EQ(dialogs.messages, QStringList("Problems with the file: " + beside +
-                                                ", Error: it leads to a steel list, project database or summary file"));
+        // The list's straight bars are named too, as no bending list sends them.
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Problems with the file")),
+                  QStringList("Problems with the file: " + beside +
+                              ", Error: it leads to a steel list, project database or summary file"));
         QFile::remove(beside);
     }
 }
