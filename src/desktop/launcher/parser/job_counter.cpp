@@ -36,6 +36,15 @@ QString written_file(const QString& settings) {
     return file.absoluteFilePath();
 }
 
+// The file that a run counts in for `settings`: written_file(), in its folder as the system finds it now, links on
+// the way followed once, so that a link put on the way meanwhile leads the run to no other file. Empty where that
+// folder is missing.
+QString counted_file(const QString& settings) {
+    const QFileInfo written(written_file(settings));
+    const QString folder = QFileInfo(written.absolutePath()).canonicalFilePath();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(written.fileName());
+}
+
 // Whether the name `settings` leads to a place a settings file may be: a regular file, or a name where none is yet
 // that the settings can make one under. Not to a file of another kind (a folder, a named pipe), nor behind more
 // links than the system follows, through a file where a folder should be, or by a link to a name that only a
@@ -137,9 +146,9 @@ std::optional<CounterLock> counter_lock(const QString& settings) {
     // No counter can be stored there, and a lock would be left beside what is no settings file.
     if (!leads_to_a_settings_file(settings))
         throw qvx_t_parser::JobCounterNotStored(settings);
-    const QString counted_in = written_file(settings);
+    const QString counted_in = counted_file(settings);
     const QFileInfo folder(QFileInfo(counted_in).absolutePath());
-    if (!folder.isDir() || !folder.isWritable())
+    if (counted_in.isEmpty() || !folder.isDir() || !folder.isWritable())
         throw qvx_t_parser::JobCounterNotStored(settings);
     // A user who may only read the settings would leave a lock of their own, which those who may write them could
     // not take.

@@ -837,61 +837,69 @@ bool file_holds(const QString& path, const QByteArray& text) {
     return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
 }
 
-// A second program that swaps the settings link between two shared files while runs count makes no run give a
-// number twice: each run reads, locks and writes the one file the link led to as it began, so each file's
-// counter goes on from its own, and ends at the last number given from it. A run that finds the link changing
-// as it looks at it may be refused (number 0), and counts nowhere.
+// A second program that swaps the settings link, or a link to the settings folder, between two shared files while
+// runs count makes no run give a number twice: each run reads, locks and writes the one file the link led to as it
+// began, so each file's counter goes on from its own, and ends at the last number given from it. A run that finds
+// the link changing as it looks at it may be refused (number 0), and counts nowhere.
 TEST(JobCounter, GivesNumbersOfTheirOwnWhileAnotherProgramSwapsTheSettingsLink) {
     constexpr int programs = 4;
     constexpr int runs = 40;
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
     const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
-    const QTemporaryDir folder;
-    const QDir shared(folder.path());
-    constexpr int b_start = 1000;
-    const QString a = shared.filePath(QStringLiteral("a.ini"));
-    const QString b = shared.filePath(QStringLiteral("b.ini"));
-    for (const auto& [file, counter] : {std::pair{a, 0}, std::pair{b, b_start}}) {
-        QFile made(file);
-        ASSERT_TRUE(made.open(QIODevice::WriteOnly));
-        made.write("[Settings]\nCounter=" + QByteArray::number(counter) + "\n");
-    }
-    const QString home = shared.filePath(QStringLiteral("home"));
-    const QString link = QDir(home).filePath(settings_file);
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
-    ASSERT_TRUE(QFile::link(a, link));
-    std::atomic<bool> counting{true};
-    std::thread swapper([&] {
-        const std::string fresh = QFile::encodeName(link + QStringLiteral(".swap")).toStdString();
-        const std::string name = QFile::encodeName(link).toStdString();
-        for (int swap = 0; counting; ++swap) {
-            ::unlink(fresh.c_str());
-            if (::symlink(QFile::encodeName(swap % 2 == 0 ? b : a).constData(), fresh.c_str()) == 0)
-                ::rename(fresh.c_str(), name.c_str());
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
+    for (const bool folder_linked : {false, true}) {
+        SCOPED_TRACE(folder_linked ? "the settings folder a link" : "the settings file a link");
+        const QTemporaryDir folder;
+        const QDir shared(folder.path());
+        constexpr int b_start = 1000;
+        const QString home = shared.filePath(QStringLiteral("home"));
+        const QString settings_name = QFileInfo(settings_file).fileName();
+        // The link swapped, and the two files it leads to in turn.
+        const QString link = QDir(home).filePath(folder_linked ? QFileInfo(settings_file).path() : settings_file);
+        const QString a_target = shared.filePath(folder_linked ? QStringLiteral("a") : QStringLiteral("a.ini"));
+        const QString b_target = shared.filePath(folder_linked ? QStringLiteral("b") : QStringLiteral("b.ini"));
+        const QString a = folder_linked ? QDir(a_target).filePath(settings_name) : a_target;
+        const QString b = folder_linked ? QDir(b_target).filePath(settings_name) : b_target;
+        for (const auto& [file, counter] : {std::pair{a, 0}, std::pair{b, b_start}}) {
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+            QFile made(file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+            made.write("[Settings]\nCounter=" + QByteArray::number(counter) + "\n");
         }
-    });
-    const std::vector<int> numbers = numbers_counted_at_once({home}, programs, runs);
-    counting = false;
-    swapper.join();
-    ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
-    std::vector<int> from_a;
-    std::vector<int> from_b;
-    for (const int number : numbers)
-        if (number != 0)
-            (number > b_start ? from_b : from_a).push_back(number);
-    // Every number of each file given once, none skipped.
-    std::sort(from_a.begin(), from_a.end());
-    std::sort(from_b.begin(), from_b.end());
-    std::vector<int> a_due(from_a.size());
-    std::iota(a_due.begin(), a_due.end(), 1);
-    std::vector<int> b_due(from_b.size());
-    std::iota(b_due.begin(), b_due.end(), b_start + 1);
-    EXPECT_EQ(from_a, a_due);
-    EXPECT_EQ(from_b, b_due);
-    EXPECT_TRUE(file_holds(a, "Counter=" + QByteArray::number(int(from_a.size())) + "\n"));
-    EXPECT_TRUE(file_holds(b, "Counter=" + QByteArray::number(b_start + int(from_b.size())) + "\n"));
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+        ASSERT_TRUE(QFile::link(a_target, link));
+        std::atomic<bool> counting{true};
+        std::thread swapper([&] {
+            const std::string fresh = QFile::encodeName(link + QStringLiteral(".swap")).toStdString();
+            const std::string name = QFile::encodeName(link).toStdString();
+            for (int swap = 0; counting; ++swap) {
+                ::unlink(fresh.c_str());
+                if (::symlink(QFile::encodeName(swap % 2 == 0 ? b_target : a_target).constData(), fresh.c_str()) == 0)
+                    ::rename(fresh.c_str(), name.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+        const std::vector<int> numbers = numbers_counted_at_once({home}, programs, runs);
+        counting = false;
+        swapper.join();
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
+        std::vector<int> from_a;
+        std::vector<int> from_b;
+        for (const int number : numbers)
+            if (number != 0)
+                (number > b_start ? from_b : from_a).push_back(number);
+        // Every number of each file given once, none skipped.
+        std::sort(from_a.begin(), from_a.end());
+        std::sort(from_b.begin(), from_b.end());
+        std::vector<int> a_due(from_a.size());
+        std::iota(a_due.begin(), a_due.end(), 1);
+        std::vector<int> b_due(from_b.size());
+        std::iota(b_due.begin(), b_due.end(), b_start + 1);
+        EXPECT_EQ(from_a, a_due);
+        EXPECT_EQ(from_b, b_due);
+        EXPECT_TRUE(file_holds(a, "Counter=" + QByteArray::number(int(from_a.size())) + "\n"));
+        EXPECT_TRUE(file_holds(b, "Counter=" + QByteArray::number(b_start + int(from_b.size())) + "\n"));
+    }
 }
 
 // In a folder of the sticky kind (such as /tmp) only a file's owner, the folder's owner or root may replace it, as
