@@ -26,7 +26,7 @@ constexpr int transition_segments = 2;
 constexpr double short_vector = 1.0e-6f;
 constexpr double quarter_turn = std::numbers::pi / 2;
 constexpr int cubic_points = 4;
-/// The most the closed circles and the arcs of almost or more than a whole turn of one line may turn together
+/// The most the closed circles and the arcs of more than a whole turn of one line may turn together
 /// (radians), some 1,600 turns: more than drawn circles wind, while their NURBS form stays some 6,400 quarter
 /// arcs. Longer ones, read or typed from outside, give no arc rather than asking for pieces without bound.
 constexpr double most_circle_turning = 1e4;
@@ -98,10 +98,11 @@ std::optional<std::vector<ArcPiece>> quarter_arcs(const LineSegment& segment, co
         if (by_tangents || beyond_a_whole_turn(segment)) {
             // Within a hair of a whole turn the tangents' angle and the chord are too short for their rounding to
             // leave the turn and the radius, and beyond it they give the short arc between the ends; the stored ones
-            // give the circle the arc is evaluated on.
+            // give the circle the arc is evaluated on. Only a turning beyond a whole turn asks for more pieces than
+            // a circle has.
             radius = std::abs(segment.radius);
             angle = turning;
-            if (!take_turning(angle, turning_left)) {
+            if (beyond_a_whole_turn(segment) && !take_turning(angle, turning_left)) {
                 return std::nullopt;
             }
         } else {

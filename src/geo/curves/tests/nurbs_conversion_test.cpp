@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <utility>
 
@@ -21,6 +22,33 @@ constexpr double pi = std::numbers::pi;
 LineHandle arc_line(int options, const Vec3& first, const Vec3& second, const Vec3& third) {
     LineHandle line = testing::new_line();
     EXPECT_EQ(QDB_GEO_GLN_SETUPARC(*line, options, first, second, third, Vec3{0, 0, 1}), GeoStatus::ok);
+    return line;
+}
+
+// A line of `count` arcs of `radius` about the origin in the plane z = 0, each `each` long and turning `turn`
+// counter-clockwise from the angle `start_of(k)`, stationed one after the other from 0.
+LineHandle arcs_about_origin(double radius, int count, double each, double turn,
+                             const std::function<double(int)>& start_of) {
+    const LineHandle line = testing::new_line();
+    line->type = line_type::arcs;
+    line->tnorm = {0, 0, 1};
+    const auto at = [&](double angle) { return radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
+    const auto tangent = [](double angle) { return Vec3{-std::sin(angle), std::cos(angle), 0}; };
+    for (int k = 0; k < count; ++k) {
+        const double start = start_of(k);
+        LineSegment arc;
+        arc.type = 1;
+        arc.p0 = at(start);
+        arc.p1 = at(start + turn);
+        arc.t0 = tangent(start);
+        arc.t1 = tangent(start + turn);
+        arc.radius = radius;
+        arc.du = each;
+        arc.s0 = k * each;
+        arc.s1 = (k + 1) * each;
+        line->geo.push_back(arc);
+    }
+    line->smax = count * each;
     return line;
 }
 
@@ -374,27 +402,8 @@ TEST(ToNurbs, LeavesALineWhoseArcsTurnMoreTogetherThanAnyUseAsItWas) {
     for (const auto& [turns, count] : {std::pair{1000.25, 1}, std::pair{1000.25, 2}, std::pair{2000.25, 1}}) {
         SCOPED_TRACE(::testing::Message() << turns << " " << count);
         const double length = 2 * pi * radius * turns;
-        const LineHandle line = testing::new_line();
-        line->type = line_type::arcs;
-        line->tnorm = {0, 0, 1};
-        for (int k = 0; k < count; ++k) {
-            const Vec3 start = k % 2 == 0 ? Vec3{radius, 0, 0} : Vec3{0, radius, 0};
-            const Vec3 end = k % 2 == 0 ? Vec3{0, radius, 0} : Vec3{-radius, 0, 0};
-            const Vec3 start_tangent = k % 2 == 0 ? Vec3{0, 1, 0} : Vec3{-1, 0, 0};
-            const Vec3 end_tangent = k % 2 == 0 ? Vec3{-1, 0, 0} : Vec3{0, -1, 0};
-            LineSegment arc;
-            arc.type = 1;
-            arc.p0 = start;
-            arc.p1 = end;
-            arc.t0 = start_tangent;
-            arc.t1 = end_tangent;
-            arc.radius = radius;
-            arc.du = length;
-            arc.s0 = k * length;
-            arc.s1 = (k + 1) * length;
-            line->geo.push_back(arc);
-        }
-        line->smax = count * length;
+        // Quarter arcs from the angle 0 and from a quarter turn, by turns.
+        const LineHandle line = arcs_about_origin(radius, count, length, pi / 2, [](int k) { return k % 2 * pi / 2; });
         QDB_GEO_GLN_TONURBS(*line);
         if (count * turns > 1600) {
             EXPECT_EQ(line->type, line_type::arcs);
@@ -405,6 +414,29 @@ TEST(ToNurbs, LeavesALineWhoseArcsTurnMoreTogetherThanAnyUseAsItWas) {
         const double station = 2 * pi * radius * 600.125;  // an eighth of a turn beyond 600 turns
         EXPECT_NEAR(testing::point_at(*line, station).x, std::sqrt(2.0), 1e-6);
         EXPECT_NEAR(testing::point_at(*line, station).y, std::sqrt(2.0), 1e-6);
+    }
+}
+
+TEST(ToNurbs, ConvertsALineOfManyArcsOfLessThanAWholeTurnWhateverTheyTurnTogether) {
+    // Arcs of three quarters of a turn or more, up to a whole turn, were counted towards the most a line's long
+    // arcs may turn together, though each asks for four quarter arcs at most: a line of 2,200 arcs of 0.8 turns, or
+    // of 1,700 arcs of a hair less than a whole turn, was left as it was. Consecutive arcs of radius 2 about the
+    // origin from the angle 0.3, each turning `turn`; at the end of the arc k the line lies at the angle
+    // 0.3 + k turn, and everywhere on the circle.
+    using std::numbers::pi;
+    const double radius = 2;
+    const auto at = [&](double angle) { return radius * Vec3{std::cos(angle), std::sin(angle), 0}; };
+    for (const auto& [count, turn] : {std::pair{2200, 1.6 * pi}, std::pair{1700, 2 * pi - 1e-6}}) {
+        SCOPED_TRACE(::testing::Message() << count << " " << turn);
+        const double each = turn * radius;
+        const LineHandle line =
+            arcs_about_origin(radius, count, each, turn, [step = turn](int k) { return 0.3 + k * step; });
+        QDB_GEO_GLN_TONURBS(*line);
+        ASSERT_EQ(line->type, line_type::rational_nurbs);
+        for (const int k : {1, count / 3, count - 1}) {
+            testing::expect_near(testing::point_at(*line, k * each), at(0.3 + k * turn), 1e-9);
+            EXPECT_NEAR(length(testing::point_at(*line, (k + 0.4) * each)), radius, 1e-9);
+        }
     }
 }
 
