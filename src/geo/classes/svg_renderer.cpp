@@ -319,14 +319,16 @@ void SVGRenderer::write_segments(const PolyCurve2d& curve) {
             write_point(m_out, segment->endPoint());
         } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
             // An arc command from a point back to itself draws nothing: an arc of more than half a turn whose
-            // ends are written alike (a full circle) is written as two halves.
+            // ends are written alike (a full circle) is written as two halves. The middle station is taken of
+            // the half turn, as a circle above 2.9e307 is longer than the largest double, and its length halved
+            // would give its end.
             const double sweep = arc->end_angle() - arc->start_angle();
-            const bool halves =
-                std::abs(sweep) > std::numbers::pi && same_written_point(arc->startPoint(), arc->endPoint());
+            Point2d half;
+            Vector2d tangent;
+            const bool halves = std::abs(sweep) > std::numbers::pi &&
+                                same_written_point(arc->startPoint(), arc->endPoint()) &&
+                                arc->eval(std::abs(sweep) / 2 * arc->radius(), half, tangent);
             if (halves) {
-                Point2d half;
-                Vector2d tangent;
-                arc->eval(arc->length() / 2, half, tangent);
                 write_arc_step(m_out, arc->radius(), sweep / 2, half);
             }
             write_arc_step(m_out, arc->radius(), halves ? sweep / 2 : sweep, arc->endPoint());

@@ -290,6 +290,28 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     EXPECT_EQ(svg_of(*Path::create(std::move(circle))),
               "<path d=\"M 2 0 A 2 2 0 0 1 -2 0 A 2 2 0 0 1 2 0 \" />\n");
 
+    // So is a circle longer than the largest double, whose half is not: its half station was taken as its end,
+    // and both halves drew nothing.
+    struct Large {
+        double radius, centre_y;
+        const char* svg;
+    };
+    const Large large[] = {
+        {3e307, 1e308,
+         "<path d=\"M 3e+307 1e+308 A 3e+307 3e+307 0 0 1 -3e+307 1e+308 "
+         "A 3e+307 3e+307 0 0 1 3e+307 1e+308 \" />\n"},
+        {-3.5e307, 1.4e308,
+         "<path d=\"M -3.5e+307 1.4e+308 A 3.5e+307 3.5e+307 0 0 0 3.5e+307 1.4e+308 "
+         "A 3.5e+307 3.5e+307 0 0 0 -3.5e+307 1.4e+308 \" />\n"},
+    };
+    for (const Large& c : large) {
+        SCOPED_TRACE(c.radius);
+        auto turn = PolyCurve2d::create();
+        turn->push_back(Arc2d::create({c.radius, c.centre_y}, Vector2d(0, 1), c.radius, 2 * pi));
+        ASSERT_TRUE(std::isinf(turn->length()));
+        EXPECT_EQ(svg_of(*Path::create(std::move(turn))), c.svg);
+    }
+
     // So is an arc just short of a full turn whose ends are written as the same point.
     auto nearly = PolyCurve2d::create();
     nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
