@@ -34,9 +34,8 @@ std::optional<std::vector<QVX_QT_AccessEntry>> entries_of(const std::function<ss
 }  // namespace
 
 std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessList(int descriptor) {
-    return entries_of([descriptor](void* into, std::size_t size) {
-        return ::fgetxattr(descriptor, attribute_name, into, size);
-    });
+    return entries_of(
+        [descriptor](void* into, std::size_t size) { return ::fgetxattr(descriptor, attribute_name, into, size); });
 }
 
 std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* path) {

@@ -136,7 +136,8 @@ std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group)
             others = entry.access;
         else if (entry.tag == Entry::user && entry.id == user)
             named = entry.access;
-        else if ((entry.tag == Entry::owning_group && inGroup(group)) || (entry.tag == Entry::group && inGroup(entry.id)))
+        else if ((entry.tag == Entry::owning_group && inGroup(group)) ||
+                 (entry.tag == Entry::group && inGroup(entry.id)))
             groups = std::uint16_t(groups.value_or(0) | entry.access);
     }
     if (named || groups)

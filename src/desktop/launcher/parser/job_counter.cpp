@@ -87,8 +87,8 @@ std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& c
 
 // Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives one of this user's
 // the settings file's group, where this user is in it, and the access lock_access() and lock_access_list() give.
-// Root gives it the settings file's owner and group, as the settings keep theirs, so that a run of root in another user's settings leaves them a lock they can take. Where the
-// lock file cannot be opened, taking the lock tells.
+// Root gives it the settings file's owner and group, as the settings keep theirs, so that a run of root in another
+// user's settings leaves them a lock they can take. Where the lock file cannot be opened, taking the lock tells.
 void share_lock_file(const QString& name, const QString& counted_in) {
     struct stat settings {};
     const bool settings_there = ::stat(QFile::encodeName(counted_in).constData(), &settings) == 0;
