@@ -24,9 +24,12 @@ q::Database* database_at(int index) {
     return q::databases().find(index);
 }
 
+std::string published_name(std::span<const q::Word, 4> name) {
+    return std::string(q::field_text(q::unpack_text(name, q::record_name_characters)));
+}
+
 std::string name_of(const records::AxisVariable& variable) {
-    // Other programs may pad a name with zero bytes, also after blanks, where this library pads with blanks.
-    return std::string(q::field_text(q::unpack_text(variable.name, q::record_name_characters)));
+    return published_name(variable.name);
 }
 
 std::string formula_text(std::span<const q::Word> field) {

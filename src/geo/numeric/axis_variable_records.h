@@ -36,7 +36,11 @@ inline bool is_variable(const q::Record& record) {
     return !record.empty() && record[0] == records::axis_kind::variable;
 }
 
-/// The 16-character name of a variable record, without trailing blanks.
+/// A packed 16-character name as it is published: without the trailing blanks and zero bytes that pad it (other
+/// programs pad with zero bytes, also after blanks, where this library pads with blanks).
+std::string published_name(std::span<const q::Word, 4> name);
+
+/// The name of a variable record as it is published.
 std::string name_of(const records::AxisVariable& variable);
 
 /// The text of a formula field.

@@ -262,7 +262,8 @@ int GAXVAR_EVAL_ID(int database, int identifier) {
 }
 
 int GAXVAR_TEST(std::span<const q::Word, 4> first, std::span<const q::Word, 4> second) {
-    return std::equal(first.begin(), first.end(), second.begin()) ? 0 : -1;
+    // One variable may be padded in two ways; both are published, and so found, under one name.
+    return published_name(first) == published_name(second) ? 0 : -1;
 }
 
 }  // namespace qvx::geo

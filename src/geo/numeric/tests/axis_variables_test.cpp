@@ -371,6 +371,27 @@ TEST_F(AxisVariables, EvaluationPublishesANamePaddedWithZeroBytesUnderTheNameIts
     }
 }
 
+// One variable padded in two ways, as other programs may pad it: a save of it replaces both, a renewal fits one run
+// through both.
+TEST_F(AxisVariables, SavingAndRenewalTakeNamesPaddedInAnyWayAsTheNameItself) {
+    const auto padded = [](std::string_view name, float start, std::array<float, 4> a) {
+        AxisVariable record = segment("", start, 0, a);
+        std::fill(std::begin(record.name), std::end(record.name), 0);
+        std::memcpy(record.name, name.data(), name.size());
+        return record_of(record);
+    };
+    database().append(key, padded(std::string_view("W\0\0\0", 4), 0, {1}));
+    database().append(key, padded(std::string_view("W \0 ", 4), 10, {3}));
+    ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+    EXPECT_FLOAT_EQ(variables_stored()[0].coefficients[1], 0.2f) << "(3 - 1) / 10 over one run";
+
+    const AxisVariable blank_padded[] = {segment("W", 0, 0, {5})};
+    ASSERT_EQ(GAXVAR_SAVE(index_, axis, blank_padded), 0);
+    EXPECT_EQ(variables_stored().size(), 1u) << "both old records replaced";
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, 20), 1);
+    EXPECT_EQ(variable("W"), 5.0);
+}
+
 TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAndListsSections) {
     database().erase(key);
     database().append(key, record_of(placement(0, true, 0.02f, 0.01f)));

@@ -44,7 +44,8 @@ int GAXVAR_EVAL(int database, int axis, float station);
 /// ends, or comes back to an identifier already visited.
 int GAXVAR_EVAL_ID(int database, int identifier);
 
-/// 0 when the two packed 16-character names are equal, -1 otherwise.
+/// 0 when the two packed 16-character names are equal without the trailing blanks and zero bytes that pad them,
+/// -1 otherwise.
 int GAXVAR_TEST(std::span<const q::Word, 4> first, std::span<const q::Word, 4> second);
 
 /// Results of `GAXVAR_SAVE` besides 0 (saved) and the number of the first record of another name.
