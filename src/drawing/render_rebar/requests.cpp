@@ -114,11 +114,24 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment) {
         return;
     }
     const vg::Xform turn = vg::rotation(-theta);
-    curve.transform(turn);
-    for (auto& line : state.dimension_lines) {
+    vg::PolyCurve2d turned = curve;
+    turned.transform(turn);
+    std::vector<DimensionLine> lines = state.dimension_lines;
+    for (auto& line : lines) {
         line.start = vg::apply(turn, line.start);
         line.end = vg::apply(turn, line.end);
     }
+    // A corner farther than the largest float from the start, as (3e38, 3e38) is, may be turned beyond the floats.
+    const auto within = [](const auto& segment) {
+        return std::visit([](const auto& s) { return within_floats(s); }, segment);
+    };
+    const auto line_within = [](const DimensionLine& line) { return within_floats(vg::Line2d{line.start, line.end}); };
+    if (!std::all_of(turned.segments.begin(), turned.segments.end(), within) ||
+        !std::all_of(lines.begin(), lines.end(), line_within)) {
+        throw std::invalid_argument("the base line would turn the bar beyond the floats");
+    }
+    curve = std::move(turned);
+    state.dimension_lines = std::move(lines);
 }
 
 vg::PolyCurve2d resolve_requests(ShapeScriptState& state, vg::Group& group, std::int32_t text_style,

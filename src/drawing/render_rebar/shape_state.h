@@ -45,6 +45,7 @@ struct ShapeScriptState {
 
 /// Turns the master curve and the lines already recorded so that the middle of `segment` runs along +x.
 /// Nothing happens for an index outside the curve or a segment that is already horizontal (within 1e-8 rad).
+/// Throws std::invalid_argument, leaving both as they were, where the turn would take them beyond the floats.
 void set_base_line(ShapeScriptState& state, std::int32_t segment);
 
 /// Appends the dimensions that `state` asks for to `group`, radial callouts (in style `callout_style`) first,

@@ -526,6 +526,22 @@ TEST(BarPicture, LabelsAShortLegOfALongBar) {
         << "the script's label was left out";
 }
 
+// Turning a bar whose corner lies farther than the largest float from the start, as (3e38, 3e38) does, so that its
+// last leg runs along +x took that corner beyond the floats, and the whole picture was lost. The turn is refused
+// with the script's error, and the bar is drawn as it stood.
+TEST(BarPicture, KeepsABarThatTheBaseLineWouldTurnBeyondTheFloats) {
+    const auto codes = empty_folder("base_line_codes");
+    for (const std::string legs : {"line(3e38) line(3e38, 90) line(1e37, 45)\n",
+                                   "line(3e38) line(3e38, 90) arc(1e36, -1e36)\n"}) {
+        SCOPED_TRACE(legs);
+        write_file(codes / "shapes" / "turned.lua", legs + "set_base_line(2)\n");
+        write_file(codes / "shapes" / "plain.lua", legs);
+        const std::string turned = render(shaped("turned"), codes.string());
+        ASSERT_FALSE(turned.empty()) << "no picture";
+        EXPECT_TRUE(turned == render(shaped("plain"), codes.string())) << "the bar was not drawn as it stood";
+    }
+}
+
 ::quorvex::model::bin_packing::ReferenceRectangle mat_of_six_by_two_and_a_half() {
     ::quorvex::model::bin_packing::ReferenceRectangle sheet;
     sheet.width = 6;

@@ -361,6 +361,32 @@ struct PolyCurve2d {
     }
 };
 
+/// Whether the floats hold the whole arc: its centre, its ends and the top, bottom and sides of its circle on its
+/// way. One that reaches beyond them would be drawn towards infinity and leave the picture empty.
+template <class Traits>
+bool within_floats(const Arc2d<Traits>& arc) {
+    const auto finite = [](typename Traits::point_type p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (!finite(arc.center) || !finite(arc.start_point()) || !finite(arc.end_point())) {
+        return false;
+    }
+    constexpr float quarter_turn = half_turn / 2;
+    const float low = std::min(arc.start_angle, arc.end_angle());
+    const float high = std::max(arc.start_angle, arc.end_angle());
+    for (float k = std::ceil(low / quarter_turn); k * quarter_turn <= high; ++k) {
+        if (!finite(arc.evaluate(k * quarter_turn, false).point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Whether the floats hold both ends of the line.
+template <class Traits>
+bool within_floats(const Line2d<Traits>& line) {
+    return std::isfinite(line.start.x) && std::isfinite(line.start.y) && std::isfinite(line.end.x) &&
+           std::isfinite(line.end.y);
+}
+
 /// The longest turn `arc_along` accepts, in radians: a thousand full turns.
 inline constexpr double largest_sweep = 1000 * 6.283185307179586;
 
@@ -444,23 +470,6 @@ struct CreatePolyCurve {
             : segments(maker.curve.segments.size()), position(maker.position), direction(maker.direction) {}
     };
 
-    // An arc reaching beyond the largest float, at an end or at the top, bottom or side of its circle on its way,
-    // would be drawn towards infinity and leave the picture empty.
-    static bool within_floats(const Arc2d<Traits>& arc) {
-        const auto finite = [](Point p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-        if (!finite(arc.center) || !finite(arc.start_point()) || !finite(arc.end_point())) {
-            return false;
-        }
-        constexpr float quarter_turn = half_turn / 2;
-        const float low = std::min(arc.start_angle, arc.end_angle());
-        const float high = std::max(arc.start_angle, arc.end_angle());
-        for (float k = std::ceil(low / quarter_turn); k * quarter_turn <= high; ++k) {
-            if (!finite(arc.evaluate(k * quarter_turn, false).point)) {
-                return false;
-            }
-        }
-        return true;
-    }
     void push_arc(const Arc2d<Traits>& arc, const Restore& before) {
         if (!within_floats(arc)) {
             curve.segments.erase(curve.segments.begin() + static_cast<std::ptrdiff_t>(before.segments),
