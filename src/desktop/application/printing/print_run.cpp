@@ -1,3 +1,4 @@
+#include <qvx/os/replace_file.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
@@ -14,6 +15,8 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 
 namespace {
 
@@ -135,8 +138,9 @@ QString reserve_part(const QString& target, bool pipe) {
 
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
-// once it is whole, so that a reader that leaves early fails the run. Where no file can be made beside a
-// regular file, the output file itself is written.
+// once it is whole, so that a reader that leaves early fails the run. Where the folder of a regular file takes no
+// new files, the output file itself is written; where it is not the folder its name led to a moment ago, or is not
+// there, printing does not begin.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
@@ -156,6 +160,10 @@ class PdfBeside {
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
             return;
         }
+        if (!pipe) {
+            replace(named, target);
+            return;
+        }
         const QString part = reserve_part(target, pipe);
         if (part.isEmpty()) {
             return;
@@ -167,6 +175,9 @@ class PdfBeside {
         printer_.setOutputFileName(part_);
     }
     ~PdfBeside() {
+        if (replacement_) {
+            printer_.setOutputFileName(named_);
+        }
         if (!part_.isEmpty()) {
             QFile::remove(part_);
             printer_.setOutputFileName(named_);
@@ -184,9 +195,16 @@ class PdfBeside {
     // without following a link again; empty where the run prints no PDF file.
     const QString& reached() const { return reached_; }
 
+    // Whether no file may be written for the output file: its folder is not the one its name led to a moment
+    // ago, or is not there.
+    bool unwritable() const { return unwritable_; }
+
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
     // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
     bool keep() {
+        if (replacement_) {
+            return keep_replacement();
+        }
         if (part_.isEmpty()) {
             return true;
         }
@@ -216,6 +234,44 @@ class PdfBeside {
     }
 
   private:
+    // Has the printer write a new file made beside `target` in the folder that its name leads to now, which takes
+    // its place in that folder whatever another program puts under the folder's name meanwhile. The printer is
+    // given the new file through the descriptor that holds it. Where the folder takes no new files, the output
+    // file itself is written.
+    void replace(const QString& named, const QString& target) {
+        try {
+            replacement_.emplace(QFile::encodeName(target).toStdString(), qvx::os::ReplaceOptions{.keep_target_mode = true});
+        } catch (const std::system_error& error) {
+            unwritable_ =
+                error.code() != std::errc::permission_denied && error.code() != std::errc::read_only_file_system;
+            return;
+        }
+        reached_ = QFile::decodeName(replacement_->target().c_str());
+        named_ = named;
+        printer_.setOutputFileName(written_through());
+    }
+
+    // The new file of the replacement, under a name that leads to it whatever becomes of its folder's name.
+    QString written_through() const { return QStringLiteral("/proc/self/fd/%1").arg(replacement_->descriptor()); }
+
+    bool keep_replacement() {
+        printer_.setOutputFileName(named_);
+        if (!pdf_written_whole(written_through())) {
+            return false;
+        }
+        QFile written;
+        if (written.open(replacement_->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
+            qvx_qt_keepOwner(written, reached_);
+        }
+        try {
+            replacement_->commit();
+        } catch (const std::system_error&) {
+            return false;
+        }
+        replacement_.reset();
+        return true;
+    }
+
     // The file that writing `name` reaches: where its links lead, so that a link to a document elsewhere stays a
     // link and the document is printed anew, as a save file does. Through a ".." after a linked folder the names of
     // the links lead elsewhere than the system does: there the file the system finds, or nothing where it finds none
@@ -236,6 +292,8 @@ class PdfBeside {
     QString reached_;  // the file the name reached, also where the output file itself is written
     QString target_;   // the file it reaches, where a file is written beside it
     QString part_;
+    std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
+    bool unwritable_ = false;
     bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
     bool sent_ = false;
 };
@@ -274,6 +332,7 @@ class PrintRun {
         if (!pdf.reached().isEmpty() && !view_.mayPrintInto(pdf.reached())) {
             return;
         }
+        unwritable_ = pdf.unwritable();
         if (!print_copies()) {
             return;
         }
@@ -319,7 +378,9 @@ class PrintRun {
             return SheetStart::started;
         }
         if (!painter_.isActive()) {
-            if (!painter_.begin(&printer_)) {
+            // Where its file cannot be written, the printer is not begun on the name, whose links and folders may
+            // lead elsewhere by now.
+            if (unwritable_ || !painter_.begin(&printer_)) {
                 qvx_qt_errorMessage("Error: Begin printing failed, printing aborted.");
                 return SheetStart::not_begun;
             }
@@ -394,6 +455,7 @@ class PrintRun {
     QVX_QT_Painter painter_;
     QProgressDialog* progress_ = nullptr;
     bool aborted_ = false;
+    bool unwritable_ = false;
 };
 
 }  // namespace

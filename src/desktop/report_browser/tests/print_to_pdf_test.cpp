@@ -2,6 +2,7 @@
 // tools and LibreOffice.
 
 #include <bounded_wait.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <unistd.h>
@@ -384,6 +385,32 @@ TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     constexpr int runs = 60;
     EXPECT_EQ(timesWrittenOver(input, runs, [&] { textWindow->doFilePrint(1); }), 0) << "of " << runs << " prints";
     EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
+}
+
+// A folder of the PDF's name that another program turns into a link to the input's folder and back: the print
+// asked about the file that the name reached through one, and put its file in place through the other, or wrote
+// the name itself where its folder was not there for a moment.
+TEST_F(PrintText, APdfPrintWritesOverNoInputReachedThroughAFolderSwappedByAnotherProgram) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QString inputFolder = QFileInfo(input).absolutePath();
+    {
+        const auto watcher = qvx::testing::ModalAnswer::each(printingInto(folder.filePath("swapped/") + QFileInfo(input).fileName()));
+        const FolderSwapper swapper(inputFolder, folder.filePath("swapped"));
+        constexpr int runs = 60;
+        EXPECT_EQ(timesWrittenOver(input, runs, [&] { textWindow->doFilePrint(1); }), 0) << "of " << runs << " prints";
+    }
+    // The input's name, and nothing made beside it in either folder.
+    const QString name = QFileInfo(input).fileName();
+    const auto written = [&](const QString& where) {
+        return QDir(where).entryList({name + "*", "." + name + "*"}, QDir::AllEntries | QDir::Hidden).join(" ").toStdString();
+    };
+    EXPECT_EQ(written(inputFolder), name.toStdString());
+    EXPECT_THAT(written(folder.filePath("swapped.folder")), testing::AnyOf(testing::IsEmpty(), name.toStdString()));
+    // Once the other program has stopped, the print is written.
+    const QString unswapped = folder.filePath("unswapped.pdf");
+    const auto plain = qvx::testing::ModalAnswer::each(printingInto(unswapped));
+    textWindow->doFilePrint(1);
+    EXPECT_TRUE(contentsOf(unswapped).startsWith("%PDF")) << "a print that finds no link is written";
 }
 
 TEST_F(PrintToPdf, APdfExportRefusesToWriteOverTheReport) {
