@@ -48,13 +48,22 @@ std::optional<float> turn_of_long_arc(const model::GeometryObject& stored, const
     return static_cast<float>(*stored.length / -*stored.radius);
 }
 
-void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& stored, const Values& object) {
-    std::optional<float> sweep = turn_of_long_arc(stored, object);
-    if (object.length.has_value() && object.radius.has_value()) {
-        sweep = *object.length / -*object.radius;
-    } else if (!object.length.has_value() && object.radius.has_value() && object.angle.has_value()) {
-        sweep = *object.angle;
+// The turn of a stored arc: its length over its radius, else its angle, else that of an arc longer than the floats.
+std::optional<float> sweep_of(const model::GeometryObject& stored, const Values& object) {
+    if (!object.radius.has_value()) {
+        return std::nullopt;
     }
+    if (object.length.has_value()) {
+        return *object.length / -*object.radius;
+    }
+    if (object.angle.has_value()) {
+        return *object.angle;
+    }
+    return turn_of_long_arc(stored, object);
+}
+
+void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& stored, const Values& object) {
+    const std::optional<float> sweep = sweep_of(stored, object);
     if (sweep && std::isfinite(*sweep) && std::abs(static_cast<double>(*sweep)) <= geo::v2::largest_sweep) {
         maker.arc_along(std::abs(*object.radius), *sweep);
     }
