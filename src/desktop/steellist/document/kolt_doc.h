@@ -862,8 +862,12 @@ class CKoltDoc : public CDocument {
                              GradeInHeading gradeShown = GradeInHeading::always) const;
     /// The cutting list's entries as the sketch draws them.
     void drawSketchEntries();
-    void startSketchGrade(int gradeIndex);
+    /// Starts grade `gradeIndex`, whose meshes follow entry `entry` of the `count` cutting entries.
+    void startSketchGrade(int gradeIndex, int entry, int count);
     void endSketchGrade(int gradeIndex, bool more);
+    /// The room above a row of meshes from entry `first` on for their labels: `least`, or as much as the highest
+    /// of their type names turned up along their sides needs.
+    int sketchRowLabelRoom(int first, int count, int least) const;
     /// The vertical factor, at most 1, that fits the list's tallest mesh into `room` page units at the sketch's scale.
     float fittingFactor(int room) const;
     /// The mesh types that positions of grade `gradeIndex` use.

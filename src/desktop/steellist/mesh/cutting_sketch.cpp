@@ -53,6 +53,14 @@ int scaled(double centimetres, double factor) {
     return int(centimetres * factor);
 }
 
+/// Whether a mesh type's name is turned up along the mesh's right side, being too long to stand across the mesh
+/// drawn `width` page units wide.
+bool nameTurned(const QString& name, int width) {
+    const int charWidth = koltPage().g_CharWidth;
+    const int widthInCharacters = charWidth > 0 ? width / charWidth : 0;
+    return int(name.size()) >= widthInCharacters - 2;
+}
+
 }  // namespace
 
 void CKoltDoc::OutputMeshCutSketch() {
@@ -89,7 +97,7 @@ void CKoltDoc::drawSketchEntries() {
         const B_MAT& entry = m_MattenB[std::size_t(at)];
         switch (entry.art) {
             case CutEntry::gradeStart:
-                startSketchGrade(entry.index);
+                startSketchGrade(entry.index, at, count);
                 break;
             case CutEntry::standardMesh:
                 DrawStandardMesh(at, count);
@@ -107,7 +115,7 @@ void CKoltDoc::drawSketchEntries() {
     m_BendingList.listKind = listKind;
 }
 
-void CKoltDoc::startSketchGrade(int gradeIndex) {
+void CKoltDoc::startSketchGrade(int gradeIndex, int entry, int count) {
     PageGeometry& page = koltPage();
     const int LH = page.g_LineHeight;
     if (inDxfExport()) {
@@ -129,12 +137,36 @@ void CKoltDoc::startSketchGrade(int gradeIndex) {
     m_TextBuffer = m_Sketch.continuationHeading;
     DrawText(0, page.g_CurrentY);
     PrintTextFile(true, m_aListHeadFile[meshCutFiles]);
-    m_Sketch.m_SkizzeY = page.g_CurrentY - 2 * LH;
+    m_Sketch.m_SkizzeY = page.g_CurrentY - sketchRowLabelRoom(entry + 1, count, 2 * LH);
     m_Sketch.m_Skizzenfaktor = fittingFactor(m_Sketch.m_SkizzeY - page.g_PageBottom);
     m_Sketch.rowBottom = m_Sketch.m_SkizzeY;
     m_Sketch.m_LetzteBreite = 0;
     m_Sketch.m_MaxX = 0;
     TakeMeshCountsOfGrade(gradeIndex);
+}
+
+int CKoltDoc::sketchRowLabelRoom(int first, int count, int least) const {
+    const PageGeometry& page = koltPage();
+    const double factor = m_Options.m_Mattenmasstab;
+    const int gap = 3 * page.g_LineHeight / 2;
+    // The least room holds a name across the mesh, a line high; a turned name rises from the mesh's top by its
+    // length instead, and keeps half a line from the text above, whose letters reach a little below their line.
+    const int advance = charWidthAt(page.g_LineHeight);
+    int room = least, x = 0;
+    for (int next = first; next < count; ++next) {
+        const B_MAT& mesh = m_MattenB[std::size_t(next)];
+        if (mesh.art == CutEntry::gradeEnd)
+            break;
+        if (mesh.art != CutEntry::standardMesh)
+            continue;
+        const int width = scaled(mesh.breite, factor);
+        x += width + gap;
+        if (x > page.g_UsableWidth && next > first)
+            break;
+        if (nameTurned(mesh.text, width))
+            room = std::max(room, least - page.g_LineHeight / 2 + int(mesh.text.size()) * advance);
+    }
+    return room;
 }
 
 float CKoltDoc::fittingFactor(int room) const {
@@ -207,7 +239,7 @@ void CKoltDoc::DrawStandardMesh(int entry, int count) {
     if (m_SketchX + width + gap > page.g_UsableWidth) {
         // A new row below the lowest mesh of the last one, with room for the labels above it.
         m_SketchX = 0;
-        sketch.m_SkizzeY = sketch.rowBottom - 3 * LH;
+        sketch.m_SkizzeY = sketch.rowBottom - sketchRowLabelRoom(entry, count, 3 * LH);
         int x = 0, lowest = sketch.m_SkizzeY;
         for (int next = entry; next < count; ++next) {
             const B_MAT& other = m_MattenB[std::size_t(next)];
@@ -222,7 +254,7 @@ void CKoltDoc::DrawStandardMesh(int entry, int count) {
         }
         if (lowest < page.g_PageBottom) {
             ContinuePictureOnNewPage();
-            sketch.m_SkizzeY = page.g_CurrentY - 2 * LH;
+            sketch.m_SkizzeY = page.g_CurrentY - sketchRowLabelRoom(entry, count, 2 * LH);
         }
         sketch.rowBottom = sketch.m_SkizzeY;
     }
@@ -233,8 +265,7 @@ void CKoltDoc::DrawStandardMesh(int entry, int count) {
     m_TextBuffer = kolt::printedText(mesh.anzahl, "%-4i");
     DrawText(m_SketchX, y + LH);
     m_TextBuffer = mesh.text;
-    const int widthInCharacters = page.g_CharWidth > 0 ? width / page.g_CharWidth : 0;
-    if (int(mesh.text.size()) < widthInCharacters - 2) {
+    if (!nameTurned(mesh.text, width)) {
         SetTextAlignment(3, 1);
         DrawText(m_SketchX + width, y + LH);
     } else {

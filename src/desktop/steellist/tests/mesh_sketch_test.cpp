@@ -112,7 +112,13 @@ TEST_F(MeshSketch, WritesATooLongNameUpright) {
     *output = TextOutput{};
     document.m_Options.m_Mattenmasstab = 0.1f;  // 1:1000, narrower than the name
     document.OutputMeshCutSketch();
-    EXPECT_EQ(output->positions.at(nameAt()).y(), across.y() - koltPage().g_LineHeight);
+    // Turned, the name rises from the mesh's top, which moves down by the length the name rises beyond a line.
+    double top = -1e9;
+    for (const auto& line : output->polylines)
+        if (line.size() == 5 && line.front() == line.back())
+            for (const QPointF& corner : line) top = std::max(top, corner.y());
+    EXPECT_EQ(output->positions.at(nameAt()).y(), top);
+    EXPECT_LT(top, across.y() - koltPage().g_LineHeight);
     EXPECT_NE(output->upsOfTexts.at(nameAt()).x(), 0) << "turned upright";
 }
 

@@ -11,6 +11,7 @@
 #include "pgrview/pgr_init.h"
 #include "pgrview/print_layout.h"
 #include "pgrview/rpq_view.h"
+#include "plugin/ini_access.h"
 #include "plugin/kolt_module_plugin.h"
 #include "printed_pdf.h"
 #include "qvx/qt/printer.h"
@@ -112,6 +113,42 @@ TEST_F(MeshSketchInTheBrowser, AListMeshsBarDiametersStandApartFromTheValuesBesi
             EXPECT_TRUE(&word == &other || !word.overlaps(other))
                 << word.text.toStdString() << " over " << other.text.toStdString();
     }
+}
+
+
+// At a small scale a mesh narrower than its type's name has the name turned up along its side, from its top. The
+// first row kept two lines above it, a later row three, so that "Q188A" ran up over the sketch's heading and the plan
+// number at 1:200. A row keeps the room its highest turned name needs; the words of the printed page are read back by
+// the PDF tools.
+TEST_F(MeshSketchInTheBrowser, ATurnedTypeNameRunsOverNoOtherText) {
+    useShippedProfile();
+    const QString list = writeList("turned.klt",
+                                   "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPLNR 4712-D1\nECHO MSK JA\n"
+                                   "M M1 6 Q188A 2.30 3.00\nM M3 3 Q188A 1.10 1.45\nM M5 4 Q257A 1.15 6.00\nENDE\n");
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    for (const char* scale : {"200", "250"}) {
+        SCOPED_TRACE(scale);
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        ASSERT_NE(opened, nullptr);
+        writeIniString("Optionen/Options", "Mattenmasstab/MeshScale", scale, opened->m_strLanguageFile);
+        opened->ReadOptions();
+        ASSERT_TRUE(opened->RebuildReport());
+        const std::vector<PrintedWord> words =
+            printedReportWords(folder.filePath("turned.rpq"), folder.filePath("turned.pdf"), QStringLiteral("turned"));
+        plugin->closeFile(list);
+        int turned = 0;
+        for (const PrintedWord& word : words) {
+            if (!word.text.startsWith(QLatin1Char('Q')) || word.right - word.left > word.bottom - word.top)
+                continue;
+            ++turned;
+            for (const PrintedWord& other : words)
+                EXPECT_TRUE(&word == &other || !word.overlaps(other))
+                    << word.text.toStdString() << " over " << other.text.toStdString();
+        }
+        EXPECT_GE(turned, 3) << "the names of the three meshes stand turned";
+    }
+    delete plugin;
 }
 
 }  // namespace
