@@ -10,6 +10,8 @@
 #include <utility>
 #include <variant>
 
+#include "qvx/geo/numeric/vector_algebra.h"
+
 namespace qvx::geo {
 
 namespace {
@@ -46,6 +48,18 @@ bool farther_than(const Arc2d& arc, const Point2d& q, double bound) {
     const double radial = std::sqrt(vx * vx + vy * vy);
     const double radius = std::abs(arc.radius());
     return std::abs(radial - radius) > bound + bound_margin * (bound + radial + radius);
+}
+
+/// The distance of `q` from the infinite line through `line`, taken of the offsets scaled near length 1 so that it
+/// holds wherever a double holds it, also where q's offset from the line's start does not. The line's length is
+/// finite.
+double distance_from_line(const Line2d& line, const Point2d& q) {
+    const Point2d& a = line.startPoint();
+    const Point2d& b = line.endPoint();
+    const ScaledVector<double> along = scaled_near_one(Vec3{b.x() - a.x(), b.y() - a.y(), 0});
+    const ScaledVector<double> half_offset = scaled_near_one(Vec3{q.x() / 2 - a.x() / 2, q.y() / 2 - a.y() / 2, 0});
+    const double across = std::abs(half_offset.v.x * along.v.y - half_offset.v.y * along.v.x) / length(along.v);
+    return times_power_of_two(across, half_offset.exponent + 1);
 }
 
 /// Segments of other classes are always asked.
@@ -120,6 +134,33 @@ struct PolyCurve2d::Impl {
     /// The chain parameter of parameter `t` of segment `i`.
     double chain_parameter(std::size_t i, double t) const {
         return t - visit(segments[i], [](const auto&, double domain_start) { return domain_start; }) + stations[i];
+    }
+
+    /// Whether a line among the first `asked` segments has no foot of its own where its line comes nearer to `q`
+    /// than the foot found at `distance` on segment `nearest`, or as near before it: along the line alone that
+    /// foot's station is beyond the largest double, though along the chain it need not be. Then the chain has no
+    /// foot either, as the one found is not the nearest. Lines clamped to their ends always have a foot.
+    bool line_without_foot_nearer(const Point2d& q, double distance, std::size_t nearest, std::size_t asked,
+                                  EvaluationMode mode) const {
+        if ((mode & 3) == 0) {
+            return false;
+        }
+        for (std::size_t j = 0; j < asked; ++j) {
+            const auto* line = std::get_if<Line2d>(&segments[j].held);
+            if (line == nullptr || !std::isfinite(line->length())) {
+                continue;  // a line longer than the largest double is for `foot_beyond_doubles`
+            }
+            double t = 0;
+            double d = std::numeric_limits<double>::infinity();
+            if (line->nearest(q, t, d, mode) || !std::isinf(d)) {
+                continue;
+            }
+            const double across = distance_from_line(*line, q);
+            if (j < nearest ? across <= distance : across < distance) {
+                return true;
+            }
+        }
+        return false;
     }
 
     /// Whether the foot found at parameter `t` of segment `i`, chain station `station` and `distance` from `q`,
@@ -231,14 +272,18 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     double station = 0;
     double foot = 0;
     std::size_t nearest_segment = 0;
-    for (std::size_t i = 0; i < m_impl->segments.size() && distance >= close_enough; ++i) {
+    // Whether a segment asked had no foot, nor a distance: its foot may lie beyond the largest double.
+    bool some_without_foot = false;
+    std::size_t asked = 0;
+    for (; asked < m_impl->segments.size() && distance >= close_enough; ++asked) {
+        const std::size_t i = asked;
         double t = 0;
         double d = std::numeric_limits<double>::infinity();
         // A segment that cannot come nearer than the best foot so far is passed over: the feet and distances
         // found are those of asking every segment.
         Impl::visit(m_impl->segments[i], [&](const auto& segment, double) {
-            if (!farther_than(segment, q, distance)) {
-                segment.nearest(q, t, d, mode);
+            if (!farther_than(segment, q, distance) && !segment.nearest(q, t, d, mode) && std::isinf(d)) {
+                some_without_foot = true;
             }
         });
         if (d < distance) {
@@ -249,7 +294,8 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
             found = true;
         }
     }
-    if (!found || m_impl->foot_beyond_doubles(q, foot, station, distance, nearest_segment, mode)) {
+    if (!found || m_impl->foot_beyond_doubles(q, foot, station, distance, nearest_segment, mode) ||
+        (some_without_foot && m_impl->line_without_foot_nearer(q, distance, nearest_segment, asked, mode))) {
         return false;
     }
     s = station;

@@ -980,9 +980,16 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     PolyCurve2d short_chain;
     short_chain.push_back(Line2d::create({0, 0}, {1e308, 0}));
     short_chain.push_back(Line2d::create({1e308, 0}, {1e308, 1e307}));
+    // A line of 1.5e308 up to the origin put before one along x: the foot 3e307 along its extension beyond the
+    // origin is 1.8e308 along the line alone, which no double holds, but at the chain's station 3e307. The chain
+    // answered the foot at the origin's side of the line along x, 3e307 away, for the one 1 away.
+    PolyCurve2d pushed_before;
+    pushed_before.push_back(Line2d::create({0, 0}, {1e307, 0}));
+    pushed_before.push_front(Line2d::create({0, -1.5e308}, {0, 0}));
     for (const auto& [chain, q] : {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc},
                                    std::pair{&long_line_first, beside_second_arc},
-                                   std::pair{&short_chain, Point2d(1e308, 1.5e308)}}) {
+                                   std::pair{&short_chain, Point2d(1e308, 1.5e308)},
+                                   std::pair{&pushed_before, Point2d(-1, 3e307)}}) {
         SCOPED_TRACE(testing::Message() << q.x() << " " << q.y());
         double s = -1;
         double d = -1;
@@ -999,6 +1006,13 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     ASSERT_TRUE(short_chain.nearest({1e308, 0.5e308}, s, d));
     EXPECT_DOUBLE_EQ(s, 1.5e308);
     EXPECT_EQ(d, 0);
+    // Beside that line where it holds the station alone, and clamped to its ends.
+    ASSERT_TRUE(pushed_before.nearest({-1, -1e300}, s, d));
+    EXPECT_NEAR(s, -1e300, 1e-15 * 1.5e308);
+    EXPECT_EQ(d, 1);
+    ASSERT_TRUE(pushed_before.nearest({-1, 3e307}, s, d, Curve2d::ALTERNATE));
+    EXPECT_EQ(s, 0);
+    EXPECT_DOUBLE_EQ(d, 3e307);
 }
 
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
