@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <stdexcept>
@@ -450,10 +451,12 @@ bool Arc2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
         return false;
     }
     // The angle turned from the start, where a station beyond an arc longer than the largest double is brought
-    // round: its middle is then no station, so the station is brought round and clamped in angles.
+    // round: its middle is then no station, so the station is brought round and clamped in angles. So is one on
+    // a circle whose turn is below the smallest normal double, too few digits to count turns by.
     std::optional<double> turned;
     if (mode == STANDARD && !(s >= 0 && s <= l)) {
-        if (std::isinf(l)) {
+        const bool turn_too_short = m_radius > 0 && 2 * pi * m_radius < std::numeric_limits<double>::min();
+        if (std::isinf(l) || turn_too_short) {
             turned = std::clamp(near_middle_angle(s / m_radius, std::abs(sweep)), 0.0, std::abs(sweep));
         } else {
             s = std::clamp(nearMiddle(s, l), 0.0, l);

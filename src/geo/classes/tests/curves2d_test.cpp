@@ -618,6 +618,27 @@ TEST(Arc2d, BringsAStationRoundTheCircleWhereItsWayRoundIsBeyondTheLargestDouble
     }
 }
 
+TEST(Arc2d, BringsAStationRoundACircleWhoseTurnIsBelowTheNormalDoubles) {
+    // Arcs of 1 radian leaving the origin along x on circles so small that a turn, 2 pi r, holds only a few
+    // digits: counted in such turns, a station many turns before the start was brought to an arbitrary place and
+    // clamped, here the start, where 0.3 radians into the arc is right.
+    struct Case {
+        double radius;
+        double turns;
+    };
+    const Case cases[] = {{1e-318, 1e6}, {3e-320, 1e4}, {-1e-318, 1e6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const double r = std::abs(c.radius);
+        const Arc2d arc({0, 0}, {1, 0}, c.radius, 1);
+        Point2d p;
+        Vector2d t;
+        ASSERT_TRUE(arc.eval(-(2 * pi * c.turns - 0.3) * r, p, t));
+        // The centre lies at (0, radius).
+        expect_point(p, {r * std::sin(0.3), c.radius - c.radius * std::cos(0.3)}, 2e-3 * r);
+    }
+}
+
 TEST(Arc2d, GivesNoPointBeyondTheLargestDouble) {
     // The half circle of radius 1e308 about (0, 1e308) from (1e308, 1e308) reaches beyond the largest double in
     // y: its points there were answered true with an infinite coordinate, both along the arc and clamped to it.
@@ -986,10 +1007,10 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     PolyCurve2d pushed_before;
     pushed_before.push_back(Line2d::create({0, 0}, {1e307, 0}));
     pushed_before.push_front(Line2d::create({0, -1.5e308}, {0, 0}));
-    for (const auto& [chain, q] : {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc},
-                                   std::pair{&long_line_first, beside_second_arc},
-                                   std::pair{&short_chain, Point2d(1e308, 1.5e308)},
-                                   std::pair{&pushed_before, Point2d(-1, 3e307)}}) {
+    for (const auto& [chain, q] :
+         {std::pair{&after, Point2d(5e306, -radius - 1e306)}, std::pair{&before, beside_arc},
+          std::pair{&long_line_first, beside_second_arc}, std::pair{&short_chain, Point2d(1e308, 1.5e308)},
+          std::pair{&pushed_before, Point2d(-1, 3e307)}}) {
         SCOPED_TRACE(testing::Message() << q.x() << " " << q.y());
         double s = -1;
         double d = -1;
