@@ -1,8 +1,10 @@
 #include "qvx/q/database_variables.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "qvx/q/databases.h"
 #include "qvx/q/messages.h"
@@ -18,9 +20,17 @@ struct LoadedVariables {
     bool whole = true;  ///< the key was read whole, so writing the store back loses nothing
 };
 
+/// A scope of the work database saved into a section's records that wait for their database's flush.
+struct PendingSectionSave {
+    std::uint64_t database;  ///< the database's identity
+    int scope;
+    Key key;
+};
+
 struct DatabaseVariables {
     std::map<int, LoadedVariables> loaded;
     int attached = Databases::work_index;
+    std::vector<PendingSectionSave> pending_section_saves;
 };
 
 DatabaseVariables& state() {
@@ -73,6 +83,34 @@ void report_section_variables_unreadable(const Database& database, Key key) {
                                     ") are not ones this library reads whole; they are kept as they are and no "
                                     "variable is read or written",
                                 MessageKind::error));
+}
+
+void note_section_saved(const Database& database, int scope, Key key) {
+    auto& pending = state().pending_section_saves;
+    const PendingSectionSave save{database.identity(), scope, key};
+    const bool noted = std::ranges::any_of(pending, [&](const PendingSectionSave& each) {
+        return each.database == save.database && each.scope == save.scope && each.key == save.key;
+    });
+    if (!noted)
+        pending.push_back(save);
+}
+
+void section_saves_flushed(const Database& database, bool flushed) {
+    auto& pending = state().pending_section_saves;
+    const auto of_database = [&](const PendingSectionSave& save) { return save.database == database.identity(); };
+    if (flushed) {
+        std::erase_if(pending, of_database);
+        return;
+    }
+    // The writes may also still wait for a later flush: they stay noted until one succeeds.
+    for (const PendingSectionSave& save : pending) {
+        if (!of_database(save))
+            continue;
+        try {
+            load_section_variables(variables(), save.scope, database, save.key);
+        } catch (const StorageError&) {
+        }
+    }
 }
 
 void store_database_variables(int index) {

@@ -6,6 +6,7 @@
 
 #include "forward.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
 #include "qvx/q/settings.h"
 
 using namespace qvx::q;
@@ -66,7 +67,13 @@ int qvx_qdb_flush(int index) {
         if (!database) {
             return to_int(Status::no_database);
         }
-        database->flush();
+        try {
+            database->flush();
+        } catch (const StorageError&) {
+            section_saves_flushed(*database, false);
+            throw;
+        }
+        section_saves_flushed(*database, true);
         return 0;
     });
 }

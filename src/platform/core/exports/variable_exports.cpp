@@ -244,6 +244,10 @@ int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind) {
             report_section_variables_unreadable(*target, Key{kwh, kwl});
             return to_int(Status::storage_failed);
         }
+        // The work database keeps its variables in memory, where a flush of the file that loses these records
+        // takes nothing back: such a flush reads the scope again from the file.
+        if (attached_database() == Databases::work_index && target != database_at(Databases::work_index))
+            note_section_saved(*target, scope, Key{kwh, kwl});
         return 0;
     });
 }

@@ -29,7 +29,9 @@ extern "C" {
 QVX_Q_API int qvx_qdb_init(const char* utf8_name, int mode);
 /* Commits and closes; 0 when done, 1 when the index is not that of an open file (the work database stays). */
 QVX_Q_API int qvx_qdb_close(int index);
-/* Commits what was written; 0 when done, 4 when the file could not be written, 5 when the index is not open. */
+/* Commits what was written; 0 when done, 4 when the file could not be written, 5 when the index is not open. After
+ * a 4, the work database's scopes saved into the file's section records since its last flush are read again from
+ * them (see qvx_var_saveSection). */
 QVX_Q_API int qvx_qdb_flush(int index);
 /* The level of messages wanted; 10 and above keep opening quiet. */
 QVX_Q_API void qvx_qdb_msglevel(int level);
@@ -294,8 +296,9 @@ QVX_Q_API int qvx_var_deleteScope(int database, int scope, const char* pattern);
 /* Copies the scope's variables into the section records (kind 98) of the key (kwh, kwl) of the database, in place
  * of those there; other records of the key stay. qvx_var_loadSection makes the section records the scope's
  * variables; when they cannot be read it answers 4 and the scope stays as it was. Section records this library
- * cannot read whole (one cut short, nameless or longer than its variable, or a name held twice) are neither read
- * nor written over: both calls answer 4 with message 10913. The kind must be 98. */
+ * cannot read whole (one cut short, nameless, with a zero byte inside its name or comment, longer than its variable,
+ * or a name held twice) are neither read nor written over: both calls answer 4 with message 10913. The kind must be
+ * 98. */
 QVX_Q_API int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind);
 QVX_Q_API int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind);
 /* The first name base1, base2, ... (base without "#") that no variable seen has in any scope: 0, 1 when the

@@ -67,6 +67,15 @@ bool save_section_variables(const VariableStore& store, int scope, Database& dat
 /// the records cannot be read; the scope then stays as it was.
 std::optional<std::size_t> load_section_variables(VariableStore& store, int scope, const Database& database, Key key);
 
+/// Notes that `scope` of the work database's variables was saved into the section records of `key` in `database`,
+/// where they wait for the database's next flush.
+void note_section_saved(const Database& database, int scope, Key key);
+/// After a flush of `database`: where it failed, the writes waiting for it may be lost, so every scope of the work
+/// database saved into its section records since its last flush is read again from them, and formulas and names
+/// see what the file holds. A scope whose records cannot be read then stays as it is. The scopes stay noted until
+/// a flush succeeds.
+void section_saves_flushed(const Database& database, bool flushed);
+
 /// Reports message 10913: the section records of `key` in `database` are not ones this library reads whole.
 void report_section_variables_unreadable(const Database& database, Key key);
 
