@@ -150,9 +150,10 @@ struct PolyCurve2d::Impl {
             if (line == nullptr || !std::isfinite(line->length())) {
                 continue;  // a line longer than the largest double is for `foot_beyond_doubles`
             }
-            double t = 0;
+            // A line of no length answers false too, but with its middle and the distance from its start.
+            double t = std::numeric_limits<double>::quiet_NaN();
             double d = std::numeric_limits<double>::infinity();
-            if (line->nearest(q, t, d, mode) || !std::isinf(d)) {
+            if (line->nearest(q, t, d, mode) || !std::isnan(t)) {
                 continue;
             }
             const double across = distance_from_line(*line, q);

@@ -1034,6 +1034,14 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     ASSERT_TRUE(pushed_before.nearest({-1, 3e307}, s, d, Curve2d::ALTERNATE));
     EXPECT_EQ(s, 0);
     EXPECT_DOUBLE_EQ(d, 3e307);
+    // A line of no length whose start lies beyond the largest double from the point, though its direction runs
+    // through it, gives no foot and is no nearer than the line after it.
+    const double towards = std::atan2(1e308, 1.7e308);
+    PolyCurve2d after_point;
+    after_point.push_back(Line2d::create({0, 0}, {1e-6 * std::cos(towards), 1e-6 * std::sin(towards)}));
+    after_point.push_back(Line2d::create({1.7e308, 9e307}, {1.6e308, 9e307}));
+    ASSERT_TRUE(after_point.nearest({1.7e308, 1e308}, s, d));
+    EXPECT_DOUBLE_EQ(d, 1e307);
 }
 
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
