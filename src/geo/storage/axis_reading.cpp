@@ -1,6 +1,7 @@
 // The records of an axis (key high 3).
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -9,6 +10,7 @@
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/record_conversion.h"
 #include "qvx/geo/storage/secondary_axis_offsets.h"
+#include "qvx/q/core_calls.h"
 #include "qvx/q/text.h"
 #include "storage/line_record_reading.h"
 
@@ -78,6 +80,14 @@ void take_knots(Gathered& gathered, q::RecordView record) {
     }
 }
 
+/// A packed 16-character name padded with blanks, as this library writes it: other programs may pad it with zero
+/// bytes, also after blanks, and it names the same variable.
+std::array<q::Word, 4> blank_padded(const q::Word (&name)[4]) {
+    std::array<q::Word, 4> words{};
+    q::pack_text(q::field_text(q::unpack_text(name, q::record_name_characters)), q::record_name_characters, words);
+    return words;
+}
+
 SecondaryAxis secondary_axis_of(q::RecordView record) {
     const auto layout = records::layout_of<records::SecondaryAxisRecord>(record.words());
     SecondaryAxis axis;
@@ -91,8 +101,8 @@ SecondaryAxis secondary_axis_of(q::RecordView record) {
         axis.dy = layout.dy;
         axis.dz = layout.dz;
     }
-    std::copy_n(layout.variable_y, 4, axis.text1.begin());
-    std::copy_n(layout.variable_z, 4, axis.text2.begin());
+    axis.text1 = blank_padded(layout.variable_y);
+    axis.text2 = blank_padded(layout.variable_z);
     return axis;
 }
 
@@ -100,7 +110,7 @@ AxisVariableEntry variable_of(q::RecordView record) {
     const auto layout = records::layout_of<records::AxisVariable>(record.words());
     AxisVariableEntry entry;
     entry.record_type = layout.kind;
-    std::copy_n(layout.name, 4, entry.name.begin());
+    entry.name = blank_padded(layout.name);
     entry.vkind = layout.type;
     entry.vs0 = layout.start;
     std::copy_n(layout.coefficients, 4, entry.coef.begin());

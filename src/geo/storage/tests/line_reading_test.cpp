@@ -280,6 +280,36 @@ TEST_F(LineReading, LinksSecondaryAxesToTheirVariables) {
     EXPECT_NEAR(axis->cbox.half_extents.z, 2, 1e-12);
 }
 
+// Another program may pad a name with zero bytes where this library pads with blanks: a variable padded either way,
+// and a secondary axis naming it either way, are the one variable.
+TEST_F(LineReading, LinksSecondaryAxesToVariablesWhateverTheirNamesArePaddedWith) {
+    const auto zero_padded = [](q::Word* name) {
+        char bytes[16];
+        std::memcpy(bytes, name, sizeof bytes);
+        for (int at = 15; at >= 0 && bytes[at] == ' '; --at)
+            bytes[at] = '\0';
+        std::memcpy(name, bytes, sizeof bytes);
+    };
+    records::AxisVariable late = records::layout_of<records::AxisVariable>(variable("WIDTH", 5, 2));
+    zero_padded(late.name);
+    records::SecondaryAxisRecord named =
+        records::layout_of<records::SecondaryAxisRecord>(secondary_axis(1, 0, 0, "", "WIDTH"));
+    zero_padded(named.variable_z);
+    put(3, 1000007,
+        {double_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10)), records::record_of(late), variable("WIDTH", 0, 3),
+         secondary_axis(2, 0, 0, "WIDTH"), records::record_of(named)});
+    const LineHandle axis = line(1000007);
+    ASSERT_TRUE(axis);
+    ASSERT_EQ(axis->var.size(), 2u);
+    EXPECT_EQ(axis->var[0].vs0, 0) << "one variable, by start station";
+    EXPECT_EQ(axis->var[1].vs0, 5);
+    ASSERT_EQ(axis->sec.size(), 2u);
+    EXPECT_EQ(axis->sec[0].var1_first, 1);
+    EXPECT_EQ(axis->sec[0].var1_last, 2);
+    EXPECT_EQ(axis->sec[1].var2_first, 1);
+    EXPECT_EQ(axis->sec[1].var2_last, 2);
+}
+
 TEST_F(LineReading, RefusesAxesWithAnEccentricityThatIsNotFinite) {
     // Damaged records: such an eccentricity was read as it stood, and the secondary axis answered NaN or an
     // infinite point as success, where adding one refuses it.
