@@ -289,7 +289,8 @@ LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& or
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
                                   std::optional<double> tolerance) {
-    if (!all_finite_vectors(a1, a2, b1, b2)) {
+    // A tolerance that is not a number tells no lines apart: every pair would pass for parallel.
+    if (!all_finite_vectors(a1, a2, b1, b2) || (tolerance && std::isnan(*tolerance))) {
         return {line_result::degenerate};
     }
     const Vec3 da = a2 - a1;
@@ -419,7 +420,7 @@ TriangleDistance QDB_GEOX_TRIDIST(const Vec3& point, const Vec3& a, const Vec3& 
 
 LinePlaneCrossing QDB_GEOX_LPLSCT1(const Vec3& a, const Vec3& b, const Vec3& plane_point, const Vec3& normal,
                                    std::optional<double> tolerance) {
-    if (!all_finite_vectors(a, b, plane_point, normal)) {
+    if (!all_finite_vectors(a, b, plane_point, normal) || (tolerance && std::isnan(*tolerance))) {
         return {line_result::degenerate, 0, std::nullopt};
     }
     const double limit = tolerance ? *tolerance : default_parallel_tolerance;

@@ -306,6 +306,22 @@ TEST(LineDistance, TakesTheFootOfTheMidpointForParallelLines) {
     EXPECT_EQ(QDB_GEOX_LDIST1({0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 0.01, 1}, 0.1).status, line_result::parallel);
 }
 
+TEST(LineDistance, RefusesAToleranceThatIsNotANumber) {
+    // No sine is above a tolerance that is not a number: crossing lines, the x and y axes among them, were
+    // answered parallel; a line against a plane was judged as if with no tolerance at all. Both are refused as
+    // for any other input that is not a number. An infinite tolerance still makes every line parallel.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_EQ(QDB_GEOX_LDIST1({-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1}, nan).status, line_result::degenerate);
+    EXPECT_EQ(QDB_GEOX_LDIST2(0, {-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1}, nan).status, line_result::degenerate);
+    const auto crossing = QDB_GEOX_LPLSCT1({0, 0, 1}, {0, 0, -1}, {}, {0, 0, 1}, nan);
+    EXPECT_EQ(crossing.status, line_result::degenerate);
+    EXPECT_FALSE(crossing.point);
+    EXPECT_EQ(QDB_GEOX_LPLSCT1({0, 0, 2}, {1, 0, 2}, {}, {0, 0, 1}, nan).status, line_result::degenerate);
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(QDB_GEOX_LDIST1({-1, 0, 0}, {1, 0, 0}, {0, -1, 1}, {0, 1, 1}, inf).status, line_result::parallel);
+    EXPECT_EQ(QDB_GEOX_LPLSCT1({0, 0, 1}, {0, 0, -1}, {}, {0, 0, 1}, inf).status, line_result::parallel);
+}
+
 TEST(LineDistance, MeasuresFromFeetFarBeyondAShortSegmentAwayFromTheOrigin) {
     // Far beyond a segment's ends the ends' weights have opposite signs and cancel what the ends share: a line
     // crossing 1e10 along the line of a segment 1e-6 long, 1 off the x axis, was taken to pass it at 2.

@@ -38,7 +38,7 @@ namespace line_result {
 inline constexpr int crossing = 0;
 inline constexpr int parallel = 1;
 /// a null plane or line (`QDB_GEOX_LPLSCT2`), or for every routine with a status a point or vector that
-/// is not finite, or a result that overflows (nothing else meaningful then)
+/// is not finite, a tolerance that is not a number, or a result that overflows (nothing else meaningful then)
 inline constexpr int degenerate = 128;
 }  // namespace line_result
 
