@@ -244,6 +244,52 @@ TEST(TextLayout, KeepsAHeadingWithWhatFollows) {
     }
 }
 
+// A heading was kept with a picture after it only when it was the one heading before the picture: the first of two
+// headings, or a heading before a switched-off entry, stayed alone at the page's foot while the picture began the
+// next page. A heading moved for a picture that no page holds below it stood alone on a page of its own.
+TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
+    struct Case {
+        const char* what;
+        int linesBefore;
+        int headings;
+        bool switchedOffBetween;
+        int height;
+        std::vector<int> headingPages;
+        int picturePage;
+    };
+    const Case cases[] = {
+        {"two headings", 5, 2, false, 20, {2, 2}, 2},
+        {"a switched-off entry between", 5, 1, true, 30, {2}, 2},
+        {"a picture that no page holds below its heading", 3, 1, false, 48, {1}, 2},
+    };
+    const PageMetrics metrics = metricsOfLines(10);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        LayoutReport report;
+        RpqNode* text = report.pageOfLines(test.linesBefore);
+        for (int at = 1; at <= test.headings; ++at)
+            LayoutReport::text(text, 1 + at, QStringLiteral("Heading%1").arg(at));
+        if (test.switchedOffBetween) report.pageOfLines(2)->flags &= ~RpqFlag::active;
+        RpqNode* picture = report.picture(50, test.height);
+        picture->flags |= RpqFlag::captioned;
+        picture->setDisplayText(QStringLiteral("Caption"));
+        LayoutReport::text(picture, 43, QString());
+        report.pageOfLines(1);
+        const int pages = format(report.module(), metrics);
+        std::vector<int> headingPages(test.headings);
+        int picturePage = 0;
+        for (int number = 1; number <= pages; ++number) {
+            for (const RpqPageLine& line : build(report.module(), number, metrics)) {
+                if (line.code == PageLineCode::picture) picturePage = number;
+                for (int at = 1; at <= test.headings; ++at)
+                    if (line.text == QStringLiteral("Heading%1").arg(at)) headingPages[at - 1] = number;
+            }
+        }
+        EXPECT_EQ(headingPages, test.headingPages);
+        EXPECT_EQ(picturePage, test.picturePage);
+    }
+}
+
 TEST(TextLayout, HidesSwitchedOffMessages) {
     LayoutReport report;
     RpqNode* page = report.page();

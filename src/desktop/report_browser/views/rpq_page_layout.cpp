@@ -570,26 +570,34 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
     return Step::next;
 }
 
-/// A heading needs the room of itself and what it heads: two lines, or a message block after it.
+/// A heading needs the room of itself and what it heads: two lines, a message block after it, or, when its run of
+/// headings ends its list before a picture that fits a page below them, the picture and its caption line.
 RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     int headings = 0;
     RpqLineRef after = line_;
+    RpqLineRef lastOfRun = line_;
     while (after.valid() && isHeading(*after)) {
         ++headings;
+        lastOfRun = after;
         after = following(after);
-    }
-    double pictureHeight = 0;
-    if (headings == 1 && isLastOfList(line_)) {
-        RpqNode* next = line_.node->nextEntry();
-        if (next && next->is(RpqFlag::picture)) {
-            pictureHeight = fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height();
-            headings = 0;
-        }
     }
     int kept = 2;
     if (headings >= 1) {
         const MessageBlock block = messageBlockAt(after);
         if (block.size >= 3) kept = block.size;
+    }
+    double pictureHeight = 0;
+    if (headings >= 1 && isLastOfList(lastOfRun)) {
+        RpqNode* next = nextActivePage(lastOfRun.node);
+        const double height =
+            next && next->is(RpqFlag::picture)
+                ? fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height()
+                : 0.0;
+        // A picture that would not fit below its headings on a page of their own goes on without them anyway.
+        if (height > 0 && !page_.breaksBlock(height, headings + 1)) {
+            pictureHeight = height;
+            kept = 1;
+        }
     }
     if (!page_.breaksBlock(y_ + pictureHeight, headings + kept)) return Step::next;
     if (formatting()) {
