@@ -48,36 +48,22 @@ QString titles_line(const QTableWidget& table, const QString& separator, const Q
     return titles.join(separator);
 }
 
-// A number, with a point or not and an exponent or not ("-1.5", ".5", "1.7e+311"), perhaps followed by a unit
-// ("12.5 mm"): a value whose point a spreadsheet of the user's locale reads as its decimal point. Any other text,
-// such as "C30.5" or "1.2.3", is no number there and goes as it stands, so that it pastes back unchanged.
-bool is_number_text(const QString& value) {
-    static const QRegularExpression number(
-        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?( +[^\\s0-9.][^\\s.]*)?\\s*$"));
-    return number.match(value).hasMatch();
-}
-
-// Whether the points of `value` are written as the form's decimal point.
-bool replaces_points(const QString& value, const ValueForm& form) {
-    return form.replace_decimal_point && value.contains(QLatin1Char('.')) && is_number_text(value);
-}
-
 // The length of `value` as append_value writes it.
-int value_length(const QString& value, int width, const ValueForm& form) {
+int value_length(const QString& value, int width, bool number, const ValueForm& form) {
     int length = value.size();
-    if (replaces_points(value, form))
+    if (number)
         length += static_cast<int>(value.count(QLatin1Char('.'))) * (form.decimal_point.size() - 1);
     if (form.pad && value.size() < width)
         length += width - value.size();
     return length;
 }
 
-// Appends `value` as a field of a row: right-aligned in its column's width with `pad`, the "." of a number
-// written as the form's decimal point with `replace_decimal_point`.
-void append_value(QString& text, const QString& value, int width, const ValueForm& form) {
+// Appends `value` as a field of a row: right-aligned in its column's width with `pad`, the "." of a `number`
+// written as the form's decimal point.
+void append_value(QString& text, const QString& value, int width, bool number, const ValueForm& form) {
     if (form.pad && value.size() < width)
         text.resize(text.size() + width - value.size(), QLatin1Char(' '));
-    if (!replaces_points(value, form)) {
+    if (!number) {
         text += value;
         return;
     }
@@ -92,7 +78,7 @@ void append_value(QString& text, const QString& value, int width, const ValueFor
 
 // A line for every row, empty ones too.
 struct RowLines {
-    const QTableWidget& table;
+    const QVX_QT_TableWidget& table;
     const QString& separator;
     const std::set<int>& rows;
     const std::set<int>& columns;
@@ -100,7 +86,8 @@ struct RowLines {
     const ValueForm& form;
 
     // Passes the pieces of the lines in their order: to `literal` the line break before every line but the
-    // first and the separators, to `value` each value with its column's width.
+    // first and the separators, to `value` each value with its column's width and whether its points are
+    // written as the form's decimal point.
     template <typename Literal, typename Value>
     void visit(Literal&& literal, Value&& value) const {
         bool first_line = true;
@@ -115,7 +102,9 @@ struct RowLines {
                 first_value = false;
                 const QTableWidgetItem* cell = table.item(row, column);
                 const QString text = cell != nullptr ? cell->text() : QString();
-                value(form.quote_cells ? qvx::qt::clipboard_cell_text(text) : text, form.pad ? widths.at(column) : 0);
+                const bool number = form.replace_decimal_point && cell != nullptr && table.copiesPointAsDecimal(*cell);
+                value(form.quote_cells ? qvx::qt::clipboard_cell_text(text) : text, form.pad ? widths.at(column) : 0,
+                      number);
             }
         }
     }
@@ -135,7 +124,9 @@ int lines_length(const RowLines& lines) {
     } else {
         lines.visit(
             [&length](const QString& literal) { length += literal.size(); },
-            [&length, &lines](const QString& value, int width) { length += value_length(value, width, lines.form); });
+            [&length, &lines](const QString& value, int width, bool number) {
+                length += value_length(value, width, number, lines.form);
+            });
     }
     return static_cast<int>(std::min<long long>(length, std::numeric_limits<int>::max()));
 }
@@ -152,10 +143,19 @@ void append_row_lines(QString& text, bool after_line, const RowLines& lines) {
     if (after_line)
         text += line_break;
     lines.visit([&text](const QString& literal) { text += literal; },
-                [&text, &lines](const QString& value, int width) { append_value(text, value, width, lines.form); });
+                [&text, &lines](const QString& value, int width, bool number) {
+                    append_value(text, value, width, number, lines.form);
+                });
 }
 
 }  // namespace
+
+bool QVX_QT_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?( +[^\\s0-9.][^\\s.]*)?\\s*$"));
+    const QString text = cell.text();
+    return text.contains(QLatin1Char('.')) && number.match(text).hasMatch();
+}
 
 QString qvx_qt_decimalPoint() {
     return QString(QLocale().decimalPoint());

@@ -86,6 +86,12 @@ void QVX_H_TableWidget::setPasteEnabled(bool enabled) {
     addAction(pasteAction_);
 }
 
+bool QVX_H_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
+    const auto* typed = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&cell);
+    if (typed && typed->getKind() < text_kinds_below) return false;
+    return QVX_QT_TableWidget::copiesPointAsDecimal(cell);
+}
+
 bool QVX_H_TableWidget::isColumnOpen(int column) const {
     const auto* header = dynamic_cast<const QVX_H_TwHeaderItem*>(horizontalHeaderItem(column));
     return !header || header->isColumnEnabled();

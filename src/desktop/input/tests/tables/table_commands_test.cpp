@@ -354,28 +354,31 @@ TEST(InputTableCommands, LengthsCopiedWithADecimalCommaPasteBack) {
 }
 
 // Under a decimal comma the spreadsheet copy writes a number's comma, and a text as it stands: a text cell holding a
-// point pastes back as it was, beside the numbers. It came back with a comma ("C30,5").
+// point pastes back as it was, beside the numbers, also where it reads as a number ("12.5", "3. Stock"). It came
+// back with a comma ("C30,5", "12,5").
 TEST(InputTableCommands, TextsCopiedUnderADecimalCommaPasteBackUnchanged) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    const auto table = make_table(2, {text_id, number_id});
-    const QString texts[] = {"C30.5", "v1.2.3"};
-    for (int row = 0; row < 2; ++row) {
+    constexpr int rows = 5;
+    const auto table = make_table(rows, {text_id, number_id});
+    const QString texts[rows] = {"C30.5", "v1.2.3", "12.5", "3. Stock", "2.5 Stück"};
+    for (int row = 0; row < rows; ++row) {
         table->setLineEditItemString(row, text_id, texts[row]);
         table->setLineEditItemValue(row, number_id, row + 0.25);
     }
     table->show();
     table->selectAll();
     table->slotCopyExcelSelection();
-    EXPECT_EQ(QApplication::clipboard()->text(), "C30.5\t0,25\nv1.2.3\t1,25");
+    EXPECT_EQ(QApplication::clipboard()->text(),
+              "C30.5\t0,25\nv1.2.3\t1,25\n12.5\t2,25\n3. Stock\t3,25\n2.5 Stück\t4,25");
     table->hide();  // one shown table takes the Ctrl+V
-    const auto copy = make_table(2, {text_id, number_id});
+    const auto copy = make_table(rows, {text_id, number_id});
     copy->show();
     QApplication::setActiveWindow(copy.get());
     copy->setFocus();
     copy->setCurrentCell(0, 0);
     QTest::keyClick(copy.get(), Qt::Key_V, Qt::ControlModifier);
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < rows; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(copy->getLineEditItemString(row, text_id), texts[row]);
         EXPECT_EQ(copy->getLineEditItemValue(row, number_id), row + 0.25);

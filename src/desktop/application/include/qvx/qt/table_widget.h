@@ -40,14 +40,20 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// The copy text of the selected cells' rows and columns (`selectedOnly`, empty without selection) or of
     /// the whole table, hidden cells included: with `withHeader` a first line of the column titles, then a
     /// line per row, the values joined by `separator`. With `pad` each value is right-aligned in its
-    /// column's width (getMaxTextLength); with `replaceDecimalPoint` every "." of a value (not of a title)
-    /// becomes `decimalPoint`. Every row and every separator is kept, also for a column without title.
+    /// column's width (getMaxTextLength); with `replaceDecimalPoint` the "." of each cell that
+    /// copiesPointAsDecimal takes (not of a title) becomes `decimalPoint`. Every row and every separator is
+    /// kept, also for a column without title.
     QString getClipboardString(bool selectedOnly, bool withHeader, bool pad, const QString& separator,
                                bool replaceDecimalPoint, const QString& decimalPoint) const;
     /// The text form: padded, two blanks between values, numbers as they stand.
     virtual QString getClipboardTextString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const;
-    /// The spreadsheet form: tab-separated, "." written as `decimalPoint`.
+    /// The spreadsheet form: tab-separated, the "." of a number written as `decimalPoint`.
     virtual QString getClipboardExcelString(bool selectedOnly, bool withHeader, const QString& decimalPoint) const;
+    /// Whether a copy for a spreadsheet writes the points of `cell` as the user's decimal point: here when its
+    /// text is a number, with a point or not and an exponent or not ("-1.5", ".5", "1.7e+311"), perhaps followed
+    /// by a unit ("12.5 mm"). Any other text, such as "C30.5" or "1.2.3", is no number there and goes as it
+    /// stands, so that it pastes back unchanged. A table that knows the kinds of its cells answers for them.
+    virtual bool copiesPointAsDecimal(const QTableWidgetItem& cell) const;
     /// For each column, the greatest length of its texts (its title's too with `withHeader`); 0 for none.
     /// The padded copies take their widths from here; a table that keeps its texts elsewhere measures them.
     virtual QList<int> getMaxTextLength(bool withHeader) const;

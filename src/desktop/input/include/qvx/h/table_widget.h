@@ -108,6 +108,9 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     QVX_QT_Menu* getContextMenu() override;
     /// With `enabled` Ctrl+V pastes through `slotPasteClipboard`; without it Ctrl+V no longer pastes.
     void setPasteEnabled(bool enabled);
+    /// Any cell as the base decides from its text, but a text cell never: it pastes back only as the text it
+    /// shows ("12.5").
+    bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
 
     /// The view's selected indexes, as they stand.
     QModelIndexList selectedIndexes() const override;
