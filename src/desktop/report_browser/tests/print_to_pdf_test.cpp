@@ -485,20 +485,26 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
 }
 
 /// Answers the export dialog with `typed` typed as its path and OK, and each message box with OK, noting its text
-/// in `messages` where given.
+/// in `messages` where given. Where the dialog refuses the path (its folder is not there for a moment), it is
+/// answered again.
 std::function<void(QWidget*)> exportingInto(const QString& typed, QStringList* messages = nullptr) {
+    const auto answer = [typed](QWidget* dialog) {
+        auto* path = dialog->findChildren<QLineEdit*>().last();
+        path->selectAll();
+        QTest::keyClicks(path, typed);
+        for (QPushButton* button : dialog->findChildren<QPushButton*>())
+            if (button->text() == QStringLiteral("OK")) button->click();
+    };
     return [=](QWidget* shown) {
         if (auto* box = qobject_cast<QMessageBox*>(shown)) {
             if (messages)
                 *messages << box->text();
             box->accept();
+            if (QWidget* dialog = box->parentWidget(); dialog && dialog->objectName() == QStringLiteral("dlg_export"))
+                QTimer::singleShot(0, dialog, [=] { answer(dialog); });
             return;
         }
-        auto* path = shown->findChildren<QLineEdit*>().last();
-        path->selectAll();
-        QTest::keyClicks(path, typed);
-        for (QPushButton* button : shown->findChildren<QPushButton*>())
-            if (button->text() == QStringLiteral("OK")) button->click();
+        answer(shown);
     };
 }
 
@@ -588,6 +594,26 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramWritesOverNoInputLinkedUnderI
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList())
         << "nothing is left beside the output";
+}
+
+// A folder of the output's name that another program turns into a link to the input's folder and back: the hidden
+// folder the program wrote into was removed through the name as it led then, and left in the other folder.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereAnotherProgramSwapsTheOutputsFolder) {
+    const SuitePrograms programs("printf exported > \"$output\"; printf second > \"${output%.ps}2.ps\"");
+    const int type = 1024;
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QString inputFolder = QFileInfo(input).absolutePath();
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    {
+        const auto watcher = qvx::testing::ModalAnswer::each(
+            exportingInto(folder.filePath("swapped/") + QFileInfo(input).completeBaseName()));
+        const FolderSwapper swapper(inputFolder, folder.filePath("swapped"));
+        EXPECT_EQ(timesWrittenOver(input, 20, [&] { window->slotFileExport(); }), 0) << "of 20 exports";
+    }
+    for (const QString& where : {inputFolder, folder.filePath("swapped.folder")})
+        EXPECT_EQ(QDir(where).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden), QStringList())
+            << where.toStdString();
 }
 
 // An export the user aborts, or that the export program ends with an error half-way, leaves an earlier output of

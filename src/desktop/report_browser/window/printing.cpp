@@ -1,13 +1,20 @@
 // Printing, previewing and exporting from the report window: the print driver's hooks, the print dialog
 // and run, the PDF export, and the export of text and pictures to files.
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QItemSelectionModel>
-#include <QTemporaryDir>
+#include <QRandomGenerator>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 
@@ -85,28 +92,113 @@ class TextFilter {
     QVX_T_FilePick& pick_;
 };
 
+/// A hidden folder of the export's own, made in a folder as it was found once and emptied and removed from there,
+/// whatever another program puts under that folder's name meanwhile.
+class OwnFolder {
+  public:
+    explicit OwnFolder(const QString& folder) {
+        constexpr int attempts = 100;
+        parent_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        for (int attempt = 0; parent_ >= 0 && self_ < 0 && attempt < attempts; ++attempt) {
+            name_ = QStringLiteral(".export-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
+            if (::mkdirat(parent_, QFile::encodeName(name_).constData(), 0700) == 0)
+                self_ = ::openat(parent_, QFile::encodeName(name_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            else if (errno != EEXIST)
+                break;
+        }
+        error_ = self_ < 0 ? errno : 0;
+        path_ = folder + QLatin1Char('/') + name_;
+    }
+    ~OwnFolder() {
+        if (self_ >= 0) {
+            for (const QString& name : names()) {
+                const QByteArray entry = QFile::encodeName(name);
+                if (::unlinkat(self_, entry.constData(), 0) != 0) ::unlinkat(self_, entry.constData(), AT_REMOVEDIR);
+            }
+            ::close(self_);
+            ::unlinkat(parent_, QFile::encodeName(name_).constData(), AT_REMOVEDIR);
+        }
+        if (parent_ >= 0) ::close(parent_);
+    }
+    OwnFolder(const OwnFolder&) = delete;
+    OwnFolder& operator=(const OwnFolder&) = delete;
+
+    /// The error number of the folder that could not be made; 0 where it was.
+    int error() const { return error_; }
+    /// Its name beside the other files of the folder, for another program to write into.
+    const QString& path() const { return path_; }
+
+    /// The names of the regular files it holds.
+    QStringList files() const {
+        QStringList found;
+        for (const QString& name : names()) {
+            struct stat status {};
+            if (::fstatat(self_, QFile::encodeName(name).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                S_ISREG(status.st_mode))
+                found << name;
+        }
+        return found;
+    }
+    /// The names of the entries it holds.
+    QStringList names() const {
+        QStringList found;
+        DIR* entries = ::fdopendir(::dup(self_));
+        if (!entries) return found;
+        // The copy shares its place in the folder with the descriptor, which an earlier walk left at the end.
+        ::rewinddir(entries);
+        while (const dirent* entry = ::readdir(entries)) {
+            const QString name = QFile::decodeName(entry->d_name);
+            if (name != QLatin1String(".") && name != QLatin1String("..")) found << name;
+        }
+        ::closedir(entries);
+        return found;
+    }
+    /// Opens the regular file `name` that it holds for reading into `file`.
+    bool open(const QString& name, QFile& file) const {
+        const int descriptor = ::openat(self_, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        if (descriptor >= 0) ::close(descriptor);
+        return false;
+    }
+
+  private:
+    int parent_ = -1;
+    int self_ = -1;
+    int error_ = 0;
+    QString name_;
+    QString path_;
+};
+
 /// Runs the export program into a folder of its own beside `output`, and puts each file it made there in place in
 /// the output's folder unless `refused` keeps the file that name reaches: the program writes through the links
 /// under the names it is given as they are when it writes, which another program may change after they were asked
 /// about. An export that the user aborts or that ends with an error puts nothing in place, so that earlier files
-/// of those names stay whole. Where no folder can be made beside it, the program writes the output itself.
+/// of those names stay whole. Where the output's folder takes no new files, the program writes the output itself;
+/// where it is not there, nothing is exported.
 void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* parent,
                      const std::function<bool(const QString&)>& refused) {
     const QFileInfo target(output);
-    QTemporaryDir own(target.absolutePath() + QStringLiteral("/.export-XXXXXX"));
-    if (!own.isValid()) {
+    const OwnFolder own(target.absolutePath());
+    if (own.error() == EACCES || own.error() == EROFS || own.error() == EPERM) {
         exporter.execExportAndShowErrorMessages(parent);
         return;
     }
-    exporter.setPath(own.filePath(target.fileName()));
+    if (own.error() != 0) {
+        qvx_qt_errorMessage(output + QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(own.error())));
+        return;
+    }
+    exporter.setPath(own.path() + QLatin1Char('/') + target.fileName());
     if (exporter.execExportAndShowErrorMessages(parent) != 0 || exporter.wasAborted())
         return;
-    for (const QFileInfo& made : QDir(own.path()).entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile file(made.filePath());
-        const QString placed = target.absolutePath() + QLatin1Char('/') + made.fileName();
-        const std::optional<QString> failure = file.open(QIODevice::ReadOnly)
+    for (const QString& made : own.files()) {
+        QFile file;
+        const QString placed = target.absolutePath() + QLatin1Char('/') + made;
+        const std::optional<QString> failure = own.open(made, file)
                                                    ? qvx_qt_saveWholeUnlessRefused(placed, file.readAll(), refused)
-                                                   : file.errorString();
+                                                   : QString::fromLocal8Bit(std::strerror(errno));
         if (failure && !failure->isEmpty())  // a refusal has said why
             qvx_qt_errorMessage(placed + QStringLiteral("\n\n") + *failure);
     }
