@@ -50,14 +50,28 @@ std::vector<Link> linksFrom(std::filesystem::path name) {
     return links;
 }
 
-/// Where the system takes the file `name` to be, its links followed: the file itself, or, where it is not there,
-/// the name at the end of its links in the folder they lead to. Empty where that folder cannot be found.
-std::filesystem::path systemsFile(const std::filesystem::path& name) {
-    const std::vector<Link> links = linksFrom(name);
+/// Where the system takes the file `name`, whose links are `links`, to be: the file itself, or, where it is not
+/// there, the name at the end of its links in the folder they lead to. Empty where that folder cannot be found.
+std::filesystem::path systemsFile(const std::filesystem::path& name, const std::vector<Link>& links) {
     const std::filesystem::path reached = links.empty() ? name : links.back().reached;
     std::error_code failed;
     const std::filesystem::path folder = std::filesystem::canonical(reached.parent_path(), failed);
     return failed ? std::filesystem::path() : folder / reached.filename();
+}
+
+/// The same, the links of `name` followed now.
+std::filesystem::path systemsFile(const std::filesystem::path& name) {
+    return systemsFile(name, linksFrom(name));
+}
+
+/// Whether `name` or the target of one of its links `links` steps up out of a folder by "..": only there can a
+/// reading of the names alone take another folder than the system does.
+bool stepsUpOnTheWay(const std::filesystem::path& name, const std::vector<Link>& links) {
+    const auto stepsUp = [](const std::filesystem::path& each) {
+        return std::find(each.begin(), each.end(), std::filesystem::path("..")) != each.end();
+    };
+    return stepsUp(name) ||
+           std::any_of(links.begin(), links.end(), [&](const Link& link) { return stepsUp(link.target); });
 }
 
 
@@ -260,12 +274,16 @@ bool qvx_qt_isLinkToAFolderName(const QString& path) {
 }
 
 bool qvx_qt_isLinkThatSavesElsewhere(const QString& path) {
-    QFileInfo file(path);
-    if (!file.isSymLink())
+    const std::filesystem::path name = QFile::encodeName(path).toStdString();
+    const std::vector<Link> links = linksFrom(name);
+    // Without a ".." on the way, Qt's reading of the names is the system's. Following the links no second time
+    // there keeps a link that another program changes meanwhile from looking like one that leads to two files.
+    if (links.empty() || !stepsUpOnTheWay(name, links))
         return false;
+    QFileInfo file(path);
     for (std::size_t link = 0; link < most_links && file.isSymLink(); ++link)
         file.setFile(file.symLinkTarget());
-    const std::filesystem::path system = systemsFile(QFile::encodeName(path).toStdString());
+    const std::filesystem::path system = systemsFile(name, links);
     const std::filesystem::path saved = systemsFile(QFile::encodeName(file.absoluteFilePath()).toStdString());
     // Where the system finds no folder for it, a name's reading that does would write over a file the links never
     // reach.

@@ -12,12 +12,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -468,6 +470,33 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
             EXPECT_EQ(contentsOf(folder.filePath("deeper/kept")), "reached");
         }
     }
+}
+
+// A link that another program swaps between two files while a program saves through it leads each save to one of
+// them: none is refused as if the link led to two files at once, and each file holds what was saved or what it held.
+TEST(SaveWhole, SavesThroughALinkThatAnotherProgramSwapsBetweenTwoFiles) {
+    QTemporaryDir folder;
+    const QString link = folder.filePath("link");
+    writeFile(folder.filePath("a"), "earlier");
+    writeFile(folder.filePath("b"), "earlier");
+    ASSERT_TRUE(QFile::link("a", link));
+    std::atomic<bool> saving{true};
+    std::thread swapper([&] {
+        const QByteArray fresh = QFile::encodeName(link + ".swap");
+        for (int swap = 0; saving; ++swap) {
+            ::unlink(fresh.constData());
+            if (::symlink(swap % 2 == 0 ? "b" : "a", fresh.constData()) == 0)
+                ::rename(fresh.constData(), QFile::encodeName(link).constData());
+        }
+    });
+    int refused = 0;
+    for (int save = 0; save < 400; ++save)
+        refused += qvx_qt_saveWhole(link, "later") ? 1 : 0;
+    saving = false;
+    swapper.join();
+    EXPECT_EQ(refused, 0);
+    for (const char* name : {"a", "b"})
+        EXPECT_TRUE(QList<QByteArray>({"earlier", "later"}).contains(contentsOf(folder.filePath(name)))) << name;
 }
 
 }  // namespace
