@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <qvx/q/testkit/file_size_limit.h>
+#include <qvx/qt/access_list.h>
 #include <qvx/qt/save_file.h>
 #include <grp.h>
 #include <sys/stat.h>
@@ -73,25 +74,17 @@ QByteArray attributeOf(const QString& path, const char* name) {
     return size < 0 ? QByteArray() : value.left(int(size));
 }
 
-/// The system's form of an access list letting the owner read and write, one other user (`writer`) too, and the
-/// group and the others read.
-QByteArray accessListWith(uid_t writer) {
-    struct Entry {
-        std::uint16_t tag, permissions;
-        std::uint32_t id;
-    };
-    constexpr std::uint16_t read = 4, write = 2;
-    constexpr std::uint32_t none = 0xffffffff;
-    const Entry entries[] = {{0x01, read | write, none}, {0x02, read | write, writer}, {0x04, read, none},
-                             {0x10, read | write, none}, {0x20, read, none}};
-    const std::uint32_t version = 2;
-    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
-    for (const Entry& entry : entries) {
-        list.append(reinterpret_cast<const char*>(&entry.tag), sizeof entry.tag);
-        list.append(reinterpret_cast<const char*>(&entry.permissions), sizeof entry.permissions);
-        list.append(reinterpret_cast<const char*>(&entry.id), sizeof entry.id);
-    }
-    return list;
+using Entry = QVX_QT_AccessEntry;
+constexpr std::uint32_t no_id = 0xffffffff;
+
+/// An access list letting the owner read and write, one other user (`writer`) too, and the group and the others
+/// read.
+std::vector<Entry> accessListWith(uid_t writer) {
+    return {{Entry::owner, Entry::read | Entry::write, no_id},
+            {Entry::user, Entry::read | Entry::write, writer},
+            {Entry::owning_group, Entry::read, no_id},
+            {Entry::mask, Entry::read | Entry::write, no_id},
+            {Entry::others, Entry::read, no_id}};
 }
 
 // A saved file keeps its access list and extended attributes: a user whom the list lets write the file may still
@@ -101,11 +94,11 @@ TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
     const QString path = folder.filePath("list.txt");
     writeFile(path, "earlier");
     const QByteArray name = QFile::encodeName(path);
-    const QByteArray access = accessListWith(65534);
     const QByteArray note = "bending shop";
-    if (::setxattr(name.constData(), "system.posix_acl_access", access.constData(), access.size(), 0) != 0 ||
+    if (!qvx_qt_setAccessListOf(name.constData(), accessListWith(65534)) ||
         ::setxattr(name.constData(), "user.origin", note.constData(), note.size(), 0) != 0)
         GTEST_SKIP() << "the file system keeps no access lists or attributes: " << std::strerror(errno);
+    const QByteArray access = attributeOf(path, "system.posix_acl_access");
     EXPECT_EQ(qvx_qt_saveWhole(path, "later"), std::nullopt);
     EXPECT_EQ(contentsOf(path), "later");
     EXPECT_EQ(attributeOf(path, "system.posix_acl_access"), access);
@@ -217,22 +210,18 @@ TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessLis
     QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
     ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
     const QString path = folder.filePath("shared.txt");
-    struct Entry {
-        std::uint16_t tag, access;
-        std::uint32_t id;
-    };
-    constexpr std::uint32_t none = 0xffffffff;
+    constexpr std::uint16_t read = Entry::read, read_write = Entry::read | Entry::write;
     // The owner may only read it; nobody may read and write it.
-    const Entry entries[] = {{0x01, 4, none}, {0x02, 6, nobody}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}};
-    const std::uint32_t version = 2;
-    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
-    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
+    const std::vector<Entry> entries = {{Entry::owner, read, no_id},
+                                        {Entry::user, read_write, nobody},
+                                        {Entry::owning_group, 0, no_id},
+                                        {Entry::mask, read_write, no_id},
+                                        {Entry::others, 0, no_id}};
     for (const auto& [name, save] : savers) {
         SCOPED_TRACE(name);
         writeFile(path, "earlier");
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
-        if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
-                       size_t(list.size()), 0) != 0)
+        if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
             GTEST_SKIP() << "the file system keeps no access lists";
         for (int saved = 0; saved < 2; ++saved) {
             const pid_t saver = ::fork();
@@ -263,11 +252,7 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
     constexpr uid_t nobody = 65534;
     constexpr uid_t owner = 4248;
     constexpr gid_t shared_group = 4249;
-    constexpr std::uint32_t none = 0xffffffff;
-    struct Entry {
-        std::uint16_t tag, access;
-        std::uint32_t id;
-    };
+    constexpr std::uint16_t read = Entry::read, read_write = Entry::read | Entry::write;
     struct Case {
         const char* what;
         std::vector<Entry> entries;
@@ -275,13 +260,24 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
     };
     const Case cases[] = {
         {"named, the owner with no access",
-         {{0x01, 0, none}, {0x02, 6, nobody}, {0x04, 0, none}, {0x10, 6, none}, {0x20, 0, none}},
+         {{Entry::owner, 0, no_id},
+          {Entry::user, read_write, nobody},
+          {Entry::owning_group, 0, no_id},
+          {Entry::mask, read_write, no_id},
+          {Entry::others, 0, no_id}},
          false},
         {"through the file's group, the owner reading",
-         {{0x01, 4, none}, {0x04, 6, none}, {0x10, 6, none}, {0x20, 0, none}},
+         {{Entry::owner, read, no_id},
+          {Entry::owning_group, read_write, no_id},
+          {Entry::mask, read_write, no_id},
+          {Entry::others, 0, no_id}},
          true},
         {"through a named group, the owner reading",
-         {{0x01, 4, none}, {0x04, 0, none}, {0x08, 6, shared_group}, {0x10, 6, none}, {0x20, 0, none}},
+         {{Entry::owner, read, no_id},
+          {Entry::owning_group, 0, no_id},
+          {Entry::group, read_write, shared_group},
+          {Entry::mask, read_write, no_id},
+          {Entry::others, 0, no_id}},
          true},
     };
     QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
@@ -292,11 +288,7 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
             SCOPED_TRACE(std::string(what) + ", " + name);
             writeFile(path, "earlier");
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
-            const std::uint32_t version = 2;
-            QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
-            list.append(reinterpret_cast<const char*>(entries.data()), int(entries.size() * sizeof(Entry)));
-            if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
-                           size_t(list.size()), 0) != 0)
+            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
                 GTEST_SKIP() << "the file system keeps no access lists";
             for (int saved = 0; saved < 2; ++saved) {
                 const pid_t saver = ::fork();

@@ -6,6 +6,7 @@
 #include <linux/magic.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/q/testkit/file_size_limit.h>
+#include <qvx/qt/access_list.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
@@ -13,7 +14,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
-#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -992,22 +992,14 @@ TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountAfterTheFirstOfThemMadeTheS
 // the user "nobody" have `access`, and the group and the others read it; false where the file system keeps no
 // access lists.
 bool give_nobody_access(const QString& path, std::uint16_t access, std::uint16_t owner_access = 6) {
-    struct Entry {
-        std::uint16_t tag, access;
-        std::uint32_t id;
-    };
-    constexpr std::uint16_t read = 4, write = 2;
-    constexpr std::uint32_t none = 0xffffffff;
-    const Entry entries[] = {{0x01, owner_access, none},
-                             {0x02, access, RunOfNobody::nobody},
-                             {0x04, read, none},
-                             {0x10, read | write, none},
-                             {0x20, read, none}};
-    const std::uint32_t version = 2;
-    QByteArray list(reinterpret_cast<const char*>(&version), sizeof version);
-    list.append(reinterpret_cast<const char*>(entries), sizeof entries);
-    return ::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", list.constData(),
-                      size_t(list.size()), 0) == 0;
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    return qvx_qt_setAccessListOf(QFile::encodeName(path).constData(),
+                                  {{Entry::owner, owner_access, no_id},
+                                   {Entry::user, access, RunOfNobody::nobody},
+                                   {Entry::owning_group, Entry::read, no_id},
+                                   {Entry::mask, Entry::read | Entry::write, no_id},
+                                   {Entry::others, Entry::read, no_id}});
 }
 
 // A user who may only read a shared settings file is refused without leaving a lock of their own there, which the
