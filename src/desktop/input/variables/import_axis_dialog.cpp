@@ -9,6 +9,7 @@
 #include <qvx/qt/push_button.h>
 
 #include <QLabel>
+#include <string_view>
 
 #include "qvx/h/axis_variables.h"
 #include "qvx/h/combo_axis.h"
@@ -31,6 +32,18 @@ constexpr int read_cut = 1;  // read in part
 constexpr int end_of_key = 2;
 constexpr int no_key = 3;
 constexpr int unread = -1;
+
+/// The name of the words as the variable is published: the text `qvx_words2text` gives, or, where a zero byte
+/// ends that text before the name's padding does, the whole name with its zero byte, which no variable may have.
+QString nameOf(const int* words) {
+    char name[name_words * 4 + 1] = {};
+    qvx_words2text(words, name_words, name);
+    const std::string_view whole(reinterpret_cast<const char*>(words), name_words * 4);
+    const std::size_t end = whole.find_last_not_of(std::string_view(" \0", 2)) + 1;
+    if (qstrlen(name) >= end)
+        return QString::fromUtf8(name);
+    return QString::fromUtf8(whole.data(), static_cast<int>(end));
+}
 
 }  // namespace
 
@@ -55,9 +68,7 @@ int qvx_h_getVariablesOnAxis(int database, int axis, std::map<QString, int>& var
             variables.clear();
             return unread;
         }
-        char name[name_words * 4 + 1] = {};
-        qvx_words2text(buffer + name_word, name_words, name);
-        variables[QString::fromUtf8(name)] = buffer[unit_word] / unit_factor;
+        variables[nameOf(buffer + name_word)] = buffer[unit_word] / unit_factor;
     }
     return static_cast<int>(variables.size());
 }

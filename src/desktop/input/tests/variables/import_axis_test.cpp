@@ -101,6 +101,35 @@ TEST_F(AxisImport, ReadsNamesPaddedWithBlanksAndZeroBytesAsTheNameItself) {
     EXPECT_EQ(variables, (std::map<QString, int>{{"A", 1011}, {"B", 1011}}));
 }
 
+// A name holding a zero byte before its end names no variable a formula can reach: it is refused with a message,
+// never imported as the text before that byte.
+TEST_F(AxisImport, RefusesNamesHoldingAZeroByteWithAMessage) {
+    std::vector<qvx::q::Record> axis;
+    for (const std::string_view name :
+         {std::string_view("A\0B ", 4), std::string_view("\0A", 2), std::string_view("C\0\0\0", 4)}) {
+        qvx::q::Record& record = axis.emplace_back(axisVariable("", metres_word));
+        char bytes[16] = {};
+        std::copy(name.begin(), name.end(), bytes);
+        std::memcpy(&record[1], bytes, sizeof bytes);
+    }
+    put(qdb_, 3, packed("Z   "), axis);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
+    widget.importVariablesOnAxisEnabled(qdb_);
+    const QStringList boxes = import(widget, [](QWidget* window) {
+        auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
+        axes->setCurrentIndex(axes->findText("Z   "));
+        emit axes->activated(axes->currentIndex());
+        window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
+    });
+
+    const QString refused = "Variable name is not valid or already in use!";
+    EXPECT_EQ(boxes, QStringList({refused, refused}));
+    auto* table = widget.findChild<TUSKO_VarTableWidget*>();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 0)->text(), "#H");
+    EXPECT_EQ(table->item(1, 0)->text(), "#C");
+}
+
 // Axis records read while another program holds the file locked: a failure, never an axis without variables, and
 // the dialog says so in place of the names.
 TEST_F(AxisImport, ThatCouldNotBeReadAreNeverAnAxisWithoutVariables) {
