@@ -477,6 +477,46 @@ TEST(TextLayout, ARowKeepsRoomForTheCaptionOfAnyOfItsPictures) {
     }
 }
 
+// A row's first picture kept room for the caption of a picture that a page break after it then parted from the row:
+// formatting began a new page with it, while the page before, built on its own, still found room for it there, so
+// the picture printed on both pages. A break that leaves the pictures side by side leaves the caption its line.
+TEST(TextLayout, APictureAPageBreakPartsFromItsRowPrintsOnce) {
+    struct Case {
+        const char* what;
+        int height;
+        int percent;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {
+        {"a break for no room", 40, 0, {1, 2}},
+        {"a break for more room than is left", 40, 100, {1, 2}},
+        {"a break for the room that is left", 30, 20, {1, 1}},
+    };
+    const PageMetrics metrics = metricsOfLines(10);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        LayoutReport report;
+        report.pageOfLines(2);
+        RpqNode* pictures[] = {report.picture(50, test.height), report.picture(50, test.height)};
+        LayoutReport::text(pictures[0], 43, QString());
+        pictures[0]->lines->appendControl(RpqKind::percentBreak, test.percent);
+        pictures[1]->flags |= RpqFlag::captioned;
+        pictures[1]->setDisplayText(QStringLiteral("Caption"));
+        LayoutReport::text(pictures[1], 43, QString());
+        const int pageCount = format(report.module(), metrics);
+        std::vector<int> pages;
+        for (int number = 1; number <= pageCount; ++number) {
+            for (const RpqPageLine& line : build(report.module(), number, metrics)) {
+                if (line.code == PageLineCode::picture) pages.push_back(number);
+                if (line.text.contains(QLatin1String("Caption"))) {
+                    EXPECT_LE(line.y + metrics.lineHeight, metrics.usableHeight);
+                }
+            }
+        }
+        EXPECT_EQ(pages, test.pages);
+    }
+}
+
 TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutHalfACharacter) {
     LayoutReport report;
     report.pageOfLines(2);

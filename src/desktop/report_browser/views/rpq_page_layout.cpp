@@ -107,14 +107,23 @@ bool endsRow(const RpqNode& page) {
     return last.kind == RpqKind::lineBreak || (isText(last) && last.code != block_end_code);
 }
 
+bool holdsBreak(const RpqNode& page) {
+    return std::any_of(page.lines->lines.begin(), page.lines->lines.end(),
+                       [](const RpqLine& line) { return line.isBreak(); });
+}
+
 /// Whether a caption line follows the row that `first` begins, or `first` alone: one of its pictures has a caption.
+/// Pictures after a page break are not counted: the break either parts them from the row, or it found at least a
+/// line of room below the row. Formatting parts them only later, so counting them would break the page where page
+/// building, which finds them parted, does not.
 bool rowHasCaption(RpqNode& first) {
     if (first.is(RpqFlag::captioned))
         return true;
     if (first.rowColumn <= 0)
         return false;
-    for (RpqNode* next = nextActivePage(&first); next && next->is(RpqFlag::picture) && next->rowColumn >= 2;
-         next = nextActivePage(next)) {
+    for (RpqNode *previous = &first, *next = nextActivePage(&first);
+         next && next->is(RpqFlag::picture) && next->rowColumn >= 2 && !holdsBreak(*previous);
+         previous = next, next = nextActivePage(next)) {
         if (next->is(RpqFlag::captioned))
             return true;
         if (!isPure(*next))
