@@ -167,7 +167,10 @@ std::optional<double> wideNumberValue(const QString& text, long double toStored,
         return std::nullopt;
     constexpr long double largest = std::numeric_limits<double>::max();
     long double value = shown * toStored;
-    if (std::isfinite(static_cast<double>(shown)) && std::abs(value) <= largest)
+    // A number a double holds in both units is left to the caller, unless its product taken in doubles, after the
+    // number was rounded to one, would round beyond them ("1.7976931348623157e+302" km2).
+    const bool doubles_hold = std::isfinite(static_cast<double>(shown) * static_cast<double>(toStored));
+    if (std::isfinite(static_cast<double>(shown)) && std::abs(value) <= largest && doubles_hold)
         return std::nullopt;
     // A number a double holds in a unit larger than the stored one was divided into it, which may have rounded it up
     // by one part in a double's precision.

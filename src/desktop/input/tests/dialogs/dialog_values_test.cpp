@@ -254,6 +254,31 @@ TEST(DialogValues, ReadBackTheLargestDoublesShownInALargerUnit) {
     EXPECT_EQ(qvx_h_getDimValFromString("1.9e+305", qvx_unit_fromText("km", 9999)), 0);
 }
 
+// A text for the largest doubles in a larger unit, in all the digits a double holds or more, stands for a number at
+// most the largest double in the stored unit, and reads as it, however the doubles round it on the way. It read 0.
+TEST(DialogValues, ReadTheLargestDoublesInALargerUnitWrittenInFullDigits) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        const char* unit;
+        const char* text;
+        double value;
+    } cases[] = {{"km2", "1.7976931348623157e+302", largest},
+                 {"km2",
+                  "-179769313486231570814527423731704356798070567525844996598917476803157260780028538760589558632766878"
+                  "1715404589535143824642343213268894641827684675467035375169860499105765512820762454900903893289440758"
+                  "6850845513394230458323690322294816580855933212334827479782620414472316873817718091929988125040402618"
+                  "4124.858",
+                  -largest},
+                 {"mi", "1.117034726486267479950087e+305", largest},
+                 {"min", "-2.9961552247705261802e+306", -largest}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        const int dimension = qvx_unit_fromText(c.unit, 9999);
+        ASSERT_GT(qvx_get_unitd(dimension, 1), 1);
+        EXPECT_EQ(qvx_h_getDimValFromString(c.text, dimension), c.value);
+    }
+}
+
 // "nan", "inf" and numbers beyond the range of a double are no numbers: they read as 0, never as NaN or inf.
 TEST(DialogValues, ReadTextsOfNoFiniteNumberAsZero) {
     const int force = qvx_unit_fromText("kN", 9999);

@@ -47,8 +47,9 @@ long double writtenRounding(const QString& text);
 /// The stored value of a number beyond the doubles in the unit shown, as `wideNumberText` writes it, or beyond them
 /// only once taken to the stored unit, times `toStored`, the factor from the unit shown to the stored one. A value
 /// beyond the largest doubles by no more than `rounding` (relative; by default that of 15 digits) and the rounding of
-/// a division into the unit shown is read as them, whose written digits round them beyond. Empty for any other text:
-/// no number, one a double holds in both units, one beyond the doubles stored as well.
+/// a division into the unit shown is read as them, whose written digits round them beyond. A number a double holds in
+/// both units whose product in doubles would round beyond them is read too. Empty for any other text: no number, one
+/// a double holds in both units, one beyond the doubles stored as well.
 std::optional<double> wideNumberValue(const QString& text, long double toStored, long double rounding = 5e-15L);
 
 /// The translated special texts.
