@@ -33,8 +33,10 @@ constexpr int flatMesh = 41;
 constexpr int unbendableShapeText = 267;
 const QString versionMark = QStringLiteral("@V");
 
-bool hasGrade(const std::vector<SM_POS>& positions, const QString& grade) {
-    return std::ranges::any_of(positions, [&](const SM_POS& position) { return position.gradeText == grade; });
+/// Whether a bar of `grade` has a bending shape, and so a row in the grade's table: bars without one are only cut.
+bool hasBentBar(const std::vector<SM_POS>& positions, const QString& grade) {
+    return std::ranges::any_of(
+        positions, [&](const SM_POS& position) { return position.gradeText == grade && position.shapeIndex >= 0; });
 }
 
 }  // namespace
@@ -57,7 +59,7 @@ void CKoltDoc::OutputBendingList() {
     placeBendingColumns(LayoutTable::barList, LayoutTable::barDimensions);
     if ((m_Options.m_Biegeliste & 1) && !m_BarPositions.empty()) {
         for (const MATERIAL_TYP& grade : m_SteelGrades)
-            if (grade.kind == 1 && hasGrade(m_BarPositions, grade.name))
+            if (grade.kind == 1 && hasBentBar(m_BarPositions, grade.name))
                 printBendingTable(grade.name);
     }
     if ((m_Options.m_Biegeliste & 2) && !m_MeshPositions.empty()) {

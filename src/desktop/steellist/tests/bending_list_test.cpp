@@ -649,6 +649,18 @@ TEST_F(BendingList, TheVariableLengthTableKeepsItsValuesApartAndNoColumnLineStri
     expectApartAndUnstruck(lines);
 }
 
+// A grade whose bars are all straight has nothing to bend: it printed a table head without rows and a total of
+// 0.000, beside the table of the grade that has a bent bar.
+TEST_F(BendingList, AGradeWithoutABentBarHasNoTable) {
+    prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM A3 - - 0.5 2.0 0.5\n"
+            "P 2 5 16 4.00 '' 'B500B'\nP 3 1 20 6.00 '' 'B500B'\n");
+    document.OutputBendingList();
+    const QString texts = output->texts.join('|');
+    EXPECT_TRUE(texts.contains("Steelgrade: BST 500 SA")) << texts.toStdString();
+    EXPECT_FALSE(texts.contains("Steelgrade: B500B")) << texts.toStdString();
+    EXPECT_FALSE(texts.contains("0.000")) << texts.toStdString();
+}
+
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
 TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"
