@@ -29,6 +29,7 @@ constexpr int shortLegAfterArcText = 279;
 constexpr int shortArcChordsText = 281;
 constexpr int variantShortChordsText = 282;
 constexpr int unsentPositionsText = 284;
+constexpr int unsentPositionText = 285;
 
 }  // namespace
 
@@ -91,7 +92,8 @@ void CKoltDoc::nameUnsentPositions() {
         if (!meshList && mesh.shapeIndex >= 0)
             marks << mesh.mark;
     }
-    if (!marks.isEmpty())
-        qvx_t_userDialogs().message(koltString(unsentPositionsText).arg(marks.join(QStringLiteral(", "))),
-                                    QVX_T_UserDialogs::Ok);
+    if (marks.isEmpty())
+        return;
+    const int text = marks.size() == 1 ? unsentPositionText : unsentPositionsText;
+    qvx_t_userDialogs().message(koltString(text).arg(marks.join(QStringLiteral(", "))), QVX_T_UserDialogs::Ok);
 }

@@ -1278,25 +1278,39 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
 }
 
 // Only the bending lists send bars and bent meshes to the machine: a bar without a shape line, and every bent
-// position of a list whose bending lists are off, had no record, without a word.
+// position of a list whose bending lists are off, had no record, without a word. One position is named as one:
+// "Positions 4 stand" was shown for a single straight bar.
 TEST_F(BvbsFile, NamesThePositionsThatNoBendingListSends) {
+    const QString englishOne = QStringLiteral(
+        "Position %1 stands in no bending list, as a bar without a bending shape "
+        "or with its bending list switched off; the BVBS file has no record of "
+        "it.");
+    const QString englishMany = QStringLiteral(
+        "Positions %1 stand in no bending list, as bars without a bending shape "
+        "or with their bending list switched off; the BVBS file has no record "
+        "of them.");
+    const QString straightBars = QStringLiteral(
+        "ECHO BGFM JA\nP 1 1 12 3.0\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\n"
+        "P 3 1 12 2.0\n");
+    const QString listsOff = QStringLiteral(
+        "ECHO BGFM NEIN\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 1 1 12 3.0\n"
+        "M M1 1 Q188A 1.0 2.0\nBGFM A3 - - 0.5 1.0 0.5\nM M2 1 Q188A 1.0 2.0\n");
+    const QString oneStraightBar = QStringLiteral("ECHO BGFM JA\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 4 1 12 3.0\n");
+    const QString oneBentMesh = QStringLiteral("ECHO BGFM NEIN\nM M1 1 Q188A 1.0 2.0\nBGFM A3 - - 0.5 1.0 0.5\n");
     const struct {
-        const char* list;
-        const char* named;
+        QString list;
+        QString message;
     } cases[] = {
-        {"ECHO BGFM JA\nP 1 1 12 3.0\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 3 1 12 2.0\n", "1, 3"},
-        {"ECHO BGFM NEIN\nP 9 2 12 2\nBGFM A3 - - 0.5 1.0 0.5\nP 1 1 12 3.0\nM M1 1 Q188A 1.0 2.0\n"
-         "BGFM A3 - - 0.5 1.0 0.5\nM M2 1 Q188A 1.0 2.0\n",
-         "9, 1, M1"},
+        {straightBars, englishMany.arg("1, 3")},
+        {listsOff, englishMany.arg("9, 1, M1")},
+        {oneStraightBar, englishOne.arg("4")},
+        {oneBentMesh, englishOne.arg("M1")},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.list);
+        SCOPED_TRACE(c.list.toStdString());
         dialogs.messages.clear();
-        recordsOf(QString::fromLatin1(c.list));
-        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Positions %1 stand in no bending list, as bars without "
-                                                               "a bending shape or with their bending list switched "
-                                                               "off; the BVBS file has no record of them.")
-                                                    .arg(QLatin1String(c.named))});
+        recordsOf(c.list);
+        EXPECT_EQ(dialogs.messages, QStringList{c.message});
     }
 }
 
