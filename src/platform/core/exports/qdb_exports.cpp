@@ -38,6 +38,18 @@ int get_bytes(int index, int kwh, int kwl, void* buffer, int* length, int positi
     return read.status;
 }
 
+/// Commits the database's writes. Where that fails they may be lost, and the work database's section scopes saved
+/// into the file are read again from it; the failure is thrown on.
+void flush_or_read_back(Database& database) {
+    try {
+        database.flush();
+    } catch (const StorageError&) {
+        section_saves_flushed(database, false);
+        throw;
+    }
+    section_saves_flushed(database, true);
+}
+
 }  // namespace
 
 extern "C" {
@@ -58,7 +70,18 @@ int qvx_qdb_init(const char* utf8_name, int mode) {
 }
 
 int qvx_qdb_close(int index) {
-    return guarded([&] { return databases().close(index) ? 0 : 1; });
+    return guarded([&] {
+        if (Database* database = database_at(index); database && index != Databases::work_index) {
+            // The close commits too; its failure is reported as the close reports it, and the close goes on.
+            try {
+                flush_or_read_back(*database);
+            } catch (const StorageError& error) {
+                report_message(
+                    make_message(message_number::storage_failed, "QDB close", error.what(), MessageKind::error));
+            }
+        }
+        return databases().close(index) ? 0 : 1;
+    });
 }
 
 int qvx_qdb_flush(int index) {
@@ -67,13 +90,7 @@ int qvx_qdb_flush(int index) {
         if (!database) {
             return to_int(Status::no_database);
         }
-        try {
-            database->flush();
-        } catch (const StorageError&) {
-            section_saves_flushed(*database, false);
-            throw;
-        }
-        section_saves_flushed(*database, true);
+        flush_or_read_back(*database);
         return 0;
     });
 }

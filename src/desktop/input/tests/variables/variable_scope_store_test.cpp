@@ -261,35 +261,44 @@ TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
     EXPECT_EQ(section.variables()[0].value, 0.25);
 }
 
-// A section saved, and then a flush that loses what waited for it, as on a full disk: formulas and names see the
-// section as the file keeps it, not the values it never took.
+// A section saved, and then a flush or a close that loses what waited for it, as on a full disk: formulas and names
+// see the section as the file keeps it, not the values it never took.
 TEST_F(VariablesFile, OfASectionWhoseFlushFailedAreThoseOfTheFile) {
-    const int index = open();
-    auto section = VariableScopeStore::section(index, 40, 12);
-    ASSERT_TRUE(section.load());
-    section.variables().push_back({QString(), "kept", "K", 0.25, 0});
-    ASSERT_TRUE(section.save());
-    ASSERT_EQ(qvx_qdb_flush(index), 0);
-    section.variables()[0].value = 3.75;
-    section.variables().push_back({QString(), "never kept", "L", 1.5, 0});
-    ASSERT_TRUE(section.save());
-    {
-        const qvx::q::testkit::FileSizeLimit full(512);
-        ASSERT_EQ(qvx_qdb_flush(index), 4);
-    }
-    const int scope = qvx_h_getScopeNumberForSection(12);
-    double value = 0;
-    int unit = 0;
-    EXPECT_EQ(qvx_var_getValue(scope, "K", 0, &value, &unit), 0);
-    EXPECT_EQ(value, 0.25);
-    EXPECT_EQ(qvx_var_getValue(scope, "L", 0, &value, &unit), 1) << "the file never took L";
-    EXPECT_EQ(readFormula("#K*2", scope).list, std::vector<double>{0.5});
+    const std::pair<const char*, std::function<void(int)>> ends[] = {
+        {"flush", [](int index) { EXPECT_EQ(qvx_qdb_flush(index), 4); }},
+        {"close", [](int index) { EXPECT_EQ(qvx_qdb_close(index), 0); }},
+    };
+    for (const auto& [end, finish] : ends) {
+        SCOPED_TRACE(end);
+        const int index = open();
+        auto section = VariableScopeStore::section(index, 40, 12);
+        ASSERT_TRUE(section.load());
+        section.variables().clear();
+        section.variables().push_back({QString(), "kept", "K", 0.25, 0});
+        ASSERT_TRUE(section.save());
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        section.variables()[0].value = 3.75;
+        section.variables().push_back({QString(), "never kept", "L", 1.5, 0});
+        ASSERT_TRUE(section.save());
+        {
+            const qvx::q::testkit::FileSizeLimit full(512);
+            finish(index);
+        }
+        const int scope = qvx_h_getScopeNumberForSection(12);
+        double value = 0;
+        int unit = 0;
+        EXPECT_EQ(qvx_var_getValue(scope, "K", 0, &value, &unit), 0);
+        EXPECT_EQ(value, 0.25);
+        EXPECT_EQ(qvx_var_getValue(scope, "L", 0, &value, &unit), 1) << "the file never took L";
+        EXPECT_EQ(readFormula("#K*2", scope).list, std::vector<double>{0.5});
 
-    restart();
-    auto reread = VariableScopeStore::section(open(), 40, 12);
-    ASSERT_TRUE(reread.load());
-    ASSERT_EQ(reread.variables().size(), 1u);
-    EXPECT_EQ(reread.variables()[0].value, 0.25) << "what the file holds";
+        restart();
+        auto reread = VariableScopeStore::section(open(), 40, 12);
+        ASSERT_TRUE(reread.load());
+        ASSERT_EQ(reread.variables().size(), 1u);
+        EXPECT_EQ(reread.variables()[0].value, 0.25) << "what the file holds";
+        restart();
+    }
 }
 
 // A save that fails partway, as on a full disk, takes back what it had written: neither a load before the next
