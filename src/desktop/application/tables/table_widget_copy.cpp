@@ -86,8 +86,7 @@ struct RowLines {
     const ValueForm& form;
 
     // Passes the pieces of the lines in their order: to `literal` the line break before every line but the
-    // first and the separators, to `value` each value with its column's width and whether its points are
-    // written as the form's decimal point.
+    // first and the separators, to `value` each value with its column's width and its cell (null for none).
     template <typename Literal, typename Value>
     void visit(Literal&& literal, Value&& value) const {
         bool first_line = true;
@@ -102,11 +101,15 @@ struct RowLines {
                 first_value = false;
                 const QTableWidgetItem* cell = table.item(row, column);
                 const QString text = cell != nullptr ? cell->text() : QString();
-                const bool number = form.replace_decimal_point && cell != nullptr && table.copiesPointAsDecimal(*cell);
                 value(form.quote_cells ? qvx::qt::clipboard_cell_text(text) : text, form.pad ? widths.at(column) : 0,
-                      number);
+                      cell);
             }
         }
+    }
+
+    // Whether the points of `cell` are written as the form's decimal point.
+    bool writes_decimal_point(const QTableWidgetItem* cell) const {
+        return form.replace_decimal_point && cell != nullptr && table.copiesPointAsDecimal(*cell);
     }
 };
 
@@ -124,8 +127,10 @@ int lines_length(const RowLines& lines) {
     } else {
         lines.visit(
             [&length](const QString& literal) { length += literal.size(); },
-            [&length, &lines](const QString& value, int width, bool number) {
-                length += value_length(value, width, number, lines.form);
+            [&length, &lines](const QString& value, int width, const QTableWidgetItem* cell) {
+                // A decimal point of one character keeps the length, so the cell need not be asked twice.
+                const bool grows = lines.form.decimal_point.size() != 1 && lines.writes_decimal_point(cell);
+                length += value_length(value, width, grows, lines.form);
             });
     }
     return static_cast<int>(std::min<long long>(length, std::numeric_limits<int>::max()));
@@ -143,8 +148,8 @@ void append_row_lines(QString& text, bool after_line, const RowLines& lines) {
     if (after_line)
         text += line_break;
     lines.visit([&text](const QString& literal) { text += literal; },
-                [&text, &lines](const QString& value, int width, bool number) {
-                    append_value(text, value, width, number, lines.form);
+                [&text, &lines](const QString& value, int width, const QTableWidgetItem* cell) {
+                    append_value(text, value, width, lines.writes_decimal_point(cell), lines.form);
                 });
 }
 
