@@ -85,36 +85,56 @@ std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& c
     return list;
 }
 
-// Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives one of this user's
-// the settings file's group, where this user is in it, and the access lock_access() and lock_access_list() give.
-// Root gives it the settings file's owner and group, as the settings keep theirs, so that a run of root in another
-// user's settings leaves them a lock they can take. Where the lock file cannot be opened, taking the lock tells.
-void share_lock_file(const QString& name, const QString& counted_in) {
+// Gives the lock file open as `descriptor`, for the settings file `counted_in`, one of this user's the settings
+// file's group, where this user is in it, and the access lock_access() and lock_access_list() give. Root gives it
+// the settings file's owner and group, as the settings keep theirs, so that a run of root in another user's settings
+// leaves them a lock they can take.
+void give_lock_access(int descriptor, const QString& counted_in) {
     struct stat settings {};
     const bool settings_there = ::stat(QFile::encodeName(counted_in).constData(), &settings) == 0;
     const mode_t access = settings_there ? lock_access(settings) : S_IRUSR | S_IWUSR;
-    const int descriptor =
-        ::open(QFile::encodeName(name).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, access);
+    struct stat lock {};
+    if (::fstat(descriptor, &lock) != 0 || !S_ISREG(lock.st_mode))
+        return;
+    const uid_t user = ::geteuid();
+    if (user == 0 && settings_there && (lock.st_uid != settings.st_uid || lock.st_gid != settings.st_gid)) {
+        // Where it fails, the lock stays root's, and that user's runs are refused with its name.
+        [[maybe_unused]] const int given = ::fchown(descriptor, settings.st_uid, settings.st_gid);
+    } else if (settings_there && lock.st_uid == user && lock.st_gid != settings.st_gid) {
+        // The group that may write the settings file may take the lock, not that of whoever made it. Where this
+        // user is not in that group, it may write the settings file as another, and the lock stays in its own.
+        [[maybe_unused]] const int given = ::fchown(descriptor, uid_t(-1), settings.st_gid);
+    }
+    if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
+        ::fchmod(descriptor, access);
+    // Users whom the settings file's access list lets write it may take the lock too.
+    const std::optional<std::vector<QVX_QT_AccessEntry>> list = lock_access_list(counted_in);
+    if ((lock.st_uid == user || user == 0) && list)
+        qvx_qt_setAccessList(descriptor, *list);
+}
+
+// Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives it the access that
+// give_lock_access() gives, also where it is there. A lock is made whole under a name of its own and only then put
+// in place, so that no user who may take it finds it before its maker has given it their access. Where the lock
+// file cannot be opened, taking the lock tells.
+void share_lock_file(const QString& name, const QString& counted_in) {
+    const QByteArray lock = QFile::encodeName(name);
+    int descriptor = ::open(lock.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0 && errno == ENOENT) {
+        QByteArray made = lock + ".XXXXXX";
+        descriptor = ::mkostemp(made.data(), O_CLOEXEC);
+        if (descriptor < 0)
+            return;
+        give_lock_access(descriptor, counted_in);
+        // Where another run put its lock in place meanwhile, that one stays.
+        [[maybe_unused]] const int placed = ::link(made.constData(), lock.constData());
+        ::unlink(made.constData());
+        ::close(descriptor);
+        return;
+    }
     if (descriptor < 0)
         return;
-    struct stat lock {};
-    if (::fstat(descriptor, &lock) == 0 && S_ISREG(lock.st_mode)) {
-        const uid_t user = ::geteuid();
-        if (user == 0 && settings_there && (lock.st_uid != settings.st_uid || lock.st_gid != settings.st_gid)) {
-            // Where it fails, the lock stays root's, and that user's runs are refused with its name.
-            [[maybe_unused]] const int given = ::fchown(descriptor, settings.st_uid, settings.st_gid);
-        } else if (settings_there && lock.st_uid == user && lock.st_gid != settings.st_gid) {
-            // The group that may write the settings file may take the lock, not that of whoever made it. Where this
-            // user is not in that group, it may write the settings file as another, and the lock stays in its own.
-            [[maybe_unused]] const int given = ::fchown(descriptor, uid_t(-1), settings.st_gid);
-        }
-        if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
-            ::fchmod(descriptor, access);
-        // Users whom the settings file's access list lets write it may take the lock too.
-        const std::optional<std::vector<QVX_QT_AccessEntry>> list = lock_access_list(counted_in);
-        if ((lock.st_uid == user || user == 0) && list)
-            qvx_qt_setAccessList(descriptor, *list);
-    }
+    give_lock_access(descriptor, counted_in);
     ::close(descriptor);
 }
 

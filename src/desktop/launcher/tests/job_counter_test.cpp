@@ -811,16 +811,26 @@ class FoldersOfNobody {
 
     /// What one generation run here of nobody, or of `as`, prints: its job number, 0 where it was refused.
     QByteArray run_of_nobody(const RunUser& as = {RunOfNobody::nobody, RunOfNobody::nobody, {}}) const {
+        const std::unique_ptr<QProcess> run = run_of_nobody_from(as, 0);
+        if (!run->waitForFinished(60000))
+            return "did not end";
+        const QByteArray printed = run->readAllStandardOutput().trimmed();
+        return printed.isEmpty() ? run->readAllStandardError() : printed;
+    }
+
+    /// One generation run here of `as`, started now, that counts at the moment `start` (in milliseconds since the
+    /// epoch) or at once.
+    std::unique_ptr<QProcess> run_of_nobody_from(const RunUser& as, qint64 start) const {
         // Another user gets a home of their own beside nobody's.
         const QString home = as.user == RunOfNobody::nobody ? own : own + QString::number(as.user);
-        if (!QDir().mkpath(home) || ::chown(QFile::encodeName(home).constData(), as.user, as.group) != 0)
-            return "no home";
-        RunOfNobody run(home, config_home, as);
-        run.start(QCoreApplication::applicationFilePath(), QStringList());
-        if (!run.waitForFinished(60000))
-            return "did not end";
-        const QByteArray printed = run.readAllStandardOutput().trimmed();
-        return printed.isEmpty() ? run.readAllStandardError() : printed;
+        auto run = std::make_unique<RunOfNobody>(home, config_home, as);
+        if (QDir().mkpath(home) && ::chown(QFile::encodeName(home).constData(), as.user, as.group) == 0) {
+            QProcessEnvironment environment = run->processEnvironment();
+            environment.insert(QString::fromLatin1(start_variable), QString::number(start));
+            run->setProcessEnvironment(environment);
+            run->start(QCoreApplication::applicationFilePath(), QStringList());
+        }
+        return run;
     }
 
     QString own;
@@ -1066,6 +1076,44 @@ TEST(JobCounter, LetsAUserWhomTheAccessListLetsWriteCountWhereTheOwnerMayOnlyRea
     EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
     EXPECT_TRUE(file_holds(folders.settings, "Counter=101\n"));
     EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{102});
+}
+
+// A user whom only the settings file's access list lets write it counts also while runs of other users make the
+// counter's lock at the same moment: the lock is there only once they may open it, where such a user was refused
+// while its maker had not yet given it the access list.
+TEST(JobCounter, LetsAUserNamedInTheAccessListCountWhileOthersMakeTheLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr gid_t shared = 4247;
+    const RunUser writer{4249, 4249, {shared}};
+    const RunUser named{RunOfNobody::nobody, RunOfNobody::nobody, {}};
+    constexpr int rounds = 12;
+    constexpr int makers = 4;
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings_folder()).constData(), writer.user, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), writer.user, shared), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0660), 0);
+    if (!give_nobody_access(folders.settings, 6))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    std::vector<QByteArray> numbers;
+    for (int round = 0; round < rounds; ++round) {
+        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int run = 0; run <= makers; ++run)
+            runs.push_back(folders.run_of_nobody_from(run == 0 ? named : writer, start));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            numbers.push_back(run->readAllStandardOutput().trimmed());
+        }
+        EXPECT_NE(numbers[numbers.size() - makers - 1], QByteArray("0")) << "the named user's run, round " << round;
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
+    EXPECT_TRUE(file_holds(folders.settings, "Counter=" + QByteArray::number(100 + rounds * (makers + 1)) + "\n"));
 }
 
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
