@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "bending/arc_trace.h"
+#include "bending/bending_list.h"
 #include "bending/lines.h"
 #include "bending/rotations.h"
 
@@ -27,6 +28,11 @@ bool finitePoints(const std::vector<BIEGEPUNKT>& points) {
 bool negativeHook(const BIEGEFORM& shape) {
     return (shape.startHookSide != 0 && shape.startHookLength < 0) ||
            (shape.endHookSide != 0 && shape.endHookLength < 0);
+}
+
+/// Whether the shape has no leg: a code that no norm knows, or a free form of fewer than two coordinates.
+bool hasNoLeg(const BIEGEFORM& shape, const std::vector<BIEGEPUNKT>& points) {
+    return shape.shapeNumber == unknownShape || (isFreeFormShape(shape.shapeNumber) && points.size() < 2);
 }
 
 }  // namespace
@@ -62,7 +68,7 @@ void TraceOutline(std::vector<BIEGEPUNKT>& points, float scale, Outline& outline
 BendingGeometry ComputeBendingGeometry(BIEGEFORM& shape, const ShapeSetting& setting, const PictureFrame& frame) {
     BendingGeometry geometry;
     geometry.table = BuildShapePoints(shape, setting);
-    if (shape.shapeNumber == unknownShape || !finitePoints(geometry.table.points) || negativeHook(shape)) {
+    if (hasNoLeg(shape, geometry.table.points) || !finitePoints(geometry.table.points) || negativeHook(shape)) {
         geometry.table = {};
         geometry.shape = shape;
         geometry.bendable = false;

@@ -1251,7 +1251,7 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCannotBeBent) {
 }
 
 // A shape code that no norm knows names no shape: the bar and the mesh went to the machine with no leg at all,
-// "...@v@GC92@" and "...@v@GxC86@", without a word.
+// "...@v@GC92@" and "...@v@GxC86@", without a word. So did a free form of fewer than two coordinates.
 TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
     const struct {
         const char* position;
@@ -1260,6 +1260,8 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
     } cases[] = {
         {"P 8 2 12 2\nBGFM ZZ - - 1.0 1.0", "8", "ZZ"},
         {"M M8 1 Q188A 1.0 2.0\nBGFM M1 - - 2.299499", "M8", "M1"},
+        {"P 8 2 12 2\nBGFM X1 - -", "8", "X1"},
+        {"P 8 2 12 2\nBGFM 99 - -\nBGKO 0.5 0 0", "8", "99"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.position);
