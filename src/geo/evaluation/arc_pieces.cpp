@@ -4,8 +4,8 @@
 
 namespace qvx::geo {
 
-std::vector<double> arc_piece_stations(const LineSegment& segment, double from, double to) {
-    const int pieces = arc_piece_count(segment, from, to);
+std::vector<double> arc_piece_stations(const LineSegment& segment, double from, double to, int most_pieces) {
+    const int pieces = arc_piece_count(segment, from, to, most_pieces);
     std::vector<double> stations;
     stations.reserve(static_cast<std::size_t>(pieces) + 1);
     for (int piece = 0; piece < pieces; ++piece) {

@@ -47,16 +47,24 @@ class SegmentHalver {
         : line_(line), options_(options), segment_(segment), chord_(chord), length_(length) {}
 
     /// The list of [from, to]: the ends (segment ends), the joints of an arc's pieces (inserted points)
-    /// and the midpoints the halving keeps, in station order.
+    /// and the midpoints the halving keeps, in station order. An arc stored turning many times is cut into
+    /// as many quarter pieces as the list may hold, and the halving goes level by level over all parts, so that
+    /// where the list runs full its points are spread over the whole segment rather than spent on its start.
     std::vector<Entry> points(double from, double to) {
-        const std::vector<double> stations = arc_piece_stations(segment_, from, to);
+        const std::vector<double> stations =
+            arc_piece_stations(segment_, from, to, static_cast<int>(most_segment_points) - 1);
         for (std::size_t index = 0; index < stations.size(); ++index) {
             const bool end = index == 0 || index + 1 == stations.size();
             entries_.push_back(evaluated(stations[index], end ? polygon_flag::segment_end : polygon_flag::inserted));
         }
         const bool straight = segment_.type == 1 && segment_.radius == 0;
+        // The parts still to be halved, in the order they are found: each level follows the one above it.
+        std::vector<Part> parts;
         for (std::size_t index = 1; index < stations.size() && !straight; ++index) {
-            halve(entries_[index - 1], entries_[index], 0);
+            parts.push_back({entries_[index - 1], entries_[index], 0});
+        }
+        for (std::size_t next = 0; next < parts.size(); ++next) {
+            halve(parts[next], parts);
         }
         std::sort(entries_.begin(), entries_.end(),
                   [](const Entry& a, const Entry& b) { return a.station < b.station; });
@@ -64,6 +72,13 @@ class SegmentHalver {
     }
 
   private:
+    /// A part between two entries still to be halved, `depth` halvings below its piece.
+    struct Part {
+        Entry a;
+        Entry b;
+        int depth = 0;
+    };
+
     Entry evaluated(double station, int flag) const {
         LinePoint point;
         QDB_GEO_GAXIS8(line_, options_, station, {.tangent = true}, point);
@@ -75,12 +90,15 @@ class SegmentHalver {
         return {station, point.point, point.tangent, point.tangent / tangent_length, flag};
     }
 
-    // Entries are taken by value: the list grows while they are in use.
-    void halve(Entry a, Entry b, int depth) {
+    /// Keeps the midpoint of `part` and, unless the part is flat there, queues its two halves onto `parts`.
+    /// The part is taken by value: the queue grows while it is in use.
+    void halve(Part part, std::vector<Part>& parts) {
+        const Entry& a = part.a;
+        const Entry& b = part.b;
         if (entries_.size() >= most_segment_points || std::fabs(b.station - a.station) < shortest_halved * length_) {
             return;
         }
-        ++depth;
+        const int depth = part.depth + 1;
         const double middle = (a.station + b.station) / 2;
         LinePoint point;
         if (is_failure(QDB_GEO_GAXIS8(line_, options_, middle, {.tangent = true}, point))) {
@@ -101,8 +119,8 @@ class SegmentHalver {
         if (flat && (segment_.type <= largest_conic_type || depth >= least_cubic_depth)) {
             return;
         }
-        halve(a, m, depth);
-        halve(m, b, depth);
+        parts.push_back({a, m, depth});
+        parts.push_back({m, b, depth});
     }
 
     const LineView& line_;

@@ -100,6 +100,34 @@ TEST_F(LinePolygons, WalkAnArcOfMoreThanHalfATurnInQuarterPieces) {
     EXPECT_NEAR(opposite->point.x, -3, 1e-9);
 }
 
+TEST_F(LinePolygons, KeepEveryChordOfAnArcStoredTurningManyTimesWithinTheTolerance) {
+    // An arc of radius 2 about the origin stored turning far beyond a whole turn. Between two points at stations
+    // a step ds apart the circle strays r (1 - cos(ds / 2r)) from their chord, whatever the points' order of
+    // finding: once the pieces were at most 64, each turned several times, and the halving spent the room of the
+    // segment on the first ones, so that later chords cut across the circle or joined points a whole turn apart.
+    const double radius = 2;
+    for (const double turning : {300.0, 128 * pi, 1000.0}) {
+        SCOPED_TRACE(turning);
+        const LineHandle arc =
+            testing_lines::line_of(line_type::arcs, {testing_lines::arc(radius, 0, turning, 0)});
+        LinePolygon<double> polygon;
+        ASSERT_EQ(QDB_GEO_GAX8(view_line(arc.get()), Options(), 4000, polygon), 0);
+        const double tolerance = -default_chord_tolerance * radius * turning;
+        ASSERT_GT(polygon.points.size(), 2u);
+        EXPECT_NEAR(polygon.points.back().station, radius * turning, 1e-9);
+        double sag = 0;
+        for (std::size_t index = 1; index < polygon.points.size(); ++index) {
+            const double step = polygon.points[index].station - polygon.points[index - 1].station;
+            sag = std::max(sag, radius * (1 - std::cos(step / (2 * radius))));
+        }
+        EXPECT_LT(sag, tolerance);
+        for (const auto& point : polygon.points) {
+            const double angle = point.station / radius;
+            testing_lines::expect_near(point.point, radius * Vec3{std::cos(angle), std::sin(angle), 0}, 1e-6);
+        }
+    }
+}
+
 TEST_F(LinePolygons, GoOnWhereTheCapacityRanOut) {
     const LineHandle arc = quarter_circle();
     LinePolygon<double> whole;

@@ -30,14 +30,17 @@ inline bool is_transition_segment(const LineSegment& segment) {
     return segment.type == 2 && segment.radius != 0 && segment.k0 != segment.k1;
 }
 
+/// The most pieces the searches walk an arc part in, whatever it turns.
+inline constexpr int most_arc_pieces = 64;
+
 /// The number of equal pieces that the part [from, to] of `segment` is walked in: 1 for a part that is no
-/// arc or transition or turns by at most half a turn; otherwise pieces of at most a quarter turn (at most 64
-/// for a radius or curvatures that disagree with the stations). An arc's turning is the part's share of the
-/// length over the radius; a transition's is taken as at most its share of the length times the larger of
-/// its end curvatures, as every transition's curvature runs between them. Inline and without a division for
-/// the common case: the searches ask for every segment they visit.
-inline int arc_piece_count(const LineSegment& segment, double from, double to) {
-    constexpr double most_pieces = 64;
+/// arc or transition or turns by at most half a turn; otherwise pieces of at most a quarter turn, but no more
+/// than `most_pieces` (for a radius or curvatures that disagree with the stations, or a part stored turning
+/// many times). An arc's turning is the part's share of the length over the radius; a transition's is taken
+/// as at most its share of the length times the larger of its end curvatures, as every transition's curvature
+/// runs between them. Inline and without a division for the common case: the searches ask for every segment
+/// they visit.
+inline int arc_piece_count(const LineSegment& segment, double from, double to, int most_pieces = most_arc_pieces) {
     double swept = 0;  // the angle times scale
     double scale = 0;
     if (is_arc_segment(segment)) {
@@ -50,11 +53,12 @@ inline int arc_piece_count(const LineSegment& segment, double from, double to) {
     if (!(scale > 0 && swept > longest_whole_arc * scale)) {
         return 1;
     }
-    return static_cast<int>(std::min(std::ceil(swept / scale / largest_arc_piece), most_pieces));
+    return static_cast<int>(std::min(std::ceil(swept / scale / largest_arc_piece), static_cast<double>(most_pieces)));
 }
 
 /// The stations that cut the part [from, to] of `segment` into its `arc_piece_count` pieces, from and to
 /// included.
-std::vector<double> arc_piece_stations(const LineSegment& segment, double from, double to);
+std::vector<double> arc_piece_stations(const LineSegment& segment, double from, double to,
+                                       int most_pieces = most_arc_pieces);
 
 }  // namespace qvx::geo
