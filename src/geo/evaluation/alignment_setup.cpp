@@ -105,14 +105,18 @@ bool unit_directions(std::vector<CGAXD_ATB>& working) {
     return true;
 }
 
-/// Points the end direction of a main point without one at the next main point, when that is given.
+/// Points the end direction of a main point without one at the next main point, when that is given and lies
+/// away from it; a next point on this one gives no heading, and the direction is kept.
 void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
     if ((record.options & given::direction) != 0) {
         return;
     }
     if ((next.options & given::point) != 0) {
-        record.options |= given::direction;
-        record.direction = next.point - record.point;
+        if (const std::optional<Vec3> towards = heading_of(next.point - record.point)) {
+            record.options |= given::direction;
+            record.direction = *towards;
+            return;
+        }
     }
     if (const std::optional<Vec3> unit = heading_of(record.direction)) {
         record.direction = *unit;

@@ -358,6 +358,35 @@ TEST_F(AlignmentSetup, HeadsFromTheEndOfAStraightGivenByItsLengthTowardsTheNextM
     }
 }
 
+TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointItself) {
+    // Towards a given point on the main point itself there is no heading: the direction was made nothing there,
+    // and the straight given by its length after it stood still at that point for its whole length, with answer 0.
+    // The straight now runs on along the heading it arrives with: from the origin along x to the given point, then
+    // on by its length.
+    struct Case {
+        const char* name;
+        std::vector<CGAXD_ATB> records;
+        double reach;
+    };
+    const Case cases[] = {
+        {"straight by its length ending on the given point",
+         {chain_start(), straight(100), towards({100, 0, 0}), straight(50)},
+         150},
+        {"a given point repeated", {chain_start(), towards({50, 0, 0}), towards({50, 0, 0}), straight(10)}, 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), c.records, {}, 3), 0);
+        ASSERT_NEAR(item->smax, c.reach, 1e-9);
+        for (const double station : {0.3 * c.reach, c.reach - 5, c.reach}) {
+            SCOPED_TRACE(station);
+            const Vec3 p = evaluated(*item, station).point;
+            EXPECT_NEAR(p.x, station, 1e-9);
+            EXPECT_NEAR(p.y, 0, 1e-9);
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, RefusesAnAlignmentThatWouldJumpAtAMainPoint) {
     // A given start heading that misses the next given point was followed, so that the straight towards that
     // point ended away from it and the alignment jumped there, with answer 0. Such a chain does not fit, as a curve
