@@ -25,6 +25,7 @@ struct PendingSectionSave {
     std::uint64_t database;  ///< the database's identity
     int scope;
     Key key;
+    bool unread = false;  ///< a failed flush left the records unreadable: the scope may not be what the file holds
 };
 
 struct DatabaseVariables {
@@ -98,19 +99,20 @@ void note_section_saved(const Database& database, int scope, Key key) {
 void section_saves_flushed(const Database& database, bool flushed) {
     auto& pending = state().pending_section_saves;
     const auto of_database = [&](const PendingSectionSave& save) { return save.database == database.identity(); };
-    if (flushed) {
-        std::erase_if(pending, of_database);
-        return;
-    }
-    // The writes may also still wait for a later flush: they stay noted until one succeeds.
-    for (const PendingSectionSave& save : pending) {
-        if (!of_database(save))
+    // A failed flush may have lost the writes, or left them waiting for a later one: the scopes stay noted until
+    // one succeeds, and those that could not be read again then are read once it has.
+    for (PendingSectionSave& save : pending) {
+        if (!of_database(save) || (flushed && !save.unread))
             continue;
         try {
             load_section_variables(variables(), save.scope, database, save.key);
+            save.unread = false;
         } catch (const StorageError&) {
+            save.unread = true;
         }
     }
+    if (flushed)
+        std::erase_if(pending, of_database);
 }
 
 void store_database_variables(int index) {

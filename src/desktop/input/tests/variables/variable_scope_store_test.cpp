@@ -1,7 +1,10 @@
 #include "qvx/h/variable_scope_store.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <test_child.h>
 #include <unistd.h>
 
@@ -41,6 +44,25 @@ class VariablesFile : public ::testing::Test {
         std::filesystem::remove_all(folder);
     }
     int open() { return qvx_qdb_init(file.c_str(), 99); }
+    /// Makes the folder unwritable, also for a super-user (who ignores permissions), or writable again.
+    bool lockFolder(bool on) {
+        namespace fs = std::filesystem;
+        if (on)
+            fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+        bool done = true;
+        if (geteuid() == 0) {
+            const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            done = descriptor >= 0 && ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0;
+            flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+            done = done && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+            if (descriptor >= 0)
+                ::close(descriptor);
+        }
+        if (!on)
+            fs::permissions(folder, fs::perms::owner_all);
+        return done;
+    }
     /// Closes every database and forgets what the library knew: the next open is that of a new process.
     void restart() {
         process.reset();
@@ -264,9 +286,27 @@ TEST_F(VariablesFile, OfASectionThatCouldNotBeReadAreKept) {
 // A section saved, and then a flush or a close that loses what waited for it, as on a full disk: formulas and names
 // see the section as the file keeps it, not the values it never took.
 TEST_F(VariablesFile, OfASectionWhoseFlushFailedAreThoseOfTheFile) {
-    const std::pair<const char*, std::function<void(int)>> ends[] = {
-        {"flush", [](int index) { EXPECT_EQ(qvx_qdb_flush(index), 4); }},
-        {"close", [](int index) { EXPECT_EQ(qvx_qdb_close(index), 0); }},
+    const auto full = [](const std::function<void()>& finish) {
+        const qvx::q::testkit::FileSizeLimit limit(512);
+        finish();
+    };
+    // The journal can then be neither written nor removed, nor the file read until the folder is free again.
+    const auto lockedFolder = [this](const std::function<void()>& finish) {
+        ASSERT_TRUE(lockFolder(true));
+        finish();
+        ASSERT_TRUE(lockFolder(false));
+    };
+    const struct {
+        const char* end;
+        std::function<void(int)> finish;
+    } ends[] = {
+        {"flush", [&](int index) { full([&] { EXPECT_EQ(qvx_qdb_flush(index), 4); }); }},
+        {"close", [&](int index) { full([&] { EXPECT_EQ(qvx_qdb_close(index), 0); }); }},
+        {"flush with the folder locked, then once it is free",
+         [&](int index) {
+             lockedFolder([&] { EXPECT_EQ(qvx_qdb_flush(index), 4); });
+             EXPECT_EQ(qvx_qdb_flush(index), 0);
+         }},
     };
     for (const auto& [end, finish] : ends) {
         SCOPED_TRACE(end);
@@ -280,10 +320,7 @@ TEST_F(VariablesFile, OfASectionWhoseFlushFailedAreThoseOfTheFile) {
         section.variables()[0].value = 3.75;
         section.variables().push_back({QString(), "never kept", "L", 1.5, 0});
         ASSERT_TRUE(section.save());
-        {
-            const qvx::q::testkit::FileSizeLimit full(512);
-            finish(index);
-        }
+        finish(index);
         const int scope = qvx_h_getScopeNumberForSection(12);
         double value = 0;
         int unit = 0;

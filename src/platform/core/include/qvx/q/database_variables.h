@@ -72,8 +72,8 @@ std::optional<std::size_t> load_section_variables(VariableStore& store, int scop
 void note_section_saved(const Database& database, int scope, Key key);
 /// After a flush of `database`: where it failed, the writes waiting for it may be lost, so every scope of the work
 /// database saved into its section records since its last flush is read again from them, and formulas and names
-/// see what the file holds. A scope whose records cannot be read then stays as it is. The scopes stay noted until
-/// a flush succeeds.
+/// see what the file holds; a scope whose records cannot be read then is read again after the next flush that
+/// succeeds. The scopes stay noted until a flush succeeds.
 void section_saves_flushed(const Database& database, bool flushed);
 
 /// Reports message 10913: the section records of `key` in `database` are not ones this library reads whole.
