@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "line_fixtures.h"
 #include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/transition_curves.h"
@@ -89,6 +90,24 @@ TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
     ASSERT_TRUE(element);
     expect_holds(*element, view_line(lines[2].get()));
     EXPECT_NEAR(element->centre.x, 0, 0.1);
+}
+
+TEST_F(LineBoxes, HoldAnArcStoredTurningManyTimesInTheSquareOfItsCircle) {
+    // An arc of radius 2 about the origin from the x axis, stored turning far beyond a whole turn, passes round its
+    // whole circle, so that its box is the circle's square, as that of a full circle is. In 64 pieces, each turning
+    // several times, the Bezier points of each piece lay near its ends: at 128 pi every piece ended where it began and
+    // the box shrank to a point.
+    const double radius = 2;
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    for (const double turning : {128 * pi, 300.0, 1000.5, 1e6}) {
+        SCOPED_TRACE(turning);
+        const LineHandle arc = testing_lines::line_of(line_type::arcs, {testing_lines::arc(radius, 0, turning, 0)});
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(arc.get()));
+        ASSERT_TRUE(box);
+        EXPECT_NEAR(length(box->centre), 0, 1e-9);
+        EXPECT_NEAR(box->half_extents.x, radius + tolerance, 1e-9);
+        EXPECT_NEAR(box->half_extents.y, radius + tolerance, 1e-9);
+    }
 }
 
 TEST_F(LineBoxes, HoldTransitionsOfAnyTurning) {

@@ -30,6 +30,16 @@ inline bool is_transition_segment(const LineSegment& segment) {
     return segment.type == 2 && segment.radius != 0 && segment.k0 != segment.k1;
 }
 
+/// The angle (radians) that the part [from, to] of `segment` turns through as an arc: its share of the length
+/// over the radius. 0 for a segment that is no arc or whose stations give it no length.
+inline double arc_part_turning(const LineSegment& segment, double from, double to) {
+    const double scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
+    if (!is_arc_segment(segment) || !(scale > 0)) {
+        return 0;
+    }
+    return std::fabs(segment.du * (to - from)) / scale;
+}
+
 /// The most pieces the searches walk an arc part in, whatever it turns.
 inline constexpr int most_arc_pieces = 64;
 
