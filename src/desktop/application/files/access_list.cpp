@@ -14,11 +14,16 @@ constexpr std::uint32_t stored_version = 2;
 constexpr std::size_t version_size = sizeof stored_version;
 static_assert(sizeof(QVX_QT_AccessEntry) == 8, "an entry is stored in 8 bytes");
 
-/// Far more than any list holds: 8 bytes for each of 500 entries, the most that most file systems keep.
-constexpr std::size_t largest_list = 4096;
+/// The most the system keeps in one attribute. A file system kept in memory holds lists of thousands of entries,
+/// beyond the 500 that fit in a block of most file systems on disk.
+constexpr std::size_t largest_list = 65536;
 
 std::optional<std::vector<QVX_QT_AccessEntry>> entries_of(const std::function<ssize_t(void*, std::size_t)>& read) {
-    std::vector<char> bytes(largest_list);
+    const ssize_t stored_size = read(nullptr, 0);
+    if (stored_size < 0 || std::size_t(stored_size) > largest_list)
+        return std::nullopt;
+    std::vector<char> bytes(static_cast<std::size_t>(stored_size));
+    // Where the list grew meanwhile, the system refuses to cut it.
     const ssize_t size = read(bytes.data(), bytes.size());
     if (size < ssize_t(version_size) || (std::size_t(size) - version_size) % sizeof(QVX_QT_AccessEntry) != 0)
         return std::nullopt;

@@ -243,9 +243,9 @@ TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessLis
     }
 }
 
-// Whatever entry let the saver write a file shared by its access list (one naming them, the file's group, a group
-// named), the saver may read and write what they saved, also once more, and the earlier owner keeps what the owner's
-// entry gave them, also where that was nothing.
+// Whatever entry let the saver write a file shared by its access list (one naming them, also among hundreds, the
+// file's group, a group named), the saver may read and write what they saved, also once more, and the earlier owner
+// keeps what the owner's entry gave them, also where that was nothing.
 TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, who may run as users of its choosing";
@@ -257,6 +257,17 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
         const char* what;
         std::vector<Entry> entries;
         bool owner_reads;
+    };
+    // More entries than a block of a file system on disk holds, which one kept in memory keeps.
+    const auto among_many = [&] {
+        std::vector<Entry> entries = {{Entry::owner, read, no_id}};
+        for (std::uint32_t other = 20000; other < 20600; ++other)
+            entries.push_back({Entry::user, read_write, other});
+        entries.insert(entries.end(), {{Entry::user, read_write, nobody},
+                                       {Entry::owning_group, 0, no_id},
+                                       {Entry::mask, read_write, no_id},
+                                       {Entry::others, 0, no_id}});
+        return entries;
     };
     const Case cases[] = {
         {"named, the owner with no access",
@@ -279,11 +290,15 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
           {Entry::mask, read_write, no_id},
           {Entry::others, 0, no_id}},
          true},
+        // Last, as a file system that keeps no such list skips the rest.
+        {"named among 600 others, the owner reading", among_many(), true},
     };
-    QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
-    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
-    const QString path = folder.filePath("shared.txt");
     for (const auto& [what, entries, owner_reads] : cases) {
+        const bool many = entries.size() > 100;
+        QTemporaryDir folder(many ? QStringLiteral("/dev/shm/qvx-shared-save-XXXXXX")
+                                  : QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath("shared.txt");
         for (const auto& [name, save] : savers) {
             SCOPED_TRACE(std::string(what) + ", " + name);
             writeFile(path, "earlier");
@@ -308,6 +323,9 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
             EXPECT_EQ(contentsOf(path), "later");
             EXPECT_EQ(mayAccess(owner, path, R_OK), owner_reads);
             EXPECT_FALSE(mayAccess(owner, path, W_OK));
+            if (many) {
+                EXPECT_TRUE(mayAccess(20000, path, R_OK | W_OK)) << "the others named keep their access";
+            }
         }
     }
 }
