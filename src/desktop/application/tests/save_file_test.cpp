@@ -149,7 +149,8 @@ TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbo
 }
 
 /// Both ways of saving a file whole; the second asks about the file it reached and refuses nothing here.
-const std::pair<const char*, std::function<std::optional<QString>(const QString&, const QByteArray&)>> savers[] = {
+using SaveFunction = std::function<std::optional<QString>(const QString&, const QByteArray&)>;
+const std::pair<const char*, SaveFunction> savers[] = {
     {"saveWhole", qvx_qt_saveWhole},
     {"saveWholeUnlessRefused",
      [](const QString& path, const QByteArray& bytes) {
@@ -189,6 +190,26 @@ TEST(SaveWhole, LeavesAFileThatTheSaverMayNotWriteAsItWas) {
 }
 
 // Whether `user` may have the access `mode` (as access() takes it) to the file `path`, as the system answers them.
+/// A user a save is made as: its user and group, and, where given, the other groups it belongs to.
+struct Saver {
+    uid_t user;
+    gid_t group;
+    std::vector<gid_t> groups;
+};
+
+/// Whether `save` saves "later" under `path` in a process of `as`.
+bool savedAs(const Saver& as, const SaveFunction& save, const QString& path) {
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        if ((!as.groups.empty() && ::setgroups(as.groups.size(), as.groups.data()) != 0) || ::setgid(as.group) != 0 ||
+            ::setuid(as.user) != 0)
+            ::_exit(2);
+        ::_exit(save(path, "later") ? 1 : 0);
+    }
+    int status = 0;
+    return saver > 0 && ::waitpid(saver, &status, 0) == saver && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 bool mayAccess(uid_t user, const QString& path, int mode) {
     const pid_t asker = ::fork();
     if (asker == 0)
@@ -223,19 +244,8 @@ TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessLis
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
         if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
             GTEST_SKIP() << "the file system keeps no access lists";
-        for (int saved = 0; saved < 2; ++saved) {
-            const pid_t saver = ::fork();
-            ASSERT_GE(saver, 0);
-            if (saver == 0) {
-                if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
-                    ::_exit(2);
-                ::_exit(save(path, "later") ? 1 : 0);
-            }
-            int status = 0;
-            ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-            ASSERT_TRUE(WIFEXITED(status));
-            EXPECT_EQ(WEXITSTATUS(status), 0) << "saved, also again";
-        }
+        for (int saved = 0; saved < 2; ++saved)
+            EXPECT_TRUE(savedAs({nobody, nobody, {}}, save, path)) << "saved, also again";
         EXPECT_EQ(contentsOf(path), "later");
         EXPECT_TRUE(mayAccess(nobody, path, R_OK | W_OK));
         EXPECT_TRUE(mayAccess(owner, path, R_OK));
@@ -305,21 +315,9 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
             if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
                 GTEST_SKIP() << "the file system keeps no access lists";
-            for (int saved = 0; saved < 2; ++saved) {
-                const pid_t saver = ::fork();
-                ASSERT_GE(saver, 0);
-                if (saver == 0) {
-                    // nobody, in the file's group and in the group named.
-                    const gid_t groups[] = {owner, shared_group};
-                    if (::setgroups(2, groups) != 0 || ::setgid(owner) != 0 || ::setuid(nobody) != 0)
-                        ::_exit(2);
-                    ::_exit(save(path, "later") ? 1 : 0);
-                }
-                int status = 0;
-                ASSERT_EQ(::waitpid(saver, &status, 0), saver);
-                ASSERT_TRUE(WIFEXITED(status));
-                EXPECT_EQ(WEXITSTATUS(status), 0) << "saved, also again";
-            }
+            // nobody, in the file's group and in the group named.
+            for (int saved = 0; saved < 2; ++saved)
+                EXPECT_TRUE(savedAs({nobody, owner, {owner, shared_group}}, save, path)) << "saved, also again";
             EXPECT_EQ(contentsOf(path), "later");
             EXPECT_EQ(mayAccess(owner, path, R_OK), owner_reads);
             EXPECT_FALSE(mayAccess(owner, path, W_OK));
