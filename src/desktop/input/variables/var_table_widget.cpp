@@ -125,6 +125,11 @@ void TUSKO_VarTableWidget::setRow(int row, VarTableItem* name, VarTableItem* val
     setItem(row, CommentColumn, comment);
 }
 
+bool TUSKO_VarTableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
+    const auto* own = dynamic_cast<const VarTableItem*>(&cell);
+    return (!own || own->columnKind() == VarTableItem::Value) && QVX_QT_TableWidget::copiesPointAsDecimal(cell);
+}
+
 void TUSKO_VarTableWidget::addPlainRow(int row, const QString& name, const QString& comment, const QString& value,
                                        int unit, bool editable) {
     if (row >= rowCount())

@@ -65,6 +65,9 @@ class TUSKO_VarTableWidget : public QVX_QT_TableWidget {
     /// The unit of a text; 0 for an empty text or one that is no unit.
     static int unitOfText(const QString& text);
 
+    /// A value cell as the base decides from its text; a name, unit or comment never, being a text ("12.5").
+    bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
+
   signals:
     void signalEditParameterInFrame(int row);
     void signalDeleteVar(int row);

@@ -6,6 +6,8 @@
 #include <qvx/qt/message_box_answers.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QLocale>
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -142,6 +144,19 @@ TEST_F(VarTable, ACommentTheFileCannotKeepWholeIsRefused) {
         EXPECT_EQ(edit(*shown, 0, 3, kept), QStringList()) << kept.toStdString();
         EXPECT_EQ(shown->item(0, 3)->text(), kept);
     }
+}
+
+// Under a decimal comma a spreadsheet copy writes a value's comma and a comment as it stands, also where it reads as a
+// number ("12.5", "3. Stock"). Comments went out with a comma ("12,5").
+TEST_F(VarTable, CommentsCopiedUnderADecimalCommaStandAsWritten) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    auto shown = table({"#A", "#B"}, {"12.5", "3. Stock"});
+    shown->addPlainRow(0, "#A", "12.5", "2.5", 0, true);
+    shown->selectAll();
+    shown->slotCopyExcelSelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), "#A\t2,5\t\t12.5\n#B\t1\t\t3. Stock");
+    QLocale::setDefault(previous);
 }
 
 TEST_F(VarTable, AUnitCellTakesOnlyUnits) {
