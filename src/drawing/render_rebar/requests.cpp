@@ -53,15 +53,17 @@ void add_radial_callouts(const ShapeScriptState& state, const vg::PolyCurve2d& c
 }
 
 // A label is read along its span. Beside a leg of half a millimetre in a bar of metres, or for an arc length
-// label's 0.2 m on any bar beyond some 4 km, the span would come out shorter than a thirtieth of a pixel, which
-// reads as no direction, and the label would be left out: no span is shorter than a ten-thousandth of the bar to
-// either side.
+// label's 0.2 m on any bar beyond some 100 m, the span would come out shorter than a thirtieth of a pixel, which
+// reads as no direction, and the label would be left out. The narrowest picture, 1 cm at 72 dpi, is 28 pixels
+// wide, and a bar is at least as long as it is wide: a span of a thousandth of the bar to either side is at
+// least a twentieth of a pixel there.
 float shortest_label_half_span(const vg::PolyCurve2d& curve) {
+    constexpr double share_of_bar = 0.001;
     double tenths = 0;
     for (const auto& segment : curve.segments) {
         tenths += tenth_of_length(segment);
     }
-    return static_cast<float>(tenths / 1000);
+    return static_cast<float>(10 * tenths * share_of_bar);
 }
 
 void add_arc_length_lines(ShapeScriptState& state, const vg::PolyCurve2d& curve, float shortest_half) {

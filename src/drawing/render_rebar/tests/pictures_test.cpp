@@ -526,6 +526,48 @@ TEST(BarPicture, LabelsAShortLegOfALongBar) {
         << "the script's label was left out";
 }
 
+// A picture of the smallest width (1 cm at 72 dpi, 28 pixels) or a thumbnail of 4 cm at 100 dpi shows a stepped bar
+// of 24 m at some 6 pixels a metre: a label beside its 1 mm step, read along a ten-thousandth of the bar to either
+// side, came out shorter than a thirtieth of a pixel there, and was left out.
+TEST(BarPicture, LabelsAShortLegOfALongBarInASmallPicture) {
+    const std::string codes = shipped_codes();
+    const auto folder = empty_folder("small_picture_codes");
+    const std::string legs = "line(12) line(0.001, -90) line(12, 90)\n";
+    write_file(folder / "shapes" / "length.lua", legs + "linear_dimension(1, \"B\")\n");
+    write_file(folder / "shapes" / "arc_length.lua", legs + "arc_length_dimension(1, \"B\")\n");
+    write_file(folder / "shapes" / "plain.lua", legs);
+    const auto stored = [&](std::optional<model::GeometryLabelType> type, const model::CreateImageOptions& options) {
+        model::GeometryObject leg = object(model::kLine, 0.001);
+        model::GeometryObject kink = object(model::kKink, std::nullopt, -quarter_turn);
+        if (type) {
+            (*type == model::Length ? leg : kink).labels.push_back({*type, "B"});
+        }
+        return create_pixmap(bar_of({object(model::kLine, 12.0), object(model::kKink, std::nullopt, quarter_turn), leg,
+                                     kink, object(model::kLine, 12.0)}),
+                             codes, options, {});
+    };
+    const auto scripted = [&](const std::string& code, const model::CreateImageOptions& options) {
+        return create_pixmap(shaped(code), folder.string(), options, {});
+    };
+    for (const auto& [centimetres, dpi] : {std::pair{1, 72.0}, std::pair{4, 100.0}}) {
+        SCOPED_TRACE(testing::Message() << centimetres << " cm at " << dpi << " dpi");
+        model::CreateImageOptions options;
+        options.width = centimetres / 100.0;
+        options.dpi = dpi;
+        options.noshape_autogenerate_angle_dimensions_at_kink = false;  // the kink's own label is drawn
+        for (const model::GeometryLabelType type : {model::Length, model::Angle}) {
+            SCOPED_TRACE(type);
+            EXPECT_GT(differing_pixels(stored(type, options), stored(std::nullopt, options)), 5)
+                << "the label was left out";
+        }
+        for (const std::string code : {"length", "arc_length"}) {
+            SCOPED_TRACE(code);
+            EXPECT_GT(differing_pixels(scripted(code, options), scripted("plain", options)), 5)
+                << "the script's label was left out";
+        }
+    }
+}
+
 // Turning a bar whose corner lies farther than the largest float from the start, as (3e38, 3e38) does, so that its
 // last leg runs along +x took that corner beyond the floats, and the whole picture was lost. The turn is refused
 // with the script's error, and the bar is drawn as it stood.
