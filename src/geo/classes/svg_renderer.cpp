@@ -7,6 +7,7 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <sstream>
 #include <utility>
 
 #include "qvx/q/utf8.h"
@@ -136,9 +137,25 @@ void write_point(std::ostream& out, const Point2d& p) {
     write_rounded(out, p.y());
 }
 
-/// Whether `a` and `b` are written as the same point of the path.
-bool same_written_point(const Point2d& a, const Point2d& b) {
-    return std::round(a.x()) == std::round(b.x()) && std::round(a.y()) == std::round(b.y());
+/// Whether `a` and `b` are written as the same point of the path on `out`: above 1e18 a coordinate is written in
+/// the stream's digits, and points that differ as doubles may be written alike.
+bool same_written_point(const std::ostream& out, const Point2d& a, const Point2d& b) {
+    std::ostringstream first;
+    std::ostringstream second;
+    first.copyfmt(out);
+    second.copyfmt(out);
+    write_point(first, a);
+    write_point(second, b);
+    return first.str() == second.str();
+}
+
+/// The point halfway round `arc`, taken by its angle, as half the length of a circle above 5.7e307 in radius is
+/// beyond the largest double. Empty where a coordinate is.
+std::optional<Point2d> arc_middle(const Arc2d& arc) {
+    const double angle = arc.start_angle() + (arc.end_angle() - arc.start_angle()) / 2;
+    const Point2d middle(arc.center().x() + arc.radius() * std::cos(angle),
+                         arc.center().y() + arc.radius() * std::sin(angle));
+    return std::isfinite(middle.x()) && std::isfinite(middle.y()) ? std::optional(middle) : std::nullopt;
 }
 
 /// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
@@ -319,17 +336,16 @@ void SVGRenderer::write_segments(const PolyCurve2d& curve) {
             write_point(m_out, segment->endPoint());
         } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
             // An arc command from a point back to itself draws nothing: an arc of more than half a turn whose
-            // ends are written alike (a full circle) is written as two halves. The middle station is taken of
-            // the half turn, as a circle above 2.9e307 is longer than the largest double, and its length halved
-            // would give its end.
+            // ends are written alike (a full circle) is written as two halves; where no middle point is found,
+            // whole.
             const double sweep = arc->end_angle() - arc->start_angle();
-            Point2d half;
-            Vector2d tangent;
-            const bool halves = std::abs(sweep) > std::numbers::pi &&
-                                same_written_point(arc->startPoint(), arc->endPoint()) &&
-                                arc->eval(std::abs(sweep) / 2 * arc->radius(), half, tangent);
+            const std::optional<Point2d> half =
+                std::abs(sweep) > std::numbers::pi && same_written_point(m_out, arc->startPoint(), arc->endPoint())
+                    ? arc_middle(*arc)
+                    : std::nullopt;
+            const bool halves = half.has_value();
             if (halves) {
-                write_arc_step(m_out, arc->radius(), sweep / 2, half);
+                write_arc_step(m_out, arc->radius(), sweep / 2, *half);
             }
             write_arc_step(m_out, arc->radius(), halves ? sweep / 2 : sweep, arc->endPoint());
         }

@@ -312,6 +312,26 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
         EXPECT_EQ(svg_of(*Path::create(std::move(turn))), c.svg);
     }
 
+    // So are circles whose ends differ as doubles but are written alike in the digits kept above 1e18, and one
+    // whose half length is beyond the largest double: each was written as a single arc back to its start, or as
+    // two halves meeting at the end, and drew nothing.
+    const Large written_alike[] = {
+        {1e20, 1e19,
+         "<path d=\"M 1e+20 1e+19 A 1e+20 1e+20 0 0 1 -1e+20 1e+19 A 1e+20 1e+20 0 0 1 1e+20 1e+19 \" />\n"},
+        {5e307, 1e308,
+         "<path d=\"M 5e+307 1e+308 A 5e+307 5e+307 0 0 1 -5e+307 1e+308 "
+         "A 5e+307 5e+307 0 0 1 5e+307 1e+308 \" />\n"},
+        {1.5e308, 2e307,
+         "<path d=\"M 1.5e+308 2e+307 A 1.5e+308 1.5e+308 0 0 1 -1.5e+308 2e+307 "
+         "A 1.5e+308 1.5e+308 0 0 1 1.5e+308 2e+307 \" />\n"},
+    };
+    for (const Large& c : written_alike) {
+        SCOPED_TRACE(c.radius);
+        auto turn = PolyCurve2d::create();
+        turn->push_back(Arc2d::create({c.radius, c.centre_y}, Vector2d(0, 1), c.radius, 2 * pi));
+        EXPECT_EQ(svg_of(*Path::create(std::move(turn))), c.svg);
+    }
+
     // So is an arc just short of a full turn whose ends are written as the same point.
     auto nearly = PolyCurve2d::create();
     nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
