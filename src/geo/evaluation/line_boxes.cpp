@@ -20,8 +20,6 @@ namespace {
 constexpr double far_away = static_cast<double>(1.0e20f);
 /// A box of a secondary axis, which its segments do not describe, is made this much larger.
 constexpr double secondary_growth = 1.5;
-/// An arc part turning more than this (radians) has passed round its whole circle.
-constexpr double whole_turn = 2 * std::numbers::pi;
 
 /// The running extremes of the points folded in.
 struct Extremes {
@@ -50,11 +48,7 @@ class BoxBuilder {
     /// reaches them, else evaluated ends; an arc of more than 180 degrees in pieces of at most 90. An arc part
     /// turning beyond a whole turn passes round its whole circle in its first turn, which alone is folded in.
     void fold_segment(const LineSegment& segment, double from, double to) {
-        const double turning = arc_part_turning(segment, from, to);
-        if (turning > whole_turn) {
-            to = from + (to - from) * (whole_turn / turning);
-        }
-        const std::vector<double> stations = arc_piece_stations(segment, from, to);
+        const std::vector<double> stations = arc_piece_stations(segment, from, first_turn_end(segment, from, to));
         PieceEnd start = end_at(segment, stations.front());
         for (std::size_t index = 1; index < stations.size(); ++index) {
             const PieceEnd end = end_at(segment, stations[index]);

@@ -153,6 +153,23 @@ bool cut_to_range(const Search& search, Piece& whole) {
     return true;
 }
 
+/// Cuts an arc's `whole` piece that turns beyond a whole turn to its first turn, which passes every point of its
+/// circle, its new end evaluated there and open, as the arc goes on beyond it. False when the evaluation failed.
+bool cut_to_first_turn(const Search& search, const LineSegment& segment, Piece& whole) {
+    const double end = first_turn_end(segment, whole.a, whole.b);
+    if (end == whole.b) {
+        return true;
+    }
+    const auto cut = point_and_tangent(search, search.options, end);
+    if (!cut) {
+        return false;
+    }
+    whole.open_end = true;
+    whole.b = end;
+    std::tie(whole.end, whole.end_tangent) = *cut;
+    return true;
+}
+
 /// Hands the pieces of segment `index` to `visit` in turn, cut to the range, until `visit` answers false;
 /// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than half a turn
 /// are split (qvx/geo/evaluation/arc_pieces.h), their joints evaluated on the line; on a secondary axis every
@@ -171,7 +188,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     const bool on_secondary = search.line.secondary > 0;
     // Piece ends on a secondary axis belong to their stations exactly, whatever the domain of the item.
     const Options exact((search.options.word() & ~3) | Options::unclamped);
-    if (!on_secondary && !cut_to_range(search, whole)) {
+    if (!on_secondary && !(cut_to_range(search, whole) && cut_to_first_turn(search, segment, whole))) {
         return true;
     }
     const int count = arc_piece_count(segment, whole.a, whole.b);

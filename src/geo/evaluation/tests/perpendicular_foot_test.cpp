@@ -110,6 +110,23 @@ TEST_F(PerpendicularFoot, FindsFeetOnEveryPieceOfASplitArc) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOnAnArcStoredTurningManyTimesInItsFirstTurn) {
+    // An arc of radius 2 about the origin stored turning far beyond a whole turn passes every point of its circle in
+    // its first turn, where the foot is taken. In 64 pieces of two whole turns each the solver found none, and a
+    // piece's end on the x axis was answered instead, with 0.
+    for (const double turning : {128 * pi, 300.0, 1000.5}) {
+        const LineHandle arc_line = axis({arc(2, 0, turning)});
+        for (const double angle : {0.7, 2.0, 4.0}) {
+            SCOPED_TRACE(testing::Message() << turning << " " << angle);
+            double station = 0;
+            double distance = 0;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(arc_line.get()), Options(), on_circle(3, angle), station, &distance), 0);
+            EXPECT_NEAR(station, 2 * angle, 1e-4);  // the solve stops on a small gradient
+            EXPECT_NEAR(distance, 1, 1e-9);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
     // A half circle of radius 10 in four arcs, stations 0 to 10 pi, ending at (-10, 0, 0) along -y.
     const LineHandle half = axis(arcs(10, 0, pi, 4));

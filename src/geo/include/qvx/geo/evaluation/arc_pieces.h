@@ -40,6 +40,14 @@ inline double arc_part_turning(const LineSegment& segment, double from, double t
     return std::fabs(segment.du * (to - from)) / scale;
 }
 
+/// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
+/// passes every point of its circle there. `to` for a part that turns no more or is no arc.
+inline double first_turn_end(const LineSegment& segment, double from, double to) {
+    constexpr double whole_turn = 2 * longest_whole_arc;
+    const double turning = arc_part_turning(segment, from, to);
+    return turning > whole_turn ? from + (to - from) * (whole_turn / turning) : to;
+}
+
 /// The most pieces the searches walk an arc part in, whatever it turns.
 inline constexpr int most_arc_pieces = 64;
 
