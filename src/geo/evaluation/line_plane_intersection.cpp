@@ -53,9 +53,11 @@ struct Piece {
 
 /// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
 /// no longer tells where it meets a plane, in pieces of at most a quarter turn with ends evaluated on the line
-/// itself (not a secondary axis, like the stored ends). The stored ends where an evaluation fails.
+/// itself (not a secondary axis, like the stored ends). The stored ends where an evaluation fails. An arc
+/// stored turning beyond a whole turn meets a plane first in its first turn, which alone is tried.
 std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
-    const std::vector<double> stations = arc_piece_stations(segment, segment.s0, segment.s1);
+    const std::vector<double> stations =
+        arc_piece_stations(segment, segment.s0, first_turn_end(segment, segment.s0, segment.s1));
     if (stations.size() > 2) {
         const LineView own{line.given, line.geometry, 0, line.caches};
         std::vector<Vec3> points;

@@ -70,6 +70,22 @@ TEST_F(LinePlaneIntersection, FindsCrossingsOfArcsOfMoreThanAHalfTurnInOneSegmen
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAnArcStoredTurningManyTimes) {
+    // The same circle stored turning far beyond a whole turn meets the plane first in its first turn. In 64 pieces
+    // of whole turns each chord had no length, and no crossing was found; in longer pieces a later turn's crossing
+    // or none was answered. The solve stops within the tolerances of so long a line.
+    for (const double sweep : {128 * pi, 300.0, 1000.5}) {
+        SCOPED_TRACE(sweep);
+        const LineHandle round = axis({arc(5, 0, sweep, 0)});
+        double station = 7;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(round.get()), Options(), {-3, 0, 0}, {1, 0, 0}, station, &distance),
+                  128);
+        EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), 1e-3);
+        EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsCrossingsOfTransitionsOfMoreThanAHalfTurnInOneSegment) {
     // A clothoid from curvature 0 to 1/12.5 over 100, turning by 4 rad, against the plane x = 48, which it
     // crosses twice past the chord between its ends: it was answered as no crossing. Stations where
