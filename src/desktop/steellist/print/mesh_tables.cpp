@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QRegularExpression>
+
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/core_settings.h"
@@ -28,6 +30,57 @@ constexpr int narrowColumn = 6;
 
 int textLength(const QString& text) {
     return int(text.size());
+}
+
+/// `line` filled to `width` on the side its blanks are: a caption starting with a blank is right-aligned.
+QString filled(const QString& line, int width) {
+    return line.startsWith(QLatin1Char(' ')) ? line.rightJustified(width) : line.leftJustified(width);
+}
+
+/// `line` made to fit `width` where its blanks allow: they come off its front first, then off its end.
+QString fitted(QString line, int width) {
+    while (line.size() > width && line.startsWith(QLatin1Char(' '))) line.remove(0, 1);
+    while (line.size() > width && line.endsWith(QLatin1Char(' '))) line.chop(1);
+    return line;
+}
+
+/// `record` widened to at least `width`, its caption lines and its number format with it.
+ColumnRecord widened(ColumnRecord record, int width) {
+    if (width <= record.width)
+        return record;
+    record.width = width;
+    for (QString* line : {&record.firstLine, &record.secondLine})
+        if (!line->isEmpty())
+            *line = filled(*line, width);
+    static const QRegularExpression formatWidth(QStringLiteral("^(%-?)\\d*"));
+    record.format.replace(formatWidth, QStringLiteral("\\1") + QString::number(width));
+    return record;
+}
+
+/// An area column as an inch list prints it: its areas are in square inches, so a caption line naming square
+/// metres ("m2" or "m²") names square inches instead, and the column widens where the longer caption needs it.
+ColumnRecord areaColumn(ColumnRecord record, bool inch) {
+    if (!inch)
+        return record;
+    static const QRegularExpression squareMetres(QStringLiteral("(?<![A-Za-z])m([2\u00B2])(?![0-9])"));
+    int width = record.width;
+    for (QString* line : {&record.firstLine, &record.secondLine}) {
+        *line = fitted(QString(*line).replace(squareMetres, QStringLiteral("inch\\1")), record.width);
+        width = std::max(width, int(line->size()));
+    }
+    return widened(record, width);
+}
+
+/// A column whose caption would touch the column before it gets a blank in front, its numbers staying under it.
+ColumnRecord setOff(ColumnRecord record) {
+    const auto length = [](const QString& line) { return int(line.trimmed().size()); };
+    const int width = std::max(length(record.firstLine), length(record.secondLine)) + 1;
+    if (width <= record.width)
+        return record;
+    for (QString* line : {&record.firstLine, &record.secondLine})
+        if (!line->isEmpty())
+            *line = line->trimmed().rightJustified(width);
+    return widened(record, width);
 }
 
 }  // namespace
@@ -76,12 +129,13 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
     const double factor = m_Options.m_Einheitenfaktor;
     const int twoLines = m_Columns[int(ColumnTable::meshList)].twoLines;
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
+    const ColumnRecord areaRecord = areaColumn(meshColumn(MeshColumn::area), m_Options.m_Inch != 0);
     const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::mark), &meshColumn(MeshColumn::count),
                                                     &meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width),
-                                                    &meshColumn(MeshColumn::area)};
+                                                    &areaRecord};
     const int rowStart = meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width +
                          meshColumn(MeshColumn::length).width + meshColumn(MeshColumn::width).width;
-    const int areaWidth = meshColumn(MeshColumn::area).width;
+    const int areaWidth = areaRecord.width;
     double total = 0;
     for (const MATTEN_TYP_SORT& sorted : m_SortedMeshTypes) {
         MATTEN_TYP& type = m_MeshTypes.at(std::size_t(sorted.m_Index));
@@ -282,14 +336,16 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         type.m_Flaeche = 0;
     }
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
+    const ColumnRecord area = areaColumn(meshColumn(MeshColumn::area), inch);
     const auto captionLine = [&](QString ColumnRecord::*line) {
         kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
         kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
         kolt::headingBlanks(2);
         kolt::prtUeberText(0, meshColumn(MeshColumn::type).*line);
         kolt::headingBlanks(nameWidth - typeWidth + 3);
-        for (const MeshColumn which : {MeshColumn::length, MeshColumn::width, MeshColumn::area, MeshColumn::weight})
-            kolt::prtUeberText(0, meshColumn(which).*line);
+        for (const ColumnRecord* record : {&meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width), &area,
+                                           &meshColumn(MeshColumn::weight)})
+            kolt::prtUeberText(0, record->*line);
         kolt::endHeading();
     };
     captionLine(&ColumnRecord::firstLine);
@@ -307,9 +363,9 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         printBlanks(2);
         prtText(0, meshTypeText(position).leftJustified(nameWidth + 3));
         noteBendMode(position, bent, twiceBent);
-        const double area = printMeshRowSizes(position, unitFactor);
+        const double rowArea = printMeshRowSizes(position, unitFactor);
         type->m_Spalte = 1;
-        PrintFixed2(meshColumn(MeshColumn::area).width, area);
+        PrintFixed2(area.width, rowArea);
         const double printedArea = kolt::leadingDouble(m_TextBuffer);
         type->m_Flaeche += printedArea;
         // The area is in the list's unit: the weight per square metre needs square metres.
@@ -321,9 +377,10 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
     kolt::clearHeadings();
     kolt::prtUeberText(0, listText(m_aMeshListTexts, MeshListText::totalSteel), 0, kolt::titleAttribute);
     kolt::endHeading();
-    const MeshColumn perArea = inch ? MeshColumn::perSquareInch : MeshColumn::perArea;
-    const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::type), &meshColumn(MeshColumn::areaSum),
-                                                    &meshColumn(perArea), &meshColumn(MeshColumn::sumWeight)};
+    const ColumnRecord areaSum = areaColumn(meshColumn(MeshColumn::areaSum), inch);
+    const ColumnRecord perArea = setOff(meshColumn(inch ? MeshColumn::perSquareInch : MeshColumn::perArea));
+    const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::type), &areaSum, &perArea,
+                                                    &meshColumn(MeshColumn::sumWeight)};
     printCaptions(captions, m_Columns[int(ColumnTable::meshList)].twoLines, QString());
     int lineWidth = 0;
     for (const ColumnRecord* record : captions) lineWidth += record->width;
@@ -333,9 +390,9 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         if (type.m_Spalte == -1)
             continue;
         prtText(0, type.m_Name.leftJustified(nameWidth));
-        PrintFixed2(meshColumn(MeshColumn::areaSum).width, type.m_Flaeche);
+        PrintFixed2(areaSum.width, type.m_Flaeche);
         const double weightPerArea = inch ? type.m_Gewicht / factor / factor * 1000 : type.m_Gewicht;
-        const QString& format = meshColumn(perArea).format;
+        const QString& format = perArea.format;
         kolt::prtField(kolt::formattedNumber(weightPerArea, format), kolt::fieldWidth(format));
         sum += printFormatted(type.m_Gewicht / factor / factor * type.m_Flaeche, meshColumn(MeshColumn::sumWeight).format);
         endLine();

@@ -2,6 +2,7 @@
 
 #include "dxf_reading.h"
 #include "export/dxf_context.h"
+#include "print/list_columns.h"
 #include "print/mark_keys.h"
 #include "print_fixture.h"
 #include "reader/numbers.h"
@@ -63,6 +64,43 @@ TEST_F(MeshTables, InchListsWeighInKilograms) {
     document.m_Options.m_Einheitenfaktor = 39.37;
     for (const Form form : {Form::perType, Form::columns, Form::single})
         EXPECT_NEAR(printForm(document, form), metric[std::size_t(form)], 0.01) << int(form);
+}
+
+// Where `word` ends in `line`, or -1.
+qsizetype endOf(const QString& line, const QString& word) {
+    const qsizetype at = line.indexOf(word);
+    return at < 0 ? -1 : at + word.size();
+}
+
+// An inch list prints its mesh areas in square inches, 42779.44 for two meshes of 90.55 × 236.22 inches. Their
+// captions said "m2", and in the type summary "g/inch2" ran into the caption before it ("Area(m2)g/inch2"). A
+// caption naming square metres names square inches, and each caption stands apart, over its numbers.
+TEST_F(MeshTables, AnInchListCaptionsItsAreasInSquareInches) {
+    ASSERT_TRUE(readList(twoMeshes));
+    // A language file may give the area column a unit line of its own, right-aligned as its default is.
+    ColumnGroup& meshList = document.m_Columns[int(ColumnTable::meshList)];
+    CKoltDoc::SetColumnCaption(meshList.records.at(int(MeshColumn::area)), QStringLiteral("       Area|         m2"),
+                               meshList.twoLines, QStringLiteral("%"), QStringLiteral(".3f"), 0);
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+    const QString area = QStringLiteral("42779.44");
+    for (const Form form : {Form::perType, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_TRUE(lines.filter(QStringLiteral("m2")).isEmpty());
+        const QStringList units = linesWith(QStringLiteral(" inch2"));
+        ASSERT_FALSE(units.isEmpty());
+        for (const QString& unit : units)
+            EXPECT_EQ(endOf(unit, QStringLiteral("inch2")), endOf(linesWith(area).front(), area));
+    }
+    const QStringList summary = linesWith(QStringLiteral("Area(inch2)"));
+    ASSERT_EQ(summary.size(), 1);
+    EXPECT_EQ(summary.front().split(QLatin1Char(' '), Qt::SkipEmptyParts),
+              QStringList({"Type", "Area(inch2)", "g/inch2", "Weight(kg)"}));
+    const QString row = linesWith(QStringLiteral("Q188A")).back();
+    EXPECT_EQ(endOf(summary.front(), QStringLiteral("Area(inch2)")), endOf(row, area));
+    EXPECT_EQ(endOf(summary.front(), QStringLiteral("g/inch2")), endOf(row, QStringLiteral("1.95")));
 }
 
 TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
