@@ -57,32 +57,24 @@ TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAHalfCircleInPieces) {
 
 TEST_F(LinePlaneIntersection, FindsCrossingsOfArcsOfMoreThanAHalfTurnInOneSegment) {
     // Radius 5 about the origin against the plane x = -3, first met at the angle pi - acos(3 / 5): the chord of
-    // a 330 degree arc ends short of the plane, and that of a full circle has no length.
-    for (const double sweep : {330 * pi / 180, 2 * pi}) {
-        SCOPED_TRACE(sweep);
-        const LineHandle round = axis({arc(5, 0, sweep, 0)});
+    // a 330 degree arc ends short of the plane, and that of a full circle has no length. An arc stored turning far
+    // beyond a whole turn meets the plane first in its first turn: in 64 pieces of whole turns each chord had no
+    // length, and no crossing was found; in longer pieces a later turn's crossing or none was answered. The solve
+    // stops within the tolerances of so long a line.
+    struct Case {
+        double sweep;
+        double tolerance;
+    };
+    for (const Case& c : {Case{330 * pi / 180, 1e-8}, Case{2 * pi, 1e-8}, Case{128 * pi, 1e-3}, Case{300, 1e-3},
+                          Case{1000.5, 1e-3}}) {
+        SCOPED_TRACE(c.sweep);
+        const LineHandle round = axis({arc(5, 0, c.sweep, 0)});
         double station = 7;
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(round.get()), Options(), {-3, 0, 0}, {1, 0, 0}, station, &distance),
                   128);
-        EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), 1e-8);
-        EXPECT_NEAR(distance, 0, 1e-8);
-    }
-}
-
-TEST_F(LinePlaneIntersection, FindsTheFirstCrossingOfAnArcStoredTurningManyTimes) {
-    // The same circle stored turning far beyond a whole turn meets the plane first in its first turn. In 64 pieces
-    // of whole turns each chord had no length, and no crossing was found; in longer pieces a later turn's crossing
-    // or none was answered. The solve stops within the tolerances of so long a line.
-    for (const double sweep : {128 * pi, 300.0, 1000.5}) {
-        SCOPED_TRACE(sweep);
-        const LineHandle round = axis({arc(5, 0, sweep, 0)});
-        double station = 7;
-        double distance = -1;
-        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(round.get()), Options(), {-3, 0, 0}, {1, 0, 0}, station, &distance),
-                  128);
-        EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), 1e-3);
-        EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_NEAR(station, 5 * (pi - std::acos(0.6)), c.tolerance);
+        EXPECT_NEAR(distance, 0, c.tolerance);
     }
 }
 
