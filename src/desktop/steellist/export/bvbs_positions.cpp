@@ -30,6 +30,7 @@ constexpr int shortArcChordsText = 281;
 constexpr int variantShortChordsText = 282;
 constexpr int unsentPositionsText = 284;
 constexpr int unsentPositionText = 285;
+constexpr int noLegToBendText = 286;
 
 }  // namespace
 
@@ -66,6 +67,8 @@ void CKoltDoc::WriteBvbsRecord(const SM_POS& position, const kolt::BendingGeomet
         qvx_t_userDialogs().message(koltString(shortLegAfterArcText).arg(position.mark), QVX_T_UserDialogs::Ok);
     if (records.shortArcChords)
         qvx_t_userDialogs().message(koltString(shortArcChordsText).arg(position.mark), QVX_T_UserDialogs::Ok);
+    if (records.noLegToBend)
+        qvx_t_userDialogs().message(koltString(noLegToBendText).arg(position.mark), QVX_T_UserDialogs::Ok);
     const std::pair<const std::vector<int>&, int> namedVariants[] = {
         {records.unbendableVariants, unbendableVariantText},
         {records.variantsNotAsDrawn, variantNotAsDrawnText},

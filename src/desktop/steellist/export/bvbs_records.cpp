@@ -176,6 +176,7 @@ enum class Unbendable {
     notDrawnWith,    ///< a variant's diameter, overlap, radius or angle other than the picture's
     shortChords,     ///< an arc drawn as chords too short to bend
     ownShortChords,  ///< a variant's own chords of an arc too short to bend, where the picture's are not
+    noLeg,           ///< every leg too short to bend
 };
 
 /// Whether the straight ending at point `k` is a chord of the arc "67" or of the ring of the round stirrup "E3", which
@@ -311,6 +312,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
     const std::size_t end = hasTwoLegEndHook(shape) ? points.size() - 1 : points.size();
     PendingBend pending;
     std::size_t chords = 0;
+    bool sentLeg = false;
     for (std::size_t k = first; k < end; ++k) {
         const BIEGEPUNKT& start = points[k - 1];
         // A leg or arc below zero would otherwise be left out of the bar as too short.
@@ -341,6 +343,7 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
                     return Unbendable::notAsDrawn;
                 record.number_field('r', bvbsMillimetres(source.arcRadius(k, radius)));
                 record.decimal_field('w', start.arcAngle, 1);
+                sentLeg = true;
                 pending.afterArc(kinkAfterArc(points, k, shape));
             } else {
                 // An arc too short to send turns the bar all the same, with the kink at its end, as a bend of the
@@ -382,8 +385,11 @@ std::optional<Unbendable> writeLegs(RecordText& record, const RecordSource& sour
         if (!pending.sendBeforeNextLeg(record))
             return Unbendable::notAsDrawn;
         record.number_field('l', millimetres);
+        sentLeg = true;
         pending.afterStraight(bend);
     }
+    if (!sentLeg)
+        return Unbendable::noLeg;
     pending.sendAtEnd(record);
     return std::nullopt;
 }
@@ -527,6 +533,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.shortLegAfterArc = true;
         else if (std::get<Unbendable>(line) == Unbendable::shortChords)
             records.shortArcChords = true;
+        else if (std::get<Unbendable>(line) == Unbendable::noLeg)
+            records.noLegToBend = true;
         else
             records.unbendable = true;
         return records;
@@ -553,6 +561,8 @@ BvbsRecordSet BvbsRecords(const BvbsPosition& input, const BvbsListTexts& texts)
             records.shortArcChords = true;
         else if (std::get<Unbendable>(line) == Unbendable::ownShortChords)
             records.variantsWithShortChords.push_back(i);
+        else if (std::get<Unbendable>(line) == Unbendable::noLeg)
+            records.noLegToBend = true;
         else
             records.unbendableVariants.push_back(i);
     }

@@ -65,6 +65,9 @@ struct BvbsRecordSet {
     /// machine bends, though they round to the picture's millimetres: alone such a bar has no record, so they have
     /// none.
     std::vector<int> variantsWithShortChords;
+    /// Whether the position has no record, nor has any of its variants, because every leg of its shape is shorter
+    /// than a machine bends: left out one by one, they would leave a record of no leg.
+    bool noLegToBend = false;
 };
 
 /// The records of one position: one, or one per variable-length row. A negative row count gives none.

@@ -1279,6 +1279,24 @@ TEST_F(BvbsFile, NamesAPositionWhoseShapeCodeNamesNoShape) {
     }
 }
 
+// Every leg shorter than 10 mm is left out of a record: a bar none of whose legs is longer went to the machine with
+// no leg at all, "...@v@GC87@", without a word.
+TEST_F(BvbsFile, NamesAPositionNoneOfWhoseLegsCanBeBent) {
+    for (const char* shape : {"BGFM A3 - - 0.005 0.005 0.005", "BGFM A1 - - 0.009",
+                              "BGFM X1 - -\nBGKO 0 0 0\nBGKO 0 0 0", "BGFM 99 - -\nBGKO 0 0 0\nBGKO 0.004 0.004 0"}) {
+        SCOPED_TRACE(shape);
+        dialogs.messages.clear();
+        const QByteArray file =
+            recordsOf(QStringLiteral("P 8 2 12 2\n%1\nP 9 2 12 2\n%2\n").arg(QLatin1String(shape), uShape.shape));
+        EXPECT_FALSE(file.contains("@p8@")) << file.toStdString();
+        EXPECT_TRUE(file.contains(QByteArray("@p9@l2000@n2@e1.776@d12@gBST 500 SA@s48@v@") + uShape.geometry))
+            << file.toStdString();
+        EXPECT_EQ(dialogs.messages, QStringList{QStringLiteral("Position 8: every leg of its shape is shorter than "
+                                                               "10 mm, which cannot be bent; the BVBS file has no "
+                                                               "record of it.")});
+    }
+}
+
 // Only the bending lists send bars and bent meshes to the machine: a bar without a shape line, and every bent
 // position of a list whose bending lists are off, had no record, without a word. One position is named as one:
 // "Positions 4 stand" was shown for a single straight bar.
