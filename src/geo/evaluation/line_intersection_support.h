@@ -20,6 +20,9 @@ namespace qvx::geo::intersection {
 
 /// The tolerance of a call without one, in length tolerances.
 inline constexpr double default_tolerance_factor = 100;
+/// The most pieces an arc is tried in: every turn of an arc stored turning many times may meet the other line,
+/// so its pieces stay quarter turns for up to some 250 turns.
+inline constexpr int most_meeting_pieces = 1024;
 
 /// What one call works with.
 struct Setting {
@@ -198,7 +201,7 @@ inline std::optional<std::vector<Chord>> evaluated_chords(const LineView& line, 
 /// hold it (its own chord when an evaluation fails).
 inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& segment, double from, double to,
                                     double shortest, double short_bulge) {
-    const std::vector<double> stations = arc_piece_stations(segment, from, to);
+    const std::vector<double> stations = arc_piece_stations(segment, from, to, most_meeting_pieces);
     if (stations.size() > 2) {
         if (auto pieces = evaluated_chords(line, stations, shortest, short_bulge)) {
             return *pieces;

@@ -159,6 +159,27 @@ TEST_F(LineIntersection, FindsCrossingsOnArcsOfMoreThanAHalfTurnInOneSegment) {
     }
 }
 
+TEST_F(LineIntersection, FindsTheCrossingsOfEveryTurnOfAnArcStoredTurningManyTimes) {
+    // The same circle stored turning far beyond a whole turn crosses the line twice a turn. In 64 pieces of whole
+    // turns each chord had no length and no crossing was found; in longer pieces some were missed. Each meeting
+    // lies within the default tolerance of the call, 100 length tolerances.
+    const double near = pi - std::acos(0.6);
+    const double far = pi + std::acos(0.6);
+    const LineHandle across = straight_through({-3, 0, 0}, {0, 1, 0}, 6, 6);
+    for (const double sweep : {128 * pi, 300.0, 1000.5}) {
+        SCOPED_TRACE(sweep);
+        std::vector<Expected> expected;
+        for (double turn = 0; turn + near <= sweep; turn += 2 * pi) {
+            expected.push_back({5 * (turn + near), 10, 0});
+            if (turn + far <= sweep) {
+                expected.push_back({5 * (turn + far), 2, 0});
+            }
+        }
+        const LineHandle round = axis({arc(5, 0, sweep, 0)});
+        expect_rows(intersect(round, across, Options(), 400), expected, 1e-2, 100 * QDB_GEOX_GET_DLTOL());
+    }
+}
+
 /// Where a random straight meets its arc on purpose, besides wherever else it crosses the circle.
 enum class EndMeeting { none, at_arc_end, at_straight_end, at_both_ends };
 
