@@ -30,22 +30,20 @@ inline bool is_transition_segment(const LineSegment& segment) {
     return segment.type == 2 && segment.radius != 0 && segment.k0 != segment.k1;
 }
 
-/// The angle (radians) that the part [from, to] of `segment` turns through as an arc: its share of the length
-/// over the radius. 0 for a segment that is no arc or whose stations give it no length.
-inline double arc_part_turning(const LineSegment& segment, double from, double to) {
-    const double scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
-    if (!is_arc_segment(segment) || !(scale > 0)) {
-        return 0;
-    }
-    return std::fabs(segment.du * (to - from)) / scale;
-}
-
 /// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
-/// passes every point of its circle there. `to` for a part that turns no more or is no arc.
+/// passes every point of its circle there. `to` for a part that turns no more or is no arc. Without a division
+/// for the common case, as `arc_piece_count`.
 inline double first_turn_end(const LineSegment& segment, double from, double to) {
     constexpr double whole_turn = 2 * longest_whole_arc;
-    const double turning = arc_part_turning(segment, from, to);
-    return turning > whole_turn ? from + (to - from) * (whole_turn / turning) : to;
+    if (!is_arc_segment(segment)) {
+        return to;
+    }
+    const double swept = std::fabs(segment.du * (to - from));  // the angle times scale
+    const double scale = std::fabs((segment.s1 - segment.s0) * segment.radius);
+    if (!(scale > 0 && swept > whole_turn * scale)) {
+        return to;
+    }
+    return from + (to - from) * (whole_turn * scale / swept);
 }
 
 /// The most pieces the searches walk an arc part in, whatever it turns.
