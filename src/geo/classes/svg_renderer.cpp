@@ -122,10 +122,13 @@ std::string_view declared_prefix(const std::string& key, const std::string& valu
     return prefix == "xml" || prefix == "xmlns" ? std::string_view() : prefix;
 }
 
+// Rounded coordinates below this in size are written as integers in full; larger ones in the stream's digits.
+constexpr double written_in_full_below = 1e18;
+
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
-    if (std::abs(rounded) < 1e18) {
+    if (std::abs(rounded) < written_in_full_below) {
         out << static_cast<long long>(rounded) << ' ';
     } else {
         out << rounded << ' ';
@@ -140,6 +143,13 @@ void write_point(std::ostream& out, const Point2d& p) {
 /// Whether `a` and `b` are written as the same point of the path on `out`: above 1e18 a coordinate is written in
 /// the stream's digits, and points that differ as doubles may be written alike.
 bool same_written_point(const std::ostream& out, const Point2d& a, const Point2d& b) {
+    if (std::round(a.x()) == std::round(b.x()) && std::round(a.y()) == std::round(b.y())) {
+        return true;
+    }
+    const auto in_full = [](double value) { return std::abs(std::round(value)) < written_in_full_below; };
+    if (in_full(a.x()) && in_full(a.y()) && in_full(b.x()) && in_full(b.y())) {
+        return false;
+    }
     std::ostringstream first;
     std::ostringstream second;
     first.copyfmt(out);
