@@ -45,12 +45,12 @@ constexpr float usualLk = 12;
 
 /// One caption of the head: text `caption` centred between two borders at `depth` below the head's top.
 struct HeadCaption {
-    int caption;  ///< index among the captions; -1 the millimetre unit, -2 the weight unit
+    int caption;  ///< index among the captions; -1 the millimetre unit, -2 the weight unit, -3 the mesh sizes' unit
     Border from, to;
     int depth;
 };
 
-constexpr int millimetres = -1, kilograms = -2;
+constexpr int millimetres = -1, kilograms = -2, sizeUnit = -3;
 constexpr HeadCaption headCaptions[] = {
     {0, designation, number, 117},
     {1, designation, number, 143},
@@ -80,7 +80,7 @@ constexpr HeadCaption headCaptions[] = {
     {millimetres, spacing, innerDiameter, 250},
     {millimetres, innerDiameter, edgeDiameter, 250},
     {millimetres, edgeDiameter, barsLeft, 250},
-    {millimetres, lengthWidth, overhangLeft, 250},
+    {sizeUnit, lengthWidth, overhangLeft, 250},
     {millimetres, overhangLeft, overhangRight, 250},
     {millimetres, overhangRight, weight, 250},
     {kilograms, totalWeight, tableEnd, 250},
@@ -300,9 +300,12 @@ void CKoltDoc::DrawListMeshHead() {
     SetTextSize(2);
     SetTextAlignment(2, 1);
     for (const HeadCaption& caption : headCaptions) {
+        // The mesh sizes print in metres, or inches in an inch list, whatever the millimetre switch.
         m_TextBuffer = caption.caption == millimetres ? listText(m_aListMeshTexts, millimetreUnit)
                        : caption.caption == kilograms ? listText(m_aListMeshTexts, weightUnit)
-                                                      : listText(m_aListMeshTexts, firstCaption + caption.caption);
+                       : caption.caption == sizeUnit
+                           ? QString::fromLatin1(m_Options.m_Inch != 0 ? "inch" : "m")
+                           : listText(m_aListMeshTexts, firstCaption + caption.caption);
         DrawText((border[std::size_t(caption.from)] + border[std::size_t(caption.to)]) / 2, top - caption.depth);
     }
     for (const HeadStroke& rule : headRules) {

@@ -205,6 +205,45 @@ TEST_F(MeshSketch, NoRuleOfTheListMeshHeadCrossesACaption) {
     }
 }
 
+// A list mesh's length and width print in metres, or inches in an inch list, but the head captioned them "mm"
+// as it does the bar spacings and diameters. The unit over them is the one they print in.
+TEST_F(MeshSketch, TheListMeshHeadCaptionsTheMeshSizesInTheirUnit) {
+    const struct {
+        bool inch;
+        const char* length;
+        const char* unit;
+    } cases[] = {{false, "5.00", "m"}, {true, "196.85", "inch"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.unit);
+        ASSERT_TRUE(readList(QStringLiteral("M L 2 LM1 2.00 5.00 '' 4.5\nLILR 0 12 150 8 -8 2 2 25 25\n")));
+        document.SortMeshTypes();
+        document.m_Options.m_Inch = c.inch ? 1 : 0;
+        document.m_Options.m_Einheitenfaktor = c.inch ? 39.37 : 1.0;
+        document.m_Options.m_Millimeter = 0;
+        *output = TextOutput{};
+        document.m_Options.m_RecomputeSketch = 1;
+        document.OutputMeshCutSketch();
+        const QStringList& texts = output->texts;
+        SCOPED_TRACE(texts.join('|').toStdString());
+        // The list-mesh table follows the sketch and its gross steel table, which print the sizes too.
+        const qsizetype table = texts.indexOf(QRegularExpression("L I S T.*"));
+        ASSERT_GE(table, 0);
+        const qsizetype length = texts.indexOf(QString::fromLatin1(c.length), table);
+        ASSERT_GE(length, 0);
+        const double column = output->positions[std::size_t(length)].x();
+        // The row's numbers stand right-aligned in their column, the head's units centred in it.
+        const auto overTheSizes = [&](qsizetype t) {
+            const double x = output->positions[std::size_t(t)].x();
+            return x < column && x > column - 100;
+        };
+        for (qsizetype t = table; t < texts.size(); ++t)
+            EXPECT_FALSE(texts[t] == QLatin1String("mm") && overTheSizes(t)) << "mm over the mesh sizes";
+        const qsizetype unit = texts.indexOf(QString::fromLatin1(c.unit), table);
+        ASSERT_GE(unit, 0);
+        EXPECT_TRUE(overTheSizes(unit));
+    }
+}
+
 TEST_F(MeshSketch, AGradeWithoutListMeshesHasNoListMeshTable) {
     draw(
         QStringLiteral("M A 1 Q188A 2.30 6.00\n"
