@@ -387,6 +387,39 @@ TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
 }
 
+// A link to the input put under the RTF's name while the print runs is refused as the document is put in place:
+// the refusal says why, and nothing else is said of it.
+TEST_F(PrintText, AnRtfPrintRefusedAsItIsPutInPlaceSaysSoOnce) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QByteArray kept = "the input\n";
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    }
+    // A link to the input, and a link to a link to it.
+    for (const QString& target : {input, folder.filePath(QStringLiteral("link-to-input"))}) {
+        SCOPED_TRACE(target.toStdString());
+        const QString rtf = folder.filePath(QStringLiteral("late.rtf"));
+        QFile::remove(rtf);
+        QFile::remove(folder.filePath(QStringLiteral("link-to-input")));
+        ASSERT_TRUE(QFile::link(input, folder.filePath(QStringLiteral("link-to-input"))));
+        printer().setOutputFileName(rtf);
+        BaseView& view = *textWindow->activeView();
+        QStringList messages;
+        const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+        const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
+        ASSERT_TRUE(startRtf(view, rtf, refused));
+        // Another program puts a link under the name once the print has begun.
+        ASSERT_TRUE(QFile::link(target, rtf));
+        QVX_QT_PreviewWidget::startPrint(textWindow);
+        endRtf(view);
+        EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+        EXPECT_TRUE(messages.filter(QStringLiteral("input")).size() == 1) << messages.join(" | ").toStdString();
+        EXPECT_EQ(contentsOf(input), kept) << "the input is left as it was";
+        EXPECT_TRUE(viewer.opened.isEmpty()) << "nothing is shown";
+    }
+}
+
 // A folder of the PDF's name that another program turns into a link to the input's folder and back: the print
 // asked about the file that the name reached through one, and put its file in place through the other, or wrote
 // the name itself where its folder was not there for a moment.
@@ -662,36 +695,3 @@ int main(int argc, char** argv) {
 }
 
 #include "print_to_pdf_test.moc"
-
-// A link to the input put under the RTF's name while the print runs is refused as the document is put in place:
-// the refusal says why, and nothing else is said of it.
-TEST_F(PrintText, AnRtfPrintRefusedAsItIsPutInPlaceSaysSoOnce) {
-    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
-    const QByteArray kept = "the input\n";
-    {
-        QFile file(input);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
-    }
-    // A link to the input, and a link to a link to it.
-    for (const QString& target : {input, folder.filePath(QStringLiteral("link-to-input"))}) {
-        SCOPED_TRACE(target.toStdString());
-        const QString rtf = folder.filePath(QStringLiteral("late.rtf"));
-        QFile::remove(rtf);
-        QFile::remove(folder.filePath(QStringLiteral("link-to-input")));
-        ASSERT_TRUE(QFile::link(input, folder.filePath(QStringLiteral("link-to-input"))));
-        printer().setOutputFileName(rtf);
-        BaseView& view = *textWindow->activeView();
-        QStringList messages;
-        const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
-        const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
-        ASSERT_TRUE(startRtf(view, rtf, refused));
-        // Another program puts a link under the name once the print has begun.
-        ASSERT_TRUE(QFile::link(target, rtf));
-        QVX_QT_PreviewWidget::startPrint(textWindow);
-        endRtf(view);
-        EXPECT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
-        EXPECT_TRUE(messages.filter(QStringLiteral("input")).size() == 1) << messages.join(" | ").toStdString();
-        EXPECT_EQ(contentsOf(input), kept) << "the input is left as it was";
-        EXPECT_TRUE(viewer.opened.isEmpty()) << "nothing is shown";
-    }
-}
