@@ -407,7 +407,9 @@ TEST_F(PrintText, AnRtfPrintRefusedAsItIsPutInPlaceSaysSoOnce) {
         BaseView& view = *textWindow->activeView();
         QStringList messages;
         const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
-        const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
+        const auto refused = [&](const QString& reached) {
+            return textWindow->document()->writesOverKeptFile(reached);
+        };
         ASSERT_TRUE(startRtf(view, rtf, refused));
         // Another program puts a link under the name once the print has begun.
         ASSERT_TRUE(QFile::link(target, rtf));
@@ -682,6 +684,24 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramThatIsAbortedOrFailsLeavesThe
                   QStringList())
             << "nothing is left beside the output";
     }
+}
+
+// The export program may make folders of its own beside its output: they go with the hidden folder it wrote into.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTheProgramMadeFoldersInIt) {
+    const int type = 1024;
+    const QString typed = folder.filePath("nested");
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    const SuitePrograms programs(
+        "d=$(dirname \"$output\"); mkdir -p \"$d/pictures/small\" \"$d/empty\"; "
+        "printf small > \"$d/pictures/small/1.ps\"; ln -s \"$d/pictures\" \"$d/link\"; "
+        "printf exported > \"$output\"");
+    const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(typed));
+    window->slotFileExport();
+    EXPECT_EQ(contentsOf(qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type))), "exported");
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
+              QStringList())
+        << "nothing is left beside the output";
 }
 
 }  // namespace

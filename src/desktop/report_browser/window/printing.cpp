@@ -111,10 +111,8 @@ class OwnFolder {
     }
     ~OwnFolder() {
         if (self_ >= 0) {
-            for (const QString& name : names()) {
-                const QByteArray entry = QFile::encodeName(name);
-                if (::unlinkat(self_, entry.constData(), 0) != 0) ::unlinkat(self_, entry.constData(), AT_REMOVEDIR);
-            }
+            for (const QString& name : names())
+                removeEntry(self_, QFile::encodeName(name));
             ::close(self_);
             ::unlinkat(parent_, QFile::encodeName(name_).constData(), AT_REMOVEDIR);
         }
@@ -140,9 +138,24 @@ class OwnFolder {
         return found;
     }
     /// The names of the entries it holds.
-    QStringList names() const {
+    QStringList names() const { return entriesOf(self_); }
+    /// Opens the regular file `name` that it holds for reading into `file`.
+    bool open(const QString& name, QFile& file) const {
+        const int descriptor = ::openat(self_, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat status {};
+        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+            file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+            return true;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        return false;
+    }
+
+  private:
+    /// The names of the entries of the folder open as `folder`.
+    static QStringList entriesOf(int folder) {
         QStringList found;
-        DIR* entries = ::fdopendir(::dup(self_));
+        DIR* entries = ::fdopendir(::dup(folder));
         if (!entries) return found;
         // The copy shares its place in the folder with the descriptor, which an earlier walk left at the end.
         ::rewinddir(entries);
@@ -153,18 +166,20 @@ class OwnFolder {
         ::closedir(entries);
         return found;
     }
-    /// Opens the regular file `name` that it holds for reading into `file`.
-    bool open(const QString& name, QFile& file) const {
-        const int descriptor = ::openat(self_, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        struct stat status {};
-        if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
-            file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
-            return true;
-        if (descriptor >= 0) ::close(descriptor);
-        return false;
+    /// Removes the entry `name` of the folder open as `folder`, with all it holds where the program made a folder
+    /// there; links are removed, not followed.
+    static void removeEntry(int folder, const QByteArray& name) {
+        if (::unlinkat(folder, name.constData(), 0) == 0)
+            return;
+        const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner < 0)
+            return;
+        for (const QString& entry : entriesOf(inner))
+            removeEntry(inner, QFile::encodeName(entry));
+        ::close(inner);
+        ::unlinkat(folder, name.constData(), AT_REMOVEDIR);
     }
 
-  private:
     int parent_ = -1;
     int self_ = -1;
     int error_ = 0;
