@@ -95,6 +95,23 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
+/// Whether the offset (`rx`, `ry`) of a point from its foot on the line along `line` runs along the line by so
+/// much that it shows in the offset's length: far along the line the foot's fraction of it is rounded by as much
+/// as the point lies off the line, and that rounding lies along it.
+bool rounding_shows_along(double rx, double ry, const Vec3& line) {
+    constexpr double shows = 1.5e-8;  // the square root of the double precision
+    const double along = (rx * line.x + ry * line.y) / std::sqrt(line.x * line.x + line.y * line.y);
+    return std::abs(along) > shows * (std::abs(rx) + std::abs(ry));
+}
+
+/// The offset of `point` from `u` times `line` across the line, each product taken exactly, so that only the
+/// point's own distance from the line is left.
+double across_line(const Vec3& point, const Vec3& line, double u) {
+    const double rx = std::fma(-line.x, u, point.x);
+    const double ry = std::fma(-line.y, u, point.y);
+    return (rx * line.y - ry * line.x) / std::sqrt(line.x * line.x + line.y * line.y);
+}
+
 /// `turned`, radians along an arc of `sweep` from its start, brought round the circle by whole turns to within half
 /// a turn of the arc's middle.
 double near_middle_angle(double turned, double sweep) {
@@ -237,18 +254,27 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     const int shift = point.exponent - line.exponent;
     double m = (point.v.x * line.v.x + point.v.y * line.v.y) / (line.v.x * line.v.x + line.v.y * line.v.y);
     int k = shift;
+    bool clamped = false;
     if ((mode & 3) == 0) {
         // Clamped to the segment: before its start u is 0, beyond its end 1.
         if (!(m > 0)) {
             m = 0;
+            clamped = true;
         } else if (times_power_of_two(m, shift) > 1) {
             m = 1;
             k = 0;
+            clamped = true;
         }
     }
     const double scaled_u = times_power_of_two(m, k - shift);
-    const double dx = times_power_of_two(point.v.x - line.v.x * scaled_u, point.exponent);
-    const double dy = times_power_of_two(point.v.y - line.v.y * scaled_u, point.exponent);
+    const double rx = point.v.x - line.v.x * scaled_u;
+    const double ry = point.v.y - line.v.y * scaled_u;
+    double dx = times_power_of_two(rx, point.exponent);
+    double dy = times_power_of_two(ry, point.exponent);
+    if (!clamped && rounding_shows_along(rx, ry, line.v)) {
+        dx = times_power_of_two(across_line(point.v, line.v, scaled_u), point.exponent);
+        dy = 0;
+    }
     // A foot or a distance beyond the largest double is none.
     const double found_distance = Vector2d(dx, dy).length();
     const double found_station = station_at(m_domain, m, k);

@@ -173,6 +173,31 @@ TEST(Line2d, FindsFeetOnTheInfiniteLineOrTheSegment) {
     EXPECT_DOUBLE_EQ(d, 3);
 }
 
+TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
+    // Far along the line the foot's fraction of it is rounded by as much as the point is near the line: the
+    // x axis from 0 to 0.7 was answered 4.12 from (3e16, 1), and a line 1e307 long 1.25e291 from a point 3.9e8
+    // beside it. The distances are those across the line, worked out by hand.
+    struct Case {
+        Point2d a, b, q;
+        double distance;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0.7, 0}, {3e16, 1}, 1},
+        {{0.1, -2}, {0.8, -2}, {-3.3e16, 1}, 3},
+        {{5, 7}, {5, 7.3}, {6, -1e17}, 1},
+        {{0, 0}, {0.7, 0.7}, {3e16, 3e16 + 8}, 4 * std::sqrt(2.0)},
+        {{-1e307, -387715522.06806946}, {2.2598439314554187e299, -387715522.06806946},
+         {-1.0891395151960814e306, 0.8968064903665731}, 387715522.96487594},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
+        double s = 0;
+        double d = 0;
+        ASSERT_TRUE(Line2d(c.a, c.b).nearest(c.q, s, d));
+        EXPECT_NEAR(d, c.distance, 1e-15 * c.distance);
+    }
+}
+
 TEST(Line2d, CrossesOtherLinesWithinOrBeyondTheirEnds) {
     const Line2d a({0, 0}, {2, 0});
     double sa = -1;
