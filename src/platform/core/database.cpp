@@ -289,9 +289,10 @@ void Database::Impl::flush() {
         write_stamps();
         connection.execute("COMMIT");
     } catch (const StorageError&) {
-        // A failed commit may have ended the transaction; later writes must still wait for a flush.
+        // A failed commit may have ended the transaction and taken its writes with it: their stamps go too, and
+        // later writes must still wait for a flush.
         if (sqlite3_get_autocommit(connection.handle())) {
-            begin_transaction();
+            resume_after_lost_transaction("QDB flush");
         }
         throw;
     }

@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <thread>
@@ -842,32 +844,49 @@ TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
     EXPECT_FALSE(database->contains({2, 1}));
 }
 
-/// The records of a key as another program reads them from the file, one text of words for each.
-std::vector<std::string> stored_records(const std::filesystem::path& path, Key key) {
+/// Runs `sql`, with `key` bound to ?1 and ?2, over the file at `path` as another program reading it does, and
+/// hands each row to `row`.
+void read_as_another_program(const std::filesystem::path& path, const char* sql, Key key,
+                             const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3* connection = nullptr;
-    std::vector<std::string> records;
     if (sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         ADD_FAILURE() << "cannot read " << path;
         sqlite3_close(connection);
-        return records;
+        return;
     }
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(connection,
-                       "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number", -1,
-                       &query, nullptr);
+    sqlite3_prepare_v2(connection, sql, -1, &query, nullptr);
     sqlite3_bind_int64(query, 1, key.high);
     sqlite3_bind_int64(query, 2, key.low);
     while (sqlite3_step(query) == SQLITE_ROW) {
+        row(query);
+    }
+    sqlite3_finalize(query);
+    sqlite3_close(connection);
+}
+
+/// The records of a key as another program reads them from the file, one text of words for each.
+std::vector<std::string> stored_records(const std::filesystem::path& path, Key key) {
+    std::vector<std::string> records;
+    const auto add = [&](sqlite3_stmt* query) {
         const auto* words = static_cast<const Word*>(sqlite3_column_blob(query, 0));
         std::string text;
         for (int at = 0; at < sqlite3_column_bytes(query, 0) / int(sizeof(Word)); ++at) {
             text += (at > 0 ? " " : "") + std::to_string(words[at]);
         }
         records.push_back(text);
-    }
-    sqlite3_finalize(query);
-    sqlite3_close(connection);
+    };
+    read_as_another_program(path, "SELECT words FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number",
+                            key, add);
     return records;
+}
+
+/// The stamp another program reads for `key` in the file, if the file keeps one.
+std::optional<std::int64_t> stored_stamp(const std::filesystem::path& path, Key key) {
+    std::optional<std::int64_t> stamp;
+    read_as_another_program(path, "SELECT stamp FROM qdb_key WHERE key_high = ?1 AND key_low = ?2", key,
+                            [&](sqlite3_stmt* query) { stamp = sqlite3_column_int64(query, 0); });
+    return stamp;
 }
 
 TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyTheirOwnLaterWrites) {
@@ -899,6 +918,34 @@ TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyThei
     }
     database = open_file(path);
     EXPECT_EQ(database->keys(1), (std::vector<std::int32_t>{1}));
+}
+
+// A flush whose commit fails as on a full disk loses the writes since the last flush: the next flush stores no
+// stamp for them, so that no reader takes a key that was never written for one that was, or a changed one for
+// changed again.
+TEST(Database, StoresNoStampOfTheWritesAFailedFlushLost) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "lost.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->flush();
+    const auto flushed = stored_stamp(path, {1, 1});
+    ASSERT_TRUE(flushed);
+    database->append({1, 1}, Record(64, 2));
+    database->replace({2, 1}, std::vector<Record>(64, Record(64, 3)));
+    {
+        const testkit::FileSizeLimit limit(512);
+        EXPECT_THROW(database->flush(), StorageError);
+    }
+    EXPECT_EQ(database->stamp({1, 1}), *flushed);
+    EXPECT_LT(database->stamp({2, 1}), 0);
+    EXPECT_EQ(database->next_known_key({1, 1}), std::nullopt);
+    database->flush();
+    EXPECT_EQ(stored_stamp(path, {1, 1}), flushed);
+    EXPECT_EQ(stored_stamp(path, {2, 1}), std::nullopt);
+    database = open_file(path);
+    EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+    EXPECT_EQ(database->next_known_key({1, 1}), std::nullopt);
 }
 
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
