@@ -74,6 +74,16 @@ class AxisImport : public QdbFixture {
         return boxes;
     }
 
+    /// As `import`, choosing the axis named `axis` in the dialog and all of its variables.
+    static QStringList importAllOf(QVX_H_VariablesWidget& widget, const QString& axis) {
+        return import(widget, [&](QWidget* window) {
+            auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
+            axes->setCurrentIndex(axes->findText(axis));
+            emit axes->activated(axes->currentIndex());
+            window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
+        });
+    }
+
     int qdb_;
 };
 
@@ -115,12 +125,7 @@ TEST_F(AxisImport, RefusesNamesHoldingAZeroByteWithAMessage) {
     put(qdb_, 3, packed("Z   "), axis);
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);
-    const QStringList boxes = import(widget, [](QWidget* window) {
-        auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
-        axes->setCurrentIndex(axes->findText("Z   "));
-        emit axes->activated(axes->currentIndex());
-        window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
-    });
+    const QStringList boxes = importAllOf(widget, "Z   ");
 
     const QString refused = "Variable name is not valid or already in use!";
     EXPECT_EQ(boxes, QStringList({refused, refused}));
@@ -194,12 +199,7 @@ TEST_F(AxisImport, ImportsLowerCaseNamesAndRefusesNamesNoVariableMayHave) {
         {axisVariable("len", metres_word), axisVariable("9X", metres_word), axisVariable("X Y", metres_word)});
     QVX_H_VariablesWidget widget(nullptr, qdb_, 2);
     widget.importVariablesOnAxisEnabled(qdb_);
-    const QStringList boxes = import(widget, [](QWidget* window) {
-        auto* axes = window->findChild<QComboBox*>("COMBOAXIS");
-        axes->setCurrentIndex(axes->findText("B   "));
-        emit axes->activated(axes->currentIndex());
-        window->findChild<QListWidget*>("LST_VARIABLES")->selectAll();
-    });
+    const QStringList boxes = importAllOf(widget, "B   ");
 
     const QString refused = "Variable name is not valid or already in use!";
     EXPECT_EQ(boxes, QStringList({refused, refused}));
