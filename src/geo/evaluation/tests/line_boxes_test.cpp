@@ -110,6 +110,23 @@ TEST_F(LineBoxes, HoldAnArcStoredTurningManyTimesInTheSquareOfItsCircle) {
     }
 }
 
+TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesUpToItsEnd) {
+    // The circular element of an alignment rises along its length, so that its later turns lie above its first:
+    // its box reaches from the start height to the end height, 10 up, whatever it turns. Cut to its first turn,
+    // the box stayed at the start height.
+    for (const double turning : {3 * pi, 128 * pi, 300.0, 1000.5}) {
+        SCOPED_TRACE(turning);
+        LineSegment element = testing_lines::arc(2, 0, turning, 0);
+        element.type = 2;
+        element.p1.z = 10;
+        const LineHandle line = testing_lines::line_of(2, {element});
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
+        ASSERT_TRUE(box);
+        EXPECT_GE(box->centre.z + box->half_extents.z, 10);
+        EXPECT_LE(box->centre.z - box->half_extents.z, 0);
+    }
+}
+
 TEST_F(LineBoxes, HoldTransitionsOfAnyTurning) {
     // A clothoid from curvature 0 to 1/12.5 over 100 turns by 4 rad: the cubic through its ends with their
     // tangents no longer holds it, and its box missed the curve by 10 % of its length. End point and extent

@@ -78,6 +78,21 @@ TEST_F(LinePlaneIntersection, FindsCrossingsOfArcsOfMoreThanAHalfTurnInOneSegmen
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementInALaterTurn) {
+    // An alignment's circular element of radius 5 stored turning 300 rad rises from 0 to 100 along a parabola
+    // of no start grade, z = 100 (s / L)^2: it meets the level 81 at nine tenths of its length L, some 43 turns
+    // on. Its first turn never reaches that high.
+    LineSegment element = arc(5, 0, 300);
+    element.type = 2;
+    element.p1.z = 100;
+    const LineHandle rising = axis({element}, 2);
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), {0, 0, 81}, {0, 0, 1}, station, &distance), 128);
+    EXPECT_NEAR(station, 0.9 * element.s1, 1e-3);
+    EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
+}
+
 TEST_F(LinePlaneIntersection, FindsCrossingsOfTransitionsOfMoreThanAHalfTurnInOneSegment) {
     // A clothoid from curvature 0 to 1/12.5 over 100, turning by 4 rad, against the plane x = 48, which it
     // crosses twice past the chord between its ends: it was answered as no crossing. Stations where

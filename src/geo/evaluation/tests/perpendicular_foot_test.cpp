@@ -127,6 +127,26 @@ TEST_F(PerpendicularFoot, FindsFeetOnAnArcStoredTurningManyTimesInItsFirstTurn) 
     }
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElement) {
+    // An alignment's circular element of radius 2 stored turning 300 rad rises from 0 to 1,000 along a parabola of
+    // no start grade, its turns some 20 to 40 apart in height. A point 1 out from it across its axis lies beside one
+    // later turn, whose point is the foot.
+    LineSegment element = arc(2, 0, 300);
+    element.type = 2;
+    element.p1.z = 1000;
+    const LineHandle rising = axis({element}, 2);
+    for (const double share : {0.5, 0.9}) {
+        SCOPED_TRACE(share);
+        const double at = share * element.s1;
+        const Vec3 point = on_circle(3, at / 2) + Vec3{0, 0, 1000 * share * share};
+        double station = 0;
+        double distance = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(rising.get()), Options(), point, station, &distance), 0);
+        EXPECT_NEAR(station, at, 1e-4);
+        EXPECT_NEAR(distance, 1, 1e-6);
+    }
+}
+
 TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
     // A half circle of radius 10 in four arcs, stations 0 to 10 pi, ending at (-10, 0, 0) along -y.
     const LineHandle half = axis(arcs(10, 0, pi, 4));

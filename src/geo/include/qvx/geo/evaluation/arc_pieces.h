@@ -30,12 +30,18 @@ inline bool is_transition_segment(const LineSegment& segment) {
     return segment.type == 2 && segment.radius != 0 && segment.k0 != segment.k1;
 }
 
+/// Whether the turns of an arc segment repeat: those of an alignment's circular element that rises or falls
+/// along its length (its start grade or its end heights) lie above one another.
+inline bool has_repeating_turns(const LineSegment& segment) {
+    return segment.type != 2 || (segment.t0.z == 0 && segment.p1.z == segment.p0.z);
+}
+
 /// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
-/// passes every point of its circle there. `to` for a part that turns no more or is no arc. Without a division
-/// for the common case, as `arc_piece_count`.
+/// passes every point of its circle there. `to` for a part that turns no more, is no arc or whose turns do not
+/// repeat. Without a division for the common case, as `arc_piece_count`.
 inline double first_turn_end(const LineSegment& segment, double from, double to) {
     constexpr double whole_turn = 2 * longest_whole_arc;
-    if (!is_arc_segment(segment)) {
+    if (!is_arc_segment(segment) || !has_repeating_turns(segment)) {
         return to;
     }
     const double swept = std::fabs(segment.du * (to - from));  // the angle times scale
