@@ -97,11 +97,10 @@ double angle_from(const Point2d& from, const Point2d& to) {
 
 /// Whether the offset (`rx`, `ry`) of a point from its foot on the line along `line` runs along the line by so
 /// much that it shows in the offset's length: far along the line the foot's fraction of it is rounded by as much
-/// as the point lies off the line, and that rounding lies along it.
+/// as the point lies off the line, and that rounding lies along it. The line is scaled near length 1.
 bool rounding_shows_along(double rx, double ry, const Vec3& line) {
     constexpr double shows = 1.5e-8;  // the square root of the double precision
-    const double along = (rx * line.x + ry * line.y) / std::sqrt(line.x * line.x + line.y * line.y);
-    return std::abs(along) > shows * (std::abs(rx) + std::abs(ry));
+    return std::abs(rx * line.x + ry * line.y) > shows * (std::abs(rx) + std::abs(ry));
 }
 
 /// The offset of `point` from `u` times `line` across the line, each product taken exactly, so that only the
