@@ -50,6 +50,14 @@ QTableWidgetItem* fixed_item(const QString& text) {
     return cell;
 }
 
+// The group ranges: whole numbers, with no point to write as the decimal point, and names, which paste back only
+// as the text they show ("3. OG").
+class RangeTable : public QVX_QT_TableWidget {
+  public:
+    using QVX_QT_TableWidget::QVX_QT_TableWidget;
+    bool copiesPointAsDecimal(const QTableWidgetItem&) const override { return false; }
+};
+
 qvx::q::Record words_of(const GroupRecord& record) {
     qvx::q::Record words(sizeof(record) / sizeof(qvx::q::Word));
     std::memcpy(words.data(), &record, sizeof(record));
@@ -120,7 +128,7 @@ void QVX_C_GroupDlg::addTable(QVBoxLayout* layout) {
     auto* box = new QVX_QT_GroupBox(this, nullptr);
     tableBox_ = box;
     auto* row = new QVX_QT_HBoxLayout(box, nullptr);
-    auto* table = new QVX_QT_TableWidget(0, 4, box, "group table");
+    auto* table = new RangeTable(0, 4, box, "group table");
     table_ = table;
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setMinimumHeight(table_minimum_height);

@@ -39,6 +39,8 @@ bool GroupWdgTable::isCheckCell(const QTableWidgetItem* cell) const {
     return cell != nullptr && static_cast<int>(cell->flags()) == checkFlags;
 }
 
+bool GroupWdgTable::copiesPointAsDecimal(const QTableWidgetItem&) const { return false; }
+
 void GroupWdgTable::contextMenuEvent(QContextMenuEvent* event) {
     QMenu menu(this);
     menu.addAction(tr("Check selected"), this, &GroupWdgTable::slot_setSelectedCheckItemsChecked);

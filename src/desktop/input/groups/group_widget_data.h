@@ -44,6 +44,8 @@ class GroupWdgTable : public QVX_QT_TableWidget {
     ~GroupWdgTable() override;
 
     bool isCheckCell(const QTableWidgetItem* cell) const;
+    /// Never: the table holds ids, titles and checks, and a title pastes back only as the text it shows ("3. OG").
+    bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
 
     int checkFlags;
 

@@ -92,6 +92,8 @@ void QVX_H_SecondaryGroupTable::addGroup(int number, const QString& name, bool t
     item(row, 2)->setText(name);
 }
 
+bool QVX_H_SecondaryGroupTable::copiesPointAsDecimal(const QTableWidgetItem&) const { return false; }
+
 void QVX_H_SecondaryGroupTable::getChecked(std::vector<int>& checked) const {
     checked.clear();
     for (int row = 0; row < rowCount(); ++row)

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -14,6 +16,7 @@
 #include <QTest>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "../tests/library/qstring_printing.h"
 #include "../tests/library/shown_boxes.h"
@@ -146,6 +149,30 @@ TEST(GroupDialog, ANewGroupTakesTheFirstNumberThatNoRowHoldsInItsPlace) {
         for (const QString& line : rows(table_of(dialog))) numbers << line.section('|', 0, 0);
         EXPECT_EQ(numbers, row.after);
     }
+}
+
+// Under a decimal comma Ctrl+C copies a group's name as it stands, also one that reads as a number ("3. OG", "12.5"):
+// it went out with a comma and pasted back changed.
+TEST(GroupDialog, NamesCopiedUnderADecimalCommaStandAsWritten) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    GroupFixture fixture;
+    qvx_qdb_del(fixture.index, group_key_high, 0);
+    put_head(fixture.index, 0, 0, 9999, "3. OG", 0);
+    put_head(fixture.index, 1, 10000, 0, "12.5", 1);
+    QVX_C_GroupDlg dialog(fixture.index, nullptr, nullptr);
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    QTableWidget* table = table_of(dialog);
+    table->setFocus();
+    for (const auto& [row, name] : {std::pair{0, "3. OG"}, std::pair{1, "12.5"}}) {
+        SCOPED_TRACE(name);
+        table->setCurrentCell(row, 3);
+        QApplication::clipboard()->clear();
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), name);
+    }
+    QLocale::setDefault(previous);
 }
 
 TEST(GroupDialog, AnEmptyTableGetsGroupZeroAndCanDeleteIt) {

@@ -5,9 +5,12 @@
 #include <modal_answer.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDir>
 #include <QGroupBox>
+#include <QLocale>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -18,6 +21,7 @@
 #include "group_fixture.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/qt/table_widget.h"
 
 namespace {
 
@@ -137,6 +141,32 @@ TEST(GroupWidget, ShowsIdsTitlesAndOnlyTheKindsItKnows) {
     EXPECT_EQ(widget.getColNumForType(170), 6);
     EXPECT_EQ(widget.getColNumForType(999), 0);
     EXPECT_EQ(widget.getTypeOfCol(6), 170);
+}
+
+// Under a decimal comma Ctrl+C copies ids and titles as they stand, also a title that reads as a number ("3. OG",
+// "12.5"): they went out with a comma and pasted back changed.
+TEST(GroupWidget, TitlesCopiedUnderADecimalCommaStandAsWritten) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    QVX_H_GroupDataInformation data;
+    data[1] = QVX_H_GroupData("3. OG");
+    data[2] = QVX_H_GroupData("12.5");
+    data[3] = QVX_H_GroupData("1.5e3 m");
+    QVX_H_GroupWidget widget(nullptr, "groups", data, true);
+    auto* table = qobject_cast<QVX_QT_TableWidget*>(table_of(widget));
+    ASSERT_NE(table, nullptr);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    table->setFocus();
+    table->selectAll();
+    QApplication::clipboard()->clear();
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QApplication::clipboard()->text().split('\n');
+    QLocale::setDefault(previous);
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0].section('\t', 0, 1), "1\t3. OG");
+    EXPECT_EQ(lines[1].section('\t', 0, 1), "2\t12.5");
+    EXPECT_EQ(lines[2].section('\t', 0, 1), "3\t1.5e3 m");
 }
 
 TEST(GroupWidget, ShowsTheKindColumnsThatHoldChecks) {

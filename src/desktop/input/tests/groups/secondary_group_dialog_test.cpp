@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+#include <QLocale>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +68,21 @@ TEST(SecondaryGroups, ListsTheStoredGroupsButTheExcluded) {
     QVX_H_SecondaryGroupTable none(&fixture.document, {}, {}, nullptr);
     none.getChecked(checked);
     EXPECT_TRUE(checked.empty());
+}
+
+// Under a decimal comma a spreadsheet copy writes ids and names as they stand, also a name that reads as a number
+// ("3. OG", "12.5"): they went out with a comma and pasted back changed.
+TEST(SecondaryGroups, NamesCopiedUnderADecimalCommaStandAsWritten) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Fixture fixture;
+    put_group(fixture.document.index(), 1, "3. OG");
+    put_group(fixture.document.index(), 3, "12.5");
+    QVX_H_SecondaryGroupTable table(&fixture.document, {}, {4}, nullptr);
+    table.selectAll();
+    table.slotCopyExcelSelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), "\t1\t3. OG\n\t3\t12.5\n\tAB\tAbutments");
+    QLocale::setDefault(previous);
 }
 
 TEST(SecondaryGroups, TheDialogGivesBackTheTickedGroups) {

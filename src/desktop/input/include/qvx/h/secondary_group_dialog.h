@@ -21,6 +21,8 @@ class QVX_H_SecondaryGroupTable : public QVX_H_TableWidget {
 
     /// The ticked group numbers in row order; `checked` is cleared first.
     void getChecked(std::vector<int>& checked) const;
+    /// Never: the table holds checks, ids and names, and a name pastes back only as the text it shows ("3. OG").
+    bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
 
   private:
     void addGroup(int number, const QString& name, bool ticked);
