@@ -40,6 +40,7 @@ constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no c
 constexpr double curve_reach = 1.0001;   ///< a vertical curve reaches this many tangent lengths
 constexpr double curve_depth = 0.001;    ///< a segment end this far inside a curve carries its radius
 constexpr double fit_distance = 0.001;   ///< an element ending this far from where the next starts does not fit
+constexpr double same_point = 1e-6;      ///< main points nearer than this in plan, as by rounding, give no heading
 
 /// The given main points in local coordinates, reversing transitions split and identifiers mended.
 std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int code, int& result) {
@@ -106,13 +107,15 @@ bool unit_directions(std::vector<CGAXD_ATB>& working) {
 }
 
 /// Points the end direction of a main point without one at the next main point, when that is given and lies
-/// away from it; a next point on this one gives no heading, and the direction is kept.
+/// away from it; a next point on this one, or within `same_point` of it, gives no heading, and the direction is
+/// kept.
 void direct_towards_next(CGAXD_ATB& record, const CGAXD_ATB& next) {
     if ((record.options & given::direction) != 0) {
         return;
     }
-    if ((next.options & given::point) != 0) {
-        if (const std::optional<Vec3> towards = heading_of(next.point - record.point)) {
+    const Vec3 away = next.point - record.point;
+    if ((next.options & given::point) != 0 && std::hypot(away.x, away.y) > same_point) {
+        if (const std::optional<Vec3> towards = heading_of(away)) {
             record.options |= given::direction;
             record.direction = *towards;
             return;

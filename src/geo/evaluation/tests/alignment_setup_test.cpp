@@ -387,6 +387,29 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointItself
     }
 }
 
+TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointWithinRounding) {
+    // A straight by its length along a slanting heading ends on the given point written after it, but for
+    // rounding: the heading towards that point, some 1e-14 away, was a direction of rounding, and the straight
+    // after it set off across the heading, with answer 0. It now runs on along the heading.
+    for (const double degrees : {30.0, 45.0, 123.0, 300.0}) {
+        SCOPED_TRACE(degrees);
+        const double a = degrees * std::numbers::pi / 180;
+        const Vec3 heading{std::cos(a), std::sin(a), 0};
+        CGAXD_ATB start = chain_start();
+        start.direction = heading;
+        for (const double length : {0.3, 100.0, 1234.567}) {
+            SCOPED_TRACE(length);
+            const Vec3 end{length * std::cos(a), length * std::sin(a), 0};
+            const std::vector<CGAXD_ATB> records{start, straight(length), towards(end), straight(50)};
+            ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+            ASSERT_NEAR(item->smax, length + 50, 1e-9);
+            const Vec3 p = evaluated(*item, length + 50).point;
+            EXPECT_NEAR(p.x, (length + 50) * heading.x, 1e-6);
+            EXPECT_NEAR(p.y, (length + 50) * heading.y, 1e-6);
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, RefusesAnAlignmentThatWouldJumpAtAMainPoint) {
     // A given start heading that misses the next given point was followed, so that the straight towards that
     // point ended away from it and the alignment jumped there, with answer 0. Such a chain does not fit, as a curve
