@@ -312,6 +312,19 @@ QByteArray contentsOf(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// Types `name` into the file dialog's name field, as a user does with the dialog active and the field focused, and
+/// accepts it. Typed while another window is active, each folder on the way to the name stays selected in the
+/// dialog's list, and the dialog opens the first of them rather than take the name.
+void typeAndAccept(QFileDialog& files, const QString& name) {
+    auto* edit = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    files.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&files)) << "the file dialog becomes the active window";
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QMetaObject::invokeMethod(&files, "accept");
+}
+
 /// Answers the print dialog with a PDF file, the file dialog with `name` typed under "All Files", and each message
 /// box with Yes where it asks, noting its text in `messages` where given.
 std::function<void(QWidget*)> printingInto(const QString& name, QStringList* messages = nullptr) {
@@ -323,10 +336,7 @@ std::function<void(QWidget*)> printingInto(const QString& name, QStringList* mes
                     button->click();
         } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
             files->selectNameFilter(files->nameFilters().last());
-            auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            edit->clear();
-            QTest::keyClicks(edit, name);
-            QMetaObject::invokeMethod(files, "accept");
+            typeAndAccept(*files, name);
         } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
             if (messages)
                 *messages << box->text();
@@ -487,10 +497,7 @@ TEST_F(PrintToPdf, ATextExportWritesOverNoInputReachedThroughLinksThatAnotherPro
     const auto exportsWrittenOver = [&](const QString& name, int runs = 20) {
         const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
             if (auto* files = qobject_cast<QFileDialog*>(shown)) {
-                auto* edit = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-                edit->clear();
-                QTest::keyClicks(edit, name);
-                QMetaObject::invokeMethod(files, "accept");
+                typeAndAccept(*files, name);
             } else if (auto* box = qobject_cast<QMessageBox*>(shown)) {
                 if (box->text().endsWith(QStringLiteral("created.")))
                     ++created;
