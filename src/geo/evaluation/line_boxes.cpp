@@ -46,18 +46,14 @@ class BoxBuilder {
 
     /// Folds in the Bezier points of the segment's part in [from, to]: its stored ends where the part
     /// reaches them, else evaluated ends; an arc of more than 180 degrees in pieces of at most 90. An arc part
-    /// turning beyond a whole turn passes round its whole circle in its first turn, which alone is folded in.
+    /// turning beyond a whole turn passes round its whole circle in its first turn, which alone is folded in
+    /// where its turns repeat; a rising circular element's later turns lie above it, and its whole part is
+    /// folded in too, for its heights.
     void fold_segment(const LineSegment& segment, double from, double to) {
-        const std::vector<double> stations = arc_piece_stations(segment, from, first_turn_end(segment, from, to));
-        PieceEnd start = end_at(segment, stations.front());
-        for (std::size_t index = 1; index < stations.size(); ++index) {
-            const PieceEnd end = end_at(segment, stations[index]);
-            const double span = stations[index] - stations[index - 1];
-            for (const Vec3& point :
-                 QDB_GEOX_SEGMENT_TO_BEZIER(start.point, start.tangent, end.point, end.tangent, span)) {
-                extremes_.fold(point);
-            }
-            start = end;
+        const double turn_end = whole_turn_end(segment, from, to);
+        fold_pieces(segment, from, turn_end);
+        if (turn_end != to && !has_repeating_turns(segment)) {
+            fold_pieces(segment, from, to);
         }
     }
 
@@ -74,6 +70,20 @@ class BoxBuilder {
     }
 
   private:
+    void fold_pieces(const LineSegment& segment, double from, double to) {
+        const std::vector<double> stations = arc_piece_stations(segment, from, to);
+        PieceEnd start = end_at(segment, stations.front());
+        for (std::size_t index = 1; index < stations.size(); ++index) {
+            const PieceEnd end = end_at(segment, stations[index]);
+            const double span = stations[index] - stations[index - 1];
+            for (const Vec3& point :
+                 QDB_GEOX_SEGMENT_TO_BEZIER(start.point, start.tangent, end.point, end.tangent, span)) {
+                extremes_.fold(point);
+            }
+            start = end;
+        }
+    }
+
     PieceEnd end_at(const LineSegment& segment, double station) const {
         if (line_.secondary <= 0 && station == segment.s0) {
             return {segment.p0, segment.t0};

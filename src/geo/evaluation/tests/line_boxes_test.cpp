@@ -112,8 +112,9 @@ TEST_F(LineBoxes, HoldAnArcStoredTurningManyTimesInTheSquareOfItsCircle) {
 
 TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesUpToItsEnd) {
     // The circular element of an alignment rises along its length, so that its later turns lie above its first:
-    // its box reaches from the start height to the end height, 10 up, whatever it turns. Cut to its first turn,
-    // the box stayed at the start height.
+    // its box reaches from the start height to the end height, 10 up, and holds its whole circle in plan, whatever
+    // it turns. Cut to its first turn, the box stayed at the start height; in 64 pieces of whole turns it shrank to
+    // a point in plan.
     for (const double turning : {3 * pi, 128 * pi, 300.0, 1000.5}) {
         SCOPED_TRACE(turning);
         LineSegment element = testing_lines::arc(2, 0, turning, 0);
@@ -124,6 +125,7 @@ TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesUpToItsEnd) {
         ASSERT_TRUE(box);
         EXPECT_GE(box->centre.z + box->half_extents.z, 10);
         EXPECT_LE(box->centre.z - box->half_extents.z, 0);
+        expect_holds(*box, view_line(line.get()));
     }
 }
 

@@ -37,11 +37,11 @@ inline bool has_repeating_turns(const LineSegment& segment) {
 }
 
 /// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
-/// passes every point of its circle there. `to` for a part that turns no more, is no arc or whose turns do not
-/// repeat. Without a division for the common case, as `arc_piece_count`.
-inline double first_turn_end(const LineSegment& segment, double from, double to) {
+/// passes round its whole circle in plan there. `to` for a part that turns no more or is no arc. Without a
+/// division for the common case, as `arc_piece_count`.
+inline double whole_turn_end(const LineSegment& segment, double from, double to) {
     constexpr double whole_turn = 2 * longest_whole_arc;
-    if (!is_arc_segment(segment) || !has_repeating_turns(segment)) {
+    if (!is_arc_segment(segment)) {
         return to;
     }
     const double swept = std::fabs(segment.du * (to - from));  // the angle times scale
@@ -50,6 +50,12 @@ inline double first_turn_end(const LineSegment& segment, double from, double to)
         return to;
     }
     return from + (to - from) * (whole_turn * scale / swept);
+}
+
+/// `whole_turn_end` for an arc whose turns repeat, which passes every point of its circle in its first turn;
+/// `to` for one whose turns do not.
+inline double first_turn_end(const LineSegment& segment, double from, double to) {
+    return has_repeating_turns(segment) ? whole_turn_end(segment, from, to) : to;
 }
 
 /// The most pieces the searches walk an arc part in, whatever it turns.
