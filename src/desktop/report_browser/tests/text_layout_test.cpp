@@ -246,7 +246,8 @@ TEST(TextLayout, KeepsAHeadingWithWhatFollows) {
 
 // A heading was kept with a picture after it only when it was the one heading before the picture: the first of two
 // headings, or a heading before a switched-off entry, stayed alone at the page's foot while the picture began the
-// next page. A heading moved for a picture that no page holds below it stood alone on a page of its own.
+// next page. A heading moved for a picture that no page holds below it stood alone on a page of its own: a frameless
+// picture, which always begins a page, is one. A picture without a caption needs no caption line below it.
 TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
     struct Case {
         const char* what;
@@ -256,11 +257,15 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
         int height;
         std::vector<int> headingPages;
         int picturePage;
+        bool captioned = true;
+        bool frameless = false;
     };
     const Case cases[] = {
         {"two headings", 5, 2, false, 20, {2, 2}, 2},
         {"a switched-off entry between", 5, 1, true, 30, {2}, 2},
         {"a picture that no page holds below its heading", 3, 1, false, 48, {1}, 2},
+        {"a picture without a caption that fills a page below its heading", 5, 1, false, 45, {2}, 2, false},
+        {"a frameless picture, which stands on a page of its own", 5, 2, false, 20, {1, 1}, 2, true, true},
     };
     const PageMetrics metrics = metricsOfLines(10);
     for (const Case& test : cases) {
@@ -271,8 +276,11 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
             LayoutReport::text(text, 1 + at, QStringLiteral("Heading%1").arg(at));
         if (test.switchedOffBetween) report.pageOfLines(2)->flags &= ~RpqFlag::active;
         RpqNode* picture = report.picture(50, test.height);
-        picture->flags |= RpqFlag::captioned;
-        picture->setDisplayText(QStringLiteral("Caption"));
+        if (test.captioned) {
+            picture->flags |= RpqFlag::captioned;
+            picture->setDisplayText(QStringLiteral("Caption"));
+        }
+        if (test.frameless) picture->flags |= RpqFlag::noFrame;
         LayoutReport::text(picture, 43, QString());
         report.pageOfLines(1);
         const int pages = format(report.module(), metrics);

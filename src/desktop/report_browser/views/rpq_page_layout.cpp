@@ -580,7 +580,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
 }
 
 /// A heading needs the room of itself and what it heads: two lines, a message block after it, or, when its run of
-/// headings ends its list before a picture that fits a page below them, the picture and its caption line.
+/// headings ends its list before a picture that fits a page below them, the picture and its caption line if any.
 RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     int headings = 0;
     RpqLineRef after = line_;
@@ -602,10 +602,11 @@ RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
             next && next->is(RpqFlag::picture)
                 ? fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height()
                 : 0.0;
-        // A picture that would not fit below its headings on a page of their own goes on without them anyway.
-        if (height > 0 && !page_.breaksBlock(height, headings + 1)) {
+        // A picture that would not fit below its headings on a page of their own goes on without them anyway. The
+        // line kept below the picture is its caption's, so a picture without one may fill the page.
+        if (height > 0 && page_.fits(*next, headings * metrics().lineHeight, height, rowHasCaption(*next))) {
             pictureHeight = height;
-            kept = 1;
+            kept = rowHasCaption(*next) ? 1 : 0;
         }
     }
     if (!page_.breaksBlock(y_ + pictureHeight, headings + kept)) return Step::next;
