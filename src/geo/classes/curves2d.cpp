@@ -95,20 +95,46 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
+// A part of an offset this small beside it, the square root of the double precision, does not show in its length.
+constexpr double rounding_shows = 1.5e-8;
+
 /// Whether the offset (`rx`, `ry`) of a point from its foot on the line along `line` runs along the line by so
 /// much that it shows in the offset's length: far along the line the foot's fraction of it is rounded by as much
 /// as the point lies off the line, and that rounding lies along it. The line is scaled near length 1.
 bool rounding_shows_along(double rx, double ry, const Vec3& line) {
-    constexpr double shows = 1.5e-8;  // the square root of the double precision
-    return std::abs(rx * line.x + ry * line.y) > shows * (std::abs(rx) + std::abs(ry));
+    return std::abs(rx * line.x + ry * line.y) > rounding_shows * (std::abs(rx) + std::abs(ry));
 }
 
-/// The offset of `point` from `u` times `line` across the line, each product taken exactly, so that only the
-/// point's own distance from the line is left.
-double across_line(const Vec3& point, const Vec3& line, double u) {
+/// Whether the offset (`rx`, `ry`) of a point from its foot is so short beside the point's offset `point` from the
+/// line's start that a rounding of the line's heading or of the point's offset may show in it.
+bool far_beside(double rx, double ry, const Vec3& point) {
+    return std::abs(rx) + std::abs(ry) < rounding_shows * (std::abs(point.x) + std::abs(point.y));
+}
+
+/// What `to - from` loses to rounding: the difference as a double plus this is the exact difference, where the
+/// difference is finite.
+double difference_error(double to, double from) {
+    const double difference = to - from;
+    const double taken_from = difference - to;
+    const double error = (to - (difference - taken_from)) - (from + taken_from);
+    return std::isfinite(error) ? error : 0;
+}
+
+/// What the offset `to - from` loses to rounding in each coordinate.
+Vec3 offset_error(const Point2d& from, const Point2d& to) {
+    return Vec3{difference_error(to.x(), from.x()), difference_error(to.y(), from.y()), 0};
+}
+
+/// The offset of `point` from `u` times `line` across the line, each product taken exactly, with what `point` and
+/// `line` lost to rounding as their ends were taken apart, so that only the point's own distance from the line is
+/// left. Far along the line a rounding of its heading or of the point's offset shows as much as the distance.
+double across_line(const Vec3& point, const Vec3& point_error, const Vec3& line, const Vec3& line_error, double u) {
     const double rx = std::fma(-line.x, u, point.x);
     const double ry = std::fma(-line.y, u, point.y);
-    return (rx * line.y - ry * line.x) / std::sqrt(line.x * line.x + line.y * line.y);
+    const double across = rx * line.y - ry * line.x;
+    const double errors = (point_error.x * line.y - point_error.y * line.x) +
+                          (point.x * line_error.y - point.y * line_error.x);
+    return (across + errors) / std::sqrt(line.x * line.x + line.y * line.y);
 }
 
 /// `turned`, radians along an arc of `sweep` from its start, brought round the circle by whole turns to within half
@@ -270,8 +296,10 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     const double ry = point.v.y - line.v.y * scaled_u;
     double dx = times_power_of_two(rx, point.exponent);
     double dy = times_power_of_two(ry, point.exponent);
-    if (!clamped && rounding_shows_along(rx, ry, line.v)) {
-        dx = times_power_of_two(across_line(point.v, line.v, scaled_u), point.exponent);
+    if (!clamped && (rounding_shows_along(rx, ry, line.v) || far_beside(rx, ry, point.v))) {
+        const Vec3 point_error = times_power_of_two(offset_error(m_start, q), -point.exponent);
+        const Vec3 line_error = times_power_of_two(offset_error(m_start, m_end), -line.exponent);
+        dx = times_power_of_two(across_line(point.v, point_error, line.v, line_error, scaled_u), point.exponent);
         dy = 0;
     }
     // A foot or a distance beyond the largest double is none.

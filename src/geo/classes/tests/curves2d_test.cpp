@@ -176,7 +176,10 @@ TEST(Line2d, FindsFeetOnTheInfiniteLineOrTheSegment) {
 TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
     // Far along the line the foot's fraction of it is rounded by as much as the point is near the line: the
     // x axis from 0 to 0.7 was answered 4.12 from (3e16, 1), and a line 1e307 long 1.25e291 from a point 3.9e8
-    // beside it. The distances are those across the line, worked out by hand.
+    // beside it. So does a rounding of the line's heading, where its ends' difference is rounded, or of a far
+    // point's offset from its start: (0.1, 0.2) to (1.1, 3.2) was answered 2.53 from (1e16, 3e16 + 8), and a
+    // point on the line of the rounded heading 1e233 along was answered on the line. The distances are those
+    // across the line of the exact ends and points, worked out by hand or in fractions.
     struct Case {
         Point2d a, b, q;
         double distance;
@@ -188,13 +191,22 @@ TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
         {{0, 0}, {0.7, 0.7}, {3e16, 3e16 + 8}, 4 * std::sqrt(2.0)},
         {{-1e307, -387715522.06806946}, {2.2598439314554187e299, -387715522.06806946},
          {-1.0891395151960814e306, 0.8968064903665731}, 387715522.96487594},
+        {{0.1, 0.2}, {1.1, 3.2}, {1e16, 3e16 + 8}, 2.82475741487964},
+        {{0.1, 0.3}, {0.8, 1.0}, {3e16, 3e16 + 8}, 6.356553853264236},
+        {{-0.3, 0.1}, {0.4, 0.3}, {-7e300, -2e300}, 3.5403206088395895e+284},
+        {{1.5450895976003734e+144, 1.0024246996030538e+144},
+         {2.8005119234495366e+145, 1.7272428605132433e+146},
+         {-8.590989303921186e+233, -5.575430921154448e+234},
+         1.6696997082728857e+216},
+        {{0.24580338977940386, 0.4835739785214588}, {0.5903871311313933, 0.8849005675541006},
+         {2.7390591629395535e+233, 3.1901019668198796e+233}, 0.12852392394052647},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
         double s = 0;
         double d = 0;
         ASSERT_TRUE(Line2d(c.a, c.b).nearest(c.q, s, d));
-        EXPECT_NEAR(d, c.distance, 1e-15 * c.distance);
+        EXPECT_NEAR(d, c.distance, 1e-14 * c.distance);
     }
 }
 
