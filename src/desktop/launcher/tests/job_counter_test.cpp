@@ -937,6 +937,21 @@ TEST(JobCounter, RefusesAtOnceToCountInAnotherUsersFileInAStickyFolder) {
     }
 }
 
+// Gives the settings of `folders` to root, with the counter at 100 and no lock beside them.
+void make_root_settings_at_100(const FoldersOfNobody& folders) {
+    QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+    ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+    ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+}
+
+// Counts once as root in the settings of `folders` made by make_root_settings_at_100(), then once as nobody, who is
+// `refused` or given the next number.
+void expect_nobody_counts_after_root(const FoldersOfNobody& folders, bool refused) {
+    EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
+    EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
+    EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
+}
+
 // Users who share a settings folder count in a settings file that they may all write, whoever counted there first;
 // the lock keeps them from counting at the same moment. A user who may not write the file is refused.
 TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
@@ -947,13 +962,9 @@ TEST(JobCounter, LetsEveryUserWhoMayWriteASharedSettingsFileCount) {
     ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     for (const auto& [mode, refused] : {std::pair{mode_t{0666}, false}, std::pair{mode_t{0644}, true}}) {
         SCOPED_TRACE(mode);
-        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
-        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
-        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
         ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), mode), 0);
-        EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
-        EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
-        EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
+        expect_nobody_counts_after_root(folders, refused);
     }
 }
 
@@ -1049,14 +1060,10 @@ TEST(JobCounter, LetsEveryUserWhomTheAccessListOfTheSettingsLetsWriteThemCount) 
     ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     for (const auto& [access, refused] : {std::pair{std::uint16_t{6}, false}, std::pair{std::uint16_t{4}, true}}) {
         SCOPED_TRACE(access);
-        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
-        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
-        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), 0, 0), 0);
+        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
         if (!give_nobody_access(folders.settings, access))
             GTEST_SKIP() << "the file system keeps no access lists";
-        EXPECT_EQ(numbers_counted_at_once({folders.config_home}, 1, 1), std::vector<int>{101});
-        EXPECT_EQ(folders.run_of_nobody(), refused ? QByteArray("0") : QByteArray("102"));
-        EXPECT_TRUE(file_holds(folders.settings, refused ? "Counter=101\n" : "Counter=102\n"));
+        expect_nobody_counts_after_root(folders, refused);
     }
 }
 
