@@ -1087,7 +1087,8 @@ TEST(JobCounter, LetsAUserWhomTheAccessListLetsWriteCountWhereTheOwnerMayOnlyRea
 
 // A user whom only the settings file's access list lets write it counts also while runs of other users make the
 // counter's lock at the same moment: the lock is there only once they may open it, where such a user was refused
-// while its maker had not yet given it the access list.
+// while its maker had not yet given it the access list. So does the settings file's owner while runs of users named
+// in the list make the lock, who are not in its group.
 TEST(JobCounter, LetsAUserNamedInTheAccessListCountWhileOthersMakeTheLock) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
@@ -1107,16 +1108,23 @@ TEST(JobCounter, LetsAUserNamedInTheAccessListCountWhileOthersMakeTheLock) {
         GTEST_SKIP() << "the file system keeps no access lists";
     std::vector<QByteArray> numbers;
     for (int round = 0; round < rounds; ++round) {
+        // The settings file is the writer's again: a save by another user makes it theirs.
+        ASSERT_TRUE(
+            folders.write_settings("[Settings]\nCounter=" + QByteArray::number(100 + round * (makers + 1)) + "\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), writer.user, shared), 0);
+        ASSERT_TRUE(give_nobody_access(folders.settings, 6));
         QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+        const bool named_counts = round % 2 == 0;
         const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;
         std::vector<std::unique_ptr<QProcess>> runs;
         for (int run = 0; run <= makers; ++run)
-            runs.push_back(folders.run_of_nobody_from(run == 0 ? named : writer, start));
+            runs.push_back(folders.run_of_nobody_from((run == 0) == named_counts ? named : writer, start));
         for (const auto& run : runs) {
             ASSERT_TRUE(run->waitForFinished(60000));
             numbers.push_back(run->readAllStandardOutput().trimmed());
         }
-        EXPECT_NE(numbers[numbers.size() - makers - 1], QByteArray("0")) << "the named user's run, round " << round;
+        EXPECT_NE(numbers[numbers.size() - makers - 1], QByteArray("0"))
+            << (named_counts ? "the named user's run" : "the owner's run") << ", round " << round;
     }
     std::sort(numbers.begin(), numbers.end());
     EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
