@@ -247,7 +247,7 @@ TEST(TextLayout, KeepsAHeadingWithWhatFollows) {
 // A heading was kept with a picture after it only when it was the one heading before the picture: the first of two
 // headings, or a heading before a switched-off entry, stayed alone at the page's foot while the picture began the
 // next page. A heading moved for a picture that no page holds below it stood alone on a page of its own: a frameless
-// picture, which always begins a page, is one. A picture without a caption needs no caption line below it.
+// picture, which always begins a page, is one. Headings before a row are printed with it.
 TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
     struct Case {
         const char* what;
@@ -259,12 +259,14 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
         int picturePage;
         bool captioned = true;
         bool frameless = false;
+        bool captionedSecondInRow = false;
     };
     const Case cases[] = {
         {"two headings", 5, 2, false, 20, {2, 2}, 2},
         {"a switched-off entry between", 5, 1, true, 30, {2}, 2},
         {"a picture that no page holds below its heading", 3, 1, false, 48, {1}, 2},
-        {"a picture without a caption that fills a page below its heading", 5, 1, false, 45, {2}, 2, false},
+        {"two headings before a row whose second picture has the caption", 1, 2, false, 35, {2, 2}, 2, false, false,
+         true},
         {"a frameless picture, which stands on a page of its own", 5, 2, false, 20, {1, 1}, 2, true, true},
     };
     const PageMetrics metrics = metricsOfLines(10);
@@ -282,6 +284,12 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
         }
         if (test.frameless) picture->flags |= RpqFlag::noFrame;
         LayoutReport::text(picture, 43, QString());
+        if (test.captionedSecondInRow) {
+            RpqNode* second = report.picture(50, test.height);
+            second->flags |= RpqFlag::captioned;
+            second->setDisplayText(QStringLiteral("Caption"));
+            LayoutReport::text(second, 43, QString());
+        }
         report.pageOfLines(1);
         const int pages = format(report.module(), metrics);
         std::vector<int> headingPages(test.headings);
@@ -714,3 +722,4 @@ TEST(TextPagination, FormatsTheChangedModulesAndMovesTheOthers) {
 }
 
 }  // namespace
+

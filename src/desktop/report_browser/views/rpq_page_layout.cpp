@@ -580,7 +580,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
 }
 
 /// A heading needs the room of itself and what it heads: two lines, a message block after it, or, when its run of
-/// headings ends its list before a picture that fits a page below them, the picture and its caption line if any.
+/// headings ends its list before a picture that fits a page below them, the picture and its caption line.
 RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     int headings = 0;
     RpqLineRef after = line_;
@@ -602,11 +602,12 @@ RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
             next && next->is(RpqFlag::picture)
                 ? fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height()
                 : 0.0;
-        // A picture that would not fit below its headings on a page of their own goes on without them anyway. The
-        // line kept below the picture is its caption's, so a picture without one may fill the page.
-        if (height > 0 && page_.fits(*next, headings * metrics().lineHeight, height, rowHasCaption(*next))) {
+        // A picture that would not fit below its headings on a page of their own goes on without them anyway, as a
+        // frameless picture, which always begins a page, does. The line kept below it is for a caption: whether its
+        // row has one is known only once the row is laid out, and the page count and each page must agree.
+        if (height > 0 && page_.fits(*next, headings * metrics().lineHeight, height, true)) {
             pictureHeight = height;
-            kept = rowHasCaption(*next) ? 1 : 0;
+            kept = 1;
         }
     }
     if (!page_.breaksBlock(y_ + pictureHeight, headings + kept)) return Step::next;
