@@ -132,8 +132,8 @@ double across_line(const Vec3& point, const Vec3& point_error, const Vec3& line,
     const double rx = std::fma(-line.x, u, point.x);
     const double ry = std::fma(-line.y, u, point.y);
     const double across = rx * line.y - ry * line.x;
-    const double errors = (point_error.x * line.y - point_error.y * line.x) +
-                          (point.x * line_error.y - point.y * line_error.x);
+    const double errors =
+        (point_error.x * line.y - point_error.y * line.x) + (point.x * line_error.y - point.y * line_error.x);
     return (across + errors) / std::sqrt(line.x * line.x + line.y * line.y);
 }
 
