@@ -159,13 +159,12 @@ bool same_written_point(const std::ostream& out, const Point2d& a, const Point2d
     return first.str() == second.str();
 }
 
-/// The point halfway round `arc`, taken by its angle, as half the length of a circle above 5.7e307 in radius is
-/// beyond the largest double. Empty where a coordinate is.
-std::optional<Point2d> arc_middle(const Arc2d& arc) {
-    const double angle = arc.start_angle() + (arc.end_angle() - arc.start_angle()) / 2;
-    const Point2d middle(arc.center().x() + arc.radius() * std::cos(angle),
-                         arc.center().y() + arc.radius() * std::sin(angle));
-    return std::isfinite(middle.x()) && std::isfinite(middle.y()) ? std::optional(middle) : std::nullopt;
+/// The point of the circle of `arc` at `angle`, taken by the angle, as half the length of a circle above 5.7e307 in
+/// radius is beyond the largest double. Empty where a coordinate is.
+std::optional<Point2d> circle_point(const Arc2d& arc, double angle) {
+    const Point2d point(arc.center().x() + arc.radius() * std::cos(angle),
+                        arc.center().y() + arc.radius() * std::sin(angle));
+    return std::isfinite(point.x()) && std::isfinite(point.y()) ? std::optional(point) : std::nullopt;
 }
 
 /// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
@@ -173,6 +172,33 @@ void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& en
     out << "A " << r << ' ' << r << " 0 " << (std::abs(sweep) > std::numbers::pi ? 1 : 0) << ' '
         << (sweep > 0 ? 1 : 0) << ' ';
     write_point(out, end);
+}
+
+/// The arc commands of `arc` from its start. An arc command from a point back to itself draws nothing: an arc of
+/// more than half a turn whose ends are written alike (a full circle) is written as two halves, and one of more
+/// than a whole turn, which covers its circle, as a full turn back to its start and then the rest of its sweep.
+/// Where no point on the way is found, the arc is written whole.
+void write_arc(std::ostream& out, const Arc2d& arc) {
+    constexpr double pi = std::numbers::pi;
+    const double sweep = arc.end_angle() - arc.start_angle();
+    double rest = sweep;
+    if (std::abs(sweep) > 2 * pi) {
+        if (const std::optional<Point2d> opposite = circle_point(arc, arc.start_angle() + std::copysign(pi, sweep))) {
+            write_arc_step(out, arc.radius(), std::copysign(pi, sweep), *opposite);
+            write_arc_step(out, arc.radius(), std::copysign(pi, sweep), arc.startPoint());
+            rest = std::fmod(sweep, 2 * pi);
+            if (rest == 0) {
+                return;
+            }
+        }
+    }
+    const std::optional<Point2d> half = std::abs(rest) > pi && same_written_point(out, arc.startPoint(), arc.endPoint())
+                                            ? circle_point(arc, arc.start_angle() + rest / 2)
+                                            : std::nullopt;
+    if (half) {
+        write_arc_step(out, arc.radius(), rest / 2, *half);
+    }
+    write_arc_step(out, arc.radius(), half ? rest / 2 : rest, arc.endPoint());
 }
 
 }  // namespace
@@ -345,19 +371,7 @@ void SVGRenderer::write_segments(const PolyCurve2d& curve) {
             m_out << "L ";
             write_point(m_out, segment->endPoint());
         } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
-            // An arc command from a point back to itself draws nothing: an arc of more than half a turn whose
-            // ends are written alike (a full circle) is written as two halves; where no middle point is found,
-            // whole.
-            const double sweep = arc->end_angle() - arc->start_angle();
-            const std::optional<Point2d> half =
-                std::abs(sweep) > std::numbers::pi && same_written_point(m_out, arc->startPoint(), arc->endPoint())
-                    ? arc_middle(*arc)
-                    : std::nullopt;
-            const bool halves = half.has_value();
-            if (halves) {
-                write_arc_step(m_out, arc->radius(), sweep / 2, *half);
-            }
-            write_arc_step(m_out, arc->radius(), halves ? sweep / 2 : sweep, arc->endPoint());
+            write_arc(m_out, *arc);
         }
     }
 }

@@ -332,6 +332,25 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
         EXPECT_EQ(svg_of(*Path::create(std::move(turn))), c.svg);
     }
 
+    // An arc turning more than once round covers its whole circle, and ends at its own end: one of two turns
+    // was written as two halves of a turn back to its start, and one of one and a half turns as its last half.
+    const struct {
+        double radius, turns;
+        const char* svg;
+    } turning[] = {
+        {2, 2, "<path d=\"M 2 0 A 2 2 0 0 1 -2 0 A 2 2 0 0 1 2 0 \" />\n"},
+        {100, 1.5,
+         "<path d=\"M 100 0 A 100 100 0 0 1 -100 0 A 100 100 0 0 1 100 0 A 100 100 0 0 1 -100 0 \" />\n"},
+        {-100, 3.25,
+         "<path d=\"M -100 0 A 100 100 0 0 0 100 0 A 100 100 0 0 0 -100 0 A 100 100 0 0 0 0 100 \" />\n"},
+    };
+    for (const auto& c : turning) {
+        SCOPED_TRACE(c.turns);
+        auto turn = PolyCurve2d::create();
+        turn->push_back(Arc2d::create({c.radius, 0}, Vector2d(0, 1), c.radius, c.turns * 2 * pi));
+        EXPECT_EQ(svg_of(*Path::create(std::move(turn))), c.svg);
+    }
+
     // So is an arc just short of a full turn whose ends are written as the same point.
     auto nearly = PolyCurve2d::create();
     nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
