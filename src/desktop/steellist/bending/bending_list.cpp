@@ -31,7 +31,6 @@ constexpr int linesForATable = 10;
 /// The mesh shape that the reader gives to meshes without bending.
 constexpr int flatMesh = 41;
 constexpr int unbendableShapeText = 267;
-const QString versionMark = QStringLiteral("@V");
 
 /// Whether a bar of `grade` has a bending shape, and so a row in the grade's table: bars without one are only cut.
 bool hasBentBar(const std::vector<SM_POS>& positions, const QString& grade) {
@@ -65,9 +64,14 @@ void CKoltDoc::OutputBendingList() {
     if ((m_Options.m_Biegeliste & 2) && !m_MeshPositions.empty()) {
         m_BendingList.listKind = BendingListKind::meshes;
         placeBendingColumns(LayoutTable::meshList, LayoutTable::meshDimensions);
-        for (const MATERIAL_TYP& grade : m_SteelGrades)
-            if (grade.kind == 2 && hasBentMesh(grade.name))
+        for (const MATERIAL_TYP& grade : m_SteelGrades) {
+            if (grade.kind != 2)
+                continue;
+            if (hasBentMesh(grade.name))
                 printBendingTable(grade.name);
+            else
+                sendFlatMeshesOf(grade.name);
+        }
         OutputPicture();
         ResetDrawingOrigin();
     }
@@ -77,8 +81,20 @@ void CKoltDoc::OutputBendingList() {
 
 bool CKoltDoc::hasBentMesh(const QString& grade) const {
     return std::ranges::any_of(m_MeshPositions, [&](const SM_POS& position) {
-        return position.gradeText == grade && (position.shapeIndex >= 0 || grade.contains(versionMark));
+        return position.gradeText == grade && position.shapeIndex >= 0 && position.shapeIndex < int(m_Shapes.size()) &&
+               m_Shapes[std::size_t(position.shapeIndex)].shapeNumber != flatMesh;
     });
+}
+
+void CKoltDoc::sendFlatMeshesOf(const QString& grade) {
+    takeBendingListOptions(true);
+    for (const SM_POS& position : m_MeshPositions) {
+        if (position.gradeText != grade || position.shapeIndex < 0 || position.shapeIndex >= int(m_Shapes.size()))
+            continue;
+        m_Geometry = PositionGeometry(position, pictureFrame());
+        if (m_Geometry.bendable)
+            WriteBvbsRecord(position, &m_Geometry);
+    }
 }
 
 void CKoltDoc::takeBendingListOptions(bool mesh) {

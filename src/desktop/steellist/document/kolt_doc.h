@@ -641,7 +641,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void printBendingTitle();
     void printBendingCaptions();
     void printDimensionCaptions();
+    /// Whether a mesh of `grade` has a row in the grade's bending table: flat meshes have none.
     bool hasBentMesh(const QString& grade) const;
+    /// Sends the flat meshes of `grade` to the machine, where the grade has no bending table to send them.
+    void sendFlatMeshesOf(const QString& grade);
     void takeBendingListOptions(bool mesh);
     QString bendingTableTitle(const QString& grade, bool mesh) const;
     void printBendingTable(const QString& grade);

@@ -661,6 +661,19 @@ TEST_F(BendingList, AGradeWithoutABentBarHasNoTable) {
     EXPECT_FALSE(texts.contains("0.000")) << texts.toStdString();
 }
 
+// A mesh of a shape line without a code is flat, and has no row: a grade whose meshes are all such printed a table
+// head without a row and a total of 0.000, beside the table of the grade that has a bent mesh.
+TEST_F(BendingList, AMeshGradeWithoutABentMeshHasNoTable) {
+    prepare("ECHO BGFM JA\nM M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\n"
+            "BSTM B500A\nM M2 1 Q257A 2.30 4.50\nBGFM - - -\n");
+    document.m_Options.m_Biegeliste = 2;
+    document.OutputBendingList();
+    const QString texts = output->texts.join('|');
+    EXPECT_TRUE(texts.contains("Steelgrade: BST 500 MA")) << texts.toStdString();
+    EXPECT_FALSE(texts.contains("Steelgrade: B500A")) << texts.toStdString();
+    EXPECT_FALSE(texts.contains("0.000")) << texts.toStdString();
+}
+
 // Each bar of coordinates shows its own points, also where the tables come in another order than the list.
 TEST_F(BendingList, TheCoordinatesOfEveryBarAreItsOwn) {
     prepare("P 1 2 12 3.00 '' 'BST 500 SA'\nBGFM X3 - -\nBGKO 0 0 0 0\nBGKO 1.11 0 0 0\nBGKO 1.11 0.22 0 0.33\n"

@@ -130,6 +130,16 @@ TEST_F(BvbsFile, SendsAMeshsTypedSidesToTheNearestMillimetre) {
     }
 }
 
+// A grade of flat meshes alone has no bending table, and its meshes keep their records.
+TEST_F(BvbsFile, SendsTheFlatMeshesOfAGradeWithoutABentMesh) {
+    const QByteArray file = recordsOf(QStringLiteral(
+        "ECHO BGFM JA\nM M1 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nBSTM B500A\nM M2 1 Q257A 2.30 4.50\n"
+        "BGFM - - -\n"));
+    EXPECT_TRUE(file.contains("@pM1@l6000@n2@")) << file.toStdString();
+    EXPECT_TRUE(file.contains("@pM2@l4500@n1@")) << file.toStdString();
+    EXPECT_EQ(readBack(), "2 records, 0 shapes rebuilt");
+}
+
 TEST_F(BvbsFile, WritesLatin1TextsWhoseChecksumAReaderFindsFromTheBytes) {
     const struct {
         QString projectText;
