@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 
+#include "attribute_value.h"
+
 namespace {
 
 constexpr const char* attribute_name = "system.posix_acl_access";
@@ -14,25 +16,16 @@ constexpr std::uint32_t stored_version = 2;
 constexpr std::size_t version_size = sizeof stored_version;
 static_assert(sizeof(QVX_QT_AccessEntry) == 8, "an entry is stored in 8 bytes");
 
-/// The most the system keeps in one attribute. A file system kept in memory holds lists of thousands of entries,
-/// beyond the 500 that fit in a block of most file systems on disk.
-constexpr std::size_t largest_list = 65536;
-
 std::optional<std::vector<QVX_QT_AccessEntry>> entries_of(const std::function<ssize_t(void*, std::size_t)>& read) {
-    const ssize_t stored_size = read(nullptr, 0);
-    if (stored_size < 0 || std::size_t(stored_size) > largest_list)
-        return std::nullopt;
-    std::vector<char> bytes(static_cast<std::size_t>(stored_size));
-    // Where the list grew meanwhile, the system refuses to cut it.
-    const ssize_t size = read(bytes.data(), bytes.size());
-    if (size < ssize_t(version_size) || (std::size_t(size) - version_size) % sizeof(QVX_QT_AccessEntry) != 0)
+    const std::optional<std::vector<char>> bytes = qvx::qt::files::whole_attribute(read);
+    if (!bytes || bytes->size() < version_size || (bytes->size() - version_size) % sizeof(QVX_QT_AccessEntry) != 0)
         return std::nullopt;
     std::uint32_t version = 0;
-    std::memcpy(&version, bytes.data(), version_size);
+    std::memcpy(&version, bytes->data(), version_size);
     if (version != stored_version)
         return std::nullopt;
-    std::vector<QVX_QT_AccessEntry> entries((std::size_t(size) - version_size) / sizeof(QVX_QT_AccessEntry));
-    std::memcpy(entries.data(), bytes.data() + version_size, entries.size() * sizeof(QVX_QT_AccessEntry));
+    std::vector<QVX_QT_AccessEntry> entries((bytes->size() - version_size) / sizeof(QVX_QT_AccessEntry));
+    std::memcpy(entries.data(), bytes->data() + version_size, entries.size() * sizeof(QVX_QT_AccessEntry));
     return entries;
 }
 

@@ -1,10 +1,10 @@
+#include <fcntl.h>
 #include <qvx/os/broken_pipe.h>
-#include <qvx/qt/access_list.h>
 #include <qvx/os/replace_file.h>
+#include <qvx/qt/access_list.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <QFile>
@@ -14,12 +14,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
+#include "attribute_value.h"
 #include "platform/private_file.h"
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
@@ -74,7 +75,6 @@ bool stepsUpOnTheWay(const std::filesystem::path& name, const std::vector<Link>&
            std::any_of(links.begin(), links.end(), [&](const Link& link) { return stepsUp(link.target); });
 }
 
-
 /// Writes all of `bytes` to `file`, as far as its buffer when they fit there; false when the disk took less.
 bool writeAll(QFileDevice& file, const QByteArray& bytes) {
     for (qint64 at = 0; at < bytes.size();) {
@@ -88,15 +88,8 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
 
 /// The value of the extended attribute `name` of the file `path`; nothing where it cannot be read.
 std::optional<std::vector<char>> attributeOf(const QByteArray& path, const char* name) {
-    const ssize_t size = ::getxattr(path.constData(), name, nullptr, 0);
-    if (size < 0)
-        return std::nullopt;
-    std::vector<char> value(static_cast<std::size_t>(size));
-    const ssize_t read = ::getxattr(path.constData(), name, value.data(), value.size());
-    if (read < 0 || size_t(read) > value.size())  // it grew meanwhile
-        return std::nullopt;
-    value.resize(size_t(read));
-    return value;
+    return qvx::qt::files::whole_attribute(
+        [&](void* into, std::size_t size) { return ::getxattr(path.constData(), name, into, size); });
 }
 
 /// The names of the extended attributes of the file `path`, empty where it has none or they cannot be listed.
@@ -167,17 +160,16 @@ void handOverAccessList(const char* path, uid_t from, gid_t group) {
     std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
     if (!entries)
         return;
-    const auto owner = std::find_if(entries->begin(), entries->end(),
-                                    [](const Entry& entry) { return entry.tag == Entry::owner; });
-    const bool masked = std::any_of(entries->begin(), entries->end(),
-                                    [](const Entry& entry) { return entry.tag == Entry::mask; });
+    const auto owner =
+        std::find_if(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::owner; });
+    const bool masked =
+        std::any_of(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
     if (owner == entries->end() || !masked)
         return;
     const std::uint16_t earlier = owner->access;
     owner->access = accessGiven(*entries, ::geteuid(), group);
-    const bool named = std::any_of(entries->begin(), entries->end(), [from](const Entry& entry) {
-        return entry.tag == Entry::user && entry.id == from;
-    });
+    const bool named = std::any_of(entries->begin(), entries->end(),
+                                   [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
     if (!named) {
         // Named users come after the owner, in the order of their numbers.
         const auto at = std::find_if(entries->begin(), entries->end(), [from](const Entry& entry) {
@@ -237,7 +229,8 @@ std::optional<QString> whyNotSaved(const QString& path) {
     if (qvx_qt_isLinkToAFolderName(path))
         return QObject::tr("Could not save %1, a link to a name that only a folder can have.").arg(path);
     if (qvx_qt_isLinkThatSavesElsewhere(path))
-        return QObject::tr("Could not save %1, a link that would be saved over another file than it leads to.").arg(path);
+        return QObject::tr("Could not save %1, a link that would be saved over another file than it leads to.")
+            .arg(path);
     return std::nullopt;
 }
 

@@ -1,8 +1,9 @@
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/access_list.h>
 #include <qvx/qt/save_file.h>
-#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
@@ -69,7 +70,7 @@ TEST(SaveWhole, LeavesAnotherUsersFileTheirsWhenRootSavesIt) {
 
 /// The value of the extended attribute `name` of the file `path`; empty where it has none.
 QByteArray attributeOf(const QString& path, const char* name) {
-    QByteArray value(4096, '\0');
+    QByteArray value(65536, '\0');
     const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), value.size());
     return size < 0 ? QByteArray() : value.left(int(size));
 }
@@ -108,6 +109,41 @@ TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
     EXPECT_EQ(saved.st_mode & 07777, 0664u);
 }
 
+// A save keeps the access list of the file also where another program changes it as it saves, from a short list to
+// a long one and back.
+TEST(SaveWhole, KeepsTheAccessListThatAnotherProgramChangesDuringTheSave) {
+    QTemporaryDir folder(QStringLiteral("/dev/shm/qvx-changed-save-XXXXXX"));
+    const QString path = folder.filePath("changed.txt");
+    writeFile(path, "earlier");
+    if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), accessListWith(65534)))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    std::vector<Entry> longList = accessListWith(65534);
+    for (std::uint32_t user = 20000; user < 21000; ++user)
+        longList.insert(longList.end() - 3, {Entry::user, Entry::read, user});
+    const std::vector<Entry> lists[] = {accessListWith(65534), longList};
+    for (int save = 0; save < 1000; ++save) {
+        const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(file, 0);
+        std::atomic<bool> saved{false};
+        std::atomic<bool> changing{false};
+        // Changes the file being replaced, which the saved one takes its attributes from.
+        std::thread changer([&] {
+            for (int change = 0; !saved; ++change) {
+                qvx_qt_setAccessList(file, lists[change % 2]);
+                changing = true;
+            }
+        });
+        while (!changing)
+            std::this_thread::yield();
+        const std::optional<QString> failed = qvx_qt_saveWhole(path, "later");
+        saved = true;
+        changer.join();
+        ::close(file);
+        ASSERT_EQ(failed, std::nullopt);
+        ASSERT_FALSE(attributeOf(path, "system.posix_acl_access").isEmpty()) << "save " << save;
+    }
+}
+
 // The file that the name reaches is asked about once the writer has followed its links, which it does not follow
 // again: a link that another program puts under the name after that, here as the writer asks, is replaced itself,
 // and the kept file it leads to keeps its contents. A name that reaches a refused file gets nothing written.
@@ -122,7 +158,8 @@ TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbo
         bool noted = false;
         if (there) {
             writeFile(name, "earlier");
-            noted = ::setxattr(QFile::encodeName(name).constData(), "user.origin", note.constData(), note.size(), 0) == 0;
+            noted =
+                ::setxattr(QFile::encodeName(name).constData(), "user.origin", note.constData(), note.size(), 0) == 0;
         }
         QStringList asked;
         const auto linking = [&](const QString& reached) {
@@ -145,7 +182,8 @@ TEST(SaveWholeUnlessRefused, WritesThroughNoLinkPutUnderTheNameOnceItWasAskedAbo
     const auto refusingKept = [&](const QString& reached) { return reached == kept; };
     EXPECT_EQ(qvx_qt_saveWholeUnlessRefused(linked, "image", refusingKept), QString());
     EXPECT_EQ(contentsOf(kept), "kept text");
-    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"earlier.png", "kept.dat", "linked.png", "new.png"}));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({"earlier.png", "kept.dat", "linked.png", "new.png"}));
 }
 
 /// Both ways of saving a file whole; the second asks about the file it reached and refuses nothing here.
@@ -340,8 +378,9 @@ TEST(SaveWholeUnlessRefused, SaysWhyALinkToAFolderNameCannotBeSavedThrough) {
         {
             const std::optional<QString> failure = savers[1].second(path, "image");
             EXPECT_FALSE(failure.value_or(QString()).isEmpty());
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                      QStringList{QStringLiteral("linked.png")});
+            EXPECT_EQ(
+                QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                QStringList{QStringLiteral("linked.png")});
         }
     }
 }
@@ -468,8 +507,9 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
             ASSERT_TRUE(QFile::link("link", folder.filePath("loop")));
             ASSERT_TRUE(QFile::link(target, folder.filePath("link")));
             EXPECT_TRUE(refused(folder.filePath("link")));
-            EXPECT_EQ(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                      (QStringList{"deeper", "kept", "link", "linked", "loop"}));
+            EXPECT_EQ(
+                QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                (QStringList{"deeper", "kept", "link", "linked", "loop"}));
             std::error_code failed;
             EXPECT_EQ(std::filesystem::read_symlink(QFile::encodeName(folder.filePath("link")).toStdString(), failed),
                       std::filesystem::path(target))
