@@ -10,12 +10,13 @@
 
 namespace qvx::qt::files {
 
-/// The most the system keeps in one attribute.
+/// The most the system keeps in one attribute, and in the list of a file's attribute names.
 constexpr std::size_t largest_attribute = 65536;
 
-/// The whole value of an attribute that `read` reads as getxattr() does: given no buffer, it answers the value's
-/// size; given one, the size read, or -1 with errno set. A value that another program makes longer between the two
-/// readings is read again. Nothing where it cannot be read, or is longer than largest_attribute.
+/// The whole value of an attribute, or of the list of a file's attribute names, that `read` reads as getxattr() and
+/// listxattr() do: given no buffer, it answers the value's size; given one, the size read, or -1 with errno set. A
+/// value that another program makes longer between the two readings is read again. Nothing where it cannot be read,
+/// or is longer than largest_attribute.
 std::optional<std::vector<char>> whole_attribute(const std::function<ssize_t(void*, std::size_t)>& read);
 
 }  // namespace qvx::qt::files

@@ -94,12 +94,13 @@ std::optional<std::vector<char>> attributeOf(const QByteArray& path, const char*
 
 /// The names of the extended attributes of the file `path`, empty where it has none or they cannot be listed.
 std::vector<std::string> attributeNames(const QByteArray& path) {
-    const ssize_t size = ::listxattr(path.constData(), nullptr, 0);
-    std::vector<char> names(static_cast<std::size_t>(std::max<ssize_t>(size, 0)));
-    const ssize_t listed = names.empty() ? 0 : ::listxattr(path.constData(), names.data(), names.size());
+    const std::optional<std::vector<char>> names = qvx::qt::files::whole_attribute(
+        [&](void* into, std::size_t size) { return ::listxattr(path.constData(), static_cast<char*>(into), size); });
     std::vector<std::string> each;
-    for (std::size_t at = 0; listed > 0 && at < size_t(listed); at += each.back().size() + 1)
-        each.emplace_back(names.data() + at);
+    // Each name ends with a zero, the last one too.
+    for (std::size_t at = 0; names && !names->empty() && names->back() == '\0' && at < names->size();
+         at += each.back().size() + 1)
+        each.emplace_back(names->data() + at);
     return each;
 }
 

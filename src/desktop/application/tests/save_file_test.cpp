@@ -110,7 +110,7 @@ TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
 }
 
 // A save keeps the access list of the file also where another program changes it as it saves, from a short list to
-// a long one and back.
+// a long one and back, or adds and removes another attribute.
 TEST(SaveWhole, KeepsTheAccessListThatAnotherProgramChangesDuringTheSave) {
     QTemporaryDir folder(QStringLiteral("/dev/shm/qvx-changed-save-XXXXXX"));
     const QString path = folder.filePath("changed.txt");
@@ -130,6 +130,11 @@ TEST(SaveWhole, KeepsTheAccessListThatAnotherProgramChangesDuringTheSave) {
         std::thread changer([&] {
             for (int change = 0; !saved; ++change) {
                 qvx_qt_setAccessList(file, lists[change % 2]);
+                // Root may note on a file kept in memory what lengthens the list of its attributes' names.
+                if (change % 2 == 0)
+                    ::fsetxattr(file, "trusted.origin", "shop", 4, 0);
+                else
+                    ::fremovexattr(file, "trusted.origin");
                 changing = true;
             }
         });
