@@ -89,6 +89,8 @@ void QVX_H_TableWidget::setPasteEnabled(bool enabled) {
 bool QVX_H_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
     const auto* typed = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&cell);
     if (typed && typed->getKind() < text_kinds_below) return false;
+    const auto* entry = dynamic_cast<const QVX_H_TwSimpleComboBoxItem*>(&cell);
+    if (entry && entry->getHeaderItem() && entry->getHeaderItem()->getKind() < text_kinds_below) return false;
     return QVX_QT_TableWidget::copiesPointAsDecimal(cell);
 }
 
