@@ -52,7 +52,7 @@ class BoxBuilder {
     void fold_segment(const LineSegment& segment, double from, double to) {
         const double turn_end = whole_turn_end(segment, from, to);
         fold_pieces(segment, from, turn_end);
-        if (turn_end != to && !has_repeating_turns(segment)) {
+        if (turn_end != to && !has_repeating_turns(segment, line_.given->tnorm)) {
             fold_pieces(segment, from, to);
         }
     }

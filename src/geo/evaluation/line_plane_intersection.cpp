@@ -57,7 +57,7 @@ struct Piece {
 /// stored turning beyond a whole turn meets a plane first in its first turn, which alone is tried.
 std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
     const std::vector<double> stations =
-        arc_piece_stations(segment, segment.s0, first_turn_end(segment, segment.s0, segment.s1));
+        arc_piece_stations(segment, segment.s0, first_turn_end(segment, line.given->tnorm, segment.s0, segment.s1));
     if (stations.size() > 2) {
         const LineView own{line.given, line.geometry, 0, line.caches};
         std::vector<Vec3> points;

@@ -156,7 +156,7 @@ bool cut_to_range(const Search& search, Piece& whole) {
 /// Cuts an arc's `whole` piece that turns beyond a whole turn to its first turn, which passes every point of its
 /// circle, its new end evaluated there and open, as the arc goes on beyond it. False when the evaluation failed.
 bool cut_to_first_turn(const Search& search, const LineSegment& segment, Piece& whole) {
-    const double end = first_turn_end(segment, whole.a, whole.b);
+    const double end = first_turn_end(segment, search.line.given->tnorm, whole.a, whole.b);
     if (end == whole.b) {
         return true;
     }

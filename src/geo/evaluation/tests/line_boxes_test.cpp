@@ -129,6 +129,24 @@ TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesUpToItsEnd) {
     }
 }
 
+TEST_F(LineBoxes, HoldARisingCircularElementUnderATiltedReferenceNormalUpToItsEnd) {
+    // Its heights run along a reference normal tilted from z, and it ends level in z with a level start tangent:
+    // taken as one whose turns repeat, its box held only its first turn and missed most of its rise.
+    for (const double turning : {20.5, 298.5, 5000.5}) {
+        SCOPED_TRACE(turning);
+        const testing_lines::TiltedRisingElement rising = testing_lines::tilted_rising_element(10, turning, 1.2);
+        const LineHandle line = testing_lines::line_of(rising);
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
+        ASSERT_TRUE(box);
+        for (int step = 0; step <= 1000; ++step) {
+            const Vec3 point = rising.point(step / 1000.0);
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_LE(std::fabs(point[axis] - box->centre[axis]), box->half_extents[axis] + 1e-9) << step;
+            }
+        }
+    }
+}
+
 TEST_F(LineBoxes, HoldTransitionsOfAnyTurning) {
     // A clothoid from curvature 0 to 1/12.5 over 100 turns by 4 rad: the cubic through its ends with their
     // tangents no longer holds it, and its box missed the curve by 10 % of its length. End point and extent

@@ -46,6 +46,41 @@ LineSegment arc(double radius, double from, double to, double s0, double stored_
     return segment;
 }
 
+TiltedRisingElement tilted_rising_element(double radius, double turning, double tilt) {
+    TiltedRisingElement rising;
+    rising.radius = radius;
+    rising.turning = turning;
+    rising.up = {std::sin(tilt), 0, std::cos(tilt)};
+    rising.across = {-std::cos(tilt), 0, std::sin(tilt)};
+    // Level in z at its end: the circle falls in z as much as the rise along `up` lifts it.
+    rising.rise = radius * (1 - std::cos(turning)) * std::tan(tilt);
+    LineSegment& element = rising.element;
+    element.type = 2;
+    element.radius = -radius;
+    element.k0 = element.k1 = -1 / radius;
+    element.du = radius * turning;
+    element.s1 = element.du;
+    element.t0 = element.t1 = {0, 1, 0};
+    element.p1 = rising.point(1);
+    element.p1.z = 0;
+    return rising;
+}
+
+Vec3 TiltedRisingElement::point(double share) const {
+    return (outward(share) - across) * radius + up * (rise * share * share);
+}
+
+Vec3 TiltedRisingElement::outward(double share) const {
+    const double angle = share * turning;
+    return Vec3{0, std::sin(angle), 0} + across * std::cos(angle);
+}
+
+LineHandle line_of(const TiltedRisingElement& element) {
+    LineHandle line = line_of(2, {element.element});
+    line->tnorm = element.up;
+    return line;
+}
+
 void expect_near(const Vec3& actual, const Vec3& expected, double tolerance) {
     EXPECT_NEAR(actual.x, expected.x, tolerance);
     EXPECT_NEAR(actual.y, expected.y, tolerance);

@@ -20,6 +20,26 @@ LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind = 1);
 /// radius).
 LineSegment arc(double radius, double from, double to, double s0, double stored_radius = 0);
 
+/// An alignment's circular element of `radius` turning `turning` rad under the reference normal `up`, tilted
+/// `tilt` rad from z towards x: it starts at the origin along y and rises along `up` from no grade to the height
+/// at which it ends level in z again, so that neither its start tangent nor its ends tell it rises in z.
+struct TiltedRisingElement {
+    double radius = 0;
+    double turning = 0;
+    Vec3 up;
+    Vec3 across;  ///< the second axis of its circle's plane, from its centre to its start point
+    double rise = 0;
+    LineSegment element;
+
+    /// The closed form at `share` of its length: the point and the unit direction outward from the circle's axis.
+    Vec3 point(double share) const;
+    Vec3 outward(double share) const;
+};
+TiltedRisingElement tilted_rising_element(double radius, double turning, double tilt);
+
+/// The axis of `element`, its reference normal the element's.
+LineHandle line_of(const TiltedRisingElement& element);
+
 /// Expects each component of `actual` within `tolerance` of `expected`.
 void expect_near(const Vec3& actual, const Vec3& expected, double tolerance);
 

@@ -93,6 +93,25 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementInALaterTu
     EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATiltedReferenceNormal) {
+    // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
+    // tangent, against the plane across that normal at the height it reaches at 0.8 of its length, where its
+    // first turn never reaches: taken as one whose turns repeat, it was answered as no crossing.
+    for (const double turning : {20.5, 298.5}) {
+        SCOPED_TRACE(turning);
+        const testing_lines::TiltedRisingElement rising = testing_lines::tilted_rising_element(10, turning, 1.2);
+        const LineHandle line = testing_lines::line_of(rising);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), rising.point(0.8), rising.up, station, &distance),
+                  128);
+        // The search ends at a squared distance below the length tolerance; the crossing is a shallow one.
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        const double offset = dot(rising.point(station / rising.element.s1) - rising.point(0.8), rising.up);
+        EXPECT_NEAR(std::fabs(offset), distance, 1e-9);
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsCrossingsOfTransitionsOfMoreThanAHalfTurnInOneSegment) {
     // A clothoid from curvature 0 to 1/12.5 over 100, turning by 4 rad, against the plane x = 48, which it
     // crosses twice past the chord between its ends: it was answered as no crossing. Stations where

@@ -147,6 +147,24 @@ TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElement) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElementUnderATiltedReferenceNormal) {
+    // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
+    // tangent: taken as one whose turns repeat, a point half a unit out from a later turn got its foot on the first.
+    for (const double turning : {20.5, 298.5}) {
+        const testing_lines::TiltedRisingElement rising = testing_lines::tilted_rising_element(10, turning, 1.2);
+        const LineHandle line = testing_lines::line_of(rising);
+        for (const double share : {0.5, 0.9}) {
+            SCOPED_TRACE(testing::Message() << turning << " rad, at " << share);
+            const Vec3 point = rising.point(share) + rising.outward(share) * 0.5;
+            double station = 0;
+            double distance = 0;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), point, station, &distance), 0);
+            EXPECT_NEAR(station, share * rising.element.s1, 1e-4);
+            EXPECT_NEAR(distance, 0.5, 1e-6);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, KeepsCurvedFeetInTheRangeOrOnTheExtension) {
     // A half circle of radius 10 in four arcs, stations 0 to 10 pi, ending at (-10, 0, 0) along -y.
     const LineHandle half = axis(arcs(10, 0, pi, 4));

@@ -31,9 +31,11 @@ inline bool is_transition_segment(const LineSegment& segment) {
 }
 
 /// Whether the turns of an arc segment repeat: those of an alignment's circular element that rises or falls
-/// along its length (its start grade or its end heights) lie above one another.
-inline bool has_repeating_turns(const LineSegment& segment) {
-    return segment.type != 2 || (segment.t0.z == 0 && segment.p1.z == segment.p0.z);
+/// along its length (its start grade or its end heights) lie above one another. Heights run along `up`, the
+/// line's reference normal; along z where it has none.
+inline bool has_repeating_turns(const LineSegment& segment, const Vec3& up) {
+    const Vec3 height = squared_length(up) > 0 ? up : Vec3{0, 0, 1};
+    return segment.type != 2 || (dot(segment.t0, height) == 0 && dot(segment.p1 - segment.p0, height) == 0);
 }
 
 /// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
@@ -53,9 +55,9 @@ inline double whole_turn_end(const LineSegment& segment, double from, double to)
 }
 
 /// `whole_turn_end` for an arc whose turns repeat, which passes every point of its circle in its first turn;
-/// `to` for one whose turns do not.
-inline double first_turn_end(const LineSegment& segment, double from, double to) {
-    return has_repeating_turns(segment) ? whole_turn_end(segment, from, to) : to;
+/// `to` for one whose turns do not (`up` as for `has_repeating_turns`).
+inline double first_turn_end(const LineSegment& segment, const Vec3& up, double from, double to) {
+    return has_repeating_turns(segment, up) ? whole_turn_end(segment, from, to) : to;
 }
 
 /// The most pieces the searches walk an arc part in, whatever it turns.
