@@ -840,6 +840,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars);
     /// Prints the row's length and width; the area of the printed values.
     double printMeshRowSizes(const SM_POS& position, double unitFactor);
+    /// The area of the row's length and width as the list prints them, without printing them.
+    double meshRowArea(const SM_POS& position, double unitFactor) const;
     static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);
     /// The type cell of a mesh row: the type and the note, or the bend mark without a note.
     QString meshTypeText(const SM_POS& position) const;

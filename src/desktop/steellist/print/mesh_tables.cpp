@@ -27,6 +27,8 @@ namespace {
 
 constexpr int wideColumn = 12;
 constexpr int narrowColumn = 6;
+/// The field of a row's area in the table with a column for each mesh type, as metric lists print it.
+constexpr int rowAreaWidth = 9;
 
 int textLength(const QString& text) {
     return int(text.size());
@@ -104,9 +106,17 @@ void CKoltDoc::SortMeshTypes() {
 }
 
 double CKoltDoc::printMeshRowSizes(const SM_POS& position, double unitFactor) {
-    const double length = PrintLength(meshColumn(MeshColumn::length).width, inListUnit(position.length));
-    const double width = PrintLength(meshColumn(MeshColumn::width).width, inListUnit(position.width));
-    return position.count * length * width * unitFactor * unitFactor;
+    PrintLength(meshColumn(MeshColumn::length).width, inListUnit(position.length));
+    PrintLength(meshColumn(MeshColumn::width).width, inListUnit(position.width));
+    return meshRowArea(position, unitFactor);
+}
+
+double CKoltDoc::meshRowArea(const SM_POS& position, double unitFactor) const {
+    const auto printed = [&](MeshColumn column, double metres) {
+        return kolt::leadingDouble(FormatLength(meshColumn(column).width, inListUnit(metres)));
+    };
+    return position.count * printed(MeshColumn::length, position.length) * printed(MeshColumn::width, position.width) *
+           unitFactor * unitFactor;
 }
 
 void CKoltDoc::noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent) {
@@ -225,6 +235,18 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     const int sumLines = (wide ? 9 : 13) + (m_PlanMultiplier >= 2 ? 2 : 0);
     const int gap = std::max(wide ? columnWidth - wideColumn : 2 * columnWidth - wideColumn, 0);
     const int indent = nameWidth > 8 ? nameWidth - 8 : 0;
+    const auto columnOf = [&](const SM_POS& position) -> MATTEN_TYP* {
+        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
+                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
+        return position.gradeText == grade && type != m_MeshTypes.end() && type->m_Spalte >= 0 ? &*type : nullptr;
+    };
+    // An inch list's areas are some 1550 times the metric ones: a row's area field widens for the widest of them,
+    // and the captions and totals move with it, so that each area stays under its type.
+    int areaWidth = rowAreaWidth;
+    for (const SM_POS& position : m_MeshPositions)
+        if (columnOf(position) != nullptr)
+            areaWidth = std::max(areaWidth, textLength(kolt::printedText(meshRowArea(position, unitFactor), "%.2f")) + 1);
+    const int spill = areaWidth - rowAreaWidth;
 
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const int typeWidth = meshColumn(MeshColumn::type).width;
@@ -240,7 +262,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         kolt::prtUeberText(0, meshColumn(MeshColumn::width).*line);
     };
     captionLine(&ColumnRecord::firstLine);
-    kolt::headingBlanks(std::max(9, nameWidth + 1) - nameWidth);
+    kolt::headingBlanks(std::max(rowAreaWidth, nameWidth + 1) - nameWidth + spill);
     for (const int t : columns) {
         kolt::prtUeberText(0, m_MeshTypes[std::size_t(t)].m_Name.rightJustified(nameWidth));
         kolt::headingBlanks(columnWidth - nameWidth);
@@ -254,11 +276,8 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     const int lastButOne = int(m_MeshPositions.size()) - 2;
     for (int p = 0; p < int(m_MeshPositions.size()); ++p) {
         const SM_POS& position = m_MeshPositions[std::size_t(p)];
-        if (position.gradeText != grade)
-            continue;
-        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
-                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
-        if (type == m_MeshTypes.end() || type->m_Spalte < 0)
+        MATTEN_TYP* const type = columnOf(position);
+        if (type == nullptr)
             continue;
         if (p == lastButOne && kolt::freeLines() < sumLines && koltDxf().g_DxfMode != 1)
             ResetDrawingOrigin();
@@ -268,12 +287,12 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         noteBendMode(position, bent, twiceBent);
         const double area = printMeshRowSizes(position, unitFactor);
         printBlanks(indent + type->m_Spalte * columnWidth);
-        PrintFixed2(9, area);
+        PrintFixed2(areaWidth, area);
         type->m_Flaeche += kolt::leadingDouble(m_TextBuffer);
         endLine();
         remarks = remarks || position.remarkCount > 0;
     }
-    const int lineWidth = indent + (count - 1) * columnWidth + nameWidth + rowStart + 4;
+    const int lineWidth = indent + (count - 1) * columnWidth + nameWidth + rowStart + 4 + spill;
     printDashes(lineWidth);
 
     double sum = 0;
@@ -286,7 +305,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         const auto label = [&](int key) {
             const QString& text = listText(m_aMeshListTexts, key);
             prtText(0, text);
-            printBlanks(rowStart - textLength(text) - 3 + shift);
+            printBlanks(rowStart - textLength(text) - 3 + shift + spill);
         };
         label(MeshListText::totalArea);
         for (const MATTEN_TYP* type : printed) {

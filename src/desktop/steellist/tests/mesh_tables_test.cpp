@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "dxf_reading.h"
 #include "export/dxf_context.h"
 #include "print/list_columns.h"
@@ -101,6 +103,33 @@ TEST_F(MeshTables, AnInchListCaptionsItsAreasInSquareInches) {
     const QString row = linesWith(QStringLiteral("Q188A")).back();
     EXPECT_EQ(endOf(summary.front(), QStringLiteral("Area(inch2)")), endOf(row, area));
     EXPECT_EQ(endOf(summary.front(), QStringLiteral("g/inch2")), endOf(row, QStringLiteral("1.95")));
+}
+
+// An inch list's areas are some 1550 times the metric ones: five meshes of 90.55 x 236.22 inches are 106948.60
+// square inches, wider than the column a row's area had in the table with a column for each mesh type, so each such
+// area stood a place or more to the right of its type's name and of the type's total below it.
+TEST_F(MeshTables, LargeInchAreasStandUnderTheirMeshTypes) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 5 Q188A 6.00 2.30\nM B 60 Q257A 6.00 2.30\nM C 1 R188A 5.00 2.00\n")));
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+    printForm(document, Form::columns);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const QString head = linesWith(QStringLiteral("Pos.")).front();
+    const QString totals = linesWith(QStringLiteral("Total area")).front();
+    const struct {
+        const char* mark;
+        const char* type;
+        const char* area;
+    } columns[] = {{"A ", "Q188A", "106948.60"}, {"B ", "Q257A", "1283383.26"}, {"C ", "R188A", "15499.97"}};
+    for (const auto& c : columns) {
+        SCOPED_TRACE(c.type);
+        const qsizetype end = endOf(head, QString::fromLatin1(c.type));
+        const auto row = std::find_if(lines.begin(), lines.end(),
+                                      [&](const QString& line) { return line.startsWith(QLatin1String(c.mark)); });
+        ASSERT_NE(row, lines.end());
+        EXPECT_EQ(endOf(*row, QString::fromLatin1(c.area)), end);
+        EXPECT_EQ(endOf(totals, QString::fromLatin1(c.area)), end);
+    }
 }
 
 TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
