@@ -40,7 +40,9 @@ constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no c
 constexpr double curve_reach = 1.0001;   ///< a vertical curve reaches this many tangent lengths
 constexpr double curve_depth = 0.001;    ///< a segment end this far inside a curve carries its radius
 constexpr double fit_distance = 0.001;   ///< an element ending this far from where the next starts does not fit
-constexpr double same_point = 1e-6;      ///< main points nearer than this in plan, as by rounding, give no heading
+/// Main points nearer than this in plan are one point to the set-up, as an element ending that near the next fits
+/// it: the way from one to the other is a direction of rounding, and gives no heading.
+constexpr double same_point = fit_distance;
 
 /// The given main points in local coordinates, reversing transitions split and identifiers mended.
 std::vector<CGAXD_ATB> working_list(std::span<const CGAXD_ATB> main_points, int code, int& result) {

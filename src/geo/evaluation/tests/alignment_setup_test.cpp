@@ -410,6 +410,33 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointWithin
     }
 }
 
+TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointAsWrittenRounded) {
+    // The given point after a straight by its length is its end as written to a few decimals, up to a few tenths
+    // of a millimetre aside or behind, which the straight still fits: the heading towards it was across or back
+    // along the alignment, and the straight after it ran 50 that way, with answer 0. It now runs on.
+    for (const double degrees : {0.0, 17.0, 200.0, 359.0}) {
+        const double a = degrees * std::numbers::pi / 180;
+        const Vec3 heading{std::cos(a), std::sin(a), 0};
+        const Vec3 aside{-heading.y, heading.x, 0};
+        for (const double base : {1e-3, 1e6}) {
+            for (const Vec3& rounding : {aside * 2e-6, aside * -1e-5, aside * 5e-4, heading * -4e-4}) {
+                SCOPED_TRACE(testing::Message() << degrees << " degrees from " << base << ", rounded by "
+                                                << rounding.x << ", " << rounding.y);
+                CGAXD_ATB start = chain_start();
+                start.point = {base, -base, 0};
+                start.direction = heading;
+                const double length = 123.456;
+                const Vec3 end = start.point + heading * length;
+                const std::vector<CGAXD_ATB> records{start, straight(length), towards(end + rounding), straight(50)};
+                ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+                const Vec3 p = evaluated(*item, item->smax).point;
+                const Vec3 expected = end + heading * 50.0;
+                EXPECT_LT(std::hypot(p.x - expected.x, p.y - expected.y), 1e-3);
+            }
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, RefusesAnAlignmentThatWouldJumpAtAMainPoint) {
     // A given start heading that misses the next given point was followed, so that the straight towards that
     // point ended away from it and the alignment jumped there, with answer 0. Such a chain does not fit, as a curve
