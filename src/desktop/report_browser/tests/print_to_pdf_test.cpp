@@ -2,9 +2,11 @@
 // tools and LibreOffice.
 
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -656,6 +658,52 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereAn
     for (const QString& where : {inputFolder, folder.filePath("swapped.folder")})
         EXPECT_EQ(QDir(where).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden), QStringList())
             << where.toStdString();
+}
+
+// The files the export program made were put in place through the output folder's name again after it ended:
+// with another program turning that folder into a link to the input's folder and back, an export's files landed in
+// both folders, away from the folder the program had written them beside.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramPutsItsFilesInTheFolderItWroteBesideWhereAnotherProgramSwapsIt) {
+    // Each file the program makes holds the number of the folder that holds the program's own.
+    const SuitePrograms programs(
+        "cd \"${output%/*}\" || exit 1; name=\"${output##*/}\"; "
+        "stat -c %i .. > \"$name\"; stat -c %i .. > \"${name%.ps}2.ps\"");
+    const int type = 1024;
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QString inputFolder = QFileInfo(input).absolutePath();
+    const QString base = QFileInfo(input).completeBaseName();
+    // The folder of the output's name, followed through a descriptor whatever its name is at the moment.
+    ASSERT_TRUE(QDir().mkdir(folder.filePath("swapped.folder")));
+    const int own = ::open(QFile::encodeName(folder.filePath("swapped.folder")).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(own, 0);
+    const QString ownFolder = QStringLiteral("/proc/self/fd/%1").arg(own);
+    const auto folderNumber = [](const QString& where) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(where).constData(), &status) == 0
+                   ? QByteArray::number(static_cast<qulonglong>(status.st_ino))
+                   : "";
+    };
+    const QStringList made{base + ".ps", base + "2.ps"};
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    int misplaced = 0;
+    {
+        const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(folder.filePath("swapped/") + base));
+        const FolderSwapper swapper(inputFolder, folder.filePath("swapped"));
+        for (int run = 0; run < 20; ++run) {
+            for (const QString& where : {inputFolder, ownFolder})
+                for (const QString& name : made)
+                    QFile::remove(where + '/' + name);
+            window->slotFileExport();
+            for (const QString& where : {inputFolder, ownFolder})
+                for (const QString& name : made) {
+                    const QByteArray written = contentsOf(where + '/' + name).trimmed();
+                    misplaced += !written.isEmpty() && written != folderNumber(where) ? 1 : 0;
+                }
+        }
+    }
+    ::close(own);
+    EXPECT_EQ(misplaced, 0) << "files of 20 exports put in another folder than the program wrote them beside";
 }
 
 // An export the user aborts, or that the export program ends with an error half-way, leaves an earlier output of

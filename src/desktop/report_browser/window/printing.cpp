@@ -125,6 +125,8 @@ class OwnFolder {
     int error() const { return error_; }
     /// Its name beside the other files of the folder, for another program to write into.
     const QString& path() const { return path_; }
+    /// A name of the folder it was made in that leads there whatever another program puts under the folder's name.
+    QString folderThrough() const { return QStringLiteral("/proc/self/fd/%1").arg(parent_); }
 
     /// The names of the regular files it holds.
     QStringList files() const {
@@ -211,11 +213,14 @@ void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* par
     for (const QString& made : own.files()) {
         QFile file;
         const QString placed = target.absolutePath() + QLatin1Char('/') + made;
+        // Put in place beside the program's folder, not through the output folder's name, which may lead elsewhere
+        // by now.
+        const QString beside = own.folderThrough() + QLatin1Char('/') + made;
         const std::optional<QString> failure = own.open(made, file)
-                                                   ? qvx_qt_saveWholeUnlessRefused(placed, file.readAll(), refused)
+                                                   ? qvx_qt_saveWholeUnlessRefused(beside, file.readAll(), refused)
                                                    : QString::fromLocal8Bit(std::strerror(errno));
         if (failure && !failure->isEmpty())  // a refusal has said why
-            qvx_qt_errorMessage(placed + QStringLiteral("\n\n") + *failure);
+            qvx_qt_errorMessage(placed + QStringLiteral("\n\n") + QString(*failure).replace(beside, placed));
     }
 }
 
