@@ -101,9 +101,42 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
     add_label_span(state, corner, across, side * offset, label);
 }
 
+namespace {
+
+// A line shorter than 1e-8, as a leg stored with no length is, has no direction and so is no side of a corner.
+bool has_direction(const vg::PolyCurve2d::Segment& segment) {
+    const vg::Vector t = std::visit([](const auto& s) { return s.start_tangent(); }, segment);
+    return t.x != 0 || t.y != 0;
+}
+
+}  // namespace
+
+void add_kink_angle_label_after(ShapeScriptState& state, const vg::PolyCurve2d& curve, std::size_t segment,
+                                const std::string& text) {
+    const auto& segments = curve.segments;
+    std::size_t before = segment + 1;
+    while (before != 0 && !has_direction(segments[before - 1])) {
+        --before;
+    }
+    std::size_t after = segment + 1;
+    while (after < segments.size() && !has_direction(segments[after])) {
+        ++after;
+    }
+    if (before != 0 && after < segments.size()) {
+        add_kink_angle_label(state, segments[before - 1], segments[after], text);
+    }
+}
+
 void add_kink_angle_labels(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
-    for (std::size_t i = 0; i + 1 < curve.size(); ++i) {
-        add_kink_angle_label(state, curve.segments[i], curve.segments[i + 1], "");
+    const vg::PolyCurve2d::Segment* before = nullptr;
+    for (const auto& segment : curve.segments) {
+        if (!has_direction(segment)) {
+            continue;
+        }
+        if (before != nullptr) {
+            add_kink_angle_label(state, *before, segment, "");
+        }
+        before = &segment;
     }
 }
 

@@ -83,7 +83,14 @@ float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);
 void add_kink_angle_label(ShapeScriptState& state, const gs::vg::PolyCurve2d::Segment& first,
                           const gs::vg::PolyCurve2d::Segment& second, const std::string& text);
 
-/// Labels every joint of `curve` with its angle.
+/// Records the angle label of the corner that follows `segment` of `curve`, as `add_kink_angle_label` does. A leg
+/// with no direction (a line shorter than 1e-8) is no side of a corner: the nearest legs with a direction before
+/// and after are taken. Nothing is recorded where there is none on one side.
+void add_kink_angle_label_after(ShapeScriptState& state, const gs::vg::PolyCurve2d& curve, std::size_t segment,
+                                const std::string& text);
+
+/// Labels every corner of `curve` with its angle, skipping legs with no direction as `add_kink_angle_label_after`
+/// does.
 void add_kink_angle_labels(ShapeScriptState& state, const gs::vg::PolyCurve2d& curve);
 
 }  // namespace qvx::model::cad

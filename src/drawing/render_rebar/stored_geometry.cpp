@@ -148,10 +148,9 @@ void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& g
         }
         add_labels(state, object, angles);
     }
-    const auto& segments = state.mastercurve.curve.segments;
     for (const auto& label : angles) {
-        if (label.type == model::kKink && !label_every_kink && label.segment + 1 < segments.size()) {
-            add_kink_angle_label(state, segments[label.segment], segments[label.segment + 1], label.text);
+        if (label.type == model::kKink && !label_every_kink) {
+            add_kink_angle_label_after(state, state.mastercurve.curve, label.segment, label.text);
         }
     }
     if (label_every_kink) {

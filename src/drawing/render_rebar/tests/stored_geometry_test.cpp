@@ -94,6 +94,46 @@ TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
     EXPECT_EQ(automatic.dimension_lines[0].text, "90\xC2\xB0");
 }
 
+// A leg of no length, as an optional leg stored as 0 is, has no direction: the corner it sits in was labelled from
+// it, so that a right angle read 180 degrees beside the leg before it, and its own label, given or automatic, was
+// left out. The corner is labelled from the legs beside it, as the same bar without the empty leg.
+TEST(StoredGeometry, LabelsACornerBesideALegOfNoLengthFromTheLegsAroundIt) {
+    const auto corner_of = [](const std::vector<model::GeometryObject>& before_kink,
+                              const std::vector<model::GeometryObject>& after_kink, bool label_every_kink) {
+        auto kink = object(model::kKink, std::nullopt, pi / 2);
+        kink.labels.push_back({model::Angle, "given"});
+        std::vector<model::GeometryObject> objects = {object(model::kLine, 1.0)};
+        objects.insert(objects.end(), before_kink.begin(), before_kink.end());
+        objects.push_back(kink);
+        objects.insert(objects.end(), after_kink.begin(), after_kink.end());
+        objects.push_back(object(model::kLine, 1.0));
+        return draw(objects, label_every_kink);
+    };
+    const model::GeometryObject empty = object(model::kLine, 0.0);
+    struct Case {
+        const char* name;
+        std::vector<model::GeometryObject> before_kink, after_kink;
+    };
+    for (const auto& [name, before_kink, after_kink] :
+         {Case{"before the kink", {empty}, {}}, Case{"after the kink", {}, {empty}},
+          Case{"two, on both sides", {empty}, {empty}}}) {
+        for (const bool label_every_kink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << name << (label_every_kink ? ", every kink" : ", given"));
+            const ShapeScriptState state = corner_of(before_kink, after_kink, label_every_kink);
+            ASSERT_EQ(state.dimension_lines.size(), 1u);
+            const auto& label = state.dimension_lines[0];
+            EXPECT_EQ(label.text, label_every_kink ? "90\xC2\xB0" : "given");
+            // Through the corner (1, 0) along the bisector (1, 1) / sqrt 2, a tenth of the leg before it to either
+            // side.
+            const float step = 0.1f / std::sqrt(2.0f);
+            EXPECT_NEAR(label.start.x, 1 - step, 1e-6);
+            EXPECT_NEAR(label.start.y, -step, 1e-6);
+            EXPECT_NEAR(label.end.x, 1 + step, 1e-6);
+            EXPECT_NEAR(label.end.y, step, 1e-6);
+        }
+    }
+}
+
 TEST(StoredGeometry, TakesAStoredValueThatIsNoNumberAsAbsent) {
     // 1e39 is a double but no single-precision number, in which the curve is drawn.
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -1e39}) {
