@@ -5,8 +5,10 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <modal_answer.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -757,6 +759,62 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTh
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden),
               QStringList())
         << "nothing is left beside the output";
+}
+
+/// For as long as it lives, this thread meets the modes of files and folders as their owner does, also where the
+/// tests run as root, who would pass over them.
+class ModesHeldToOwner {
+  public:
+    ModesHeldToOwner() {
+        if (::syscall(SYS_capget, &header_, earlier_) != 0)
+            return;
+        __user_cap_data_struct held[2] = {earlier_[0], earlier_[1]};
+        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
+            held[capability / 32].effective &= ~(1U << (capability % 32));
+        changed_ = ::syscall(SYS_capset, &header_, held) == 0;
+    }
+    ~ModesHeldToOwner() {
+        if (changed_)
+            ::syscall(SYS_capset, &header_, earlier_);
+    }
+    ModesHeldToOwner(const ModesHeldToOwner&) = delete;
+    ModesHeldToOwner& operator=(const ModesHeldToOwner&) = delete;
+
+  private:
+    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct earlier_[2]{};
+    bool changed_ = false;
+};
+
+// Folders that the export program left without write access for their owner, its own among them, kept what they
+// held, and so the hidden folder with them, beside the output.
+TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTheProgramTookAwayItsAccess) {
+    const int type = 1024;
+    const QString typed = folder.filePath("closed");
+    const QString output = qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type));
+    window->slotToggleTree(PgrView::graphicPage);
+    pgrInit.setExportType(type);
+    for (const char* closing : {
+             "mkdir -p \"$d/read/only\"; printf 1 > \"$d/read/only/1.ps\"; chmod 500 \"$d/read/only\" \"$d/read\"",
+             "mkdir \"$d/closed\"; printf 1 > \"$d/closed/1.ps\"; chmod 000 \"$d/closed\"",
+             "chmod 500 \"$d\"",
+         }) {
+        SCOPED_TRACE(closing);
+        const SuitePrograms programs(QByteArray("d=\"${output%/*}\"; printf exported > \"$output\"; ") + closing);
+        const auto watcher = qvx::testing::ModalAnswer::each(exportingInto(typed));
+        {
+            const ModesHeldToOwner owner;
+            window->slotFileExport();
+        }
+        EXPECT_EQ(contentsOf(output), "exported");
+        const QStringList left =
+            QDir(folder.path()).entryList({QStringLiteral(".export-*")}, QDir::AllEntries | QDir::Hidden);
+        EXPECT_EQ(left, QStringList()) << "nothing is left beside the output";
+        for (const QString& name : left)
+            QProcess::execute(QStringLiteral("sh"),
+                              {"-c", "chmod -R u+rwx \"$0\" && rm -r \"$0\"", folder.filePath(name)});
+        QFile::remove(output);
+    }
 }
 
 }  // namespace

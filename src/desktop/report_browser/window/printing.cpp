@@ -96,12 +96,15 @@ class TextFilter {
 /// whatever another program puts under that folder's name meanwhile.
 class OwnFolder {
   public:
+    /// The access the export has to the folder and to each folder the program makes in it.
+    static constexpr mode_t ownAccess = 0700;
+
     explicit OwnFolder(const QString& folder) {
         constexpr int attempts = 100;
         parent_ = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         for (int attempt = 0; parent_ >= 0 && self_ < 0 && attempt < attempts; ++attempt) {
             name_ = QStringLiteral(".export-%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'));
-            if (::mkdirat(parent_, QFile::encodeName(name_).constData(), 0700) == 0)
+            if (::mkdirat(parent_, QFile::encodeName(name_).constData(), ownAccess) == 0)
                 self_ = ::openat(parent_, QFile::encodeName(name_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
             else if (errno != EEXIST)
                 break;
@@ -111,6 +114,8 @@ class OwnFolder {
     }
     ~OwnFolder() {
         if (self_ >= 0) {
+            // The program may have taken away its own access to the folder.
+            ::fchmod(self_, ownAccess);
             for (const QString& name : names())
                 removeEntry(self_, QFile::encodeName(name));
             ::close(self_);
@@ -169,10 +174,12 @@ class OwnFolder {
         return found;
     }
     /// Removes the entry `name` of the folder open as `folder`, with all it holds where the program made a folder
-    /// there; links are removed, not followed.
+    /// there, whatever access it left to it; links are removed, not followed.
     static void removeEntry(int folder, const QByteArray& name) {
         if (::unlinkat(folder, name.constData(), 0) == 0)
             return;
+        // Refused where `name` is a link, which is never followed.
+        ::fchmodat(folder, name.constData(), ownAccess, AT_SYMLINK_NOFOLLOW);
         const int inner = ::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (inner < 0)
             return;
