@@ -95,6 +95,10 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
+// An offset whose largest coordinate lies below 2 to this power is measured across a line as it stands: its
+// products with a heading scaled near length 1 stay finite.
+constexpr int largest_unscaled_exponent = 1000;
+
 // A part of an offset this small beside it, the square root of the double precision, does not show in its length.
 constexpr double rounding_shows = 1.5e-8;
 
@@ -135,6 +139,23 @@ double across_line(const Vec3& point, const Vec3& point_error, const Vec3& line,
     const double errors =
         (point_error.x * line.y - point_error.y * line.x) + (point.x * line_error.y - point.y * line_error.x);
     return (across + errors) / std::sqrt(line.x * line.x + line.y * line.y);
+}
+
+/// The signed distance of `q` across the line from `start` to `end`, whose offsets scaled near length 1 are `line`
+/// and `point`, from the foot at `u` times `line`, with what the offsets lose to rounding. The point's offset is
+/// scaled by no more than keeps its products finite: scaled near length 1, a far point's small part across a line
+/// along an axis may lie below the least double. Out of line, as inlined it slows every ordinary foot by 5 %.
+[[gnu::noinline]] double distance_across(const Point2d& start, const Point2d& end, const Point2d& q,
+                                         const ScaledVector<double>& line, const ScaledVector<double>& point,
+                                         double u) {
+    const int frame = std::clamp(0, point.exponent - largest_unscaled_exponent, point.exponent);
+    const Vec3 offset{q.x() - start.x(), q.y() - start.y(), 0};
+    const Vec3 beside =
+        is_finite(offset) ? times_power_of_two(offset, -frame) : times_power_of_two(point.v, point.exponent - frame);
+    const Vec3 point_error = times_power_of_two(offset_error(start, q), -frame);
+    const Vec3 line_error = times_power_of_two(offset_error(start, end), -line.exponent);
+    const double u_in_frame = times_power_of_two(u, point.exponent - frame);
+    return times_power_of_two(across_line(beside, point_error, line.v, line_error, u_in_frame), frame);
 }
 
 /// `turned`, radians along an arc of `sweep` from its start, brought round the circle by whole turns to within half
@@ -297,9 +318,7 @@ bool Line2d::nearest(const Point2d& q, double& s, double& distance, EvaluationMo
     double dx = times_power_of_two(rx, point.exponent);
     double dy = times_power_of_two(ry, point.exponent);
     if (!clamped && (rounding_shows_along(rx, ry, line.v) || far_beside(rx, ry, point.v))) {
-        const Vec3 point_error = times_power_of_two(offset_error(m_start, q), -point.exponent);
-        const Vec3 line_error = times_power_of_two(offset_error(m_start, m_end), -line.exponent);
-        dx = times_power_of_two(across_line(point.v, point_error, line.v, line_error, scaled_u), point.exponent);
+        dx = distance_across(m_start, m_end, q, line, point, scaled_u);
         dy = 0;
     }
     // A foot or a distance beyond the largest double is none.

@@ -200,6 +200,11 @@ TEST(Line2d, MeasuresFromItsExtensionFarBeyondItsEnds) {
          1.6696997082728857e+216},
         {{0.24580338977940386, 0.4835739785214588}, {0.5903871311313933, 0.8849005675541006},
          {2.7390591629395535e+233, 3.1901019668198796e+233}, 0.12852392394052647},
+        // A far point's small offset across a line along an axis, lost as the offset was scaled near length 1:
+        // each was answered 0.
+        {{0, 0}, {2.1e235, 0}, {5.19e248, -7.47e-119}, 7.47e-119},
+        {{0, -1}, {0, 1e250}, {-3e-200, 4e290}, 3e-200},
+        {{-1e-300, 0}, {-7e307, 0}, {-1.7e308, 5e-300}, 5e-300},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.q.x() << " " << c.q.y());
