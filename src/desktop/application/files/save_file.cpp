@@ -153,31 +153,73 @@ std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group)
     return others;
 }
 
-/// Hands the access list of the file `path` over from its earlier owner `from` to this user, who owns it now and
-/// keeps the access the list gave them, whichever entry gave it; `from` keeps that of the owner's entry, in an entry
-/// of its own. A list without entries for named users or groups, which has no mask for them, is left as it is.
-void handOverAccessList(const char* path, uid_t from, gid_t group) {
+/// Whether the entry gives its access within the mask of its list.
+bool underMask(const QVX_QT_AccessEntry& entry) {
+    using Entry = QVX_QT_AccessEntry;
+    return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;
+}
+
+/// Gives the user or group that `entry` names its access in `entries`, which are in the system's order, joined to
+/// any they had there.
+void give(AccessEntries& entries, const QVX_QT_AccessEntry& entry) {
+    using Entry = QVX_QT_AccessEntry;
+    const auto at = std::find_if(entries.begin(), entries.end(), [&entry](const Entry& each) {
+        return each.tag > entry.tag || (each.tag == entry.tag && each.id >= entry.id);
+    });
+    if (at != entries.end() && at->tag == entry.tag && at->id == entry.id)
+        at->access = std::uint16_t(at->access | entry.access);
+    else
+        entries.insert(at, entry);
+}
+
+/// The access of the entry in `entries` with the tag `tag` and, for a named user or group, the number `id`; `otherwise`
+/// where there is none.
+std::uint16_t accessOf(const AccessEntries& entries, std::uint16_t tag, std::uint32_t id, std::uint16_t otherwise) {
+    using Entry = QVX_QT_AccessEntry;
+    const auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return entry.tag == tag && (entry.id == id || (tag != Entry::user && tag != Entry::group));
+    });
+    return at == entries.end() ? otherwise : at->access;
+}
+
+/// Hands the access list of the file `path` over from its earlier owner `from`, in the group `from_group`, to this
+/// user, who owns it now in the group `group`, so that every user keeps the access they had: this user that the list
+/// gave them, whichever entry gave it, `from` that of the owner's entry, in an entry of their own, the earlier group
+/// its own, in an entry naming it where the file is in another group now, and that other group the access its users
+/// had. A list without entries for named users or groups, which has no mask for them, is left as it is.
+void handOverAccessList(const char* path, uid_t from, gid_t from_group, gid_t group) {
     using Entry = QVX_QT_AccessEntry;
     std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
     if (!entries)
         return;
     const auto owner =
         std::find_if(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::owner; });
-    const bool masked =
-        std::any_of(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
-    if (owner == entries->end() || !masked)
+    const auto mask =
+        std::find_if(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
+    if (owner == entries->end() || mask == entries->end())
         return;
     const std::uint16_t earlier = owner->access;
-    owner->access = accessGiven(*entries, ::geteuid(), group);
-    const bool named = std::any_of(entries->begin(), entries->end(),
-                                   [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
-    if (!named) {
-        // Named users come after the owner, in the order of their numbers.
-        const auto at = std::find_if(entries->begin(), entries->end(), [from](const Entry& entry) {
-            return entry.tag > Entry::user || (entry.tag == Entry::user && entry.id > from);
-        });
-        entries->insert(at, {Entry::user, earlier, std::uint32_t(from)});
+    owner->access = accessGiven(*entries, ::geteuid(), from_group);
+    // Each entry within the mask gives what it gave, whatever the mask lets through once it is made anew.
+    for (Entry& entry : *entries) {
+        if (underMask(entry))
+            entry.access = std::uint16_t(entry.access & mask->access);
     }
+    const auto owning = std::find_if(entries->begin(), entries->end(),
+                                     [](const Entry& entry) { return entry.tag == Entry::owning_group; });
+    if (group != from_group && owning != entries->end()) {
+        const std::uint16_t was = owning->access;
+        // The users of the group the file is in now had that of an entry naming it, else the others' access.
+        owning->access = accessOf(*entries, Entry::group, group, accessOf(*entries, Entry::others, 0, 0));
+        give(*entries, {Entry::group, was, std::uint32_t(from_group)});
+    }
+    std::erase_if(*entries, [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
+    give(*entries, {Entry::user, earlier, std::uint32_t(from)});
+    std::uint16_t given = 0;
+    for (const Entry& entry : *entries)
+        given = underMask(entry) ? std::uint16_t(given | entry.access) : given;
+    for (Entry& entry : *entries)
+        entry.access = entry.tag == Entry::mask ? given : entry.access;
     qvx_qt_setAccessListOf(path, *entries);
 }
 
@@ -186,16 +228,17 @@ std::string openFileName(int file) {
     return "/proc/self/fd/" + std::to_string(file);
 }
 
-/// Hands the access list of the file `path` over from `from` where this user owns it now, as handOverAccessList.
-/// Also where the mode it was given lets its owner not even read it.
-void handOverAccessListOf(const char* path, uid_t from) {
+/// Gives the file `path` the access list `entries`, which it was handed over with, again where this user owns it now
+/// and `from` did before: the earlier file's mode, which it took as it was put in place, gave the owner's entry and
+/// the mask those of the earlier file. Also where that mode lets its owner not even read it.
+void keepHandedOverAccessList(const char* path, uid_t from, const AccessEntries& entries) {
     const int file = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
         return;
     struct stat written {};
     if (::fstat(file, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid() &&
         written.st_uid != from)
-        handOverAccessList(openFileName(file).c_str(), from, written.st_gid);
+        qvx_qt_setAccessListOf(openFileName(file).c_str(), entries);
     ::close(file);
 }
 
@@ -215,7 +258,7 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     }
     // A saver who may not give the file back to its owner owns it now.
     if (::fstat(replacement, &written) == 0 && written.st_uid != earlier.st_uid)
-        handOverAccessList(openFileName(replacement).c_str(), earlier.st_uid, written.st_gid);
+        handOverAccessList(openFileName(replacement).c_str(), earlier.st_uid, earlier.st_gid, written.st_gid);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
@@ -342,6 +385,7 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
         // Taken from the file found, before another program may put anything under its name.
         keepOwnerOf(file.descriptor(), QByteArray(file.target().c_str()));
+        const std::optional<AccessEntries> handed = qvx_qt_accessList(file.descriptor());
         const QString reached = QFile::decodeName(file.target().c_str());
         if (refused(reached))
             return QString();
@@ -351,10 +395,10 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         const bool replaced = ::stat(file.target().c_str(), &earlier) == 0;
         file.stream().write(bytes.constData(), bytes.size());
         file.commit();
-        // The earlier file's mode, which the new one takes as it is put in place, gives its owner's access to
-        // the saver again where the saver owns it now.
-        if (replaced)
-            handOverAccessListOf(file.target().c_str(), earlier.st_uid);
+        // The earlier file's mode, which the new one takes as it is put in place, gives its list's owner entry
+        // and mask those of the earlier file again: the list handed over stands where the saver owns it now.
+        if (replaced && handed)
+            keepHandedOverAccessList(file.target().c_str(), earlier.st_uid, *handed);
         return std::nullopt;
     } catch (const std::exception& failure) {
         // Also a link to a name that ends in "/", which no file can take.

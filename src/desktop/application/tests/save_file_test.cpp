@@ -232,7 +232,6 @@ TEST(SaveWhole, LeavesAFileThatTheSaverMayNotWriteAsItWas) {
     }
 }
 
-// Whether `user` may have the access `mode` (as access() takes it) to the file `path`, as the system answers them.
 /// A user a save is made as: its user and group, and, where given, the other groups it belongs to.
 struct Saver {
     uid_t user;
@@ -253,14 +252,23 @@ bool savedAs(const Saver& as, const SaveFunction& save, const QString& path) {
     return saver > 0 && ::waitpid(saver, &status, 0) == saver && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool mayAccess(uid_t user, const QString& path, int mode) {
+/// The access, R_OK and W_OK, that the system gives `as` to the file `path`; 8 where it could not be asked.
+int accessOf(const Saver& as, const QString& path) {
     const pid_t asker = ::fork();
-    if (asker == 0)
-        ::_exit(::setgid(user) == 0 && ::setuid(user) == 0 && ::access(QFile::encodeName(path).constData(), mode) == 0
-                    ? 0
-                    : 1);
+    if (asker == 0) {
+        if (::setgroups(as.groups.size(), as.groups.data()) != 0 || ::setgid(as.group) != 0 || ::setuid(as.user) != 0)
+            ::_exit(8);
+        const QByteArray file = QFile::encodeName(path);
+        ::_exit((::access(file.constData(), R_OK) == 0 ? R_OK : 0) |
+                (::access(file.constData(), W_OK) == 0 ? W_OK : 0));
+    }
     int status = 0;
-    return asker > 0 && ::waitpid(asker, &status, 0) == asker && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return asker > 0 && ::waitpid(asker, &status, 0) == asker && WIFEXITED(status) ? WEXITSTATUS(status) : 8;
+}
+
+/// Whether `user` may have the access `mode` (as access() takes it) to the file `path`, as the system answers them.
+bool mayAccess(uid_t user, const QString& path, int mode) {
+    return (accessOf({user, user, {}}, path) & mode) == mode;
 }
 
 // A user whom a file's access list lets write it owns the file they save, as only root may give it to another: the
@@ -386,6 +394,57 @@ TEST(SaveWholeUnlessRefused, SaysWhyALinkToAFolderNameCannotBeSavedThrough) {
             EXPECT_EQ(
                 QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                 QStringList{QStringLiteral("linked.png")});
+        }
+    }
+}
+
+// A user whom a file's access list or the others' access lets write it, who belongs to none of the file's groups,
+// leaves every other user the access they had to the file they save, also when they save it again: the users of the
+// file's group keep theirs, those of the saver's own group get none they did not have, a mask that let the users
+// named only read keeps doing so, and the saver and the earlier owner may still write it.
+TEST(SaveWhole, LeavesEveryUserTheAccessTheyHadToAFileThatAUserOutsideItsGroupSaves) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534, reader = 4253;
+    constexpr gid_t shared = 4247;
+    constexpr std::uint16_t read = Entry::read, read_write = Entry::read | Entry::write;
+    const Saver owner{4248, 4248, {}}, named{nobody, nobody, {}}, other{4250, 4250, {}};
+    const Saver users[] = {
+        owner, named, other, {4251, 4251, {shared}}, {4252, 4252, {nobody, 4250}}, {reader, reader, {}}};
+    const auto entries = [&](std::uint16_t mask, std::uint16_t others) {
+        return std::vector<Entry>{{Entry::owner, read_write, no_id}, {Entry::user, read, reader},
+                                  {Entry::user, read_write, nobody}, {Entry::owning_group, read_write, no_id},
+                                  {Entry::mask, mask, no_id},        {Entry::others, others, no_id}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        Saver saver;
+    };
+    const Case cases[] = {{"named", entries(read_write, 0), named},
+                          {"through the others, the mask letting read", entries(read, read_write), other}};
+    for (const auto& [what, list, saver] : cases) {
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath("shared.txt");
+        for (const auto& [name, save] : savers) {
+            SCOPED_TRACE(std::string(what) + ", " + name);
+            writeFile(path, "earlier");
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
+            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+                GTEST_SKIP() << "the file system keeps no access lists";
+            std::vector<int> before;
+            for (const Saver& user : users)
+                before.push_back(accessOf(user, path));
+            ASSERT_EQ(accessOf(saver, path), R_OK | W_OK);
+            for (int saved = 0; saved < 2; ++saved) {
+                ASSERT_TRUE(savedAs(saver, save, path)) << "saved, also again";
+                std::vector<int> after;
+                for (const Saver& user : users)
+                    after.push_back(accessOf(user, path));
+                EXPECT_EQ(after, before) << "owner, named, other, the file's group, the saver's group, reader";
+            }
+            EXPECT_EQ(contentsOf(path), "later");
         }
     }
 }
