@@ -267,8 +267,10 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
         distance = far_away;
         return true;
     }
-    // The search starts beyond every distance, so that a point however far from the chain finds its foot.
-    distance = std::numeric_limits<double>::infinity();
+    // The search starts beyond every distance, so that a point however far from the chain finds its foot. The
+    // distance is written with the station, on success only: a chain holding this one tells by an infinite
+    // distance that it gave no foot.
+    double best = std::numeric_limits<double>::infinity();
     bool found = false;
     double station = 0;
     double foot = 0;
@@ -276,30 +278,31 @@ bool PolyCurve2d::nearest(const Point2d& q, double& s, double& distance, Evaluat
     // Whether a segment asked had no foot, nor a distance: its foot may lie beyond the largest double.
     bool some_without_foot = false;
     std::size_t asked = 0;
-    for (; asked < m_impl->segments.size() && distance >= close_enough; ++asked) {
+    for (; asked < m_impl->segments.size() && best >= close_enough; ++asked) {
         const std::size_t i = asked;
         double t = 0;
         double d = std::numeric_limits<double>::infinity();
         // A segment that cannot come nearer than the best foot so far is passed over: the feet and distances
         // found are those of asking every segment.
         Impl::visit(m_impl->segments[i], [&](const auto& segment, double) {
-            if (!farther_than(segment, q, distance) && !segment.nearest(q, t, d, mode) && std::isinf(d)) {
+            if (!farther_than(segment, q, best) && !segment.nearest(q, t, d, mode) && std::isinf(d)) {
                 some_without_foot = true;
             }
         });
-        if (d < distance) {
-            distance = d;
+        if (d < best) {
+            best = d;
             station = m_impl->chain_parameter(i, t);
             foot = t;
             nearest_segment = i;
             found = true;
         }
     }
-    if (!found || m_impl->foot_beyond_doubles(q, foot, station, distance, nearest_segment, mode) ||
-        (some_without_foot && m_impl->line_without_foot_nearer(q, distance, nearest_segment, asked, mode))) {
+    if (!found || m_impl->foot_beyond_doubles(q, foot, station, best, nearest_segment, mode) ||
+        (some_without_foot && m_impl->line_without_foot_nearer(q, best, nearest_segment, asked, mode))) {
         return false;
     }
     s = station;
+    distance = best;
     return true;
 }
 

@@ -1086,6 +1086,25 @@ TEST(PolyCurve2d, GivesNoFootWhoseStationNoDoubleHolds) {
     EXPECT_DOUBLE_EQ(d, 1e307);
 }
 
+TEST(PolyCurve2d, GivesNoFootWhereAChainWithinItHasNone) {
+    // From (1e308, 1) the line from (-1e308, 0) to (-9.9e307, 0) runs by 1 away, at a station beyond the largest
+    // double: the chain has no foot, though the upright line at 1.5e308 gives one 5e307 away. A chain holding it
+    // was answered found at its start, 2e308 from the point, with that distance.
+    auto inner = PolyCurve2d::create();
+    inner->push_back(Line2d::create({-1e308, 0}, {-9.9e307, 0}));
+    inner->push_back(Line2d::create({1.5e308, 0}, {1.5e308, 5}));
+    const Point2d q(1e308, 1);
+    PolyCurve2d outer;
+    outer.push_back(std::unique_ptr<Curve2d>(inner->duplicate()));
+    for (const PolyCurve2d* chain : {inner.get(), &outer}) {
+        double s = -1;
+        double d = -1;
+        EXPECT_FALSE(chain->nearest(q, s, d));
+        EXPECT_EQ(s, -1);
+        EXPECT_EQ(d, -1);
+    }
+}
+
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     const auto chain = slot();
     double s = 0;
