@@ -842,6 +842,11 @@ class CKoltDoc : public CDocument, public SteelListContents {
     double printMeshRowSizes(const SM_POS& position, double unitFactor);
     /// The area of the row's length and width as the list prints them, without printing them.
     double meshRowArea(const SM_POS& position, double unitFactor) const;
+    /// How many characters the widest printed area of a row, and of a mesh type's sum, of `grade` take.
+    struct MeshAreaWidths {
+        int row = 0, sum = 0;
+    };
+    MeshAreaWidths meshAreaWidths(const QString& grade, double unitFactor) const;
     static void noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent);
     /// The type cell of a mesh row: the type and the note, or the bend mark without a note.
     QString meshTypeText(const SM_POS& position) const;

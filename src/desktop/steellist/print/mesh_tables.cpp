@@ -3,6 +3,7 @@
 // and read back before the areas are computed from them.
 
 #include <algorithm>
+#include <map>
 
 #include <QRegularExpression>
 
@@ -73,16 +74,27 @@ ColumnRecord areaColumn(ColumnRecord record, bool inch) {
     return widened(record, width);
 }
 
-/// A column whose caption would touch the column before it gets a blank in front, its numbers staying under it.
-ColumnRecord setOff(ColumnRecord record) {
-    const auto length = [](const QString& line) { return int(line.trimmed().size()); };
-    const int width = std::max(length(record.firstLine), length(record.secondLine)) + 1;
+/// `record` widened where a text of `length` characters would touch the column before it: it gets a blank in
+/// front, the captions standing right-aligned over the numbers.
+ColumnRecord roomFor(ColumnRecord record, int length) {
+    const int width = length + 1;
     if (width <= record.width)
         return record;
     for (QString* line : {&record.firstLine, &record.secondLine})
         if (!line->isEmpty())
             *line = line->trimmed().rightJustified(width);
     return widened(record, width);
+}
+
+/// A column whose caption would touch the column before it gets a blank in front, its numbers staying under it.
+ColumnRecord setOff(const ColumnRecord& record) {
+    const auto length = [](const QString& line) { return int(line.trimmed().size()); };
+    return roomFor(record, std::max(length(record.firstLine), length(record.secondLine)));
+}
+
+/// How many characters an area takes as the list prints it.
+int areaLength(double area) {
+    return textLength(kolt::printedText(area, "%.2f"));
 }
 
 }  // namespace
@@ -119,6 +131,23 @@ double CKoltDoc::meshRowArea(const SM_POS& position, double unitFactor) const {
            unitFactor * unitFactor;
 }
 
+CKoltDoc::MeshAreaWidths CKoltDoc::meshAreaWidths(const QString& grade, double unitFactor) const {
+    MeshAreaWidths widths;
+    std::map<QString, double> sums;
+    for (const SM_POS& position : m_MeshPositions) {
+        const bool typed = std::any_of(m_MeshTypes.begin(), m_MeshTypes.end(),
+                                       [&](const MATTEN_TYP& type) { return type.m_Name == position.typeText; });
+        if (position.gradeText != grade || !typed)
+            continue;
+        // The sums add up the areas as printed, as the tables do.
+        const QString row = kolt::printedText(meshRowArea(position, unitFactor), "%.2f");
+        sums[position.typeText] += kolt::leadingDouble(row);
+        widths.row = std::max(widths.row, textLength(row));
+    }
+    for (const auto& [type, sum] : sums) widths.sum = std::max(widths.sum, areaLength(sum));
+    return widths;
+}
+
 void CKoltDoc::noteBendMode(const SM_POS& position, bool& bent, bool& twiceBent) {
     bent = bent || position.lengthMode == 1;
     twiceBent = twiceBent || position.lengthMode == 2;
@@ -139,7 +168,8 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
     const double factor = m_Options.m_Einheitenfaktor;
     const int twoLines = m_Columns[int(ColumnTable::meshList)].twoLines;
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
-    const ColumnRecord areaRecord = areaColumn(meshColumn(MeshColumn::area), m_Options.m_Inch != 0);
+    const ColumnRecord areaRecord = roomFor(areaColumn(meshColumn(MeshColumn::area), m_Options.m_Inch != 0),
+                                            meshAreaWidths(grade, unitFactor).sum);
     const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::mark), &meshColumn(MeshColumn::count),
                                                     &meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width),
                                                     &areaRecord};
@@ -235,17 +265,9 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     const int sumLines = (wide ? 9 : 13) + (m_PlanMultiplier >= 2 ? 2 : 0);
     const int gap = std::max(wide ? columnWidth - wideColumn : 2 * columnWidth - wideColumn, 0);
     const int indent = nameWidth > 8 ? nameWidth - 8 : 0;
-    const auto columnOf = [&](const SM_POS& position) -> MATTEN_TYP* {
-        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
-                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
-        return position.gradeText == grade && type != m_MeshTypes.end() && type->m_Spalte >= 0 ? &*type : nullptr;
-    };
     // An inch list's areas are some 1550 times the metric ones: a row's area field widens for the widest of them,
     // and the captions and totals move with it, so that each area stays under its type.
-    int areaWidth = rowAreaWidth;
-    for (const SM_POS& position : m_MeshPositions)
-        if (columnOf(position) != nullptr)
-            areaWidth = std::max(areaWidth, textLength(kolt::printedText(meshRowArea(position, unitFactor), "%.2f")) + 1);
+    const int areaWidth = std::max(rowAreaWidth, meshAreaWidths(grade, unitFactor).row + 1);
     const int spill = areaWidth - rowAreaWidth;
 
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
@@ -276,8 +298,11 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     const int lastButOne = int(m_MeshPositions.size()) - 2;
     for (int p = 0; p < int(m_MeshPositions.size()); ++p) {
         const SM_POS& position = m_MeshPositions[std::size_t(p)];
-        MATTEN_TYP* const type = columnOf(position);
-        if (type == nullptr)
+        if (position.gradeText != grade)
+            continue;
+        const auto type = std::find_if(m_MeshTypes.begin(), m_MeshTypes.end(),
+                                       [&](const MATTEN_TYP& candidate) { return candidate.m_Name == position.typeText; });
+        if (type == m_MeshTypes.end() || type->m_Spalte < 0)
             continue;
         if (p == lastButOne && kolt::freeLines() < sumLines && koltDxf().g_DxfMode != 1)
             ResetDrawingOrigin();
@@ -355,7 +380,8 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         type.m_Flaeche = 0;
     }
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
-    const ColumnRecord area = areaColumn(meshColumn(MeshColumn::area), inch);
+    const MeshAreaWidths widest = meshAreaWidths(grade, unitFactor);
+    const ColumnRecord area = roomFor(areaColumn(meshColumn(MeshColumn::area), inch), widest.row);
     const auto captionLine = [&](QString ColumnRecord::*line) {
         kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
         kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
@@ -396,7 +422,7 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
     kolt::clearHeadings();
     kolt::prtUeberText(0, listText(m_aMeshListTexts, MeshListText::totalSteel), 0, kolt::titleAttribute);
     kolt::endHeading();
-    const ColumnRecord areaSum = areaColumn(meshColumn(MeshColumn::areaSum), inch);
+    const ColumnRecord areaSum = roomFor(areaColumn(meshColumn(MeshColumn::areaSum), inch), widest.sum);
     const ColumnRecord perArea = setOff(meshColumn(inch ? MeshColumn::perSquareInch : MeshColumn::perArea));
     const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::type), &areaSum, &perArea,
                                                     &meshColumn(MeshColumn::sumWeight)};

@@ -30,6 +30,12 @@ double printForm(CKoltDoc& document, Form form) {
     return document.m_SteelGrades[0].weight;
 }
 
+// Makes the list print in inches.
+void inInches(CKoltDoc& document) {
+    document.m_Options.m_Inch = 1;
+    document.m_Options.m_Einheitenfaktor = 39.37;
+}
+
 TEST_F(MeshTables, EveryFormWeighsThePrintedAreas) {
     ASSERT_TRUE(readList(twoMeshes));
     const double perSquareMetre = document.m_MeshTypes.at(1).m_Gewicht;
@@ -62,8 +68,7 @@ TEST_F(MeshTables, InchListsWeighInKilograms) {
     ASSERT_TRUE(readList(twoMeshes));
     std::vector<double> metric;
     for (const Form form : {Form::perType, Form::columns, Form::single}) metric.push_back(printForm(document, form));
-    document.m_Options.m_Inch = 1;
-    document.m_Options.m_Einheitenfaktor = 39.37;
+    inInches(document);
     for (const Form form : {Form::perType, Form::columns, Form::single})
         EXPECT_NEAR(printForm(document, form), metric[std::size_t(form)], 0.01) << int(form);
 }
@@ -83,8 +88,7 @@ TEST_F(MeshTables, AnInchListCaptionsItsAreasInSquareInches) {
     ColumnGroup& meshList = document.m_Columns[int(ColumnTable::meshList)];
     CKoltDoc::SetColumnCaption(meshList.records.at(int(MeshColumn::area)), QStringLiteral("       Area|         m2"),
                                meshList.twoLines, QStringLiteral("%"), QStringLiteral(".3f"), 0);
-    document.m_Options.m_Inch = 1;
-    document.m_Options.m_Einheitenfaktor = 39.37;
+    inInches(document);
     const QString area = QStringLiteral("42779.44");
     for (const Form form : {Form::perType, Form::single}) {
         lines.clear();
@@ -110,8 +114,7 @@ TEST_F(MeshTables, AnInchListCaptionsItsAreasInSquareInches) {
 // area stood a place or more to the right of its type's name and of the type's total below it.
 TEST_F(MeshTables, LargeInchAreasStandUnderTheirMeshTypes) {
     ASSERT_TRUE(readList(QStringLiteral("M A 5 Q188A 6.00 2.30\nM B 60 Q257A 6.00 2.30\nM C 1 R188A 5.00 2.00\n")));
-    document.m_Options.m_Inch = 1;
-    document.m_Options.m_Einheitenfaktor = 39.37;
+    inInches(document);
     printForm(document, Form::columns);
     SCOPED_TRACE(lines.join('\n').toStdString());
     const QString head = linesWith(QStringLiteral("Pos.")).front();
@@ -130,6 +133,36 @@ TEST_F(MeshTables, LargeInchAreasStandUnderTheirMeshTypes) {
         EXPECT_EQ(endOf(*row, QString::fromLatin1(c.area)), end);
         EXPECT_EQ(endOf(totals, QString::fromLatin1(c.area)), end);
     }
+}
+
+// 600 meshes of 90.55 x 236.22 inches are 12833832.60 square inches, wider than the area columns of the table for
+// each type and of the single table, and than the ten places a language file may give the summary's areas: the
+// numbers stood right of their caption and pushed the columns after them out of line.
+TEST_F(MeshTables, LargeInchAreasStandUnderTheirCaptions) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 60 Q188A 6.00 2.30\nM B 600 Q257A 6.00 2.30\n")));
+    ColumnGroup& meshList = document.m_Columns[int(ColumnTable::meshList)];
+    CKoltDoc::SetColumnCaption(meshList.records.at(int(MeshColumn::areaSum)), QStringLiteral("      Area"),
+                               meshList.twoLines, QStringLiteral("%"), QStringLiteral(".2f"), 0);
+    inInches(document);
+    for (const Form form : {Form::perType, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        qsizetype captionEnd = -1;
+        int areas = 0;
+        for (const QString& line : lines) {
+            if (line.contains(QLatin1String("Area")))
+                captionEnd = endOf(line, QStringLiteral("Area"));
+            for (const char* area : {"1283383.26", "12833832.60"})
+                if (line.contains(QLatin1String(area))) {
+                    EXPECT_EQ(endOf(line, QString::fromLatin1(area)), captionEnd) << line.toStdString();
+                    ++areas;
+                }
+        }
+        EXPECT_EQ(areas, 4);
+    }
+    const QString summary = linesWith(QStringLiteral("g/inch2")).front();
+    EXPECT_EQ(endOf(summary, QStringLiteral("g/inch2")), endOf(linesWith(QStringLiteral("Q257A")).back(), "2.66"));
 }
 
 TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
