@@ -268,6 +268,10 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
         {"two headings before a row whose second picture has the caption", 1, 2, false, 35, {2, 2}, 2, false, false,
          true},
         {"a frameless picture, which stands on a page of its own", 5, 2, false, 20, {1, 1}, 2, true, true},
+        {"two headings over a picture without a caption that fills the page below them", 5, 2, false, 40, {2, 2}, 2,
+         false},
+        {"three headings over a picture without a caption that fills the page below them", 4, 3, false, 35, {2, 2, 2},
+         2, false},
     };
     const PageMetrics metrics = metricsOfLines(10);
     for (const Case& test : cases) {

@@ -203,6 +203,16 @@ class RpqPage::Walk {
     Step captions(int rowColumn);
     void openPage(int continuation);
     Step objectLine();
+    /// The pictures that formatting looks at after `first`, of fitted size `size`, to join its row: `looked`, of
+    /// which the first `beside` are set beside it.
+    struct RowReach {
+        std::vector<RpqNode*> looked;
+        std::size_t beside = 0;
+    };
+    RowReach rowAfter(RpqNode* first, const QSizeF& size) const;
+    /// Whether a caption line will follow the row that `first` begins once formatting lays it out; the page count
+    /// and each page answer alike, as both ask before the row's places are known.
+    bool rowWillHaveCaption(RpqNode& first) const;
     void layOutRow(RpqNode* picture, const QSizeF& size);
     void beginRowAfterBreak();
     Step textLine();
@@ -481,22 +491,42 @@ void RpqPage::Walk::layOutRow(RpqNode* picture, const QSizeF& size) {
         }
         return;
     }
-    rowSize_ = 1;
+    const RowReach row = rowAfter(picture, size);
+    rowSize_ = 1 + static_cast<int>(row.beside);
+    for (RpqNode* next : row.looked) next->rowColumn = 0;
+    if (row.beside > 0) picture->rowColumn = 1;
+    for (std::size_t at = 0; at < row.beside; ++at) row.looked[at]->rowColumn = static_cast<int>(at) + 2;
+}
+
+RpqPage::Walk::RowReach RpqPage::Walk::rowAfter(RpqNode* first, const QSizeF& size) const {
+    RowReach row;
     double width = size.width();
-    RpqNode* previous = picture;
-    for (RpqNode* next = nextActivePage(picture); next && next->is(RpqFlag::picture);
-         next = nextActivePage(next)) {
+    RpqNode* previous = first;
+    for (RpqNode* next = nextActivePage(first); next && next->is(RpqFlag::picture); next = nextActivePage(next)) {
         if (endsRow(*previous)) break;
-        next->rowColumn = 0;
+        row.looked.push_back(next);
         const QSizeF nextSize = fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text);
         if (std::abs(nextSize.height() - size.height()) > same_height) break;
         width += nextSize.width();
         if (width > metrics().usableWidth) break;
-        picture->rowColumn = 1;
-        next->rowColumn = ++rowSize_;
+        ++row.beside;
         if (!isPure(*next)) break;
         previous = next;
     }
+    return row;
+}
+
+bool RpqPage::Walk::rowWillHaveCaption(RpqNode& first) const {
+    if (first.is(RpqFlag::captioned)) return true;
+    const QSizeF size = fittedSize(first, metrics().usableWidth, metrics().usableHeight, FitMode::text);
+    const RowReach row = rowAfter(&first, size);
+    // As for a laid-out row, pictures after a page break do not count.
+    const RpqNode* previous = &first;
+    for (std::size_t at = 0; at < row.beside && !holdsBreak(*previous); ++at) {
+        if (row.looked[at]->is(RpqFlag::captioned)) return true;
+        previous = row.looked[at];
+    }
+    return false;
 }
 
 RpqPage::Walk::Step RpqPage::Walk::textLine() {
@@ -580,7 +610,7 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
 }
 
 /// A heading needs the room of itself and what it heads: two lines, a message block after it, or, when its run of
-/// headings ends its list before a picture that fits a page below them, the picture and its caption line.
+/// headings ends its list before a picture that fits a page below them, the picture and its row's caption line.
 RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     int headings = 0;
     RpqLineRef after = line_;
@@ -603,11 +633,11 @@ RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
                 ? fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height()
                 : 0.0;
         // A picture that would not fit below its headings on a page of their own goes on without them anyway, as a
-        // frameless picture, which always begins a page, does. The line kept below it is for a caption: whether its
-        // row has one is known only once the row is laid out, and the page count and each page must agree.
-        if (height > 0 && page_.fits(*next, headings * metrics().lineHeight, height, true)) {
+        // frameless picture, which always begins a page, does. A line is kept below it for its row's caption.
+        const bool captioned = height > 0 && rowWillHaveCaption(*next);
+        if (height > 0 && page_.fits(*next, headings * metrics().lineHeight, height, captioned)) {
             pictureHeight = height;
-            kept = 1;
+            kept = captioned ? 1 : 0;
         }
     }
     if (!page_.breaksBlock(y_ + pictureHeight, headings + kept)) return Step::next;
