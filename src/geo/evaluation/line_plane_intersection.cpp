@@ -2,6 +2,7 @@
 
 #include "qvx/geo/evaluation/line_plane_intersection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -79,6 +80,76 @@ std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
     return {{segment.s0, segment.s1, segment.p0, segment.p1}};
 }
 
+/// The offset of `line` from the plane at `station` along the unit `normal`; nothing where it has no point.
+std::optional<double> offset_at(const LineView& line, Options options, const Vec3& normal, double constant,
+                                double station) {
+    LinePoint at;
+    if (is_failure(QDB_GEO_GAXIS8(line, options, station, {}, at))) {
+        return std::nullopt;
+    }
+    return dot(normal, at.point) - constant;
+}
+
+/// More steps than the narrowing of a piece of any double span needs to close on a single station.
+constexpr int most_narrowing_steps = 200;
+
+/// A station of a piece and the line's offset from the plane there.
+struct Side {
+    double station = 0;
+    double offset = 0;
+};
+
+/// The crossing inside the part [from, to] of a piece whose ends lie on either side of the plane, the part
+/// narrowed about the change of side by false position, the end that stays halving its offset (Illinois), until
+/// no station lies between; nothing where its ends lie on one side. Newton steps on the squared offset stop
+/// where it is flat, as a shallow crossing makes it, or follow the line to another of its crossings; the side
+/// change keeps to the piece.
+std::optional<Crossing> crossing_in_piece(const LineView& line, Options options, const Vec3& normal,
+                                          double constant, double from, double to) {
+    const auto side_at = [&](double station) -> std::optional<Side> {
+        if (const std::optional<double> offset = offset_at(line, options, normal, constant, station)) {
+            return Side{station, *offset};
+        }
+        return std::nullopt;
+    };
+    std::optional<Side> low = side_at(from);
+    std::optional<Side> high = side_at(to);
+    if (!low || !high || (low->offset < 0) == (high->offset < 0)) {
+        return std::nullopt;
+    }
+    int kept = 0;  // which end stayed at the last step: -1 the low one, 1 the high one
+    for (int step = 0; step < most_narrowing_steps && low->offset != 0 && high->offset != 0; ++step) {
+        double middle = low->station + (high->station - low->station) * (low->offset / (low->offset - high->offset));
+        if (!(middle > low->station && middle < high->station)) {
+            middle = low->station + (high->station - low->station) / 2;
+        }
+        if (middle == low->station || middle == high->station) {
+            break;
+        }
+        const std::optional<Side> at = side_at(middle);
+        if (!at) {
+            break;
+        }
+        if ((at->offset < 0) == (low->offset < 0)) {
+            low = at;
+            high->offset /= kept == 1 ? 2 : 1;
+            kept = 1;
+        } else {
+            high = at;
+            low->offset /= kept == -1 ? 2 : 1;
+            kept = -1;
+        }
+    }
+    // The halved offsets only steer the steps: the answer is measured again.
+    const std::optional<Side> a = side_at(low->station);
+    const std::optional<Side> b = side_at(high->station);
+    if (!a || !b) {
+        return std::nullopt;
+    }
+    const Side& nearer = std::fabs(b->offset) < std::fabs(a->offset) ? *b : *a;
+    return Crossing{nearer.offset * nearer.offset, nearer.station, eval_code::done};
+}
+
 // Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
 // chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
 int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
@@ -111,9 +182,17 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
             if (!solved) {
                 return eval_code::failed;
             }
-            if (best.value > solved->objective) {
-                best = {solved->objective, x, solved->status};
-                station = x;
+            Crossing found{solved->objective, x, solved->status};
+            if (found.value >= length_tolerance) {
+                const std::optional<Crossing> inside = crossing_in_piece(
+                    line, options, normal, constant, std::max(piece.v, low), std::min(piece.w, high));
+                if (inside && inside->value < found.value) {
+                    found = *inside;
+                }
+            }
+            if (best.value > found.value) {
+                best = found;
+                station = found.station;
             }
             // The squared distance against the length tolerance itself.
             if (best.value < length_tolerance) {

@@ -93,6 +93,38 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementInALaterTu
     EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
 }
 
+TEST_F(LinePlaneIntersection, FindsShallowCrossingsOfARisingCircularElement) {
+    // Circular elements rising from no grade along a parabola, z = H (s / L)^2, H one or ten radii a turn, against
+    // the level planes they reach a third of a radian after their start, halfway and a third of a radian before
+    // their end, where they rise but slightly: the runs stopped where the squared offset is flat, and the best of
+    // them, up to 1,380 from the plane and many turns from its crossing, was answered. The crossing is now sought
+    // inside the piece whose ends lie on either side.
+    for (const double r : {1e3, 1e6}) {
+        for (const double turning : {100.0, 1e4}) {
+            for (const double rise : {1.0, 10.0}) {
+                LineSegment element = arc(r, 0, turning);
+                element.type = 2;
+                element.p1.z = rise * r * turning / (2 * pi);
+                const LineHandle rising = axis({element}, 2);
+                for (const double share : {0.3 / turning, 0.5, 1 - 0.3 / turning}) {
+                    SCOPED_TRACE(testing::Message() << "r " << r << ", " << turning << " rad, rising " << rise
+                                                    << ", at " << share);
+                    const double height = element.p1.z * share * share;
+                    double station = 0;
+                    double distance = -1;
+                    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), {0, 0, height}, {0, 0, 1},
+                                                station, &distance),
+                              128);
+                    // The search ends at a squared offset below the length tolerance.
+                    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                    const double along = station / element.s1;
+                    EXPECT_NEAR(std::fabs(element.p1.z * along * along - height), distance, 1e-9 * element.p1.z);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
     // tangent, against the plane across that normal at the height it reaches at 0.8 of its length, where its

@@ -38,7 +38,9 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// - Otherwise `station` is set to 0 and the segments are tried in turn: a segment whose chord (between its
 ///   stored end points, the suppressed coordinate set to 0) crosses the plane within the length tolerance of
 ///   its ends, or runs parallel to it, gets a solver run from the chord's crossing (its start when
-///   parallel), bounded by the given item's domain. The run of the smallest value wins (ties the earlier);
+///   parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on a
+///   segment whose ends the line passes on either side of the plane, gives way to the crossing inside that
+///   segment where it lies nearer. The run of the smallest value wins (ties the earlier);
 ///   a value below the length tolerance ends the search. Arcs are tried by their chords only.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
