@@ -101,15 +101,10 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
     add_label_span(state, corner, across, side * offset, label);
 }
 
-namespace {
-
-// A line shorter than 1e-8, as a leg stored with no length is, has no direction and so is no side of a corner.
 bool has_direction(const vg::PolyCurve2d::Segment& segment) {
     const vg::Vector t = std::visit([](const auto& s) { return s.start_tangent(); }, segment);
     return t.x != 0 || t.y != 0;
 }
-
-}  // namespace
 
 void add_kink_angle_label_after(ShapeScriptState& state, const vg::PolyCurve2d& curve, std::size_t segment,
                                 const std::string& text) {

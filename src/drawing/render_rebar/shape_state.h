@@ -83,6 +83,10 @@ float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);
 void add_kink_angle_label(ShapeScriptState& state, const gs::vg::PolyCurve2d::Segment& first,
                           const gs::vg::PolyCurve2d::Segment& second, const std::string& text);
 
+/// Whether `segment` has a direction: a line shorter than 1e-8, as a leg stored with no length is, has none, and
+/// so is no side of a corner.
+bool has_direction(const gs::vg::PolyCurve2d::Segment& segment);
+
 /// Records the angle label of the corner that follows `segment` of `curve`, as `add_kink_angle_label` does. A leg
 /// with no direction (a line shorter than 1e-8) is no side of a corner: the nearest legs with a direction before
 /// and after are taken. Nothing is recorded where there is none on one side.

@@ -1,5 +1,6 @@
 #include "stored_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <stdexcept>
@@ -108,13 +109,19 @@ void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
     }
 }
 
-// The side of a length label: below the segment where the bar has just turned clockwise.
+// The side of a length label: below the segment where the bar has just turned clockwise from the leg before it
+// (a leg with no direction is passed over).
 float length_label_side(const vg::PolyCurve2d& curve) {
-    if (curve.size() < 2) {
+    const auto& segments = curve.segments;
+    if (segments.size() < 2) {
         return 1;
     }
-    const vg::Vector d1 = std::visit([](const auto& s) { return s.end_tangent(); }, curve.segments[curve.size() - 2]);
-    const vg::Vector d2 = std::visit([](const auto& s) { return s.start_tangent(); }, curve.segments.back());
+    const auto before = std::find_if(std::next(segments.rbegin()), segments.rend(), has_direction);
+    if (before == segments.rend()) {
+        return 1;
+    }
+    const vg::Vector d1 = std::visit([](const auto& s) { return s.end_tangent(); }, *before);
+    const vg::Vector d2 = std::visit([](const auto& s) { return s.start_tangent(); }, segments.back());
     const long turn = std::lround((std::atan2(d1.y, d1.x) - std::atan2(d2.y, d2.x)) * 360 / 6.2831855);
     return turn != 0 && d1.x * d2.y - d1.y * d2.x < -0.01f ? -1.0f : 1.0f;
 }

@@ -82,6 +82,23 @@ TEST(StoredGeometry, PutsLengthLabelsBesideTheirSegment) {
     EXPECT_NEAR(state.dimension_lines[1].end.y, -0.8f, 1e-6);
 }
 
+// A leg of no length before the turn has no direction: the label took the turn for none and sat on the other side.
+TEST(StoredGeometry, PutsALengthLabelBesideItsSegmentAfterALegOfNoLength) {
+    for (const int empty_legs : {1, 2}) {
+        SCOPED_TRACE(empty_legs);
+        std::vector<model::GeometryObject> objects(static_cast<std::size_t>(empty_legs), object(model::kLine, 0.0));
+        objects.insert(objects.begin(), object(model::kLine, 2.0));
+        auto turned = object(model::kLine, 2.0, -pi / 2);
+        turned.labels.push_back({model::Length, "B"});
+        objects.push_back(turned);
+        const ShapeScriptState state = draw(objects);
+        ASSERT_EQ(state.dimension_lines.size(), 1u);
+        // As without the empty legs: after the clockwise turn the label line runs backwards.
+        EXPECT_NEAR(state.dimension_lines[0].start.y, -1.2f, 1e-6);
+        EXPECT_NEAR(state.dimension_lines[0].end.y, -0.8f, 1e-6);
+    }
+}
+
 TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
     auto kink = object(model::kKink, std::nullopt, pi / 2);
     kink.labels.push_back({model::Angle, "given"});
