@@ -183,10 +183,11 @@ bool Database::Impl::transaction_lost() const {
     return !read_only && sqlite3_get_autocommit(connection.handle());
 }
 
-void Database::Impl::resume_after_lost_transaction(const char* routine) {
+void Database::Impl::resume_after_lost_transaction(const char* routine, const std::string& cause) {
     if (written || !pending_stamps.empty()) {
+        const std::string lost = "the writes since the last flush are lost";
         report_message(make_message(message_number::storage_failed, routine,
-                                    "the writes since the last flush are lost", MessageKind::error));
+                                    cause.empty() ? lost : lost + ": " + cause, MessageKind::error));
     }
     last_numbers.clear();
     pending_stamps.clear();
@@ -288,11 +289,11 @@ void Database::Impl::flush() {
     try {
         write_stamps();
         connection.execute("COMMIT");
-    } catch (const StorageError&) {
+    } catch (const StorageError& error) {
         // A failed commit may have ended the transaction and taken its writes with it: their stamps go too, and
-        // later writes must still wait for a flush.
+        // later writes must still wait for a flush. The message tells why, as no later commit may fail to say it.
         if (sqlite3_get_autocommit(connection.handle())) {
-            resume_after_lost_transaction("QDB flush");
+            resume_after_lost_transaction("QDB flush", error.what());
         }
         throw;
     }

@@ -174,9 +174,9 @@ struct Database::Impl {
     /// last flush, and a write now would reach it at once.
     bool transaction_lost() const;
     /// After a lost transaction: the writes since the last flush are gone, which is reported (message 10910,
-    /// naming `routine`) when there were any, and writing goes on in a new transaction, in the savepoints that
-    /// were open.
-    void resume_after_lost_transaction(const char* routine);
+    /// naming `routine` and the `cause` when one is given) when there were any, and writing goes on in a new
+    /// transaction, in the savepoints that were open.
+    void resume_after_lost_transaction(const char* routine, const std::string& cause = {});
     /// Takes back what a failed change wrote; after a lost transaction, resumes.
     void undo_failed_change(bool in_savepoint) noexcept;
     /// Runs a read; when it fails because SQLite gave up the transaction, resumes as after a failed change, so

@@ -72,12 +72,11 @@ int qvx_qdb_init(const char* utf8_name, int mode) {
 int qvx_qdb_close(int index) {
     return guarded([&] {
         if (Database* database = database_at(index); database && index != Databases::work_index) {
-            // The close commits too; its failure is reported as the close reports it, and the close goes on.
+            // A commit that fails here is tried once more as the database closes, which reports it if it fails
+            // again: one failure is told once, and a failure that passed meanwhile is not told at all.
             try {
                 flush_or_read_back(*database);
-            } catch (const StorageError& error) {
-                report_message(
-                    make_message(message_number::storage_failed, "QDB close", error.what(), MessageKind::error));
+            } catch (const StorageError&) {
             }
         }
         return databases().close(index) ? 0 : 1;

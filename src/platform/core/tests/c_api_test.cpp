@@ -17,6 +17,7 @@
 
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
 #include "temporary_folder.h"
@@ -205,6 +206,43 @@ TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
     qvx_qdb_msglevel(10);
     EXPECT_EQ(qvx_qdb_init("/no/such/folder/x.qdb", 99), -17);
     EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
+}
+
+// A close whose commit fails for good, as on a full disk, says so once: the close tried the commit again as the file
+// closed and reported that failure as well. The writes it lost are told with the reason. What the file held before
+// stays.
+TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
+    for (const rlim_t limit : {512, 4096}) {
+        SCOPED_TRACE(limit);
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto name = (folder.path() / "full.qdb").string();
+        const int index = qvx_qdb_init(name.c_str(), 99);
+        ASSERT_GT(index, 0);
+        const int word = 1;
+        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        const int words[] = {7, 8, 9};
+        ASSERT_EQ(qvx_qdb_put(index, 1, 2, words, sizeof(words), 0), 0);
+        {
+            const testkit::FileSizeLimit full(limit);
+            EXPECT_EQ(qvx_qdb_close(index), 0);
+        }
+        const auto closes = std::count_if(process.messages().begin(), process.messages().end(),
+                                          [](const Message& message) { return message.routine == "QDB close"; });
+        EXPECT_EQ(closes, 1);
+        const auto lost = std::find_if(process.messages().begin(), process.messages().end(),
+                                       [](const Message& message) { return message.routine == "QDB flush"; });
+        ASSERT_NE(lost, process.messages().end());
+        EXPECT_THAT(lost->text, ::testing::StartsWith("the writes since the last flush are lost: cannot run"));
+        const int reopened = qvx_qdb_init(name.c_str(), 95);
+        int read = 0, length = 4;
+        EXPECT_EQ(qvx_qdb_get(reopened, 1, 1, &read, &length, 0), 0);
+        EXPECT_EQ(read, 1);
+        EXPECT_EQ(qvx_qdb_status(reopened), 2);
+        length = 4;
+        EXPECT_NE(qvx_qdb_get(reopened, 1, 2, &read, &length, 0), 0);
+    }
 }
 
 // SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A QDB of such a name is the file of that
