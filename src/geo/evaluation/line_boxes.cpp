@@ -3,12 +3,14 @@
 #include "qvx/geo/evaluation/line_boxes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -47,13 +49,13 @@ class BoxBuilder {
     /// Folds in the Bezier points of the segment's part in [from, to]: its stored ends where the part
     /// reaches them, else evaluated ends; an arc of more than 180 degrees in pieces of at most 90. An arc part
     /// turning beyond a whole turn passes round its whole circle in its first turn, which alone is folded in
-    /// where its turns repeat; a rising circular element's later turns lie above it, and its whole part is
-    /// folded in too, for its heights.
+    /// where its turns repeat; a rising circular element's later turns lie above it, along the reference normal.
     void fold_segment(const LineSegment& segment, double from, double to) {
         const double turn_end = whole_turn_end(segment, from, to);
-        fold_pieces(segment, from, turn_end);
         if (turn_end != to && !has_repeating_turns(segment, line_.given->tnorm)) {
-            fold_pieces(segment, from, to);
+            fold_rising_turns(segment, from, turn_end, to);
+        } else {
+            for_each_bezier_point(segment, from, turn_end, [&](const Vec3& point) { extremes_.fold(point); });
         }
     }
 
@@ -70,7 +72,9 @@ class BoxBuilder {
     }
 
   private:
-    void fold_pieces(const LineSegment& segment, double from, double to) {
+    /// Hands `visit` the Bezier points of the part [from, to] of `segment`, in its `arc_piece_stations` pieces.
+    template <class Visit>
+    void for_each_bezier_point(const LineSegment& segment, double from, double to, Visit&& visit) const {
         const std::vector<double> stations = arc_piece_stations(segment, from, to);
         PieceEnd start = end_at(segment, stations.front());
         for (std::size_t index = 1; index < stations.size(); ++index) {
@@ -78,10 +82,42 @@ class BoxBuilder {
             const double span = stations[index] - stations[index - 1];
             for (const Vec3& point :
                  QDB_GEOX_SEGMENT_TO_BEZIER(start.point, start.tangent, end.point, end.tangent, span)) {
-                extremes_.fold(point);
+                visit(point);
             }
             start = end;
         }
+    }
+
+    /// A rising circular element's part [from, to] that turns beyond its first turn, ending at `turn_end`: its
+    /// circle in plan from the first turn, its heights along the reference normal from the whole part. The
+    /// Bezier points of pieces of many turns stray far from the circle in plan, but their heights follow the
+    /// element's parabola exactly.
+    void fold_rising_turns(const LineSegment& segment, double from, double turn_end, double to) {
+        const Vec3 up = direction_of(line_.given->tnorm).value_or(Vec3{0, 0, 1});
+        const auto height_of = [&](const Vec3& point) { return dot(point - segment.p0, up); };
+        Extremes plan;
+        for_each_bezier_point(segment, from, turn_end,
+                              [&](const Vec3& point) { plan.fold(point - up * height_of(point)); });
+        double lowest = far_away;
+        double highest = -far_away;
+        for_each_bezier_point(segment, from, to, [&](const Vec3& point) {
+            lowest = std::min(lowest, height_of(point));
+            highest = std::max(highest, height_of(point));
+        });
+        for (const Vec3& corner : corners(plan)) {
+            extremes_.fold(corner + up * lowest);
+            extremes_.fold(corner + up * highest);
+        }
+    }
+
+    static std::array<Vec3, 8> corners(const Extremes& box) {
+        std::array<Vec3, 8> points;
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            for (int axis = 0; axis < 3; ++axis) {
+                points[k][axis] = ((k >> axis) & 1) != 0 ? box.upper[axis] : box.lower[axis];
+            }
+        }
+        return points;
     }
 
     PieceEnd end_at(const LineSegment& segment, double station) const {

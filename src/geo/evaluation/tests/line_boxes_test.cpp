@@ -138,11 +138,49 @@ TEST_F(LineBoxes, HoldARisingCircularElementUnderATiltedReferenceNormalUpToItsEn
         const LineHandle line = testing_lines::line_of(rising);
         const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
         ASSERT_TRUE(box);
-        for (int step = 0; step <= 1000; ++step) {
-            const Vec3 point = rising.point(step / 1000.0);
+        Vec3 lower = rising.point(0);
+        Vec3 upper = lower;
+        for (int step = 0; step <= 100000; ++step) {
+            const Vec3 point = rising.point(step / 100000.0);
             for (int axis = 0; axis < 3; ++axis) {
                 ASSERT_LE(std::fabs(point[axis] - box->centre[axis]), box->half_extents[axis] + 1e-9) << step;
+                lower[axis] = std::min(lower[axis], point[axis]);
+                upper[axis] = std::max(upper[axis], point[axis]);
             }
+        }
+        // No wider than the curve by more than a quarter of its radius.
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_LE(box->half_extents[axis], (upper[axis] - lower[axis]) / 2 + 2.5) << axis;
+        }
+    }
+}
+
+TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesInTheSquareOfItsCircleInPlan) {
+    // Rising from no grade to ten radii along a parabola: walked whole in pieces of many turns for its heights,
+    // the Bezier points of those pieces strayed from its circle, and the box of a circle turning 1e4 rad was 52
+    // radii wide.
+    for (const double r : {1e-3, 10.0, 1e6}) {
+        for (const double turning : {300.0, 1000.5, 1e4}) {
+            SCOPED_TRACE(testing::Message() << "r " << r << ", " << turning << " rad");
+            LineSegment element = testing_lines::arc(r, 0, turning, 0);
+            element.type = 2;
+            element.p1.z = 10 * r;
+            const LineHandle line = testing_lines::line_of(2, {element});
+            const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(line.get()));
+            ASSERT_TRUE(box);
+            const double tolerance = QDB_GEOX_GET_DLTOL();
+            for (int step = 0; step <= 10000; ++step) {
+                const double share = step / 10000.0;
+                const double angle = share * turning;
+                const Vec3 point{r * std::cos(angle), r * std::sin(angle), element.p1.z * share * share};
+                for (int axis = 0; axis < 3; ++axis) {
+                    ASSERT_LE(std::fabs(point[axis] - box->centre[axis]), box->half_extents[axis] + 1e-9 * r)
+                        << step;
+                }
+            }
+            EXPECT_LE(box->half_extents.x, 1.25 * r + tolerance);
+            EXPECT_LE(box->half_extents.y, 1.25 * r + tolerance);
+            EXPECT_LE(box->half_extents.z, 5.25 * r + tolerance);
         }
     }
 }
