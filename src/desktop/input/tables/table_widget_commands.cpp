@@ -87,6 +87,7 @@ void QVX_H_TableWidget::setPasteEnabled(bool enabled) {
 }
 
 bool QVX_H_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
+    if (dynamic_cast<const QVX_H_TwSimpleCheckBoxItem*>(&cell)) return false;
     const auto* typed = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&cell);
     if (typed && typed->getKind() < text_kinds_below) return false;
     const auto* entry = dynamic_cast<const QVX_H_TwSimpleComboBoxItem*>(&cell);

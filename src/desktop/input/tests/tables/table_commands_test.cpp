@@ -386,20 +386,22 @@ TEST(InputTableCommands, TextsCopiedUnderADecimalCommaPasteBackUnchanged) {
     QLocale::setDefault(previous);
 }
 
-// Under a decimal comma Ctrl+C copies the entry of a fixed list of texts as it stands, also one that reads as a
-// number ("3. OG", "12.5"), while a fixed list of numbers goes out with the comma as the number cells do. The texts
-// went out as "3, OG" and "12,5".
-TEST(InputTableCommands, TextEntriesCopiedUnderADecimalCommaStandAsWritten) {
+// Under a decimal comma Ctrl+C copies the entry of a fixed list of texts and the label of a check as they stand,
+// also one that reads as a number ("3. OG", "12.5", "2. UG"), while a fixed list of numbers goes out with the comma
+// as the number cells do. The texts went out as "3, OG" and "12,5".
+TEST(InputTableCommands, ListEntriesAndCheckLabelsCopiedUnderADecimalCommaStandAsWritten) {
     const QLocale previous;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    constexpr int floor_id = 21, factor_id = 22;
-    QVX_H_TableWidget table(2, 2, nullptr, "floors");
+    constexpr int floor_id = 21, factor_id = 22, below_id = 23;
+    QVX_H_TableWidget table(2, 3, nullptr, "floors");
     table.setHorizontalHeaderItem(
         0, new QVX_H_TwHeaderComboBoxItem(floor_id, {{"3. OG", 1, -99999}, {"12.5", 2, -99999}}, "Floor", "", true,
                                           centred));
     table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderComboBoxItem(-3, factor_id, {{"1.5", 1, -99999}}, "Factor",
                                                                     "", false, true, centred));
+    table.setHorizontalHeaderItem(2, new QVX_H_TwHeaderCheckItem(below_id, "Below", "", true, centred));
     table.createComboItems(floor_id, 1, true);
+    table.createCheckBoxItems(below_id, true, Qt::Checked, true, "2. UG", true);
     table.createComboItems(factor_id, 1, true);
     dynamic_cast<QVX_H_TwSimpleComboBoxItem&>(*table.item(1, 0)).setCurrentId(2);
     table.show();
@@ -408,6 +410,6 @@ TEST(InputTableCommands, TextEntriesCopiedUnderADecimalCommaStandAsWritten) {
     table.selectAll();
     QApplication::clipboard()->clear();
     QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "3. OG\t1,50\n12.5\t1,50");
+    EXPECT_EQ(QApplication::clipboard()->text(), "3. OG\t1,50\t2. UG\n12.5\t1,50\t2. UG");
     QLocale::setDefault(previous);
 }

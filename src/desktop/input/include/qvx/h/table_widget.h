@@ -108,8 +108,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     QVX_QT_Menu* getContextMenu() override;
     /// With `enabled` Ctrl+V pastes through `slotPasteClipboard`; without it Ctrl+V no longer pastes.
     void setPasteEnabled(bool enabled);
-    /// Any cell as the base decides from its text, but a text cell and the entry of a list of texts never: they
-    /// paste back or read only as the text they show ("12.5", "3. OG").
+    /// Any cell as the base decides from its text, but a text cell, the entry of a list of texts and the label of
+    /// a check never: they paste back or read only as the text they show ("12.5", "3. OG").
     bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
 
     /// The view's selected indexes, as they stand.
