@@ -260,6 +260,7 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
         bool captioned = true;
         bool frameless = false;
         bool captionedSecondInRow = false;
+        int headingsInEntryOfTheirOwn = 0;
     };
     const Case cases[] = {
         {"two headings", 5, 2, false, 20, {2, 2}, 2},
@@ -272,14 +273,20 @@ TEST(TextLayout, KeepsHeadingsWithThePictureTheyHead) {
          false},
         {"three headings over a picture without a caption that fills the page below them", 4, 3, false, 35, {2, 2, 2},
          2, false},
+        {"headings in an entry of their own after the first", 6, 3, false, 20, {2, 2, 2}, 2, true, false, false, 2},
+        {"an entry of headings and a switched-off entry after the first", 6, 3, true, 20, {2, 2, 2}, 2, true, false,
+         false, 1},
     };
     const PageMetrics metrics = metricsOfLines(10);
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
         LayoutReport report;
         RpqNode* text = report.pageOfLines(test.linesBefore);
-        for (int at = 1; at <= test.headings; ++at)
-            LayoutReport::text(text, 1 + at, QStringLiteral("Heading%1").arg(at));
+        RpqNode* own = nullptr;
+        for (int at = 1; at <= test.headings; ++at) {
+            if (at == test.headings - test.headingsInEntryOfTheirOwn + 1) own = report.page();
+            LayoutReport::text(own ? own : text, 1 + at, QStringLiteral("Heading%1").arg(at));
+        }
         if (test.switchedOffBetween) report.pageOfLines(2)->flags &= ~RpqFlag::active;
         RpqNode* picture = report.picture(50, test.height);
         if (test.captioned) {

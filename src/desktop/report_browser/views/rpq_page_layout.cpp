@@ -112,6 +112,18 @@ bool holdsBreak(const RpqNode& page) {
                        [](const RpqLine& line) { return line.isBreak(); });
 }
 
+/// Whether a page entry's lines are headings and object lines only; an entry without lines holds none.
+bool holdsOnlyHeadings(const RpqNode& page) {
+    if (!page.lines) return true;
+    return std::all_of(page.lines->lines.begin(), page.lines->lines.end(),
+                       [](const RpqLine& line) { return line.kind == RpqKind::object || isHeading(line); });
+}
+
+int headingCount(const RpqNode& page) {
+    if (!page.lines) return 0;
+    return static_cast<int>(std::count_if(page.lines->lines.begin(), page.lines->lines.end(), isHeading));
+}
+
 /// Whether a caption line follows the row that `first` begins, or `first` alone: one of its pictures has a caption.
 /// Pictures after a page break are not counted: the break either parts them from the row, or it found at least a
 /// line of room below the row. Formatting parts them only later, so counting them would break the page where page
@@ -610,7 +622,8 @@ RpqPage::Walk::Step RpqPage::Walk::placeContinuation(int from) {
 }
 
 /// A heading needs the room of itself and what it heads: two lines, a message block after it, or, when its run of
-/// headings ends its list before a picture that fits a page below them, the picture and its row's caption line.
+/// headings ends its list before a picture that fits a page below them, the picture and its row's caption line. A
+/// run ends its list also where the entries after it hold only headings.
 RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     int headings = 0;
     RpqLineRef after = line_;
@@ -628,6 +641,9 @@ RpqPage::Walk::Step RpqPage::Walk::keepHeading() {
     double pictureHeight = 0;
     if (headings >= 1 && isLastOfList(lastOfRun)) {
         RpqNode* next = nextActivePage(lastOfRun.node);
+        // The run goes on through the page entries after it that hold nothing but headings.
+        for (; next && !next->is(RpqFlag::picture) && holdsOnlyHeadings(*next); next = nextActivePage(next))
+            headings += headingCount(*next);
         const double height =
             next && next->is(RpqFlag::picture)
                 ? fittedSize(*next, metrics().usableWidth, metrics().usableHeight, FitMode::text).height()
