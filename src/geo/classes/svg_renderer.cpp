@@ -3,6 +3,8 @@
 #include "qvx/geo/classes/svg_renderer.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <numbers>
 #include <optional>
@@ -174,6 +176,66 @@ void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& en
     write_point(out, end);
 }
 
+/// `value` as an SVG reader reads it back from the digits that `out` writes it in.
+double written_value(const std::ostream& out, double value) {
+    // The stream's default notation is that of to_chars in general form, which takes no locale and no stream.
+    if ((out.flags() & std::ios_base::floatfield) == 0 && (out.flags() & std::ios_base::showpos) == 0) {
+        std::array<char, 64> text{};
+        const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
+                                                std::chars_format::general, static_cast<int>(out.precision()));
+        double read = 0;
+        if (error == std::errc() && std::from_chars(text.data(), end, read).ec == std::errc()) {
+            return read;
+        }
+    }
+    std::stringstream text;
+    text.copyfmt(out);
+    text << value;
+    double read = 0;
+    text >> read;
+    return read;
+}
+
+/// `p` as an SVG reader reads it back from the path on `out`, where `write_point` writes it.
+Point2d written_point(const std::ostream& out, const Point2d& p) {
+    const auto coordinate = [&out](double value) {
+        const double rounded = std::round(value);
+        return std::abs(rounded) < written_in_full_below ? rounded : written_value(out, rounded);
+    };
+    return {coordinate(p.x()), coordinate(p.y())};
+}
+
+/// An arc command of half a turn, or of half an arc whose ends are written alike, from `from` to `to` on the circle
+/// of radius `r`. Its ends are rounded as written, and a radius longer than half the chord between them by any
+/// rounding puts the centre of the half drawn off the chord's middle by the root of twice the radius times the
+/// excess. So the radius written is no longer than that half chord, which an SVG reader widens to it exactly.
+void write_half_step(std::ostream& out, double r, double sweep, const Point2d& from, const Point2d& to) {
+    const Point2d a = written_point(out, from);
+    const Point2d b = written_point(out, to);
+    const double half_chord = std::hypot(b.x() / 2 - a.x() / 2, b.y() / 2 - a.y() / 2);
+    double radius = std::min(r, half_chord);
+    // Rounded to the stream's digits the radius may come out longer again; a little shorter is not.
+    constexpr double shortened = 1 - 1e-5;
+    while (written_value(out, radius) > half_chord) {
+        radius *= shortened;
+    }
+    write_arc_step(out, radius, sweep, to);
+}
+
+/// The most that writing `arc` on `out` may move a point of it or its radius: a unit, as points are rounded to
+/// integers, or the stream's last digit of its largest coordinate or its radius, in which those are written.
+double written_unit(const std::ostream& out, const Arc2d& arc) {
+    const double size = std::max(std::abs(arc.center().x()), std::abs(arc.center().y())) + arc.radius();
+    return std::max(1.0, size * std::pow(10.0, 1 - static_cast<double>(out.precision())));
+}
+
+/// Whether `arc`, turning by `sweep`, is half a turn but for less than its ends' rounding as written on `out`: its
+/// centre lies within that rounding of its chord's middle.
+bool is_half_turn_as_written(const std::ostream& out, const Arc2d& arc, double sweep) {
+    return std::abs(sweep) > std::numbers::pi / 2 &&
+           arc.radius() * std::abs(std::cos(sweep / 2)) <= written_unit(out, arc);
+}
+
 /// The arc commands of `arc` from its start. An arc command from a point back to itself draws nothing: an arc of
 /// more than half a turn whose ends are written alike (a full circle) is written as two halves, and one of more
 /// than a whole turn, which covers its circle, as a full turn back to its start and then the rest of its sweep.
@@ -184,8 +246,8 @@ void write_arc(std::ostream& out, const Arc2d& arc) {
     double rest = sweep;
     if (std::abs(sweep) > 2 * pi) {
         if (const std::optional<Point2d> opposite = circle_point(arc, arc.start_angle() + std::copysign(pi, sweep))) {
-            write_arc_step(out, arc.radius(), std::copysign(pi, sweep), *opposite);
-            write_arc_step(out, arc.radius(), std::copysign(pi, sweep), arc.startPoint());
+            write_half_step(out, arc.radius(), std::copysign(pi, sweep), arc.startPoint(), *opposite);
+            write_half_step(out, arc.radius(), std::copysign(pi, sweep), *opposite, arc.startPoint());
             rest = std::fmod(sweep, 2 * pi);
             if (rest == 0) {
                 return;
@@ -196,9 +258,13 @@ void write_arc(std::ostream& out, const Arc2d& arc) {
                                             ? circle_point(arc, arc.start_angle() + rest / 2)
                                             : std::nullopt;
     if (half) {
-        write_arc_step(out, arc.radius(), rest / 2, *half);
+        write_half_step(out, arc.radius(), rest / 2, arc.startPoint(), *half);
+        write_half_step(out, arc.radius(), rest / 2, *half, arc.endPoint());
+    } else if (is_half_turn_as_written(out, arc, rest)) {
+        write_half_step(out, arc.radius(), rest, arc.startPoint(), arc.endPoint());
+    } else {
+        write_arc_step(out, arc.radius(), rest, arc.endPoint());
     }
-    write_arc_step(out, arc.radius(), half ? rest / 2 : rest, arc.endPoint());
 }
 
 }  // namespace

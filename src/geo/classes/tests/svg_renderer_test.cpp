@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace qvx::geo::render2d {
 namespace {
@@ -356,6 +358,76 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
     EXPECT_EQ(svg_of(*Path::create(std::move(nearly))),
               "<path d=\"M 100 0 A 100 100 0 0 1 -100 0 A 100 100 0 0 1 100 0 \" />\n");
+}
+
+/// The centres of the circles that an SVG reader draws the arc steps of `path` on: the written radius widened to
+/// half the step's chord where it is shorter, the centre on the side the flags give.
+std::vector<Point2d> drawn_centres(const std::string& path) {
+    std::istringstream in(path.substr(path.find("d=\"") + 3));
+    std::string command;
+    long double x = 0;
+    long double y = 0;
+    std::vector<Point2d> centres;
+    while (in >> command && command != "\"") {
+        if (command == "M" || command == "L") {
+            in >> x >> y;
+            continue;
+        }
+        long double r = 0;
+        long double ry = 0;
+        int rotation = 0;
+        int large = 0;
+        int sweep = 0;
+        long double to_x = 0;
+        long double to_y = 0;
+        in >> r >> ry >> rotation >> large >> sweep >> to_x >> to_y;
+        const long double half_x = (to_x - x) / 2;
+        const long double half_y = (to_y - y) / 2;
+        const long double half = std::hypot(half_x, half_y);
+        if (half == 0) {
+            continue;  // a step back to its own start draws nothing
+        }
+        const long double h = r > half ? std::sqrt((r - half) * (r + half)) : 0;
+        const long double side = (large != sweep ? 1 : -1) / half;
+        centres.emplace_back(static_cast<double>(x + half_x - side * h * half_y),
+                             static_cast<double>(y + half_y + side * h * half_x));
+        x = to_x;
+        y = to_y;
+    }
+    return centres;
+}
+
+TEST(SVGRenderer, DrawsHalfTurnsOnTheirOwnCircle) {
+    // A half turn, of a whole turn or of an arc, is written between two points rounded as written, and a radius
+    // written in six digits: where the radius came out longer than half the chord, an SVG reader drew the half
+    // about a centre 4,670 units off, for a circle of radius 3119646.5 about the origin, and 270 units off for one
+    // of 123456.7. The centres drawn are worked out as the SVG format asks of a reader.
+    const struct {
+        Point2d centre;
+        double radius, turns;
+    } cases[] = {
+        {{0, 0}, 3119646.543851561, 1},
+        {{1000.25, -3000.5}, 123456.7, 1.5},
+        {{-7.5, 2}, -98765.4321, 3},
+        {{5e5, 5e5}, 2718281.828, 2 + 1e-12},
+        {{0, 1e19}, 2.5e20 / 3, 1},
+        {{3e229, 0}, 9.501600501871713e229, 0.5},
+        {{1.4e16, -1.4e17}, 9.037656810110587e16, 0.5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        auto turn = PolyCurve2d::create();
+        const double r = std::abs(c.radius);
+        turn->push_back(Arc2d::create({c.centre.x() + r, c.centre.y()}, Vector2d(0, c.radius > 0 ? 1 : -1), c.radius,
+                                      c.turns * 2 * pi));
+        const std::string path = svg_of(*Path::create(std::move(turn)));
+        const double written = r < 1e18 ? 2 : 1e-5 * r;  // what rounding as written moves a point by
+        const std::vector<Point2d> centres = drawn_centres(path);
+        ASSERT_FALSE(centres.empty()) << path;
+        for (const Point2d& drawn : centres) {
+            EXPECT_LT(drawn.distanceTo(c.centre), written) << path;
+        }
+    }
 }
 
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
