@@ -2,6 +2,7 @@
 #include <sys/types.h>
 #include <sys/xattr.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -59,4 +60,41 @@ bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>&
 bool qvx_qt_setAccessListOf(const char* path, const std::vector<QVX_QT_AccessEntry>& entries) {
     const std::vector<char> bytes = stored(entries);
     return ::setxattr(path, attribute_name, bytes.data(), bytes.size(), 0) == 0;
+}
+
+void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_AccessEntry& entry) {
+    using Entry = QVX_QT_AccessEntry;
+    const auto at = std::find_if(entries.begin(), entries.end(), [&entry](const Entry& each) {
+        return each.tag > entry.tag || (each.tag == entry.tag && each.id >= entry.id);
+    });
+    if (at != entries.end() && at->tag == entry.tag && at->id == entry.id)
+        at->access = std::uint16_t(at->access | entry.access);
+    else
+        entries.insert(at, entry);
+}
+
+namespace {
+
+/// The access of the entry in `entries` with the tag `tag` and, for a named user or group, the number `id`;
+/// `otherwise` where there is none.
+std::uint16_t accessOf(const std::vector<QVX_QT_AccessEntry>& entries, std::uint16_t tag, std::uint32_t id,
+                       std::uint16_t otherwise) {
+    using Entry = QVX_QT_AccessEntry;
+    const auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
+        return entry.tag == tag && (entry.id == id || (tag != Entry::user && tag != Entry::group));
+    });
+    return at == entries.end() ? otherwise : at->access;
+}
+
+}  // namespace
+
+void qvx_qt_nameEarlierGroup(std::vector<QVX_QT_AccessEntry>& entries, std::uint32_t earlier, std::uint32_t group) {
+    using Entry = QVX_QT_AccessEntry;
+    const auto owning = std::find_if(entries.begin(), entries.end(),
+                                     [](const Entry& entry) { return entry.tag == Entry::owning_group; });
+    if (earlier == group || owning == entries.end())
+        return;
+    const std::uint16_t was = owning->access;
+    owning->access = accessOf(entries, Entry::group, group, accessOf(entries, Entry::others, 0, 0));
+    qvx_qt_giveAccess(entries, {Entry::group, was, earlier});
 }

@@ -159,29 +159,6 @@ bool underMask(const QVX_QT_AccessEntry& entry) {
     return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;
 }
 
-/// Gives the user or group that `entry` names its access in `entries`, which are in the system's order, joined to
-/// any they had there.
-void give(AccessEntries& entries, const QVX_QT_AccessEntry& entry) {
-    using Entry = QVX_QT_AccessEntry;
-    const auto at = std::find_if(entries.begin(), entries.end(), [&entry](const Entry& each) {
-        return each.tag > entry.tag || (each.tag == entry.tag && each.id >= entry.id);
-    });
-    if (at != entries.end() && at->tag == entry.tag && at->id == entry.id)
-        at->access = std::uint16_t(at->access | entry.access);
-    else
-        entries.insert(at, entry);
-}
-
-/// The access of the entry in `entries` with the tag `tag` and, for a named user or group, the number `id`; `otherwise`
-/// where there is none.
-std::uint16_t accessOf(const AccessEntries& entries, std::uint16_t tag, std::uint32_t id, std::uint16_t otherwise) {
-    using Entry = QVX_QT_AccessEntry;
-    const auto at = std::find_if(entries.begin(), entries.end(), [&](const Entry& entry) {
-        return entry.tag == tag && (entry.id == id || (tag != Entry::user && tag != Entry::group));
-    });
-    return at == entries.end() ? otherwise : at->access;
-}
-
 /// Hands the access list of the file `path` over from its earlier owner `from`, in the group `from_group`, to this
 /// user, who owns it now in the group `group`, so that every user keeps the access they had: this user that the list
 /// gave them, whichever entry gave it, `from` that of the owner's entry, in an entry of their own, the earlier group
@@ -205,16 +182,9 @@ void handOverAccessList(const char* path, uid_t from, gid_t from_group, gid_t gr
         if (underMask(entry))
             entry.access = std::uint16_t(entry.access & mask->access);
     }
-    const auto owning = std::find_if(entries->begin(), entries->end(),
-                                     [](const Entry& entry) { return entry.tag == Entry::owning_group; });
-    if (group != from_group && owning != entries->end()) {
-        const std::uint16_t was = owning->access;
-        // The users of the group the file is in now had that of an entry naming it, else the others' access.
-        owning->access = accessOf(*entries, Entry::group, group, accessOf(*entries, Entry::others, 0, 0));
-        give(*entries, {Entry::group, was, std::uint32_t(from_group)});
-    }
+    qvx_qt_nameEarlierGroup(*entries, from_group, group);
     std::erase_if(*entries, [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
-    give(*entries, {Entry::user, earlier, std::uint32_t(from)});
+    qvx_qt_giveAccess(*entries, {Entry::user, earlier, std::uint32_t(from)});
     std::uint16_t given = 0;
     for (const Entry& entry : *entries)
         given = underMask(entry) ? std::uint16_t(given | entry.access) : given;

@@ -70,12 +70,14 @@ mode_t lock_access(const struct stat& settings) {
     return access;
 }
 
-// The access list for the counter's lock beside the settings file `counted_in`, made from the settings file's own:
-// each user and group it names may read and write the lock where it may write the settings file, and nothing where
-// it may not, as lock_access() does for the mode. The lock's owner, who may be another than the settings file's,
-// may always read and write it, and so may the settings file's owner `settings_owner`, in an entry of their own,
-// where a user named in the list made the lock. Nothing where the settings file has no access list.
-std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in, uid_t settings_owner) {
+// The access list for the counter's lock beside the settings file `counted_in` (`settings` as stat gives it), made
+// from the settings file's own: each user and group it names may read and write the lock where it may write the
+// settings file, and nothing where it may not, as lock_access() does for the mode. The lock's owner, who may be
+// another than the settings file's, may always read and write it, and so may the settings file's owner, in an entry
+// of their own, where a user named in the list made the lock. A lock in the group `lock_group`, not the settings
+// file's, names the settings file's group. Nothing where the settings file has no access list.
+std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in, const struct stat& settings,
+                                                                gid_t lock_group) {
     using Entry = QVX_QT_AccessEntry;
     std::optional<std::vector<Entry>> list = qvx_qt_accessListOf(QFile::encodeName(counted_in).constData());
     if (!list)
@@ -84,20 +86,14 @@ std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& c
         const bool writes = entry.tag == Entry::owner || (entry.access & Entry::write) != 0;
         entry.access = writes ? Entry::read | Entry::write : 0;
     }
+    qvx_qt_nameEarlierGroup(*list, settings.st_gid, lock_group);
     // Root gives the lock to the settings file's owner.
-    if (settings_owner == ::geteuid() || ::geteuid() == 0)
+    if (settings.st_uid == ::geteuid() || ::geteuid() == 0)
         return list;
-    // Named users come after the owner, in the order of their numbers.
-    const auto at = std::find_if(list->begin(), list->end(), [settings_owner](const Entry& entry) {
-        return entry.tag > Entry::user || (entry.tag == Entry::user && entry.id >= settings_owner);
-    });
-    const bool named = at != list->end() && at->tag == Entry::user && at->id == settings_owner;
     const bool masked =
         std::any_of(list->begin(), list->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
-    if (named)
-        at->access = Entry::read | Entry::write;
-    else if (masked)
-        list->insert(at, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings_owner)});
+    if (masked)
+        qvx_qt_giveAccess(*list, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings.st_uid)});
     return list;
 }
 
@@ -123,9 +119,11 @@ void give_lock_access(int descriptor, const QString& counted_in) {
     }
     if ((lock.st_uid == user || user == 0) && (lock.st_mode & 07777) != access)
         ::fchmod(descriptor, access);
-    // Users whom the settings file's access list lets write it may take the lock too.
+    // Users whom the settings file's access list lets write it may take the lock too, in the group the lock is in
+    // now, which may still be its maker's.
+    const bool looked_at = ::fstat(descriptor, &lock) == 0;
     const std::optional<std::vector<QVX_QT_AccessEntry>> list =
-        settings_there ? lock_access_list(counted_in, settings.st_uid) : std::nullopt;
+        settings_there && looked_at ? lock_access_list(counted_in, settings, lock.st_gid) : std::nullopt;
     if ((lock.st_uid == user || user == 0) && list)
         qvx_qt_setAccessList(descriptor, *list);
 }

@@ -1131,6 +1131,52 @@ TEST(JobCounter, LetsAUserNamedInTheAccessListCountWhileOthersMakeTheLock) {
     EXPECT_TRUE(file_holds(folders.settings, "Counter=" + QByteArray::number(100 + rounds * (makers + 1)) + "\n"));
 }
 
+// The users of the settings file's group count while a user whom only its access list lets write it, who is not in
+// that group, makes the counter's lock at the same moment: the lock, in that user's group, names the settings file's.
+TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessListMakesTheLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    constexpr std::uint16_t both = Entry::read | Entry::write;
+    constexpr gid_t shared = 4247;
+    constexpr uid_t owner = 4249;
+    const RunUser named{RunOfNobody::nobody, RunOfNobody::nobody, {}};
+    const std::vector<RunUser> members = {{4251, 4251, {shared}}, {4252, 4252, {shared}}, {4253, 4253, {shared}}};
+    constexpr int rounds = 8;
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    std::vector<QByteArray> numbers;
+    for (int round = 0; round < rounds; ++round) {
+        const int counted = 100 + round * int(members.size() + 1);
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=" + QByteArray::number(counted) + "\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner, shared), 0);
+        if (!qvx_qt_setAccessListOf(QFile::encodeName(folders.settings).constData(),
+                                    {{Entry::owner, both, no_id},
+                                     {Entry::user, both, RunOfNobody::nobody},
+                                     {Entry::owning_group, both, no_id},
+                                     {Entry::mask, both, no_id},
+                                     {Entry::others, 0, no_id}}))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        runs.push_back(folders.run_of_nobody_from(named, start));
+        for (const RunUser& member : members)
+            runs.push_back(folders.run_of_nobody_from(member, start));
+        for (const auto& run : runs) {
+            ASSERT_TRUE(run->waitForFinished(60000));
+            numbers.push_back(run->readAllStandardOutput().trimmed());
+            EXPECT_NE(numbers.back(), QByteArray("0")) << "round " << round;
+        }
+    }
+    std::sort(numbers.begin(), numbers.end());
+    EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
+    EXPECT_TRUE(
+        file_holds(folders.settings, "Counter=" + QByteArray::number(100 + rounds * int(members.size() + 1)) + "\n"));
+}
+
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
 // theirs: that user's runs count on there, and their programs may still write their settings.
 TEST(JobCounter, LeavesAnotherUsersSettingsTheirsAfterARunOfRoot) {

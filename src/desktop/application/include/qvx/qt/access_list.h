@@ -29,3 +29,12 @@ bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>&
 
 /// The same for the file `path`, its links followed.
 bool qvx_qt_setAccessListOf(const char* path, const std::vector<QVX_QT_AccessEntry>& entries);
+
+/// Gives the user or group that `entry` names its access in `entries`, which are in the system's order, joined to
+/// any access an entry of theirs gave there.
+void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_AccessEntry& entry);
+
+/// Keeps the access of the users of the group `earlier` in `entries`, the access list of a file that was in that
+/// group and is in the group `group` now: an entry names `earlier` with the access of the owning group's entry, and
+/// that entry gives what the users of `group` had, that of an entry naming it, else the others' access.
+void qvx_qt_nameEarlierGroup(std::vector<QVX_QT_AccessEntry>& entries, std::uint32_t earlier, std::uint32_t group);
