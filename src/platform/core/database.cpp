@@ -191,6 +191,7 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
     }
     last_numbers.clear();
     pending_stamps.clear();
+    updated_keys = flushed_updated_keys;
     written = false;
     generation = next_generation();
     stop_walks();
@@ -298,6 +299,7 @@ void Database::Impl::flush() {
         throw;
     }
     pending_stamps.clear();
+    flushed_updated_keys = updated_keys;
     stored_next_stamp = next_stamp;
     written = false;
     begin_transaction();
@@ -720,6 +722,7 @@ void Database::end_update(Key key) {
         return;
     }
     impl_->update_depths.erase(depth);
+    impl_->flushed_updated_keys.erase(key);
     if (impl_->updated_keys.erase(key) > 0) {
         impl_->restamp(key, impl_->reading([&] { return impl_->contains(key); }));
     }

@@ -122,6 +122,7 @@ struct Database::Impl {
     std::optional<std::int64_t> outside_version = ask_outside_version();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
+    std::set<Key> flushed_updated_keys;  // of those, the keys whose change reached the file by a flush
     bool written = false;        // whether anything was written since the last flush
     bool told_unrepresentable = false;
     FaultHook fault_hook;

@@ -948,6 +948,41 @@ TEST(Database, StoresNoStampOfTheWritesAFailedFlushLost) {
     EXPECT_EQ(database->next_known_key({1, 1}), std::nullopt);
 }
 
+// An update open across a flush that loses its writes stamps at its end only what reached the file: a key first
+// written in the lost writes gets no stamp, so that no walk lists it as erased, and a key whose change was lost keeps
+// its stamp; a change flushed before still gets its stamp when the update ends.
+TEST(Database, EndsAnUpdateWithNoStampOfTheWritesAFailedFlushLost) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->replace({1, 3}, std::vector<Record>{{3}});
+    database->flush();
+    const auto unchanged = stored_stamp(path, {1, 1});
+    const auto flushed_before = stored_stamp(path, {1, 3});
+    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+        database->begin_update(key);
+    }
+    database->replace({1, 3}, std::vector<Record>{{33}});
+    database->flush();
+    database->append({1, 1}, Record(64, 2));
+    database->replace({1, 2}, std::vector<Record>(64, Record(64, 3)));
+    {
+        const testkit::FileSizeLimit limit(512);
+        EXPECT_THROW(database->flush(), StorageError);
+    }
+    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+        database->end_update(key);
+    }
+    database->flush();
+    EXPECT_EQ(stored_stamp(path, {1, 1}), unchanged);
+    EXPECT_EQ(stored_stamp(path, {1, 2}), std::nullopt);
+    ASSERT_TRUE(stored_stamp(path, {1, 3}));
+    EXPECT_GT(*stored_stamp(path, {1, 3}), *flushed_before);
+    EXPECT_EQ(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
+    EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
+}
+
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
 // pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
 // savepoint it is written in) instead of reaching the file at once.
