@@ -43,6 +43,8 @@ constexpr double smallest_arc_sine = 0.02f;
 /// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
 constexpr int slow_run_iterations = 20;
 constexpr int slow_run_mark = 64;
+/// The most pieces of a quarter turn a rising circular element is walked in: enough for 12,800 rad.
+constexpr int most_rising_pieces = 8192;
 
 /// What one call works with.
 struct Search {
@@ -80,6 +82,7 @@ struct Piece {
     Vec3 end_tangent;
     bool open_start = false;
     bool open_end = false;
+    double length_bound = largest;  ///< no longer than this along the line
 };
 
 /// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed.
@@ -126,6 +129,15 @@ std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Opt
         return std::nullopt;
     }
     return std::pair{evaluated.point, evaluated.tangent};
+}
+
+/// How fast the line runs at `station`, per station: a rising circular element runs fastest at one end of any
+/// piece, as its heights follow a parabola. Nothing when the evaluation failed.
+std::optional<double> speed_at(const Search& search, Options options, double station) {
+    if (const auto at = point_and_tangent(search, options, station)) {
+        return length(at->second);
+    }
+    return std::nullopt;
 }
 
 /// Cuts a segment's `whole` piece to the range where it reaches beyond it by more than a small part of the
@@ -191,8 +203,16 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     if (!on_secondary && !(cut_to_range(search, whole) && cut_to_first_turn(search, segment, whole))) {
         return true;
     }
-    const int count = arc_piece_count(segment, whole.a, whole.b);
+    // A rising circular element's turns lie above one another, each of them a place for the foot: it is walked
+    // in quarter turns, each with a bound on its length that lets the search pass those too far away.
+    const bool rising = !on_secondary && !has_repeating_turns(segment, search.line.given->tnorm) &&
+                        whole_turn_end(segment, whole.a, whole.b) != whole.b;
+    const int count = arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_pieces : most_arc_pieces);
     Piece piece = whole;
+    std::optional<double> start_speed;
+    if (rising) {
+        start_speed = speed_at(search, exact, whole.a);
+    }
     for (int k = 0; k < count; ++k) {
         if (k > 0) {
             piece.a = piece.b;
@@ -218,11 +238,27 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
             piece.end = whole.end;
             piece.end_tangent = whole.end_tangent;
         }
+        if (rising) {
+            const std::optional<double> end_speed =
+                k + 1 < count ? std::optional<double>(length(piece.end_tangent)) : speed_at(search, exact, piece.b);
+            piece.length_bound = start_speed && end_speed ? (piece.b - piece.a) * std::max(*start_speed, *end_speed)
+                                                          : largest;
+            start_speed = end_speed;
+        }
         if (!visit(piece)) {
             return false;
         }
     }
     return true;
+}
+
+/// The nearest the point can come to `piece`: the distances of any point of the piece from its two ends add up
+/// to no more than its length, so the point lies no nearer to the piece than half of what its own distances from
+/// the ends exceed that length by.
+double least_distance(const Search& search, const Piece& piece) {
+    const double to_ends = length(search.point - suppressed(piece.start, search.options)) +
+                           length(search.point - suppressed(piece.end, search.options));
+    return (to_ends - piece.length_bound) / 2;
 }
 
 /// What one piece gives: nothing, a candidate, or the foot itself (a point on an end), which ends the
@@ -425,6 +461,9 @@ Outcome piecewise_foot(const Search& search) {
     const std::size_t count = search.line.geometry->geo.size();
     for (std::size_t index = 0; index < count; ++index) {
         const bool go_on = walk_pieces(search, index, [&](const Piece& piece) {
+            if (piece.length_bound < largest && least_distance(search, piece) >= outcome.foot.distance) {
+                return true;
+            }
             const PieceResult found = search_piece(search, piece, outcome);
             if (found.kind == PieceResult::Kind::foot) {
                 outcome.foot = found.foot;

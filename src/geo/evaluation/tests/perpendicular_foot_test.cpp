@@ -147,6 +147,30 @@ TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElement) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOnEveryTurnOfARisingCircularElementStoredTurningTenThousandRadians) {
+    // Rising from no grade along a parabola by a thousandth to ten radii a turn; points a quarter radius out
+    // from its first, a middle and its last turn. Walked in 64 pieces of 25 turns, the search missed the feet
+    // of the later turns: 1,938 for 250 beside a circle of radius 1,000, on another turn.
+    for (const double r : {1.0, 1e3, 1e6}) {
+        for (const double rise : {1e-3, 1.0, 10.0}) {
+            constexpr double turning = 1e4;
+            LineSegment element = arc(r, 0, turning);
+            element.type = 2;
+            element.p1.z = rise * r * turning / (2 * pi);
+            const LineHandle rising = axis({element}, 2);
+            for (const double share : {0.3 / turning, 0.5, 1 - 0.3 / turning}) {
+                SCOPED_TRACE(testing::Message() << "r " << r << ", rising " << rise << ", at " << share);
+                const Vec3 point = on_circle(1.25 * r, share * turning) + Vec3{0, 0, element.p1.z * share * share};
+                double station = 0;
+                double distance = 0;
+                EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(rising.get()), Options(), point, station, &distance), 0);
+                EXPECT_NEAR(station, share * element.s1, 1e-6 * element.s1);
+                EXPECT_NEAR(distance, 0.25 * r, 1e-6 * r);
+            }
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
     // tangent: taken as one whose turns repeat, a point half a unit out from a later turn got its foot on the first.

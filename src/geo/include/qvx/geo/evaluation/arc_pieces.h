@@ -34,8 +34,11 @@ inline bool is_transition_segment(const LineSegment& segment) {
 /// along its length (its start grade or its end heights) lie above one another. Heights run along `up`, the
 /// line's reference normal; along z where it has none.
 inline bool has_repeating_turns(const LineSegment& segment, const Vec3& up) {
+    if (segment.type != 2) {
+        return true;
+    }
     const Vec3 height = squared_length(up) > 0 ? up : Vec3{0, 0, 1};
-    return segment.type != 2 || (dot(segment.t0, height) == 0 && dot(segment.p1 - segment.p0, height) == 0);
+    return dot(segment.t0, height) == 0 && dot(segment.p1 - segment.p0, height) == 0;
 }
 
 /// Where the first whole turn of the part [from, to] of `segment` ends: an arc part turning beyond a whole turn
