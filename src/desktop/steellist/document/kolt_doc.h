@@ -273,7 +273,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString FormatAngle(int width, double degrees) const;
     /// The same without the degree sign, as the coordinate table shows angles.
     QString FormatAngleNumber(int width, double degrees) const;
-    /// Prints `value` with 2 decimals.
+    /// `value` with 2 decimals in at least `width` characters, halves rounded up as the decimals it was worked
+    /// out from give: 2 x 5.25 x 2.15 m2 is 22.58.
+    QString FormatFixed2(int width, double value) const;
+    /// Prints `value` as FormatFixed2 gives it.
     void PrintFixed2(int width, double value);
     /// FormatLength into the text buffer, printed while the print switch is on; the value read back.
     double PrintLength(int width, double metres);

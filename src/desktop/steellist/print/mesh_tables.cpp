@@ -92,11 +92,6 @@ ColumnRecord setOff(const ColumnRecord& record) {
     return roomFor(record, std::max(length(record.firstLine), length(record.secondLine)));
 }
 
-/// How many characters an area takes as the list prints it.
-int areaLength(double area) {
-    return textLength(kolt::printedText(area, "%.2f"));
-}
-
 }  // namespace
 
 const ColumnRecord& CKoltDoc::meshColumn(MeshColumn which) const {
@@ -140,11 +135,11 @@ CKoltDoc::MeshAreaWidths CKoltDoc::meshAreaWidths(const QString& grade, double u
         if (position.gradeText != grade || !typed)
             continue;
         // The sums add up the areas as printed, as the tables do.
-        const QString row = kolt::printedText(meshRowArea(position, unitFactor), "%.2f");
+        const QString row = FormatFixed2(1, meshRowArea(position, unitFactor));
         sums[position.typeText] += kolt::leadingDouble(row);
         widths.row = std::max(widths.row, textLength(row));
     }
-    for (const auto& [type, sum] : sums) widths.sum = std::max(widths.sum, areaLength(sum));
+    for (const auto& [type, sum] : sums) widths.sum = std::max(widths.sum, textLength(FormatFixed2(1, sum)));
     return widths;
 }
 

@@ -62,8 +62,12 @@ QString CKoltDoc::FormatAngleNumber(int width, double degrees) const {
     return kolt::printedText(kolt::roundedAsWritten(degrees, m_AngleDecimals), format);
 }
 
+QString CKoltDoc::FormatFixed2(int width, double value) const {
+    return kolt::printedText(kolt::roundedAsWritten(value, 2), "%" + std::to_string(width) + ".2f");
+}
+
 void CKoltDoc::PrintFixed2(int width, double value) {
-    m_TextBuffer = kolt::printedText(value, "%" + std::to_string(width) + ".2f");
+    m_TextBuffer = FormatFixed2(width, value);
     kolt::prtField(m_TextBuffer, width);
 }
 

@@ -109,7 +109,7 @@ TEST_F(MeshTables, AnInchListCaptionsItsAreasInSquareInches) {
     EXPECT_EQ(endOf(summary.front(), QStringLiteral("g/inch2")), endOf(row, QStringLiteral("1.95")));
 }
 
-// An inch list's areas are some 1550 times the metric ones: five meshes of 90.55 x 236.22 inches are 106948.60
+// An inch list's areas are some 1550 times the metric ones: five meshes of 90.55 x 236.22 inches are 106948.61
 // square inches, wider than the column a row's area had in the table with a column for each mesh type, so each such
 // area stood a place or more to the right of its type's name and of the type's total below it.
 TEST_F(MeshTables, LargeInchAreasStandUnderTheirMeshTypes) {
@@ -123,7 +123,7 @@ TEST_F(MeshTables, LargeInchAreasStandUnderTheirMeshTypes) {
         const char* mark;
         const char* type;
         const char* area;
-    } columns[] = {{"A ", "Q188A", "106948.60"}, {"B ", "Q257A", "1283383.26"}, {"C ", "R188A", "15499.97"}};
+    } columns[] = {{"A ", "Q188A", "106948.61"}, {"B ", "Q257A", "1283383.26"}, {"C ", "R188A", "15499.97"}};
     for (const auto& c : columns) {
         SCOPED_TRACE(c.type);
         const qsizetype end = endOf(head, QString::fromLatin1(c.type));
@@ -163,6 +163,21 @@ TEST_F(MeshTables, LargeInchAreasStandUnderTheirCaptions) {
     }
     const QString summary = linesWith(QStringLiteral("g/inch2")).front();
     EXPECT_EQ(endOf(summary, QStringLiteral("g/inch2")), endOf(linesWith(QStringLiteral("Q257A")).back(), "2.66"));
+}
+
+// Two meshes of 5.25 x 2.15 m are 22.575 m2 and one of 4.10 x 2.05 m is 8.405 m2, both a hair below the half in
+// binary: they printed as 22.57 and 8.40, and were weighed so, where the areas round half up to 22.58 and 8.41.
+TEST_F(MeshTables, AreasRoundHalfUpAsWorkedOutByHand) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 2 Q188A 5.25 2.15\nM B 1 Q257A 4.10 2.05\n")));
+    for (const Form form : {Form::perType, Form::columns, Form::single}) {
+        lines.clear();
+        const double weight = printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_FALSE(linesWith(QStringLiteral("22.58")).isEmpty());
+        EXPECT_FALSE(linesWith(QStringLiteral("8.41")).isEmpty());
+        // 3.02 kg/m2 x 22.58 m2 and 4.12 kg/m2 x 8.41 m2.
+        EXPECT_EQ(kolt::printedText(weight, "%.3f"), QStringLiteral("102.841"));
+    }
 }
 
 TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
