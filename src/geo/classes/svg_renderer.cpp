@@ -225,15 +225,16 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
 /// The most that writing `arc` on `out` may move a point of it or its radius: a unit, as points are rounded to
 /// integers, or the stream's last digit of its largest coordinate or its radius, in which those are written.
 double written_unit(const std::ostream& out, const Arc2d& arc) {
-    const double size = std::max(std::abs(arc.center().x()), std::abs(arc.center().y())) + arc.radius();
+    const double size = std::max({std::abs(arc.center().x()), std::abs(arc.center().y()), arc.radius()});
     return std::max(1.0, size * std::pow(10.0, 1 - static_cast<double>(out.precision())));
 }
 
 /// Whether `arc`, turning by `sweep`, is half a turn but for less than its ends' rounding as written on `out`: its
 /// centre lies within that rounding of its chord's middle.
 bool is_half_turn_as_written(const std::ostream& out, const Arc2d& arc, double sweep) {
-    return std::abs(sweep) > std::numbers::pi / 2 &&
-           arc.radius() * std::abs(std::cos(sweep / 2)) <= written_unit(out, arc);
+    const double off_half = std::abs(std::cos(sweep / 2));  // the centre's offset from the chord, in radii
+    constexpr double near_half = 0.5;                        // within a sixth of a turn of a half turn
+    return off_half < near_half && arc.radius() * off_half <= written_unit(out, arc);
 }
 
 /// The arc commands of `arc` from its start. An arc command from a point back to itself draws nothing: an arc of

@@ -428,6 +428,11 @@ TEST(SVGRenderer, DrawsHalfTurnsOnTheirOwnCircle) {
             EXPECT_LT(drawn.distanceTo(c.centre), written) << path;
         }
     }
+    // Two turns and a little of a circle that leaves the doubles half a turn from its start is no half turn: it
+    // keeps its radius, where the sum of its centre's distance and radius beyond the largest double took it for one.
+    auto beyond = PolyCurve2d::create();
+    beyond->push_back(Arc2d::create({0, 0}, Vector2d(0, 1), 1.7e308, 2.005 * 2 * pi));
+    EXPECT_NE(svg_of(*Path::create(std::move(beyond))).find("A 1.7e+308 1.7e+308 "), std::string::npos);
 }
 
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
