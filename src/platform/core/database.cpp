@@ -141,7 +141,9 @@ void Database::Impl::check_stamp_left() const {
 
 void Database::Impl::restamp(Key key, bool has_records) {
     if (update_depths.contains(key)) {
-        updated_keys.insert(key);
+        if (updated_keys.insert(key).second && !savepoints.empty()) {
+            savepoints.back().updated_keys.insert(key);
+        }
         return;
     }
     check_stamp_left();

@@ -137,6 +137,7 @@ struct Database::Impl {
         bool written = false;
         std::uint64_t transaction_number = 0;
         std::set<Key> changed_keys;  // the keys written since the savepoint began
+        std::set<Key> updated_keys;  // the keys that became updated keys since the savepoint began
     };
     std::vector<SavedState> savepoints;  // the open ones, the innermost last
 

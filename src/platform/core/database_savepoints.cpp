@@ -10,7 +10,7 @@ void Database::Impl::begin_savepoint() {
     if (read_only) {
         throw StorageError("the database is open for reading only");
     }
-    SavedState saved{{}, written, transaction_number, {}};
+    SavedState saved{{}, written, transaction_number, {}, {}};
     savepoints.push_back(std::move(saved));
     try {
         connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
@@ -28,6 +28,7 @@ void Database::Impl::keep_savepoint() {
     savepoints.pop_back();
     if (!savepoints.empty()) {
         savepoints.back().changed_keys.merge(kept.changed_keys);
+        savepoints.back().updated_keys.merge(kept.updated_keys);
         // The outer savepoint keeps the stamps from before it where it has them.
         savepoints.back().stamps_before.merge(kept.stamps_before);
     }
@@ -58,6 +59,9 @@ void Database::Impl::roll_back_savepoint() noexcept {
             pending_stamps.erase(key);
         }
     }
+    for (const Key& key : saved.updated_keys) {
+        updated_keys.erase(key);
+    }
     written = saved.written;
 }
 
@@ -66,6 +70,7 @@ void Database::Impl::restart_savepoints() {
         connection.execute(("SAVEPOINT " + savepoint_name(depth)).c_str());
         SavedState& saved = savepoints[depth - 1];
         saved.stamps_before.clear();
+        saved.updated_keys.clear();
         saved.written = false;
         saved.transaction_number = transaction_number;
     }

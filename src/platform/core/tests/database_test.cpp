@@ -983,6 +983,46 @@ TEST(Database, EndsAnUpdateWithNoStampOfTheWritesAFailedFlushLost) {
     EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
 }
 
+// A savepoint taken back inside an update takes back the stamps its writes were to get when the update ends: a key
+// first written there gets none, so that no walk lists it as erased, and a key it changed keeps its stamp. Writes
+// that a savepoint keeps are stamped when the update ends.
+TEST(Database, EndsAnUpdateWithNoStampOfTheWritesASavepointTookBack) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->replace({1, 3}, std::vector<Record>{{3}});
+    database->flush();
+    const auto unchanged = stored_stamp(path, {1, 1});
+    const auto kept_before = stored_stamp(path, {1, 3});
+    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+        database->begin_update(key);
+    }
+    {
+        Database::Savepoint outer(*database);
+        {
+            Database::Savepoint kept(*database);
+            database->replace({1, 3}, std::vector<Record>{{33}});
+            kept.keep();
+        }
+        outer.keep();
+    }
+    {
+        Database::Savepoint taken_back(*database);
+        database->append({1, 1}, Record{2});
+        database->replace({1, 2}, std::vector<Record>{{22}});
+    }
+    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+        database->end_update(key);
+    }
+    database->flush();
+    EXPECT_EQ(stored_stamp(path, {1, 1}), unchanged);
+    EXPECT_EQ(stored_stamp(path, {1, 2}), std::nullopt);
+    ASSERT_TRUE(stored_stamp(path, {1, 3}));
+    EXPECT_GT(*stored_stamp(path, {1, 3}), *kept_before);
+    EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
+}
+
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
 // pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
 // savepoint it is written in) instead of reaching the file at once.
