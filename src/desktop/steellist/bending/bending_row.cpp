@@ -144,7 +144,7 @@ CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
     if (mesh) {
         amounts.width = FormatLength(1, inListUnit(position.width));
         const double total = position.count * length * kolt::leadingDouble(amounts.width) * unit * unit;
-        amounts.total = QString::asprintf("%1.2f", total);
+        amounts.total = FormatFixed2(1, total);
         if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
             amounts.weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht / (factor * factor);
     } else {

@@ -882,6 +882,16 @@ TEST_F(BendingList, BentMeshesHaveTheirOwnListAndFlatOnesNoRow) {
     EXPECT_TRUE(texts.contains("27.60")) << "2 meshes of 6.00 by 2.30";
 }
 
+// Two bent meshes of 5.25 by 2.15 m are 22.575 m2, a hair below the half in binary: the row showed 22.57 where the
+// mesh list, and a hand, round it to 22.58.
+TEST_F(BendingList, ABentMeshsAreaRoundsHalfUpAsTheMeshListRoundsIt) {
+    prepare("M M1 2 Q188A 2.15 5.25\nBGFM A3 - - 0.5 4.25 0.5\n");
+    document.m_Options.m_Biegeliste = 2;
+    document.OutputBendingList();
+    const QStringList& texts = output->texts;
+    EXPECT_TRUE(texts.contains("22.58")) << texts.join('|').toStdString();
+}
+
 TEST_F(BendingList, ALongListGoesOnOverPagesWithItsHeadRepeated) {
     QString list;
     for (int mark = 1; mark <= 40; ++mark) list += QString("P W%1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n").arg(mark);
