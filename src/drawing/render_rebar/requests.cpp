@@ -87,6 +87,14 @@ void widen_short_labels(ShapeScriptState& state, float shortest_half) {
     }
 }
 
+// A leg of no length, as an optional leg stored as 0 is, has no direction and is no side of a corner: it is left
+// out, so that the legs beside it are rounded as one corner. It draws nothing.
+void drop_legs_without_direction(vg::PolyCurve2d& curve) {
+    auto& segments = curve.segments;
+    segments.erase(std::remove_if(segments.begin(), segments.end(), [](const Segment& s) { return !has_direction(s); }),
+                   segments.end());
+}
+
 void round_corners(ShapeScriptState& state, vg::PolyCurve2d& curve, double standard_bend_diameter) {
     auto requests = state.fillet_requests;
     std::stable_sort(requests.begin(), requests.end(),
@@ -94,6 +102,7 @@ void round_corners(ShapeScriptState& state, vg::PolyCurve2d& curve, double stand
     for (const auto& request : requests) {
         curve.fillet(static_cast<std::uint32_t>(request.corner), request.radius);
     }
+    drop_legs_without_direction(curve);
     const auto radius = static_cast<float>(standard_bend_diameter * 0.5);
     if (curve.size() >= 2) {
         for (std::size_t i = 0; i + 1 != curve.size(); ++i) {

@@ -345,6 +345,66 @@ TEST(BarPicture, LeavesOutAHookThatWouldReachBeyondTheFloats) {
     }
 }
 
+// A leg stored with no length, as an optional leg of 0 is, has no direction. A corner beside one was drawn sharp,
+// and a hook or end treatment at an end after one was turned as if the bar ran along +x there. The picture is that
+// of the same bar without the empty legs.
+TEST(BarPicture, DrawsTheCornersAndEndsOfABarAsWithoutItsLegsOfNoLength) {
+    const std::string codes = shipped_codes();
+    const auto line = [](double length, std::optional<double> angle = std::nullopt) {
+        return object(model::kLine, length, angle);
+    };
+    const auto kink = [](double angle) { return object(model::kKink, std::nullopt, angle); };
+    const auto empty = line;
+    model::Hook hook;
+    hook.angle = quarter_turn;
+    struct Case {
+        const char* name;
+        std::vector<model::GeometryObject> with_empty_legs, without;
+        bool start_hook, end_hook, end_treatment;
+    };
+    const Case cases[] = {
+        {"corners rounded",
+         {line(1), kink(quarter_turn), empty(0), line(1), empty(1e-9), empty(0), kink(-quarter_turn), line(1)},
+         {line(1), kink(quarter_turn), line(1), kink(-quarter_turn), line(1)},
+         false,
+         false,
+         false},
+        {"hook at the start",
+         {empty(0), empty(1e-9), line(1, quarter_turn), kink(-quarter_turn), line(1)},
+         {line(1, quarter_turn), kink(-quarter_turn), line(1)},
+         true,
+         false,
+         false},
+        {"hook and end treatment at the end",
+         {line(1), kink(quarter_turn), line(1), empty(0), empty(1e-9)},
+         {line(1), kink(quarter_turn), line(1)},
+         false,
+         true,
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const auto bar = [&](const std::vector<model::GeometryObject>& objects) {
+            model::Rebar result = bar_of(objects);
+            result.standard_bend_diameter = 0.2;
+            if (test.start_hook) {
+                result.start_hook = hook;
+            }
+            if (test.end_hook) {
+                result.end_hook = hook;
+            }
+            if (test.end_treatment) {
+                result.end_treatment_end = model::EndTreatment{};
+                result.end_treatment_end->type = "collar";
+            }
+            return result;
+        };
+        const std::string expected = render(bar(test.without), codes);
+        ASSERT_FALSE(expected.empty());
+        EXPECT_TRUE(render(bar(test.with_empty_legs), codes) == expected);
+    }
+}
+
 // The pixels in which two pictures of one size differ visibly.
 int differing_pixels(const std::string& first, const std::string& second) {
     const auto decoded = [](const std::string& png) {
