@@ -92,6 +92,20 @@ ColumnRecord setOff(const ColumnRecord& record) {
     return roomFor(record, std::max(length(record.firstLine), length(record.secondLine)));
 }
 
+/// `record` with a caption line that would touch the caption before it, in `before`, moved to the right of its
+/// column where the column has room: "No.Length" reads "No. Length". Its width, and its numbers, stay.
+ColumnRecord standingApart(const ColumnRecord& before, ColumnRecord record) {
+    const auto apart = [&](const QString& previous, QString& line) {
+        const bool touching = previous.size() >= before.width && !previous.endsWith(QLatin1Char(' ')) &&
+                              !line.isEmpty() && !line.startsWith(QLatin1Char(' '));
+        if (touching && line.trimmed().size() < record.width)
+            line = line.trimmed().rightJustified(record.width);
+    };
+    apart(before.firstLine, record.firstLine);
+    apart(before.secondLine, record.secondLine);
+    return record;
+}
+
 }  // namespace
 
 const ColumnRecord& CKoltDoc::meshColumn(MeshColumn which) const {
@@ -165,9 +179,9 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const ColumnRecord areaRecord = roomFor(areaColumn(meshColumn(MeshColumn::area), m_Options.m_Inch != 0),
                                             meshAreaWidths(grade, unitFactor).sum);
+    const ColumnRecord lengthRecord = standingApart(meshColumn(MeshColumn::count), meshColumn(MeshColumn::length));
     const std::vector<const ColumnRecord*> captions{&meshColumn(MeshColumn::mark), &meshColumn(MeshColumn::count),
-                                                    &meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width),
-                                                    &areaRecord};
+                                                    &lengthRecord, &meshColumn(MeshColumn::width), &areaRecord};
     const int rowStart = meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width +
                          meshColumn(MeshColumn::length).width + meshColumn(MeshColumn::width).width;
     const int areaWidth = areaRecord.width;

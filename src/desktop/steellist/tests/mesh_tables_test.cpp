@@ -180,6 +180,21 @@ TEST_F(MeshTables, AreasRoundHalfUpAsWorkedOutByHand) {
     }
 }
 
+// The shipped English captions of the table for each mesh type put "Length " right after "   No.", which read
+// "No.Length"; the length caption stands apart, over its numbers.
+TEST_F(MeshTables, TheTableForEachTypeCaptionsItsCountAndLengthApart) {
+    ASSERT_TRUE(readList(twoMeshes));
+    printForm(document, Form::perType);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const QStringList heads = linesWith(QStringLiteral("Mesh:"));
+    ASSERT_EQ(heads.size(), 2);
+    for (const QString& head : heads)
+        EXPECT_EQ(head.split(QLatin1Char(' '), Qt::SkipEmptyParts).mid(0, 5),
+                  QStringList({"Pos.", "No.", "Length", "Width", "Area"}));
+    // Two meshes 6.00 m wide and 2.30 m long.
+    EXPECT_EQ(endOf(heads.front(), QStringLiteral("Length")), endOf(linesWith(QStringLiteral("27.60")).front(), "2.30"));
+}
+
 TEST_F(MeshTables, BentMeshesShowTheirMarkWithoutANote) {
     ASSERT_TRUE(readList(QStringLiteral("M A 1 Q188A 6 2.3\n")));
     ASSERT_EQ(document.m_MeshPositions.size(), 1u);
