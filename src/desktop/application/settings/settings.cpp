@@ -1,12 +1,18 @@
+#include <fcntl.h>
 #include <qvx/qt/settings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDialog>
 #include <QEvent>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLockFile>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
+#include <ctime>
 
 #include "checked_ini_format.h"
 
@@ -21,6 +27,31 @@ const char* const geometry_keys[] = {"posX", "posY", "width", "height"};
 
 QString organisation() {
     return "Quorvex/" QVX_RELEASE_YEAR_TEXT;
+}
+
+// How old a lock of the settings is before Qt takes it for one left by a program that ended, where it cannot read
+// who holds it: Qt's own stale time.
+constexpr std::time_t stale_lock_seconds = 30;
+
+// Removes the lock that Qt takes beside the settings file `file` to write it, where a program of another user that
+// ended as it wrote left it so that this user may not open it for writing, and it is stale: Qt would take it for
+// stale but, not able to open it, wait for it for good. Removed under Qt's own lock for such removals, so that no
+// lock taken meanwhile is removed.
+void remove_stale_lock_of_another(const QString& file) {
+    const QString lock = file + QStringLiteral(".lock");
+    const QByteArray name = QFile::encodeName(lock);
+    const auto stale = [&name](struct stat& entry) {
+        return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+               ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 &&
+               std::time(nullptr) - entry.st_mtime > stale_lock_seconds;
+    };
+    struct stat entry {};
+    if (!stale(entry))
+        return;
+    QLockFile removing(lock + QStringLiteral(".rmlock"));
+    struct stat again {};
+    if (removing.tryLock(0) && stale(again) && again.st_ino == entry.st_ino && again.st_dev == entry.st_dev)
+        ::unlink(name.constData());
 }
 
 QString full_key(const QString& key, const QString& section) {
@@ -113,6 +144,7 @@ QVX_QT_Settings::~QVX_QT_Settings() {
 
 void QVX_QT_Settings::sync() {
     readyFiles();
+    remove_stale_lock_of_another(fileName());
     QSettings::sync();
 }
 

@@ -14,6 +14,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -1175,6 +1176,33 @@ TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessLi
     EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
     EXPECT_TRUE(
         file_holds(folders.settings, "Counter=" + QByteArray::number(100 + rounds * int(members.size() + 1)) + "\n"));
+}
+
+// A user counts on in shared settings after a program of another user was killed while it wrote them: the lock
+// that the settings take to write their file, which that program left where only it may open it, is given up once
+// it is as old as a lock the settings take for stale, where the run would have waited for it for good.
+TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSettings) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+    const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    for (const int mode : {0600, 0644}) {
+        SCOPED_TRACE(mode);
+        const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, "4242\nqvx\nhost\n", 14), 14);
+        ::close(file);
+        ASSERT_EQ(::chmod(left.constData(), mode_t(mode)), 0);
+        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimes(left.constData(), minute_ago), 0);
+        const QByteArray expected = QByteArray::number(101 + (mode == 0644 ? 1 : 0));
+        EXPECT_EQ(folders.run_of_nobody(), expected);
+        EXPECT_TRUE(file_holds(folders.settings, "Counter=" + expected + "\n"));
+    }
 }
 
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
