@@ -99,6 +99,28 @@ Vec3 short_arc_bend(const LineSegment& segment, const Vec3& chord) {
     return at_unit_length(chord);
 }
 
+/// `v` with its part along `up` taken off; as it stands where `up` is zero. Taken off twice: once leaves the
+/// rounding of a long part along `up`, which outweighs a short remainder and tilts a frame built on it.
+Vec3 across_up(const Vec3& v, const Vec3& up) {
+    const double up_squared = squared_length(up);
+    if (!(up_squared > 0)) {
+        return v;
+    }
+    const Vec3 once = v - dot(v, up) / up_squared * up;
+    return once - dot(once, up) / up_squared * up;
+}
+
+/// The x direction of an alignment element: `x_source` in plan, across the line's normal `up`. Where that is too
+/// short to give a direction, as for an element rising over whole turns, whose chord runs along `up`, the start
+/// tangent's in plan.
+Vec3 plan_direction(const LineSegment& segment, const Vec3& x_source, const Vec3& up) {
+    const Vec3 plan = across_up(x_source, up);
+    if (length_in_range(plan) >= shortest_chord) {
+        return plan;
+    }
+    return across_up(at_unit_length(segment.t0), up);
+}
+
 /// The frame of a plane segment: x along the chord, z across the segment's plane (for an alignment element
 /// the z reference, the chord made horizontal); for an arc of almost a whole turn, whose chord runs back along its
 /// start tangent, x along that tangent and z along the normal of its end tangents or of the line.
@@ -109,10 +131,7 @@ Frame segment_frame(const LineSegment& segment, const Vec3& up) {
     Vec3 x_source = length_in_range(chord) < shortest_chord ? at_unit_length(segment.t0) : chord;
     Vec3 z_source = up;
     if (segment.type == segment_kind::alignment) {
-        const double up_squared = squared_length(up);
-        if (up_squared > 0) {
-            x_source = x_source - dot(x_source, up) / up_squared * up;
-        }
+        x_source = plan_direction(segment, x_source, up);
     } else {
         if (const std::optional<Vec3> by_tangents = normal_of_tangents(segment, up)) {
             return QVX_FLIB_GSET_TGXUP8(at_unit_length(segment.t0), *by_tangents);

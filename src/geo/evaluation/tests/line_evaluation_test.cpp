@@ -319,6 +319,39 @@ TEST_F(LineEvaluation, RaisesAlignmentElementsAlongTheirLengthNotTheirStations) 
     }
 }
 
+TEST_F(LineEvaluation, RaisesCircularElementsOfWholeTurnsAlongATiltedReferenceNormal) {
+    // Radius 10 across a reference normal tilted 1.2 rad from z, from the origin along y, rising 3 along it over
+    // whole turns or a hair less: its chord runs along the normal, and the rounding left of it as its direction in
+    // plan tilted the element's frame, so that its points lay radii off its helix.
+    const Vec3 up{std::sin(1.2), 0, std::cos(1.2)};
+    const Vec3 across{-std::cos(1.2), 0, std::sin(1.2)};  // from the start point away from the circle's axis
+    constexpr double radius = 10;
+    constexpr double rise = 3;
+    const auto helix = [&](double turning, double share) {
+        const double angle = share * turning;
+        return across * (radius * (1 - std::cos(angle))) + Vec3{0, radius * std::sin(angle), 0} +
+               up * (rise * share * share);
+    };
+    constexpr double pi = std::numbers::pi;
+    for (const double turning : {20 * pi, 6 * pi - 1e-9, 2 * pi}) {
+        LineSegment element;
+        element.type = 2;
+        element.radius = radius;
+        element.k0 = element.k1 = 1 / radius;
+        element.du = radius * turning;
+        element.s1 = element.du;
+        element.t0 = {0, 1, 0};
+        element.p1 = helix(turning, 1);
+        element.t1 = Vec3{0, std::cos(turning), 0} + across * std::sin(turning) + up * (2 * rise / element.du);
+        const LineHandle line = line_of(2, {element});
+        line->tnorm = up;
+        for (const double share : {0.1, 0.37, 0.8}) {
+            SCOPED_TRACE(testing::Message() << turning << " rad, at " << share);
+            expect_near(at(*line, share * element.du).point, helix(turning, share), 1e-9);
+        }
+    }
+}
+
 /// A straight of 100 along x, then a transition of `kind` of 100 from it to radius 300, split at `cut`
 /// (0 for none) into two segments as an alignment stores them.
 LineHandle transition_line(int kind, double cut, const Vec3& end) {
