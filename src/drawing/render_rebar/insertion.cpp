@@ -1,5 +1,6 @@
 #include "insertion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -8,6 +9,7 @@
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
 #include "qvx/model/cad/picture_support.h"
+#include "shape_state.h"
 
 namespace qvx::model::cad {
 namespace {
@@ -19,19 +21,38 @@ struct Anchor {
     vg::Vector direction;
 };
 
-// The bar end and the direction pointing out of the bar there.
+// The direction out of the bar at `end`, one end of `segment`. A rounded bend that turns right is stored from its
+// far end, so the end of the segment that lies at `end` decides; where both do, the end of the bar asked for.
+vg::Vector outwards(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool at_start) {
+    return std::visit(
+        [&](const auto& s) {
+            const float to_start = vg::length_in_range(s.start_point() - end);
+            const float to_end = vg::length_in_range(s.end_point() - end);
+            const bool starts_there = to_start == to_end ? at_start : to_start < to_end;
+            return starts_there ? -s.start_tangent() : s.end_tangent();
+        },
+        segment);
+}
+
+// The bar end and the direction pointing out of the bar there, taken from the nearest segment with a direction: a
+// line that its bend takes whole has none.
+template <class Iterator>
+Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start) {
+    const Iterator heading = std::find_if(first, last, has_direction);
+    return {end, outwards(heading == last ? *first : *heading, end, at_start)};
+}
+
 Anchor anchor_of(const vg::PolyCurve2d& curve, bool at_start) {
-    if (curve.size() == 0) {
+    const auto& segments = curve.segments;
+    if (segments.empty()) {
         return {{0, 0}, at_start ? vg::Vector{-0.0f, -0.0f} : vg::Vector{0, 0}};
     }
     if (at_start) {
-        return std::visit(
-            [](const auto& s) {
-                return Anchor{s.start_point(), -s.start_tangent()};
-            },
-            curve.segments.front());
+        const vg::Point start = std::visit([](const auto& s) { return s.start_point(); }, segments.front());
+        return anchor_at(segments.begin(), segments.end(), start, true);
     }
-    return std::visit([](const auto& s) { return Anchor{s.end_point(), s.end_tangent()}; }, curve.segments.back());
+    const vg::Point end = std::visit([](const auto& s) { return s.end_point(); }, segments.back());
+    return anchor_at(segments.rbegin(), segments.rend(), end, false);
 }
 
 // A hook or end treatment placed at a bar end near the largest float can reach beyond the floats, where it

@@ -429,6 +429,30 @@ int differing_pixels(const std::string& first, const std::string& second) {
     return differing;
 }
 
+// A bend that takes a whole end leg, one as long as the bend radius or shorter within the bend's tolerance, left
+// of the leg a line of a few float steps, with a direction of its own, or turned back: a hook there was turned by
+// it. The hooks are placed as on legs a tenth of a millimetre longer.
+TEST(BarPicture, PlacesAHookAtTheEndOfALegThatItsBendTakesWhole) {
+    const std::string codes = shipped_codes();
+    const auto bar = [](double end_leg, double turn) {
+        model::Rebar result = bar_of({object(model::kLine, end_leg, quarter_turn),
+                                      object(model::kKink, std::nullopt, turn), object(model::kLine, 1.0),
+                                      object(model::kKink, std::nullopt, turn), object(model::kLine, end_leg)});
+        result.standard_bend_diameter = 0.2;
+        result.start_hook = model::Hook{};
+        result.start_hook->angle = quarter_turn;
+        result.end_hook = result.start_hook;
+        return result;
+    };
+    for (const double turn : {-quarter_turn, quarter_turn}) {
+        const std::string longer = render(bar(0.1001, turn), codes);
+        for (const double end_leg : {0.1, 0.1 - 5e-7}) {
+            SCOPED_TRACE(::testing::Message() << "turn " << turn << ", leg " << end_leg);
+            EXPECT_LT(differing_pixels(render(bar(end_leg, turn), codes), longer), 20);
+        }
+    }
+}
+
 // The radius callout of a bent bar is drawn however large the bar: it was left out of bars beyond some 10 km,
 // where the view maps a metre to less than a thirtieth of a pixel and took the callout for one without direction.
 TEST(BarPicture, DrawsTheRadiusCalloutOfABarOfAnySize) {

@@ -250,6 +250,7 @@ struct Fillet {
 /// The arc of `radius` tangent to both lines at their joint, with the lines trimmed to it. None for a radius
 /// below 1e-6, a line shorter than the radius, parallel lines, or tangent points that do not lie on their
 /// lines within 1e-6 relative to the coordinates (a fold back, where rounding would put the centre far away).
+/// A line that the arc takes whole within that tolerance is left with no length (its two ends equal).
 template <class Traits>
 std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2d<Traits>& l2, float radius) {
     using V = typename Traits::vector_type;
@@ -290,7 +291,13 @@ std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2
         sweep = -sweep;
         start = positive_angle(std::atan2(u2.y, u2.x));
     }
-    return Fillet<Traits>{{l1.start, p1}, {*center, radius, start, sweep}, {p2, l2.end}};
+    // A line that the arc takes whole, within the tolerance above, keeps no length: what the float steps leave of it
+    // would have a direction of its own, or point back.
+    const auto trimmed_end = [&](typename Traits::point_type kept, typename Traits::point_type cut) {
+        return gs::vg::length_in_range(cut - kept) <= on_line ? kept : cut;
+    };
+    return Fillet<Traits>{
+        {l1.start, trimmed_end(l1.start, p1)}, {*center, radius, start, sweep}, {trimmed_end(l2.end, p2), l2.end}};
 }
 
 /// A chain of segments, each a line (alternative 0) or an arc (alternative 1). Its parameter runs over
