@@ -62,9 +62,11 @@ double distance_from_line(const Line2d& line, const Point2d& q) {
     return times_power_of_two(across, half_offset.exponent + 1);
 }
 
-/// Segments of other classes are always asked.
-bool farther_than(const Curve2d&, const Point2d&, double) {
-    return false;
+/// Segments of other classes are always asked, but a chain without segments: it has no point, though it answers
+/// a distance of 1e30.
+bool farther_than(const Curve2d& curve, const Point2d&, double) {
+    const auto* chain = curve.type() == Curve2d::POLYCURVE2D ? dynamic_cast<const PolyCurve2d*>(&curve) : nullptr;
+    return chain != nullptr && chain->nCurves() == 0;
 }
 
 /// A segment of another class than the line and the arc, behind a pointer, with the start of its domain at

@@ -1105,6 +1105,43 @@ TEST(PolyCurve2d, GivesNoFootWhereAChainWithinItHasNone) {
     }
 }
 
+TEST(PolyCurve2d, PassesOverAChainWithinItThatHasNoSegments) {
+    // A chain without segments answers the distance 1e30 with no foot: a chain holding one took that as the
+    // distance of a foot, at the empty chain's station, for any point farther from its real segments.
+    const struct {
+        bool empty_first;
+        Point2d q;
+        double station, distance;
+    } cases[] = {
+        {true, {0.5, 1e300}, 0.5, 1e300},
+        {false, {-3, -2e30}, -3, 2e30},
+        {true, {7, 4}, 7, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.q.y());
+        PolyCurve2d chain;
+        if (c.empty_first) {
+            chain.push_back(PolyCurve2d::create());
+        }
+        chain.push_back(Line2d::create({0, 0}, {1, 0}));
+        if (!c.empty_first) {
+            chain.push_back(PolyCurve2d::create());
+        }
+        double s = -1;
+        double d = -1;
+        ASSERT_TRUE(chain.nearest(c.q, s, d));
+        EXPECT_EQ(s, c.station);
+        EXPECT_EQ(d, c.distance);
+    }
+    // One holding only chains without segments has no foot.
+    PolyCurve2d hollow;
+    hollow.push_back(PolyCurve2d::create());
+    double s = -1;
+    double d = -1;
+    EXPECT_FALSE(hollow.nearest({1, 2}, s, d));
+    EXPECT_EQ(d, -1);
+}
+
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     const auto chain = slot();
     double s = 0;

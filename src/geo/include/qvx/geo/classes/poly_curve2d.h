@@ -47,10 +47,10 @@ class PolyCurve2d : public Curve2d {
     /// The segment's result with the same mode; false, with (0, 0) and (1, 0), for a chain without segments.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The nearest foot over all segments with the same mode, however far; the first within 1e-10 ends the
-    /// search. False for a point that is not finite, where no segment gives a foot, or where the nearest foot's
-    /// station along the chain is beyond the largest double (also where it lies on a segment longer than the
-    /// largest double, which gives no such foot), with `s` and `distance` untouched; without segments true, with
-    /// the distance 1e30 and `s` untouched.
+    /// search, and a chain held as a segment without segments of its own is passed over. False for a point that
+    /// is not finite, where no segment gives a foot, or where the nearest foot's station along the chain is beyond
+    /// the largest double (also where it lies on a segment longer than the largest double, which gives no such
+    /// foot), with `s` and `distance` untouched; without segments true, with the distance 1e30 and `s` untouched.
     bool nearest(const Point2d& q, double& s, double& distance, EvaluationMode mode = STANDARD) const override;
     /// The first segment that reports a crossing with `other` (asked with `STANDARD`, whatever `mode` is);
     /// false with both parameters 0 when none does.
