@@ -63,7 +63,7 @@ QString CKoltDoc::FormatAngleNumber(int width, double degrees) const {
 }
 
 QString CKoltDoc::FormatFixed2(int width, double value) const {
-    return kolt::printedText(kolt::roundedAsWritten(value, 2), "%" + std::to_string(width) + ".2f");
+    return kolt::printedText(kolt::roundedHalfUp(value, 2), "%" + std::to_string(width) + ".2f");
 }
 
 void CKoltDoc::PrintFixed2(int width, double value) {

@@ -172,11 +172,15 @@ double wholeUnitsAsWritten(double value, double unitsPerValue) {
     return std::round(as_written(written_decimal(value) * unitsPerValue));
 }
 
-double roundedAsWritten(double value, int decimals) {
+double roundedHalfUp(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
-    const double rounded = wholeUnitsAsWritten(value, scale) / scale;
+    const double rounded = std::round(quorvex::bvbs::as_written(value * scale)) / scale;
     // A value that rounds to nothing prints without a sign: a coordinate a hair below zero is 0.00.
     return rounded == 0 ? 0.0 : rounded;
+}
+
+double roundedAsWritten(double value, int decimals) {
+    return roundedHalfUp(quorvex::bvbs::written_decimal(value), decimals);
 }
 
 double writtenDifference(float from, float to) {

@@ -27,6 +27,12 @@ QString distinctDecimal(float value);
 /// 1.0005 m in millimetres is 1001, though it lies a hair below its half in binary, and 0.5084999 m is 508.
 double wholeUnitsAsWritten(double value, double unitsPerValue);
 
+/// `value`, worked out in double precision from decimals, rounded to `decimals` decimals with halves away from zero
+/// as those decimals give them: 2 x 5.25 x 2.15 is 22.575, a hair below in binary, and gives 22.58. Unlike
+/// roundedAsWritten() it never reads `value` as a single-precision number, so 1666335.25 stays 1666335.25. A value
+/// that rounds to zero is +0.
+double roundedHalfUp(double value, int decimals);
+
 /// `value` rounded to `decimals` decimals, halves away from zero as the decimal it was converted from was written:
 /// 8.15 gives 8.2, though it lies a hair below its half in single precision, and 1.0005 m is 1.001, not 1.000. A
 /// value that rounds to zero is +0.

@@ -180,6 +180,22 @@ TEST_F(MeshTables, AreasRoundHalfUpAsWorkedOutByHand) {
     }
 }
 
+// An inch list's areas run to millions of square inches, where a double holding a whole number of quarters is also a
+// single-precision number: 250 meshes of 78.74 x 84.65 inches are 1666335.25 square inches, and were printed as the
+// shortest single-precision decimal of that, 1666335.20. 250 of 79.13 x 84.65 are 1674588.625, a half that rounds up.
+TEST_F(MeshTables, MillionsOfSquareInchesPrintTheirHundredths) {
+    ASSERT_TRUE(readList(QStringLiteral("M A 250 Q188A 2.00 2.15\nM B 250 Q257A 2.01 2.15\n")));
+    inInches(document);
+    for (const Form form : {Form::perType, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        // Each area stands in its row and in its type's sum.
+        EXPECT_GE(linesWith(QStringLiteral("1666335.25")).size(), 2);
+        EXPECT_GE(linesWith(QStringLiteral("1674588.63")).size(), 2);
+    }
+}
+
 // The shipped English captions of the table for each mesh type put "Length " right after "   No.", which read
 // "No.Length"; the length caption stands apart, over its numbers.
 TEST_F(MeshTables, TheTableForEachTypeCaptionsItsCountAndLengthApart) {
