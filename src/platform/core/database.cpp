@@ -156,6 +156,13 @@ void Database::Impl::restamp(Key key, bool has_records) {
     pending_stamps[key] = has_records ? stamp : -stamp;
 }
 
+void Database::Impl::stamp_ended_update(Key key, bool has_records) {
+    restamp(key, has_records);
+    if (!update_depths.contains(key) && !savepoints.empty() && !savepoints.back().updated_keys.contains(key)) {
+        savepoints.back().ended_keys.insert(key);
+    }
+}
+
 template <class Change>
 void Database::Impl::change_key(Key key, bool has_records_after, bool several_statements, Change&& change) {
     check_writable();
@@ -193,12 +200,28 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
     }
     last_numbers.clear();
     pending_stamps.clear();
-    updated_keys = flushed_updated_keys;
+    // An update that ended since the flush that wrote its change lost the stamp its end gave: the key gets another.
+    std::vector<Key> owed_stamps;
+    updated_keys.clear();
+    for (const Key& key : flushed_updated_keys) {
+        if (update_depths.contains(key)) {
+            updated_keys.insert(key);
+        } else {
+            owed_stamps.push_back(key);
+        }
+    }
+    flushed_updated_keys = updated_keys;
     written = false;
     generation = next_generation();
     stop_walks();
     begin_transaction();
     restart_savepoints();
+    for (const Key& key : owed_stamps) {
+        // Not through restamp: no savepoint open now may take this stamp back.
+        check_stamp_left();
+        const std::int64_t stamp = next_stamp++;
+        pending_stamps[key] = contains(key) ? stamp : -stamp;
+    }
 }
 
 void Database::Impl::undo_failed_change(bool in_savepoint) noexcept {
@@ -724,9 +747,8 @@ void Database::end_update(Key key) {
         return;
     }
     impl_->update_depths.erase(depth);
-    impl_->flushed_updated_keys.erase(key);
     if (impl_->updated_keys.erase(key) > 0) {
-        impl_->restamp(key, impl_->reading([&] { return impl_->contains(key); }));
+        impl_->stamp_ended_update(key, impl_->reading([&] { return impl_->contains(key); }));
     }
 }
 

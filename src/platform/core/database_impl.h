@@ -122,7 +122,9 @@ struct Database::Impl {
     std::optional<std::int64_t> outside_version = ask_outside_version();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
-    std::set<Key> flushed_updated_keys;  // of those, the keys whose change reached the file by a flush
+    // The keys changed inside an update whose change reached the file by a flush, also where the update has ended
+    // since and its stamp has not reached the file yet.
+    std::set<Key> flushed_updated_keys;
     bool written = false;        // whether anything was written since the last flush
     bool told_unrepresentable = false;
     FaultHook fault_hook;
@@ -138,6 +140,9 @@ struct Database::Impl {
         std::uint64_t transaction_number = 0;
         std::set<Key> changed_keys;  // the keys written since the savepoint began
         std::set<Key> updated_keys;  // the keys that became updated keys since the savepoint began
+        // The keys whose update ended since the savepoint began, with a change from before it: taking the
+        // savepoint back takes back the stamp the end gave, but not that change.
+        std::set<Key> ended_keys;
     };
     std::vector<SavedState> savepoints;  // the open ones, the innermost last
 
@@ -162,6 +167,9 @@ struct Database::Impl {
     void remove_records(Key key);
     void check_stamp_left() const;
     void restamp(Key key, bool has_records);
+    /// Stamps `key`, whose update ended with a change; the innermost savepoint keeps it among its ended keys when
+    /// the change came before it.
+    void stamp_ended_update(Key key, bool has_records);
 
     /// Runs `change` on `key`, all or nothing: on failure the records, the cache and the stamp are as before.
     /// A change of several statements runs in a savepoint; a single statement is atomic by itself.

@@ -10,7 +10,7 @@ void Database::Impl::begin_savepoint() {
     if (read_only) {
         throw StorageError("the database is open for reading only");
     }
-    SavedState saved{{}, written, transaction_number, {}, {}};
+    SavedState saved{{}, written, transaction_number, {}, {}, {}};
     savepoints.push_back(std::move(saved));
     try {
         connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
@@ -29,6 +29,11 @@ void Database::Impl::keep_savepoint() {
     if (!savepoints.empty()) {
         savepoints.back().changed_keys.merge(kept.changed_keys);
         savepoints.back().updated_keys.merge(kept.updated_keys);
+        for (const Key& key : kept.ended_keys) {
+            if (!savepoints.back().updated_keys.contains(key)) {
+                savepoints.back().ended_keys.insert(key);
+            }
+        }
         // The outer savepoint keeps the stamps from before it where it has them.
         savepoints.back().stamps_before.merge(kept.stamps_before);
     }
@@ -63,6 +68,13 @@ void Database::Impl::roll_back_savepoint() noexcept {
         updated_keys.erase(key);
     }
     written = saved.written;
+    for (const Key& key : saved.ended_keys) {
+        try {
+            stamp_ended_update(key, contains(key));
+        } catch (...) {
+            // The key cannot even be read; the next write will fail as well.
+        }
+    }
 }
 
 void Database::Impl::restart_savepoints() {
@@ -71,6 +83,7 @@ void Database::Impl::restart_savepoints() {
         SavedState& saved = savepoints[depth - 1];
         saved.stamps_before.clear();
         saved.updated_keys.clear();
+        saved.ended_keys.clear();
         saved.written = false;
         saved.transaction_number = transaction_number;
     }

@@ -1023,6 +1023,80 @@ TEST(Database, EndsAnUpdateWithNoStampOfTheWritesASavepointTookBack) {
     EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
 }
 
+// An update that ends between a flush that wrote its change and a flush that loses the writes after it keeps a stamp
+// for that change: the stamp its end gave waited for the lost flush, and the key was left with the stamp it had
+// before, its new records unseen by a cache that compares stamps. The change the lost writes held gets none.
+TEST(Database, AnUpdateEndedBeforeAFlushThatLosesItsWritesKeepsAStampForWhatReachedTheFile) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->replace({1, 2}, std::vector<Record>{{2}});
+    database->flush();
+    const auto before = stored_stamp(path, {1, 1});
+    const auto untouched = stored_stamp(path, {1, 2});
+    database->begin_update({1, 1});
+    database->begin_update({1, 2});
+    database->replace({1, 1}, std::vector<Record>{{11}});
+    database->flush();
+    database->end_update({1, 1});
+    database->replace({1, 2}, std::vector<Record>{{22}});
+    database->end_update({1, 2});
+    database->replace({1, 3}, std::vector<Record>(64, Record(64, 3)));
+    {
+        const testkit::FileSizeLimit limit(512);
+        EXPECT_THROW(database->flush(), StorageError);
+    }
+    database->flush();
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
+    ASSERT_TRUE(stored_stamp(path, {1, 1}));
+    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+    EXPECT_EQ(stored_records(path, {1, 2}), std::vector<std::string>{"2"});
+    EXPECT_EQ(stored_stamp(path, {1, 2}), untouched);
+    EXPECT_EQ(stored_stamp(path, {1, 3}), std::nullopt);
+}
+
+// An update that ends inside a savepoint taken back keeps a stamp for the change it made before the savepoint, which
+// stands, at any depth of savepoints; a change made inside the savepoint goes with it and gets none. The key was left
+// with the stamp it had before the update.
+TEST(Database, AnUpdateEndedInASavepointTakenBackStampsTheChangeMadeBeforeIt) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    database->replace({1, 1}, std::vector<Record>{{1}});
+    database->replace({1, 2}, std::vector<Record>{{2}});
+    database->replace({1, 3}, std::vector<Record>{{3}});
+    database->flush();
+    const auto before = stored_stamp(path, {1, 1});
+    const auto before_kept = stored_stamp(path, {1, 2});
+    const auto untouched = stored_stamp(path, {1, 3});
+    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+        database->begin_update(key);
+    }
+    database->replace({1, 1}, std::vector<Record>{{11}});
+    database->replace({1, 2}, std::vector<Record>{{22}});
+    {
+        Database::Savepoint taken_back(*database);
+        database->end_update({1, 1});
+        database->replace({1, 3}, std::vector<Record>{{33}});
+        database->end_update({1, 3});
+        {
+            Database::Savepoint kept(*database);
+            database->end_update({1, 2});
+            kept.keep();
+        }
+    }
+    database->flush();
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
+    ASSERT_TRUE(stored_stamp(path, {1, 1}));
+    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+    EXPECT_EQ(stored_records(path, {1, 2}), std::vector<std::string>{"22"});
+    ASSERT_TRUE(stored_stamp(path, {1, 2}));
+    EXPECT_GT(*stored_stamp(path, {1, 2}), *before_kept);
+    EXPECT_EQ(stored_records(path, {1, 3}), std::vector<std::string>{"3"});
+    EXPECT_EQ(stored_stamp(path, {1, 3}), untouched);
+}
+
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
 // pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
 // savepoint it is written in) instead of reaching the file at once.
