@@ -65,6 +65,7 @@ class SummaryGradeTable {
         const QString title = caption(summary) + QLatin1Char(' ') + grade.name + QLatin1Char(' ') + suffix;
         placeColumns(rows, totals, title);
         const int start = page_.g_CurrentY;
+        kolt::summary::keepBelow(doc_, start);
         y_[0] = start + a_;
         centredInside(title, x_[4], start - lineH);
         y_[1] = start - 2 * lineH;

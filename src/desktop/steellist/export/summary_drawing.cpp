@@ -35,6 +35,10 @@ void newPage(CKoltDoc& doc) {
     doc.ResetDrawingOrigin();
 }
 
+void keepBelow(CKoltDoc& doc, int top) {
+    doc.m_Drawing.heightRoom = top - koltPage().g_PageBottom;
+}
+
 int textMargin() {
     return koltPage().g_CharHeight / 3;
 }

@@ -20,6 +20,9 @@ enum class Align { left = 1, centre = 2, right = 3 };
 void startTable(CKoltDoc& doc);
 /// The print library's heading reset and the drawing origin at the top of a page.
 void newPage(CKoltDoc& doc);
+/// Bounds the table drawn next from `top` down to the room below `top` on its page: a table wide enough for the
+/// browser to turn it would otherwise be fitted to the whole page and leave the page head above it alone.
+void keepBelow(CKoltDoc& doc, int top);
 /// A third of the table text height, the margin of texts from their column borders.
 int textMargin();
 /// `shipped`, or, where a text of `characters` characters standing `margin` inside one of the column's lines would

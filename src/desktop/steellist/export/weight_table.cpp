@@ -176,6 +176,7 @@ class WeightGradeTable {
         // lines set the table layer themselves.
         dxf.g_DxfLayer = DxfLayer::text;
         const int y0 = page_.g_CurrentY;
+        kolt::summary::keepBelow(doc_, y0);
         doc_.DrawHorizontalLine(y0);
         doc_.SetTextSize(2);
         page_.g_CurrentY -= lineH;

@@ -78,6 +78,10 @@ struct DrawingState {
     QStringList texts;               ///< one per text entry, in order
     float xmin = 0, xmax = 0, ymin = 1e20f, ymax = -1e20f;
     int printSwitch = 0;  ///< 1: FormatLength also prints what it formats
+    /// The room below the text above the next picture on its page, tenths of a millimetre. A picture the browser
+    /// turns to fit it to the page is declared smaller where it would not fit there. 0: no bound; each picture
+    /// sent clears it.
+    int heightRoom = 0;
     /// Where pictures go; the report library's calls unless a test replaces them.
     std::shared_ptr<PictureOutput> output = reportPictureOutput();
 

@@ -1,8 +1,11 @@
 // A picture of the graphic lists: the recorded entries replayed into the report as one picture.
 
+#include <algorithm>
 #include <cmath>
 
 #include "document/kolt_doc.h"
+#include "pgrview/picture_geometry.h"
+#include "pgrview/rpq_node.h"
 #include "print/display_list.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
@@ -15,6 +18,8 @@ namespace {
 constexpr int pictureTransformation = 2;
 constexpr int nameEscape = -13;
 constexpr std::size_t polylineCapacity = 400;
+/// Kept free below a picture bounded to a room, tenths of a millimetre: the browser rounds its size to millimetres.
+constexpr int roomMargin = 10;
 
 class ReportPictureOutput final : public PictureOutput {
   public:
@@ -131,6 +136,26 @@ class PictureReplay {
     int vertical_ = 1;
 };
 
+/// The factor by which a picture `width` x `height` (tenths of a millimetre) is declared smaller so that, turned and
+/// fitted to the usable area of `page` as the browser does, it is no higher than `room`; 1 without a room, where it
+/// fits, where it stands upright (it then moves to the next page whole, as pictures do) and where it would shrink to
+/// under half of its fitted height. Its turned side is bounded itself, so the factor holds whatever share of the
+/// page the browser leaves for pictures.
+double factorForRoom(float width, float height, int room, const PageGeometry& page) {
+    constexpr double leastShare = 0.5;
+    if (room <= 0)
+        return 1;
+    RpqNode picture;
+    picture.flags |= RpqFlag::picture;
+    picture.width = int(std::ceil(width / 10));
+    picture.height = int(std::ceil(height / 10));
+    const QSizeF shown = fittedSize(picture, page.g_UsableWidth / 10.0, page.g_UsableHeight / 10.0, FitMode::text);
+    const double bound = (room - roomMargin) / 10.0;
+    if (!picture.is(RpqFlag::turnedToFit) || shown.height() <= bound || bound < leastShare * shown.height())
+        return 1;
+    return std::min(1.0, bound / picture.width);
+}
+
 }  // namespace
 
 std::unique_ptr<PictureOutput> reportPictureOutput() {
@@ -144,6 +169,7 @@ void CKoltDoc::OutputPicture() {
         sendPicture();
     drawing.texts.clear();
     drawing.entries.clear();
+    drawing.heightRoom = 0;
     drawing.resetExtents(page.g_UsableWidth);
 }
 
@@ -167,7 +193,8 @@ void CKoltDoc::sendPicture() {
     const float vx = width > height ? 1 : width / height;
     const float vy = width > height ? height / width : 1;
     output.setViewport(pictureTransformation, 0, vx, 0, vy);
-    output.setWorkstationWindow(unit, 0, width / 10000, 0, height / 10000);
+    const float declared = float(factorForRoom(width, height, drawing.heightRoom, page)) / 10000;
+    output.setWorkstationWindow(unit, 0, width * declared, 0, height * declared);
     output.setWorkstationViewport(unit, 0, vx, 0, vy);
     output.selectTransformation(pictureTransformation);
     output.setLineWidth(float(koltModuleSettings().g_PictureLineWidth));

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -474,3 +475,66 @@ TEST_F(SummaryTablesInTheBrowser, TheSummaryBendingListHoldsItsTitleInsideItsFra
 }
 
 }  // namespace
+
+// A summary table wide enough for the browser to turn it was fitted to the whole page height, so it never fitted below
+// the page head printed above it: at column widths of 400 and 900 each grade's head ("Title", "Plan No.", "Date")
+// stood alone on a page and its table followed on the next. The weight table printed without the summary bending
+// list did the same with wide columns.
+TEST_F(SummaryTablesInTheBrowser, TablesTurnedToFitStandBelowTheirPageHead) {
+    useShippedProfile();
+    const QString summary = QStringLiteral("SummeBiegeListe/SummaryBendingList");
+    const char* const widthKeys[] = {"Space_Anzahl/Space_Number",
+                                     "Space_Laenge/Space_Length",
+                                     "Space_Gewicht/Space_Weight",
+                                     "Space_MeterGewicht/Space_MetreWeight",
+                                     "Space_Durchmesser/Space_Diameter",
+                                     "Space_ABStueckzahl/Space_ABNumberOfPieces",
+                                     "Space_AbTyp",
+                                     "Space_AbLaenge/Space_AbLength"};
+    // The words of the running head and of the page head the module prints above a table.
+    const QStringList head = QStringLiteral("Page 02.01.2027 Quorvex 2026 KOLT Reinforcement schedule Project: Widerlager "
+                                            "Nord Project data / 4711-W Title : Plan No. Date 29.12.2026")
+                                 .split(QLatin1Char(' '));
+    const struct {
+        const char* what;
+        bool summaryList;
+        int width;
+    } cases[] = {{"summary bending list at 400", true, 400},
+                 {"summary bending list at 900", true, 900},
+                 {"weight table alone at 900", false, 900}};
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString list = writeList("wide.klt", twoGrades);
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        ASSERT_NE(opened, nullptr);
+        for (const char* key : widthKeys)
+            writeIniString(summary, key, QString::number(c.width), opened->m_strLanguageFile);
+        opened->ReadOptions();
+        for (SPALTE& column : opened->m_Layouts[int(LayoutTable::summary2)].columns)
+            column.m_Breite = c.width;
+        koltModuleOptions().g_SummeBiegeListe = c.summaryList ? 1 : 0;
+        koltModuleOptions().g_SummeBiegeListe2 = c.summaryList ? 0 : 1;
+        opened->m_Options.m_Biegeliste = 0;
+        ASSERT_TRUE(opened->RebuildReport());
+        const std::vector<PrintedWord> words =
+            printedReportWords(folder.filePath("wide.rpq"), folder.filePath("wide.pdf"), QString::fromLatin1(c.what));
+        plugin->closeFile(list);
+        std::set<int> pages, pagesWithMore, tablePages, headPages;
+        for (const PrintedWord& word : words) {
+            pages.insert(word.page);
+            if (!head.contains(word.text) && word.text.toInt() != word.page)
+                pagesWithMore.insert(word.page);
+            if (word.text == QLatin1String("Summary"))
+                tablePages.insert(word.page);
+            if (word.text == QLatin1String("Title"))
+                headPages.insert(word.page);
+        }
+        EXPECT_EQ(pagesWithMore, pages) << "no page holds only the page head";
+        EXPECT_EQ(tablePages.size(), 2u) << "a table for each grade";
+        for (const int page : tablePages)
+            EXPECT_TRUE(headPages.count(page)) << "the table of page " << page << " stands below its page head";
+    }
+    delete plugin;
+}
