@@ -237,6 +237,44 @@ bool is_half_turn_as_written(const std::ostream& out, const Arc2d& arc, double s
     return off_half < near_half && arc.radius() * off_half <= written_unit(out, arc);
 }
 
+/// Whether an SVG reader draws a step of `sweep` on the circle of `arc` from `from` to `to`, written as it stands
+/// on `out`, within twice the written unit of that circle. Up to a quarter turn a step keeps to the rounding of its
+/// ends however its centre moves. Beyond it, ends rounded by e move the centre drawn by about e times (1 + 2 cot +
+/// tan) of half the sweep, as they shift the chord, turn its bisector and change its length, and a radius rounded
+/// by f moves it by f over the cosine of half the sweep: near a half or a whole turn by far more than e and f.
+bool drawn_on_its_circle(const std::ostream& out, const Arc2d& arc, double sweep, const Point2d& from,
+                         const Point2d& to) {
+    const double half = std::abs(sweep) / 2;
+    if (half <= std::numbers::pi / 4) {
+        return true;
+    }
+    const double ends = std::max(written_point(out, from).distanceTo(from), written_point(out, to).distanceTo(to));
+    const double radius = std::abs(written_value(out, arc.radius()) - arc.radius());
+    const double across = std::abs(std::sin(half));
+    const double along = std::abs(std::cos(half));
+    const double moved = ends * (1 + 2 * along / across + across / along) + radius / along;
+    return moved <= 2 * written_unit(out, arc);
+}
+
+/// The arc commands of the part of `arc` that turns by `sweep` from `from`, at `from_angle`, to `to`: one command
+/// where a reader draws it on its circle, else those of its halves, split at most `splits` times, which brings
+/// a step of up to a whole turn to quarter turns.
+void write_steps(std::ostream& out, const Arc2d& arc, double from_angle, double sweep, const Point2d& from,
+                 const Point2d& to, int splits) {
+    if (is_half_turn_as_written(out, arc, sweep)) {
+        write_half_step(out, arc.radius(), sweep, from, to);
+        return;
+    }
+    if (splits > 0 && !drawn_on_its_circle(out, arc, sweep, from, to)) {
+        if (const std::optional<Point2d> middle = circle_point(arc, from_angle + sweep / 2)) {
+            write_steps(out, arc, from_angle, sweep / 2, from, *middle, splits - 1);
+            write_steps(out, arc, from_angle + sweep / 2, sweep / 2, *middle, to, splits - 1);
+            return;
+        }
+    }
+    write_arc_step(out, arc.radius(), sweep, to);
+}
+
 /// The arc commands of `arc` from its start. An arc command from a point back to itself draws nothing: an arc of
 /// more than half a turn whose ends are written alike (a full circle) is written as two halves, and one of more
 /// than a whole turn, which covers its circle, as a full turn back to its start and then the rest of its sweep.
@@ -258,13 +296,13 @@ void write_arc(std::ostream& out, const Arc2d& arc) {
     const std::optional<Point2d> half = std::abs(rest) > pi && same_written_point(out, arc.startPoint(), arc.endPoint())
                                             ? circle_point(arc, arc.start_angle() + rest / 2)
                                             : std::nullopt;
+    // A step of up to a whole turn is split at most twice.
+    constexpr int most_splits = 2;
     if (half) {
         write_half_step(out, arc.radius(), rest / 2, arc.startPoint(), *half);
         write_half_step(out, arc.radius(), rest / 2, *half, arc.endPoint());
-    } else if (is_half_turn_as_written(out, arc, rest)) {
-        write_half_step(out, arc.radius(), rest, arc.startPoint(), arc.endPoint());
     } else {
-        write_arc_step(out, arc.radius(), rest, arc.endPoint());
+        write_steps(out, arc, arc.start_angle(), rest, arc.startPoint(), arc.endPoint(), most_splits);
     }
 }
 

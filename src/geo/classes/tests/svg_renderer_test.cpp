@@ -360,14 +360,22 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
               "<path d=\"M 100 0 A 100 100 0 0 1 -100 0 A 100 100 0 0 1 100 0 \" />\n");
 }
 
-/// The centres of the circles that an SVG reader draws the arc steps of `path` on: the written radius widened to
-/// half the step's chord where it is shorter, the centre on the side the flags give.
-std::vector<Point2d> drawn_centres(const std::string& path) {
+/// An arc step of a path as an SVG reader draws it: from one point to another on the circle about `centre`.
+struct DrawnStep {
+    long double from_x, from_y, to_x, to_y;
+    Point2d centre;
+    long double radius;
+    bool positive;  // turning towards the positive angles
+};
+
+/// The arc steps of `path` as an SVG reader draws them: the written radius widened to half the step's chord where
+/// it is shorter, the centre on the side the flags give. A step back to its own start draws nothing.
+std::vector<DrawnStep> drawn_steps(const std::string& path) {
     std::istringstream in(path.substr(path.find("d=\"") + 3));
     std::string command;
     long double x = 0;
     long double y = 0;
-    std::vector<Point2d> centres;
+    std::vector<DrawnStep> steps;
     while (in >> command && command != "\"") {
         if (command == "M" || command == "L") {
             in >> x >> y;
@@ -384,17 +392,46 @@ std::vector<Point2d> drawn_centres(const std::string& path) {
         const long double half_x = (to_x - x) / 2;
         const long double half_y = (to_y - y) / 2;
         const long double half = std::hypot(half_x, half_y);
-        if (half == 0) {
-            continue;  // a step back to its own start draws nothing
+        if (half != 0) {
+            const long double h = r > half ? std::sqrt((r - half) * (r + half)) : 0;
+            const long double side = (large != sweep ? 1 : -1) / half;
+            const Point2d centre(static_cast<double>(x + half_x - side * h * half_y),
+                                 static_cast<double>(y + half_y + side * h * half_x));
+            steps.push_back({x, y, to_x, to_y, centre, std::max(r, half), sweep == 1});
         }
-        const long double h = r > half ? std::sqrt((r - half) * (r + half)) : 0;
-        const long double side = (large != sweep ? 1 : -1) / half;
-        centres.emplace_back(static_cast<double>(x + half_x - side * h * half_y),
-                             static_cast<double>(y + half_y + side * h * half_x));
         x = to_x;
         y = to_y;
     }
+    return steps;
+}
+
+std::vector<Point2d> drawn_centres(const std::string& path) {
+    std::vector<Point2d> centres;
+    for (const DrawnStep& step : drawn_steps(path)) {
+        centres.push_back(step.centre);
+    }
     return centres;
+}
+
+/// The farthest that a point of an arc step of `path`, as an SVG reader draws it, lies from the circle of `radius`
+/// about `centre`.
+long double farthest_drawn_from(const std::string& path, const Point2d& centre, long double radius) {
+    long double farthest = 0;
+    for (const DrawnStep& step : drawn_steps(path)) {
+        const long double from = std::atan2(step.from_y - step.centre.y(), step.from_x - step.centre.x());
+        long double turn = std::atan2(step.to_y - step.centre.y(), step.to_x - step.centre.x()) - from;
+        if (step.positive != (turn > 0)) {
+            turn += step.positive ? 2 * std::numbers::pi_v<long double> : -2 * std::numbers::pi_v<long double>;
+        }
+        constexpr int samples = 64;
+        for (int i = 0; i <= samples; ++i) {
+            const long double angle = from + turn * i / samples;
+            const long double x = step.centre.x() + step.radius * std::cos(angle) - centre.x();
+            const long double y = step.centre.y() + step.radius * std::sin(angle) - centre.y();
+            farthest = std::max(farthest, std::abs(std::hypot(x, y) - radius));
+        }
+    }
+    return farthest;
 }
 
 TEST(SVGRenderer, DrawsHalfTurnsOnTheirOwnCircle) {
@@ -433,6 +470,34 @@ TEST(SVGRenderer, DrawsHalfTurnsOnTheirOwnCircle) {
     auto beyond = PolyCurve2d::create();
     beyond->push_back(Arc2d::create({0, 0}, Vector2d(0, 1), 1.7e308, 2.005 * 2 * pi));
     EXPECT_NE(svg_of(*Path::create(std::move(beyond))).find("A 1.7e+308 1.7e+308 "), std::string::npos);
+}
+
+TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
+    // Near a half turn a radius written in six digits, and near a whole turn the rounding of the ends, moved the
+    // centre that an SVG reader draws an arc step about: the arc of radius 123456.7 turning half a turn and 2e-4
+    // was drawn 12 units off its circle, one of 451381.3 turning two turns less 3e-4 68 units, both five times
+    // what writing moves a point by. The points drawn are worked out as the SVG format asks of a reader.
+    const struct {
+        Point2d centre;
+        double radius, angle;
+    } cases[] = {
+        {{0, 0}, 123456.7, pi + 2e-4},
+        {{1000.25, -3000.5}, -451381.3, 4 * pi - 3e-4},
+        {{-7.5, 2}, 98765.4321, 3 * pi - 1e-3},
+        {{0, 0}, 30786.27, 2 * pi - 1e-2},
+        {{-250, 40}, -7777.7, pi - 3e-3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        const double r = std::abs(c.radius);
+        auto arc = PolyCurve2d::create();
+        arc->push_back(Arc2d::create({c.centre.x() + r, c.centre.y()}, Vector2d(0, c.radius > 0 ? 1 : -1), c.radius,
+                                     c.angle));
+        const std::string path = svg_of(*Path::create(std::move(arc)));
+        // What writing moves a point or the radius by: a unit, or the last of six digits.
+        const double written = std::max(1.0, 1e-5 * (r + std::abs(c.centre.x()) + std::abs(c.centre.y())));
+        EXPECT_LT(farthest_drawn_from(path, c.centre, r), 2 * written) << path;
+    }
 }
 
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
