@@ -1,5 +1,8 @@
 #include "pgrview/picture_export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QBuffer>
@@ -130,6 +133,32 @@ bool saveWhole(const QImage& image, const QString& name, const std::function<boo
            !qvx_qt_saveWholeUnlessRefused(name, bytes, refused);
 }
 
+/// The folder of an export's images, found once as its name leads then, so that every image goes there whatever
+/// another program puts under that name meanwhile.
+class ImageFolder {
+  public:
+    // Found, not read: a folder that this user may only write into takes the images too.
+    explicit ImageFolder(const QString& baseName)
+        : folder_(::open(QFile::encodeName(QFileInfo(baseName).absolutePath()).constData(),
+                         O_PATH | O_DIRECTORY | O_CLOEXEC)) {}
+    ~ImageFolder() {
+        if (folder_ >= 0)
+            ::close(folder_);
+    }
+    ImageFolder(const ImageFolder&) = delete;
+    ImageFolder& operator=(const ImageFolder&) = delete;
+
+    /// Whether the folder was there.
+    bool found() const { return folder_ >= 0; }
+    /// A name of the file that `name` names in the folder, which leads there whatever the folder's name leads to.
+    QString through(const QString& name) const {
+        return QStringLiteral("/proc/self/fd/%1/").arg(folder_) + QFileInfo(name).fileName();
+    }
+
+  private:
+    int folder_;
+};
+
 /// A picture asked for, the name it is exported under and the file that writing the name would replace.
 struct PictureFile {
     int number;
@@ -167,6 +196,7 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
         pictures.push_back({number, picture, name, writtenFile(name)});
     }
     const std::vector<bool> kept = keptFiles(pictures);
+    const ImageFolder folder(baseName);
     ExportedPictures exported;
     for (std::size_t at = 0; at < pictures.size(); ++at) {
         const PictureFile& file = pictures[at];
@@ -174,10 +204,10 @@ ExportedPictures exportPictures(JvxView& view, const QString& baseName, const st
             return view.document() && view.document()->writesOverKeptFile(path);
         };
         bool saved = false;
-        if (kept[at] && !refused(file.name)) {
+        if (kept[at] && folder.found() && !refused(file.name)) {
             const QImage image = renderedPicture(view, *file.picture, exportRaster(*file.picture));
             // Another program may have put a link under the name while the picture was drawn, or does so now.
-            saved = saveWhole(image, file.name, refused);
+            saved = saveWhole(image, folder.through(file.name), refused);
         }
         if (saved)
             ++exported.saved;

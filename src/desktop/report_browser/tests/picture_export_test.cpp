@@ -12,6 +12,7 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <functional>
 #include <utility>
 
 #include "pgrview/jvx_view.h"
@@ -286,6 +287,47 @@ TEST_F(PictureExport, NoPictureIsWrittenThroughALinkOverAnotherPictureOfTheSameE
                 EXPECT_EQ(QImage(name).size(), sizes[number - 1]) << name.toStdString();
             }
         }
+    }
+}
+
+/// A view that has another program change the folder of an export while the export's first picture is drawn.
+class FolderChangedWhileDrawn : public JvxView {
+  public:
+    FolderChangedWhileDrawn(PgrDoc* document, std::function<void()> change)
+        : JvxView(document, nullptr, "changed_jvxview"), change_(std::move(change)) {}
+    int drawPicture(QVX_QT_Painter& painter, QRectF target, RpqNode* picture, int page, bool keepTarget) override {
+        if (change_)
+            std::exchange(change_, nullptr)();
+        return JvxView::drawPicture(painter, target, picture, page, keepTarget);
+    }
+
+  private:
+    std::function<void()> change_;
+};
+
+// Each image was saved through the folder's name again: where another program turned the folder into a link to
+// another folder while the pictures were drawn, the export's later images went into that folder. Where the name led
+// to no folder as the export began, whatever was put under it while the pictures were drawn took them.
+TEST_F(PictureExport, AllImagesOfAnExportGoIntoTheFolderItsNameLedToAsItBegan) {
+    for (const bool folderThere : {true, false}) {
+        SCOPED_TRACE(folderThere);
+        const QTemporaryDir root;
+        const QTemporaryDir elsewhere;
+        const QString named = root.filePath(QStringLiteral("named"));
+        const QString moved = root.filePath(QStringLiteral("moved"));
+        ASSERT_TRUE(!folderThere || QDir().mkdir(named));
+        FolderChangedWhileDrawn changing(&document, [&] {
+            QDir().rename(named, moved);
+            QFile::link(elsewhere.path(), named);
+        });
+        changing.initView(nullptr, &print);
+        const ExportedPictures exported =
+            exportPictures(changing, named + QStringLiteral("/run.png"), {1, 2, 3, 4, 5, 6, 7});
+        const QStringList images{QStringLiteral("run*.png")};
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(images).join(QLatin1Char(' ')).toStdString(), "");
+        EXPECT_EQ(QDir(moved).entryList(images).size(), folderThere ? 7 : 0);
+        EXPECT_EQ(exported.saved, folderThere ? 7 : 0);
+        EXPECT_EQ(exported.unwritten.size(), folderThere ? 0 : 7);
     }
 }
 

@@ -57,7 +57,8 @@ struct ExportedPictures {
 /// extension); numbers that name no picture page are skipped. An image whose file is a report of the view's
 /// document is refused, which is said; an image whose name is a link to the file of another picture of the export
 /// (its own name, or the file an earlier link of the export leads to), and one that cannot be written whole (a
-/// missing or read-only folder, a full disk), are not counted; all are listed as unwritten.
+/// missing or read-only folder, a full disk), are not counted; all are listed as unwritten. Every image goes into the
+/// folder that the base name's folder led to as the export began, whatever is put under that name meanwhile.
 ExportedPictures exportPictures(JvxView& view, const QString& baseName, const std::vector<int>& numbers);
 /// The message of an export: how many pictures it wrote and, when it left some out, which files (the first
 /// twenty, and how many more).
