@@ -787,7 +787,8 @@ class ModesHeldToOwner {
 };
 
 // Folders that the export program left without write access for their owner, its own among them, kept what they
-// held, and so the hidden folder with them, beside the output.
+// held, and so the hidden folder with them, beside the output. Where it left its own folder closed to its owner, its
+// files were not put in place, and nothing said so.
 TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTheProgramTookAwayItsAccess) {
     const int type = 1024;
     const QString typed = folder.filePath("closed");
@@ -798,6 +799,8 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTh
              "mkdir -p \"$d/read/only\"; printf 1 > \"$d/read/only/1.ps\"; chmod 500 \"$d/read/only\" \"$d/read\"",
              "mkdir \"$d/closed\"; printf 1 > \"$d/closed/1.ps\"; chmod 000 \"$d/closed\"",
              "chmod 500 \"$d\"",
+             "mkdir \"$d/closed\"; chmod 000 \"$d/closed\" \"$d\"",
+             "chmod 600 \"$d\"",
          }) {
         SCOPED_TRACE(closing);
         const SuitePrograms programs(QByteArray("d=\"${output%/*}\"; printf exported > \"$output\"; ") + closing);

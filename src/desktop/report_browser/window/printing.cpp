@@ -114,8 +114,7 @@ class OwnFolder {
     }
     ~OwnFolder() {
         if (self_ >= 0) {
-            // The program may have taken away its own access to the folder.
-            ::fchmod(self_, ownAccess);
+            regainAccess();
             for (const QString& name : names())
                 removeEntry(self_, QFile::encodeName(name));
             ::close(self_);
@@ -133,6 +132,8 @@ class OwnFolder {
     /// A name of the folder it was made in that leads there whatever another program puts under the folder's name.
     QString folderThrough() const { return QStringLiteral("/proc/self/fd/%1").arg(parent_); }
 
+    /// Gives the folder its owner's access again, which the program may have taken away.
+    void regainAccess() const { ::fchmod(self_, ownAccess); }
     /// The names of the regular files it holds.
     QStringList files() const {
         QStringList found;
@@ -217,6 +218,7 @@ void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* par
     exporter.setPath(own.path() + QLatin1Char('/') + target.fileName());
     if (exporter.execExportAndShowErrorMessages(parent) != 0 || exporter.wasAborted())
         return;
+    own.regainAccess();
     for (const QString& made : own.files()) {
         QFile file;
         const QString placed = target.absolutePath() + QLatin1Char('/') + made;
