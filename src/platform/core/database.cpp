@@ -193,15 +193,9 @@ bool Database::Impl::transaction_lost() const {
 }
 
 void Database::Impl::resume_after_lost_transaction(const char* routine, const std::string& cause) {
-    if (written || !pending_stamps.empty()) {
-        const std::string lost = "the writes since the last flush are lost";
-        report_message(make_message(message_number::storage_failed, routine,
-                                    cause.empty() ? lost : lost + ": " + cause, MessageKind::error));
-    }
-    last_numbers.clear();
-    pending_stamps.clear();
-    // An update that ended since the flush that wrote its change lost the stamp its end gave: the key gets another.
-    std::vector<Key> owed_stamps;
+    // An update that ended since the flush that wrote its change lost the stamp its end gave; until a flush stores
+    // one, the key gets another after each loss. Its change is in the file: losing that stamp loses nothing else.
+    std::vector<Key> owed_stamps;  // in key order
     updated_keys.clear();
     for (const Key& key : flushed_updated_keys) {
         if (update_depths.contains(key)) {
@@ -210,7 +204,16 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
             owed_stamps.push_back(key);
         }
     }
-    flushed_updated_keys = updated_keys;
+    const bool stamps_lost = std::any_of(pending_stamps.begin(), pending_stamps.end(), [&](const auto& pending) {
+        return !std::binary_search(owed_stamps.begin(), owed_stamps.end(), pending.first);
+    });
+    if (written || stamps_lost) {
+        const std::string lost = "the writes since the last flush are lost";
+        report_message(make_message(message_number::storage_failed, routine,
+                                    cause.empty() ? lost : lost + ": " + cause, MessageKind::error));
+    }
+    last_numbers.clear();
+    pending_stamps.clear();
     written = false;
     generation = next_generation();
     stop_walks();

@@ -1025,35 +1025,39 @@ TEST(Database, EndsAnUpdateWithNoStampOfTheWritesASavepointTookBack) {
 
 // An update that ends between a flush that wrote its change and a flush that loses the writes after it keeps a stamp
 // for that change: the stamp its end gave waited for the lost flush, and the key was left with the stamp it had
-// before, its new records unseen by a cache that compares stamps. The change the lost writes held gets none.
+// before, its new records unseen by a cache that compares stamps. The change the lost writes held gets none. A second
+// failure before the next flush that succeeds takes the stamp given again, and it is given once more.
 TEST(Database, AnUpdateEndedBeforeAFlushThatLosesItsWritesKeepsAStampForWhatReachedTheFile) {
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "update.qdb";
-    auto database = open_file(path);
-    database->replace({1, 1}, std::vector<Record>{{1}});
-    database->replace({1, 2}, std::vector<Record>{{2}});
-    database->flush();
-    const auto before = stored_stamp(path, {1, 1});
-    const auto untouched = stored_stamp(path, {1, 2});
-    database->begin_update({1, 1});
-    database->begin_update({1, 2});
-    database->replace({1, 1}, std::vector<Record>{{11}});
-    database->flush();
-    database->end_update({1, 1});
-    database->replace({1, 2}, std::vector<Record>{{22}});
-    database->end_update({1, 2});
-    database->replace({1, 3}, std::vector<Record>(64, Record(64, 3)));
-    {
-        const testkit::FileSizeLimit limit(512);
-        EXPECT_THROW(database->flush(), StorageError);
+    for (const int failures : {1, 2}) {
+        SCOPED_TRACE(failures);
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        database->replace({1, 1}, std::vector<Record>{{1}});
+        database->replace({1, 2}, std::vector<Record>{{2}});
+        database->flush();
+        const auto before = stored_stamp(path, {1, 1});
+        const auto untouched = stored_stamp(path, {1, 2});
+        database->begin_update({1, 1});
+        database->begin_update({1, 2});
+        database->replace({1, 1}, std::vector<Record>{{11}});
+        database->flush();
+        database->end_update({1, 1});
+        database->replace({1, 2}, std::vector<Record>{{22}});
+        database->end_update({1, 2});
+        database->replace({1, 3}, std::vector<Record>(64, Record(64, 3)));
+        for (int failure = 0; failure < failures; ++failure) {
+            const testkit::FileSizeLimit limit(512);
+            EXPECT_THROW(database->flush(), StorageError);
+        }
+        database->flush();
+        EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
+        ASSERT_TRUE(stored_stamp(path, {1, 1}));
+        EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+        EXPECT_EQ(stored_records(path, {1, 2}), std::vector<std::string>{"2"});
+        EXPECT_EQ(stored_stamp(path, {1, 2}), untouched);
+        EXPECT_EQ(stored_stamp(path, {1, 3}), std::nullopt);
     }
-    database->flush();
-    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
-    ASSERT_TRUE(stored_stamp(path, {1, 1}));
-    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
-    EXPECT_EQ(stored_records(path, {1, 2}), std::vector<std::string>{"2"});
-    EXPECT_EQ(stored_stamp(path, {1, 2}), untouched);
-    EXPECT_EQ(stored_stamp(path, {1, 3}), std::nullopt);
 }
 
 // An update that ends inside a savepoint taken back keeps a stamp for the change it made before the savepoint, which
@@ -1300,12 +1304,14 @@ TEST(Database, EndsEveryWalkOverAFileWhosePagesGiveRecordsOutOfOrder) {
     ASSERT_TRUE(database);
     int keys = 0;
     try {
-        for (auto key = database->next_key({INT32_MIN, INT32_MIN}); key && keys < 1000; key = database->next_key(*key)) {
+        for (auto key = database->next_key({INT32_MIN, INT32_MIN}); key && keys < 1000;
+             key = database->next_key(*key)) {
             ++keys;
             Record buffer(4);
             int records = 0;
             for (ReadResult read = database->read(*key, buffer, 0);
-                 read.status == Status::ok || read.status == Status::truncated; read = database->read(*key, buffer, 1)) {
+                 read.status == Status::ok || read.status == Status::truncated;
+                 read = database->read(*key, buffer, 1)) {
                 ASSERT_LT(++records, 1000) << "the walk over the key's records does not end";
             }
         }
@@ -1319,8 +1325,9 @@ TEST(Database, KeepsStampsWithinTheirRange) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "stamps.qdb";
     open_file(path)->append({1, 1}, Record{1});
-    run_sql(path, "UPDATE qdb_key SET stamp = -9223372036854775807 - 1;"
-                  "UPDATE qdb_setting SET value = 9223372036854775807 WHERE name = 'next_stamp'");
+    run_sql(path,
+            "UPDATE qdb_key SET stamp = -9223372036854775807 - 1;"
+            "UPDATE qdb_setting SET value = 9223372036854775807 WHERE name = 'next_stamp'");
     {
         auto database = open_file(path);
         EXPECT_EQ(database->stamp({1, 1}), -INT64_MAX);
