@@ -124,6 +124,21 @@ std::string_view declared_prefix(const std::string& key, const std::string& valu
     return prefix == "xml" || prefix == "xmlns" ? std::string_view() : prefix;
 }
 
+bool finite(const Point2d& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+/// Whether an SVG reader can draw `segment` as a step of a path: its ends are finite, and so are an arc's radius
+/// and turn. A number that is none, or infinite, is written as "nan" or "inf", at which a reader stops the path.
+bool drawable(const Curve2d& segment) {
+    if (const auto* arc = dynamic_cast<const Arc2d*>(&segment)) {
+        if (!std::isfinite(arc->radius()) || !std::isfinite(arc->end_angle() - arc->start_angle())) {
+            return false;
+        }
+    }
+    return finite(segment.startPoint()) && finite(segment.endPoint());
+}
+
 // Rounded coordinates below this in size are written as integers in full; larger ones in the stream's digits.
 constexpr double written_in_full_below = 1e18;
 
@@ -459,19 +474,32 @@ void SVGRenderer::render_polyline(const PolyLine& polyline) {
 void SVGRenderer::render_path(const Path& path) {
     m_out << "<path ";
     write_properties(path, {"d"});
-    m_out << "d=\"M ";
-    if (path.curve) {
-        write_point(m_out, path.curve->startPoint());
-        write_segments(*path.curve);
-    } else {
-        write_point(m_out, {0, 0});
+    m_out << "d=\"";
+    if (!path.curve || !write_segments(*path.curve)) {
+        const Point2d start = path.curve ? path.curve->startPoint() : Point2d(0, 0);
+        m_out << "M ";
+        write_point(m_out, finite(start) ? start : Point2d(0, 0));
     }
     m_out << "\" />" << std::endl;
 }
 
-void SVGRenderer::write_segments(const PolyCurve2d& curve) {
+bool SVGRenderer::write_segments(const PolyCurve2d& curve) {
+    // Whether the path stands at the end of the step before; it does not after a step left out, and a reader
+    // told to go on from there would draw a line in the place of that step.
+    bool at_end = false;
+    bool written = false;
     for (int i = 0; i < curve.nCurves(); ++i) {
         const Curve2d* segment = curve.curve(i);
+        if (!drawable(*segment)) {
+            at_end = false;
+            continue;
+        }
+        if (!at_end) {
+            m_out << "M ";
+            write_point(m_out, segment->startPoint());
+            at_end = true;
+            written = true;
+        }
         if (segment->type() == Curve2d::LINE2D) {
             m_out << "L ";
             write_point(m_out, segment->endPoint());
@@ -479,6 +507,7 @@ void SVGRenderer::write_segments(const PolyCurve2d& curve) {
             write_arc(m_out, *arc);
         }
     }
+    return written;
 }
 
 }  // namespace qvx::geo::render2d

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <sstream>
@@ -358,6 +359,31 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     nearly->push_back(Arc2d::create({100, 0}, Vector2d(0, 1), 100, 2 * pi - 1e-6));
     EXPECT_EQ(svg_of(*Path::create(std::move(nearly))),
               "<path d=\"M 100 0 A 100 100 0 0 1 -100 0 A 100 100 0 0 1 100 0 \" />\n");
+}
+
+TEST(SVGRenderer, LeavesOutPathStepsThatNoReaderCanDraw) {
+    // An arc whose radius or angle is no number or infinite was written as "nan" or "inf", at which a reader
+    // stops drawing the path; so was a line to such a point. Such a step is left out, and the path moves on to
+    // the start of the next step it can draw.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    auto curve = PolyCurve2d::create();
+    curve->push_back(Line2d::create({0, 0}, {10, 0}));
+    curve->push_back(Arc2d::create({10, 0}, Vector2d(1, 0), nan, pi / 2));
+    curve->push_back(Line2d::create({20, 5}, {30, 5}));
+    curve->push_back(Arc2d::create({30, 5}, Vector2d(1, 0), 10, inf));
+    curve->push_back(Arc2d::create({40, 5}, Vector2d(1, 0), inf, pi));
+    curve->push_back(Arc2d::create({40, 5}, Vector2d(1, 0), 5, pi));
+    curve->push_back(Line2d::create({40, 15}, {nan, 15}));
+    curve->push_back(Line2d::create({-inf, 0}, {0, 0}));
+    curve->push_back(Line2d::create({0, 0}, {0, -7}));
+    EXPECT_EQ(svg_of(*Path::create(std::move(curve))),
+              "<path d=\"M 0 0 L 10 0 M 20 5 L 30 5 M 40 5 A 5 5 0 0 1 40 15 M 0 0 L 0 -7 \" />\n");
+
+    // A path that can draw nothing is a move to the start of its curve, or to the origin where that is none.
+    auto undrawable = PolyCurve2d::create();
+    undrawable->push_back(Arc2d::create({3, 4}, Vector2d(0, 1), nan, pi));
+    EXPECT_EQ(svg_of(*Path::create(std::move(undrawable))), "<path d=\"M 0 0 \" />\n");
 }
 
 /// An arc step of a path as an SVG reader draws it: from one point to another on the circle about `centre`.

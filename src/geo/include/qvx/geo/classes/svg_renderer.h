@@ -8,8 +8,9 @@
 // neither the element nor a group around it declares ("xml" and the link prefix "xlink" aside, the latter
 // declared where it is used), a declaration of the reserved xml or xmlns namespace, a second attribute of
 // one namespace and local name under another prefix, and one that the element's tag writes itself (a
-// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. Nothing is
-// reported: stream errors stay in the stream's state. Every line ends with the stream's end of line and a flush.
+// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. A
+// path step that no reader can draw, with an end, a radius or a turn that is no number or infinite, is left out.
+// Nothing is reported: stream errors stay in the stream's state. Every line ends with the stream's end of line and a flush.
 
 #include <functional>
 #include <initializer_list>
@@ -54,8 +55,10 @@ class SVGRenderer : public RenderContext {
     /// The namespace of the prefix where the element stands: a declared one, else the format's own for "xml"
     /// and "xlink".
     std::optional<std::string_view> namespace_of(std::string_view prefix, const Element& element) const;
-    /// The path commands of `curve`'s segments after the first point.
-    void write_segments(const PolyCurve2d& curve);
+    /// The path commands of `curve`'s segments, each that follows one left out after a move to its start; false
+    /// where none is written. A segment that an SVG reader cannot draw, with an end, a radius or a turn that is no
+    /// number or infinite, is left out.
+    bool write_segments(const PolyCurve2d& curve);
 
     std::ostream& m_out;
     BoundingBox m_view_box;
