@@ -168,6 +168,7 @@ void Database::Impl::change_key(Key key, bool has_records_after, bool several_st
     check_writable();
     check_stamp_left();
     generation = next_generation();
+    const bool written_before = written;
     written = true;
     if (several_statements) {
         connection.query("SAVEPOINT key_change").run();
@@ -179,6 +180,8 @@ void Database::Impl::change_key(Key key, bool has_records_after, bool several_st
         }
     } catch (...) {
         last_numbers.erase(key);
+        // The failed change wrote nothing, so a transaction lost with it takes only the writes made before it.
+        written = written_before;
         undo_failed_change(several_statements);
         throw;
     }

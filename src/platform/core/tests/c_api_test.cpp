@@ -245,6 +245,43 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
     }
 }
 
+// On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
+// it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
+// through in between is lost with the next failure, which says so again.
+TEST(QdbCalls, ReportWritesLostOnAFullDiskOnceForEachLoss) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto name = (folder.path() / "full.qdb").string();
+    const int index = qvx_qdb_init(name.c_str(), 99);
+    ASSERT_GT(index, 0);
+    const int word = 1;
+    ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    const std::vector<int> large(4096, 7);
+    const auto losses = [&process] {
+        return std::count_if(process.messages().begin(), process.messages().end(),
+                             [](const Message& message) { return message.number == 10910; });
+    };
+    const auto put_large_on_a_full_disk = [&](int count) {
+        const testkit::FileSizeLimit full(512);
+        for (int low = 10; low < 10 + count; ++low) {
+            EXPECT_NE(qvx_qdb_put(index, 1, low, large.data(), static_cast<int>(large.size() * 4), 0), 0);
+        }
+    };
+    ASSERT_EQ(qvx_qdb_put(index, 1, 2, &word, 4, 0), 0);
+    put_large_on_a_full_disk(3);
+    EXPECT_EQ(losses(), 1);
+    ASSERT_EQ(qvx_qdb_put(index, 1, 3, &word, 4, 0), 0);
+    put_large_on_a_full_disk(2);
+    EXPECT_EQ(losses(), 2);
+    EXPECT_EQ(qvx_qdb_flush(index), 0);
+    int read = 0, length = 4;
+    EXPECT_EQ(qvx_qdb_get(index, 1, 1, &read, &length, 0), 0);
+    length = 4;
+    EXPECT_NE(qvx_qdb_get(index, 1, 3, &read, &length, 0), 0);
+    EXPECT_EQ(qvx_qdb_close(index), 0);
+}
+
 // SQLite reads "file:..." as a URI and ":memory:" as a database in memory. A QDB of such a name is the file of that
 // name, and m.qdb beside it is left as it was.
 TEST(QdbCalls, OpenNamesThatSQLiteReadsAsURIsOrMemoryAsFilesOfTheirOwn) {
