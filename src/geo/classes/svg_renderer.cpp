@@ -124,6 +124,8 @@ std::string_view declared_prefix(const std::string& key, const std::string& valu
     return prefix == "xml" || prefix == "xmlns" ? std::string_view() : prefix;
 }
 
+/// Whether both coordinates are numbers and finite: a reader cannot draw an element at a point written as "nan" or
+/// "inf", and may draw it at 0 in its place.
 bool finite(const Point2d& p) {
     return std::isfinite(p.x()) && std::isfinite(p.y());
 }
@@ -431,6 +433,9 @@ void SVGRenderer::render_group_close(const Group&) {
 }
 
 void SVGRenderer::render_text(const Text& text) {
+    if (!finite(text.position)) {
+        return;
+    }
     const double x = text.position.x();
     const double y = text.position.y();
     m_out << "<text x=\"" << x << "\" y=\"" << y << "\" ";
@@ -447,6 +452,9 @@ void SVGRenderer::render_text(const Text& text) {
 }
 
 void SVGRenderer::render_line(const Line& line) {
+    if (!finite(line.first) || !finite(line.second)) {
+        return;
+    }
     m_out << "<line x1=\"" << line.first.x() << "\" y1=\"" << line.first.y() << "\" ";
     m_out << "x2=\"" << line.second.x() << "\" y2=\"" << line.second.y() << "\" ";
     write_properties(line, {"x1", "y1", "x2", "y2"});
@@ -454,6 +462,9 @@ void SVGRenderer::render_line(const Line& line) {
 }
 
 void SVGRenderer::render_circle(const Circle& circle) {
+    if (!finite(circle.center) || !std::isfinite(circle.radius.length())) {
+        return;
+    }
     m_out << "<circle cx = \"" << circle.center.x() << "\" cy=\"" << circle.center.y() << "\" r=\""
           << circle.radius.length() << "\" ";
     write_properties(circle, {"cx", "cy", "r"});
@@ -461,6 +472,9 @@ void SVGRenderer::render_circle(const Circle& circle) {
 }
 
 void SVGRenderer::render_polyline(const PolyLine& polyline) {
+    if (!std::ranges::all_of(polyline.points, finite)) {
+        return;
+    }
     m_out << "<polyline ";
     write_properties(polyline, {"points"});
     m_out << std::endl;

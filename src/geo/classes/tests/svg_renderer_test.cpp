@@ -386,6 +386,22 @@ TEST(SVGRenderer, LeavesOutPathStepsThatNoReaderCanDraw) {
     EXPECT_EQ(svg_of(*Path::create(std::move(undrawable))), "<path d=\"M 0 0 \" />\n");
 }
 
+TEST(SVGRenderer, LeavesOutElementsThatNoReaderCanDraw) {
+    // A coordinate or radius that is no number or infinite was written as "nan" or "inf": a reader cannot draw
+    // the element, and may draw it at 0 in that place.
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const auto line = Line::create({1, 2}, {nan, 2});
+    const auto circle = Circle::create({-inf, 0}, 3);
+    const auto round = Circle::create({4, 5}, inf);
+    const auto polyline = PolyLine::create({{0, 0}, {2, nan}, {2, 2}});
+    const auto text = Text::create("a", {0, inf}, Vector2d(1, 0));
+    const auto kept = Line::create({1, 2}, {3, 4});
+    std::ostringstream out;
+    SVGRenderer(out).render_page({line.get(), circle.get(), round.get(), polyline.get(), text.get(), kept.get()});
+    EXPECT_EQ(out.str(), page_start + "> \n<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" />\n</svg>");
+}
+
 /// An arc step of a path as an SVG reader draws it: from one point to another on the circle about `centre`.
 struct DrawnStep {
     long double from_x, from_y, to_x, to_y;

@@ -9,7 +9,8 @@
 // declared where it is used), a declaration of the reserved xml or xmlns namespace, a second attribute of
 // one namespace and local name under another prefix, and one that the element's tag writes itself (a
 // circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. A
-// path step that no reader can draw, with an end, a radius or a turn that is no number or infinite, is left out.
+// path step that no reader can draw, with an end, a radius or a turn that is no number or infinite, is left out,
+// and so is a line, circle, polyline or text with such a point or radius.
 // Nothing is reported: stream errors stay in the stream's state. Every line ends with the stream's end of line and a flush.
 
 #include <functional>
