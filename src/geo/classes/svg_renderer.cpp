@@ -231,10 +231,10 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     const Point2d b = written_point(out, to);
     const double half_chord = std::hypot(b.x() / 2 - a.x() / 2, b.y() / 2 - a.y() / 2);
     double radius = std::min(r, half_chord);
-    // Rounded to the stream's digits the radius may come out longer again; a little shorter is not.
-    constexpr double shortened = 1 - 1e-5;
-    while (written_value(out, radius) > half_chord) {
-        radius *= shortened;
+    // Rounded to the stream's digits the radius may come out longer again. Any radius no longer than the half chord
+    // draws the same half, so it is shortened by steps that double: in one digit it may have to lose a third.
+    for (double step = 1e-5; written_value(out, radius) > half_chord; step *= 2) {
+        radius *= 1 - step;
     }
     write_arc_step(out, radius, sweep, to);
 }

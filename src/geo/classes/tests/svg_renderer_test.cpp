@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -400,6 +401,25 @@ TEST(SVGRenderer, LeavesOutElementsThatNoReaderCanDraw) {
     std::ostringstream out;
     SVGRenderer(out).render_page({line.get(), circle.get(), round.get(), polyline.get(), text.get(), kept.get()});
     EXPECT_EQ(out.str(), page_start + "> \n<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" />\n</svg>");
+}
+
+TEST(SVGRenderer, WritesHalfTurnsInFewDigitsAtOnce) {
+    // In one digit the radius 1.99e6 of a full circle is written 2e6, longer than half its chord, and it was
+    // shortened a hundred thousandth at a time: 28,000 times for each half, 1.5 ms a circle.
+    auto circle = PolyCurve2d::create();
+    circle->push_back(Arc2d::create({1.99e6, 0}, Vector2d(0, 1), 1.99e6, 2 * pi));
+    const Path path(std::move(circle));
+    std::ostringstream out;
+    out.precision(1);
+    SVGRenderer renderer(out);
+    const auto start = std::chrono::steady_clock::now();
+    constexpr int circles = 600;
+    for (int i = 0; i < circles; ++i) {
+        path.render(&renderer);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+    EXPECT_EQ(out.str().substr(0, out.str().find('\n')),
+              "<path d=\"M 1990000 0 A 1e+06 1e+06 0 0 1 -1990000 0 A 1e+06 1e+06 0 0 1 1990000 0 \" />");
 }
 
 /// An arc step of a path as an SVG reader draws it: from one point to another on the circle about `centre`.
