@@ -509,7 +509,12 @@ Database::~Database() {
     try {
         impl_->flush();
     } catch (const std::exception& error) {
-        report_message(make_message(message_number::storage_failed, "QDB close", error.what(), MessageKind::error));
+        // The connection closes with its transaction, which takes the writes still in it along.
+        const bool lost = impl_->written || !impl_->pending_stamps.empty();
+        const std::string text = error.what();
+        report_message(make_message(message_number::storage_failed, "QDB close",
+                                    lost ? "the writes since the last flush are lost: " + text : text,
+                                    MessageKind::error));
     }
 }
 

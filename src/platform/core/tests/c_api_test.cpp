@@ -245,6 +245,35 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
     }
 }
 
+// A close whose commit another program keeps waiting past both tries, by holding the file open for reading, loses
+// the writes since the last flush, and its one message says so, where it told only that the commit could not run.
+TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto name = (folder.path() / "read.qdb").string();
+    const int index = qvx_qdb_init(name.c_str(), 99);
+    ASSERT_GT(index, 0);
+    const int words[] = {1, 2};
+    ASSERT_EQ(qvx_qdb_put(index, 1, 1, &words[0], 4, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    ASSERT_EQ(qvx_qdb_put(index, 1, 2, &words[1], 4, 0), 0);
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(name.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(qvx_qdb_close(index), 0);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    ASSERT_EQ(process.messages().size(), 1u);
+    EXPECT_EQ(process.messages()[0].routine, "QDB close");
+    EXPECT_THAT(process.messages()[0].text,
+                ::testing::StartsWith("the writes since the last flush are lost: cannot run"));
+    const int reopened = qvx_qdb_init(name.c_str(), 95);
+    int read = 0, length = 4;
+    EXPECT_EQ(qvx_qdb_get(reopened, 1, 1, &read, &length, 0), 0);
+    length = 4;
+    EXPECT_NE(qvx_qdb_get(reopened, 1, 2, &read, &length, 0), 0);
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.
