@@ -257,8 +257,9 @@ bool is_half_turn_as_written(const std::ostream& out, const Arc2d& arc, double s
 /// Whether an SVG reader draws a step of `sweep` on the circle of `arc` from `from` to `to`, written as it stands
 /// on `out`, within twice the written unit of that circle. Up to a quarter turn a step keeps to the rounding of its
 /// ends however its centre moves. Beyond it, ends rounded by e move the centre drawn by about e times (1 + 2 cot +
-/// tan) of half the sweep, as they shift the chord, turn its bisector and change its length, and a radius rounded
-/// by f moves it by f over the cosine of half the sweep: near a half or a whole turn by far more than e and f.
+/// tan) of half the sweep, as they shift the chord, turn its bisector and change its length, and a rounded radius
+/// moves it along the bisector by about its rounding over the cosine of half the sweep: near a half or a whole
+/// turn by far more than either rounding.
 bool drawn_on_its_circle(const std::ostream& out, const Arc2d& arc, double sweep, const Point2d& from,
                          const Point2d& to) {
     const double half = std::abs(sweep) / 2;
@@ -266,10 +267,14 @@ bool drawn_on_its_circle(const std::ostream& out, const Arc2d& arc, double sweep
         return true;
     }
     const double ends = std::max(written_point(out, from).distanceTo(from), written_point(out, to).distanceTo(to));
-    const double radius = std::abs(written_value(out, arc.radius()) - arc.radius());
     const double across = std::abs(std::sin(half));
     const double along = std::abs(std::cos(half));
-    const double moved = ends * (1 + 2 * along / across + across / along) + radius / along;
+    // The centre's distance from the chord, and that distance as a reader takes it of the radius written.
+    const double height = arc.radius() * along;
+    const double written = written_value(out, arc.radius());
+    const double height_drawn =
+        std::sqrt(std::max(height * height + (written - arc.radius()) * (written + arc.radius()), 0.0));
+    const double moved = ends * (1 + 2 * along / across + across / along) + std::abs(height_drawn - height);
     return moved <= 2 * written_unit(out, arc);
 }
 

@@ -542,12 +542,16 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
     const struct {
         Point2d centre;
         double radius, angle;
+        int digits = 6;
     } cases[] = {
         {{0, 0}, 123456.7, pi + 2e-4},
         {{1000.25, -3000.5}, -451381.3, 4 * pi - 3e-4},
         {{-7.5, 2}, 98765.4321, 3 * pi - 1e-3},
         {{0, 0}, 30786.27, 2 * pi - 1e-2},
         {{-250, 40}, -7777.7, pi - 3e-3},
+        // In three digits the radius 61900 is so much shorter that a centre height of the first order in its
+        // rounding was a third short.
+        {{-0.84, 0}, 61945.68, 3.0615, 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -555,9 +559,14 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         auto arc = PolyCurve2d::create();
         arc->push_back(Arc2d::create({c.centre.x() + r, c.centre.y()}, Vector2d(0, c.radius > 0 ? 1 : -1), c.radius,
                                      c.angle));
-        const std::string path = svg_of(*Path::create(std::move(arc)));
-        // What writing moves a point or the radius by: a unit, or the last of six digits.
-        const double written = std::max(1.0, 1e-5 * (r + std::abs(c.centre.x()) + std::abs(c.centre.y())));
+        std::ostringstream out;
+        out.precision(c.digits);
+        SVGRenderer renderer(out);
+        Path(std::move(arc)).render(&renderer);
+        const std::string path = out.str();
+        // What writing moves a point or the radius by: a unit, or the last of the digits written.
+        const double size = r + std::abs(c.centre.x()) + std::abs(c.centre.y());
+        const double written = std::max(1.0, size * std::pow(10.0, 1 - c.digits));
         EXPECT_LT(farthest_drawn_from(path, c.centre, r), 2 * written) << path;
     }
 }
