@@ -43,8 +43,10 @@ constexpr double smallest_arc_sine = 0.02f;
 /// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
 constexpr int slow_run_iterations = 20;
 constexpr int slow_run_mark = 64;
-/// The most pieces of a quarter turn a rising circular element is walked in: enough for 12,800 rad.
-constexpr int most_rising_pieces = 8192;
+/// The most pieces of a quarter turn a rising circular element is walked in: enough for 102,000 rad, some
+/// 16,000 turns, at 8 ms a foot for 10,000 turns. Beyond, the pieces turn further and the solver may miss the
+/// turn beside the point.
+constexpr int most_rising_pieces = 65536;
 
 /// What one call works with.
 struct Search {

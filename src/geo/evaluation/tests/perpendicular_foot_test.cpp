@@ -171,6 +171,42 @@ TEST_F(PerpendicularFoot, FindsFeetOnEveryTurnOfARisingCircularElementStoredTurn
     }
 }
 
+TEST_F(PerpendicularFoot, FindsFeetOnEveryTurnOfARisingOrFallingCircularElementOfTensOfThousandsOfRadians) {
+    // Ten thousand turns and 70,000 rad, rising or falling from a level or a steep start; points a quarter radius
+    // out from it between the walk's pieces. In at most 8,192 pieces, each of more than a turn, the search
+    // missed the turn beside the point: 1.33 radii too far, or the foot hundreds of turns away.
+    struct Profile {
+        double start_grade;
+        double rise_per_turn;  ///< in radii
+    };
+    for (const double r : {1e3, 1e6}) {
+        for (const double turning : {2e4 * pi, 7e4}) {
+            for (const Profile& profile : {Profile{0, 1e-3}, Profile{0, -1}, Profile{0.5, 1e-3}}) {
+                LineSegment element = arc(r, 0, turning);
+                element.type = 2;
+                element.t0.z = profile.start_grade;
+                const double grade_run = profile.start_grade * element.du;
+                element.p1.z = profile.rise_per_turn * r * turning / (2 * pi);
+                const double bend = element.p1.z - grade_run;
+                element.t1.z = (2 * bend + grade_run) / element.du;
+                const LineHandle line = axis({element}, 2);
+                for (const double share : {0.37, 0.999}) {
+                    SCOPED_TRACE(testing::Message()
+                                 << "r " << r << ", " << turning << " rad from grade " << profile.start_grade
+                                 << " rising " << profile.rise_per_turn << " a turn, at " << share);
+                    const double height = bend * share * share + grade_run * share;
+                    const Vec3 point = on_circle(1.25 * r, share * turning) + Vec3{0, 0, height};
+                    double station = 0;
+                    double distance = 0;
+                    EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get()), Options(), point, station, &distance), 0);
+                    EXPECT_NEAR(station, share * element.s1, 0.02 * r);
+                    EXPECT_NEAR(distance, 0.25 * r, 1e-4 * r);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsFeetOnALaterTurnOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
     // tangent: taken as one whose turns repeat, a point half a unit out from a later turn got its foot on the first.
