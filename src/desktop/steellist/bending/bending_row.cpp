@@ -146,12 +146,13 @@ CKoltDoc::RowAmounts CKoltDoc::rowAmounts(const SM_POS& position) const {
         const double total = position.count * length * kolt::leadingDouble(amounts.width) * unit * unit;
         amounts.total = FormatFixed2(1, total);
         if (position.typeIndex >= 0 && position.typeIndex < int(m_MeshTypes.size()))
-            amounts.weight = total * m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht / (factor * factor);
+            amounts.weight = total * kolt::writtenDecimal(m_MeshTypes[std::size_t(position.typeIndex)].m_Gewicht) /
+                             (factor * factor);
     } else {
         const double total = position.count * length * unit;
         amounts.total = FormatLength(1, total);
         if (barType)
-            amounts.weight = total * barType->m_Gewicht / factor;
+            amounts.weight = total * kolt::writtenDecimal(barType->m_Gewicht) / factor;
     }
     return amounts;
 }

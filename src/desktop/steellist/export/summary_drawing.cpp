@@ -10,6 +10,7 @@
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
 #include "qvx/report/c_api.h"
+#include "reader/numbers.h"
 
 namespace kolt::summary {
 
@@ -107,7 +108,7 @@ double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double len
     const KoltOptionBlock& options = doc.m_Options;
     const double millimetres = options.m_Millimeter ? 0.001 : 1.0;
     // A length printed in inches is turned back into metres, so that inch mode weighs as metric mode does.
-    return type.m_Gewicht * length / options.m_Einheitenfaktor * millimetres;
+    return kolt::writtenDecimal(type.m_Gewicht) * length / options.m_Einheitenfaktor * millimetres;
 }
 
 QString lengthUnit(const CKoltDoc& doc) {

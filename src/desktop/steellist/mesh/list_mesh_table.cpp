@@ -252,7 +252,9 @@ void CKoltDoc::drawListMeshRow(const MATTEN_TYP& type, const DOZE& bars) {
     right(overhangRight, line2, countText(bars.overhangRightQ));
     const double factor = m_Options.m_Einheitenfaktor;
     const double areaFactor = factor * factor;
-    const double oneMesh = double(type.m_Breite * factor) * (type.m_Laenge * factor) * type.m_Gewicht / areaFactor;
+    const double oneMesh = kolt::writtenDecimal(type.m_Breite) * factor *
+                           (kolt::writtenDecimal(type.m_Laenge) * factor) * kolt::writtenDecimal(type.m_Gewicht) /
+                           areaFactor;
     right(weight, nameLine, FormatNumber(1, oneMesh).trimmed());
     right(totalWeight, nameLine, FormatNumber(1, type.m_AnzahlMatten * oneMesh).trimmed());
 

@@ -99,7 +99,7 @@ double CKoltDoc::PrintNumber(int width, double value) {
 }
 
 double CKoltDoc::printFormatted(double value, const QString& format) {
-    m_TextBuffer = kolt::formattedNumber(value, format);
+    m_TextBuffer = kolt::printedHalfUp(value, format.toStdString());
     kolt::prtField(m_TextBuffer, kolt::fieldWidth(format));
     return kolt::leadingDouble(m_TextBuffer);
 }
@@ -215,7 +215,7 @@ void CKoltDoc::PrintBarTablesPerDiameter(const QString& grade, double unitFactor
             printBlanks(rowStart - textLength(sum));
             prtText(0, sum + QLatin1Char(' '));
             PrintLength(totalWidth, diameterTotal);
-            gradeSum += PrintNumber(12, type.m_Gewicht * diameterTotal / factor);
+            gradeSum += PrintNumber(12, kolt::writtenDecimal(type.m_Gewicht) * diameterTotal / factor);
             prtText(0, QStringLiteral(" kg"));
             endLine();
             kolt::clearHeadings();
@@ -388,7 +388,7 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
     label(SteelListText::perDiameter, 0);
     for (const int t : printed) {
         const STAB_TYP& type = m_BarTypes[std::size_t(t)];
-        sum += PrintNumber(12, type.m_Gewicht / factor * type.m_SummeLaenge);
+        sum += PrintNumber(12, kolt::writtenDecimal(type.m_Gewicht) / factor * type.m_SummeLaenge);
     }
     endLine();
     return sum;
@@ -425,7 +425,7 @@ void CKoltDoc::PrintBarTableSingle(const QString& grade, double unitFactor, bool
         printAverageSign(position, averaged);
         PrintLength(barColumn(BarColumn::total).width, total);
         // Lengths are in the list's unit: the weight per metre needs metres.
-        printFormatted(type->m_Gewicht * total / factor, barColumn(BarColumn::weight).format);
+        printFormatted(kolt::writtenDecimal(type->m_Gewicht) * total / factor, barColumn(BarColumn::weight).format);
         endLine();
     }
     m_StirrupsCountedGrade = gradeIndex;
@@ -456,7 +456,8 @@ double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
     const QString& format = barSumColumn(m_Options.m_Inch ? BarSumColumn::perInch : BarSumColumn::perMetre).format;
     const double perLength = m_Options.m_Inch ? type.m_Gewicht / factor * 1000 : type.m_Gewicht;
     kolt::prtField(kolt::formattedNumber(perLength, format), kolt::fieldWidth(format));
-    const double weight = printFormatted(type.m_Gewicht / factor * length, barSumColumn(BarSumColumn::weight).format);
+    const double weight = printFormatted(kolt::writtenDecimal(type.m_Gewicht) / factor * length,
+                                         barSumColumn(BarSumColumn::weight).format);
     endLine();
     return weight;
 }

@@ -37,8 +37,10 @@ QString sizeCaption(const QString& line, bool inch) {
 }  // namespace
 
 QString CKoltDoc::grossWeightCell(const MATTEN_TYP& type) const {
-    return kolt::formattedNumber(type.m_AnzahlMatten * double(type.m_Laenge) * type.m_Breite * type.m_Gewicht,
-                                 column(ColumnTable::meshCut, 4).format);
+    using kolt::writtenDecimal;
+    const double weight = type.m_AnzahlMatten * writtenDecimal(type.m_Laenge) * writtenDecimal(type.m_Breite) *
+                          writtenDecimal(type.m_Gewicht);
+    return kolt::printedHalfUp(weight, column(ColumnTable::meshCut, 4).format.toStdString());
 }
 
 void CKoltDoc::DrawListTable(bool graphic, int gradeIndex) {

@@ -220,7 +220,7 @@ void CKoltDoc::PrintMeshTablesPerType(const QString& grade, double unitFactor, i
             printBlanks(rowStart - textLength(sum));
             prtText(0, sum);
             PrintFixed2(areaWidth, type.m_Flaeche);
-            total += PrintNumber(11, type.m_Gewicht * type.m_Flaeche / factor / factor);
+            total += PrintNumber(11, kolt::writtenDecimal(type.m_Gewicht) * type.m_Flaeche / factor / factor);
             prtText(0, QStringLiteral(" kg"));
             endLine();
             kolt::clearHeadings();
@@ -357,7 +357,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         endLine();
         label(MeshListText::perType);
         for (const MATTEN_TYP* type : printed) {
-            sum += PrintNumber(12, type->m_Gewicht / factor / factor * type->m_Flaeche);
+            sum += PrintNumber(12, kolt::writtenDecimal(type->m_Gewicht) / factor / factor * type->m_Flaeche);
             printBlanks(gap);
         }
         endLine();
@@ -423,7 +423,8 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         const double printedArea = kolt::leadingDouble(m_TextBuffer);
         type->m_Flaeche += printedArea;
         // The area is in the list's unit: the weight per square metre needs square metres.
-        printFormatted(type->m_Gewicht * printedArea / factor / factor, meshColumn(MeshColumn::weight).format);
+        printFormatted(kolt::writtenDecimal(type->m_Gewicht) * printedArea / factor / factor,
+                       meshColumn(MeshColumn::weight).format);
         endLine();
         remarks = remarks || position.remarkCount > 0;
     }
@@ -448,7 +449,8 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         const double weightPerArea = inch ? type.m_Gewicht / factor / factor * 1000 : type.m_Gewicht;
         const QString& format = perArea.format;
         kolt::prtField(kolt::formattedNumber(weightPerArea, format), kolt::fieldWidth(format));
-        sum += printFormatted(type.m_Gewicht / factor / factor * type.m_Flaeche, meshColumn(MeshColumn::sumWeight).format);
+        sum += printFormatted(kolt::writtenDecimal(type.m_Gewicht) / factor / factor * type.m_Flaeche,
+                              meshColumn(MeshColumn::sumWeight).format);
         endLine();
     }
     setGradeWeight(gradeIndex, sum);

@@ -44,7 +44,7 @@ double CKoltDoc::inListUnit(double metres) const {
 }
 
 QString CKoltDoc::FormatNumber(int width, double value) const {
-    return kolt::printedText(value, "%" + std::to_string(width) + "." + std::to_string(m_WeightDecimals) + "f");
+    return kolt::printedHalfUp(value, "%" + std::to_string(width) + "." + std::to_string(m_WeightDecimals) + "f");
 }
 
 QString CKoltDoc::FormatText(int width, const QString& text) const {

@@ -209,7 +209,7 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
                 continue;
             // The bar schedule sums in the list's unit: metres, or inches in inch mode.
             const double metres = (type.m_LaengeGerade2 + type.m_LaengeGebogen2) / m_Options.m_Einheitenfaktor;
-            const double weight = kolt::leadingDouble(FormatNumber(12, metres * type.m_Gewicht));
+            const double weight = kolt::leadingDouble(FormatNumber(12, metres * kolt::writtenDecimal(type.m_Gewicht)));
             require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
                                                              m_PlanMultiplier, type.m_Text)));
         }

@@ -143,6 +143,13 @@ QString printedText(double value, std::string_view format) {
     return QString::fromStdString(printedBytes(value, format));
 }
 
+QString printedHalfUp(double value, std::string_view format) {
+    const Conversion conversion = parse(format);
+    if (conversion.kind != 'f' && conversion.kind != 'F')
+        return printedText(value, format);
+    return printedText(roundedHalfUp(value, conversion.precision < 0 ? 6 : conversion.precision), format);
+}
+
 double printed(double value, std::string_view format) {
     const std::string text = printedBytes(value, format);
     std::size_t at = text.find_first_not_of(' ');
@@ -177,6 +184,10 @@ double roundedHalfUp(double value, int decimals) {
     const double rounded = std::round(quorvex::bvbs::as_written(value * scale)) / scale;
     // A value that rounds to nothing prints without a sign: a coordinate a hair below zero is 0.00.
     return rounded == 0 ? 0.0 : rounded;
+}
+
+double writtenDecimal(float value) {
+    return quorvex::bvbs::written_decimal(value);
 }
 
 double roundedAsWritten(double value, int decimals) {

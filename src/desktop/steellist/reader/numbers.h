@@ -33,6 +33,14 @@ double wholeUnitsAsWritten(double value, double unitsPerValue);
 /// that rounds to zero is +0.
 double roundedHalfUp(double value, int decimals);
 
+/// The single-precision `value` as the decimal it was written as: a catalogue's 0.617 kg/m, which single precision
+/// holds as 0.61699998, is 0.617, so that 2.50 m of it weigh 1.5425 kg and print as 1.543.
+double writtenDecimal(float value);
+
+/// `value` printed as printedText() prints it, a fixed conversion ("%12.3f") rounding its halves up as
+/// roundedHalfUp() does: 1.5425 with "%1.3f" is "1.543", though it lies a hair below the half in binary.
+QString printedHalfUp(double value, std::string_view format);
+
 /// `value` rounded to `decimals` decimals, halves away from zero as the decimal it was converted from was written:
 /// 8.15 gives 8.2, though it lies a hair below its half in single precision, and 1.0005 m is 1.001, not 1.000. A
 /// value that rounds to zero is +0.

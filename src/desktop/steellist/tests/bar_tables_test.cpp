@@ -53,6 +53,22 @@ TEST_F(BarTables, EveryFormWeighsThePrintedLengths) {
     }
 }
 
+// The catalogue's 0.617, 3.85 and 4.83 kg/m lie below their decimals in single precision: one bar of each, 2.50,
+// 1.01 and 0.25 m long, weighs 1.5425, 3.8885 and 1.2075 kg, and printed 1.542, 3.888 and 1.207, where a hand
+// rounds each half up.
+TEST_F(BarTables, WeightsOnAHalfRoundUpAsWorkedOutByHand) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 1 10 2.50\nP 2 1 25 1.01\nP 3 1 28 0.25\n")));
+    for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+        lines.clear();
+        printForm(document, form);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const char* weight : {" 1.543", " 3.889", " 1.208"})
+            EXPECT_FALSE(linesWith(weight).isEmpty()) << weight;
+        EXPECT_TRUE(linesWith("Total weight").front().endsWith(" 6.640"));
+        EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 6.64);
+    }
+}
+
 TEST_F(BarTables, InchListsWeighInKilograms) {
     ASSERT_TRUE(readList(twoBars));
     document.m_Options.m_Inch = 1;

@@ -188,11 +188,14 @@ TEST_F(MeshTables, MillionsOfSquareInchesPrintTheirHundredths) {
     inInches(document);
     for (const Form form : {Form::perType, Form::columns, Form::single}) {
         lines.clear();
-        printForm(document, form);
+        const double weight = printForm(document, form);
         SCOPED_TRACE(lines.join('\n').toStdString());
         // Each area stands in its row and in its type's sum.
         EXPECT_GE(linesWith(QStringLiteral("1666335.25")).size(), 2);
         EXPECT_GE(linesWith(QStringLiteral("1674588.63")).size(), 2);
+        // 3.02 and 4.12 kg/m2 over 39.37 squared, as written: 3246.673 + 4451.174 kg, where single precision's
+        // 4.12, a hair below, weighed 4451.173.
+        EXPECT_EQ(kolt::printedText(weight, "%.3f"), QStringLiteral("7697.847"));
     }
 }
 
