@@ -1026,10 +1026,13 @@ TEST(Database, EndsAnUpdateWithNoStampOfTheWritesASavepointTookBack) {
 // An update that ends between a flush that wrote its change and a flush that loses the writes after it keeps a stamp
 // for that change: the stamp its end gave waited for the lost flush, and the key was left with the stamp it had
 // before, its new records unseen by a cache that compares stamps. The change the lost writes held gets none. A second
-// failure before the next flush that succeeds takes the stamp given again, and it is given once more.
+// failure before the next flush that succeeds takes the stamp given again, and it is given once more; as it loses no
+// change, it reports no writes as lost.
 TEST(Database, AnUpdateEndedBeforeAFlushThatLosesItsWritesKeepsAStampForWhatReachedTheFile) {
     for (const int failures : {1, 2}) {
         SCOPED_TRACE(failures);
+        std::vector<Message> messages;
+        set_message_sink([&](const Message& message) { messages.push_back(message); });
         test::TemporaryFolder folder;
         const auto path = folder.path() / "update.qdb";
         auto database = open_file(path);
@@ -1050,6 +1053,8 @@ TEST(Database, AnUpdateEndedBeforeAFlushThatLosesItsWritesKeepsAStampForWhatReac
             const testkit::FileSizeLimit limit(512);
             EXPECT_THROW(database->flush(), StorageError);
         }
+        set_message_sink({});
+        EXPECT_EQ(messages.size(), 1u);
         database->flush();
         EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
         ASSERT_TRUE(stored_stamp(path, {1, 1}));
