@@ -411,6 +411,7 @@ TEST(SaveWhole, LeavesEveryUserTheAccessTheyHadToAFileThatAUserOutsideItsGroupSa
     const Saver owner{4248, 4248, {}}, named{nobody, nobody, {}}, other{4250, 4250, {}};
     const Saver users[] = {
         owner, named, other, {4251, 4251, {shared}}, {4252, 4252, {nobody, 4250}}, {reader, reader, {}}};
+    constexpr std::size_t savers_group = 4;
     const auto entries = [&](std::uint16_t mask, std::uint16_t others) {
         return std::vector<Entry>{{Entry::owner, read_write, no_id}, {Entry::user, read, reader},
                                   {Entry::user, read_write, nobody}, {Entry::owning_group, read_write, no_id},
@@ -420,10 +421,13 @@ TEST(SaveWhole, LeavesEveryUserTheAccessTheyHadToAFileThatAUserOutsideItsGroupSa
         const char* what;
         std::vector<Entry> entries;
         Saver saver;
+        int savers_group_gets;
     };
-    const Case cases[] = {{"named", entries(read_write, 0), named},
-                          {"through the others, the mask letting read", entries(read, read_write), other}};
-    for (const auto& [what, list, saver] : cases) {
+    // The users of the saver's group get the others' access only as far as every group named gives it, the file's
+    // earlier group too, as some of them may be in those groups: here only what the mask let that group have.
+    const Case cases[] = {{"named", entries(read_write, 0), named, 0},
+                          {"through the others, the mask letting read", entries(read, read_write), other, R_OK}};
+    for (const auto& [what, list, saver, savers_group_gets] : cases) {
         QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
         const QString path = folder.filePath("shared.txt");
@@ -442,9 +446,75 @@ TEST(SaveWhole, LeavesEveryUserTheAccessTheyHadToAFileThatAUserOutsideItsGroupSa
                 std::vector<int> after;
                 for (const Saver& user : users)
                     after.push_back(accessOf(user, path));
-                EXPECT_EQ(after, before) << "owner, named, other, the file's group, the saver's group, reader";
+                EXPECT_EQ(after[savers_group], savers_group_gets) << "the saver's group";
+                after[savers_group] = before[savers_group];
+                EXPECT_EQ(after, before) << "owner, named, other, the file's group, reader";
             }
             EXPECT_EQ(contentsOf(path), "later");
+        }
+    }
+}
+
+// A user outside a file's groups who saves it gives the file their own group, whose users that a named group's
+// entry let in had only what those entries gave: none of them gains the others' access, where a named group gives
+// less than the others, by also being in the saver's group. Those outside the saver's group keep what they had.
+TEST(SaveWhole, GivesNoUserOfTheSaversGroupMoreAccessThanTheyHadToAFileOutsideTheSaversGroups) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr gid_t shared = 4261, limited = 4262, wider = 4263, savers_group = 4264;
+    constexpr std::uint16_t none = 0, read = Entry::read, read_write = Entry::read | Entry::write;
+    const Saver owner{4265, 4265, {}}, saver{4266, savers_group, {}};
+    struct User {
+        const char* what;
+        Saver user;
+        bool in_savers_group;
+    };
+    const User users[] = {
+        {"owner", owner, false},
+        {"of the file's group", {4267, 4267, {shared}}, false},
+        {"of the limited group", {4268, 4268, {limited}}, false},
+        {"of no group named", {4269, 4269, {}}, false},
+        {"of the saver's and the limited group", {4270, 4270, {savers_group, limited}}, true},
+        {"of the saver's and the file's group", {4271, 4271, {savers_group, shared}}, true},
+        {"of the saver's, the limited and the wider group", {4272, 4272, {savers_group, limited, wider}}, true}};
+    const auto entries = [&](std::uint16_t file_group, std::uint16_t limited_group, std::uint16_t others) {
+        return std::vector<Entry>{{Entry::owner, read_write, no_id},
+                                  {Entry::user, read_write, saver.user},
+                                  {Entry::owning_group, file_group, no_id},
+                                  {Entry::group, limited_group, limited},
+                                  {Entry::group, read_write, wider},
+                                  {Entry::mask, read_write, no_id},
+                                  {Entry::others, others, no_id}};
+    };
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+    };
+    const Case cases[] = {{"a group shut out, the others reading", entries(read_write, none, read)},
+                          {"a group reading, the others writing", entries(read_write, read, read_write)},
+                          {"the file's group reading, the others writing", entries(read, read_write, read_write)}};
+    for (const auto& [what, list] : cases) {
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath("shared.txt");
+        for (const auto& [name, save] : savers) {
+            writeFile(path, "earlier");
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
+            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+                GTEST_SKIP() << "the file system keeps no access lists";
+            std::vector<int> before;
+            for (const User& user : users)
+                before.push_back(accessOf(user.user, path));
+            ASSERT_TRUE(savedAs(saver, save, path));
+            EXPECT_EQ(contentsOf(path), "later");
+            for (std::size_t each = 0; each < std::size(users); ++each) {
+                SCOPED_TRACE(std::string(what) + ", " + name + ", the user " + users[each].what);
+                const int after = accessOf(users[each].user, path);
+                EXPECT_EQ(after & ~before[each], 0) << "gained";
+                if (!users[each].in_savers_group) {
+                    EXPECT_EQ(after, before[each]);
+                }
+            }
         }
     }
 }

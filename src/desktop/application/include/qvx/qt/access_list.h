@@ -36,5 +36,7 @@ void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_Ac
 
 /// Keeps the access of the users of the group `earlier` in `entries`, the access list of a file that was in that
 /// group and is in the group `group` now: an entry names `earlier` with the access of the owning group's entry, and
-/// that entry gives what the users of `group` had, that of an entry naming it, else the others' access.
+/// that entry gives what the users of `group` had, that of an entry naming it, else the others' access as far as
+/// every named group's entry, that of `earlier` too, gives it: a user of `group` in a named group had only what the
+/// group entries gave, and gains nothing by the owning group's entry.
 void qvx_qt_nameEarlierGroup(std::vector<QVX_QT_AccessEntry>& entries, std::uint32_t earlier, std::uint32_t group);
