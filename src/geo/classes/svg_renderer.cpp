@@ -328,6 +328,43 @@ void write_arc(std::ostream& out, const Arc2d& arc) {
     }
 }
 
+/// Where a path stands as its steps are written.
+struct PathPen {
+    /// At the end of the step before. Not after a step left out: a reader told to go on from there would draw a
+    /// line in the place of that step.
+    bool at_end = false;
+    /// Whether a step has been written, and with it the move that begins the path.
+    bool moved = false;
+};
+
+/// The path commands of the segments of `curve`, and of the chains among them, each that follows one left out
+/// after a move to its start. A segment that no reader can draw is left out; one of another class writes nothing.
+void write_steps(std::ostream& out, const PolyCurve2d& curve, PathPen& pen) {
+    for (int i = 0; i < curve.nCurves(); ++i) {
+        const Curve2d* segment = curve.curve(i);
+        if (const auto* chain = dynamic_cast<const PolyCurve2d*>(segment)) {
+            write_steps(out, *chain, pen);
+            continue;
+        }
+        if (!drawable(*segment)) {
+            pen.at_end = false;
+            continue;
+        }
+        if (!pen.at_end) {
+            out << "M ";
+            write_point(out, segment->startPoint());
+            pen.at_end = true;
+            pen.moved = true;
+        }
+        if (segment->type() == Curve2d::LINE2D) {
+            out << "L ";
+            write_point(out, segment->endPoint());
+        } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
+            write_arc(out, *arc);
+        }
+    }
+}
+
 }  // namespace
 
 SVGRenderer::SVGRenderer(std::ostream& out) : m_out(out) {}
@@ -494,39 +531,16 @@ void SVGRenderer::render_path(const Path& path) {
     m_out << "<path ";
     write_properties(path, {"d"});
     m_out << "d=\"";
-    if (!path.curve || !write_segments(*path.curve)) {
+    PathPen pen;
+    if (path.curve) {
+        write_steps(m_out, *path.curve, pen);
+    }
+    if (!pen.moved) {
         const Point2d start = path.curve ? path.curve->startPoint() : Point2d(0, 0);
         m_out << "M ";
         write_point(m_out, finite(start) ? start : Point2d(0, 0));
     }
     m_out << "\" />" << std::endl;
-}
-
-bool SVGRenderer::write_segments(const PolyCurve2d& curve) {
-    // Whether the path stands at the end of the step before; it does not after a step left out, and a reader
-    // told to go on from there would draw a line in the place of that step.
-    bool at_end = false;
-    bool written = false;
-    for (int i = 0; i < curve.nCurves(); ++i) {
-        const Curve2d* segment = curve.curve(i);
-        if (!drawable(*segment)) {
-            at_end = false;
-            continue;
-        }
-        if (!at_end) {
-            m_out << "M ";
-            write_point(m_out, segment->startPoint());
-            at_end = true;
-            written = true;
-        }
-        if (segment->type() == Curve2d::LINE2D) {
-            m_out << "L ";
-            write_point(m_out, segment->endPoint());
-        } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
-            write_arc(m_out, *arc);
-        }
-    }
-    return written;
 }
 
 }  // namespace qvx::geo::render2d

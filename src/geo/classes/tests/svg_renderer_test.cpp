@@ -422,6 +422,24 @@ TEST(SVGRenderer, WritesHalfTurnsInFewDigitsAtOnce) {
               "<path d=\"M 1990000 0 A 1e+06 1e+06 0 0 1 -1990000 0 A 1e+06 1e+06 0 0 1 1990000 0 \" />");
 }
 
+TEST(SVGRenderer, DrawsTheStepsOfChainsWithinAPath) {
+    // A chain held as a segment of the path's curve wrote nothing, and the next step drew a straight line
+    // across its place.
+    auto inner = PolyCurve2d::create();
+    inner->push_back(Line2d::create({10, 0}, {10, 10}));
+    inner->push_back(Arc2d::create({10, 10}, Vector2d(0, 1), 5, pi));
+    auto innermost = PolyCurve2d::create();
+    innermost->push_back(Line2d::create({0, 10}, {0, 20}));
+    inner->push_back(std::move(innermost));
+    inner->push_back(PolyCurve2d::create());
+    auto curve = PolyCurve2d::create();
+    curve->push_back(Line2d::create({0, 0}, {10, 0}));
+    curve->push_back(std::move(inner));
+    curve->push_back(Line2d::create({0, 20}, {-5, 20}));
+    EXPECT_EQ(svg_of(*Path::create(std::move(curve))),
+              "<path d=\"M 0 0 L 10 0 L 10 10 A 5 5 0 0 1 0 10 L 0 20 L -5 20 \" />\n");
+}
+
 /// An arc step of a path as an SVG reader draws it: from one point to another on the circle about `centre`.
 struct DrawnStep {
     long double from_x, from_y, to_x, to_y;

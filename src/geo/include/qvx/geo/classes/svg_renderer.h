@@ -56,10 +56,6 @@ class SVGRenderer : public RenderContext {
     /// The namespace of the prefix where the element stands: a declared one, else the format's own for "xml"
     /// and "xlink".
     std::optional<std::string_view> namespace_of(std::string_view prefix, const Element& element) const;
-    /// The path commands of `curve`'s segments, each that follows one left out after a move to its start; false
-    /// where none is written. A segment that an SVG reader cannot draw, with an end, a radius or a turn that is no
-    /// number or infinite, is left out.
-    bool write_segments(const PolyCurve2d& curve);
 
     std::ostream& m_out;
     BoundingBox m_view_box;
