@@ -66,8 +66,8 @@ class DboTableHeaderItem : public QVX_QT_TableWidgetItem {
   public:
     DboTableHeaderItem(const DboColumnFormat& format, int dboIndex)
         : QVX_QT_TableWidgetItem(0), unitCode(format.unitCode), alignment(format.alignment), dboIndex(dboIndex) {}
-    /// Numbers of a dimension (a code other than 0 and from -10 up) take the caller's decimal point.
-    bool isNumeric() const { return unitCode != 0 && unitCode >= -10; }
+    /// Every dimension but the texts (-20 to -24) shows numbers, which take the caller's decimal point.
+    bool isNumeric() const { return unitCode > -20 || unitCode < -24; }
 
     int unitCode;
     int alignment;

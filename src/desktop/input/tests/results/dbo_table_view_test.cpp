@@ -172,6 +172,39 @@ TEST(ResultTable, CopiesATextHoldingATabForSpreadsheetsAsOneCell) {
     EXPECT_EQ(table.getClipboardTextString(false, false, "|"), "a\tbc|1.50") << "the text form keeps it as it is";
 }
 
+// Numbers in the general, the exponent and the scaled formats are copied for spreadsheets with the caller's decimal
+// point as the numbers of a dimension are, where they went with a point and a spreadsheet using a comma read them as
+// texts; a text keeps its point.
+TEST(ResultTable, CopiesNumbersOfEveryFormatWithTheCallersDecimalPoint) {
+    qvx::q::testkit::FreshProcess process;
+    MemoryResult result;
+    const int dimensions[] = {-11, -12, -13, -14, -25};
+    for (const int dimension : dimensions)
+        result.add_column("beam.v" + QString::number(-dimension), "V", dimension, -2);
+    result.add_column("beam.t", "T", -21, 0);
+    qvx::q::Word packed = 0;
+    qvx::q::pack_text("2.5", 4, std::span<qvx::q::Word>(&packed, 1));
+    dboReadVal title;
+    title.words[0] = packed;
+    std::vector<dboReadVal> line;
+    for (std::size_t column = 0; column < std::size(dimensions); ++column)
+        line.push_back(dboReadVal::of_real(1.5f));
+    line.push_back(title);
+    result.add_line(line);
+    QVX_H_DboTableView table(nullptr, "results");
+    table.reinitTable(&result, -1, nullptr, 0, 0);
+    const QStringList shown = table.getClipboardTextString(false, false, "|").split('|');
+    const QStringList copied = table.getClipboardExcelString(false, false, ",").split('\t');
+    ASSERT_EQ(shown.size(), copied.size());
+    for (int column = 0; column < shown.size(); ++column) {
+        SCOPED_TRACE(column);
+        const bool text = column == shown.size() - 1;
+        EXPECT_TRUE(shown[column].contains('.'));
+        const QString number = shown[column].trimmed();
+        EXPECT_EQ(copied[column].trimmed(), text ? number : QString(number).replace('.', ','));
+    }
+}
+
 TEST(ResultTable, SearchWrapsRoundTheTable) {
     Beams beams;
     QVX_H_DboTableView table(nullptr, "results");
