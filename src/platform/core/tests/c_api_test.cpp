@@ -245,18 +245,26 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
     }
 }
 
+// A new QDB open for writing under the index answered (0 where it cannot be made), holding record (1, 1) = 1 flushed
+// and record (1, 2) = 2 written since.
+int qdb_with_a_write_since_the_flush(const std::string& name) {
+    const int index = qvx_qdb_init(name.c_str(), 99);
+    const int words[] = {1, 2};
+    if (index <= 0 || qvx_qdb_put(index, 1, 1, &words[0], 4, 0) != 0 || qvx_qdb_flush(index) != 0 ||
+        qvx_qdb_put(index, 1, 2, &words[1], 4, 0) != 0) {
+        return 0;
+    }
+    return index;
+}
+
 // A close whose commit another program keeps waiting past both tries, by holding the file open for reading, loses
 // the writes since the last flush, and its one message says so, where it told only that the commit could not run.
 TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
     testkit::FreshProcess process;
     test::TemporaryFolder folder;
     const auto name = (folder.path() / "read.qdb").string();
-    const int index = qvx_qdb_init(name.c_str(), 99);
+    const int index = qdb_with_a_write_since_the_flush(name);
     ASSERT_GT(index, 0);
-    const int words[] = {1, 2};
-    ASSERT_EQ(qvx_qdb_put(index, 1, 1, &words[0], 4, 0), 0);
-    ASSERT_EQ(qvx_qdb_flush(index), 0);
-    ASSERT_EQ(qvx_qdb_put(index, 1, 2, &words[1], 4, 0), 0);
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(name.c_str(), &reader), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -281,11 +289,9 @@ TEST(QdbCalls, ReportWritesLostOnAFullDiskOnceForEachLoss) {
     testkit::FreshProcess process;
     test::TemporaryFolder folder;
     const auto name = (folder.path() / "full.qdb").string();
-    const int index = qvx_qdb_init(name.c_str(), 99);
+    const int index = qdb_with_a_write_since_the_flush(name);
     ASSERT_GT(index, 0);
-    const int word = 1;
-    ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
-    ASSERT_EQ(qvx_qdb_flush(index), 0);
+    const int word = 3;
     const std::vector<int> large(4096, 7);
     const auto losses = [&process] {
         return std::count_if(process.messages().begin(), process.messages().end(),
@@ -297,7 +303,6 @@ TEST(QdbCalls, ReportWritesLostOnAFullDiskOnceForEachLoss) {
             EXPECT_NE(qvx_qdb_put(index, 1, low, large.data(), static_cast<int>(large.size() * 4), 0), 0);
         }
     };
-    ASSERT_EQ(qvx_qdb_put(index, 1, 2, &word, 4, 0), 0);
     put_large_on_a_full_disk(3);
     EXPECT_EQ(losses(), 1);
     ASSERT_EQ(qvx_qdb_put(index, 1, 3, &word, 4, 0), 0);
