@@ -95,10 +95,6 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
-// An offset whose largest coordinate lies below 2 to this power is measured across a line as it stands: its
-// products with a heading scaled near length 1 stay finite.
-constexpr int largest_unscaled_exponent = 1000;
-
 // A part of an offset this small beside it, the square root of the double precision, does not show in its length.
 constexpr double rounding_shows = 1.5e-8;
 

@@ -50,16 +50,19 @@ bool farther_than(const Arc2d& arc, const Point2d& q, double bound) {
     return std::abs(radial - radius) > bound + bound_margin * (bound + radial + radius);
 }
 
-/// The distance of `q` from the infinite line through `line`, taken of the offsets scaled near length 1 so that it
-/// holds wherever a double holds it, also where q's offset from the line's start does not. The line's length is
-/// finite.
+/// The distance of `q` from the infinite line through `line`, taken of half q's offset from the line's start so
+/// that it holds wherever a double holds it, also where that offset does not. The half offset is scaled down only
+/// as far as keeps its products with the line's heading finite: scaled near length 1, a far point's small part
+/// across a line along an axis may lie below the least double. The line's length is finite.
 double distance_from_line(const Line2d& line, const Point2d& q) {
     const Point2d& a = line.startPoint();
     const Point2d& b = line.endPoint();
     const ScaledVector<double> along = scaled_near_one(Vec3{b.x() - a.x(), b.y() - a.y(), 0});
-    const ScaledVector<double> half_offset = scaled_near_one(Vec3{q.x() / 2 - a.x() / 2, q.y() / 2 - a.y() / 2, 0});
-    const double across = std::abs(half_offset.v.x * along.v.y - half_offset.v.y * along.v.x) / length(along.v);
-    return times_power_of_two(across, half_offset.exponent + 1);
+    const Vec3 half_offset{q.x() / 2 - a.x() / 2, q.y() / 2 - a.y() / 2, 0};
+    const int exponent = std::max(0, scaled_near_one(half_offset).exponent - largest_unscaled_exponent);
+    const Vec3 beside = times_power_of_two(half_offset, -exponent);
+    const double across = std::abs(beside.x * along.v.y - beside.y * along.v.x) / length(along.v);
+    return times_power_of_two(across, exponent + 1);
 }
 
 /// Segments of other classes are always asked, but a chain without segments: it has no point, though it answers

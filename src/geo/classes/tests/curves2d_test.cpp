@@ -1105,6 +1105,24 @@ TEST(PolyCurve2d, GivesNoFootWhereAChainWithinItHasNone) {
     }
 }
 
+TEST(PolyCurve2d, FindsAFootBesideALineFarAlongWhichItHasNone) {
+    // The line from (-1.5e308, 0) to (-1.4e308, 0) has no foot for a point at x = 1e308, whose station along it
+    // is beyond the largest double; a point on the upright line after it, a small offset beside the first, was
+    // answered without a foot as that offset was lost where the first line's distance was taken of its halves
+    // scaled near length 1.
+    for (const double beside : {5e-101, 5e-201, 5e-291}) {
+        SCOPED_TRACE(beside);
+        PolyCurve2d chain;
+        chain.push_back(Line2d::create({-1.5e308, 0}, {-1.4e308, 0}));
+        chain.push_back(Line2d::create({1e308, 0}, {1e308, 1}));
+        double s = -1;
+        double d = -1;
+        ASSERT_TRUE(chain.nearest({1e308, beside}, s, d));
+        EXPECT_EQ(s, -1.4e308 - -1.5e308);
+        EXPECT_EQ(d, 0);
+    }
+}
+
 TEST(PolyCurve2d, PassesOverAChainWithinItThatHasNoSegments) {
     // A chain without segments answers the distance 1e30 with no foot: a chain holding one took that as the
     // distance of a foot, at the empty chain's station, for any point farther from its real segments.

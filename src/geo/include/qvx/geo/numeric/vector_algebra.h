@@ -43,6 +43,11 @@ struct ScaledVector {
     Vector3<Real> v;
     int exponent = 0;
 };
+
+/// A vector of doubles whose largest component lies below 2 to this power may take part in products with a vector
+/// scaled near length 1 as it stands: they stay finite. Scaled near length 1 itself, its small components might
+/// fall below the least double.
+inline constexpr int largest_unscaled_exponent = 1000;
 namespace detail {
 template <class Real>
 struct FloatBits;
