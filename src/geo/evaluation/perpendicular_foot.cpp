@@ -43,10 +43,6 @@ constexpr double smallest_arc_sine = 0.02f;
 /// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
 constexpr int slow_run_iterations = 20;
 constexpr int slow_run_mark = 64;
-/// The most pieces of a quarter turn a rising circular element is walked in: enough for 102,000 rad, some
-/// 16,000 turns, at 8 ms a foot for 10,000 turns. Beyond, the pieces turn further and the solver may miss the
-/// turn beside the point.
-constexpr int most_rising_pieces = 65536;
 
 /// What one call works with.
 struct Search {
@@ -209,7 +205,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     // in quarter turns, each with a bound on its length that lets the search pass those too far away.
     const bool rising = !on_secondary && !has_repeating_turns(segment, search.line.given->tnorm) &&
                         whole_turn_end(segment, whole.a, whole.b) != whole.b;
-    const int count = arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_pieces : most_arc_pieces);
+    const int count = arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_arc_pieces : most_arc_pieces);
     Piece piece = whole;
     std::optional<double> start_speed;
     if (rising) {

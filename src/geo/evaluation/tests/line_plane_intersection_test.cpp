@@ -89,8 +89,9 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementInALaterTu
     double station = 0;
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), {0, 0, 81}, {0, 0, 1}, station, &distance), 128);
-    EXPECT_NEAR(station, 0.9 * element.s1, 1e-3);
-    EXPECT_LT(distance, QDB_GEOX_GET_DLTOL());
+    // The search ends at a squared distance below the length tolerance, here at a grade of 0.12.
+    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+    EXPECT_NEAR(station, 0.9 * element.s1, std::sqrt(QDB_GEOX_GET_DLTOL()) / 0.12);
 }
 
 TEST_F(LinePlaneIntersection, FindsShallowCrossingsOfARisingCircularElement) {
@@ -120,6 +121,33 @@ TEST_F(LinePlaneIntersection, FindsShallowCrossingsOfARisingCircularElement) {
                     const double along = station / element.s1;
                     EXPECT_NEAR(std::fabs(element.p1.z * along * along - height), distance, 1e-9 * element.p1.z);
                 }
+            }
+        }
+    }
+}
+
+TEST_F(LinePlaneIntersection, FindsACrossingOfARisingCircularElementOfThousandsOfTurnsWithAPlaneAcrossThem) {
+    // Radius 1,000 about the z axis from (1000, 0, 0), rising by a thousandth of a radius a turn, against planes
+    // across x and y that every turn crosses twice. In 64 pieces of 25 turns and more, whose chords tell little of
+    // where the turns cross, a point up to a radius from the plane was answered, or none.
+    constexpr double r = 1000;
+    for (const double turning : {3200 * pi, 1e4, 6e4}) {
+        LineSegment element = arc(r, 0, turning);
+        element.type = 2;
+        element.p1.z = 1e-3 * r * turning / (2 * pi);
+        const LineHandle rising = axis({element}, 2);
+        for (const Vec3& normal : {Vec3{1, 0, 0}, Vec3{0, 1, 0}}) {
+            for (const double offset : {0.3 * r, 0.84 * r}) {
+                SCOPED_TRACE(testing::Message() << turning << " rad, plane " << normal.x << " " << normal.y << " at "
+                                                << offset);
+                double station = 0;
+                double distance = -1;
+                EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(rising.get()), Options(), normal * offset, normal, station,
+                                            &distance),
+                          128);
+                EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                const Vec3 at = on_circle(r, station / r);
+                EXPECT_NEAR(dot(at, normal), offset, std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
         }
     }

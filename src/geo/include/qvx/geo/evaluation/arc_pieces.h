@@ -65,6 +65,10 @@ inline double first_turn_end(const LineSegment& segment, const Vec3& up, double 
 
 /// The most pieces the searches walk an arc part in, whatever it turns.
 inline constexpr int most_arc_pieces = 64;
+/// The most pieces the searches walk an alignment's circular element in whose turns rise or fall, each a place
+/// of its own for a foot or a crossing: quarter turns up to 102,000 rad, some 16,000 turns, at a few milliseconds
+/// a search for 10,000 turns. Beyond, the pieces turn further, and a search may miss the turn it looks for.
+inline constexpr int most_rising_arc_pieces = 65536;
 
 /// The number of equal pieces that the part [from, to] of `segment` is walked in: 1 for a part that is no
 /// arc or transition or turns by at most half a turn; otherwise pieces of at most a quarter turn, but no more
