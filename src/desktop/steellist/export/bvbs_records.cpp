@@ -78,7 +78,8 @@ double recordWeight(const RecordSource& source) {
         const float area = position.width * source.length();
         return area * position.weight;
     }
-    return source.length() * source.input.weightPerMetre;
+    // A catalogue's weight per metre is a single-precision number, a hair off its decimal.
+    return source.length() * quorvex::bvbs::written_decimal(source.input.weightPerMetre);
 }
 
 void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {
@@ -95,7 +96,7 @@ void writeHeader(RecordText& record, const RecordSource& source, const BvbsListT
     const bool flatMesh = position.kind == meshKind && source.input.shape == nullptr;
     record.number_field('l', flatMesh ? typedMillimetres(source.length()) : bvbsMillimetres(source.length()));
     record.number_field('n', source.count());
-    record.decimal_field('e', recordWeight(source), 3);
+    record.decimal_field('e', roundedHalfUp(recordWeight(source), 3), 3);
     if (position.kind != meshKind)
         record.text_field('d', diameterText(position.diameter).toStdString());
     optionalText(record, 'g', position.grade);

@@ -187,6 +187,15 @@ TEST(BvbsRecords, WriteTheHeaderFieldsOfBarsAndMeshes) {
     const Case cases[] = {
         {"bar of 16 mm", [](Fixture&) {}, "BF2D@HpP7@l1500@n2@e2.370@d16@gB500B@s64@v@Gl1500@w0@"},
         {"bar of 20 mm", [](Fixture& f) { f.position.diameter = 20; }, "d20@gB500B@s140@"},
+        // The catalogue's 0.617 kg/m is 0.61699998 in single precision: a bar 2.50 m long weighs 1.5425 kg, 1.543 as
+        // the list prints it.
+        {"bar of 10 mm on a half gram",
+         [](Fixture& f) {
+             f.position.diameter = 10;
+             f.position.length = f.shape.values[0] = 2.5f;
+             f.weightPerMetre = 0.617f;
+         },
+         "@l2500@n2@e1.543@d10@"},
         {"bar of 12.5 mm", [](Fixture& f) { f.position.diameter = 12.5f; }, "d12.5@gB500B@s50@"},
         {"bar of 7.25 mm", [](Fixture& f) { f.position.diameter = 7.25f; }, "d7.25@gB500B@s29@"},
         {"list texts",
