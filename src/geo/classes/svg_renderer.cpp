@@ -438,9 +438,11 @@ void SVGRenderer::render_page(const std::vector<const Element*>& elements) {
     m_out << R"(<svg version="1.1" xmlns=")" << svg_namespace << "\" " << R"(width="100%" height="100%" )";
     const Point3d low = m_view_box.minimumCorner();
     const Point3d high = m_view_box.maximumCorner();
-    if (high.x() > low.x()) {
-        m_out << "viewBox=\"" << low.x() << ' ' << low.y() << ' ' << high.x() - low.x() << ' ' << high.y() - low.y()
-              << '"';
+    const double width = high.x() - low.x();
+    const double height = high.y() - low.y();
+    // A view box with a number that is none or infinite, "nan" or "inf" as written, is one no reader can take.
+    if (width > 0 && finite({low.x(), low.y()}) && finite({width, height})) {
+        m_out << "viewBox=\"" << low.x() << ' ' << low.y() << ' ' << width << ' ' << height << '"';
     }
     m_out << "> " << std::endl;
     for (const Element* element : elements) {

@@ -15,6 +15,7 @@
 #include <numbers>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace qvx::geo::render2d {
@@ -78,6 +79,22 @@ TEST(SVGRenderer, WritesAnEmptyPageWithItsViewBox) {
     framed.setViewBox({-10, 0}, {0, 0});
     framed.render_page({});
     EXPECT_EQ(boxed.str(), page_start + "viewBox=\"-10 0 110 50\"> \n</svg>");
+
+    // A view box that no reader can take, with a corner or a size that is no number or infinite, is left out.
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const std::pair<Point2d, Point2d> beyond[] = {
+        {{0, -inf}, {5, 10}},
+        {{-1e308, 0}, {1e308, 10}},
+        {{0, 0}, {10, std::numeric_limits<double>::quiet_NaN()}},
+    };
+    for (const auto& [a, b] : beyond) {
+        SCOPED_TRACE(a.x());
+        std::ostringstream page;
+        SVGRenderer renderer(page);
+        renderer.setViewBox(a, b);
+        renderer.render_page({});
+        EXPECT_EQ(page.str(), page_start + "> \n</svg>");
+    }
 }
 
 TEST(SVGRenderer, WritesEachElementWithItsAttributesInKeyOrder) {
