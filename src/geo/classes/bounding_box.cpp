@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 namespace qvx::geo {
 
@@ -9,11 +11,28 @@ namespace {
 
 constexpr double empty_halfwidth = -1.0;
 
+/// The middle of the range from `low` to `high` and half its width, negative where `high` is the lower. Where their
+/// sum or difference is beyond the largest double, though both are finite, those are taken of their halves;
+/// elsewhere not, as halving first would lose the last bit of a bound below the normal doubles.
+std::pair<double, double> middle_and_half(double low, double high) {
+    double middle = (low + high) / 2;
+    double half = (high - low) / 2;
+    if (std::isfinite(low) && std::isfinite(high)) {
+        middle = std::isfinite(middle) ? middle : low / 2 + high / 2;
+        half = std::isfinite(half) ? half : high / 2 - low / 2;
+    }
+    return {middle, half};
+}
+
 }  // namespace
 
-BoundingBox::BoundingBox(const Point3d& a, Point3d b)
-    : m_center((a + b) / 2),
-      m_halfwidth(std::abs(a.x() - b.x()) / 2, std::abs(a.y() - b.y()) / 2, std::abs(a.z() - b.z()) / 2) {}
+BoundingBox::BoundingBox(const Point3d& a, Point3d b) {
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        const auto [middle, half] = middle_and_half(a[axis], b[axis]);
+        m_center[axis] = middle;
+        m_halfwidth[axis] = std::abs(half);
+    }
+}
 
 BoundingBox::BoundingBox(const Point3d& centre, const Vector3d& halfwidth)
     : m_center(centre), m_halfwidth(std::abs(halfwidth.x()), std::abs(halfwidth.y()), std::abs(halfwidth.z())) {}
@@ -30,8 +49,9 @@ BoundingBox::BoundingBox(const std::vector<Point3d>& points) {
             highest[axis] = std::max(highest[axis], point[axis]);
         }
     }
-    m_center = (lowest + highest) / 2;
-    m_halfwidth = (highest - lowest) / 2;
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+        std::tie(m_center[axis], m_halfwidth[axis]) = middle_and_half(lowest[axis], highest[axis]);
+    }
 }
 
 Point3d BoundingBox::minimumCorner() const {
@@ -93,8 +113,7 @@ void BoundingBox::extendBy(const Point3d& point) {
     for (std::size_t axis = 0; axis < 3; ++axis) {
         const double low = std::min(point[axis], lower[axis]);
         const double high = std::max(point[axis], upper[axis]);
-        m_center[axis] = (low + high) / 2;
-        m_halfwidth[axis] = (high - low) / 2;
+        std::tie(m_center[axis], m_halfwidth[axis]) = middle_and_half(low, high);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace qvx::geo {
 namespace {
 
@@ -50,6 +52,24 @@ TEST(BoundingBox, IsTheTightBoxOfItsPoints) {
     // Negative half widths are taken by magnitude: this is no empty box.
     const BoundingBox signed_half(Point3d(0, 0, 0), Vector3d(-1, 2, -3));
     expect_box(signed_half, {0, 0, 0}, {1, 2, 3});
+}
+
+TEST(BoundingBox, KeepsCornersAsFarApartAsTheDoubles) {
+    // The centre and half widths were taken of the corners' sum and difference, which overflow for corners far
+    // apart or far out: the box from (-1e308, 1.5e308, -1.7e308) to (1e308, 1.6e308, 1.7e308) had infinite
+    // corners, and made from those two points an infinite centre.
+    const Point3d low(-1e308, 1.5e308, -1.7e308);
+    const Point3d high(1e308, 1.6e308, 1.7e308);
+    BoundingBox grown;
+    grown.extendBy(high);
+    grown.extendBy(low);
+    for (const BoundingBox& box : {BoundingBox(low, high), BoundingBox(std::vector<Point3d>{high, low}), grown}) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(axis);
+            EXPECT_DOUBLE_EQ(box.minimumCorner()[axis], low[axis]);
+            EXPECT_DOUBLE_EQ(box.maximumCorner()[axis], high[axis]);
+        }
+    }
 }
 
 TEST(BoundingBox, ContainsAndMeetsWithinTheTolerance) {
