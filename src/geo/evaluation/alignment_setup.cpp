@@ -144,6 +144,24 @@ bool ends_where_next_starts(const CGAXD_ATB& before, const CGAXD_ATB& element) {
     return std::hypot(end.position.x - next_start.x, end.position.y - next_start.y) <= fit_distance;
 }
 
+/// Derives `element` from the main point `before` it. A straight to a given point that is one point with where it
+/// starts, as by rounding, is derived as ending there: the way to the point is a direction of rounding and its
+/// length no part of the alignment, so that the element after it goes on from the point along the heading.
+ElementDerivation derive_from(const CGAXD_ATB& before, CGAXD_ATB& element) {
+    const Vec3 start = before.point + before.start_offset * before.direction;
+    const Vec3 given_point = element.point;
+    const bool rounding = (element.options & (given::point | given::length | given::direction)) == given::point &&
+                          std::hypot(element.arc_radius, element.start_radius, element.end_radius) == 0 &&
+                          std::hypot(given_point.x - start.x, given_point.y - start.y) <= same_point;
+    if (!rounding) {
+        return QDB_GEO_GAXD_NEWS(before, element);
+    }
+    element.point = start;
+    const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(before, element);
+    element.point = given_point;
+    return derivation;
+}
+
 /// Derives every element and enters its stations; the status of the first element that fails, else 0.
 int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
     table.tolerance = entry_tolerance;
@@ -166,7 +184,7 @@ int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
             table.smax = std::max(table.smax, working[0].station);
             continue;
         }
-        const ElementDerivation derivation = QDB_GEO_GAXD_NEWS(working[e - 1], working[e]);
+        const ElementDerivation derivation = derive_from(working[e - 1], working[e]);
         if (derivation.status != 0) {
             return derivation.status;
         }

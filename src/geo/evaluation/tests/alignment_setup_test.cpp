@@ -437,6 +437,37 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointAsWrit
     }
 }
 
+TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointWithinTheFitDistance) {
+    // A given point up to a millimetre aside or behind the end of a straight by its length is that end to the
+    // set-up, but it got a straight of its own of that length along the heading, so that the alignment jumped by
+    // up to twice the distance there: from 0.75 mm in most directions it was refused as not fitting.
+    for (const double degrees : {0.0, 123.0, 271.0}) {
+        const double a = degrees * std::numbers::pi / 180;
+        const Vec3 heading{std::cos(a), std::sin(a), 0};
+        for (const double distance : {7.5e-4, 9.99e-4}) {
+            for (const double aside : {90.0, 150.0, 180.0, 240.0}) {
+                SCOPED_TRACE(testing::Message() << degrees << " degrees, " << distance << " at " << aside);
+                const double b = a + aside * std::numbers::pi / 180;
+                const Vec3 rounding = Vec3{std::cos(b), std::sin(b), 0} * distance;
+                CGAXD_ATB start = chain_start();
+                start.point = {7e3, -7e3, 0};
+                start.direction = heading;
+                const double length = 87.654;
+                const Vec3 end = start.point + heading * length;
+                const std::vector<CGAXD_ATB> records{start, straight(length), towards(end + rounding), straight(50)};
+                ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+                const Vec3 p = evaluated(*item, item->smax).point;
+                const Vec3 expected = end + heading * 50.0;
+                EXPECT_LT(std::hypot(p.x - expected.x, p.y - expected.y), 1e-3);
+                for (std::size_t k = 1; k < item->geo.size(); ++k) {
+                    const Vec3 jump = item->geo[k].p0 - item->geo[k - 1].p1;
+                    EXPECT_LE(std::hypot(jump.x, jump.y), distance + 1e-12) << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, RefusesAnAlignmentThatWouldJumpAtAMainPoint) {
     // A given start heading that misses the next given point was followed, so that the straight towards that
     // point ended away from it and the alignment jumped there, with answer 0. Such a chain does not fit, as a curve
