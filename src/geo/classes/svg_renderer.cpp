@@ -255,26 +255,30 @@ bool is_half_turn_as_written(const std::ostream& out, const Arc2d& arc, double s
 }
 
 /// Whether an SVG reader draws a step of `sweep` on the circle of `arc` from `from` to `to`, written as it stands
-/// on `out`, within twice the written unit of that circle. Up to a quarter turn a step keeps to the rounding of its
-/// ends however its centre moves. Beyond it, ends rounded by e move the centre drawn by about e times (1 + 2 cot +
-/// tan) of half the sweep, as they shift the chord, turn its bisector and change its length, and a rounded radius
-/// moves it along the bisector by about its rounding over the cosine of half the sweep: near a half or a whole
-/// turn by far more than either rounding.
+/// on `out`, within twice the written unit of that circle: the centre it works out of the ends and the radius as
+/// written, and that radius, lie so near the circle's. Up to a quarter turn a step keeps to the rounding of its
+/// ends however its centre moves; near a half or a whole turn the centre moves by far more than the rounding.
 bool drawn_on_its_circle(const std::ostream& out, const Arc2d& arc, double sweep, const Point2d& from,
                          const Point2d& to) {
-    const double half = std::abs(sweep) / 2;
-    if (half <= std::numbers::pi / 4) {
+    if (std::abs(sweep) <= std::numbers::pi / 2) {
         return true;
     }
-    const double ends = std::max(written_point(out, from).distanceTo(from), written_point(out, to).distanceTo(to));
-    const double across = std::abs(std::sin(half));
-    const double along = std::abs(std::cos(half));
-    // The centre's distance from the chord, and that distance as a reader takes it of the radius written.
-    const double height = arc.radius() * along;
-    const double written = written_value(out, arc.radius());
-    const double height_drawn =
-        std::sqrt(std::max(height * height + (written - arc.radius()) * (written + arc.radius()), 0.0));
-    const double moved = ends * (1 + 2 * along / across + across / along) + std::abs(height_drawn - height);
+    // In long doubles, whose range takes the squares of any double.
+    const Point2d a = written_point(out, from);
+    const Point2d b = written_point(out, to);
+    const long double half_x = (static_cast<long double>(b.x()) - a.x()) / 2;
+    const long double half_y = (static_cast<long double>(b.y()) - a.y()) / 2;
+    const long double half_chord = std::hypot(half_x, half_y);
+    if (half_chord == 0) {
+        return false;  // a step back to its start draws nothing
+    }
+    const long double radius = std::max<long double>(written_value(out, arc.radius()), half_chord);
+    const long double height = std::sqrt((radius - half_chord) * (radius + half_chord));
+    // The centre lies left of the chord for a step of one half turn or less counter-clockwise, or more clockwise.
+    const long double side = ((std::abs(sweep) > std::numbers::pi) == (sweep > 0) ? -height : height) / half_chord;
+    const long double off_x = a.x() + half_x - side * half_y - arc.center().x();
+    const long double off_y = a.y() + half_y + side * half_x - arc.center().y();
+    const long double moved = std::hypot(off_x, off_y) + std::abs(radius - arc.radius());
     return moved <= 2 * written_unit(out, arc);
 }
 

@@ -604,6 +604,10 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         const double written = std::max(1.0, size * std::pow(10.0, 1 - c.digits));
         EXPECT_LT(farthest_drawn_from(path, c.centre, r), 2 * written) << path;
     }
+    // An arc that a reader draws on its circle as it stands keeps its one step, though its ends are rounded.
+    auto kept = PolyCurve2d::create();
+    kept->push_back(Arc2d::create({538.6, 0}, Vector2d(0, 1), 795, 5.59053802426633));
+    EXPECT_EQ(svg_of(*Path::create(std::move(kept))), "<path d=\"M 539 0 A 795 795 0 1 1 355 -508 \" />\n");
 }
 
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
