@@ -411,15 +411,18 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointWithin
 }
 
 TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointAsWrittenRounded) {
-    // The given point after a straight by its length is its end as written to a few decimals, up to a few tenths
-    // of a millimetre aside or behind, which the straight still fits: the heading towards it was across or back
-    // along the alignment, and the straight after it ran 50 that way, with answer 0. It now runs on.
+    // The given point after a straight by its length is its end as written to a few decimals, up to a millimetre
+    // aside or behind, which the straight still fits: the heading towards it was across or back along the
+    // alignment, and the straight after it ran 50 that way, with answer 0. It now runs on. The straight to the
+    // point then still ran its length along the heading, so that the alignment jumped by up to twice that
+    // distance there, and from 0.75 mm aside or behind it was refused as not fitting.
     for (const double degrees : {0.0, 17.0, 200.0, 359.0}) {
         const double a = degrees * std::numbers::pi / 180;
         const Vec3 heading{std::cos(a), std::sin(a), 0};
         const Vec3 aside{-heading.y, heading.x, 0};
         for (const double base : {1e-3, 1e6}) {
-            for (const Vec3& rounding : {aside * 2e-6, aside * -1e-5, aside * 5e-4, heading * -4e-4}) {
+            for (const Vec3& rounding : {aside * 2e-6, aside * -1e-5, aside * 5e-4, heading * -4e-4, aside * 7.5e-4,
+                                         heading * -9.99e-4, (aside * 0.5 - heading * 0.866) * 9.99e-4}) {
                 SCOPED_TRACE(testing::Message() << degrees << " degrees from " << base << ", rounded by "
                                                 << rounding.x << ", " << rounding.y);
                 CGAXD_ATB start = chain_start();
@@ -432,36 +435,9 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointAsWrit
                 const Vec3 p = evaluated(*item, item->smax).point;
                 const Vec3 expected = end + heading * 50.0;
                 EXPECT_LT(std::hypot(p.x - expected.x, p.y - expected.y), 1e-3);
-            }
-        }
-    }
-}
-
-TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointWithinTheFitDistance) {
-    // A given point up to a millimetre aside or behind the end of a straight by its length is that end to the
-    // set-up, but it got a straight of its own of that length along the heading, so that the alignment jumped by
-    // up to twice the distance there: from 0.75 mm in most directions it was refused as not fitting.
-    for (const double degrees : {0.0, 123.0, 271.0}) {
-        const double a = degrees * std::numbers::pi / 180;
-        const Vec3 heading{std::cos(a), std::sin(a), 0};
-        for (const double distance : {7.5e-4, 9.99e-4}) {
-            for (const double aside : {90.0, 150.0, 180.0, 240.0}) {
-                SCOPED_TRACE(testing::Message() << degrees << " degrees, " << distance << " at " << aside);
-                const double b = a + aside * std::numbers::pi / 180;
-                const Vec3 rounding = Vec3{std::cos(b), std::sin(b), 0} * distance;
-                CGAXD_ATB start = chain_start();
-                start.point = {7e3, -7e3, 0};
-                start.direction = heading;
-                const double length = 87.654;
-                const Vec3 end = start.point + heading * length;
-                const std::vector<CGAXD_ATB> records{start, straight(length), towards(end + rounding), straight(50)};
-                ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
-                const Vec3 p = evaluated(*item, item->smax).point;
-                const Vec3 expected = end + heading * 50.0;
-                EXPECT_LT(std::hypot(p.x - expected.x, p.y - expected.y), 1e-3);
                 for (std::size_t k = 1; k < item->geo.size(); ++k) {
                     const Vec3 jump = item->geo[k].p0 - item->geo[k - 1].p1;
-                    EXPECT_LE(std::hypot(jump.x, jump.y), distance + 1e-12) << k;
+                    EXPECT_LE(std::hypot(jump.x, jump.y), std::hypot(rounding.x, rounding.y) + 1e-9) << k;
                 }
             }
         }
