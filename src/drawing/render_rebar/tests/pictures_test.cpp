@@ -453,6 +453,37 @@ TEST(BarPicture, PlacesAHookAtTheEndOfALegThatItsBendTakesWhole) {
     }
 }
 
+// The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
+// bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
+// corner sharp. The bends are drawn as on legs a millimetre longer.
+TEST(BarPicture, BendsALegThatItsBendTakesWholeFarFromTheStart) {
+    const std::string codes = shipped_codes();
+    struct Case {
+        const char* name;
+        double radius, first_direction, middle, longer_leg, longer_middle;
+    };
+    const Case cases[] = {
+        {"end legs of the radius", 25, std::numbers::pi / 4, 100, 25.001, 100},
+        {"a middle leg of the diameter", 50, quarter_turn, 100, 50, 100.001},
+        {"end legs of the radius on a kilometre", 30, std::numbers::pi / 4, 1000, 30.001, 1000},
+    };
+    for (const Case& test : cases) {
+        for (const double turn : {quarter_turn, -quarter_turn}) {
+            SCOPED_TRACE(::testing::Message() << test.name << ", turn " << turn);
+            const auto bar = [&](double leg, double middle) {
+                model::Rebar result = bar_of({object(model::kLine, leg, test.first_direction),
+                                              object(model::kKink, std::nullopt, turn), object(model::kLine, middle),
+                                              object(model::kKink, std::nullopt, turn), object(model::kLine, leg)});
+                result.standard_bend_diameter = 2 * test.radius;
+                return result;
+            };
+            EXPECT_LT(differing_pixels(render(bar(test.radius, test.middle), codes),
+                                       render(bar(test.longer_leg, test.longer_middle), codes)),
+                      20);
+        }
+    }
+}
+
 // The radius callout of a bent bar is drawn however large the bar: it was left out of bars beyond some 10 km,
 // where the view maps a metre to less than a thirtieth of a pixel and took the callout for one without direction.
 TEST(BarPicture, DrawsTheRadiusCalloutOfABarOfAnySize) {

@@ -249,17 +249,21 @@ struct Fillet {
 
 /// The arc of `radius` tangent to both lines at their joint, with the lines trimmed to it. None for a radius
 /// below 1e-6, a line shorter than the radius, parallel lines, or tangent points that do not lie on their
-/// lines within 1e-6 relative to the coordinates (a fold back, where rounding would put the centre far away).
-/// A line that the arc takes whole within that tolerance is left with no length (its two ends equal).
+/// lines (a fold back, where rounding would put the centre far away); lengths and points are compared within
+/// 1e-6 relative to the coordinates. A line that the arc takes whole within that tolerance is left with no
+/// length (its two ends equal).
 template <class Traits>
 std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2d<Traits>& l2, float radius) {
     using V = typename Traits::vector_type;
     if (radius < 1e-6f) {
         return std::nullopt;
     }
+    // 1e-6 at unit scale, growing with the coordinates, whose float rounding moves the points and the lengths
+    // measured between them as well.
+    const float on_line = 1e-6f * std::max({1.0f, largest_coordinate(l1), largest_coordinate(l2)});
     const V t1 = l1.end_tangent();
     const V t2 = l2.start_tangent();
-    if (l1.length() - radius < -1e-6f || l2.length() - radius < -1e-6f) {
+    if (l1.length() - radius < -on_line || l2.length() - radius < -on_line) {
         return std::nullopt;
     }
     const float sense = t1.x * t2.y - t1.y * t2.x;
@@ -272,8 +276,6 @@ std::optional<Fillet<Traits>> fillet_lines(const Line2d<Traits>& l1, const Line2
     }
     const auto p1 = *center - radius * n1;
     const auto p2 = *center - radius * n2;
-    // 1e-6 at unit scale, growing with the coordinates, whose float rounding moves the points as well.
-    const float on_line = 1e-6f * std::max({1.0f, largest_coordinate(l1), largest_coordinate(l2)});
     if (!(distance_to_segment(l1, p1) <= on_line && distance_to_segment(l2, p2) <= on_line)) {
         return std::nullopt;
     }
