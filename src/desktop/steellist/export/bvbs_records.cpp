@@ -72,14 +72,14 @@ int mandrel(const SM_POS& position) {
     return product == 0 ? meshMandrelWithoutDiameter : roundToInt(product);
 }
 
+// The list's lengths and the catalogue's weight per metre are single-precision numbers, each a hair off the decimal
+// the list prints and weighs.
 double recordWeight(const RecordSource& source) {
     const SM_POS& position = source.input.position;
-    if (position.kind == meshKind) {
-        const float area = position.width * source.length();
-        return area * position.weight;
-    }
-    // A catalogue's weight per metre is a single-precision number, a hair off its decimal.
-    return source.length() * quorvex::bvbs::written_decimal(source.input.weightPerMetre);
+    const double length = writtenValue(source.length());
+    if (position.kind == meshKind)
+        return writtenValue(position.width) * length * position.weight;
+    return length * quorvex::bvbs::written_decimal(source.input.weightPerMetre);
 }
 
 void writeHeader(RecordText& record, const RecordSource& source, const BvbsListTexts& texts) {

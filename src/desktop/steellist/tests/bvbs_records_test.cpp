@@ -196,6 +196,27 @@ TEST(BvbsRecords, WriteTheHeaderFieldsOfBarsAndMeshes) {
              f.weightPerMetre = 0.617f;
          },
          "@l2500@n2@e1.543@d10@"},
+        // 1.01 m of 3.85 kg/m, both a hair low in single precision, are 3.8885 kg.
+        {"bar of 25 mm on a half gram",
+         [](Fixture& f) {
+             f.position.diameter = 25;
+             f.position.length = f.shape.values[0] = 1.01f;
+             f.weightPerMetre = 3.85f;
+         },
+         "@l1010@n2@e3.889@d25@"},
+        // A mesh of 5.25 by 2.30 m is 12.075 m2, a hair low in single precision, and weighs 36.4665 kg at 3.02 kg/m2.
+        {"mesh on a half gram",
+         [](Fixture& f) {
+             f.position = SM_POS{};
+             f.position.kind = 1;
+             f.position.mark = "M2";
+             f.position.count = 1;
+             f.position.length = 5.25f;
+             f.position.width = 2.3f;
+             f.position.weight = 3.02;
+             f.position.diameter2 = 6;
+         },
+         "@l5250@n1@e36.467@"},
         {"bar of 12.5 mm", [](Fixture& f) { f.position.diameter = 12.5f; }, "d12.5@gB500B@s50@"},
         {"bar of 7.25 mm", [](Fixture& f) { f.position.diameter = 7.25f; }, "d7.25@gB500B@s29@"},
         {"list texts",
