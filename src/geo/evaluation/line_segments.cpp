@@ -99,14 +99,18 @@ Vec3 short_arc_bend(const LineSegment& segment, const Vec3& chord) {
     return at_unit_length(chord);
 }
 
-/// `v` with its part along `up` taken off; as it stands where `up` is zero. Taken off twice: once leaves the
-/// rounding of a long part along `up`, which outweighs a short remainder and tilts a frame built on it.
+/// `v` with its part along `up` taken off; as it stands where `up` is zero. Taken off again where what is left
+/// is much shorter than `v`: it then holds the rounding of the long part along `up`, which tilts a frame built
+/// on it.
 Vec3 across_up(const Vec3& v, const Vec3& up) {
     const double up_squared = squared_length(up);
     if (!(up_squared > 0)) {
         return v;
     }
     const Vec3 once = v - dot(v, up) / up_squared * up;
+    if (4 * squared_length(once) >= squared_length(v)) {
+        return once;
+    }
     return once - dot(once, up) / up_squared * up;
 }
 
@@ -115,7 +119,7 @@ Vec3 across_up(const Vec3& v, const Vec3& up) {
 /// tangent's in plan.
 Vec3 plan_direction(const LineSegment& segment, const Vec3& x_source, const Vec3& up) {
     const Vec3 plan = across_up(x_source, up);
-    if (length_in_range(plan) >= shortest_chord) {
+    if (squared_length(plan) >= shortest_chord * shortest_chord) {
         return plan;
     }
     return across_up(at_unit_length(segment.t0), up);
