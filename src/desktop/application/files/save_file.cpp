@@ -287,14 +287,23 @@ bool qvx_qt_isLinkThatSavesElsewhere(const QString& path) {
     // there keeps a link that another program changes meanwhile from looking like one that leads to two files.
     if (links.empty() || !stepsUpOnTheWay(name, links))
         return false;
-    QFileInfo file(path);
-    for (std::size_t link = 0; link < most_links && file.isSymLink(); ++link)
-        file.setFile(file.symLinkTarget());
+    const QString followed = QFileInfo(qvx_qt_linksFollowed(path)).absoluteFilePath();
     const std::filesystem::path system = systemsFile(name, links);
-    const std::filesystem::path saved = systemsFile(QFile::encodeName(file.absoluteFilePath()).toStdString());
+    const std::filesystem::path saved = systemsFile(QFile::encodeName(followed).toStdString());
     // Where the system finds no folder for it, a name's reading that does would write over a file the links never
     // reach.
     return !saved.empty() && system != saved;
+}
+
+QString qvx_qt_linksFollowed(const QString& path) {
+    QFileInfo file(path);
+    for (std::size_t link = 0; link < most_links && file.isSymLink(); ++link) {
+        const QString target = file.symLinkTarget();
+        if (target.isEmpty())
+            break;
+        file.setFile(target);
+    }
+    return file.filePath();
 }
 
 bool qvx_qt_isNamedPipe(const QString& path) {

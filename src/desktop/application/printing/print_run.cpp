@@ -280,11 +280,7 @@ class PdfBeside {
         if (qvx_qt_isLinkThatSavesElsewhere(name)) {
             return QFileInfo(name).canonicalFilePath();
         }
-        QFileInfo file(name);
-        for (int depth = 0; depth < 128 && file.isSymLink(); ++depth) {
-            file.setFile(file.symLinkTarget());
-        }
-        return file.filePath();
+        return qvx_qt_linksFollowed(name);
     }
 
     QPrinter& printer_;

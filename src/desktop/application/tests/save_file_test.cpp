@@ -681,4 +681,38 @@ TEST(SaveWhole, SavesThroughALinkThatAnotherProgramSwapsBetweenTwoFiles) {
         EXPECT_TRUE(QList<QByteArray>({"earlier", "later"}).contains(contentsOf(folder.filePath(name)))) << name;
 }
 
+// A link that another program takes away and puts back leads, each time its links are followed, to the file it
+// names or, where it is gone, to its own name: never to no name, which a print then wrote unchecked.
+TEST(LinksFollowed, LeadToTheLinkedFileOrTheNameWhileAnotherProgramTakesTheLinkAway) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("file");
+    const QString link = folder.filePath("link");
+    writeFile(file, "kept");
+    ASSERT_TRUE(QFile::link("file", folder.filePath("chained")));
+    EXPECT_EQ(qvx_qt_linksFollowed(file), file);
+    EXPECT_EQ(qvx_qt_linksFollowed(folder.filePath("chained")), file);
+    // Each look at a name that steps through many "." takes long enough for the link to go between two of them.
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/link");
+    std::atomic<bool> following{true};
+    std::thread swapper([&] {
+        const QByteArray name = QFile::encodeName(link);
+        while (following) {
+            ::symlink("chained", name.constData());
+            ::unlink(name.constData());
+        }
+    });
+    QStringList others;
+    for (int look = 0; look < 20000 && others.size() < 5; ++look) {
+        const QString followed = qvx_qt_linksFollowed(slow);
+        if (followed != slow && QFileInfo(followed).canonicalFilePath() != QFileInfo(file).canonicalFilePath())
+            others << followed;
+    }
+    following = false;
+    swapper.join();
+    EXPECT_EQ(others.join(QLatin1Char(' ')).toStdString(), "");
+}
+
 }  // namespace

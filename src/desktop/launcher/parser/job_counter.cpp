@@ -29,12 +29,8 @@ namespace {
 
 // The file that the settings write for `settings`: where its links lead, followed as far as they go, also to a file
 // not made yet.
-constexpr int most_links = 128;
 QString written_file(const QString& settings) {
-    QFileInfo file(settings);
-    for (int link = 0; link < most_links && file.isSymLink(); ++link)
-        file.setFile(file.symLinkTarget());
-    return file.absoluteFilePath();
+    return QFileInfo(qvx_qt_linksFollowed(settings)).absoluteFilePath();
 }
 
 // The file that a run counts in for `settings`: written_file(), in its folder as the system finds it now, links on

@@ -3,13 +3,11 @@
 #include <QFileInfo>
 
 #include "qvx/qt/file_names.h"
+#include "qvx/qt/save_file.h"
 
 QString writtenFile(const QString& name) {
     // As many links as QSaveFile follows before it gives up and writes the name itself.
-    constexpr int mostLinksFollowed = 128;
-    QFileInfo file(name);
-    for (int links = 0; links < mostLinksFollowed && file.isSymLink(); ++links)
-        file.setFile(file.symLinkTarget());
+    QFileInfo file(qvx_qt_linksFollowed(name));
     if (file.isSymLink())  // a loop of links, which QSaveFile replaces by the file itself
         file.setFile(name);
     const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();

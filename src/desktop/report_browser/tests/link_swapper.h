@@ -13,18 +13,19 @@
 
 namespace pgrview_test {
 
-/// Another program that puts a link to `target` under `name` and takes it away again every 100 microseconds, for
-/// as long as it lives.
+/// Another program that puts a link to `target` under `name` and takes it away again every `pause` microseconds,
+/// for as long as it lives; without a pause, as fast as it can.
 class LinkSwapper {
   public:
-    LinkSwapper(const QString& target, const QString& name)
-        : swapper_([this, target = QFile::encodeName(target), link = QFile::encodeName(name)] {
-              constexpr useconds_t pause = 100;
+    LinkSwapper(const QString& target, const QString& name, useconds_t pause = 100)
+        : swapper_([this, target = QFile::encodeName(target), link = QFile::encodeName(name), pause] {
               while (!stop_) {
                   ::symlink(target.constData(), link.constData());
-                  ::usleep(pause);
+                  if (pause > 0)
+                      ::usleep(pause);
                   ::unlink(link.constData());
-                  ::usleep(pause);
+                  if (pause > 0)
+                      ::usleep(pause);
               }
           }) {}
     ~LinkSwapper() {

@@ -484,6 +484,30 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     EXPECT_EQ(timesWrittenOver(input, 40, [&] { window->slotPrintPdf(); }), 0) << "of 40 runs";
 }
 
+// A link under the PDF's name that another program took away between seeing it and reading where it leads was
+// followed to no file: the print then wrote the name itself, unasked, through the link put back meanwhile. The
+// name steps through many "." so that each look at it takes long enough for the link to go between two of them.
+TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhoseLinkIsTakenAwayAsItIsFollowed) {
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    QString slow = folder.path();
+    constexpr int steps = 800;
+    for (int step = 0; step < steps; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/swapped.pdf");
+    const LinkSwapper swapper(input, folder.filePath("swapped.pdf"), 0);
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    window->initPrinter();
+    constexpr int runs = 200;
+    EXPECT_EQ(timesWrittenOver(input, runs,
+                               [&] {
+                                   printer().setOutputFileName(slow);
+                                   QVX_QT_PreviewWidget::startPrint(window);
+                               }),
+              0)
+        << "of " << runs << " prints";
+}
+
 // The text export checked its name last before it made the text of the pages, and then wrote through a link that
 // another program had put under the name meanwhile: a long report had its text written over the input in about
 // a fifth of the exports. A folder of the name turned into a link to the input's folder is followed once too.

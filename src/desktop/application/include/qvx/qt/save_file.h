@@ -36,6 +36,11 @@ bool qvx_qt_isLinkToAFolderName(const QString& path);
 /// missing or is a file: a file saved under `path` would be written over another file than the one read there.
 bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
 
+/// The name that the links from `path` lead to, followed one by one as far as 128 of them (the last one reached
+/// where there are more): `path` itself where it is no link. A link that another program takes away between seeing
+/// it and reading where it leads ends the walk at its own name, which writing it reaches then; never an empty name.
+QString qvx_qt_linksFollowed(const QString& path);
+
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
