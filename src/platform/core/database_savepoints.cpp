@@ -27,13 +27,15 @@ void Database::Impl::keep_savepoint() {
     SavedState kept = std::move(savepoints.back());
     savepoints.pop_back();
     if (!savepoints.empty()) {
-        savepoints.back().changed_keys.merge(kept.changed_keys);
-        savepoints.back().updated_keys.merge(kept.updated_keys);
+        // An ended key whose change came before the outer savepoint as well stays one, also where it became an
+        // updated key again inside the kept one.
         for (const Key& key : kept.ended_keys) {
             if (!savepoints.back().updated_keys.contains(key)) {
                 savepoints.back().ended_keys.insert(key);
             }
         }
+        savepoints.back().changed_keys.merge(kept.changed_keys);
+        savepoints.back().updated_keys.merge(kept.updated_keys);
         // The outer savepoint keeps the stamps from before it where it has them.
         savepoints.back().stamps_before.merge(kept.stamps_before);
     }
@@ -69,6 +71,12 @@ void Database::Impl::roll_back_savepoint() noexcept {
     }
     written = saved.written;
     for (const Key& key : saved.ended_keys) {
+        if (update_depths.contains(key)) {
+            // Begun again since: its end stamps the key. The change came before this savepoint, so the one around
+            // it keeps the key as updated before it, as it was.
+            updated_keys.insert(key);
+            continue;
+        }
         try {
             stamp_ended_update(key, contains(key));
         } catch (...) {

@@ -1106,6 +1106,41 @@ TEST(Database, AnUpdateEndedInASavepointTakenBackStampsTheChangeMadeBeforeIt) {
     EXPECT_EQ(stored_stamp(path, {1, 3}), untouched);
 }
 
+// An update that ends in an inner savepoint and begins again there, inside an outer savepoint taken back, keeps a
+// stamp for the change it made before both, which stands, whether the inner savepoint is kept with a change of the
+// new update or taken back. The key was left with the stamp it had before the update, over its new records.
+TEST(Database, AnUpdateBegunAgainInsideSavepointsTakenBackStampsTheChangeMadeBeforeThem) {
+    for (const bool keep_inner : {false, true}) {
+        SCOPED_TRACE(keep_inner);
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        const Key key{1, 1};
+        database->replace(key, std::vector<Record>{{1}});
+        database->flush();
+        const auto before = stored_stamp(path, key);
+        database->begin_update(key);
+        database->replace(key, std::vector<Record>{{11}});
+        {
+            Database::Savepoint outer(*database);
+            {
+                Database::Savepoint inner(*database);
+                database->end_update(key);
+                database->begin_update(key);
+                if (keep_inner) {
+                    database->replace(key, std::vector<Record>{{22}});
+                    inner.keep();
+                }
+            }
+            database->end_update(key);
+        }
+        database->flush();
+        EXPECT_EQ(stored_records(path, key), std::vector<std::string>{"11"});
+        ASSERT_TRUE(stored_stamp(path, key));
+        EXPECT_GT(*stored_stamp(path, key), *before);
+    }
+}
+
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
 // pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
 // savepoint it is written in) instead of reaching the file at once.
