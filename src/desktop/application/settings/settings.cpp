@@ -169,8 +169,10 @@ std::optional<QVariant> QVX_QT_Settings::fileValue(const QString& key) const {
 }
 
 bool QVX_QT_Settings::event(QEvent* event) {
+    // Qt writes the changes here as the event loop goes on.
     if (event->type() == QEvent::UpdateRequest) {
         readyFiles();
+        remove_stale_lock_of_another(fileName());
     }
     return QSettings::event(event);
 }

@@ -3,6 +3,8 @@
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -842,6 +844,65 @@ TEST(Settings, AMachineFileOfARelativeFolderThatBecomesANamedPipeIsNotWaitedOnAf
     const QString file = QVX_QT_Settings("Moving Tool").fileName();
     EXPECT_TRUE(bytes_of(file).contains("Moved=1")) << bytes_of(file).toStdString();
     QFile::remove(file);
+}
+
+// A lock beside the settings file that a program of another user left as it ended while it wrote them, which this
+// user may not open, is not waited on for good once it is as old as a lock Qt takes for stale: the changes are
+// written, by Qt as the event loop goes on, by the program's own sync() or as the settings object ends.
+TEST(Settings, AStaleLockOfAnotherUserIsNotWaitedOnWhenTheChangesAreWritten) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr uid_t nobody = 65534;
+    enum class Write { AsTheObjectEnds, ByTheEventLoop, BySync };
+    const struct {
+        const char* name;
+        Write write;
+    } cases[] = {
+        {"written as the object ends", Write::AsTheObjectEnds},
+        {"written as the event loop goes on", Write::ByTheEventLoop},
+        {"written by sync()", Write::BySync},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-stale-settings-lock-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString file = folder.filePath("shared.ini");
+        const QByteArray lock = QFile::encodeName(file + ".lock");
+        const int left = ::open(lock.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        ASSERT_GE(left, 0);
+        ASSERT_EQ(::write(left, "4242\nqvx\nhost\n", 14), 14);
+        ::close(left);
+        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ASSERT_EQ(::utimes(lock.constData(), minute_ago), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // A write that waits for good ends here.
+            ::alarm(10);
+            if (::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(2);
+            {
+                QVX_QT_Settings settings(file, QSettings::IniFormat);
+                settings.setValue("Section/Key", "written");
+                if (c.write == Write::ByTheEventLoop) {
+                    QCoreApplication::sendPostedEvents(&settings);
+                    ::_exit(settings.status() == QSettings::NoError ? 0 : 1);
+                }
+                if (c.write == Write::BySync) {
+                    settings.sync();
+                    ::_exit(settings.status() == QSettings::NoError ? 0 : 1);
+                }
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 0);
+        QFile written(file);
+        EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.readAll(), QByteArray("[Section]\nKey=written\n"));
+    }
 }
 
 // Also with a change still unwritten as the program returns, and with one made by another object of static lifetime

@@ -54,7 +54,8 @@ class QVX_QT_Settings : public QSettings {
     ~QVX_QT_Settings() override;
 
     /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
-    /// a file that has become a named pipe since the object was made.
+    /// a file that has become a named pipe since the object was made, nor for good on a lock beside the file that a
+    /// program of another user left as it ended while writing it, once it is older than Qt's stale time.
     void sync();
     /// Whether the file holds this object's own values, as sync() last wrote them: false where that write failed.
     /// status() keeps the first error of the object's life, which a later write may have made good, so after
@@ -126,7 +127,8 @@ class QVX_QT_Settings : public QSettings {
     static void setMaxRecentFileListCount(int count);
 
   protected:
-    /// Readies the files again before Qt writes the changes: one may have become a named pipe since.
+    /// Readies the files again before Qt writes the changes: one may have become a named pipe since, and a stale lock
+    /// of another user's program beside the file would be waited on for good, as sync() says.
     bool event(QEvent* event) override;
 
   private:
