@@ -99,6 +99,14 @@ vg::Box turned_box(const vg::Box& box, const vg::Xform& turn) {
     return result;
 }
 
+// Whether a drawing of width `w` and height `h` is higher than wide, and so turned by a quarter. A square one is not,
+// whatever its legs' float steps and a leg of no length left out at its start (1e-8 in a bar of 1 mm) make of its
+// bounds: it is drawn the same way at every size.
+bool taller_than_wide(double w, double h) {
+    constexpr double square_within = 1e-5;
+    return h - w > square_within * h;
+}
+
 // A picture of up to this many bytes is painted into pixels that the thread keeps for its next picture, so
 // that each picture does not map and clear fresh memory; a larger one has pixels of its own.
 constexpr std::size_t largest_kept_pixels = 16 << 20;
@@ -144,7 +152,7 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     const auto scale = static_cast<float>(0.2 * std::max(w, h));
     insert_ends({resolution.dpi, resolution.dots_per_metre, code_folder, scale, scale, std::move(curve), &scene}, bar);
 
-    if (h > w) {
+    if (taller_than_wide(w, h)) {
         const vg::Xform turn = vg::rotation(-1.5707964f);
         for (auto& group : scene.groups) {
             group = vg::CommonRendererImpl::transform_group(group, turn);

@@ -154,6 +154,11 @@ vg::PolyCurve2d resolve_requests(ShapeScriptState& state, vg::Group& group, std:
     add_arc_length_lines(state, curve, shortest_half);
     widen_short_labels(state, shortest_half);
     for (const auto& line : state.dimension_lines) {
+        // A label of no span, as that of a leg of no length, has no direction and is never drawn: left in, it
+        // would stretch the picture's bounds to a point where nothing is drawn.
+        if (line.start == line.end) {
+            continue;
+        }
         vg::Path path;
         path.linear_dimension = vg::LinearDimension{text_style, line.start, line.end, line.text};
         group.paths.push_back(std::move(path));

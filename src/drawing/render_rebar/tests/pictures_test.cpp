@@ -429,6 +429,50 @@ int differing_pixels(const std::string& first, const std::string& second) {
     return differing;
 }
 
+// A picture is fitted and turned upright by what it draws. The label of a leg of no length, which has no direction
+// and is not drawn, widened the picture to the sharp corner beside it; and a drawing as high as wide was turned by
+// a quarter whenever float steps, or an empty leg left out at its start, made it higher by a few millionths.
+TEST(BarPicture, FitsAndTurnsABarByWhatItDraws) {
+    const std::string codes = shipped_codes();
+    model::CreateImageOptions options;
+    options.noshape_autogenerate_angle_dimensions_at_kink = false;
+    const auto line = [](double length) { return object(model::kLine, length); };
+    const auto kink = [](double angle) { return object(model::kKink, std::nullopt, angle); };
+    const auto stored = [&](std::vector<model::GeometryObject> objects, bool label_second_leg = false) {
+        model::Rebar bar = bar_of(std::move(objects));
+        bar.standard_bend_diameter = 0.2;
+        if (label_second_leg) {
+            bar.geometry.objects[2].labels.push_back({model::Length, "Z"});
+        }
+        return create_pixmap(bar, codes, options, {});
+    };
+    const auto square_stirrup = [&](double side) {
+        model::Rebar bar = shaped("31");
+        for (auto* leg :
+             {&bar.parameters_exact.a, &bar.parameters_exact.b, &bar.parameters_exact.c, &bar.parameters_exact.d}) {
+            *leg = side;
+        }
+        return create_pixmap(bar, codes, options, {});
+    };
+    const double fold = 5 * std::numbers::pi / 6;
+    struct Case {
+        const char* name;
+        std::string picture, expected;
+    };
+    const Case cases[] = {
+        {"a labelled empty leg at a rounded corner", stored({line(1), kink(fold), line(0), line(1)}, true),
+         stored({line(1), kink(fold), line(1)})},
+        {"a square bar after an empty leg", stored({line(1e-9), line(1), kink(quarter_turn), line(1)}),
+         stored({line(1), kink(quarter_turn), line(1)})},
+        {"a square stirrup", square_stirrup(0.15), square_stirrup(0.1)},
+        {"a larger square stirrup", square_stirrup(0.3), square_stirrup(0.1)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_LT(differing_pixels(test.picture, test.expected), 20);
+    }
+}
+
 // A bend that takes a whole end leg, one as long as the bend radius or shorter within the bend's tolerance, left
 // of the leg a line of a few float steps, with a direction of its own, or turned back: a hook there was turned by
 // it. The hooks are placed as on legs a tenth of a millimetre longer.
