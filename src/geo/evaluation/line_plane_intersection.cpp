@@ -44,12 +44,14 @@ std::optional<SolverResult> run_from(const LineView& line, Options options, cons
     return solved;
 }
 
-/// A piece of a segment as the search tries it: its stations and the ends of its chord.
+/// A piece of a segment as the search tries it: its stations, the ends of its chord and the tangents there.
 struct Piece {
     double v = 0;
     double w = 0;
     Vec3 a;
     Vec3 b;
+    Vec3 a_tangent;
+    Vec3 b_tangent;
 };
 
 /// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
@@ -64,23 +66,24 @@ std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
         arc_piece_stations(segment, segment.s0, first_turn_end(segment, up, segment.s0, segment.s1), most_pieces);
     if (stations.size() > 2) {
         const LineView own{line.given, line.geometry, 0, line.caches};
-        std::vector<Vec3> points;
+        std::vector<LinePoint> points;
         for (const double station : stations) {
             LinePoint at;
-            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {}, at))) {
+            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {.tangent = true}, at))) {
                 break;
             }
-            points.push_back(at.point);
+            points.push_back(at);
         }
         if (points.size() == stations.size()) {
             std::vector<Piece> pieces;
             for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
-                pieces.push_back({stations[k], stations[k + 1], points[k], points[k + 1]});
+                pieces.push_back({stations[k], stations[k + 1], points[k].point, points[k + 1].point,
+                                  points[k].tangent, points[k + 1].tangent});
             }
             return pieces;
         }
     }
-    return {{segment.s0, segment.s1, segment.p0, segment.p1}};
+    return {{segment.s0, segment.s1, segment.p0, segment.p1, segment.t0, segment.t1}};
 }
 
 /// The offset of `line` from the plane at `station` along the unit `normal`; nothing where it has no point.
@@ -153,6 +156,52 @@ std::optional<Crossing> crossing_in_piece(const LineView& line, Options options,
     return Crossing{nearer.offset * nearer.offset, nearer.station, eval_code::done};
 }
 
+/// The slope of the line's offset from the plane at `station`, along the unit `normal`; nothing where it has no
+/// point.
+std::optional<double> slope_at(const LineView& line, Options options, const Vec3& normal, double station) {
+    LinePoint at;
+    if (is_failure(QDB_GEO_GAXIS8(line, options, station, {.tangent = true}, at))) {
+        return std::nullopt;
+    }
+    return dot(normal, at.tangent);
+}
+
+/// Whether the tangents at the ends of a piece whose chord does not meet the plane show it heading towards the
+/// plane at its start and away from it at its end, so that it may cross the plane twice between.
+bool turns_back(const Piece& piece, Options options, const Vec3& normal, double constant) {
+    const double start_offset = dot(normal, search::suppressed(piece.a, options)) - constant;
+    const double end_offset = dot(normal, search::suppressed(piece.b, options)) - constant;
+    const double start_slope = dot(normal, search::suppressed(piece.a_tangent, options));
+    const double end_slope = dot(normal, search::suppressed(piece.b_tangent, options));
+    return (start_offset > 0) == (end_offset > 0) && start_offset * start_slope < 0 && end_offset * end_slope > 0;
+}
+
+/// The first crossing inside the part [from, to] of a piece that `turns_back`: the station where its offset
+/// turns, found by bisection on the sign of its slope, and, where the offset there lies beyond the plane, the
+/// crossing before it. Nothing where the line does not reach the plane there.
+std::optional<Crossing> crossing_before_turn(const LineView& line, Options options, const Vec3& normal,
+                                             double constant, double from, double to) {
+    const std::optional<double> start_slope = slope_at(line, options, normal, from);
+    const std::optional<double> end_slope = slope_at(line, options, normal, to);
+    if (!start_slope || !end_slope || (*start_slope < 0) == (*end_slope < 0)) {
+        return std::nullopt;
+    }
+    double low = from;
+    double high = to;
+    for (int step = 0; step < most_narrowing_steps; ++step) {
+        const double middle = low + (high - low) / 2;
+        if (middle == low || middle == high) {
+            break;
+        }
+        const std::optional<double> slope = slope_at(line, options, normal, middle);
+        if (!slope) {
+            return std::nullopt;
+        }
+        ((*slope < 0) == (*start_slope < 0) ? low : high) = middle;
+    }
+    return crossing_in_piece(line, options, normal, constant, from, low);
+}
+
 // Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
 // chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
 int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
@@ -177,6 +226,19 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
             if (chord.status != line_result::parallel) {
                 t = chord.parameter;
                 if (t < -length_tolerance || t > 1 + length_tolerance) {
+                    // A piece may still cross the plane twice between ends on one side of it.
+                    const std::optional<Crossing> twice =
+                        turns_back(piece, options, normal, constant)
+                            ? crossing_before_turn(line, options, normal, constant, std::max(piece.v, low),
+                                                   std::min(piece.w, high))
+                            : std::nullopt;
+                    if (twice && best.value > twice->value) {
+                        best = *twice;
+                        station = twice->station;
+                    }
+                    if (best.value < length_tolerance) {
+                        return best.code;
+                    }
                     continue;
                 }
             }

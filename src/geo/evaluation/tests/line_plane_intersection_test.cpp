@@ -153,6 +153,32 @@ TEST_F(LinePlaneIntersection, FindsACrossingOfARisingCircularElementOfThousandsO
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTwoCrossingsOfAPieceWhoseEndsLieOnOneSideOfThePlane) {
+    // An alignment's circular element of radius 1 turning 6.35 rad from a grade of 0.5 down to -10.1, heights
+    // h = 3.175 t - 13.275 t^2 at t of its length: it rises above the level 0.12 and falls back below it within its
+    // first quarter-turn piece, whose ends both lie below, and no crossing was answered. The first is found.
+    LineSegment element = arc(1, 0, 6.35);
+    element.type = 2;
+    element.t0.z = 0.5;
+    element.p1.z = -10.1;
+    const LineHandle falling = axis({element}, 2);
+    const double grade_run = 0.5 * element.du;
+    const double bend = element.p1.z - grade_run;
+    for (const double level : {0.12, 0.1897}) {
+        SCOPED_TRACE(level);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(falling.get()), Options(), {0, 0, level}, {0, 0, 1}, station, &distance),
+                  128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        const double first = (-grade_run + std::sqrt(grade_run * grade_run + 4 * bend * level)) / (2 * bend);
+        const double share = station / element.s1;
+        EXPECT_NEAR(bend * share * share + grade_run * share, level, std::sqrt(QDB_GEOX_GET_DLTOL()));
+        EXPECT_LT(share, -grade_run / (2 * bend));  // before the top, on the way up
+        EXPECT_NEAR(share, first, 0.05);
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
     // tangent, against the plane across that normal at the height it reaches at 0.8 of its length, where its

@@ -40,8 +40,9 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   its ends, or runs parallel to it, gets a solver run from the chord's crossing (its start when
 ///   parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on a
 ///   segment whose ends the line passes on either side of the plane, gives way to the crossing inside that
-///   segment where it lies nearer. The run of the smallest value wins (ties the earlier);
-///   a value below the length tolerance ends the search. Arcs are tried by their chords only.
+///   segment where it lies nearer. A segment whose chord misses the plane but whose end tangents show it
+///   heading towards the plane and away again gives the crossing before it turns, where it reaches the plane.
+///   The run of the smallest value wins (ties the earlier); a value below the length tolerance ends the search.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
 /// Answers the bits of the winning run (1 flat, 2 held at a bound at some time), or 0; 128 for a missing
