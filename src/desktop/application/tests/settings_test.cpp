@@ -765,21 +765,23 @@ TEST(Settings, ASettingsFileThatIsANamedPipeIsNotWaitedOnAndStaysAPipe) {
     }
 }
 
+// When a settings object's changes are written: as it ends, by Qt as the event loop goes on, or by sync().
+enum class Write { AsTheObjectEnds, ByTheEventLoop, BySync };
+const struct {
+    const char* name;
+    Write write;
+} write_moments[] = {
+    {"written as the object ends", Write::AsTheObjectEnds},
+    {"written as the event loop goes on", Write::ByTheEventLoop},
+    {"written by sync()", Write::BySync},
+};
+
 // A settings file that becomes a named pipe while the program runs is not waited on when the changes are written,
 // by Qt as the event loop goes on, by the program's own sync() or as the settings object ends, and stays a pipe.
 TEST(Settings, ASettingsFileThatBecomesANamedPipeIsNotWaitedOnWhenTheChangesAreWritten) {
     const WarningCatcher warnings;
     const QString file = QVX_QT_Settings("Later Pipe Tool").fileName();
-    enum class Write { AsTheObjectEnds, ByTheEventLoop, BySync };
-    const struct {
-        const char* name;
-        Write write;
-    } cases[] = {
-        {"written as the object ends", Write::AsTheObjectEnds},
-        {"written as the event loop goes on", Write::ByTheEventLoop},
-        {"written by sync()", Write::BySync},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : write_moments) {
         SCOPED_TRACE(c.name);
         QFile::remove(file);
         warnings.texts().clear();
@@ -853,16 +855,7 @@ TEST(Settings, AStaleLockOfAnotherUserIsNotWaitedOnWhenTheChangesAreWritten) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, who may run as users of its choosing";
     constexpr uid_t nobody = 65534;
-    enum class Write { AsTheObjectEnds, ByTheEventLoop, BySync };
-    const struct {
-        const char* name;
-        Write write;
-    } cases[] = {
-        {"written as the object ends", Write::AsTheObjectEnds},
-        {"written as the event loop goes on", Write::ByTheEventLoop},
-        {"written by sync()", Write::BySync},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : write_moments) {
         SCOPED_TRACE(c.name);
         QTemporaryDir folder(QStringLiteral("/tmp/qvx-stale-settings-lock-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
