@@ -812,7 +812,8 @@ class ModesHeldToOwner {
 
 // Folders that the export program left without write access for their owner, its own among them, kept what they
 // held, and so the hidden folder with them, beside the output. Where it left its own folder closed to its owner, its
-// files were not put in place, and nothing said so.
+// files were not put in place, and nothing said so; where it left its output unreadable to its owner, the output was
+// dropped with "Permission denied".
 TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTheProgramTookAwayItsAccess) {
     const int type = 1024;
     const QString typed = folder.filePath("closed");
@@ -825,6 +826,8 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTh
              "chmod 500 \"$d\"",
              "mkdir \"$d/closed\"; chmod 000 \"$d/closed\" \"$d\"",
              "chmod 600 \"$d\"",
+             "chmod 000 \"$output\"",
+             "chmod 200 \"$output\"; chmod 000 \"$d\"",
          }) {
         SCOPED_TRACE(closing);
         const SuitePrograms programs(QByteArray("d=\"${output%/*}\"; printf exported > \"$output\"; ") + closing);

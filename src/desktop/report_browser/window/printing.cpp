@@ -147,8 +147,9 @@ class OwnFolder {
     }
     /// The names of the entries it holds.
     QStringList names() const { return entriesOf(self_); }
-    /// Opens the regular file `name` that it holds for reading into `file`.
+    /// Opens the regular file `name` that it holds for reading into `file`, whatever access the program left to it.
     bool open(const QString& name, QFile& file) const {
+        regainReadAccess(QFile::encodeName(name));
         const int descriptor = ::openat(self_, QFile::encodeName(name).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         struct stat status {};
         if (descriptor >= 0 && ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
@@ -160,6 +161,18 @@ class OwnFolder {
     }
 
   private:
+    /// Gives its owner read access again to the regular file `name` that it holds, which the program may have taken
+    /// away; a link is left as it is.
+    void regainReadAccess(const QByteArray& name) const {
+        const int found = ::openat(self_, name.constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (found < 0)
+            return;
+        struct stat status {};
+        if (::fstat(found, &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IRUSR) == 0)
+            ::chmod(QFile::encodeName(QStringLiteral("/proc/self/fd/%1").arg(found)).constData(),
+                    (status.st_mode & 07777) | S_IRUSR);
+        ::close(found);
+    }
     /// The names of the entries of the folder open as `folder`.
     static QStringList entriesOf(int folder) {
         QStringList found;
