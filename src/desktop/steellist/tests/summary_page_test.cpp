@@ -538,3 +538,51 @@ TEST_F(SummaryTablesInTheBrowser, TablesTurnedToFitStandBelowTheirPageHead) {
     }
     delete plugin;
 }
+
+// A weight table printed after a turned summary bending list was declared small enough for the room the module
+// reckoned below the summary's rows: so small that the browser no longer turned it, and it stood upright across the
+// page's width at 0.75 of its size (four columns of 60 mm) and at 0.51 (of 90 mm). Turned, it stands in the 231 mm
+// below the next page's head at 0.96 and 0.64. Its title's letters show the scale, against a table of narrow columns
+// that stands whole and upright.
+TEST_F(SummaryTablesInTheBrowser, AWeightTableAfterATurnedSummaryListStaysTurned) {
+    useShippedProfile();
+    const struct {
+        int width;          ///< of each column, tenths of a millimetre
+        double leastScale;  ///< of the turned table's letters
+    } cases[] = {{150, 1}, {600, 0.95}, {900, 0.6}};
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    double wholeHeight = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        const QString list = writeList("both.klt", twoGrades);
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        ASSERT_NE(opened, nullptr);
+        for (int& width : koltModuleOptions().summaryWidths)
+            width = c.width;
+        for (SPALTE& column : opened->m_Layouts[int(LayoutTable::summary2)].columns)
+            column.m_Breite = c.width;
+        koltModuleOptions().g_SummeBiegeListe = 1;
+        koltModuleOptions().g_SummeBiegeListe2 = 1;
+        opened->m_Options.m_Biegeliste = 0;
+        ASSERT_TRUE(opened->RebuildReport());
+        const std::vector<PrintedWord> words = printedReportWords(
+            folder.filePath("both.rpq"), folder.filePath("both.pdf"), QStringLiteral("both%1").arg(c.width));
+        plugin->closeFile(list);
+        // The first grade's weight table is titled "Reinforcement Summary", the running head "Reinforcement schedule".
+        const PrintedWord* title = nullptr;
+        for (std::size_t at = 0; at + 1 < words.size() && !title; ++at)
+            if (words[at].text == QLatin1String("Reinforcement") && words[at + 1].text == QLatin1String("Summary"))
+                title = &words[at + 1];
+        ASSERT_NE(title, nullptr);
+        const double across = title->right - title->left, down = title->bottom - title->top;
+        if (c.width == cases[0].width) {
+            EXPECT_GT(across, down) << "narrow columns stand upright";
+            wholeHeight = down;
+            continue;
+        }
+        EXPECT_GT(down, across) << "the table stands turned";
+        EXPECT_GE(across, c.leastScale * wholeHeight) << "letters at the scale at which the table fills the room";
+    }
+    delete plugin;
+}
