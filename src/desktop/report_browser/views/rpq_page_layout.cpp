@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "pgrview/item_reading.h"
 #include "pgrview/picture_geometry.h"
@@ -112,7 +113,8 @@ bool holdsBreak(const RpqNode& page) {
                        [](const RpqLine& line) { return line.isBreak(); });
 }
 
-/// Whether a page entry's lines are headings and object lines only; an entry without lines holds none.
+/// Whether a page entry's lines are headings and object lines only; true for an entry without lines, which holds
+/// nothing else either.
 bool holdsOnlyHeadings(const RpqNode& page) {
     if (!page.lines) return true;
     return std::all_of(page.lines->lines.begin(), page.lines->lines.end(),
@@ -124,24 +126,31 @@ int headingCount(const RpqNode& page) {
     return static_cast<int>(std::count_if(page.lines->lines.begin(), page.lines->lines.end(), isHeading));
 }
 
-/// Whether a caption line follows the row that `first` begins, or `first` alone: one of its pictures has a caption.
-/// Pictures after a page break are not counted: the break either parts them from the row, or it found at least a
-/// line of room below the row. Formatting parts them only later, so counting them would break the page where page
-/// building, which finds them parted, does not.
-bool rowHasCaption(RpqNode& first) {
-    if (first.is(RpqFlag::captioned))
-        return true;
-    if (first.rowColumn <= 0)
-        return false;
-    for (RpqNode *previous = &first, *next = nextActivePage(&first);
-         next && next->is(RpqFlag::picture) && next->rowColumn >= 2 && !holdsBreak(*previous);
-         previous = next, next = nextActivePage(next)) {
-        if (next->is(RpqFlag::captioned))
-            return true;
-        if (!isPure(*next))
-            break;
+/// Whether a caption line follows the row of `first` and the pictures `beside` it, in order: one of them has a
+/// caption. Pictures after a page break are not counted: the break either parts them from the row, or it found at
+/// least a line of room below the row. Formatting parts them only later, so counting them would break the page where
+/// page building, which finds them parted, does not.
+bool rowHasCaption(const RpqNode& first, const std::vector<RpqNode*>& beside) {
+    if (first.is(RpqFlag::captioned)) return true;
+    const RpqNode* previous = &first;
+    for (const RpqNode* next : beside) {
+        if (holdsBreak(*previous)) return false;
+        if (next->is(RpqFlag::captioned)) return true;
+        previous = next;
     }
     return false;
+}
+
+/// The pictures after `first` in the row that formatting made of it.
+std::vector<RpqNode*> laidOutRowAfter(RpqNode& first) {
+    std::vector<RpqNode*> beside;
+    if (first.rowColumn <= 0) return beside;
+    for (RpqNode* next = nextActivePage(&first); next && next->is(RpqFlag::picture) && next->rowColumn >= 2;
+         next = nextActivePage(next)) {
+        beside.push_back(next);
+        if (!isPure(*next)) break;
+    }
+    return beside;
 }
 
 /// A message block: a line of code 33 (after code-32 lines), and the text lines of code 0 or 33 after it.
@@ -469,7 +478,7 @@ RpqPage::Walk::Step RpqPage::Walk::objectLine() {
         y_ -= size.height();
     } else {
         layOutRow(pageNode_, size);
-        if (!page_.fits(*pageNode_, y_, size.height(), rowHasCaption(*pageNode_))) {
+        if (!page_.fits(*pageNode_, y_, size.height(), rowHasCaption(*pageNode_, laidOutRowAfter(*pageNode_)))) {
             if (!formatting()) return Step::endPage;
             openPage(-1);
         }
@@ -532,13 +541,8 @@ bool RpqPage::Walk::rowWillHaveCaption(RpqNode& first) const {
     if (first.is(RpqFlag::captioned)) return true;
     const QSizeF size = fittedSize(first, metrics().usableWidth, metrics().usableHeight, FitMode::text);
     const RowReach row = rowAfter(&first, size);
-    // As for a laid-out row, pictures after a page break do not count.
-    const RpqNode* previous = &first;
-    for (std::size_t at = 0; at < row.beside && !holdsBreak(*previous); ++at) {
-        if (row.looked[at]->is(RpqFlag::captioned)) return true;
-        previous = row.looked[at];
-    }
-    return false;
+    const auto besideEnd = row.looked.begin() + static_cast<std::ptrdiff_t>(row.beside);
+    return rowHasCaption(first, std::vector<RpqNode*>(row.looked.begin(), besideEnd));
 }
 
 RpqPage::Walk::Step RpqPage::Walk::textLine() {
