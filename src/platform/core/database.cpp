@@ -509,12 +509,14 @@ Database::~Database() {
     try {
         impl_->flush();
     } catch (const std::exception& error) {
-        // The connection closes with its transaction, which takes the writes still in it along.
-        const bool lost = impl_->written || !impl_->pending_stamps.empty();
-        const std::string text = error.what();
-        report_message(make_message(message_number::storage_failed, "QDB close",
-                                    lost ? "the writes since the last flush are lost: " + text : text,
-                                    MessageKind::error));
+        // The connection closes with its transaction, which takes the writes still in it along. With none written
+        // and no stamp pending, only the stamp counter was left to store: no stamp handed out since it was stored
+        // reached the file, so the file needs it as it stands, and a loss before was told as it happened.
+        if (impl_->written || !impl_->pending_stamps.empty()) {
+            report_message(make_message(message_number::storage_failed, "QDB close",
+                                        std::string("the writes since the last flush are lost: ") + error.what(),
+                                        MessageKind::error));
+        }
     }
 }
 

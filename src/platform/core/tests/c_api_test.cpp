@@ -208,9 +208,9 @@ TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
     EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
 }
 
-// A close whose commit fails for good, as on a full disk, says so once: the close tried the commit again as the file
-// closed and reported that failure as well. The writes it lost are told with the reason. What the file held before
-// stays.
+// A close whose commit fails for good, as on a full disk, says so once: the writes it lost are told with the reason.
+// The close tried the commit again as the file closed and told that the stamp counter could not be stored, which the
+// file did not need, as none of the stamps handed out since it reached it. What the file held before stays.
 TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
     for (const rlim_t limit : {512, 4096}) {
         SCOPED_TRACE(limit);
@@ -228,13 +228,10 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
             const testkit::FileSizeLimit full(limit);
             EXPECT_EQ(qvx_qdb_close(index), 0);
         }
-        const auto closes = std::count_if(process.messages().begin(), process.messages().end(),
-                                          [](const Message& message) { return message.routine == "QDB close"; });
-        EXPECT_EQ(closes, 1);
-        const auto lost = std::find_if(process.messages().begin(), process.messages().end(),
-                                       [](const Message& message) { return message.routine == "QDB flush"; });
-        ASSERT_NE(lost, process.messages().end());
-        EXPECT_THAT(lost->text, ::testing::StartsWith("the writes since the last flush are lost: cannot run"));
+        ASSERT_EQ(process.messages().size(), 1u);
+        EXPECT_EQ(process.messages()[0].number, 10910);
+        EXPECT_THAT(process.messages()[0].text,
+                    ::testing::StartsWith("the writes since the last flush are lost: cannot run"));
         const int reopened = qvx_qdb_init(name.c_str(), 95);
         int read = 0, length = 4;
         EXPECT_EQ(qvx_qdb_get(reopened, 1, 1, &read, &length, 0), 0);
