@@ -12,7 +12,10 @@
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <ctime>
+#include <thread>
 
 #include "checked_ini_format.h"
 
@@ -33,25 +36,48 @@ QString organisation() {
 // who holds it: Qt's own stale time.
 constexpr std::time_t stale_lock_seconds = 30;
 
-// Removes the lock that Qt takes beside the settings file `file` to write it, where a program of another user that
-// ended as it wrote left it so that this user may not open it for writing, and it is stale: Qt would take it for
-// stale but, not able to open it, wait for it for good. Removed under Qt's own lock for such removals, so that no
-// lock taken meanwhile is removed.
-void remove_stale_lock_of_another(const QString& file) {
-    const QString lock = file + QStringLiteral(".lock");
-    const QByteArray name = QFile::encodeName(lock);
-    const auto stale = [&name](struct stat& entry) {
-        return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-               ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0 &&
-               std::time(nullptr) - entry.st_mtime > stale_lock_seconds;
-    };
-    struct stat entry {};
-    if (!stale(entry))
-        return;
+// How often a lock of the settings that this user may not open is looked at again while it stands.
+constexpr std::chrono::milliseconds lock_look_pause{20};
+
+// Whether the lock `name` is there as a file that this user may not open for writing, as stat gives it in `entry`:
+// Qt cannot remove such a lock once it is stale, and waits for it for good.
+bool lock_not_openable(const QByteArray& name, struct stat& entry) {
+    return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
+}
+
+// Whether a lock last written at `written` is as old as Qt takes a lock for stale, before or after now.
+bool stale(std::time_t written) {
+    return std::abs(std::time(nullptr) - written) > stale_lock_seconds;
+}
+
+// Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's
+// own lock for such removals, so that no lock taken meanwhile is removed.
+void remove_stale_lock(const QString& lock, const struct stat& entry) {
     QLockFile removing(lock + QStringLiteral(".rmlock"));
     struct stat again {};
-    if (removing.tryLock(0) && stale(again) && again.st_ino == entry.st_ino && again.st_dev == entry.st_dev)
+    const QByteArray name = QFile::encodeName(lock);
+    if (removing.tryLock(0) && lock_not_openable(name, again) && stale(again.st_mtime) &&
+        again.st_ino == entry.st_ino && again.st_dev == entry.st_dev)
         ::unlink(name.constData());
+}
+
+// Waits while the lock that Qt takes to write the settings file `file` stands where this user may not open it, as a
+// program of another user leaves it that ends as it writes them, and removes it once it is stale: Qt would take it for
+// stale then but, not able to open it, wait for it for good, also where it was not stale yet when Qt began to wait.
+// A lock that another such program holds a moment longer is waited for as Qt waits for it. Gives up after twice the
+// stale time, a lock whose time lies ahead of now among them.
+void pass_lock_of_another(const QString& file) {
+    const QString lock = file + QStringLiteral(".lock");
+    const QByteArray name = QFile::encodeName(lock);
+    const auto deadline = std::chrono::steady_clock::now() + 2 * std::chrono::seconds(stale_lock_seconds + 1);
+    struct stat entry {};
+    while (lock_not_openable(name, entry) && std::chrono::steady_clock::now() < deadline) {
+        if (stale(entry.st_mtime))
+            remove_stale_lock(lock, entry);
+        else
+            std::this_thread::sleep_for(lock_look_pause);
+    }
 }
 
 QString full_key(const QString& key, const QString& section) {
@@ -144,7 +170,7 @@ QVX_QT_Settings::~QVX_QT_Settings() {
 
 void QVX_QT_Settings::sync() {
     readyFiles();
-    remove_stale_lock_of_another(fileName());
+    pass_lock_of_another(fileName());
     QSettings::sync();
 }
 
@@ -172,7 +198,7 @@ bool QVX_QT_Settings::event(QEvent* event) {
     // Qt writes the changes here as the event loop goes on.
     if (event->type() == QEvent::UpdateRequest) {
         readyFiles();
-        remove_stale_lock_of_another(fileName());
+        pass_lock_of_another(fileName());
     }
     return QSettings::event(event);
 }

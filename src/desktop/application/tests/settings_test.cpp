@@ -849,14 +849,18 @@ TEST(Settings, AMachineFileOfARelativeFolderThatBecomesANamedPipeIsNotWaitedOnAf
 }
 
 // A lock beside the settings file that a program of another user left as it ended while it wrote them, which this
-// user may not open, is not waited on for good once it is as old as a lock Qt takes for stale: the changes are
-// written, by Qt as the event loop goes on, by the program's own sync() or as the settings object ends.
+// user may not open, is not waited on for good once it is as old as a lock Qt takes for stale, also where it was not
+// that old yet as the write began: the changes are written, by Qt as the event loop goes on, by the program's own
+// sync() or as the settings object ends.
 TEST(Settings, AStaleLockOfAnotherUserIsNotWaitedOnWhenTheChangesAreWritten) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, who may run as users of its choosing";
     constexpr uid_t nobody = 65534;
-    for (const auto& c : write_moments) {
-        SCOPED_TRACE(c.name);
+    // Seconds since the lock was left: Qt takes it for stale after 30.
+    for (const auto& [c, age] :
+         {std::pair{write_moments[0], 60}, std::pair{write_moments[1], 60}, std::pair{write_moments[2], 60},
+          std::pair{write_moments[1], 28}, std::pair{write_moments[2], 28}}) {
+        SCOPED_TRACE(std::string(c.name) + ", the lock left " + std::to_string(age) + " s ago");
         QTemporaryDir folder(QStringLiteral("/tmp/qvx-stale-settings-lock-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
         const QString file = folder.filePath("shared.ini");
@@ -865,8 +869,8 @@ TEST(Settings, AStaleLockOfAnotherUserIsNotWaitedOnWhenTheChangesAreWritten) {
         ASSERT_GE(left, 0);
         ASSERT_EQ(::write(left, "4242\nqvx\nhost\n", 14), 14);
         ::close(left);
-        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimes(lock.constData(), minute_ago), 0);
+        const struct timeval left_at[2] = {{::time(nullptr) - age, 0}, {::time(nullptr) - age, 0}};
+        ASSERT_EQ(::utimes(lock.constData(), left_at), 0);
         const pid_t writer = ::fork();
         ASSERT_GE(writer, 0);
         if (writer == 0) {
