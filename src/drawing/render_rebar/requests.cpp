@@ -95,13 +95,36 @@ void drop_legs_without_direction(vg::PolyCurve2d& curve) {
                    segments.end());
 }
 
+// The requested fillets for the corners of `curve` once its legs without direction are left out. A request names
+// the corner after segment `corner`; the corners at both ends of an empty leg are one, which the legs beside it make.
+// One at an end of the bar, beyond every leg with a direction, rounds nothing and is dropped. Throws
+// std::out_of_range for a corner whose segment or next segment lies past the curve.
+std::vector<FilletRequest> requests_without_empty_legs(const ShapeScriptState& state, const vg::PolyCurve2d& curve) {
+    const auto& segments = curve.segments;
+    const auto directed = std::count_if(segments.begin(), segments.end(), has_direction);
+    std::vector<FilletRequest> requests;
+    for (const auto& request : state.fillet_requests) {
+        const auto corner = static_cast<std::uint32_t>(request.corner);
+        if (curve.size() < 2 || corner > curve.size() - 2) {
+            throw std::out_of_range("fillet corner " + std::to_string(request.corner) + " is outside the bar's curve");
+        }
+        const auto before = std::count_if(segments.begin(), segments.begin() + corner + 1, has_direction);
+        if (before != 0 && before != directed) {
+            requests.push_back({static_cast<std::int32_t>(before - 1), request.radius});
+        }
+    }
+    return requests;
+}
+
 void round_corners(ShapeScriptState& state, vg::PolyCurve2d& curve, double standard_bend_diameter) {
-    auto requests = state.fillet_requests;
+    auto requests = requests_without_empty_legs(state, curve);
+    drop_legs_without_direction(curve);
     std::stable_sort(requests.begin(), requests.end(),
                      [](const FilletRequest& a, const FilletRequest& b) { return a.corner > b.corner; });
     for (const auto& request : requests) {
         curve.fillet(static_cast<std::uint32_t>(request.corner), request.radius);
     }
+    // A fillet may take a leg whole, leaving it with no length.
     drop_legs_without_direction(curve);
     const auto radius = static_cast<float>(standard_bend_diameter * 0.5);
     if (curve.size() >= 2) {

@@ -51,8 +51,9 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment);
 /// Appends the dimensions that `state` asks for to `group`, radial callouts (in style `callout_style`) first,
 /// then linear dimensions (in `text_style`), and returns the master curve with the requested fillets and every
 /// other corner rounded to half of `standard_bend_diameter`. Lines with no direction (see `has_direction`) are
-/// left out of it after the requested fillets, so that the legs beside one are rounded as one corner. Dimensions
-/// measure the sharp corners. Throws std::out_of_range for a request that names a segment or corner past the curve.
+/// left out of it, so that the legs beside one make one corner, which a fillet requested for either corner of the
+/// empty line rounds. Dimensions measure the sharp corners. Throws std::out_of_range for a request that names a
+/// segment or corner past the curve.
 gs::vg::PolyCurve2d resolve_requests(ShapeScriptState& state, gs::vg::Group& group, std::int32_t text_style,
                                      std::int32_t callout_style, double standard_bend_diameter);
 

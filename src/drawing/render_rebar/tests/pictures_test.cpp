@@ -405,6 +405,37 @@ TEST(BarPicture, DrawsTheCornersAndEndsOfABarAsWithoutItsLegsOfNoLength) {
     }
 }
 
+// A script's fillet for a corner beside a leg of no length, on either side of it, was lost: no fillet fits a leg
+// shorter than its radius, and the corner took the standard bend. It rounds the corner that the legs beside the
+// empty one make, as in the same script without it.
+TEST(BarPicture, RoundsACornerBesideALegOfNoLengthWithTheFilletAskedFor) {
+    const auto folder = empty_folder("fillet_beside_empty_leg_codes");
+    struct Case {
+        const char* name;
+        const char* script;
+    };
+    const Case cases[] = {
+        {"without", "line(1) line(1, angle.degrees(90)) fillet(0, 1, 0.3)"},
+        {"fillet after the empty leg", "line(1) line(0) line(1, angle.degrees(90)) fillet(1, 2, 0.3)"},
+        {"fillet before the empty leg", "line(1) line(0, angle.degrees(90)) line(1) fillet(0, 1, 0.3)"},
+        {"fillet between two empty legs", "line(1) line(0) line(0) line(1, angle.degrees(90)) fillet(1, 2, 0.3)"},
+        {"a fillet at the end as well",
+         "line(1) line(0) line(1, angle.degrees(90)) line(0) fillet(1, 2, 0.3) "
+         "fillet(2, 3, 0.3)"},
+    };
+    const auto picture = [&](const char* script) {
+        write_file(folder / "shapes" / "s.lua", script);
+        model::Rebar bar = shaped("s");
+        bar.standard_bend_diameter = 0.2;
+        return render(bar, folder.string());
+    };
+    const std::string expected = picture(cases[0].script);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_TRUE(picture(test.script) == expected);
+    }
+}
+
 // The pixels in which two pictures of one size differ visibly.
 int differing_pixels(const std::string& first, const std::string& second) {
     const auto decoded = [](const std::string& png) {
