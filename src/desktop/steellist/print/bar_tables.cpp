@@ -33,6 +33,21 @@ int textLength(const QString& text) {
     return int(text.size());
 }
 
+/// The characters of the widest line of the table with a column for each of `count` diameters, whose rows start
+/// their first column after `rowStart` characters: a row's total length (9 places) in the last column, or a sum
+/// (12 places) in the last column of a pass of the sum block, the second of two narrow passes set in a column.
+int diameterColumnsWidth(int rowStart, int count, bool wide) {
+    constexpr int rowTotal = 9, sum = 12;
+    const int columnWidth = wide ? wideColumn : narrowColumn;
+    int widest = rowStart + (count - 1) * columnWidth + rowTotal;
+    const int passes = wide ? 1 : 2;
+    for (int pass = 0; pass < passes; ++pass) {
+        const int printed = (count - pass + passes - 1) / passes;
+        widest = std::max(widest, rowStart + pass * narrowColumn - 3 + printed * sum);
+    }
+    return widest;
+}
+
 }  // namespace
 
 const QString& CKoltDoc::listText(const std::vector<QString>& texts, int key) {
@@ -260,14 +275,18 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
     if (!wide && page.g_CharsPerLine < count * narrowColumn + 24)
         return 2;
     const int sumLines = (wide ? 9 : 13) + (m_PlanMultiplier >= 2 ? 2 : 0);
-
-    printTitleHeading(listText(m_aSteelListTexts, SteelListText::title), grade);
     std::vector<const ColumnRecord*> captions{&barColumn(BarColumn::mark), &barColumn(BarColumn::count),
                                               &barColumn(BarColumn::diameter), &barColumn(BarColumn::length)};
     if (connections)
         captions.push_back(&barColumn(BarColumn::connections));
     int rowStart = 1;
     for (const ColumnRecord* record : captions) rowStart += record->width;
+    // The page cuts what stands past its line: the last diameters' lengths and sums would be lost from the table
+    // while the total still weighs them. The single table lists them all.
+    if (diameterColumnsWidth(rowStart, count, wide) > page.g_CharsPerLine)
+        return 2;
+
+    printTitleHeading(listText(m_aSteelListTexts, SteelListText::title), grade);
     printDiameterColumnCaptions(captions, columns, columnWidth);
 
     double gradeSum = 0;

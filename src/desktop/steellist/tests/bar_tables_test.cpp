@@ -168,6 +168,7 @@ TEST_F(BarTables, SupportStirrupsAreCountedOncePerGrade) {
     EXPECT_EQ(type.m_AnzahlGerade, 0);
 }
 
+// Twelve narrow columns print lines of 101 characters, one more than the line holds.
 TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
     koltPage().g_CharsPerLine = 100;
     const struct {
@@ -175,7 +176,7 @@ TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
         int result;
         int sumLines;  // "Total lengths" lines: one pass wide, two narrow
         int rules;     // under the rows, under each pass and under the total
-    } cases[] = {{6, 0, 1, 3}, {7, 0, 2, 4}, {12, 0, 2, 4}, {13, 2, 0, 0}};
+    } cases[] = {{6, 0, 1, 3}, {7, 0, 2, 4}, {11, 0, 2, 4}, {12, 2, 0, 0}, {13, 2, 0, 0}};
     for (const auto& c : cases) {
         document.m_BarTypes.clear();
         document.m_BarPositions.clear();
@@ -198,6 +199,30 @@ TEST_F(BarTables, TheColumnFormNarrowsAndGivesUpByTheLineWidth) {
         EXPECT_EQ(document.PrintBarTableByDiameterColumns("A", 1.0, false, 0, remarks), c.result) << c.diameters;
         EXPECT_EQ(linesWith("Total lengths").size(), c.sumLines) << c.diameters;
         EXPECT_EQ(lines.filter(QRegularExpression("^-+$")).size(), c.rules) << lines.join('\n').toStdString();
+    }
+}
+
+// On a line of 80 characters the rule of the line width took nine diameters in narrow columns, but their rows and sums
+// run to 83: the page cut the last diameter's lengths and sums, while the total still weighed them. Every printed line
+// fits.
+TEST_F(BarTables, TheColumnFormPrintsNoLineWiderThanThePage) {
+    QString list;
+    for (const int diameter : {6, 8, 10, 12, 14, 16, 20, 25, 28})
+        list += QStringLiteral("P %1 1 %1 2.50\n").arg(diameter);
+    ASSERT_TRUE(readList(list));
+    for (const int width : {80, 101}) {
+        koltPage().g_CharsPerLine = width;
+        lines.clear();
+        bool remarks = false;
+        const QString grade = document.m_SteelGrades.at(0).name;
+        if (document.PrintBarTableByDiameterColumns(grade, 1.0, false, 0, remarks) == 2)
+            document.PrintBarTableSingle(grade, 1.0, false, 0, remarks);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), width) << line.toStdString();
+        // 2.50 m of each: 0.555 + 0.988 + 1.543 + 2.220 + 3.025 + 3.950 + 6.175 + 9.625 + 12.075 kg.
+        EXPECT_TRUE(linesWith("Total weight").front().endsWith(" 40.156"));
+        EXPECT_FALSE(linesWith("12.075").isEmpty());
     }
 }
 
