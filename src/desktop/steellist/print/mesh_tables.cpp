@@ -28,6 +28,8 @@ namespace {
 
 constexpr int wideColumn = 12;
 constexpr int narrowColumn = 6;
+/// The places of a type's area sum and weight under the table with a column for each mesh type.
+constexpr int sumWidth = 12;
 /// The field of a row's area in the table with a column for each mesh type, as metric lists print it.
 constexpr int rowAreaWidth = 9;
 
@@ -278,11 +280,23 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
     // and the captions and totals move with it, so that each area stays under its type.
     const int areaWidth = std::max(rowAreaWidth, meshAreaWidths(grade, unitFactor).row + 1);
     const int spill = areaWidth - rowAreaWidth;
-
-    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const int typeWidth = meshColumn(MeshColumn::type).width;
     const int rowStart = meshColumn(MeshColumn::width).width + typeWidth + meshColumn(MeshColumn::length).width +
                          meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width + 5;
+    // The page cuts what stands past its line: the last types' areas and sums would be lost from the table while
+    // the total still weighs them. The single table lists them all.
+    const int lineWidth = indent + (count - 1) * columnWidth + nameWidth + rowStart + 4 + spill;
+    const int sizesEnd = rowStart - typeWidth + nameWidth;
+    int widest = std::max(lineWidth, sizesEnd + indent + (count - 1) * columnWidth + areaWidth);
+    widest = std::max(widest, sizesEnd + std::max(rowAreaWidth, nameWidth + 1) + spill + (count - 1) * columnWidth);
+    for (int pass = 0; pass < (wide ? 1 : 2); ++pass) {
+        const int printed = wide ? count : (count - pass + 1) / 2;
+        widest = std::max(widest, rowStart - 3 + pass * columnWidth + spill + printed * (sumWidth + gap) - gap);
+    }
+    if (widest > page.g_CharsPerLine)
+        return 2;
+
+    printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const auto captionLine = [&](QString ColumnRecord::*line) {
         kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
         kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
@@ -326,7 +340,6 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         endLine();
         remarks = remarks || position.remarkCount > 0;
     }
-    const int lineWidth = indent + (count - 1) * columnWidth + nameWidth + rowStart + 4 + spill;
     printDashes(lineWidth);
 
     double sum = 0;
@@ -343,7 +356,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         };
         label(MeshListText::totalArea);
         for (const MATTEN_TYP* type : printed) {
-            PrintFixed2(12, type->m_Flaeche);
+            PrintFixed2(sumWidth, type->m_Flaeche);
             printBlanks(gap);
         }
         endLine();
@@ -357,7 +370,7 @@ int CKoltDoc::PrintMeshTableByTypeColumns(const QString& grade, double unitFacto
         endLine();
         label(MeshListText::perType);
         for (const MATTEN_TYP* type : printed) {
-            sum += PrintNumber(12, kolt::writtenDecimal(type->m_Gewicht) / factor / factor * type->m_Flaeche);
+            sum += PrintNumber(sumWidth, kolt::writtenDecimal(type->m_Gewicht) / factor / factor * type->m_Flaeche);
             printBlanks(gap);
         }
         endLine();

@@ -199,6 +199,31 @@ TEST_F(MeshTables, MillionsOfSquareInchesPrintTheirHundredths) {
     }
 }
 
+// The seven stock types took narrow columns on a line of 80 characters, and their rows ran to 84: the page cut the
+// last type's areas, caption and sums, while the total still weighed them. Every printed line fits.
+TEST_F(MeshTables, TheColumnFormPrintsNoLineWiderThanThePage) {
+    QString list;
+    for (const char* type : {"Q188A", "Q257A", "Q335A", "Q424A", "Q524A", "R188A", "R257A"})
+        list += QStringLiteral("M %1 1 %1 2.50 2.30\n").arg(QLatin1String(type));
+    ASSERT_TRUE(readList(list));
+    for (const int width : {80, 101}) {
+        koltPage().g_CharsPerLine = width;
+        lines.clear();
+        bool remarks = false, bent = false, twiceBent = false;
+        const QString grade = document.m_SteelGrades.at(0).name;
+        document.SortMeshTypes();
+        if (document.PrintMeshTableByTypeColumns(grade, 1.0, 0, remarks, bent, twiceBent) == 2)
+            document.PrintMeshTableSingle(grade, 1.0, 0, remarks, bent, twiceBent);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), width) << line.toStdString();
+        // 5.75 m2 of each type, one area in each row, at 3.02 + 4.12 + 5.24 + 6.67 + 8.32 + 1.96 + 2.61 kg/m2, weigh
+        // 183.656 kg.
+        EXPECT_GE(linesWith("5.75").size(), 7);
+        EXPECT_EQ(kolt::printedText(document.m_SteelGrades[0].weight, "%.3f"), QStringLiteral("183.656"));
+    }
+}
+
 // The shipped English captions of the table for each mesh type put "Length " right after "   No.", which read
 // "No.Length"; the length caption stands apart, over its numbers.
 TEST_F(MeshTables, TheTableForEachTypeCaptionsItsCountAndLengthApart) {
