@@ -139,16 +139,21 @@ QString reserve_part(const QString& target, bool pipe) {
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
 // once it is whole, so that a reader that leaves early fails the run. Where the folder of a regular file takes no
-// new files, the output file itself is written; where it is not the folder its name led to a moment ago, or is not
-// there, printing does not begin.
+// new files, the output file itself is written; where the name reaches no file, or its folder is not the one its
+// name led to a moment ago, or is not there, printing does not begin.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
         const QString named = printer.outputFileName();
+        if (!pdf || named.isEmpty()) {
+            return;
+        }
         // A link to a name that only a folder can have, or one the system cannot follow to its end, reaches no
-        // file: the printer is left to write the name itself, which the system refuses, where a file beside the
-        // name its links were cleaned to would be put out of their reach, or in place of a link of the loop.
-        if (!pdf || named.isEmpty() || qvx_qt_isLinkToAFolderName(named) || qvx_qt_isEndlessLink(named)) {
+        // file, which the system refuses to write, where a file beside the name its links were cleaned to would be
+        // put out of their reach, or in place of a link of the loop. Printing does not begin: the printer, opening
+        // the name a moment later, would write through whatever link another program has put under it by then.
+        if (qvx_qt_isLinkToAFolderName(named) || qvx_qt_isEndlessLink(named)) {
+            unwritable_ = true;
             return;
         }
         const QString target = reachedFile(named);
@@ -195,8 +200,8 @@ class PdfBeside {
     // without following a link again; empty where the run prints no PDF file.
     const QString& reached() const { return reached_; }
 
-    // Whether no file may be written for the output file: its folder is not the one its name led to a moment
-    // ago, or is not there.
+    // Whether no file may be written for the output file: it reaches no file, or its folder is not the one its name
+    // led to a moment ago, or is not there.
     bool unwritable() const { return unwritable_; }
 
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QString>
+#include <array>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -34,6 +35,36 @@ class LinkSwapper {
     }
     LinkSwapper(const LinkSwapper&) = delete;
     LinkSwapper& operator=(const LinkSwapper&) = delete;
+
+  private:
+    std::atomic<bool> stop_{false};
+    std::thread swapper_;
+};
+
+/// Another program that has `name` be a link to `first` and then a link to `second`, in turn every 100
+/// microseconds, for as long as it lives: the name is a link all the while.
+class LinkTargetSwapper {
+  public:
+    LinkTargetSwapper(const QString& first, const QString& second, const QString& name)
+        : swapper_([this, targets = std::array{QFile::encodeName(first), QFile::encodeName(second)},
+                    name = QFile::encodeName(name)] {
+              constexpr useconds_t pause = 100;
+              const QByteArray made = name + ".made";
+              while (!stop_) {
+                  for (const QByteArray& target : targets) {
+                      ::unlink(made.constData());
+                      ::symlink(target.constData(), made.constData());
+                      ::rename(made.constData(), name.constData());
+                      ::usleep(pause);
+                  }
+              }
+          }) {}
+    ~LinkTargetSwapper() {
+        stop_ = true;
+        swapper_.join();
+    }
+    LinkTargetSwapper(const LinkTargetSwapper&) = delete;
+    LinkTargetSwapper& operator=(const LinkTargetSwapper&) = delete;
 
   private:
     std::atomic<bool> stop_{false};

@@ -508,6 +508,31 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhoseLinkIsTakenAwayAsItIsFollowed)
         << "of " << runs << " prints";
 }
 
+// A link under the PDF's name that reaches no file (to a name only a folder can have, or round a loop) was left for
+// the printer to write, which the system refuses; where another program turned it into a link to the input
+// meanwhile, the printer wrote through that one, unasked.
+TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkThatReachesNoFileForOneToIt) {
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QString name = folder.filePath("swapped.pdf");
+    ASSERT_TRUE(QFile::link(folder.filePath("loop"), folder.filePath("back")));
+    ASSERT_TRUE(QFile::link(folder.filePath("back"), folder.filePath("loop")));
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    window->initPrinter();
+    for (const QString& reachingNoFile : {input + QStringLiteral("/"), folder.filePath("loop")}) {
+        SCOPED_TRACE(reachingNoFile.toStdString());
+        const LinkTargetSwapper swapper(reachingNoFile, input, name);
+        constexpr int runs = 100;
+        EXPECT_EQ(timesWrittenOver(input, runs,
+                                   [&] {
+                                       printer().setOutputFileName(name);
+                                       QVX_QT_PreviewWidget::startPrint(window);
+                                   }),
+                  0)
+            << "of " << runs << " prints";
+    }
+}
+
 // The text export checked its name last before it made the text of the pages, and then wrote through a link that
 // another program had put under the name meanwhile: a long report had its text written over the input in about
 // a fifth of the exports. A folder of the name turned into a link to the input's folder is followed once too.
