@@ -198,18 +198,16 @@ bool Database::Impl::transaction_lost() const {
 void Database::Impl::resume_after_lost_transaction(const char* routine, const std::string& cause) {
     // An update that ended since the flush that wrote its change lost the stamp its end gave; until a flush stores
     // one, the key gets another after each loss. Its change is in the file: losing that stamp loses nothing else.
-    std::vector<Key> owed_stamps;  // in key order
     updated_keys.clear();
     for (const Key& key : flushed_updated_keys) {
         if (update_depths.contains(key)) {
             updated_keys.insert(key);
         } else {
-            owed_stamps.push_back(key);
+            owed_stamps.insert(key);
         }
     }
-    const bool stamps_lost = std::any_of(pending_stamps.begin(), pending_stamps.end(), [&](const auto& pending) {
-        return !std::binary_search(owed_stamps.begin(), owed_stamps.end(), pending.first);
-    });
+    const bool stamps_lost = std::any_of(pending_stamps.begin(), pending_stamps.end(),
+                                         [&](const auto& pending) { return !owed_stamps.contains(pending.first); });
     if (written || stamps_lost) {
         const std::string lost = "the writes since the last flush are lost";
         report_message(make_message(message_number::storage_failed, routine,
@@ -222,11 +220,26 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
     stop_walks();
     begin_transaction();
     restart_savepoints();
-    for (const Key& key : owed_stamps) {
-        // Not through restamp: no savepoint open now may take this stamp back.
+    try {
+        give_owed_stamps();
+    } catch (const StorageError&) {
+        // The read that plays back what a failed commit left may fail as well, and end the transaction with it.
+        // Writes must still wait for a flush; the keys get their stamps at the next.
+        if (transaction_lost()) {
+            begin_transaction();
+            restart_savepoints();
+        }
+    }
+}
+
+void Database::Impl::give_owed_stamps() {
+    while (!owed_stamps.empty()) {
+        const Key key = *owed_stamps.begin();
         check_stamp_left();
+        const bool has_records = contains(key);
         const std::int64_t stamp = next_stamp++;
-        pending_stamps[key] = contains(key) ? stamp : -stamp;
+        pending_stamps[key] = has_records ? stamp : -stamp;
+        owed_stamps.erase(owed_stamps.begin());
     }
 }
 
@@ -314,11 +327,12 @@ void Database::Impl::flush() {
     generation = next_generation();
     stop_walks();
     // A read that met a damaged page ends the transaction; with nothing written there is nothing to commit.
-    if (!written && pending_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
+    if (!written && pending_stamps.empty() && owed_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
         begin_transaction();
         return;
     }
     try {
+        give_owed_stamps();
         write_stamps();
         connection.execute("COMMIT");
     } catch (const StorageError& error) {

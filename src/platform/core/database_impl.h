@@ -125,6 +125,9 @@ struct Database::Impl {
     // The keys changed inside an update whose change reached the file by a flush, also where the update has ended
     // since and its stamp has not reached the file yet.
     std::set<Key> flushed_updated_keys;
+    // Of those, the keys whose update ended and whose stamp a lost transaction took: each gets a new one as soon as
+    // the file can tell whether it holds records, at the latest at the next flush.
+    std::set<Key> owed_stamps;
     bool written = false;        // whether anything was written since the last flush
     bool told_unrepresentable = false;
     FaultHook fault_hook;
@@ -187,6 +190,8 @@ struct Database::Impl {
     /// naming `routine` and the `cause` when one is given) when there were any, and writing goes on in a new
     /// transaction, in the savepoints that were open.
     void resume_after_lost_transaction(const char* routine, const std::string& cause = {});
+    /// Stamps the keys of `owed_stamps`, none of them through a savepoint, which may not take these stamps back.
+    void give_owed_stamps();
     /// Takes back what a failed change wrote; after a lost transaction, resumes.
     void undo_failed_change(bool in_savepoint) noexcept;
     /// Runs a read; when it fails because SQLite gave up the transaction, resumes as after a failed change, so

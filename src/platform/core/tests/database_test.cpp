@@ -1141,6 +1141,49 @@ TEST(Database, AnUpdateBegunAgainInsideSavepointsTakenBackStampsTheChangeMadeBef
     }
 }
 
+// A flush that another program kept from committing and a full disk then lost leaves a hot journal, which the read
+// that gives an ended update's key its stamp again may fail to play back: that ended the new transaction, so that
+// the writes after it reached the file one by one and the next flush reported them lost. They wait for the flush,
+// which stores them and the stamp.
+TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    const Record large(3000, 1);
+    for (std::int32_t low = 1; low <= 3; ++low) {
+        database->replace({1, low}, std::vector<Record>{large});
+    }
+    database->flush();
+    const auto before = stored_stamp(path, {1, 1});
+    database->begin_update({1, 1});
+    database->replace({1, 1}, std::vector<Record>{{11}});
+    database->flush();
+    database->end_update({1, 1});
+    database->replace({1, 2}, std::vector<Record>{Record(3000, 2)});
+    sqlite3* reader = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(database->flush(), StorageError);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    {
+        const testkit::FileSizeLimit limit(4096);
+        EXPECT_THROW(database->flush(), StorageError);
+    }
+    database->replace({1, 3}, std::vector<Record>{{33}});
+    EXPECT_EQ(stored_records(path, {1, 3}).size(), 1u);
+    EXPECT_NE(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
+    EXPECT_NO_THROW(database->flush());
+    set_message_sink({});
+    EXPECT_EQ(messages.size(), 1u);
+    EXPECT_EQ(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
+    ASSERT_TRUE(stored_stamp(path, {1, 1}));
+    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+}
+
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
 // pending since the flush are gone, and from then on a write must still wait for the next flush (or go with the
 // savepoint it is written in) instead of reaching the file at once.
