@@ -136,37 +136,24 @@ class PictureReplay {
     int vertical_ = 1;
 };
 
-/// A picture `width` x `height` (tenths of a millimetre) as the browser fits it to the usable area of `page`.
-struct FittedPicture {
-    QSizeF size;  ///< millimetres
-    bool turned = false;
-};
-
-FittedPicture fittedOnPage(double width, double height, const PageGeometry& page) {
-    RpqNode picture;
-    picture.flags |= RpqFlag::picture;
-    picture.width = int(std::ceil(width / 10));
-    picture.height = int(std::ceil(height / 10));
-    const QSizeF size = fittedSize(picture, page.g_UsableWidth / 10.0, page.g_UsableHeight / 10.0, FitMode::text);
-    return {size, picture.is(RpqFlag::turnedToFit)};
-}
-
 /// The factor by which a picture `width` x `height` (tenths of a millimetre) is declared smaller so that, turned and
 /// fitted to the usable area of `page` as the browser does, it is no higher than `room`; 1 without a room, where it
-/// fits, where it stands upright (it then moves to the next page whole, as pictures do), where it would shrink to
-/// under half of its fitted height and where the browser would no longer turn the smaller picture, which would then
-/// stand upright across the page at a fraction of its size. Its turned side is bounded itself, so the factor holds
-/// whatever share of the page the browser leaves for pictures.
+/// fits, where it stands upright (it then moves to the next page whole, as pictures do) and where it would shrink to
+/// under half of its fitted height. Its turned side is bounded itself, so the factor holds whatever share of the
+/// page the browser leaves for pictures.
 double factorForRoom(float width, float height, int room, const PageGeometry& page) {
     constexpr double leastShare = 0.5;
     if (room <= 0)
         return 1;
-    const FittedPicture shown = fittedOnPage(width, height, page);
+    RpqNode picture;
+    picture.flags |= RpqFlag::picture;
+    picture.width = int(std::ceil(width / 10));
+    picture.height = int(std::ceil(height / 10));
+    const QSizeF shown = fittedSize(picture, page.g_UsableWidth / 10.0, page.g_UsableHeight / 10.0, FitMode::text);
     const double bound = (room - roomMargin) / 10.0;
-    if (!shown.turned || shown.size.height() <= bound || bound < leastShare * shown.size.height())
+    if (!picture.is(RpqFlag::turnedToFit) || shown.height() <= bound || bound < leastShare * shown.height())
         return 1;
-    const double factor = std::min(1.0, bound / std::ceil(width / 10));
-    return fittedOnPage(width * factor, height * factor, page).turned ? factor : 1;
+    return std::min(1.0, bound / picture.width);
 }
 
 }  // namespace
@@ -201,12 +188,15 @@ void CKoltDoc::sendPicture() {
     if (!(width > 0) || !(height > 0))
         return;
     output.setWindow(pictureTransformation, drawing.xmin, drawing.xmax, drawing.ymin, drawing.ymax);
-    page.g_PictureY = page.g_PictureY - int(height) - page.g_LineHeight;
+    const double factor = factorForRoom(width, height, drawing.heightRoom, page);
+    // A picture declared smaller to fill the room below the text above it fills its page, turned: what follows it
+    // starts a new page, and is fitted to that page's room, not to the room its rows would have left upright.
+    page.g_PictureY = factor < 1 ? page.g_PageBottom : page.g_PictureY - int(height) - page.g_LineHeight;
     page.g_CurrentY = page.g_PictureY;
     const float vx = width > height ? 1 : width / height;
     const float vy = width > height ? height / width : 1;
     output.setViewport(pictureTransformation, 0, vx, 0, vy);
-    const float declared = float(factorForRoom(width, height, drawing.heightRoom, page)) / 10000;
+    const float declared = float(factor) / 10000;
     output.setWorkstationWindow(unit, 0, width * declared, 0, height * declared);
     output.setWorkstationViewport(unit, 0, vx, 0, vy);
     output.selectTransformation(pictureTransformation);
