@@ -97,17 +97,23 @@ int CKoltDoc::PrintPageHead() {
 }
 
 int CKoltDoc::PrintRemarks(int kind) {
+    PageGeometry& page = koltPage();
+    // Each line moves the drawing position down as the page head's do, so that the lists after the remarks reckon
+    // their room on the page below them.
+    const auto print = [&](const QString& line) {
+        kolt::prtText(0, line);
+        kolt::endLine();
+        page.g_CurrentY -= page.g_LineHeight;
+    };
     bool first = true;
     for (const TXA_TXE& text : m_Texts) {
         if (text.kind != kind)
             continue;
         if (first) {
-            kolt::prtText(0, QStringLiteral("  "));
-            kolt::endLine();
+            print(QStringLiteral("  "));
             first = false;
         }
-        kolt::prtText(0, text.text);
-        kolt::endLine();
+        print(text.text);
     }
     return 1;
 }

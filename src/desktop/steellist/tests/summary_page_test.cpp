@@ -586,3 +586,37 @@ TEST_F(SummaryTablesInTheBrowser, AWeightTableAfterATurnedSummaryListStaysTurned
     }
     delete plugin;
 }
+
+// The remarks of a list ("TXA") print below the page head, but the room reckoned for a turned summary table left
+// their lines out: with six of them the table did not fit below them and followed on the next page, the head and the
+// remarks alone on theirs.
+TEST_F(SummaryTablesInTheBrowser, ATurnedTableStandsBelowTheRemarksUnderItsPageHead) {
+    useShippedProfile();
+    const struct {
+        const char* remarks;
+        int width;
+    } cases[] = {{"TXA First remark\n", 900},
+                 {"TXA First\nTXA Second\nTXA Third\nTXA Fourth\nTXA Fifth\nTXA Sixth\n", 400},
+                 {"TXA First\nTXA Second\nTXA Third\nTXA Fourth\nTXA Fifth\nTXA Sixth\n", 900}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.remarks) + std::to_string(c.width));
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        const QString width = QString::number(c.width);
+        const std::vector<PrintedWord> words = printedSummary(
+            *plugin, std::string(c.remarks) + "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\n",
+            QStringLiteral("remarks") + width, false,
+            {{"SummeBiegeListe/SummaryBendingList", "Space_Anzahl/Space_Number", width},
+             {"SummeBiegeListe/SummaryBendingList", "Space_Laenge/Space_Length", width},
+             {"SummeBiegeListe/SummaryBendingList", "Space_Gewicht/Space_Weight", width}});
+        delete plugin;
+        int remarksPage = 0, tablePage = 0;
+        for (const PrintedWord& word : words) {
+            if (word.text == QLatin1String("First"))
+                remarksPage = word.page;
+            if (word.text == QLatin1String("machined"))
+                tablePage = word.page;
+        }
+        ASSERT_GT(remarksPage, 0);
+        EXPECT_EQ(tablePage, remarksPage) << "the table stands below the remarks";
+    }
+}
