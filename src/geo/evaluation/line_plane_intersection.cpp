@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/line_plane_intersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -44,7 +45,8 @@ std::optional<SolverResult> run_from(const LineView& line, Options options, cons
     return solved;
 }
 
-/// A piece of a segment as the search tries it: its stations, the ends of its chord and the tangents there.
+/// A piece of a segment as the search tries it: its stations, the ends of its chord and the tangents there, and
+/// the second derivatives there where the piece was evaluated.
 struct Piece {
     double v = 0;
     double w = 0;
@@ -52,6 +54,7 @@ struct Piece {
     Vec3 b;
     Vec3 a_tangent;
     Vec3 b_tangent;
+    std::optional<std::array<Vec3, 2>> seconds;
 };
 
 /// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
@@ -69,7 +72,7 @@ std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
         std::vector<LinePoint> points;
         for (const double station : stations) {
             LinePoint at;
-            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {.tangent = true}, at))) {
+            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {.tangent = true, .second_derivative = true}, at))) {
                 break;
             }
             points.push_back(at);
@@ -77,13 +80,14 @@ std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
         if (points.size() == stations.size()) {
             std::vector<Piece> pieces;
             for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
-                pieces.push_back({stations[k], stations[k + 1], points[k].point, points[k + 1].point,
-                                  points[k].tangent, points[k + 1].tangent});
+                pieces.push_back({stations[k], stations[k + 1], points[k].point, points[k + 1].point, points[k].tangent,
+                                  points[k + 1].tangent,
+                                  std::array{points[k].second_derivative, points[k + 1].second_derivative}});
             }
             return pieces;
         }
     }
-    return {{segment.s0, segment.s1, segment.p0, segment.p1, segment.t0, segment.t1}};
+    return {{segment.s0, segment.s1, segment.p0, segment.p1, segment.t0, segment.t1, std::nullopt}};
 }
 
 /// The offset of `line` from the plane at `station` along the unit `normal`; nothing where it has no point.
@@ -176,11 +180,9 @@ bool turns_back(const Piece& piece, Options options, const Vec3& normal, double 
     return (start_offset > 0) == (end_offset > 0) && start_offset * start_slope < 0 && end_offset * end_slope > 0;
 }
 
-/// The first crossing inside the part [from, to] of a piece that `turns_back`: the station where its offset
-/// turns, found by bisection on the sign of its slope, and, where the offset there lies beyond the plane, the
-/// crossing before it. Nothing where the line does not reach the plane there.
-std::optional<Crossing> crossing_before_turn(const LineView& line, Options options, const Vec3& normal,
-                                             double constant, double from, double to) {
+/// The station inside [from, to] where the line's offset from the plane turns, found by bisection on the sign of
+/// its slope, whose signs at the two ends differ; nothing where they do not or the line has no point there.
+std::optional<double> turn_station(const LineView& line, Options options, const Vec3& normal, double from, double to) {
     const std::optional<double> start_slope = slope_at(line, options, normal, from);
     const std::optional<double> end_slope = slope_at(line, options, normal, to);
     if (!start_slope || !end_slope || (*start_slope < 0) == (*end_slope < 0)) {
@@ -199,7 +201,129 @@ std::optional<Crossing> crossing_before_turn(const LineView& line, Options optio
         }
         ((*slope < 0) == (*start_slope < 0) ? low : high) = middle;
     }
-    return crossing_in_piece(line, options, normal, constant, from, low);
+    return low;
+}
+
+/// The first crossing inside the part [from, to] of a piece that `turns_back`: the crossing before the station
+/// where its offset turns, where the offset there lies beyond the plane. Nothing where the line does not reach
+/// the plane there.
+std::optional<Crossing> crossing_before_turn(const LineView& line, Options options, const Vec3& normal, double constant,
+                                             double from, double to) {
+    const std::optional<double> turn = turn_station(line, options, normal, from, to);
+    return turn ? crossing_in_piece(line, options, normal, constant, from, *turn) : std::nullopt;
+}
+
+/// The slope of the line's offset from the plane at a station, and the change of that slope along the line.
+struct Slope {
+    double station = 0;
+    double slope = 0;
+    double change = 0;
+};
+
+std::optional<Slope> slope_with_change_at(const LineView& line, Options options, const Vec3& normal, double station) {
+    LinePoint at;
+    if (is_failure(QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, at))) {
+        return std::nullopt;
+    }
+    return Slope{station, dot(normal, at.tangent), dot(normal, at.second_derivative)};
+}
+
+/// More steps than false position on the change of the slope needs to close on the station where the slope
+/// is nearest to turning.
+constexpr int most_reversal_steps = 40;
+
+/// Whether slopes at the ends of a part of a line lie on one side of zero, the first heading towards zero and the
+/// last away from it, so that the slope may cross zero between.
+bool may_reverse(const Slope& start, const Slope& end) {
+    return (start.slope < 0) == (end.slope < 0) && start.slope * start.change < 0 && end.slope * end.change > 0;
+}
+
+/// A station inside [from, to] where the slope of the line's offset lies on the other side of zero from its
+/// slopes at both ends, which lie on one side: the offset then turns twice between, as the slope of a rising
+/// circular element against a tilted plane may within a piece. The station where the slope comes nearest to
+/// zero is sought by false position on the sign of its change (Illinois), until the slope there crosses zero.
+/// Nothing where the slope keeps its side, or does not first head towards zero and then away.
+std::optional<double> slope_reversal(const LineView& line, Options options, const Vec3& normal, double from,
+                                     double to) {
+    std::optional<Slope> low = slope_with_change_at(line, options, normal, from);
+    std::optional<Slope> high = slope_with_change_at(line, options, normal, to);
+    if (!low || !high || !may_reverse(*low, *high)) {
+        return std::nullopt;
+    }
+    const bool positive = low->slope > 0;
+    double low_change = low->change;
+    double high_change = high->change;
+    int kept = 0;  // which end stayed at the last step: -1 the low one, 1 the high one
+    for (int step = 0; step < most_reversal_steps; ++step) {
+        double middle = low->station + (high->station - low->station) * (low_change / (low_change - high_change));
+        if (!(middle > low->station && middle < high->station)) {
+            middle = low->station + (high->station - low->station) / 2;
+        }
+        if (middle == low->station || middle == high->station) {
+            break;
+        }
+        const std::optional<Slope> at = slope_with_change_at(line, options, normal, middle);
+        if (!at) {
+            return std::nullopt;
+        }
+        if ((at->slope > 0) != positive && at->slope != 0) {
+            return at->station;
+        }
+        if ((at->change < 0) == (low->change < 0)) {
+            low = at;
+            low_change = at->change;
+            high_change /= kept == 1 ? 2 : 1;
+            kept = 1;
+        } else {
+            high = at;
+            high_change = at->change;
+            low_change /= kept == -1 ? 2 : 1;
+            kept = -1;
+        }
+    }
+    return std::nullopt;
+}
+
+/// The first crossing inside the part [from, to] of a piece whose offset turns twice between ends on one side
+/// of the plane, at each side of the station `reversal`: before the first turn, or between the two.
+std::optional<Crossing> crossing_between_turns(const LineView& line, Options options, const Vec3& normal,
+                                               double constant, double from, double reversal, double to) {
+    const std::optional<double> first = turn_station(line, options, normal, from, reversal);
+    const std::optional<double> second = turn_station(line, options, normal, reversal, to);
+    if (!first || !second) {
+        return std::nullopt;
+    }
+    if (std::optional<Crossing> before = crossing_in_piece(line, options, normal, constant, from, *first)) {
+        return before;
+    }
+    return crossing_in_piece(line, options, normal, constant, *first, *second);
+}
+
+/// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
+/// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element,
+/// where its offset turns twice between ends that head the same way.
+std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const LineSegment& segment, const Piece& piece,
+                                                 Options options, const Vec3& normal, double constant, double from,
+                                                 double to) {
+    if (turns_back(piece, options, normal, constant)) {
+        return crossing_before_turn(line, options, normal, constant, from, to);
+    }
+    if (!is_arc_segment(segment) || has_repeating_turns(segment, line.given->tnorm)) {
+        return std::nullopt;
+    }
+    // The ends a piece was evaluated at tell, without a further evaluation, whether its slope may reverse.
+    if (piece.seconds) {
+        const auto end_slope = [&](double station, const Vec3& tangent, const Vec3& second) {
+            return Slope{station, dot(normal, search::suppressed(tangent, options)),
+                         dot(normal, search::suppressed(second, options))};
+        };
+        if (!may_reverse(end_slope(piece.v, piece.a_tangent, (*piece.seconds)[0]),
+                         end_slope(piece.w, piece.b_tangent, (*piece.seconds)[1]))) {
+            return std::nullopt;
+        }
+    }
+    const std::optional<double> reversal = slope_reversal(line, options, normal, from, to);
+    return reversal ? crossing_between_turns(line, options, normal, constant, from, *reversal, to) : std::nullopt;
 }
 
 // Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
@@ -228,10 +352,8 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
                 if (t < -length_tolerance || t > 1 + length_tolerance) {
                     // A piece may still cross the plane twice between ends on one side of it.
                     const std::optional<Crossing> twice =
-                        turns_back(piece, options, normal, constant)
-                            ? crossing_before_turn(line, options, normal, constant, std::max(piece.v, low),
-                                                   std::min(piece.w, high))
-                            : std::nullopt;
+                        crossing_of_missed_piece(line, segment, piece, options, normal, constant,
+                                                 std::max(piece.v, low), std::min(piece.w, high));
                     if (twice && best.value > twice->value) {
                         best = *twice;
                         station = twice->station;

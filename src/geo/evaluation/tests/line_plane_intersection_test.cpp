@@ -178,6 +178,52 @@ TEST_F(LinePlaneIntersection, FindsTwoCrossingsOfAPieceWhoseEndsLieOnOneSideOfTh
         EXPECT_NEAR(share, first, 0.05);
     }
 }
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAPieceWhoseOffsetTurnsTwiceBetweenEndsOnOneSide) {
+    // A circular element about the z axis from (r, 0, 0) over two turns less 0.3 rad, in eight pieces, rising or
+    // falling at a grade g against a plane whose normal is tilted beta from z towards the angle alpha. Its offset
+    // from the plane is r sin(beta) cos(x - alpha) + r cos(beta) g x at the angle x; with |g| cos(beta) =
+    // sin(beta) cos(0.7) its slope turns 0.7 to either side of a piece's middle, where alpha sets it: the last
+    // piece of the rising element, whose ends head towards the plane, the first of the falling one, whose ends
+    // head away. The plane lies just below the top between the turns, so that the offset rises across it and falls
+    // back while both ends of the piece lie below it, and no other turn reaches it: no crossing was answered. The
+    // first is found, on the way up to the top.
+    constexpr double delta = 0.7;
+    constexpr double beta = 1.2;
+    const double turning = 4 * pi - 0.3;
+    const double piece = turning / 8;
+    struct Case {
+        double sense;  // 1 rising, -1 falling
+        double piece_start;
+    };
+    for (const Case& c : {Case{1, turning - piece}, Case{-1, 0}}) {
+        const double centre = c.piece_start + piece / 2;
+        const double alpha = centre - c.sense * pi / 2;
+        const double top = centre - c.sense * delta;
+        const double grade = c.sense * std::cos(delta) * std::tan(beta);
+        const Vec3 normal{std::sin(beta) * std::cos(alpha), std::sin(beta) * std::sin(alpha), std::cos(beta)};
+        for (const double r : {1.0, 1000.0, 1e5}) {
+            SCOPED_TRACE(testing::Message() << c.sense << ", radius " << r);
+            const auto offset = [&](double x) { return dot(normal, on_circle(r, x) + Vec3{0, 0, grade * r * x}); };
+            const double ends = std::max(offset(c.piece_start), offset(c.piece_start + piece));
+            const double level = offset(top) - (offset(top) - ends) / 2;
+            LineSegment element = arc(r, 0, turning);
+            element.type = 2;
+            element.t0.z = grade;
+            element.p1.z = grade * element.du;
+            const LineHandle line = axis({element}, 2);
+            double station = 0;
+            double distance = -1;
+            EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * level, normal, station, &distance),
+                      128);
+            EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+            const double x = station / r;
+            EXPECT_NEAR(offset(x), level, std::sqrt(QDB_GEOX_GET_DLTOL()));
+            EXPECT_GT(x, top - 2 * delta);
+            EXPECT_LT(x, top);
+        }
+    }
+}
+
 
 TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
