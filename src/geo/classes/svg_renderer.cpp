@@ -193,14 +193,15 @@ void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& en
     write_point(out, end);
 }
 
-/// `value` as an SVG reader reads it back from the digits that `out` writes it in.
-double written_value(const std::ostream& out, double value) {
+/// `value` as an SVG reader reads it back, as a `Number`, from the digits that `out` writes it in.
+template <typename Number>
+Number written_value(const std::ostream& out, double value) {
     // The stream's default notation is that of to_chars in general form, which takes no locale and no stream.
     if ((out.flags() & std::ios_base::floatfield) == 0 && (out.flags() & std::ios_base::showpos) == 0) {
         std::array<char, 64> text{};
         const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
                                                 std::chars_format::general, static_cast<int>(out.precision()));
-        double read = 0;
+        Number read = 0;
         if (error == std::errc() && std::from_chars(text.data(), end, read).ec == std::errc()) {
             return read;
         }
@@ -208,18 +209,43 @@ double written_value(const std::ostream& out, double value) {
     std::stringstream text;
     text.copyfmt(out);
     text << value;
-    double read = 0;
+    Number read = 0;
     text >> read;
     return read;
 }
 
-/// `p` as an SVG reader reads it back from the path on `out`, where `write_point` writes it.
+double written_value(const std::ostream& out, double value) {
+    return written_value<double>(out, value);
+}
+
+/// A coordinate of a path's point as an SVG reader reads it back from the path on `out`, where `write_point` writes it.
+template <typename Number>
+Number written_coordinate(const std::ostream& out, double value) {
+    const double rounded = std::round(value);
+    return std::abs(rounded) < written_in_full_below ? rounded : written_value<Number>(out, rounded);
+}
+
 Point2d written_point(const std::ostream& out, const Point2d& p) {
-    const auto coordinate = [&out](double value) {
-        const double rounded = std::round(value);
-        return std::abs(rounded) < written_in_full_below ? rounded : written_value(out, rounded);
-    };
-    return {coordinate(p.x()), coordinate(p.y())};
+    return {written_coordinate<double>(out, p.x()), written_coordinate<double>(out, p.y())};
+}
+
+/// Whether a reader that takes the digits written on `out` as they stand reads the radius `r` as no longer than half
+/// the chord from `from` to `to` as written. Doubles do not settle it: a radius longer by less than their rounding
+/// still puts the centre off the chord's middle by the root of twice the radius times the excess, which for a radius
+/// of 1e18 in seventeen digits is a hundred million times the last digit. So the written numbers are read as long
+/// doubles, which hold seventeen digits eleven bits better, and the radius is weighed against the longer of the half
+/// chord's sides by differences, which the rounding of a square would swamp.
+bool reads_within_half_chord(const std::ostream& out, double r, const Point2d& from, const Point2d& to) {
+    const long double dx = written_coordinate<long double>(out, to.x()) - written_coordinate<long double>(out, from.x());
+    const long double dy = written_coordinate<long double>(out, to.y()) - written_coordinate<long double>(out, from.y());
+    const long double longer = std::max(std::abs(dx), std::abs(dy)) / 2;
+    const long double shorter = std::min(std::abs(dx), std::abs(dy)) / 2;
+    const long double radius = written_value<long double>(out, r);
+    if (radius <= longer) {
+        return true;
+    }
+    // Beyond twice the longer side the radius is beyond the half chord; below it radius - longer is exact.
+    return radius <= 2 * longer && (radius - longer) * (radius + longer) <= shorter * shorter;
 }
 
 /// An arc command of half a turn, or of half an arc whose ends are written alike, from `from` to `to` on the circle
@@ -233,7 +259,7 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     double radius = std::min(r, half_chord);
     // Rounded to the stream's digits the radius may come out longer again. Any radius no longer than the half chord
     // draws the same half, so it is shortened by steps that double: in one digit it may have to lose a third.
-    for (double step = 1e-5; written_value(out, radius) > half_chord; step *= 2) {
+    for (double step = 1e-5; !reads_within_half_chord(out, radius, from, to); step *= 2) {
         radius *= 1 - step;
     }
     write_arc_step(out, radius, sweep, to);

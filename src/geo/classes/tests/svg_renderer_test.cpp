@@ -587,6 +587,11 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         // In three digits the radius 61900 is so much shorter that a centre height of the first order in its
         // rounding was a third short.
         {{-0.84, 0}, 61945.68, 3.0615, 3},
+        // In sixteen and seventeen digits the radius of a half turn read back as a double was no longer than half
+        // its chord, but as written it was longer by a few units, which put the centre 1e7 to 1e9 units off.
+        {{132640486.20982507, 11.62748506230129}, 3.727354442010562e17, 20.420352248247838, 16},
+        {{-331.7682666248396, 88.43087068199065}, 1.2415244555716762e18, 10.995574287564276, 17},
+        {{48.89198427406518, 730.5074837395948}, -1.0971979504342458e17, 14.137170234524831, 17},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
