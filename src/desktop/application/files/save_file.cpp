@@ -306,6 +306,10 @@ QString qvx_qt_linksFollowed(const QString& path) {
     return file.filePath();
 }
 
+QString qvx_qt_systemsFile(const QString& path) {
+    return QFile::decodeName(systemsFile(QFile::encodeName(path).toStdString()).c_str());
+}
+
 bool qvx_qt_isNamedPipe(const QString& path) {
     struct stat status {};
     return stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISFIFO(status.st_mode);

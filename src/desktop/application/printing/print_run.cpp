@@ -150,14 +150,16 @@ class PdfBeside {
         }
         // A link to a name that only a folder can have, or one the system cannot follow to its end, reaches no
         // file, which the system refuses to write, where a file beside the name its links were cleaned to would be
-        // put out of their reach, or in place of a link of the loop. Printing does not begin: the printer, opening
-        // the name a moment later, would write through whatever link another program has put under it by then.
+        // put out of their reach, or in place of a link of the loop. Printing does not begin, as where the name
+        // reaches no folder: the printer, opening the name a moment later, would write through whatever link
+        // another program has put under it by then.
         if (qvx_qt_isLinkToAFolderName(named) || qvx_qt_isEndlessLink(named)) {
             unwritable_ = true;
             return;
         }
         const QString target = reachedFile(named);
         if (target.isEmpty()) {
+            unwritable_ = true;
             return;
         }
         reached_ = target;
@@ -279,11 +281,11 @@ class PdfBeside {
 
     // The file that writing `name` reaches: where its links lead, so that a link to a document elsewhere stays a
     // link and the document is printed anew, as a save file does. Through a ".." after a linked folder the names of
-    // the links lead elsewhere than the system does: there the file the system finds, or nothing where it finds none
-    // yet, and the printer writes the name itself.
+    // the links lead elsewhere than the system does: there the file the system reaches, also one not made yet;
+    // empty where the system finds no folder for it.
     static QString reachedFile(const QString& name) {
         if (qvx_qt_isLinkThatSavesElsewhere(name)) {
-            return QFileInfo(name).canonicalFilePath();
+            return qvx_qt_systemsFile(name);
         }
         return qvx_qt_linksFollowed(name);
     }

@@ -385,6 +385,13 @@ TEST_F(PrintRun, APdfFileThatIsALinkThroughALinkedFoldersParentIsPrintedWhereItL
     EXPECT_EQ(contentsOf(other), "another document");
     EXPECT_TRUE(contentsOf(reached).startsWith("%PDF"));
     EXPECT_TRUE(QFileInfo(file_).isSymLink());
+    // Also a file not made yet there.
+    ASSERT_TRUE(QFile::remove(file_));
+    ASSERT_TRUE(QFile::link("linked/../new.pdf", file_));
+    QVX_QT_PreviewWidget::startPrint(&view);
+    EXPECT_TRUE(contentsOf(folder_.filePath("deeper/new.pdf")).startsWith("%PDF"));
+    EXPECT_FALSE(QFile::exists(folder_.filePath("new.pdf")));
+    EXPECT_TRUE(QFileInfo(file_).isSymLink());
 }
 
 // A PDF file named by a pipe is printed into the pipe, which stays a pipe, whether the run ends whole or is

@@ -508,20 +508,25 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhoseLinkIsTakenAwayAsItIsFollowed)
         << "of " << runs << " prints";
 }
 
-// A link under the PDF's name that reaches no file (to a name only a folder can have, or round a loop) was left for
-// the printer to write, which the system refuses; where another program turned it into a link to the input
-// meanwhile, the printer wrote through that one, unasked.
-TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkThatReachesNoFileForOneToIt) {
+// A link under the PDF's name that reaches no file (to a name only a folder can have, round a loop, through a ".."
+// after a file), or a file not made yet through a ".." after a linked folder, was left for the printer to write
+// itself; where another program turned it into a link to the input meanwhile, the printer wrote through that one,
+// unasked.
+TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkItLeftToThePrinterForOneToIt) {
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
     const QString name = folder.filePath("swapped.pdf");
     ASSERT_TRUE(QFile::link(folder.filePath("loop"), folder.filePath("back")));
     ASSERT_TRUE(QFile::link(folder.filePath("back"), folder.filePath("loop")));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("deeper/folder")));
+    ASSERT_TRUE(QFile::link(folder.filePath("deeper/folder"), folder.filePath("linked")));
     QStringList messages;
     const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
     window->initPrinter();
-    for (const QString& reachingNoFile : {input + QStringLiteral("/"), folder.filePath("loop")}) {
-        SCOPED_TRACE(reachingNoFile.toStdString());
-        const LinkTargetSwapper swapper(reachingNoFile, input, name);
+    for (const QString& leftToThePrinter : {input + QStringLiteral("/"), folder.filePath("loop"),
+                                            input + QStringLiteral("/../") + QFileInfo(input).fileName(),
+                                            folder.filePath("linked/../new.pdf")}) {
+        SCOPED_TRACE(leftToThePrinter.toStdString());
+        const LinkTargetSwapper swapper(leftToThePrinter, input, name);
         constexpr int runs = 100;
         EXPECT_EQ(timesWrittenOver(input, runs,
                                    [&] {

@@ -41,6 +41,11 @@ bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
 /// it and reading where it leads ends the walk at its own name, which writing it reaches then; never an empty name.
 QString qvx_qt_linksFollowed(const QString& path);
 
+/// The file that the system reaches through `path`, also one not made yet: the name at the end of its links in the
+/// folder they lead to, that folder's links and ".." resolved as the system resolves them. Empty where the system
+/// finds no such folder (a missing folder or a file before a "..").
+QString qvx_qt_systemsFile(const QString& path);
+
 /// Whether `path`, its links followed, is a named pipe.
 bool qvx_qt_isNamedPipe(const QString& path);
 
