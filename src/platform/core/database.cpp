@@ -523,10 +523,10 @@ Database::~Database() {
     try {
         impl_->flush();
     } catch (const std::exception& error) {
-        // The connection closes with its transaction, which takes the writes still in it along. With none written
-        // and no stamp pending, only the stamp counter was left to store: no stamp handed out since it was stored
-        // reached the file, so the file needs it as it stands, and a loss before was told as it happened.
-        if (impl_->written || !impl_->pending_stamps.empty()) {
+        // The connection closes with its transaction, which takes the writes still in it along, and a stamp still
+        // owed is never given. With none of these, only the stamp counter was left to store: no stamp handed out
+        // since it was stored reached the file, so the file needs it as it stands, and a loss before was told.
+        if (impl_->written || !impl_->pending_stamps.empty() || !impl_->owed_stamps.empty()) {
             report_message(make_message(message_number::storage_failed, "QDB close",
                                         std::string("the writes since the last flush are lost: ") + error.what(),
                                         MessageKind::error));

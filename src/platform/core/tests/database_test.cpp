@@ -1141,37 +1141,43 @@ TEST(Database, AnUpdateBegunAgainInsideSavepointsTakenBackStampsTheChangeMadeBef
     }
 }
 
-// A flush that another program kept from committing and a full disk then lost leaves a hot journal, which the read
-// that gives an ended update's key its stamp again may fail to play back: that ended the new transaction, so that
-// the writes after it reached the file one by one and the next flush reported them lost. They wait for the flush,
-// which stores them and the stamp.
+/// Writes large records to keys (1, 1) to (1, 3) of the file at `path` and changes (1, 1) to "11" in an update that
+/// ends after a flush; then a flush that another program keeps from committing, and one that a full disk loses,
+/// leave a hot journal, which the read that gives (1, 1) its stamp again cannot play back while the disk is full.
+/// Answers the stamp (1, 1) had in the file before the update.
+std::optional<std::int64_t> lose_a_flush_owing_a_stamp(Database& database, const std::filesystem::path& path) {
+    const Record large(3000, 1);
+    for (std::int32_t low = 1; low <= 3; ++low) {
+        database.replace({1, low}, std::vector<Record>{large});
+    }
+    database.flush();
+    const auto before = stored_stamp(path, {1, 1});
+    database.begin_update({1, 1});
+    database.replace({1, 1}, std::vector<Record>{{11}});
+    database.flush();
+    database.end_update({1, 1});
+    database.replace({1, 2}, std::vector<Record>{Record(3000, 2)});
+    sqlite3* reader = nullptr;
+    EXPECT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_THROW(database.flush(), StorageError);
+    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(reader);
+    const testkit::FileSizeLimit limit(4096);
+    EXPECT_THROW(database.flush(), StorageError);
+    return before;
+}
+
+// Such a read ended the new transaction, so that the writes after it reached the file one by one and the next flush
+// reported them lost. They wait for the flush, which stores them and the stamp.
 TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
     std::vector<Message> messages;
     set_message_sink([&](const Message& message) { messages.push_back(message); });
     test::TemporaryFolder folder;
     const auto path = folder.path() / "update.qdb";
     auto database = open_file(path);
-    const Record large(3000, 1);
-    for (std::int32_t low = 1; low <= 3; ++low) {
-        database->replace({1, low}, std::vector<Record>{large});
-    }
-    database->flush();
-    const auto before = stored_stamp(path, {1, 1});
-    database->begin_update({1, 1});
-    database->replace({1, 1}, std::vector<Record>{{11}});
-    database->flush();
-    database->end_update({1, 1});
-    database->replace({1, 2}, std::vector<Record>{Record(3000, 2)});
-    sqlite3* reader = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_THROW(database->flush(), StorageError);
-    sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(reader);
-    {
-        const testkit::FileSizeLimit limit(4096);
-        EXPECT_THROW(database->flush(), StorageError);
-    }
+    const auto before = lose_a_flush_owing_a_stamp(*database, path);
+    ASSERT_TRUE(before);
     database->replace({1, 3}, std::vector<Record>{{33}});
     EXPECT_EQ(stored_records(path, {1, 3}).size(), 1u);
     EXPECT_NE(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
@@ -1182,6 +1188,25 @@ TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
     EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
     ASSERT_TRUE(stored_stamp(path, {1, 1}));
     EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+}
+
+// A close on the full disk that still owes the stamp loses it, and says so: the file keeps the update's change
+// under the stamp from before it.
+TEST(Database, ACloseThatLosesAStampOwedSaysSo) {
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    lose_a_flush_owing_a_stamp(*database, path);
+    {
+        const testkit::FileSizeLimit limit(4096);
+        database.reset();
+    }
+    set_message_sink({});
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[1].routine, "QDB close");
+    EXPECT_THAT(messages[1].text, ::testing::StartsWith("the writes since the last flush are lost"));
 }
 
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
