@@ -144,6 +144,10 @@ bool drawable(const Curve2d& segment) {
 // Rounded coordinates below this in size are written as integers in full; larger ones in the stream's digits.
 constexpr double written_in_full_below = 1e18;
 
+bool written_in_full(double value) {
+    return std::abs(std::round(value)) < written_in_full_below;
+}
+
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
@@ -165,8 +169,7 @@ bool same_written_point(const std::ostream& out, const Point2d& a, const Point2d
     if (std::round(a.x()) == std::round(b.x()) && std::round(a.y()) == std::round(b.y())) {
         return true;
     }
-    const auto in_full = [](double value) { return std::abs(std::round(value)) < written_in_full_below; };
-    if (in_full(a.x()) && in_full(a.y()) && in_full(b.x()) && in_full(b.y())) {
+    if (written_in_full(a.x()) && written_in_full(a.y()) && written_in_full(b.x()) && written_in_full(b.y())) {
         return false;
     }
     std::ostringstream first;
@@ -222,7 +225,7 @@ double written_value(const std::ostream& out, double value) {
 template <typename Number>
 Number written_coordinate(const std::ostream& out, double value) {
     const double rounded = std::round(value);
-    return std::abs(rounded) < written_in_full_below ? rounded : written_value<Number>(out, rounded);
+    return written_in_full(rounded) ? rounded : written_value<Number>(out, rounded);
 }
 
 Point2d written_point(const std::ostream& out, const Point2d& p) {
@@ -256,10 +259,19 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     const Point2d a = written_point(out, from);
     const Point2d b = written_point(out, to);
     const double half_chord = std::hypot(b.x() / 2 - a.x() / 2, b.y() / 2 - a.y() / 2);
+    // Where the ends are written in full, a radius below this that is longer than the half chord by the rounding of
+    // doubles puts the centre of the half drawn less than a fiftieth of a unit off, and the doubles settle it.
+    constexpr double settled_by_doubles_below = 1e6;
+    const bool in_full = written_in_full(from.x()) && written_in_full(from.y()) && written_in_full(to.x()) &&
+                         written_in_full(to.y());
+    const auto within_half_chord = [&](double radius) {
+        return in_full && radius < settled_by_doubles_below ? written_value(out, radius) <= half_chord
+                                                            : reads_within_half_chord(out, radius, from, to);
+    };
     double radius = std::min(r, half_chord);
     // Rounded to the stream's digits the radius may come out longer again. Any radius no longer than the half chord
     // draws the same half, so it is shortened by steps that double: in one digit it may have to lose a third.
-    for (double step = 1e-5; !reads_within_half_chord(out, radius, from, to); step *= 2) {
+    for (double step = 1e-5; !within_half_chord(radius); step *= 2) {
         radius *= 1 - step;
     }
     write_arc_step(out, radius, sweep, to);
