@@ -371,8 +371,13 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
             }
             Crossing found{solved->objective, x, solved->status};
             if (found.value >= length_tolerance) {
-                const std::optional<Crossing> inside = crossing_in_piece(
-                    line, options, normal, constant, std::max(piece.v, low), std::min(piece.w, high));
+                const double from = std::max(piece.v, low);
+                const double to = std::min(piece.w, high);
+                // A chord that meets the plane only within the tolerance beyond an end leaves ends on one side.
+                std::optional<Crossing> inside = crossing_in_piece(line, options, normal, constant, from, to);
+                if (!inside) {
+                    inside = crossing_of_missed_piece(line, segment, piece, options, normal, constant, from, to);
+                }
                 if (inside && inside->value < found.value) {
                     found = *inside;
                 }

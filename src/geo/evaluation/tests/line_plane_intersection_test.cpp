@@ -225,6 +225,30 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAPieceWhoseOffsetTurnsTwiceBetw
 }
 
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAnArcWhoseChordMeetsThePlaneJustBeyondItsEnd) {
+    // An arc of radius r about the origin from -1.5 to 1.5 rad against a plane across the angle 1.5 - delta, which
+    // its arc crosses by 0.05 about that angle and leaves again before its end, 0.1 below it. Its chord meets the
+    // plane a few hundred-thousandths of its length beyond that end, within the tolerance of the chord's crossing,
+    // so that the run from there ended at the end and the crossing inside was sought between ends on one side:
+    // the arc was answered 0.1 from the plane. One of its two crossings is found.
+    constexpr double over = 0.05;
+    constexpr double end_below = 0.1;
+    for (const double r : {1e3, 1e5, 1e7}) {
+        SCOPED_TRACE(r);
+        const double delta = std::sqrt(2 * (over + end_below) / r);
+        const double top = 1.5 - delta;
+        const Vec3 normal{std::cos(top), std::sin(top), 0};
+        const LineHandle line = axis({arc(r, -1.5, 1.5)});
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * (r - over), normal, station, &distance),
+                  128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        const double angle = -1.5 + station / r;
+        EXPECT_NEAR(r * std::cos(angle - top), r - over, std::sqrt(QDB_GEOX_GET_DLTOL()));
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingOfARisingCircularElementUnderATiltedReferenceNormal) {
     // Radius 10, heights along a reference normal tilted 1.2 rad from z, ending level in z with a level start
     // tangent, against the plane across that normal at the height it reaches at 0.8 of its length, where its
