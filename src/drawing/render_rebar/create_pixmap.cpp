@@ -99,12 +99,18 @@ vg::Box turned_box(const vg::Box& box, const vg::Xform& turn) {
     return result;
 }
 
-// Whether a drawing of width `w` and height `h` is higher than wide, and so turned by a quarter. A square one is not,
-// whatever its legs' float steps and a leg of no length left out at its start (1e-8 in a bar of 1 mm) make of its
-// bounds: it is drawn the same way at every size.
-bool taller_than_wide(double w, double h) {
+// Whether a drawing within `bounds` is higher than wide, and so turned by a quarter. A square one is not, whatever
+// its legs' float steps and a leg of no length left out at its start (1e-8 in a bar of 1 mm) make of its bounds: it
+// is drawn the same way at every size and wherever its script starts it. Far from the origin the float steps grow
+// with the coordinates, as the bends' tolerance does.
+bool taller_than_wide(const vg::Box& bounds) {
     constexpr double square_within = 1e-5;
-    return h - w > square_within * h;
+    constexpr double coordinate_steps_within = 1e-6;
+    const double w = static_cast<double>(bounds.xmax) - bounds.xmin;
+    const double h = static_cast<double>(bounds.ymax) - bounds.ymin;
+    const double largest_coordinate =
+        std::max({std::abs(bounds.xmin), std::abs(bounds.xmax), std::abs(bounds.ymin), std::abs(bounds.ymax)});
+    return h - w > std::max(square_within * h, coordinate_steps_within * largest_coordinate);
 }
 
 // A picture of up to this many bytes is painted into pixels that the thread keeps for its next picture, so
@@ -152,7 +158,7 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     const auto scale = static_cast<float>(0.2 * std::max(w, h));
     insert_ends({resolution.dpi, resolution.dots_per_metre, code_folder, scale, scale, std::move(curve), &scene}, bar);
 
-    if (taller_than_wide(w, h)) {
+    if (taller_than_wide(*bounds)) {
         const vg::Xform turn = vg::rotation(-1.5707964f);
         for (auto& group : scene.groups) {
             group = vg::CommonRendererImpl::transform_group(group, turn);

@@ -504,6 +504,35 @@ TEST(BarPicture, FitsAndTurnsABarByWhatItDraws) {
     }
 }
 
+// A script that starts its bar far from the origin draws it with float steps of the coordinates there, some
+// ten-thousandths of a bar of a metre a kilometre away: a bar as high as wide was turned by them. Each bar lies as
+// the same bar drawn from the origin.
+TEST(BarPicture, TurnsABarDrawnFarFromTheOriginAsAtTheOrigin) {
+    const auto folder = empty_folder("far_from_origin_codes");
+    struct Case {
+        const char* name;
+        const char* start;
+        const char* legs;
+        double bend_diameter;
+    };
+    const Case cases[] = {
+        {"as high as wide a kilometre away", "{1000, 500}", "line(0.025, 45) line(1, 90) line(0.025, 90)", 0.05},
+        {"as high as wide a hundred kilometres away", "{1e5, 5e4}", "line(5, 45) line(100, 90) line(5, 90)", 10},
+        {"higher than wide", "{1000, 500}", "line(1) line(1.01, 90)", 0.2},
+        {"wider than high", "{1000, 500}", "line(1.01) line(1, 90)", 0.2},
+    };
+    const auto picture = [&](const std::string& start, const Case& test) {
+        write_file(folder / "shapes" / "s.lua", "mastercurve:set_start(" + start + ") " + test.legs);
+        model::Rebar bar = shaped("s");
+        bar.standard_bend_diameter = test.bend_diameter;
+        return render(bar, folder.string());
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_LT(differing_pixels(picture(test.start, test), picture("{0, 0}", test)), 20);
+    }
+}
+
 // A bend that takes a whole end leg, one as long as the bend radius or shorter within the bend's tolerance, left
 // of the leg a line of a few float steps, with a direction of its own, or turned back: a hook there was turned by
 // it. The hooks are placed as on legs a tenth of a millimetre longer.
