@@ -239,8 +239,10 @@ Point2d written_point(const std::ostream& out, const Point2d& p) {
 /// doubles, which hold seventeen digits eleven bits better, and the radius is weighed against the longer of the half
 /// chord's sides by differences, which the rounding of a square would swamp.
 bool reads_within_half_chord(const std::ostream& out, double r, const Point2d& from, const Point2d& to) {
-    const long double dx = written_coordinate<long double>(out, to.x()) - written_coordinate<long double>(out, from.x());
-    const long double dy = written_coordinate<long double>(out, to.y()) - written_coordinate<long double>(out, from.y());
+    const long double dx =
+        written_coordinate<long double>(out, to.x()) - written_coordinate<long double>(out, from.x());
+    const long double dy =
+        written_coordinate<long double>(out, to.y()) - written_coordinate<long double>(out, from.y());
     const long double longer = std::max(std::abs(dx), std::abs(dy)) / 2;
     const long double shorter = std::min(std::abs(dx), std::abs(dy)) / 2;
     const long double radius = written_value<long double>(out, r);
@@ -262,8 +264,8 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     // Where the ends are written in full, a radius below this that is longer than the half chord by the rounding of
     // doubles puts the centre of the half drawn less than a fiftieth of a unit off, and the doubles settle it.
     constexpr double settled_by_doubles_below = 1e6;
-    const bool in_full = written_in_full(from.x()) && written_in_full(from.y()) && written_in_full(to.x()) &&
-                         written_in_full(to.y());
+    const bool in_full =
+        written_in_full(from.x()) && written_in_full(from.y()) && written_in_full(to.x()) && written_in_full(to.y());
     const auto within_half_chord = [&](double radius) {
         return in_full && radius < settled_by_doubles_below ? written_value(out, radius) <= half_chord
                                                             : reads_within_half_chord(out, radius, from, to);
@@ -482,8 +484,9 @@ void SVGRenderer::render_page(const std::vector<const Element*>& elements) {
     const Point3d high = m_view_box.maximumCorner();
     const double width = high.x() - low.x();
     const double height = high.y() - low.y();
-    // A view box with a number that is none or infinite, "nan" or "inf" as written, is one no reader can take.
-    if (width > 0 && finite({low.x(), low.y()}) && finite({width, height})) {
+    // A view box with a number that is none or infinite, "nan" or "inf" as written, is one no reader can take, and
+    // one of no height has a reader draw nothing of the page.
+    if (width > 0 && height > 0 && finite({low.x(), low.y()}) && finite({width, height})) {
         m_out << "viewBox=\"" << low.x() << ' ' << low.y() << ' ' << width << ' ' << height << '"';
     }
     m_out << "> " << std::endl;

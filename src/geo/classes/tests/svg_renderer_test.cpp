@@ -80,12 +80,15 @@ TEST(SVGRenderer, WritesAnEmptyPageWithItsViewBox) {
     framed.render_page({});
     EXPECT_EQ(boxed.str(), page_start + "viewBox=\"-10 0 110 50\"> \n</svg>");
 
-    // A view box that no reader can take, with a corner or a size that is no number or infinite, is left out.
+    // A view box that no reader can take, with a corner or a size that is no number or infinite, is left out; so is
+    // one of no height, with which a reader draws nothing of the page.
     constexpr double inf = std::numeric_limits<double>::infinity();
     const std::pair<Point2d, Point2d> beyond[] = {
         {{0, -inf}, {5, 10}},
         {{-1e308, 0}, {1e308, 10}},
         {{0, 0}, {10, std::numeric_limits<double>::quiet_NaN()}},
+        {{0, 5}, {100, 5}},
+        {{-3, -1e-300}, {4, -1e-300}},
     };
     for (const auto& [a, b] : beyond) {
         SCOPED_TRACE(a.x());

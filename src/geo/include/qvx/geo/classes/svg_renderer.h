@@ -32,8 +32,8 @@ class SVGRenderer : public RenderContext {
     /// Writes to `out`, which must outlive the renderer.
     explicit SVGRenderer(std::ostream& out);
 
-    /// Extends the page's view box by the two points; calls accumulate. A view box without width is left out, and
-    /// so is one with a corner or a size that is no number or infinite.
+    /// Extends the page's view box by the two points; calls accumulate. A view box without width or height is left
+    /// out, and so is one with a corner or a size that is no number or infinite.
     void setViewBox(Point2d a, Point2d b);
     /// Writes a whole document of the elements in order.
     void render_page(const std::vector<const Element*>& elements);
