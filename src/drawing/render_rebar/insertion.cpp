@@ -38,7 +38,7 @@ vg::Vector outwards(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool
 // line that its bend takes whole has none.
 template <class Iterator>
 Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start) {
-    const Iterator heading = std::find_if(first, last, has_direction);
+    const Iterator heading = std::find_if(first, last, vg::has_direction);
     return {end, outwards(heading == last ? *first : *heading, end, at_start)};
 }
 

@@ -101,20 +101,15 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
     add_label_span(state, corner, across, side * offset, label);
 }
 
-bool has_direction(const vg::PolyCurve2d::Segment& segment) {
-    const vg::Vector t = std::visit([](const auto& s) { return s.start_tangent(); }, segment);
-    return t.x != 0 || t.y != 0;
-}
-
 void add_kink_angle_label_after(ShapeScriptState& state, const vg::PolyCurve2d& curve, std::size_t segment,
                                 const std::string& text) {
     const auto& segments = curve.segments;
     std::size_t before = segment + 1;
-    while (before != 0 && !has_direction(segments[before - 1])) {
+    while (before != 0 && !vg::has_direction(segments[before - 1])) {
         --before;
     }
     std::size_t after = segment + 1;
-    while (after < segments.size() && !has_direction(segments[after])) {
+    while (after < segments.size() && !vg::has_direction(segments[after])) {
         ++after;
     }
     if (before != 0 && after < segments.size()) {
@@ -125,7 +120,7 @@ void add_kink_angle_label_after(ShapeScriptState& state, const vg::PolyCurve2d& 
 void add_kink_angle_labels(ShapeScriptState& state, const vg::PolyCurve2d& curve) {
     const vg::PolyCurve2d::Segment* before = nullptr;
     for (const auto& segment : curve.segments) {
-        if (!has_direction(segment)) {
+        if (!vg::has_direction(segment)) {
             continue;
         }
         if (before != nullptr) {

@@ -91,8 +91,9 @@ void widen_short_labels(ShapeScriptState& state, float shortest_half) {
 // out, so that the legs beside it are rounded as one corner. It draws nothing.
 void drop_legs_without_direction(vg::PolyCurve2d& curve) {
     auto& segments = curve.segments;
-    segments.erase(std::remove_if(segments.begin(), segments.end(), [](const Segment& s) { return !has_direction(s); }),
-                   segments.end());
+    segments.erase(
+        std::remove_if(segments.begin(), segments.end(), [](const Segment& s) { return !vg::has_direction(s); }),
+        segments.end());
 }
 
 // The requested fillets for the corners of `curve` once its legs without direction are left out. A request names
@@ -101,14 +102,14 @@ void drop_legs_without_direction(vg::PolyCurve2d& curve) {
 // std::out_of_range for a corner whose segment or next segment lies past the curve.
 std::vector<FilletRequest> requests_without_empty_legs(const ShapeScriptState& state, const vg::PolyCurve2d& curve) {
     const auto& segments = curve.segments;
-    const auto directed = std::count_if(segments.begin(), segments.end(), has_direction);
+    const auto directed = std::count_if(segments.begin(), segments.end(), vg::has_direction);
     std::vector<FilletRequest> requests;
     for (const auto& request : state.fillet_requests) {
         const auto corner = static_cast<std::uint32_t>(request.corner);
         if (curve.size() < 2 || corner > curve.size() - 2) {
             throw std::out_of_range("fillet corner " + std::to_string(request.corner) + " is outside the bar's curve");
         }
-        const auto before = std::count_if(segments.begin(), segments.begin() + corner + 1, has_direction);
+        const auto before = std::count_if(segments.begin(), segments.begin() + corner + 1, vg::has_direction);
         if (before != 0 && before != directed) {
             requests.push_back({static_cast<std::int32_t>(before - 1), request.radius});
         }

@@ -50,7 +50,7 @@ void set_base_line(ShapeScriptState& state, std::int32_t segment);
 
 /// Appends the dimensions that `state` asks for to `group`, radial callouts (in style `callout_style`) first,
 /// then linear dimensions (in `text_style`), and returns the master curve with the requested fillets and every
-/// other corner rounded to half of `standard_bend_diameter`. Lines with no direction (see `has_direction`) are
+/// other corner rounded to half of `standard_bend_diameter`. Lines with no direction (see `gs::vg::has_direction`) are
 /// left out of it, so that the legs beside one make one corner, which a fillet requested for either corner of the
 /// empty line rounds. Dimensions measure the sharp corners. Throws std::out_of_range for a request that names a
 /// segment or corner past the curve.
@@ -84,10 +84,6 @@ float tenth_of_length(const gs::vg::PolyCurve2d::Segment& segment);
 /// ("90°") when it is empty. An unlabelled joint that folds straight back gets none.
 void add_kink_angle_label(ShapeScriptState& state, const gs::vg::PolyCurve2d::Segment& first,
                           const gs::vg::PolyCurve2d::Segment& second, const std::string& text);
-
-/// Whether `segment` has a direction: a line shorter than 1e-8, as a leg stored with no length is, has none, and
-/// so is no side of a corner.
-bool has_direction(const gs::vg::PolyCurve2d::Segment& segment);
 
 /// Records the angle label of the corner that follows `segment` of `curve`, as `add_kink_angle_label` does. A leg
 /// with no direction (a line shorter than 1e-8) is no side of a corner: the nearest legs with a direction before

@@ -116,7 +116,7 @@ float length_label_side(const vg::PolyCurve2d& curve) {
     if (segments.size() < 2) {
         return 1;
     }
-    const auto before = std::find_if(std::next(segments.rbegin()), segments.rend(), has_direction);
+    const auto before = std::find_if(std::next(segments.rbegin()), segments.rend(), vg::has_direction);
     if (before == segments.rend()) {
         return 1;
     }

@@ -512,6 +512,13 @@ using PolyCurve2d = geo::v2::PolyCurve2d<VgGeoTraits, geo::v2::Line2d, geo::v2::
 using CreatePolyCurve = geo::v2::CreatePolyCurve<PolyCurve2d>;
 using Interval = geo::v2::Interval<VgGeoTraits>;
 
+/// Whether `segment` has a direction: a line shorter than 1e-8, as a leg stored with no length is, has none, and
+/// so is no side of a corner. An arc always has one.
+inline bool has_direction(const PolyCurve2d::Segment& segment) {
+    const Vector t = std::visit([](const auto& s) { return s.start_tangent(); }, segment);
+    return t.x != 0 || t.y != 0;
+}
+
 /// Appends one path per segment of `curve` to `group`, all with `stroke`.
 void append_curve(Group& group, const PolyCurve2d& curve, std::int32_t stroke);
 }  // namespace qvx::gs::vg
