@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QDataStream>
+#include <QDir>
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <ctime>
 #include <mutex>
 #include <optional>
 
@@ -79,9 +81,33 @@ Entry entry_at(const QString& path) {
     return qvx_qt_isLinkThatSavesElsewhere(path) ? Entry::unreachable : Entry::regular_file;
 }
 
+/// The start of the names of the drafts of the settings file `target`, which lie beside it.
+QString draft_prefix(const QString& target) {
+    return QFileInfo(target).fileName() + QStringLiteral(".draft.");
+}
+
+/// How long a draft, or Qt's lock of it, stands unchanged before it is taken for one that a program killed as it
+/// wrote the settings left: Qt's own stale time for locks. A draft lasts a single write of the settings.
+constexpr std::time_t stale_draft_seconds = 30;
+
+/// Removes the drafts of the settings file `target` in `folder`, with Qt's locks of them, that programs killed as
+/// they wrote the settings left, once they are stale; else one more would be left with each kill.
+void remove_stale_drafts(const QString& folder, const QString& target) {
+    const QDir dir(folder);
+    const QString prefix = draft_prefix(target);
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat entry {};
+        if (name.startsWith(prefix) && ::lstat(path.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+            std::time(nullptr) - entry.st_mtime > stale_draft_seconds) {
+            ::unlink(path.constData());
+        }
+    }
+}
+
 /// An empty file of a fresh name in `folder`, named after `target`; left for the caller to remove.
 std::optional<QString> new_draft(const QString& folder, const QString& target) {
-    QTemporaryFile draft(folder + "/" + QFileInfo(target).fileName() + ".XXXXXX");
+    QTemporaryFile draft(folder + "/" + draft_prefix(target) + "XXXXXX");
     draft.setAutoRemove(false);
     if (!draft.open()) {
         return std::nullopt;
@@ -181,7 +207,9 @@ bool same_values(const QSettings::SettingsMap& read, const QSettings::SettingsMa
 /// Qt's INI text of `values`, made in a draft beside the settings file `target`. Nothing when the draft could not be
 /// written whole, which is told by reading it back.
 std::optional<QByteArray> ini_text(const QString& target, const QSettings::SettingsMap& values) {
-    const std::optional<QString> draft = new_draft(QFileInfo(target).absolutePath(), target);
+    const QString folder = QFileInfo(target).absolutePath();
+    remove_stale_drafts(folder, target);
+    const std::optional<QString> draft = new_draft(folder, target);
     if (!draft) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -367,6 +368,64 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     const QFileInfo file(settings.fileName());
     const QStringList beside = file.dir().entryList({file.fileName() + "*"}, QDir::Files | QDir::Hidden);
     EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
+}
+
+// Makes the files beside the settings file `file`, named after it, a minute older; answers how many there are.
+int age_files_beside(const QFileInfo& file) {
+    const QStringList names = file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(file.dir().filePath(name));
+        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ::utimes(path.constData(), minute_ago);
+    }
+    return int(names.size());
+}
+
+// A program killed as it writes its settings leaves what it wrote them in beside the file: in time a write of the
+// settings, by this or a later program, removes it, so that such files do not pile up with each kill. A file of
+// the user's beside it, of a name like theirs, stays.
+TEST(Settings, WhatAProgramKilledAsItWroteTheSettingsLeftIsRemovedOnceStale) {
+    const QFileInfo file(QVX_QT_Settings("Killed Tool").fileName());
+    QDir().mkpath(file.path());
+    const QString kept = file.filePath() + ".backup";
+    QFile user_file(kept);
+    ASSERT_TRUE(user_file.open(QIODevice::WriteOnly));
+    user_file.write("[Kept]\nKey=1\n");
+    user_file.close();
+    constexpr int kills = 3, tries = 200;
+    int killed = 0;
+    for (int each = 0; each < tries && killed < kills; ++each) {
+        const QStringList before = file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::alarm(10);
+            QVX_QT_Settings settings("Killed Tool");
+            for (int round = 0;; ++round) {
+                settings.setValue("Section/Long", QString(400000, QChar('a' + round % 26)));
+                settings.sync();
+            }
+        }
+        ::usleep(useconds_t(20000 + 7000 * each % 90000));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        // Qt itself passes a lock of the settings file that the writer left, once stale.
+        QFile::remove(file.filePath() + ".lock");
+        killed += file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden) != before;
+    }
+    ASSERT_EQ(killed, kills) << "the writer was killed as it wrote the settings";
+    ASSERT_GT(age_files_beside(file), 1);
+    {
+        QVX_QT_Settings settings("Killed Tool");
+        settings.setValue("Section/Later", "written");
+        settings.sync();
+        EXPECT_EQ(settings.status(), QSettings::NoError);
+    }
+    EXPECT_EQ(file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden).join(", ").toStdString(),
+              "Killed Tool.ini.backup");
+    EXPECT_EQ(bytes_of(kept), "[Kept]\nKey=1\n");
+    QFile::remove(kept);
 }
 
 // A settings file that is a link the system cannot follow to its end (behind more links than it follows, or through a
