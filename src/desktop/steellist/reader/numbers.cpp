@@ -137,6 +137,15 @@ std::string printedBytes(double value, std::string_view format) {
            literal(conversion.after);
 }
 
+/// `value` as the decimal a single-precision field held, where such a field holds it to a unit in `unitsPerValue`.
+/// Past 2^24 of those units single-precision numbers lie more than two units apart, so a double there that is also
+/// a single-precision number is one only by its size (131072.125 m, a whole number of eighths, in thousandths), and
+/// its shortest single-precision decimal, 131072.12, would lose the places printed: it is taken as it is.
+double writtenToUnit(double value, double unitsPerValue) {
+    constexpr double singlePrecisionUnits = 16777216.0;
+    return std::fabs(value * unitsPerValue) < singlePrecisionUnits ? quorvex::bvbs::written_decimal(value) : value;
+}
+
 }  // namespace
 
 QString printedText(double value, std::string_view format) {
@@ -175,8 +184,7 @@ QString distinctDecimal(float value) {
 }
 
 double wholeUnitsAsWritten(double value, double unitsPerValue) {
-    using quorvex::bvbs::as_written, quorvex::bvbs::written_decimal;
-    return std::round(as_written(written_decimal(value) * unitsPerValue));
+    return std::round(quorvex::bvbs::as_written(writtenToUnit(value, unitsPerValue) * unitsPerValue));
 }
 
 double roundedHalfUp(double value, int decimals) {
@@ -191,7 +199,7 @@ double writtenDecimal(float value) {
 }
 
 double roundedAsWritten(double value, int decimals) {
-    return roundedHalfUp(quorvex::bvbs::written_decimal(value), decimals);
+    return roundedHalfUp(writtenToUnit(value, std::pow(10.0, decimals)), decimals);
 }
 
 double writtenDifference(float from, float to) {

@@ -24,7 +24,8 @@ double printed(double value, std::string_view format);
 QString distinctDecimal(float value);
 
 /// `value` times `unitsPerValue` rounded to a whole number, halves away from zero as the decimal `value` was written:
-/// 1.0005 m in millimetres is 1001, though it lies a hair below its half in binary, and 0.5084999 m is 508.
+/// 1.0005 m in millimetres is 1001, though it lies a hair below its half in binary, and 0.5084999 m is 508. A value
+/// of 2^24 units or more, which no single-precision field holds to a unit, is rounded as it is.
 double wholeUnitsAsWritten(double value, double unitsPerValue);
 
 /// `value`, worked out in double precision from decimals, rounded to `decimals` decimals with halves away from zero
@@ -43,7 +44,8 @@ QString printedHalfUp(double value, std::string_view format);
 
 /// `value` rounded to `decimals` decimals, halves away from zero as the decimal it was converted from was written:
 /// 8.15 gives 8.2, though it lies a hair below its half in single precision, and 1.0005 m is 1.001, not 1.000. A
-/// value that rounds to zero is +0.
+/// value of 2^24 units of its last decimal or more is rounded as it is: 131072.125 gives 131072.125 with three
+/// decimals. A value that rounds to zero is +0.
 double roundedAsWritten(double value, int decimals);
 
 /// `to` less `from`, two single-precision numbers, as the difference of the decimals they were written as: 1.287

@@ -13,13 +13,15 @@ const QString twoBars = QStringLiteral("P 1 4 12 6.25\nP 2 10 16 2.3456\n");
 
 enum class Form { perDiameter, columns, single };
 
+/// Prints the table of `grade` in `form`; lengths printed in millimetres are summed in metres, as the list does.
 void printForm(CKoltDoc& document, Form form, int grade = 0) {
     bool remarks = false;
     const QString name = document.m_SteelGrades.at(std::size_t(grade)).name;
+    const double unitFactor = document.m_Options.m_Millimeter ? 0.001 : 1.0;
     switch (form) {
-    case Form::perDiameter: document.PrintBarTablesPerDiameter(name, 1.0, false, grade, remarks); break;
-    case Form::columns: document.PrintBarTableByDiameterColumns(name, 1.0, false, grade, remarks); break;
-    case Form::single: document.PrintBarTableSingle(name, 1.0, false, grade, remarks); break;
+    case Form::perDiameter: document.PrintBarTablesPerDiameter(name, unitFactor, false, grade, remarks); break;
+    case Form::columns: document.PrintBarTableByDiameterColumns(name, unitFactor, false, grade, remarks); break;
+    case Form::single: document.PrintBarTableSingle(name, unitFactor, false, grade, remarks); break;
     }
 }
 
@@ -66,6 +68,35 @@ TEST_F(BarTables, WeightsOnAHalfRoundUpAsWorkedOutByHand) {
             EXPECT_FALSE(linesWith(weight).isEmpty()) << weight;
         EXPECT_TRUE(linesWith("Total weight").front().endsWith(" 6.640"));
         EXPECT_DOUBLE_EQ(document.m_SteelGrades[0].weight, 6.64);
+    }
+}
+
+// Above 131,072 m a sum of lengths is often also a single-precision number, 131072.125 a whole number of eighths,
+// and was printed as the shortest single-precision decimal of that, 131072.12: its last decimals were lost. Sums by
+// hand of the printed lengths: 65536 x 2.000 + 0.125, 8129 x 16.125, 65536 x 16.00 + 0.25.
+TEST_F(BarTables, SumsOfHundredsOfKilometresPrintTheirLastDecimals) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 65536 10 2.000\nP 2 1 10 0.125\nP 3 8129 12 16.125\n"
+                                        "P 4 65536 14 16.00\nP 5 1 14 0.25\n")));
+    struct Row {
+        int decimals;
+        int millimetres;
+        std::vector<const char*> sums;
+    };
+    const Row rows[] = {
+        {3, 0, {" 131072.125", " 131080.125", " 1048576.250"}},
+        {2, 0, {" 131072.13", " 131120.77", " 1048576.25"}},
+        {2, 1, {" 131072125", " 131080125", " 1048576250"}},
+    };
+    for (const Row& row : rows) {
+        document.m_Options.m_NachkommaStelle = row.decimals;
+        document.m_Options.m_Millimeter = row.millimetres;
+        for (const Form form : {Form::perDiameter, Form::columns, Form::single}) {
+            lines.clear();
+            printForm(document, form);
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            for (const char* sum : row.sums)
+                EXPECT_FALSE(linesWith(sum).isEmpty()) << sum;
+        }
     }
 }
 
