@@ -13,13 +13,18 @@ constexpr double empty_halfwidth = -1.0;
 
 /// The middle of the range from `low` to `high` and half its width, negative where `high` is the lower. Where their
 /// sum or difference is beyond the largest double, though both are finite, those are taken of their halves;
-/// elsewhere not, as halving first would lose the last bit of a bound below the normal doubles.
+/// elsewhere not, as halving first would lose the last bit of a bound below the normal doubles. For a range
+/// ending at or near the largest double the rounded middle and half may add up to a corner beyond it: the half is
+/// then taken down by its last bit until both corners are finite, a step or two.
 std::pair<double, double> middle_and_half(double low, double high) {
     double middle = (low + high) / 2;
     double half = (high - low) / 2;
     if (std::isfinite(low) && std::isfinite(high)) {
         middle = std::isfinite(middle) ? middle : low / 2 + high / 2;
         half = std::isfinite(half) ? half : high / 2 - low / 2;
+        while (!std::isfinite(middle + half) || !std::isfinite(middle - half)) {
+            half = std::nextafter(half, 0.0);
+        }
     }
     return {middle, half};
 }

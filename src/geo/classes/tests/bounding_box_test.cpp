@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace qvx::geo {
@@ -64,6 +65,32 @@ TEST(BoundingBox, KeepsCornersAsFarApartAsTheDoubles) {
     grown.extendBy(high);
     grown.extendBy(low);
     for (const BoundingBox& box : {BoundingBox(low, high), BoundingBox(std::vector<Point3d>{high, low}), grown}) {
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            SCOPED_TRACE(axis);
+            EXPECT_DOUBLE_EQ(box.minimumCorner()[axis], low[axis]);
+            EXPECT_DOUBLE_EQ(box.maximumCorner()[axis], high[axis]);
+        }
+    }
+}
+
+TEST(BoundingBox, KeepsCornersAtTheLargestDouble) {
+    // Taken of halves, the centre and half width of a range ending at the largest double could sum to a little
+    // more: a box from 1.1551377217303744e308 to the largest double had an infinite corner, and one grown on
+    // from there, which reads its corners, an infinite centre and corners that are not a number.
+    constexpr double most = std::numeric_limits<double>::max();
+    const Point3d low(1.1551377217303744e308, -most, -1.649364199058097e308);
+    const Point3d high(most, -1.1551377217303744e308, most);
+    const Point3d inside(1.5e308, -1.5e308, 1.5e308);
+    BoundingBox grown;
+    for (const Point3d& point : {low, inside, high, inside}) {
+        grown.extendBy(point);
+    }
+    BoundingBox of_boxes;
+    for (const Point3d& point : {high, low}) {
+        of_boxes.extendBy(BoundingBox(point, Vector3d(0, 0, 0)));
+    }
+    for (const BoundingBox& box :
+         {BoundingBox(low, high), BoundingBox(std::vector<Point3d>{inside, high, low}), grown, of_boxes}) {
         for (std::size_t axis = 0; axis < 3; ++axis) {
             SCOPED_TRACE(axis);
             EXPECT_DOUBLE_EQ(box.minimumCorner()[axis], low[axis]);
