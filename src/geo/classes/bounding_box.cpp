@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <numeric>
 #include <tuple>
 #include <utility>
 
@@ -27,6 +29,19 @@ std::pair<double, double> middle_and_half(double low, double high) {
         }
     }
     return {middle, half};
+}
+
+/// Whether the coordinates `a` and `b` lie farther apart than the sum of `reach`, added in its order. Where the
+/// distance or the reach is beyond the largest double, though the coordinates are finite, both are taken of halves;
+/// elsewhere not, as halving first would lose the last bit of values below the normal doubles.
+bool farther_apart(double a, double b, std::initializer_list<double> reach) {
+    const double distance = std::abs(a - b);
+    const double whole = std::accumulate(reach.begin(), reach.end(), 0.0);
+    if ((std::isfinite(distance) && std::isfinite(whole)) || !std::isfinite(a) || !std::isfinite(b)) {
+        return distance > whole;
+    }
+    const auto add_half = [](double sum, double part) { return sum + part / 2; };
+    return std::abs(a / 2 - b / 2) > std::accumulate(reach.begin(), reach.end(), 0.0, add_half);
 }
 
 }  // namespace
@@ -91,7 +106,7 @@ bool BoundingBox::contains(const BoundingBox& box, double tolerance) const {
 
 bool BoundingBox::intersects(const Point3d& point, double tolerance) const {
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (std::abs(point[axis] - m_center[axis]) > tolerance + m_halfwidth[axis]) {
+        if (farther_apart(point[axis], m_center[axis], {tolerance, m_halfwidth[axis]})) {
             return false;
         }
     }
@@ -100,7 +115,7 @@ bool BoundingBox::intersects(const Point3d& point, double tolerance) const {
 
 bool BoundingBox::intersects(const BoundingBox& box, double tolerance) const {
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (std::abs(box.m_center[axis] - m_center[axis]) > box.m_halfwidth[axis] + m_halfwidth[axis] + tolerance) {
+        if (farther_apart(box.m_center[axis], m_center[axis], {box.m_halfwidth[axis], m_halfwidth[axis], tolerance})) {
             return false;
         }
     }

@@ -122,5 +122,34 @@ TEST(BoundingBox, ContainsAndMeetsWithinTheTolerance) {
     EXPECT_FALSE(box.intersects(BoundingBox(Point3d(2.1, 0, 0), Point3d(3, 1, 1))));
 }
 
+TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {
+    // The distance of centres and the reach of half widths and tolerance were taken whole, and both overflow
+    // where boxes reach to the ends of the doubles: the boxes below, 2e300 apart, were said to meet within
+    // 1.5e300, and a point 1.2e308 from a box within 1.1e308, where its containment test said not.
+    constexpr double most = std::numeric_limits<double>::max();
+    const BoundingBox low_end(Point3d(-most, 0, 0), Point3d(-1e300, 1, 1));
+    const BoundingBox high_end(Point3d(1e300, 0, 0), Point3d(most, 1, 1));
+    const BoundingBox far_out(Point3d(0.3e308, 0, 0), Point3d(1.7e308, 1, 1));
+    const Point3d far_point(-0.9e308, 0.5, 0.5);
+    const struct {
+        double tolerance;
+        bool boxes_meet, point_within;
+    } cases[] = {
+        {1e-6, false, false},
+        {1.5e300, false, false},
+        {2.5e300, true, false},
+        {1.1e308, true, false},
+        {1.3e308, true, true},
+        {std::numeric_limits<double>::infinity(), true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tolerance);
+        EXPECT_EQ(low_end.intersects(high_end, c.tolerance), c.boxes_meet);
+        EXPECT_EQ(high_end.intersects(low_end, c.tolerance), c.boxes_meet);
+        EXPECT_EQ(far_out.intersects(far_point, c.tolerance), c.point_within);
+        EXPECT_EQ(far_out.contains(far_point, c.tolerance), c.point_within);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
