@@ -159,14 +159,36 @@ bool underMask(const QVX_QT_AccessEntry& entry) {
     return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;
 }
 
+/// The access list that the mode of the file `path` stands for, where it has none of its own: entries for its
+/// owner, its group and the others, with a mask of the group's access. Nothing where all three have the same access,
+/// which a new owner and group leave as it was, or where the file cannot be reached.
+std::optional<AccessEntries> accessListOfMode(const char* path) {
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    struct stat file {};
+    if (::stat(path, &file) != 0)
+        return std::nullopt;
+    const auto access = [&file](int shift) { return std::uint16_t((file.st_mode >> shift) & 07); };
+    if (access(6) == access(0) && access(3) == access(0))
+        return std::nullopt;
+    return AccessEntries{{Entry::owner, access(6), no_id},
+                         {Entry::owning_group, access(3), no_id},
+                         {Entry::mask, access(3), no_id},
+                         {Entry::others, access(0), no_id}};
+}
+
 /// Hands the access list of the file `path` over from its earlier owner `from`, in the group `from_group`, to this
 /// user, who owns it now in the group `group`, so that every user keeps the access they had: this user that the list
 /// gave them, whichever entry gave it, `from` that of the owner's entry, in an entry of their own, the earlier group
 /// its own, in an entry naming it where the file is in another group now, and that other group the access its users
-/// had. A list without entries for named users or groups, which has no mask for them, is left as it is.
+/// had. A file without a list is given one where its mode gives its owner or its group other access than the others,
+/// who they are among now.
 void handOverAccessList(const char* path, uid_t from, gid_t from_group, gid_t group) {
     using Entry = QVX_QT_AccessEntry;
+    errno = 0;
     std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
+    if (!entries && errno == ENODATA)
+        entries = accessListOfMode(path);
     if (!entries)
         return;
     const auto owner =

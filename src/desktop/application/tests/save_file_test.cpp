@@ -519,6 +519,48 @@ TEST(SaveWhole, GivesNoUserOfTheSaversGroupMoreAccessThanTheyHadToAFileOutsideTh
     }
 }
 
+// The same for a file that has no access list, whose mode gives its group or its owner other access than the
+// others: the earlier owner and group keep theirs, in entries of their own, and no user gains.
+TEST(SaveWhole, GivesNoUserMoreAccessToAFileWithoutAccessListThatAUserOutsideItsGroupSaves) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr gid_t shared = 4281, savers_group = 4282;
+    const Saver owner{4283, 4283, {}}, saver{4284, savers_group, {}};
+    const std::pair<const char*, Saver> users[] = {
+        {"owner", owner},
+        {"of the file's group", {4285, 4285, {shared}}},
+        {"of no group", {4286, 4286, {}}},
+        {"of the saver's group", {4287, 4287, {savers_group}}},
+        {"of the saver's and the file's group", {4288, 4288, {savers_group, shared}}}};
+    constexpr std::size_t first_of_savers_group = 3;
+    // The group shut out, the group reading, the owner and group not reading: each with the others writing.
+    for (const mode_t mode : {0606, 0646, 0262}) {
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath("shared.txt");
+        for (const auto& [name, save] : savers) {
+            writeFile(path, "earlier");
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            std::vector<int> before;
+            for (const auto& user : users)
+                before.push_back(accessOf(user.second, path));
+            ASSERT_TRUE(savedAs(saver, save, path));
+            if (!qvx_qt_accessListOf(QFile::encodeName(path).constData()) && errno == EOPNOTSUPP)
+                GTEST_SKIP() << "the file system keeps no access lists";
+            EXPECT_EQ(QFileInfo(path).ownerId(), saver.user);
+            for (std::size_t each = 0; each < std::size(users); ++each) {
+                SCOPED_TRACE(std::to_string(mode) + ", " + name + ", the user " + users[each].first);
+                const int after = accessOf(users[each].second, path);
+                EXPECT_EQ(after & ~before[each], 0) << "gained";
+                if (each < first_of_savers_group) {
+                    EXPECT_EQ(after, before[each]);
+                }
+            }
+        }
+    }
+}
+
 // A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where
 // they belong to it: else the file's owner, who shares that group and no other with them, could no longer save it.
 TEST(SaveWhole, KeepsTheGroupOfAnotherUsersFileThatTheSaverBelongsTo) {
