@@ -148,6 +148,14 @@ bool written_in_full(double value) {
     return std::abs(std::round(value)) < written_in_full_below;
 }
 
+bool written_in_full(const Point2d& p) {
+    return written_in_full(p.x()) && written_in_full(p.y());
+}
+
+// Where the ends of an arc step are written in full, a radius below this read back as a double in place of its digits
+// moves the centre that a reader works out by less than a fiftieth of a unit, and doubles settle where it lies.
+constexpr double settled_by_doubles_below = 1e6;
+
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
@@ -261,11 +269,7 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     const Point2d a = written_point(out, from);
     const Point2d b = written_point(out, to);
     const double half_chord = std::hypot(b.x() / 2 - a.x() / 2, b.y() / 2 - a.y() / 2);
-    // Where the ends are written in full, a radius below this that is longer than the half chord by the rounding of
-    // doubles puts the centre of the half drawn less than a fiftieth of a unit off, and the doubles settle it.
-    constexpr double settled_by_doubles_below = 1e6;
-    const bool in_full =
-        written_in_full(from.x()) && written_in_full(from.y()) && written_in_full(to.x()) && written_in_full(to.y());
+    const bool in_full = written_in_full(from) && written_in_full(to);
     const auto within_half_chord = [&](double radius) {
         return in_full && radius < settled_by_doubles_below ? written_value(out, radius) <= half_chord
                                                             : reads_within_half_chord(out, radius, from, to);
@@ -303,21 +307,30 @@ bool drawn_on_its_circle(const std::ostream& out, const Arc2d& arc, double sweep
     if (std::abs(sweep) <= std::numbers::pi / 2) {
         return true;
     }
-    // In long doubles, whose range takes the squares of any double.
-    const Point2d a = written_point(out, from);
-    const Point2d b = written_point(out, to);
-    const long double half_x = (static_cast<long double>(b.x()) - a.x()) / 2;
-    const long double half_y = (static_cast<long double>(b.y()) - a.y()) / 2;
+    // In long doubles, whose range takes the squares of any double. Beyond small radii and ends written in full, the
+    // digits are read as long doubles too: near a half turn the height of the centre over the chord takes the rounding
+    // of the radius at a thousand times and more.
+    const bool doubles_settle = written_in_full(from) && written_in_full(to) && arc.radius() < settled_by_doubles_below;
+    const auto written = [&](double value) {
+        return doubles_settle ? written_value(out, value) : written_value<long double>(out, value);
+    };
+    const auto coordinate = [&](double value) {
+        return doubles_settle ? written_coordinate<double>(out, value) : written_coordinate<long double>(out, value);
+    };
+    const long double ax = coordinate(from.x());
+    const long double ay = coordinate(from.y());
+    const long double half_x = (coordinate(to.x()) - ax) / 2;
+    const long double half_y = (coordinate(to.y()) - ay) / 2;
     const long double half_chord = std::hypot(half_x, half_y);
     if (half_chord == 0) {
         return false;  // a step back to its start draws nothing
     }
-    const long double radius = std::max<long double>(written_value(out, arc.radius()), half_chord);
+    const long double radius = std::max(written(arc.radius()), half_chord);
     const long double height = std::sqrt((radius - half_chord) * (radius + half_chord));
     // The centre lies left of the chord for a step of one half turn or less counter-clockwise, or more clockwise.
     const long double side = ((std::abs(sweep) > std::numbers::pi) == (sweep > 0) ? -height : height) / half_chord;
-    const long double off_x = a.x() + half_x - side * half_y - arc.center().x();
-    const long double off_y = a.y() + half_y + side * half_x - arc.center().y();
+    const long double off_x = ax + half_x - side * half_y - arc.center().x();
+    const long double off_y = ay + half_y + side * half_x - arc.center().y();
     const long double moved = std::hypot(off_x, off_y) + std::abs(radius - arc.radius());
     return moved <= 2 * written_unit(out, arc);
 }

@@ -595,6 +595,9 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         {{132640486.20982507, 11.62748506230129}, 3.727354442010562e17, 20.420352248247838, 16},
         {{-331.7682666248396, 88.43087068199065}, 1.2415244555716762e18, 10.995574287564276, 17},
         {{48.89198427406518, 730.5074837395948}, -1.0971979504342458e17, 14.137170234524831, 17},
+        // So was the radius of a step of a little less than a half turn, as the reader's height of the centre
+        // over the chord takes its rounding at a thousand times: 77 times the last digit off.
+        {{932535.1357344845, 119465764748.0733}, 7.610177020295605e19, 12.56328186775634, 16},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
