@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
+#include <variant>
 
 #include "group_templates.h"
 #include "qvx/gs/vg/view.h"
@@ -34,12 +36,41 @@ vg::Vector outwards(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool
         segment);
 }
 
+// What a bend leaves of a leg a little longer than it takes can be a line of a few float steps of its coordinates,
+// whose direction those steps decide. Such a line, shorter than a ten-thousandth of its coordinates, that runs on
+// from `bend` as far as its steps can tell, points out of the bar as the bend does.
+bool runs_on_from_bend(const vg::PolyCurve2d::Segment& segment, const vg::PolyCurve2d::Segment& bend, vg::Vector out,
+                       vg::Vector bend_out) {
+    constexpr float share_of_coordinates = 1e-4f;
+    constexpr float float_steps = 8 * std::numeric_limits<float>::epsilon();
+    const auto* line = std::get_if<vg::Line2d>(&segment);
+    if (line == nullptr || !std::holds_alternative<vg::Arc2d>(bend)) {
+        return false;
+    }
+    const float largest = geo::v2::largest_coordinate(*line);
+    const float length = line->length();
+    const float sine = std::abs(out.x * bend_out.y - out.y * bend_out.x);
+    const float cosine = out.x * bend_out.x + out.y * bend_out.y;
+    return length < share_of_coordinates * largest && cosine > 0 && sine * length <= float_steps * largest;
+}
+
 // The bar end and the direction pointing out of the bar there, taken from the nearest segment with a direction: a
 // line that its bend takes whole has none.
 template <class Iterator>
 Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start) {
     const Iterator heading = std::find_if(first, last, vg::has_direction);
-    return {end, outwards(heading == last ? *first : *heading, end, at_start)};
+    if (heading == last) {
+        return {end, outwards(*first, end, at_start)};
+    }
+    const vg::Vector out = outwards(*heading, end, at_start);
+    const Iterator bend = std::next(heading);
+    if (bend != last) {
+        const vg::Vector bend_out = outwards(*bend, end, at_start);
+        if (runs_on_from_bend(*heading, *bend, out, bend_out)) {
+            return {end, bend_out};
+        }
+    }
+    return {end, out};
 }
 
 Anchor anchor_of(const vg::PolyCurve2d& curve, bool at_start) {

@@ -557,6 +557,33 @@ TEST(BarPicture, PlacesAHookAtTheEndOfALegThatItsBendTakesWhole) {
     }
 }
 
+// An end leg a few millionths of the bar longer than its bend takes leaves a line of a few float steps beyond the
+// bend, whose direction those steps decide: a hook there was turned by them, by as much as a sixth of a right angle.
+// The hooks are placed as on end legs a hundredth longer.
+TEST(BarPicture, PlacesAHookAfterWhatItsBendLeavesOfALegAsAfterTheBend) {
+    const std::string codes = shipped_codes();
+    for (const double middle : {1.0, 1000.0}) {
+        const double radius = 0.02 * middle;
+        const auto bar = [&](double end_leg, double turn) {
+            model::Rebar result = bar_of({object(model::kLine, end_leg, 0.4), object(model::kKink, std::nullopt, turn),
+                                          object(model::kLine, middle), object(model::kKink, std::nullopt, turn),
+                                          object(model::kLine, end_leg)});
+            result.standard_bend_diameter = 2 * radius;
+            result.start_hook = model::Hook{};
+            result.start_hook->angle = quarter_turn;
+            result.end_hook = result.start_hook;
+            return render(result, codes);
+        };
+        for (const double turn : {-quarter_turn, quarter_turn}) {
+            const std::string longer = bar(1.01 * radius, turn);
+            for (const double beyond : {5e-5, 1e-4, 2e-4, 5e-4}) {
+                SCOPED_TRACE(::testing::Message() << "middle " << middle << ", turn " << turn << ", beyond " << beyond);
+                EXPECT_LT(differing_pixels(bar((1 + beyond) * radius, turn), longer), 20);
+            }
+        }
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
