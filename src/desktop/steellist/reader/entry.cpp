@@ -1,5 +1,5 @@
 // Entry of the positions and elements that the reader hands over: each is tied to its bar, mesh or spacer type
-// and weighed; weights are rounded to what "%12.3f" prints, so that the sums add up the printed figures.
+// and weighed; weights are rounded to grams, halves up, so that the sums add up the printed figures.
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,8 @@ namespace {
 
 using kolt::fields::showMessage;
 
-const char* const storedWeight = "%12.3f";
+/// Stored weights are the grams "%12.3f" prints.
+const char* const storedWeightFormat = "%12.3f";
 /// The weight per metre of a diameter that the catalogue lacks: its positions print 0 kg.
 constexpr float unknownBarWeight = 0.00000001f;
 constexpr int barDiameterNotFound = 230;
@@ -61,7 +62,7 @@ int CKoltDoc::AddBarPosition(std::vector<SM_POS>& positions, SM_POS position) {
     }
     STAB_TYP& type = m_BarTypes[used];
     type.m_Benutzt = 1;
-    position.weight = kolt::printed(static_cast<float>(position.count) * type.m_Gewicht * position.length, storedWeight);
+    position.weight = kolt::storedWeight(position.count, type.m_Gewicht, kolt::writtenDecimal(position.length));
     position.typeText = type.m_Text;
     position.typeIndex = static_cast<int>(used);
     positions.push_back(position);
@@ -99,7 +100,7 @@ int CKoltDoc::AddMeshPosition(std::vector<SM_POS>& positions, SM_POS position) {
     }
     const MATTEN_TYP& type = m_MeshTypes[static_cast<std::size_t>(typeIndex)];
     position.typeIndex = typeIndex;
-    position.weight = kolt::printed(type.m_Gewicht, storedWeight);
+    position.weight = kolt::printed(type.m_Gewicht, storedWeightFormat);
     position.diameter = type.m_Durchmesser;
     position.diameter2 = type.m_Durchmesser2;
     m_SteelGrades[static_cast<std::size_t>(gradeSum(m_SteelGrades, position.gradeText, 2))].weight += position.weight;
@@ -109,7 +110,7 @@ int CKoltDoc::AddMeshPosition(std::vector<SM_POS>& positions, SM_POS position) {
 }
 
 int CKoltDoc::AddSpacer(std::vector<ABSTANDHALTER>& spacers, ABSTANDHALTER spacer) {
-    m_SpacerWeight += kolt::printed(static_cast<float>(spacer.count) * spacer.weightPerPiece, storedWeight);
+    m_SpacerWeight += kolt::printed(static_cast<float>(spacer.count) * spacer.weightPerPiece, storedWeightFormat);
     spacers.push_back(spacer);
     return static_cast<int>(spacers.size()) - 1;
 }
@@ -175,8 +176,7 @@ void CKoltDoc::SumWeightsBySteelGrade() {
         MATTEN_TYP& type = m_MeshTypes.at(static_cast<std::size_t>(position.typeIndex));
         const double length = shownMetres(position.length);
         const double width = shownMetres(position.width);
-        const float pieces = static_cast<float>(position.count) * type.m_Gewicht;
-        const double weight = kolt::printed(static_cast<double>(pieces) * length * width, storedWeight);
+        const double weight = kolt::storedWeight(position.count, type.m_Gewicht, length * width);
         const int sum = gradeSum(m_SteelGrades, position.gradeText, 2);
         m_SteelGrades[static_cast<std::size_t>(sum)].weight += weight;
         type.m_SortenIndex = sum;

@@ -22,7 +22,6 @@ constexpr int freeTextLimit = 71;
 constexpr std::size_t legLimit = 50;
 constexpr int tooManyLegs = 109;
 const QString connectorMark = QStringLiteral("@V");
-const char* const storedWeight = "%12.3f";
 
 /// The fields of one direction of a list mesh's layout, in the order its line gives them.
 struct LayoutDirection {
@@ -154,7 +153,7 @@ bool KltReader::bar(QString& fields) {
         known.count = kolt::mergedCount(known.count, position.count, known.mark);
         const bool typed = known.typeIndex >= 0 && known.typeIndex < static_cast<int>(doc_.m_BarTypes.size());
         const float perMetre = typed ? doc_.m_BarTypes[static_cast<std::size_t>(known.typeIndex)].m_Gewicht : 0;
-        known.weight += kolt::printed(static_cast<float>(position.count) * perMetre * position.length, storedWeight);
+        known.weight += kolt::storedWeight(position.count, perMetre, kolt::writtenDecimal(position.length));
         currentBar_ = equal;
         merged(Kind::bar) = true;
         return true;

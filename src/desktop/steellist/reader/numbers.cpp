@@ -198,6 +198,11 @@ double writtenDecimal(float value) {
     return quorvex::bvbs::written_decimal(value);
 }
 
+double storedWeight(double pieces, float perUnit, double units) {
+    constexpr int gramDecimals = 3;
+    return roundedHalfUp(pieces * writtenDecimal(perUnit) * units, gramDecimals);
+}
+
 double roundedAsWritten(double value, int decimals) {
     return roundedHalfUp(writtenToUnit(value, std::pow(10.0, decimals)), decimals);
 }

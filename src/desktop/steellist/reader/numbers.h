@@ -38,6 +38,11 @@ double roundedHalfUp(double value, int decimals);
 /// holds as 0.61699998, is 0.617, so that 2.50 m of it weigh 1.5425 kg and print as 1.543.
 double writtenDecimal(float value);
 
+/// The weight in kilograms of `pieces` pieces of `units` metres (or square metres) each, at the single-precision
+/// `perUnit` kg a unit taken as written, to the grams the list stores with halves rounded up: one bar of 1.01 m at
+/// 3.85 kg/m weighs 3.889 kg, where the single-precision product gave 3.888.
+double storedWeight(double pieces, float perUnit, double units);
+
 /// `value` printed as printedText() prints it, a fixed conversion ("%12.3f") rounding its halves up as
 /// roundedHalfUp() does: 1.5425 with "%1.3f" is "1.543", though it lies a hair below the half in binary.
 QString printedHalfUp(double value, std::string_view format);

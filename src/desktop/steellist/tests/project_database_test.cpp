@@ -66,6 +66,20 @@ class ClosingIntoTheProjectDatabase : public PluginTest {
 
     void createDatabase() { createProjectDatabase(database); }
 
+    /// Opens the list at `path`, clicks the switch `control` of one of its tables in Settings and closes it.
+    void switchOver(const QString& path, const char* control) {
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        {
+            const ModalAnswer answer([&](QWidget* dialog) {
+                QTest::mouseClick(dialog->findChild<QAbstractButton*>(control), Qt::LeftButton);
+                dialog->findChild<QPushButton*>("ctl_1")->click();
+            });
+            QString current = path;
+            ASSERT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+        }
+        ASSERT_TRUE(plugin->closeFile(path));
+    }
+
     QString database;
 };
 
@@ -392,6 +406,35 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessag
 // A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
 // 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
 // 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.
+// A list whose table is switched off goes into the database with the weights of its positions, which were worked out
+// in single precision and printed without rounding their halves up: 1.01 m of 3.85 kg/m, 0.25 m of 4.83 kg/m and
+// 2.50 m of 0.617 kg/m weigh 3.8885, 1.2075 and 1.5425 kg, 6.640 kg in grams half up, and went as 6.638; a mesh of
+// 5.25 by 2.30 m at 3.02 kg/m2 weighs 36.4665 kg and went as 36.466.
+TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffWeighsItsHalfGramsUp) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    const struct {
+        const char* positions;
+        const char* control;  ///< the list's switch in Settings
+        int type;
+        const char* weight;
+    } cases[] = {
+        {"P 1 1 25 1.01\nP 2 1 28 0.25\nP 3 1 10 2.50\n", "ctl_1068", 200, "6.64"},
+        {"M A 1 Q188A 5.25 2.30\n", "ctl_1069", 300, "36.467"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.control);
+        const QString path = list(QStringLiteral("p/%1.klt").arg(QLatin1String(c.control)),
+                                  QStringLiteral("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n") + c.positions);
+        switchOver(path, c.control);
+        EXPECT_EQ(sqlite3(database, QStringLiteral("select \"Weight\" from weight_row where \"Type\" = %1 and "
+                                                   "\"Segment\" = '' and \"Weight\" > 0 order by id desc limit 1")
+                                        .arg(c.type)),
+                  QString::fromLatin1(c.weight));
+        switchOver(path, c.control);  // back on for the next
+    }
+}
+
 TEST_F(ClosingIntoTheProjectDatabase, AMeshGradeIsWeighedInItsListsUnit) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
@@ -427,15 +470,6 @@ TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffAfterItsPrintIsWeighedAsUn
     openAndClose(path);
     const QString weight = "select \"Weight\" from weight_row where \"Type\" = 300";
     ASSERT_EQ(sqlite3(database, weight), "36.361");
-    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
-    {
-        const ModalAnswer answer([](QWidget* dialog) {
-            QTest::mouseClick(dialog->findChild<QAbstractButton*>("ctl_1069"), Qt::LeftButton);  // the mesh list
-            dialog->findChild<QPushButton*>("ctl_1")->click();
-        });
-        QString current = path;
-        ASSERT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
-    }
-    ASSERT_TRUE(plugin->closeFile(path));
+    switchOver(path, "ctl_1069");  // the mesh list
     EXPECT_EQ(sqlite3(database, weight), "36.354");
 }
