@@ -58,21 +58,21 @@ struct Piece {
 };
 
 /// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
-/// no longer tells where it meets a plane, in pieces of at most a quarter turn with ends evaluated on the line
-/// itself (not a secondary axis, like the stored ends). The stored ends where an evaluation fails. An arc
-/// stored turning beyond a whole turn meets a plane first in its first turn, which alone is tried; a rising or
-/// falling circular element is tried over all its turns.
+/// no longer tells where it meets a plane, in pieces of at most a quarter turn, or a segment of a secondary axis,
+/// which runs beside the stored ends, with ends evaluated on the line as the search follows it. The stored ends
+/// where an evaluation fails. An arc stored turning beyond a whole turn meets a plane first in its first turn,
+/// which alone is tried; a rising or falling circular element is tried over all its turns.
 std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
     const Vec3& up = line.given->tnorm;
     const int most_pieces = has_repeating_turns(segment, up) ? most_arc_pieces : most_rising_arc_pieces;
     const std::vector<double> stations =
         arc_piece_stations(segment, segment.s0, first_turn_end(segment, up, segment.s0, segment.s1), most_pieces);
-    if (stations.size() > 2) {
-        const LineView own{line.given, line.geometry, 0, line.caches};
+    if (stations.size() > 2 || line.secondary > 0) {
+        constexpr LineRequest with_derivatives{.tangent = true, .second_derivative = true};
         std::vector<LinePoint> points;
         for (const double station : stations) {
             LinePoint at;
-            if (is_failure(QDB_GEO_GAXIS8(own, Options(), station, {.tangent = true, .second_derivative = true}, at))) {
+            if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, with_derivatives, at))) {
                 break;
             }
             points.push_back(at);

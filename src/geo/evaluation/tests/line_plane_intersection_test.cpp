@@ -361,6 +361,32 @@ TEST_F(LinePlaneIntersection, ComparesInPlanWithTheHeightSuppressed) {
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTheMainAxisDoesNotReach) {
+    // Arcs of radius 10 about the origin from the x axis, with their secondary axis 1 offset 2 outwards, of radius
+    // 12, against planes across x that only the secondary axis reaches, at the angle acos(x / 12) or its mirror
+    // beyond the y axis. The pieces were taken from the main axis, whose chords and end tangents miss the plane,
+    // and no crossing was answered.
+    struct Case {
+        double turning;
+        double x;
+        double angle;
+    };
+    for (const Case& c : {Case{1.5, 11, std::acos(11.0 / 12)}, Case{0.5, 11.9, std::acos(11.9 / 12)},
+                          Case{4.5, -11, pi - std::acos(11.0 / 12)}}) {
+        SCOPED_TRACE(testing::Message() << c.turning << " rad, plane x = " << c.x);
+        const LineHandle stored = written_and_read(*axis({arc(10, 0, c.turning)}));
+        SecondaryAxis offset;
+        offset.id = 1;
+        offset.dy = -2;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*stored, offset);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE6(stored.get(), 1, Options(), {c.x, 0, 0}, {1, 0, 0}, station, &distance), 128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_NEAR(station, 10 * c.angle, 1e-3);
+    }
+}
+
 TEST_F(LinePlaneIntersection, GivesTheSameCrossingThroughEveryMember) {
     // A quarter circle of radius 10 with its secondary axis 1 offset 2 outwards (the frame's y points to the
     // left of the tangent, towards the centre). The plane x = 6 meets the main axis at the angle acos(0.6),

@@ -36,9 +36,9 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///
 /// - With `Options::start_value_mode` one solver run starts at the caller's `station`.
 /// - Otherwise `station` is set to 0 and the segments are tried in turn: a segment whose chord (between its
-///   stored end points, the suppressed coordinate set to 0) crosses the plane within the length tolerance of
-///   its ends, or runs parallel to it, gets a solver run from the chord's crossing (its start when
-///   parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on a
+///   stored end points, or on a secondary axis its own, the suppressed coordinate set to 0) crosses the plane
+///   within the length tolerance of its ends, or runs parallel to it, gets a solver run from the chord's crossing
+///   (its start when parallel), bounded by the given item's domain. A run that stops short of the length tolerance, on a
 ///   segment whose ends the line passes on either side of the plane, gives way to the crossing inside that
 ///   segment where it lies nearer. A segment whose chord misses the plane but whose end tangents show it
 ///   heading towards the plane and away again gives the crossing before it turns, where it reaches the plane; a
