@@ -11,8 +11,8 @@
 
 #include "database_impl.h"
 #include "qdb_file.h"
-#include "qvx/q/messages.h"
 #include "qvx/os/paths.h"
+#include "qvx/q/messages.h"
 #include "qvx/q/settings.h"
 
 namespace qvx::q {
@@ -208,10 +208,12 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
     }
     const bool stamps_lost = std::any_of(pending_stamps.begin(), pending_stamps.end(),
                                          [&](const auto& pending) { return !owed_stamps.contains(pending.first); });
+    ++lost_transactions;
     if (written || stamps_lost) {
+        ++told_losses;
         const std::string lost = "the writes since the last flush are lost";
-        report_message(make_message(message_number::storage_failed, routine,
-                                    cause.empty() ? lost : lost + ": " + cause, MessageKind::error));
+        report_message(make_message(message_number::storage_failed, routine, cause.empty() ? lost : lost + ": " + cause,
+                                    MessageKind::error));
     }
     last_numbers.clear();
     pending_stamps.clear();
@@ -520,15 +522,23 @@ Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mo
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Database::~Database() {
+    const std::uint64_t lost_before = impl_->lost_transactions;
+    const std::uint64_t told_before = impl_->told_losses;
     try {
         impl_->flush();
     } catch (const std::exception& error) {
         // The connection closes with its transaction, which takes the writes still in it along, and a stamp still
         // owed is never given. With none of these, only the stamp counter was left to store: no stamp handed out
         // since it was stored reached the file, so the file needs it as it stands, and a loss before was told.
-        if (impl_->written || !impl_->pending_stamps.empty() || !impl_->owed_stamps.empty()) {
-            report_message(make_message(message_number::storage_failed, "QDB close",
-                                        std::string("the writes since the last flush are lost: ") + error.what(),
+        // Where SQLite gave up the commit, the flush told that loss unless it took no more than owed stamps; those
+        // given again in the new transaction are all that was left, and they go as it closes. The file then keeps
+        // the updates' stored changes under the stamps from before them, and that alone is told here.
+        const bool at_stake = impl_->written || !impl_->pending_stamps.empty() || !impl_->owed_stamps.empty();
+        if (at_stake && impl_->told_losses == told_before) {
+            const char* const lost = impl_->lost_transactions == lost_before
+                                         ? "the writes since the last flush are lost: "
+                                         : "the new stamps of updates whose changes were stored are lost: ";
+            report_message(make_message(message_number::storage_failed, "QDB close", lost + std::string(error.what()),
                                         MessageKind::error));
         }
     }
@@ -706,8 +716,7 @@ std::int64_t Database::stamp(Key key) const {
 std::optional<Key> Database::next_key(Key key) const {
     return impl_->reading([&] {
         impl_->check(Operation::read);
-        return impl_->key_found(sql_next_key, sql_next_representable_key, key,
-                                [&](Key found) { return found > key; });
+        return impl_->key_found(sql_next_key, sql_next_representable_key, key, [&](Key found) { return found > key; });
     });
 }
 

@@ -128,7 +128,9 @@ struct Database::Impl {
     // Of those, the keys whose update ended and whose stamp a lost transaction took: each gets a new one as soon as
     // the file can tell whether it holds records, at the latest at the next flush.
     std::set<Key> owed_stamps;
-    bool written = false;        // whether anything was written since the last flush
+    bool written = false;                 // whether anything was written since the last flush
+    std::uint64_t lost_transactions = 0;  // counts the transactions SQLite gave up
+    std::uint64_t told_losses = 0;        // counts the losses of those told as they happened
     bool told_unrepresentable = false;
     FaultHook fault_hook;
     // Counts the transactions begun, so that a savepoint can tell whether the one it lies in still runs.

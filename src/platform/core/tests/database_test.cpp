@@ -1206,7 +1206,44 @@ TEST(Database, ACloseThatLosesAStampOwedSaysSo) {
     set_message_sink({});
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_EQ(messages[1].routine, "QDB close");
-    EXPECT_THAT(messages[1].text, ::testing::StartsWith("the writes since the last flush are lost"));
+    EXPECT_THAT(messages[1].text,
+                ::testing::StartsWith("the new stamps of updates whose changes were stored are lost"));
+}
+
+// A close whose commit a full disk loses tells that once, also where it owes an ended update the stamp that its
+// flushed change had lost: the stamp, given again in the new transaction, goes with that transaction as the file
+// closes, and was told as the close's loss, a second time.
+TEST(Database, ACloseLostOnAFullDiskOwingAStampTellsItOnce) {
+    for (const bool written : {true, false}) {
+        SCOPED_TRACE(written);
+        std::vector<Message> messages;
+        set_message_sink([&](const Message& message) { messages.push_back(message); });
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        const Record large(3000, 1);
+        for (std::int32_t low = 1; low <= 3; ++low) {
+            database->replace({2, low}, std::vector<Record>{large});
+        }
+        database->flush();
+        database->begin_update({2, 1});
+        database->replace({2, 1}, std::vector<Record>{{21}});
+        database->flush();
+        database->end_update({2, 1});
+        if (written) {
+            database->replace({2, 2}, std::vector<Record>{Record(3000, 2)});
+        } else {
+            database->touch({2, 3});
+        }
+        {
+            const testkit::FileSizeLimit limit(4096);
+            database.reset();
+        }
+        set_message_sink({});
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_THAT(messages[0].text, ::testing::StartsWith("the writes since the last flush are lost"));
+        EXPECT_EQ(stored_records(path, {2, 1}), std::vector<std::string>{"21"});
+    }
 }
 
 // A read that fails on the disk makes SQLite give up the whole transaction, as a failed write can: the writes
