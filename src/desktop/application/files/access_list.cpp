@@ -90,6 +90,7 @@ std::uint16_t accessOf(const std::vector<QVX_QT_AccessEntry>& entries, std::uint
 
 void qvx_qt_nameEarlierGroup(std::vector<QVX_QT_AccessEntry>& entries, std::uint32_t earlier, std::uint32_t group) {
     using Entry = QVX_QT_AccessEntry;
+    // Looked for again after an entry is given, which may move the entries.
     const auto owning = [&entries] {
         return std::find_if(entries.begin(), entries.end(),
                             [](const Entry& entry) { return entry.tag == Entry::owning_group; });
@@ -100,8 +101,10 @@ void qvx_qt_nameEarlierGroup(std::vector<QVX_QT_AccessEntry>& entries, std::uint
     // A user of `group` whom a named group's entry let in had what those entries gave, never the others' access,
     // and gets the owning group's too now: the others' access stands there only as far as every named group gives
     // it, so that no such user gains by it.
-    std::uint16_t others = accessOf(entries, Entry::others, 0, 0);
-    for (const Entry& entry : entries)
-        others = entry.tag == Entry::group ? std::uint16_t(others & entry.access) : others;
-    owning()->access = accessOf(entries, Entry::group, group, others);
+    std::uint16_t others_within_every_group = accessOf(entries, Entry::others, 0, 0);
+    for (const Entry& entry : entries) {
+        if (entry.tag == Entry::group)
+            others_within_every_group = std::uint16_t(others_within_every_group & entry.access);
+    }
+    owning()->access = accessOf(entries, Entry::group, group, others_within_every_group);
 }
