@@ -65,11 +65,24 @@ double distance_from_line(const Line2d& line, const Point2d& q) {
     return times_power_of_two(across, exponent + 1);
 }
 
-/// Segments of other classes are always asked, but a chain without segments: it has no point, though it answers
-/// a distance of 1e30.
-bool farther_than(const Curve2d& curve, const Point2d&, double) {
+/// Whether `curve` is a chain without a point: one without segments, or holding only such chains.
+bool hollow_chain(const Curve2d& curve) {
     const auto* chain = curve.type() == Curve2d::POLYCURVE2D ? dynamic_cast<const PolyCurve2d*>(&curve) : nullptr;
-    return chain != nullptr && chain->nCurves() == 0;
+    if (chain == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < chain->nCurves(); ++i) {
+        if (!hollow_chain(*chain->curve(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// Segments of other classes are always asked, but a chain without a point: without segments it answers a
+/// distance of 1e30 all the same.
+bool farther_than(const Curve2d& curve, const Point2d&, double) {
+    return hollow_chain(curve);
 }
 
 /// A segment of another class than the line and the arc, behind a pointer, with the start of its domain at
@@ -92,6 +105,11 @@ struct PolyCurve2d::Impl {
 
     std::vector<Segment> segments;
     std::vector<double> stations{0.0};
+    /// The first segment that has a point and the one after the last; equal where none has. A chain within that
+    /// has no segments, or holds only such chains, has none, and between these two it has the stations of the
+    /// segments beside it, so that no parameter falls on it.
+    std::size_t first_with_point = 0;
+    std::size_t end_with_point = 0;
 
     /// The segment kept by value where it is a line or an arc.
     static Segment segment_of(std::unique_ptr<Curve2d> c) {
@@ -134,6 +152,14 @@ struct PolyCurve2d::Impl {
         const auto found =
             std::partition_point(inner, last, [s](double station) { return s > station - joint_margin; });
         return static_cast<std::size_t>(found - inner);
+    }
+
+    /// The first or the last segment that has a point; none where no segment has one.
+    const Curve2d* end_segment(bool last) const {
+        if (first_with_point == end_with_point) {
+            return nullptr;
+        }
+        return &curve_of(segments[last ? end_with_point - 1 : first_with_point]);
     }
 
     /// The chain parameter of parameter `t` of segment `i`.
@@ -206,8 +232,15 @@ void PolyCurve2d::push_back(std::unique_ptr<Curve2d> c) {
         return;
     }
     const double length = c->domain().length();
+    const bool with_point = !hollow_chain(*c);
     m_impl->stations.push_back(m_impl->stations.back() + length);
     m_impl->segments.push_back(Impl::segment_of(std::move(c)));
+    if (with_point) {
+        if (m_impl->first_with_point == m_impl->end_with_point) {
+            m_impl->first_with_point = m_impl->segments.size() - 1;
+        }
+        m_impl->end_with_point = m_impl->segments.size();
+    }
 }
 
 void PolyCurve2d::push_front(std::unique_ptr<Curve2d> c) {
@@ -215,13 +248,24 @@ void PolyCurve2d::push_front(std::unique_ptr<Curve2d> c) {
         return;
     }
     const double length = c->domain().length();
+    const bool with_point = !hollow_chain(*c);
     m_impl->stations.insert(m_impl->stations.begin(), m_impl->stations.front() - length);
     m_impl->segments.insert(m_impl->segments.begin(), Impl::segment_of(std::move(c)));
+    if (m_impl->first_with_point < m_impl->end_with_point) {
+        ++m_impl->first_with_point;
+        ++m_impl->end_with_point;
+    }
+    if (with_point) {
+        m_impl->first_with_point = 0;
+        m_impl->end_with_point = std::max<std::size_t>(m_impl->end_with_point, 1);
+    }
 }
 
 void PolyCurve2d::clear() {
     m_impl->segments.clear();
     m_impl->stations.assign(1, 0.0);
+    m_impl->first_with_point = 0;
+    m_impl->end_with_point = 0;
 }
 
 int PolyCurve2d::nCurves() const { return static_cast<int>(m_impl->segments.size()); }
@@ -252,12 +296,12 @@ double PolyCurve2d::length() const {
 }
 
 bool PolyCurve2d::eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode) const {
-    if (m_impl->segments.empty()) {
+    if (m_impl->first_with_point == m_impl->end_with_point) {
         p = {0, 0};
         t = Vector2d(1, 0);
         return false;
     }
-    const std::size_t i = m_impl->segment_at(s);
+    const std::size_t i = std::clamp(m_impl->segment_at(s), m_impl->first_with_point, m_impl->end_with_point - 1);
     const double along = s - m_impl->stations[i];
     return Impl::visit(m_impl->segments[i], [&](const auto& segment, double domain_start) {
         return segment.eval(along + domain_start, p, t, mode);
@@ -325,19 +369,23 @@ bool PolyCurve2d::intersect(const Curve2d& other, double& sThis, double& sOther,
 }
 
 Point2d PolyCurve2d::startPoint() const {
-    return m_impl->segments.empty() ? Point2d(0, 0) : Impl::curve_of(m_impl->segments.front()).startPoint();
+    const Curve2d* first = m_impl->end_segment(false);
+    return first == nullptr ? Point2d(0, 0) : first->startPoint();
 }
 
 Point2d PolyCurve2d::endPoint() const {
-    return m_impl->segments.empty() ? Point2d(0, 0) : Impl::curve_of(m_impl->segments.back()).endPoint();
+    const Curve2d* last = m_impl->end_segment(true);
+    return last == nullptr ? Point2d(0, 0) : last->endPoint();
 }
 
 Vector2d PolyCurve2d::directionAtStart() const {
-    return m_impl->segments.empty() ? Vector2d(1, 0) : Impl::curve_of(m_impl->segments.front()).directionAtStart();
+    const Curve2d* first = m_impl->end_segment(false);
+    return first == nullptr ? Vector2d(1, 0) : first->directionAtStart();
 }
 
 Vector2d PolyCurve2d::directionAtEnd() const {
-    return m_impl->segments.empty() ? Vector2d(1, 0) : Impl::curve_of(m_impl->segments.back()).directionAtEnd();
+    const Curve2d* last = m_impl->end_segment(true);
+    return last == nullptr ? Vector2d(1, 0) : last->directionAtEnd();
 }
 
 void PolyCurve2d::transform(const Xform& x) {

@@ -1160,6 +1160,82 @@ TEST(PolyCurve2d, PassesOverAChainWithinItThatHasNoSegments) {
     EXPECT_EQ(d, -1);
 }
 
+/// A chain holding only `depth` chains one inside the other, the innermost without segments.
+std::unique_ptr<PolyCurve2d> hollow_chain(int depth) {
+    auto chain = PolyCurve2d::create();
+    for (int level = 1; level < depth; ++level) {
+        auto outer = PolyCurve2d::create();
+        outer->push_back(std::move(chain));
+        chain = std::move(outer);
+    }
+    return chain;
+}
+
+TEST(PolyCurve2d, TakesItsEndsPastChainsWithinItThatHaveNoSegments) {
+    // A chain within a chain that has no segments, or holds only such chains, has no point: where one stood
+    // first or last, the chain's start or end was (0, 0), and it gave no point before its start or at its end.
+    // The upright line from (3, 1) to (3, 4) with such chains before it, after it or both, as deep as given, made
+    // by appending or by putting in front; stations from the chain's start.
+    const struct {
+        const char* name;
+        int before, after;
+        bool put_in_front;
+    } cases[] = {{"one before", 1, 0, false},
+                 {"three deep after", 0, 3, false},
+                 {"both", 2, 1, false},
+                 {"one put in front", 1, 0, true},
+                 {"line put in front", 0, 2, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PolyCurve2d chain;
+        if (c.put_in_front) {
+            if (c.after > 0) {
+                chain.push_back(hollow_chain(c.after));
+            }
+            chain.push_front(Line2d::create({3, 1}, {3, 4}));
+            if (c.before > 0) {
+                chain.push_front(hollow_chain(c.before));
+            }
+        } else {
+            if (c.before > 0) {
+                chain.push_back(hollow_chain(c.before));
+            }
+            chain.push_back(Line2d::create({3, 1}, {3, 4}));
+            if (c.after > 0) {
+                chain.push_back(hollow_chain(c.after));
+            }
+        }
+        expect_point(chain.startPoint(), {3, 1});
+        expect_point(chain.endPoint(), {3, 4});
+        expect_vector(chain.directionAtStart(), {0, 1});
+        expect_vector(chain.directionAtEnd(), {0, 1});
+        const struct {
+            double s;
+            Curve2d::EvaluationMode mode;
+            Point2d p;
+        } stations[] = {{-1, Curve2d::STANDARD, {3, 1}}, {-1, Curve2d::ALTERNATE, {3, 0}},
+                        {3, Curve2d::STANDARD, {3, 4}},  {3 - 1e-11, Curve2d::STANDARD, {3, 4}},
+                        {5, Curve2d::STANDARD, {3, 4}},  {5, Curve2d::ALTERNATE, {3, 6}}};
+        for (const auto& station : stations) {
+            SCOPED_TRACE(testing::Message() << station.s << " mode " << station.mode);
+            Point2d p;
+            Vector2d t;
+            ASSERT_TRUE(chain.eval(chain.domain().start() + station.s, p, t, station.mode));
+            expect_point(p, station.p);
+            expect_vector(t, {0, 1});
+        }
+    }
+    // One holding only such chains has no point, as one without segments.
+    const auto hollow = hollow_chain(3);
+    Point2d p(7, 7);
+    Vector2d t(7, 7);
+    EXPECT_FALSE(hollow->eval(0, p, t));
+    expect_point(p, {0, 0});
+    expect_vector(t, {1, 0});
+    expect_point(hollow->startPoint(), {0, 0});
+    expect_vector(hollow->directionAtEnd(), {1, 0});
+}
+
 TEST(PolyCurve2d, SearchesAndApproximatesOverAllSegments) {
     const auto chain = slot();
     double s = 0;

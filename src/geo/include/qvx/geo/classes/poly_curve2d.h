@@ -6,7 +6,9 @@
 // Segment i covers the parameters `station i` to `station i + 1`, which differ by the length of its domain;
 // the chain parameter s on segment i is the segment parameter s - station i + the start of its domain. A
 // parameter at a joint (or less than 1e-10 before it) belongs to the following segment; parameters before the
-// chain go to the first segment, after it to the last.
+// chain go to the first segment, after it to the last. A chain within the chain that has no segments, or holds
+// only such chains, has no point and is passed over: the chain's ends, and the parameters beyond them, are those
+// of the segments beside it.
 //
 // The chain owns its segments. It keeps a line or an arc that it is given as a copy of its own, beside the
 // others, and deletes the object given; a segment of any other class is kept as it came.
@@ -44,10 +46,10 @@ class PolyCurve2d : public Curve2d {
     Interval domain() const override;
     /// The sum of the segments' lengths.
     double length() const override;
-    /// The segment's result with the same mode; false, with (0, 0) and (1, 0), for a chain without segments.
+    /// The segment's result with the same mode; false, with (0, 0) and (1, 0), where no segment has a point.
     bool eval(double s, Point2d& p, Vector2d& t, EvaluationMode mode = STANDARD) const override;
     /// The nearest foot over all segments with the same mode, however far; the first within 1e-10 ends the
-    /// search, and a chain held as a segment without segments of its own is passed over. False for a point that
+    /// search, and a chain held as a segment that has no point is passed over. False for a point that
     /// is not finite, where no segment gives a foot, or where the nearest foot's station along the chain is beyond
     /// the largest double (also where it lies on a segment longer than the largest double, which gives no such
     /// foot), with `s` and `distance` untouched; without segments true, with the distance 1e30 and `s` untouched.
@@ -55,7 +57,7 @@ class PolyCurve2d : public Curve2d {
     /// The first segment that reports a crossing with `other` (asked with `STANDARD`, whatever `mode` is);
     /// false with both parameters 0 when none does.
     bool intersect(const Curve2d& other, double& sThis, double& sOther, EvaluationMode mode) const override;
-    /// Those of the first or last segment; (0, 0) and direction (1, 0) without segments.
+    /// Those of the first or last segment that has a point; (0, 0) and direction (1, 0) where none has.
     Point2d startPoint() const override;
     Point2d endPoint() const override;
     Vector2d directionAtStart() const override;
