@@ -10,6 +10,7 @@
 #include <QFileDevice>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -95,10 +96,15 @@ constexpr std::time_t stale_draft_seconds = 30;
 void remove_stale_drafts(const QString& folder, const QString& target) {
     const QDir dir(folder);
     const QString prefix = draft_prefix(target);
+    // The six letters of a fresh name; then Qt's lock of the draft, its lock for removing a stale one, or the new
+    // file Qt writes the draft in where the system makes no unnamed files.
+    static const QRegularExpression left_by_a_write(
+        QStringLiteral("^[A-Za-z0-9]{6}(\\.lock|\\.lock\\.rmlock|\\.[A-Za-z0-9]{6})?$"));
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat entry {};
-        if (name.startsWith(prefix) && ::lstat(path.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
+        if (name.startsWith(prefix) && left_by_a_write.match(name.mid(prefix.size())).hasMatch() &&
+            ::lstat(path.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
             std::time(nullptr) - entry.st_mtime > stale_draft_seconds) {
             ::unlink(path.constData());
         }

@@ -387,11 +387,12 @@ int age_files_beside(const QFileInfo& file) {
 TEST(Settings, WhatAProgramKilledAsItWroteTheSettingsLeftIsRemovedOnceStale) {
     const QFileInfo file(QVX_QT_Settings("Killed Tool").fileName());
     QDir().mkpath(file.path());
-    const QString kept = file.filePath() + ".backup";
-    QFile user_file(kept);
-    ASSERT_TRUE(user_file.open(QIODevice::WriteOnly));
-    user_file.write("[Kept]\nKey=1\n");
-    user_file.close();
+    const QStringList kept = {file.filePath() + ".backup", file.filePath() + ".draft.kept"};
+    for (const QString& name : kept) {
+        QFile user_file(name);
+        ASSERT_TRUE(user_file.open(QIODevice::WriteOnly));
+        user_file.write("[Kept]\nKey=1\n");
+    }
     constexpr int kills = 3, tries = 200;
     int killed = 0;
     for (int each = 0; each < tries && killed < kills; ++each) {
@@ -423,9 +424,11 @@ TEST(Settings, WhatAProgramKilledAsItWroteTheSettingsLeftIsRemovedOnceStale) {
         EXPECT_EQ(settings.status(), QSettings::NoError);
     }
     EXPECT_EQ(file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden).join(", ").toStdString(),
-              "Killed Tool.ini.backup");
-    EXPECT_EQ(bytes_of(kept), "[Kept]\nKey=1\n");
-    QFile::remove(kept);
+              "Killed Tool.ini.backup, Killed Tool.ini.draft.kept");
+    for (const QString& name : kept) {
+        EXPECT_EQ(bytes_of(name), "[Kept]\nKey=1\n");
+        QFile::remove(name);
+    }
 }
 
 // A settings file that is a link the system cannot follow to its end (behind more links than it follows, or through a
