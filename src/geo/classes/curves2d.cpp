@@ -138,12 +138,15 @@ double across_line(const Vec3& point, const Vec3& point_error, const Vec3& line,
 }
 
 /// The signed distance of `q` across the line from `start` to `end`, whose offsets scaled near length 1 are `line`
-/// and `point`, from the foot at `u` times `line`, with what the offsets lose to rounding. The point's offset is
-/// scaled by no more than keeps its products finite: scaled near length 1, a far point's small part across a line
-/// along an axis may lie below the least double. Out of line, as inlined it slows every ordinary foot by 5 %.
+/// and `point`, from the foot at `u` times `line`, with what the offsets lose to rounding. A long offset of the
+/// point is scaled down by no more than keeps its products finite: scaled near length 1, a far point's small part
+/// across a line along an axis may lie below the least double. One shorter than 1 is scaled up near length 1, so
+/// that its products keep their digits above the least double. Out of line, as inlined it slows every ordinary foot
+/// by 5 %.
 [[gnu::noinline]] double distance_across(const Point2d& start, const Point2d& end, const Point2d& q,
                                          const ScaledVector<double>& line, const ScaledVector<double>& point,
                                          double u) {
+    // The power of two the offset is divided by: 0 between length 1 and the limit, else as much as takes it there.
     const int frame = std::clamp(0, point.exponent - largest_unscaled_exponent, point.exponent);
     const Vec3 offset{q.x() - start.x(), q.y() - start.y(), 0};
     const Vec3 beside =
