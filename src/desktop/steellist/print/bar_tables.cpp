@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
@@ -33,17 +34,57 @@ int textLength(const QString& text) {
     return int(text.size());
 }
 
+/// The places of a row's total length and of a sum of lengths or weights in the table with a column for each
+/// diameter.
+constexpr int rowTotalPlaces = 9, sumPlaces = 12;
+
+/// The characters that `text`, formatted to at least `places`, takes printed in its field: a number that fills it
+/// is set apart by a blank, as kolt::prtField() sets it.
+int printedPlaces(const QString& text, int places) {
+    return std::max(places, textLength(text) + (text.startsWith(u' ') ? 0 : 1));
+}
+
+/// The characters that the widest row total and the widest sum take printed.
+struct DiameterColumnPlaces {
+    int rowTotal = rowTotalPlaces;
+    int sum = sumPlaces;
+};
+
+/// The places of the row totals and of the sums of lengths and weights of `grade` in the table with a column for
+/// each diameter, whose rows print their lengths in `lengthPlaces`.
+DiameterColumnPlaces diameterColumnPlaces(const CKoltDoc& doc, const QString& grade, double unitFactor,
+                                          int lengthPlaces) {
+    DiameterColumnPlaces places;
+    std::map<int, double> sums;
+    for (const SM_POS& position : doc.m_BarPositions) {
+        if (position.gradeText != grade || position.typeIndex < 0 || position.typeIndex >= int(doc.m_BarTypes.size()))
+            continue;
+        // A row weighs its length as printed, as the table does.
+        const double length = kolt::leadingDouble(doc.FormatLength(lengthPlaces, doc.inListUnit(position.length)));
+        const double total = position.count * length * unitFactor;
+        places.rowTotal =
+            std::max(places.rowTotal, printedPlaces(doc.FormatLength(rowTotalPlaces, total), rowTotalPlaces));
+        sums[position.typeIndex] += total;
+    }
+    const double factor = doc.m_Options.m_Einheitenfaktor;
+    for (const auto& [index, sum] : sums) {
+        const double weight = kolt::writtenDecimal(doc.m_BarTypes[std::size_t(index)].m_Gewicht) / factor * sum;
+        places.sum = std::max({places.sum, printedPlaces(doc.FormatLength(sumPlaces, sum), sumPlaces),
+                               printedPlaces(doc.FormatNumber(sumPlaces, weight), sumPlaces)});
+    }
+    return places;
+}
+
 /// The characters of the widest line of the table with a column for each of `count` diameters, whose rows start
-/// their first column after `rowStart` characters: a row's total length (9 places) in the last column, or a sum
-/// (12 places) in the last column of a pass of the sum block, the second of two narrow passes set in a column.
-int diameterColumnsWidth(int rowStart, int count, bool wide) {
-    constexpr int rowTotal = 9, sum = 12;
+/// their first column after `rowStart` characters: a row's total length in the last column, or a sum in the last
+/// column of a pass of the sum block, the second of two narrow passes set in a column.
+int diameterColumnsWidth(int rowStart, int count, bool wide, const DiameterColumnPlaces& places) {
     const int columnWidth = wide ? wideColumn : narrowColumn;
-    int widest = rowStart + (count - 1) * columnWidth + rowTotal;
+    int widest = rowStart + (count - 1) * columnWidth + places.rowTotal;
     const int passes = wide ? 1 : 2;
     for (int pass = 0; pass < passes; ++pass) {
         const int printed = (count - pass + passes - 1) / passes;
-        widest = std::max(widest, rowStart + pass * narrowColumn - 3 + printed * sum);
+        widest = std::max(widest, rowStart + pass * narrowColumn - 3 + printed * places.sum);
     }
     return widest;
 }
@@ -283,7 +324,9 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
     for (const ColumnRecord* record : captions) rowStart += record->width;
     // The page cuts what stands past its line: the last diameters' lengths and sums would be lost from the table
     // while the total still weighs them. The single table lists them all.
-    if (diameterColumnsWidth(rowStart, count, wide) > page.g_CharsPerLine)
+    const DiameterColumnPlaces places =
+        diameterColumnPlaces(*this, grade, unitFactor, barColumn(BarColumn::length).width);
+    if (diameterColumnsWidth(rowStart, count, wide, places) > page.g_CharsPerLine)
         return 2;
 
     printTitleHeading(listText(m_aSteelListTexts, SteelListText::title), grade);
@@ -310,7 +353,7 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
         remarks = remarks || position.remarkCount > 0;
         printAverageSign(position, averaged);
         printBlanks(type->m_Spalte * columnWidth);
-        PrintLength(9, total);
+        PrintLength(rowTotalPlaces, total);
         endLine();
     }
     m_StirrupsCountedGrade = gradeIndex;
@@ -381,7 +424,7 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
         printBlanks(indent - textLength(text) - 3 + extra);
     };
     label(SteelListText::totalLengths, 0);
-    for (const int t : printed) PrintLength(12, m_BarTypes[std::size_t(t)].m_SummeLaenge);
+    for (const int t : printed) PrintLength(sumPlaces, m_BarTypes[std::size_t(t)].m_SummeLaenge);
     endLine();
 
     label(inch ? SteelListText::perInch : SteelListText::perMetre, inch ? 1 : 0);
@@ -407,7 +450,7 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
     label(SteelListText::perDiameter, 0);
     for (const int t : printed) {
         const STAB_TYP& type = m_BarTypes[std::size_t(t)];
-        sum += PrintNumber(12, kolt::writtenDecimal(type.m_Gewicht) / factor * type.m_SummeLaenge);
+        sum += PrintNumber(sumPlaces, kolt::writtenDecimal(type.m_Gewicht) / factor * type.m_SummeLaenge);
     }
     endLine();
     return sum;

@@ -257,6 +257,37 @@ TEST_F(BarTables, TheColumnFormPrintsNoLineWiderThanThePage) {
     }
 }
 
+// The column form took a row's total for 9 places and a sum for 12, but a number that fills its places is set apart
+// by a blank: 1000 bars of 12 m with three decimals total 12000.000 and printed a line one past the page, and sums of
+// millions of metres and kilograms ran further.
+TEST_F(BarTables, TheColumnFormMakesRoomForNumbersThatFillTheirPlaces) {
+    ASSERT_TRUE(readList(QStringLiteral("P 1 1000 6 12.00\nP 2 1000 10 12.00\nP 3 1000 14 12.00\n"
+                                        "P 4 100000 20 12.00\nP 5 100000 28 12.00\n")));
+    const struct {
+        int decimals;
+        std::vector<const char*> totals;  ///< row totals by hand
+    } rows[] = {{3, {" 12000.000", " 1200000.000"}}, {2, {" 12000.00", " 1200000.00"}}};
+    for (const auto& row : rows) {
+        document.m_Options.m_NachkommaStelle = row.decimals;
+        for (int width = 40; width <= 140; ++width) {
+            koltPage().g_CharsPerLine = width;
+            lines.clear();
+            bool remarks = false;
+            const QString grade = document.m_SteelGrades.at(0).name;
+            if (document.PrintBarTableByDiameterColumns(grade, 1.0, false, 0, remarks) == 2)
+                continue;
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            for (const char* total : row.totals)
+                EXPECT_FALSE(linesWith(total).isEmpty()) << total;
+            for (QString line : lines) {
+                while (line.endsWith(u' '))
+                    line.chop(1);
+                EXPECT_LE(line.size(), width) << line.toStdString();
+            }
+        }
+    }
+}
+
 TEST_F(BarTables, TheProcessedBarsTableSplitsStraightFromMachined) {
     ASSERT_TRUE(readList(twoBars));
     BIEGEFORM bent;
