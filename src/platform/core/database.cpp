@@ -693,6 +693,10 @@ std::uint64_t Database::identity() const {
 }
 
 std::int64_t Database::stamp(Key key) const {
+    if (impl_->owed_stamps.contains(key)) {
+        // The stamp in the file is from before the update whose change the file holds.
+        impl_->reading([&] { impl_->give_owed_stamps(); });
+    }
     if (const auto pending = impl_->pending_stamps.find(key); pending != impl_->pending_stamps.end()) {
         return pending->second;
     }

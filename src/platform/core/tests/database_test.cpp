@@ -1141,11 +1141,12 @@ TEST(Database, AnUpdateBegunAgainInsideSavepointsTakenBackStampsTheChangeMadeBef
     }
 }
 
-/// Writes large records to keys (1, 1) to (1, 3) of the file at `path` and changes (1, 1) to "11" in an update that
-/// ends after a flush; then a flush that another program keeps from committing, and one that a full disk loses,
-/// leave a hot journal, which the read that gives (1, 1) its stamp again cannot play back while the disk is full.
-/// Answers the stamp (1, 1) had in the file before the update.
-std::optional<std::int64_t> lose_a_flush_owing_a_stamp(Database& database, const std::filesystem::path& path) {
+/// Writes large records to keys (1, 1) to (1, 3) of the file at `path` and changes (1, 1) to `change` ("11" unless
+/// given) in an update that ends after a flush; then a flush that another program keeps from committing, and one that
+/// a full disk loses, leave a hot journal, which the read that gives (1, 1) its stamp again cannot play back while the
+/// disk is full. Answers the stamp (1, 1) had in the file before the update.
+std::optional<std::int64_t> lose_a_flush_owing_a_stamp(Database& database, const std::filesystem::path& path,
+                                                       const std::vector<Record>& change = {{11}}) {
     const Record large(3000, 1);
     for (std::int32_t low = 1; low <= 3; ++low) {
         database.replace({1, low}, std::vector<Record>{large});
@@ -1153,7 +1154,7 @@ std::optional<std::int64_t> lose_a_flush_owing_a_stamp(Database& database, const
     database.flush();
     const auto before = stored_stamp(path, {1, 1});
     database.begin_update({1, 1});
-    database.replace({1, 1}, std::vector<Record>{{11}});
+    database.replace({1, 1}, change);
     database.flush();
     database.end_update({1, 1});
     database.replace({1, 2}, std::vector<Record>{Record(3000, 2)});
@@ -1188,6 +1189,30 @@ TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
     EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
     ASSERT_TRUE(stored_stamp(path, {1, 1}));
     EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+}
+
+// Until the next flush stores it, the stamp owed is given as soon as the file can be read again: a reader asking
+// for the key's stamp got the one from before the update, over the records the update left, of the wrong sign where
+// the update emptied the key.
+TEST(Database, AKeyOwedAStampAfterALostFlushAnswersANewOneOnceTheFileCanBeRead) {
+    for (const auto& change : {std::vector<Record>{{11}}, std::vector<Record>{}}) {
+        SCOPED_TRACE(change.size());
+        std::vector<Message> messages;
+        set_message_sink([&](const Message& message) { messages.push_back(message); });
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        const auto before = lose_a_flush_owing_a_stamp(*database, path, change);
+        set_message_sink({});
+        ASSERT_TRUE(before);
+        EXPECT_EQ(database->records({1, 1}), change);
+        const std::int64_t stamp = database->stamp({1, 1});
+        EXPECT_GT(std::abs(stamp), std::abs(*before));
+        EXPECT_EQ(stamp > 0, !change.empty());
+        EXPECT_EQ(database->stamp({1, 1}), stamp) << "given once";
+        database->flush();
+        EXPECT_EQ(stored_stamp(path, {1, 1}), stamp);
+    }
 }
 
 // A close on the full disk that still owes the stamp loses it, and says so: the file keeps the update's change
