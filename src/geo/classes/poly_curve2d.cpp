@@ -50,19 +50,39 @@ bool farther_than(const Arc2d& arc, const Point2d& q, double bound) {
     return std::abs(radial - radius) > bound + bound_margin * (bound + radial + radius);
 }
 
-/// The distance of `q` from the infinite line through `line`, taken of half q's offset from the line's start so
-/// that it holds wherever a double holds it, also where that offset does not. The half offset is scaled down only
-/// as far as keeps its products with the line's heading finite: scaled near length 1, a far point's small part
-/// across a line along an axis may lie below the least double. The line's length is finite.
+/// `to - from` as a number near 1 times a power of two, exactly where the difference is finite, also below the
+/// normal doubles; of the halves where it is beyond the largest double.
+std::pair<double, int> scaled_difference(double to, double from) {
+    const double whole = to - from;
+    const double difference = std::isfinite(whole) ? whole : to / 2 - from / 2;
+    if (difference == 0) {
+        return {0.0, 0};
+    }
+    const int exponent = binary_exponent(std::abs(difference));
+    return {times_power_of_two(difference, -exponent), exponent + (std::isfinite(whole) ? 0 : 1)};
+}
+
+/// The distance of `q` from the infinite line through `line`, wherever a double holds it, also where q's offset
+/// from the line's start does not. Each part of the offset is scaled near 1 on its own, and the two products
+/// with the line's heading are brought to the larger one's power of two only when both are not 0: scaled
+/// together, a far point's small part across a line along an axis might vanish below the least double. The
+/// line's length is finite.
 double distance_from_line(const Line2d& line, const Point2d& q) {
     const Point2d& a = line.startPoint();
     const Point2d& b = line.endPoint();
     const ScaledVector<double> along = scaled_near_one(Vec3{b.x() - a.x(), b.y() - a.y(), 0});
-    const Vec3 half_offset{q.x() / 2 - a.x() / 2, q.y() / 2 - a.y() / 2, 0};
-    const int exponent = std::max(0, scaled_near_one(half_offset).exponent - largest_unscaled_exponent);
-    const Vec3 beside = times_power_of_two(half_offset, -exponent);
-    const double across = std::abs(beside.x * along.v.y - beside.y * along.v.x) / length(along.v);
-    return times_power_of_two(across, exponent + 1);
+    const auto [x, x_exponent] = scaled_difference(q.x(), a.x());
+    const auto [y, y_exponent] = scaled_difference(q.y(), a.y());
+    const double first = x * along.v.y;
+    const double second = y * along.v.x;
+    if (first == 0 || second == 0) {
+        const double across = first == 0 ? std::abs(second) : std::abs(first);
+        return times_power_of_two(across / length(along.v), first == 0 ? y_exponent : x_exponent);
+    }
+    const int exponent = std::max(x_exponent, y_exponent);
+    const double across =
+        std::abs(times_power_of_two(first, x_exponent - exponent) - times_power_of_two(second, y_exponent - exponent));
+    return times_power_of_two(across / length(along.v), exponent);
 }
 
 /// Whether `curve` is a chain without a point: one without segments, or holding only such chains.

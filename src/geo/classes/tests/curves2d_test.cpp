@@ -1123,6 +1123,27 @@ TEST(PolyCurve2d, FindsAFootBesideALineFarAlongWhichItHasNone) {
     }
 }
 
+TEST(PolyCurve2d, FindsAFootBesideALineFarAlongWhichItHasNoneBelowTheNormalDoubles) {
+    // As above, with offsets below the normal doubles beside lines along either axis: halved and scaled down with
+    // the far part of the offset, the small part vanished, and the chain was answered without a foot.
+    for (const double beside : {5e-324, -1e-320, 4e-317}) {
+        for (const bool upright : {false, true}) {
+            SCOPED_TRACE(testing::Message() << beside << (upright ? " upright" : " level"));
+            const auto point = [upright](double along, double across) {
+                return upright ? Point2d(across, along) : Point2d(along, across);
+            };
+            PolyCurve2d chain;
+            chain.push_back(Line2d::create(point(-1.5e308, 0), point(-1.4e308, 0)));
+            chain.push_back(Line2d::create(point(1e308, 0), point(1e308, 1)));
+            double s = -1;
+            double d = -1;
+            ASSERT_TRUE(chain.nearest(point(1e308, beside), s, d));
+            EXPECT_EQ(s, -1.4e308 - -1.5e308);
+            EXPECT_EQ(d, 0);
+        }
+    }
+}
+
 TEST(PolyCurve2d, PassesOverAChainWithinItThatHasNoSegments) {
     // A chain without segments answers the distance 1e30 with no foot: a chain holding one took that as the
     // distance of a foot, at the empty chain's station, for any point farther from its real segments.
