@@ -52,6 +52,21 @@ LineView view_of(const Curve3d& piece) {
     return view.geometry == view.given ? view : LineView{};
 }
 
+/// Whether `piece` is a chain without a point: one without pieces, or holding only such chains. It answers a
+/// nearest point at 1e30 without pieces all the same.
+bool hollow_chain(const Curve3d& piece) {
+    const auto* chain = dynamic_cast<const PolyCurve3d*>(&piece);
+    if (chain == nullptr) {
+        return false;
+    }
+    for (int i = 0; i < chain->size(); ++i) {
+        if (!hollow_chain(*chain->at(i))) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Whether every line item of `piece`, also those of a chain within it, takes the move through `matrix`.
 bool takes_move(const Curve3d& piece, const Transform& matrix) {
     if (const auto* chain = dynamic_cast<const PolyCurve3d*>(&piece)) {
@@ -325,7 +340,7 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         double s = 0;
         double d = 0;
-        if (!m_impl->curves[i]->nearest(point, s, d)) {
+        if (hollow_chain(*m_impl->curves[i].curve) || !m_impl->curves[i]->nearest(point, s, d)) {
             continue;
         }
         if (d < distance) {

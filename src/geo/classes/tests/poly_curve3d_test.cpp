@@ -250,6 +250,23 @@ TEST_F(PolyCurves, FindTheFootOfAPointHoweverFar) {
     EXPECT_FALSE(unset.nearest({4, 1, 0}, station, distance));
 }
 
+TEST_F(PolyCurves, PassOverAChainWithinThemThatHasNoPieces) {
+    // A chain without pieces answers the distance 1e30 without a foot: a chain holding one took that as the
+    // distance of a foot, at the empty chain's station, for any point farther from its real pieces.
+    chain->push_front(PolyCurve3d::create());
+    auto nested = PolyCurve3d::create();
+    nested->push_back(PolyCurve3d::create());
+    chain->push_back(std::move(nested));
+    for (const auto mode : {Curve3d::CLAMPED, Curve3d::EXTENDED}) {
+        SCOPED_TRACE(mode);
+        double station = -1;
+        double distance = 0;
+        ASSERT_TRUE(chain->nearest({4, -1e40, 0}, station, distance, mode));
+        EXPECT_NEAR(station, 9, 1e-9);
+        EXPECT_DOUBLE_EQ(distance, 1e40);
+    }
+}
+
 TEST_F(PolyCurves, IntersectsPlanesAndFailsWithAnyPiece) {
     double station = 0;
     double second = 0;
