@@ -4,6 +4,8 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <memory>
 
@@ -17,7 +19,10 @@ struct ReportPageView {
     /// Opens `report` in a shown view of A4 pages; false when the file cannot be read.
     bool open(const QString& report) {
         printer.setOutputFormat(QPrinter::PdfFormat);
-        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, 96, 96);
+        // The page in the dots of the screen that paints it, as the browser measures it: in any other dots every line
+        // and picture stands elsewhere on the printed page than the browser placed it.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        pgrInit.setPageFromPrinter(2480, 3508, 300, 300, screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
         if (!document.openDocument(report))
             return false;
         layout = std::make_unique<PrintLayout>(&document, &printer);

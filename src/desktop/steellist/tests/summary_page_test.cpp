@@ -620,3 +620,34 @@ TEST_F(SummaryTablesInTheBrowser, ATurnedTableStandsBelowTheRemarksUnderItsPageH
         EXPECT_EQ(tablePage, remarksPage) << "the table stands below the remarks";
     }
 }
+
+// A weight table that fills its page after a turned summary bending list stands within the page's margins. The pages
+// were printed from the browser's page as it measures it on a screen of 96 dots an inch, where the screen that
+// painted them had another count: every line stood lower than the browser placed it, and this table printed its
+// frame and its "reduced scale factor" note at the paper's foot (841 of 842 pt).
+TEST_F(SummaryTablesInTheBrowser, ATableThatFillsItsPagePrintsWithinThePaperMargin) {
+    useShippedProfile();
+    constexpr double margin = 10 * 72 / 25.4;  // of the shipped page layout, at every edge, in points
+    constexpr double paperHeight = 842;        // A4, points
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    const QString list = writeList("fills.klt", twoGrades);
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+    ASSERT_NE(opened, nullptr);
+    for (int& width : koltModuleOptions().summaryWidths)
+        width = 900;
+    for (SPALTE& column : opened->m_Layouts[int(LayoutTable::summary2)].columns)
+        column.m_Breite = 900;
+    koltModuleOptions().g_SummeBiegeListe = 1;
+    koltModuleOptions().g_SummeBiegeListe2 = 1;
+    opened->m_Options.m_Biegeliste = 0;
+    ASSERT_TRUE(opened->RebuildReport());
+    const std::vector<PrintedWord> words =
+        printedReportWords(folder.filePath("fills.rpq"), folder.filePath("fills.pdf"), QStringLiteral("fills"));
+    plugin->closeFile(list);
+    delete plugin;
+    ASSERT_TRUE(std::ranges::any_of(words, [](const PrintedWord& word) { return word.text == "(kg/m)"; }))
+        << "the weight tables are printed";
+    for (const PrintedWord& word : words)
+        EXPECT_LE(word.bottom, paperHeight - margin) << word.text.toStdString() << " on page " << word.page;
+}
