@@ -230,9 +230,11 @@ void CKoltDoc::printSpacerList(bool pageHead) {
         kolt::prtField(kolt::formattedNumber(spacer.count, col(spacerNumber).format), kolt::fieldWidth(col(spacerNumber).format));
         printBlanks(2);
         prtText(0, kolt::formattedText(spacer.type, col(spacerType).format));
-        kolt::prtField(kolt::formattedNumber(spacer.weightPerPiece, col(spacerPerPiece).format), kolt::fieldWidth(col(spacerPerPiece).format));
-        const double weight = spacer.count * double(spacer.weightPerPiece);
-        kolt::prtField(kolt::formattedNumber(weight, col(spacerWeight).format), kolt::fieldWidth(col(spacerWeight).format));
+        // A weight per piece is a single-precision number a hair off the decimal typed: 0.0155 kg prints 0.016.
+        const double perPiece = kolt::writtenDecimal(spacer.weightPerPiece);
+        printFormatted(perPiece, col(spacerPerPiece).format);
+        const double weight = spacer.count * perPiece;
+        printFormatted(weight, col(spacerWeight).format);
         endLine();
         total += weight;
         remarks = remarks || spacer.remarkCount > 0;

@@ -110,7 +110,7 @@ int CKoltDoc::AddMeshPosition(std::vector<SM_POS>& positions, SM_POS position) {
 }
 
 int CKoltDoc::AddSpacer(std::vector<ABSTANDHALTER>& spacers, ABSTANDHALTER spacer) {
-    m_SpacerWeight += kolt::printed(static_cast<float>(spacer.count) * spacer.weightPerPiece, storedWeightFormat);
+    m_SpacerWeight += kolt::storedWeight(spacer.count, spacer.weightPerPiece, 1);
     spacers.push_back(spacer);
     return static_cast<int>(spacers.size()) - 1;
 }

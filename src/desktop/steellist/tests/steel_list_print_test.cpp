@@ -33,6 +33,23 @@ TEST_F(PrintedSteelList, PrintsEveryListOfTheSteelList) {
     EXPECT_EQ(document.m_Output.channelA, 0);
 }
 
+// Weights per piece are single-precision numbers, and 0.0155 and 0.0145 kg lie a hair below their decimals there: the
+// spacer list printed them as 0.015 and 0.014, and 3 spacers of 0.0155 kg as 0.046, where a hand rounds each half up.
+TEST_F(PrintedSteelList, SpacerWeightsOnAHalfRoundUpAsWorkedOutByHand) {
+    ASSERT_TRUE(readList("P 1 1 12 6.25\nA S1 1 DS25 0.0155\nA S2 3 DS25 0.0155\nA S3 1 DS25 0.0145\n"));
+    // Unprinted, each line weighs its grams: 0.016 + 0.047 + 0.015.
+    EXPECT_DOUBLE_EQ(document.m_SpacerWeight, 0.078);
+    document.m_Options.m_NeueSeiteML = 0;
+    document.PrintSteelList();
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const auto row = [&](const char* mark) { return linesWith(mark).value(0).simplified(); };
+    EXPECT_EQ(row("S1 "), "S1 1 DS25 0.016 0.016");
+    EXPECT_EQ(row("S2 "), "S2 3 DS25 0.016 0.047");
+    EXPECT_EQ(row("S3 "), "S3 1 DS25 0.015 0.015");
+    // The sum of 0.0155 + 0.0465 + 0.0145 kg.
+    EXPECT_DOUBLE_EQ(document.m_SpacerWeight, 0.077);
+}
+
 TEST_F(PrintedSteelList, EveryReportStartsTheBarTypeSumsAtZero) {
     ASSERT_TRUE(readList("P 1 4 12 6.25\nP 2 10 16 2.3456\n"));
     document.m_Options.m_DruckformStab = 3;
