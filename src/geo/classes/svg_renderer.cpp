@@ -6,6 +6,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -156,13 +157,46 @@ bool written_in_full(const Point2d& p) {
 // moves the centre that a reader works out by less than a fiftieth of a unit, and doubles settle where it lies.
 constexpr double settled_by_doubles_below = 1e6;
 
+/// Beyond this in size a number written in few digits may come out rounded past the largest double.
+constexpr double may_round_past_largest = 1e308;
+
+/// The digits in which `out` writes `value`: its own precision, or as many as a double needs where a reader would
+/// take the number in those as infinite, as "2e+308" for 1.7e308 in one digit, and draw nothing of its element.
+std::streamsize written_precision(const std::ostream& out, double value) {
+    if (!(std::abs(value) > may_round_past_largest)) {
+        return out.precision();
+    }
+    std::ostringstream text;
+    text.copyfmt(out);
+    text << std::abs(value);
+    const std::string digits = text.str();
+    const char* first = digits.data() + (digits.starts_with('+') ? 1 : 0);
+    double read = 0;
+    return std::from_chars(first, digits.data() + digits.size(), read).ec == std::errc::result_out_of_range
+               ? std::numeric_limits<double>::max_digits10
+               : out.precision();
+}
+
+/// A finite number to write on a stream in the stream's format, in digits that read back finite.
+struct WrittenNumber {
+    double value;
+};
+
+std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
+    const std::streamsize precision = out.precision();
+    out.precision(written_precision(out, number.value));
+    out << number.value;
+    out.precision(precision);
+    return out;
+}
+
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
     if (std::abs(rounded) < written_in_full_below) {
         out << static_cast<long long>(rounded) << ' ';
     } else {
-        out << rounded << ' ';
+        out << WrittenNumber{rounded} << ' ';
     }
 }
 
@@ -199,8 +233,8 @@ std::optional<Point2d> circle_point(const Arc2d& arc, double angle) {
 
 /// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
 void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& end) {
-    out << "A " << r << ' ' << r << " 0 " << (std::abs(sweep) > std::numbers::pi ? 1 : 0) << ' '
-        << (sweep > 0 ? 1 : 0) << ' ';
+    out << "A " << WrittenNumber{r} << ' ' << WrittenNumber{r} << " 0 "
+        << (std::abs(sweep) > std::numbers::pi ? 1 : 0) << ' ' << (sweep > 0 ? 1 : 0) << ' ';
     write_point(out, end);
 }
 
@@ -210,8 +244,9 @@ Number written_value(const std::ostream& out, double value) {
     // The stream's default notation is that of to_chars in general form, which takes no locale and no stream.
     if ((out.flags() & std::ios_base::floatfield) == 0 && (out.flags() & std::ios_base::showpos) == 0) {
         std::array<char, 64> text{};
-        const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value,
-                                                std::chars_format::general, static_cast<int>(out.precision()));
+        const int digits = static_cast<int>(written_precision(out, value));
+        const auto [end, error] =
+            std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::general, digits);
         Number read = 0;
         if (error == std::errc() && std::from_chars(text.data(), end, read).ec == std::errc()) {
             return read;
@@ -219,7 +254,7 @@ Number written_value(const std::ostream& out, double value) {
     }
     std::stringstream text;
     text.copyfmt(out);
-    text << value;
+    text << WrittenNumber{value};
     Number read = 0;
     text >> read;
     return read;
@@ -500,7 +535,8 @@ void SVGRenderer::render_page(const std::vector<const Element*>& elements) {
     // A view box with a number that is none or infinite, "nan" or "inf" as written, is one no reader can take, and
     // one of no height has a reader draw nothing of the page.
     if (width > 0 && height > 0 && finite({low.x(), low.y()}) && finite({width, height})) {
-        m_out << "viewBox=\"" << low.x() << ' ' << low.y() << ' ' << width << ' ' << height << '"';
+        m_out << "viewBox=\"" << WrittenNumber{low.x()} << ' ' << WrittenNumber{low.y()} << ' ' << WrittenNumber{width}
+              << ' ' << WrittenNumber{height} << '"';
     }
     m_out << "> " << std::endl;
     for (const Element* element : elements) {
@@ -538,8 +574,8 @@ void SVGRenderer::render_text(const Text& text) {
     if (!finite(text.position)) {
         return;
     }
-    const double x = text.position.x();
-    const double y = text.position.y();
+    const WrittenNumber x{text.position.x()};
+    const WrittenNumber y{text.position.y()};
     m_out << "<text x=\"" << x << "\" y=\"" << y << "\" ";
     const double degrees = text.direction.atanXY() * 180 / std::numbers::pi;
     if (std::abs(degrees) > no_rotation) {
@@ -557,8 +593,10 @@ void SVGRenderer::render_line(const Line& line) {
     if (!finite(line.first) || !finite(line.second)) {
         return;
     }
-    m_out << "<line x1=\"" << line.first.x() << "\" y1=\"" << line.first.y() << "\" ";
-    m_out << "x2=\"" << line.second.x() << "\" y2=\"" << line.second.y() << "\" ";
+    m_out << "<line x1=\"" << WrittenNumber{line.first.x()} << "\" y1=\"" << WrittenNumber{line.first.y()}
+          << "\" ";
+    m_out << "x2=\"" << WrittenNumber{line.second.x()} << "\" y2=\"" << WrittenNumber{line.second.y()}
+          << "\" ";
     write_properties(line, {"x1", "y1", "x2", "y2"});
     m_out << "/>" << std::endl;
 }
@@ -567,8 +605,8 @@ void SVGRenderer::render_circle(const Circle& circle) {
     if (!finite(circle.center) || !std::isfinite(circle.radius.length())) {
         return;
     }
-    m_out << "<circle cx = \"" << circle.center.x() << "\" cy=\"" << circle.center.y() << "\" r=\""
-          << circle.radius.length() << "\" ";
+    m_out << "<circle cx = \"" << WrittenNumber{circle.center.x()} << "\" cy=\"" << WrittenNumber{circle.center.y()}
+          << "\" r=\"" << WrittenNumber{circle.radius.length()} << "\" ";
     write_properties(circle, {"cx", "cy", "r"});
     m_out << "/>" << std::endl;
 }
@@ -582,7 +620,7 @@ void SVGRenderer::render_polyline(const PolyLine& polyline) {
     m_out << std::endl;
     m_out << " points=\"";
     for (const Point2d& p : polyline.points) {
-        m_out << p.x() << ',' << p.y() << ' ';
+        m_out << WrittenNumber{p.x()} << ',' << WrittenNumber{p.y()} << ' ';
     }
     m_out << "\"/>" << std::endl;
 }

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <numbers>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <utility>
@@ -421,6 +422,37 @@ TEST(SVGRenderer, LeavesOutElementsThatNoReaderCanDraw) {
     std::ostringstream out;
     SVGRenderer(out).render_page({line.get(), circle.get(), round.get(), polyline.get(), text.get(), kept.get()});
     EXPECT_EQ(out.str(), page_start + "> \n<line x1=\"1\" y1=\"2\" x2=\"3\" y2=\"4\" />\n</svg>");
+}
+
+TEST(SVGRenderer, WritesNumbersNearTheLargestDoubleInDigitsThatReadBackFinite) {
+    // In one digit 1.7e308 came out as "2e+308", which a reader takes as infinite and draws nothing of the element
+    // or the page. Such a number is written in as many digits as a double needs; the others keep the stream's.
+    constexpr double big = 1.7e308;
+    const auto line = Line::create({1, 2}, {big, 3});
+    const auto circle = Circle::create({-big, 0}, big);
+    const auto polyline = PolyLine::create({{0, 0}, {big, -big}});
+    const auto text = Text::create("a", {big, 5}, Vector2d(1, 1));
+    auto curve = PolyCurve2d::create();
+    curve->push_back(Line2d::create({0, 0}, {big, 0}));
+    curve->push_back(Arc2d::create({big, 0}, Vector2d(0, 1), big, pi / 4));
+    const auto path = Path::create(std::move(curve));
+    for (const int digits : {0, 1, 2}) {
+        SCOPED_TRACE(digits);
+        std::ostringstream out;
+        out.precision(digits);
+        SVGRenderer renderer(out);
+        renderer.setViewBox({-big, 0}, {0, 1});
+        renderer.render_page({line.get(), circle.get(), polyline.get(), text.get(), path.get()});
+        const std::string page = out.str();
+        for (const char* element : {"viewBox=\"", "<line", "<circle", "<polyline", "<text", " L ", " A "}) {
+            EXPECT_NE(page.find(element), std::string::npos) << element << '\n' << page;
+        }
+        EXPECT_NE(page.find("y2=\"3\""), std::string::npos) << page;
+        static const std::regex number(R"([-+]?[0-9]+(\.[0-9]*)?([eE][-+]?[0-9]+)?)");
+        for (auto it = std::sregex_iterator(page.begin(), page.end(), number); it != std::sregex_iterator(); ++it) {
+            EXPECT_TRUE(std::isfinite(std::strtod(it->str().c_str(), nullptr))) << it->str() << '\n' << page;
+        }
+    }
 }
 
 TEST(SVGRenderer, WritesHalfTurnsInFewDigitsAtOnce) {
