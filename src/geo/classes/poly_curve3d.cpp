@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
@@ -106,6 +107,22 @@ struct PolyCurve3d::Impl {
         const double start = curve->domain().start();
         LineView view = view_of(*curve);
         return {std::move(curve), start, std::move(view)};
+    }
+
+    /// The index of piece `i` where it has a point, else of the nearest after it that has one, else of the nearest
+    /// before it; the number of pieces where none has a point. Chains without a point have the stations of the
+    /// pieces beside them, so that a station falls on one only before the chain's start or at its end.
+    std::size_t piece_with_point(std::size_t i) const {
+        const auto has_point = [](const Piece& piece) { return piece.view || !hollow_chain(*piece.curve); };
+        if (i < curves.size() && has_point(curves[i])) {
+            return i;
+        }
+        const auto here = curves.begin() + static_cast<std::ptrdiff_t>(std::min(i, curves.size()));
+        if (const auto after = std::find_if(here, curves.end(), has_point); after != curves.end()) {
+            return static_cast<std::size_t>(after - curves.begin());
+        }
+        const auto before = std::find_if(std::make_reverse_iterator(here), curves.rend(), has_point);
+        return before == curves.rend() ? curves.size() : static_cast<std::size_t>(before.base() - curves.begin()) - 1;
     }
 
     /// Makes the pieces' views again after their items changed, rather than keep what the old ones worked out.
@@ -307,20 +324,20 @@ std::size_t PolyCurve3d::pieceAt(double station) const {
 }
 
 bool PolyCurve3d::eval(double station, Xform& frame, EvaluationMode mode) const {
-    if (empty()) {
+    const std::size_t n = empty() ? 0 : m_impl->piece_with_point(pieceAt(station));
+    if (n == m_impl->curves.size()) {
         throw std::out_of_range("PolyCurve3d::eval");
     }
-    const std::size_t n = pieceAt(station);
     const Impl::Piece& piece = m_impl->curves[n];
     const double t = pieceParameter(n, station);
     return piece.view ? eval_line_item(piece.view, t, frame, mode) : piece->eval(t, frame, mode);
 }
 
 bool PolyCurve3d::eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode) const {
-    if (empty()) {
+    const std::size_t n = empty() ? 0 : m_impl->piece_with_point(pieceAt(station));
+    if (n == m_impl->curves.size()) {
         return false;
     }
-    const std::size_t n = pieceAt(station);
     const Impl::Piece& piece = m_impl->curves[n];
     const double t = pieceParameter(n, station);
     return piece.view ? eval_line_item(piece.view, t, point, tangent, mode) : piece->eval(t, point, tangent, mode);
@@ -403,11 +420,13 @@ bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, dou
 }
 
 Point3d PolyCurve3d::startPoint() const {
-    return empty() ? Point3d() : m_impl->curves.front()->startPoint();
+    const std::size_t first = m_impl->piece_with_point(0);
+    return first == m_impl->curves.size() ? Point3d() : m_impl->curves[first]->startPoint();
 }
 
 Point3d PolyCurve3d::endPoint() const {
-    return empty() ? Point3d() : m_impl->curves.back()->endPoint();
+    const std::size_t last = empty() ? 0 : m_impl->piece_with_point(m_impl->curves.size() - 1);
+    return last == m_impl->curves.size() ? Point3d() : m_impl->curves[last]->endPoint();
 }
 
 bool PolyCurve3d::reverse() {

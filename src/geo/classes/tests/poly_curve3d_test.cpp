@@ -153,6 +153,33 @@ TEST_F(PolyCurves, EvaluatesTheFollowingPieceAtAJoint) {
     EXPECT_THROW(none.eval(0, frame), std::out_of_range);
 }
 
+TEST_F(PolyCurves, TakeTheirEndsPastChainsWithinThemThatHaveNoPieces) {
+    // A chain within a chain that has no pieces, or holds only such chains, has no point: where one stood last,
+    // the chain's end was (0, 0, 0), and at its end station it gave no point, or threw for a frame; where one
+    // stood first, it gave no point before its start.
+    chain->push_front(PolyCurve3d::create());
+    auto nested = PolyCurve3d::create();
+    nested->push_back(PolyCurve3d::create());
+    chain->push_back(std::move(nested));
+    const Point3d end(10 + r, r, 0);
+    expect_point(chain->startPoint(), {0, 0, 0});
+    expect_point(chain->endPoint(), end);
+    const struct {
+        double station;
+        Point3d expected;
+    } cases[] = {{4, {0, 0, 0}}, {18, end}, {18 - 1e-11, end}, {30, end}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        Point3d point;
+        Vector3d tangent;
+        ASSERT_TRUE(chain->eval(c.station, point, tangent));
+        expect_point(point, c.expected);
+        Xform frame;
+        ASSERT_TRUE(chain->eval(c.station, frame));
+        expect_point({frame(0, 3), frame(1, 3), frame(2, 3)}, c.expected);
+    }
+}
+
 TEST_F(PolyCurves, EvaluatesEveryPieceExactlyAsThePieceItselfDoes) {
     double points[] = {18, 5, 0, 21, 7, 1, 24, 6, 3};
     chain->push_back(NurbsCurve3d::createByInterpolation(0, points, 3, 3, nullptr, 0));

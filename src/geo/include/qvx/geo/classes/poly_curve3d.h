@@ -6,7 +6,9 @@
 // Piece i covers the stations `sParameter(i)` to `sParameter(i + 1)`, which differ by the length of the
 // piece's domain; the chain station s on piece i is the piece parameter s - sParameter(i) + the start of the
 // piece's domain. A station at a joint (or less than 1e-10 before it) belongs to the following piece; stations
-// before the chain go to the first piece, after it to the last.
+// before the chain go to the first piece, after it to the last. A chain within the chain that has no pieces, or
+// holds only such chains, has no point and is passed over: the chain's ends, and the stations beyond them, are
+// those of the pieces beside it.
 
 #include <memory>
 #include <utility>
@@ -60,9 +62,9 @@ class PolyCurve3d : public Curve3d {
     Interval domain() const override;
     /// The box of all pieces; the empty box without pieces.
     BoundingBox extents() const override;
-    /// Throws `std::out_of_range` without pieces.
+    /// Throws `std::out_of_range` where no piece has a point.
     bool eval(double station, Xform& frame, EvaluationMode mode = CLAMPED) const override;
-    /// False without pieces.
+    /// False where no piece has a point.
     bool eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode = CLAMPED) const override;
     /// The nearest foot over all pieces whose search succeeds, however far; the first one within 1e-6 ends the
     /// search, and a chain held as a piece without pieces, or holding only such chains, is passed over. With a
@@ -72,7 +74,7 @@ class PolyCurve3d : public Curve3d {
     /// The crossing of least distance over all pieces; false as soon as a piece's search fails.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
                        EvaluationMode mode = CLAMPED) const override;
-    /// (0, 0, 0) without pieces.
+    /// Those of the first or last piece that has a point; (0, 0, 0) where none has.
     Point3d startPoint() const override;
     Point3d endPoint() const override;
     /// Chains are not reversed: false.
