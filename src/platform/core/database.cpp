@@ -241,6 +241,12 @@ void Database::Impl::give_owed_stamps() {
         const bool has_records = contains(key);
         const std::int64_t stamp = next_stamp++;
         pending_stamps[key] = has_records ? stamp : -stamp;
+        // A savepoint that restamped the key before puts back this stamp in place of the one from before it.
+        for (SavedState& saved : savepoints) {
+            if (const auto before = saved.stamps_before.find(key); before != saved.stamps_before.end()) {
+                before->second = pending_stamps[key];
+            }
+        }
         owed_stamps.erase(owed_stamps.begin());
     }
 }

@@ -1215,6 +1215,27 @@ TEST(Database, AKeyOwedAStampAfterALostFlushAnswersANewOneOnceTheFileCanBeRead) 
     }
 }
 
+// Nor does a savepoint that changed the key before the stamp was given take the stamp back with that change.
+TEST(Database, AStampOwedAfterALostFlushIsNotTakenBackWithASavepoint) {
+    set_message_sink([](const Message&) {});
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    const auto before = lose_a_flush_owing_a_stamp(*database, path);
+    set_message_sink({});
+    ASSERT_TRUE(before);
+    {
+        Database::Savepoint savepoint(*database);
+        database->touch({1, 1});
+        EXPECT_GT(database->stamp({1, 1}), *before);
+    }
+    EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{11}});
+    EXPECT_GT(database->stamp({1, 1}), *before);
+    database->flush();
+    ASSERT_TRUE(stored_stamp(path, {1, 1}));
+    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
+}
+
 // A close on the full disk that still owes the stamp loses it, and says so: the file keeps the update's change
 // under the stamp from before it.
 TEST(Database, ACloseThatLosesAStampOwedSaysSo) {
