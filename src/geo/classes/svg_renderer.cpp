@@ -231,10 +231,11 @@ std::optional<Point2d> circle_point(const Arc2d& arc, double angle) {
     return std::isfinite(point.x()) && std::isfinite(point.y()) ? std::optional(point) : std::nullopt;
 }
 
-/// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive).
+/// An arc command to `end` of radius `r`, turning by `sweep` (counter-clockwise positive). Its flags are characters,
+/// not numbers in the stream's format: a path holds them only as "0" or "1".
 void write_arc_step(std::ostream& out, double r, double sweep, const Point2d& end) {
     out << "A " << WrittenNumber{r} << ' ' << WrittenNumber{r} << " 0 "
-        << (std::abs(sweep) > std::numbers::pi ? 1 : 0) << ' ' << (sweep > 0 ? 1 : 0) << ' ';
+        << (std::abs(sweep) > std::numbers::pi ? '1' : '0') << ' ' << (sweep > 0 ? '1' : '0') << ' ';
     write_point(out, end);
 }
 

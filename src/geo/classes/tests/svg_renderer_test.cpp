@@ -306,6 +306,15 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
     EXPECT_EQ(svg_of(*path),
               "<path stroke=\"blue\" d=\"M 0 0 L 10 0 A 10 10 0 0 1 20 10 A 5 5 0 1 0 25 5 L 21 5 \" />\n");
     EXPECT_TRUE(path->duplicate()->properties.empty());
+    // A stream that signs positive numbers signs the coordinates and radii, but not an arc's flags, which a path
+    // may only hold as 0 or 1: a reader stopped at "+1".
+    std::ostringstream signed_out;
+    signed_out << std::showpos;
+    SVGRenderer signed_renderer(signed_out);
+    path->render(&signed_renderer);
+    EXPECT_EQ(signed_out.str(),
+              "<path stroke=\"blue\" d=\"M +0 +0 L +10 +0 A +10 +10 0 0 1 +20 +10 A +5 +5 0 1 0 +25 +5 "
+              "L +21 +5 \" />\n");
 
     // A full circle is written as two halves, each of which draws.
     maker.set_start({1, 0}).arc_to({0, 0}, {1, 0});
