@@ -25,10 +25,13 @@ void CKoltDoc::InitPageLayout() {
     QVX_T_PageLayout layout;
     layout.readFromQuorvexDef(QVX_T_String());
     const QFont font = QVX_T_PageLayout::getPrinterFont();
-    QVX_G_LayoutStructure structure(&layout);
-    const QRectF area = structure.queryUsableArea(nullptr);
     QVX_QT_Printer* printer = applicationPrinter();
     QVX_T_Print print = printer ? QVX_T_Print(printer) : QVX_T_Print();
+    // The browser lays the pages out on the printer's paper, whatever paper the page layout names: the lists are
+    // reckoned on the same paper, so that what they fit below a page head stands there.
+    QVX_G_LayoutStructure structure(&layout);
+    structure.paperExtents(float(print.paperWidthMM()), float(print.paperHeightMM()));
+    const QRectF area = structure.queryUsableArea(nullptr);
     print.setUseableArea(area);
     print.setFixedFont(font);
     print.reloadPageLayout();

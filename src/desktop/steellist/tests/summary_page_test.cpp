@@ -8,6 +8,8 @@
 #include <QTest>
 
 #include "plugin/ini_access.h"
+#include "qvx/t/defaults_file.h"
+#include "qvx/t/environment.h"
 #include "plugin/kolt_module_plugin.h"
 #include "printed_pdf.h"
 #include "report_page_view.h"
@@ -650,4 +652,45 @@ TEST_F(SummaryTablesInTheBrowser, ATableThatFillsItsPagePrintsWithinThePaperMarg
         << "the weight tables are printed";
     for (const PrintedWord& word : words)
         EXPECT_LE(word.bottom, paperHeight - margin) << word.text.toStdString() << " on page " << word.page;
+}
+
+// The browser lays the pages out on the printer's paper. With a landscape or A3 page layout in the defaults file the
+// lists were reckoned on that paper instead: each summary bending list, weight table and bending list was fitted to
+// a page that the browser did not print, and followed on the page after its page head, which stood alone.
+TEST_F(SummaryTablesInTheBrowser, ListsFillThePrintersPaperWhateverPaperThePageLayoutNames) {
+    useShippedProfile();
+    // The words of the running head and of the page head the module prints above a table.
+    const QStringList head = QStringLiteral("Page 02.01.2027 Quorvex 2026 KOLT Reinforcement schedule Project: Widerlager "
+                                            "Nord Project data / 4711-W Title : Plan No. Date 29.12.2026")
+                                 .split(QLatin1Char(' '));
+    for (const char* paper : {"PaperWidth=297\nPaperHeight=210\n", "PaperWidth=297\nPaperHeight=420\n"}) {
+        SCOPED_TRACE(paper);
+        CloseQuorvexDef();
+        GetQuorvex()->setProjectFolder(folder.path());
+        QFile defaults(folder.filePath("quorvex.def"));
+        ASSERT_TRUE(defaults.open(QIODevice::WriteOnly));
+        defaults.write(QByteArray("[PageLayout]\n") + paper);
+        defaults.close();
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        const QString list = writeList("paper.klt", twoGrades);
+        ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+        ASSERT_NE(opened, nullptr);
+        koltModuleOptions().g_SummeBiegeListe = 1;
+        koltModuleOptions().g_SummeBiegeListe2 = 1;
+        ASSERT_TRUE(opened->RebuildReport());
+        const std::vector<PrintedWord> words =
+            printedReportWords(folder.filePath("paper.rpq"), folder.filePath("paper.pdf"), QStringLiteral("paper"));
+        plugin->closeFile(list);
+        delete plugin;
+        std::set<int> pages, pagesWithMore;
+        for (const PrintedWord& word : words) {
+            pages.insert(word.page);
+            if (!head.contains(word.text) && word.text.toInt() != word.page)
+                pagesWithMore.insert(word.page);
+        }
+        EXPECT_EQ(pagesWithMore, pages) << "no page holds only the page head";
+    }
+    CloseQuorvexDef();
+    GetQuorvex()->setProjectFolder(QString());
 }
