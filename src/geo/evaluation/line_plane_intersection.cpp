@@ -233,9 +233,10 @@ std::optional<Slope> slope_with_change_at(const LineView& line, Options options,
 constexpr int most_reversal_steps = 40;
 
 /// Whether slopes at the ends of a part of a line lie on one side of zero, the first heading towards zero and the
-/// last away from it, so that the slope may cross zero between.
+/// last away from it, so that the slope may cross zero between. A slope that does not change at an end, as where a
+/// transition's curvature is 0 there, may head either way.
 bool may_reverse(const Slope& start, const Slope& end) {
-    return (start.slope < 0) == (end.slope < 0) && start.slope * start.change < 0 && end.slope * end.change > 0;
+    return (start.slope < 0) == (end.slope < 0) && start.slope * start.change <= 0 && end.slope * end.change >= 0;
 }
 
 /// A station inside [from, to] where the slope of the line's offset lies on the other side of zero from its
@@ -269,7 +270,9 @@ std::optional<double> slope_reversal(const LineView& line, Options options, cons
         if ((at->slope > 0) != positive && at->slope != 0) {
             return at->station;
         }
-        if ((at->change < 0) == (low->change < 0)) {
+        // Judged by the slope's side, as the change at an end may be 0.
+        const bool heading_towards_zero = positive ? at->change < 0 : at->change > 0;
+        if (heading_towards_zero) {
             low = at;
             low_change = at->change;
             high_change /= kept == 1 ? 2 : 1;
@@ -299,16 +302,22 @@ std::optional<Crossing> crossing_between_turns(const LineView& line, Options opt
     return crossing_in_piece(line, options, normal, constant, *first, *second);
 }
 
+/// Whether a piece of `segment` whose ends head the same way about a plane may still turn twice between: that of
+/// a rising or falling circular element or transition, whose grade adds to the slope its turning in plan gives.
+bool may_turn_twice(const LineSegment& segment, const Vec3& up) {
+    return (is_arc_segment(segment) || is_transition_segment(segment)) && !has_repeating_turns(segment, up);
+}
+
 /// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
-/// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element,
-/// where its offset turns twice between ends that head the same way.
+/// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element or
+/// transition, where its offset turns twice between ends that head the same way.
 std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const LineSegment& segment, const Piece& piece,
                                                  Options options, const Vec3& normal, double constant, double from,
                                                  double to) {
     if (turns_back(piece, options, normal, constant)) {
         return crossing_before_turn(line, options, normal, constant, from, to);
     }
-    if (!is_arc_segment(segment) || has_repeating_turns(segment, line.given->tnorm)) {
+    if (!may_turn_twice(segment, line.given->tnorm)) {
         return std::nullopt;
     }
     // The ends a piece was evaluated at tell, without a further evaluation, whether its slope may reverse.

@@ -225,6 +225,56 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAPieceWhoseOffsetTurnsTwiceBetw
 }
 
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAGradedTransitionWhoseOffsetTurnsTwiceBetweenEndsOnOneSide) {
+    // A clothoid from curvature 0 to 1/40 over 100, in one piece, its direction angle s^2 / 8000, rising or falling
+    // at a grade against planes whose offset from it rises across the plane and falls back between two turns,
+    // while both ends lie below it heading the same way: no crossing was answered. The first two normals are
+    // tilted beta = 0.3 from z so that the slope of the offset, sin(beta) cos(angle - alpha) + cos(beta) grade,
+    // turns at 0.3 and 1.1 rad, or at 0.1 and 1 rad, with the plane half way between the top and the higher end.
+    // The third plane lies 0.01 below the top, its normal pointing down, so that the slope's change at the start,
+    // where the curvature is 0, is -0. End point, levels and first crossings by SciPy quadrature and root finding.
+    struct Case {
+        double grade;
+        Vec3 normal;
+        double level;
+        double first;
+    };
+    for (const Case& c : {Case{0.2849175535465642,
+                               {-0.22602632124962296, -0.1903793440673727, 0.955336489125606},
+                               1.1230058110658323,
+                               27.94074265899388},
+                          Case{-0.27854092961362964,
+                               {0.25193822294288487, 0.1544646379128313, 0.955336489125606},
+                               0.7714368163637371,
+                               80.45374935308676},
+                          Case{-0.2,
+                               {-0.12327397974849062, -0.1624989733045896, -0.9789778391730443},
+                               3.124846977929524,
+                               67.13747521302658}}) {
+        SCOPED_TRACE(c.grade);
+        constexpr double radius = 40;
+        constexpr double length = 100;
+        constexpr double turning = length / (2 * radius);
+        LineSegment clothoid;
+        clothoid.type = 2;
+        clothoid.subtype = transition_kind::clothoid;
+        clothoid.radius = std::sqrt(radius * length);
+        clothoid.du = length;
+        clothoid.s1 = length;
+        clothoid.p1 = {85.46538284017853, 37.24136225632354, c.grade * length};
+        clothoid.t0 = {1, 0, c.grade};
+        clothoid.t1 = {std::cos(turning), std::sin(turning), c.grade};
+        clothoid.k1 = 1 / radius;
+        const LineHandle line = axis({clothoid}, 2);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.normal * c.level, c.normal, station, &distance),
+                  128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_NEAR(station, c.first, 1e-3);
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAnArcWhoseChordMeetsThePlaneJustBeyondItsEnd) {
     // An arc of radius r about the origin from -1.5 to 1.5 rad against a plane across the angle 1.5 - delta, which
     // its arc crosses by 0.05 about that angle and leaves again before its end, 0.1 below it. Its chord meets the
