@@ -9,22 +9,27 @@ namespace qvx::qt::platform {
 
 namespace {
 
-// True where what `descriptor` opened is of the kind `file_type` (S_IFREG, S_IFIFO), which then reads and writes
-// waiting as any file of its kind does.
-bool is_of_kind(int descriptor, mode_t file_type) {
+bool is_plain(mode_t file_type) { return file_type == S_IFREG; }
+bool is_pipe(mode_t file_type) { return file_type == S_IFIFO; }
+bool is_device(mode_t file_type) { return file_type == S_IFCHR || file_type == S_IFBLK; }
+
+// True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
+// writes waiting as any file of its kind does.
+bool is_of_kind(int descriptor, bool (*accepted)(mode_t)) {
     struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && (status.st_mode & S_IFMT) == file_type &&
+    return ::fstat(descriptor, &status) == 0 && accepted(status.st_mode & S_IFMT) &&
            ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
 }
 
 // The open does not wait for the other end of a pipe, so a pipe planted in a file's place cannot hold the
-// program; anything not of the kind `file_type` is refused, as is a device.
-bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode, mode_t file_type = S_IFREG) {
+// program; anything of a kind that `accepted` does not take is refused, a device among them unless it is asked for.
+bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode,
+               bool (*accepted)(mode_t) = is_plain) {
     const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0) {
         return false;
     }
-    if (!is_of_kind(descriptor, file_type)) {
+    if (!is_of_kind(descriptor, accepted)) {
         ::close(descriptor);
         return false;
     }
@@ -52,7 +57,11 @@ bool open_appending_without_links(QFile& file, const QString& path) {
 }
 
 bool open_pipe_for_writing(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY, QIODevice::WriteOnly, S_IFIFO);
+    return open_with(file, path, O_WRONLY, QIODevice::WriteOnly, is_pipe);
+}
+
+bool open_device_for_writing(QFile& file, const QString& path) {
+    return open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
 }
 
 bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {

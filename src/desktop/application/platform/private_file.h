@@ -25,6 +25,11 @@ bool open_appending_without_links(QFile& file, const QString& path);
 /// is no named pipe.
 bool open_pipe_for_writing(QFile& file, const QString& path);
 
+/// Opens the device `path` (a character or block device) for writing through `file`, links followed, without
+/// emptying or waiting on what the name reaches as it is opened. False where that is no device (a regular file, a
+/// pipe, a folder) or cannot be opened.
+bool open_device_for_writing(QFile& file, const QString& path);
+
 /// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links
 /// followed; a pipe, device or folder is refused without waiting for a writer, so that nothing can take the
 /// name's place between a check and the open. False when the file cannot be opened. As for any file opened from

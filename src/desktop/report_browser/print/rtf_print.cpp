@@ -60,8 +60,11 @@ RtfPrint::RtfPrint(const QString& fileName, QVX_T_Print* print, Refusal refused)
         open_ = qvx_qt_openReadPipe(*pipe, fileName);
         file_ = std::move(pipe);
     } else if (qvx_qt_isThereButNoRegularFile(fileName)) {
-        file_ = std::make_unique<QFile>(fileName);
-        open_ = file_->open(QIODevice::WriteOnly);
+        // A device takes the document as it is written. The name is opened once more, so what it reaches then is
+        // opened as it is, neither emptied nor waited on, and written only where it is a device still.
+        auto device = std::make_unique<QFile>();
+        open_ = qvx_qt_openDevice(*device, fileName);
+        file_ = std::move(device);
     } else {
         // Gathered here and written whole by finish(), through the name's links as they are then.
         auto document = std::make_unique<QBuffer>(&document_);

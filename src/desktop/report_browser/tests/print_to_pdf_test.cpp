@@ -401,6 +401,40 @@ TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
 }
 
+// An RTF name that led to something other than a regular file was opened for writing by its name a moment later:
+// with another program turning a link to a folder into a link to the input meanwhile, the input was emptied and
+// written over; with a link to the input turned into a link to a pipe that no program reads, the print waited for a
+// reader for ever. The name steps through many "." so that each look at it takes long enough for the link to
+// change between two of them.
+TEST_F(PrintText, AnRtfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkToSomethingElseForOneToIt) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QString name = folder.filePath("swapped.rtf");
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/swapped.rtf");
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("a folder")));
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
+    BaseView& view = *textWindow->activeView();
+    const auto print = [&] {
+        printer().setOutputFileName(slow);
+        if (startRtf(view, slow, refused))
+            QVX_QT_PreviewWidget::startPrint(textWindow);
+        endRtf(view);
+    };
+    for (const QString& other : {folder.filePath("a folder"), pipe, folder.filePath("missing")}) {
+        SCOPED_TRACE(other.toStdString());
+        const LinkTargetSwapper swapper(other, input, name);
+        constexpr int runs = 200;
+        EXPECT_EQ(timesWrittenOver(input, runs, print), 0) << "of " << runs << " prints";
+    }
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe is left a pipe";
+}
+
 // A link to the input put under the RTF's name while the print runs is refused as the document is put in place:
 // the refusal says why, and nothing else is said of it.
 TEST_F(PrintText, AnRtfPrintRefusedAsItIsPutInPlaceSaysSoOnce) {

@@ -59,6 +59,11 @@ std::optional<QString> qvx_qt_whyNotRenamedOver(const QString& file);
 /// with "Broken pipe" rather than ending the program. False where no program reads it or it is no named pipe.
 bool qvx_qt_openReadPipe(QFile& file, const QString& path);
 
+/// Opens the device `path` (a character or block device), its links followed, for writing through `file`, without
+/// emptying whatever the name reaches as it is opened: false where another program has put a regular file, a pipe
+/// or a folder under it meanwhile, or it cannot be opened.
+bool qvx_qt_openDevice(QFile& file, const QString& path);
+
 /// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
 /// `errorString()` then saying why; a save file must then not be committed. For writers that hand their save file
 /// back to another to commit, as a settings format's write function does.
