@@ -138,9 +138,10 @@ QString reserve_part(const QString& target, bool pipe) {
 
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
-// once it is whole, so that a reader that leaves early fails the run. Where the folder of a regular file takes no
-// new files, the output file itself is written; where the name reaches no file, or its folder is not the one its
-// name led to a moment ago, or is not there, printing does not begin.
+// once it is whole, so that a reader that leaves early fails the run, and a device is written through the descriptor
+// that opened it. Where the folder of a regular file takes no new files, the output file itself is written; where the
+// name reaches no file, or its folder is not the one its name led to a moment ago, or is not there, printing does not
+// begin.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
@@ -165,6 +166,7 @@ class PdfBeside {
         reached_ = target;
         const bool pipe = qvx_qt_isNamedPipe(target);
         if (qvx_qt_isThereButNoRegularFile(target) && !pipe) {
+            write_device(named);
             return;
         }
         if (!pipe) {
@@ -182,7 +184,7 @@ class PdfBeside {
         printer_.setOutputFileName(part_);
     }
     ~PdfBeside() {
-        if (replacement_) {
+        if (replacement_ || device_.isOpen()) {
             printer_.setOutputFileName(named_);
         }
         if (!part_.isEmpty()) {
@@ -211,6 +213,10 @@ class PdfBeside {
     bool keep() {
         if (replacement_) {
             return keep_replacement();
+        }
+        if (device_.isOpen()) {
+            printer_.setOutputFileName(named_);
+            return true;
         }
         if (part_.isEmpty()) {
             return true;
@@ -258,6 +264,18 @@ class PdfBeside {
         printer_.setOutputFileName(written_through());
     }
 
+    // Has the printer write into the device that `named` leads to, opened here once, so that the printer never
+    // opens a file that another program puts under the name meanwhile. Where the name leads to no device by then (a
+    // folder, which the printer could not write either), printing does not begin.
+    void write_device(const QString& named) {
+        if (!qvx_qt_openDevice(device_, named)) {
+            unwritable_ = true;
+            return;
+        }
+        named_ = named;
+        printer_.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(device_.handle()));
+    }
+
     // The new file of the replacement, under a name that leads to it whatever becomes of its folder's name.
     QString written_through() const { return QStringLiteral("/proc/self/fd/%1").arg(replacement_->descriptor()); }
 
@@ -296,6 +314,7 @@ class PdfBeside {
     QString target_;   // the file it reaches, where a file is written beside it
     QString part_;
     std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
+    QFile device_;                                         // the device that the output file's name led to
     bool unwritable_ = false;
     bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
     bool sent_ = false;

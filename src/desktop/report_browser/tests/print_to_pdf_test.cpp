@@ -543,8 +543,8 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhoseLinkIsTakenAwayAsItIsFollowed)
 }
 
 // A link under the PDF's name that reaches no file (to a name only a folder can have, round a loop, through a ".."
-// after a file), or a file not made yet through a ".." after a linked folder, was left for the printer to write
-// itself; where another program turned it into a link to the input meanwhile, the printer wrote through that one,
+// after a file, to a folder), or a file not made yet through a ".." after a linked folder, was left for the printer
+// to write itself; where another program turned it into a link to the input meanwhile, the printer wrote through that one,
 // unasked.
 TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkItLeftToThePrinterForOneToIt) {
     const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
@@ -558,7 +558,7 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkItLeft
     window->initPrinter();
     for (const QString& leftToThePrinter : {input + QStringLiteral("/"), folder.filePath("loop"),
                                             input + QStringLiteral("/../") + QFileInfo(input).fileName(),
-                                            folder.filePath("linked/../new.pdf")}) {
+                                            folder.filePath("linked/../new.pdf"), folder.filePath("deeper")}) {
         SCOPED_TRACE(leftToThePrinter.toStdString());
         const LinkTargetSwapper swapper(leftToThePrinter, input, name);
         constexpr int runs = 100;
