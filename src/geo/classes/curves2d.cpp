@@ -111,15 +111,6 @@ bool far_beside(double rx, double ry, const Vec3& point) {
     return std::abs(rx) + std::abs(ry) < rounding_shows * (std::abs(point.x) + std::abs(point.y));
 }
 
-/// What `to - from` loses to rounding: the difference as a double plus this is the exact difference, where the
-/// difference is finite.
-double difference_error(double to, double from) {
-    const double difference = to - from;
-    const double taken_from = difference - to;
-    const double error = (to - (difference - taken_from)) - (from + taken_from);
-    return std::isfinite(error) ? error : 0;
-}
-
 /// What the offset `to - from` loses to rounding in each coordinate.
 Vec3 offset_error(const Point2d& from, const Point2d& to) {
     return Vec3{difference_error(to.x(), from.x()), difference_error(to.y(), from.y()), 0};

@@ -162,7 +162,43 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     return times_power_of_two(length_in_range(o.v - along * h.v), o.exponent);
 }
 
-// The distance of a point from a segment however large or small the figures: where a sum or a product of the
+// A part of an offset this small beside it, the square root of the double precision, does not show in its length.
+constexpr double rounding_shows = 1.5e-8;
+
+// Whether the offset `beside` of a point from its foot on a segment's line is so short beside the point's offset
+// `from_middle` from the segment's middle that a rounding of the foot along the line, or of the ends' or the
+// point's differences, may show in it as much as the distance itself: far out along a short segment.
+bool far_beside(const Vec3& beside, const Vec3& from_middle) {
+    const auto size = [](const Vec3& v) { return std::abs(v.x) + std::abs(v.y) + std::abs(v.z); };
+    return size(beside) < rounding_shows * size(from_middle);
+}
+
+// The distance of `point` from the line through `e1` and `e2`, taken across the line of the offsets from `e1`
+// with what they lose to rounding, so that only the point's own distance is left. The line is scaled near
+// length 1 and the point's offset by no more than keeps its products finite, so that a small part across the
+// line beside a long part along it keeps its digits above the least double. None where an offset overflows.
+// Kept out of line, as only points far out along the line need it.
+[[gnu::noinline]] std::optional<double> distance_across(const Vec3& point, const Vec3& e1, const Vec3& e2) {
+    const Vec3 offset = point - e1;
+    const Vec3 step = e2 - e1;
+    if (!is_finite(offset) || !is_finite(step) || step == Vec3{}) {
+        return std::nullopt;
+    }
+    const ScaledVector<double> line = scaled_near_one(step);
+    const int exponent = scaled_near_one(offset).exponent;
+    // The power of two the offset is divided by: 0 between length 1 and the limit, else as much as takes it there.
+    const int frame = std::clamp(0, exponent - largest_unscaled_exponent, exponent);
+    const Vec3 beside = times_power_of_two(offset, -frame);
+    const Vec3 offset_error = times_power_of_two(difference_error(point, e1), -frame);
+    const Vec3 line_error = times_power_of_two(difference_error(e2, e1), -line.exponent);
+    const Vec3& d = line.v;
+    const double u = dot(beside, d) / squared_length(d);
+    const Vec3 from_foot{std::fma(-d.x, u, beside.x), std::fma(-d.y, u, beside.y), std::fma(-d.z, u, beside.z)};
+    const Vec3 across = cross(from_foot, d) + cross(offset_error, d) + cross(beside, line_error);
+    return times_power_of_two(length_in_range(across) / length(d), frame);
+}
+
+// The distance of a point from a segment however large or small the figures:// The distance of a point from a segment however large or small the figures: where a sum or a product of the
 // vectors would overflow or vanish it is taken of halves, or of vectors scaled by their powers of two. Kept out
 // of line: inlined, it made every ordinary call half as fast again.
 [[gnu::noinline]] SegmentDistance distance_at_any_size(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
@@ -192,10 +228,15 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     if (clamped) {
         parameter = std::clamp(parameter, -1.0, 1.0);
     } else if (std::isinf(parameter)) {
-        return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
+        const double from_line = distance_across(point, e1, e2).value_or(
+            times_power_of_two(distance_from_line(half, from_middle), offset_exponent));
+        return {from_line, parameter};
     }
-    if (const double distance = length_in_range(point - foot_at(clamped, e1, e2, middle, half, parameter));
-        std::isfinite(distance)) {
+    const Vec3 beside = point - foot_at(clamped, e1, e2, middle, half, parameter);
+    if (const double distance = length_in_range(beside); std::isfinite(distance)) {
+        if (!clamped && far_beside(beside, from_middle)) {
+            return {distance_across(point, e1, e2).value_or(distance), parameter};
+        }
         return {distance, parameter};
     }
     // Those terms overflow for ends or a foot near the largest double: the distance is then that from the end
@@ -203,7 +244,9 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     if (std::abs(parameter) == 1) {
         return {length_in_range(point - (parameter < 0 ? e1 : e2)), parameter};
     }
-    return {times_power_of_two(distance_from_line(half, from_middle), offset_exponent), parameter};
+    return {distance_across(point, e1, e2).value_or(
+                times_power_of_two(distance_from_line(half, from_middle), offset_exponent)),
+            parameter};
 }
 
 // The sine of the angle between the line along `backwards` and the plane spanned by `u` and `v`, whose
@@ -356,8 +399,9 @@ SegmentDistance QDB_GEOX_PLDIST(int flags, const Vec3& point, const Vec3& e1, co
         if (clamped) {
             parameter = std::clamp(parameter, -1.0, 1.0);
         }
-        const Vec3 foot = foot_at(clamped, e1, e2, middle, half, parameter);
-        if (const double squared = squared_length(point - foot); in_ordinary_range(squared)) {
+        const Vec3 beside = point - foot_at(clamped, e1, e2, middle, half, parameter);
+        if (const double squared = squared_length(beside);
+            in_ordinary_range(squared) && (clamped || !far_beside(beside, from_middle))) {
             return {std::sqrt(squared), parameter};
         }
     }

@@ -492,6 +492,33 @@ TEST(PointToSegment, MeasuresFromTheLineOfAShortSegmentFarFromTheOrigin) {
     }
 }
 
+TEST(PointToSegment, MeasuresAcrossTheLineFarOutAlongAShortSegment) {
+    // Far out along a short segment the foot is rounded by as much as the point lies off its line, or more:
+    // (3e16, 1) was 4.12 from the x axis through (0, 0) and (0.7, 0), (1e300, 5e-101) 1.5e284 from the one
+    // through (0, 0) and (1e-4, 0), and a point on the line of ends that share their other coordinates 4 from it.
+    // The distances are those across the line, worked out by hand.
+    const struct {
+        Vec3 point;
+        Vec3 e1;
+        Vec3 e2;
+        double distance;
+    } cases[] = {
+        {{3e16, 1, 0}, {0, 0, 0}, {0.7, 0, 0}, 1},
+        {{1e300, 5e-101, 0}, {0, 0, 0}, {1e-4, 0, 0}, 5e-101},
+        {{-1e300, 0, 1e-320}, {0, 0, 0}, {1e-4, 0, 0}, 1e-320},
+        {{1e10, 0.001, 0}, {0, 0, 0}, {1e-4, 0, 0}, 0.001},
+        {{3e16, 1, 2}, {0.3, 1, 2}, {1, 1, 2}, 0},
+        {{0, 1e-30, 7e20}, {1e-15, 0, 0.1}, {1e-15, 0, 0.2}, std::hypot(1e-15, 1e-30)},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << " " << row.point.y << " " << row.point.z);
+        for (const int flags : {segment_flags::unbounded, segment_flags::unbounded_too}) {
+            EXPECT_NEAR(QDB_GEOX_PLDIST(flags, row.point, row.e1, row.e2, 0).distance, row.distance,
+                        4e-16 * row.distance);
+        }
+    }
+}
+
 TEST(PointToTriangle, WeighsTheProjectedPoint) {
     const struct {
         Vec3 point;

@@ -124,6 +124,22 @@ Real length_in_range(const Vector3<Real>& v) {
     return times_power_of_two(length(scaled.v), scaled.exponent);
 }
 
+/// What `to - from` loses to rounding: the difference as a number plus this is the exact difference, where the
+/// difference is finite; 0 where it is not.
+template <class Real>
+Real difference_error(Real to, Real from) {
+    const Real difference = to - from;
+    const Real taken_from = difference - to;
+    const Real error = (to - (difference - taken_from)) - (from + taken_from);
+    return std::isfinite(error) ? error : 0;
+}
+
+/// What `to - from` loses to rounding in each component.
+template <class Real>
+Vector3<Real> difference_error(const Vector3<Real>& to, const Vector3<Real>& from) {
+    return {difference_error(to.x, from.x), difference_error(to.y, from.y), difference_error(to.z, from.z)};
+}
+
 /// v divided by its length, taken of v scaled near length 1, so that it holds however long or short v is; in
 /// the ordinary range it is v / length(v), bit for bit. A zero v is returned unchanged, and one with a number
 /// that is not finite gives what v / length(v) gives.
