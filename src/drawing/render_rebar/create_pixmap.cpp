@@ -156,7 +156,9 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     double w = static_cast<double>(bounds->xmax) - bounds->xmin;
     double h = static_cast<double>(bounds->ymax) - bounds->ymin;
     const auto scale = static_cast<float>(0.2 * std::max(w, h));
-    insert_ends({resolution.dpi, resolution.dots_per_metre, code_folder, scale, scale, std::move(curve), &scene}, bar);
+    insert_ends({resolution.dpi, resolution.dots_per_metre, code_folder, scale, scale, std::move(curve),
+                 state.mastercurve.curve, &scene},
+                bar);
 
     if (taller_than_wide(*bounds)) {
         const vg::Xform turn = vg::rotation(-1.5707964f);

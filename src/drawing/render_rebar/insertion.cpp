@@ -54,17 +54,31 @@ bool runs_on_from_bend(const vg::PolyCurve2d::Segment& segment, const vg::PolyCu
     return length < share_of_coordinates * largest && cosine > 0 && sine * length <= float_steps * largest;
 }
 
-// The bar end and the direction pointing out of the bar there, taken from the nearest segment with a direction: a
-// line that its bend takes whole has none.
+// Whether the corner nearest the bar end that `first` starts from, on the curve as drawn, lies between two lines:
+// only such a corner is rounded into a bend. An arc that the drawing puts there may be followed by a real kink,
+// however short.
 template <class Iterator>
-Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start) {
+bool drawn_corner_between_lines(Iterator first, Iterator last) {
+    const Iterator leg = std::find_if(first, last, vg::has_direction);
+    if (leg == last) {
+        return false;
+    }
+    const Iterator next = std::find_if(std::next(leg), last, vg::has_direction);
+    return next != last && std::holds_alternative<vg::Line2d>(*leg) && std::holds_alternative<vg::Line2d>(*next);
+}
+
+// The bar end and the direction pointing out of the bar there, taken from the nearest segment with a direction: a
+// line that its bend takes whole has none. What a bend that rounds a corner leaves of the end leg may point as the
+// bend.
+template <class Iterator>
+Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start, bool bent_by_rounding) {
     const Iterator heading = std::find_if(first, last, vg::has_direction);
     if (heading == last) {
         return {end, outwards(*first, end, at_start)};
     }
     const vg::Vector out = outwards(*heading, end, at_start);
     const Iterator bend = std::next(heading);
-    if (bend != last) {
+    if (bent_by_rounding && bend != last) {
         const vg::Vector bend_out = outwards(*bend, end, at_start);
         if (runs_on_from_bend(*heading, *bend, out, bend_out)) {
             return {end, bend_out};
@@ -73,17 +87,20 @@ Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start) {
     return {end, out};
 }
 
-Anchor anchor_of(const vg::PolyCurve2d& curve, bool at_start) {
-    const auto& segments = curve.segments;
+Anchor anchor_of(const InsertionContext& context, bool at_start) {
+    const auto& segments = context.master_curve.segments;
     if (segments.empty()) {
         return {{0, 0}, at_start ? vg::Vector{-0.0f, -0.0f} : vg::Vector{0, 0}};
     }
+    const auto& drawn = context.drawn_curve.segments;
+    const bool bent_by_rounding = at_start ? drawn_corner_between_lines(drawn.begin(), drawn.end())
+                                           : drawn_corner_between_lines(drawn.rbegin(), drawn.rend());
     if (at_start) {
         const vg::Point start = std::visit([](const auto& s) { return s.start_point(); }, segments.front());
-        return anchor_at(segments.begin(), segments.end(), start, true);
+        return anchor_at(segments.begin(), segments.end(), start, true, bent_by_rounding);
     }
     const vg::Point end = std::visit([](const auto& s) { return s.end_point(); }, segments.back());
-    return anchor_at(segments.rbegin(), segments.rend(), end, false);
+    return anchor_at(segments.rbegin(), segments.rend(), end, false, bent_by_rounding);
 }
 
 // A hook or end treatment placed at a bar end near the largest float can reach beyond the floats, where it
@@ -100,7 +117,7 @@ void place(const InsertionContext& context, bool at_start, const char* what,
     group.strokes.push_back(vg::Stroke{static_cast<float>(context.dots_per_metre * 0.04 * 0.01), vg::RGBA{0, 0, 0, 1}});
     draw(group);
     group = vg::CommonRendererImpl::transform_group(group, vg::scaling(context.scale_x, context.scale_y));
-    const Anchor anchor = anchor_of(context.master_curve, at_start);
+    const Anchor anchor = anchor_of(context, at_start);
     const float angle = std::atan2(anchor.direction.y, anchor.direction.x) - std::atan2(0.0f, 1.0f);
     QVX_LOG(0) << " insert hook at_start=" << (at_start ? 1 : 0) << " angle=" << angle;
     const float c = std::cos(angle);

@@ -19,6 +19,7 @@ struct InsertionContext {
     float scale_x = 1;  ///< the size of one template unit in scene units
     float scale_y = 1;
     gs::vg::PolyCurve2d master_curve;  ///< after its fillets
+    gs::vg::PolyCurve2d drawn_curve;   ///< before its corners were rounded: which bends the rounding made
     gs::vg::Scene* scene = nullptr;    ///< receives the placed groups
 };
 

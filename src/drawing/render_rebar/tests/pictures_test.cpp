@@ -584,6 +584,49 @@ TEST(BarPicture, PlacesAHookAfterWhatItsBendLeavesOfALegAsAfterTheBend) {
     }
 }
 
+// A kink drawn right after an arc, far too short to see but long enough for its float steps to give it a direction,
+// was taken for what a bend leaves of a leg: its hook was turned to the arc, by as much as the kink. Only a bend
+// that rounds a corner between two lines leaves such a line. Each kink turns the bar back along x, where its float
+// steps give it that direction exactly; the hooks lie as after the same kink drawn longer, or drawn at the origin.
+TEST(BarPicture, PlacesAHookAlongAShortKinkAfterADrawnArc) {
+    const auto folder = empty_folder("short_kink_codes");
+    std::filesystem::copy(shipped_codes() + "/hooks", folder / "hooks");
+    const auto hooked = [](model::Rebar bar) {
+        bar.end_hook = model::Hook{};
+        bar.end_hook->angle = quarter_turn;
+        return bar;
+    };
+    model::CreateImageOptions without_labels;
+    without_labels.noshape_autogenerate_angle_dimensions_at_kink = false;
+    const double radius = 0.2;
+    const auto stored = [&](double turn, double kink_length) {
+        const model::Rebar bar =
+            bar_of({object(model::kLine, 1.0, 0.0), object(model::kArc, radius * turn, std::nullopt, radius),
+                    object(model::kLine, kink_length, turn)});
+        return create_pixmap(hooked(bar), folder.string(), without_labels, {});
+    };
+    const auto scripted = [&](const std::string& start, double kink_length) {
+        write_file(folder / "shapes" / "k.lua",
+                   "mastercurve:set_start(" + start + ") line(1) arc(" + std::to_string(radius * std::numbers::pi / 6) +
+                       ", " + std::to_string(radius) + ") line(" + std::to_string(kink_length) + ", 30)");
+        return render(hooked(shaped("k")), folder.string());
+    };
+    struct Case {
+        const char* name;
+        std::string picture, expected;
+    };
+    // About 6 and 12 float steps of the coordinates at the origin, 24 at a kilometre.
+    const Case cases[] = {
+        {"45 degrees, 1 micrometre", stored(std::numbers::pi / 4, 1e-6), stored(std::numbers::pi / 4, 2e-4)},
+        {"30 degrees, 1.5 micrometres", stored(std::numbers::pi / 6, 1.5e-6), stored(std::numbers::pi / 6, 2e-4)},
+        {"30 degrees, 1.5 millimetres a kilometre away", scripted("{1000, 500}", 1.5e-3), scripted("{0, 0}", 1.5e-3)},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        EXPECT_LT(differing_pixels(test.picture, test.expected), 20);
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
