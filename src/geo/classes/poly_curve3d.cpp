@@ -391,12 +391,18 @@ bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, dou
     }
     second = far_away;
     std::size_t best = 0;
+    bool searched = false;
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         double s = 0;
         double d = 0;
+        // A chain without a point has no crossing to search, and answers none without failing.
+        if (hollow_chain(*m_impl->curves[i].curve)) {
+            continue;
+        }
         if (!m_impl->curves[i]->intersectWith(plane, s, d, mode)) {
             return false;
         }
+        searched = true;
         if (d < second) {
             second = d;
             station = chainStation(i, s);
@@ -405,6 +411,9 @@ bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, dou
                 return true;
             }
         }
+    }
+    if (!searched) {
+        return false;
     }
     if (mode == CLAMPED) {
         return true;

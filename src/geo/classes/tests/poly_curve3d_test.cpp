@@ -14,6 +14,7 @@
 #include <stdexcept>
 
 #include "qvx/geo/classes/curves3d.h"
+#include "qvx/geo/classes/infinite_plane.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
 
@@ -178,6 +179,32 @@ TEST_F(PolyCurves, TakeTheirEndsPastChainsWithinThemThatHaveNoPieces) {
         ASSERT_TRUE(chain->eval(c.station, frame));
         expect_point({frame(0, 3), frame(1, 3), frame(2, 3)}, c.expected);
     }
+}
+
+TEST_F(PolyCurves, CrossPlanesPastChainsWithinThemThatHaveNoPieces) {
+    // A chain within a chain that has no pieces, or holds only such chains, answers no crossing, and the chain
+    // holding it answered none either, however its other pieces crossed the plane. The stations are those of the
+    // line's and the quarter arc's crossings, worked out by hand.
+    auto nested = PolyCurve3d::create();
+    nested->push_back(PolyCurve3d::create());
+    chain->push_front(std::move(nested));
+    chain->push_back(PolyCurve3d::create());
+    const struct {
+        InfinitePlane plane;
+        double station;
+    } cases[] = {{{{4, 0, 0}, {1, 0, 0}}, 9}, {{{10 + r / 2, 0, 0}, {1, 0, 0}}, 16}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.station);
+        double station = 0;
+        double second = 0;
+        ASSERT_TRUE(chain->intersectWith(c.plane, station, second));
+        EXPECT_NEAR(station, c.station, 1e-9);
+    }
+    auto hollow = PolyCurve3d::create();
+    hollow->push_back(PolyCurve3d::create());
+    double station = 0;
+    double second = 0;
+    EXPECT_FALSE(hollow->intersectWith(cases[0].plane, station, second));
 }
 
 TEST_F(PolyCurves, EvaluatesEveryPieceExactlyAsThePieceItselfDoes) {

@@ -71,7 +71,8 @@ class PolyCurve3d : public Curve3d {
     /// mode other than 0 the best piece is searched again with that mode. Without pieces true, with the distance
     /// 1e30 and the station untouched. False for a point that is not finite or where no piece's search succeeds.
     bool nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode = CLAMPED) const override;
-    /// The crossing of least distance over all pieces; false as soon as a piece's search fails.
+    /// The crossing of least distance over all pieces; false as soon as a piece's search fails, and where no piece
+    /// has a point. A chain held as a piece without pieces, or holding only such chains, is passed over.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
                        EvaluationMode mode = CLAMPED) const override;
     /// Those of the first or last piece that has a point; (0, 0, 0) where none has.
