@@ -5,8 +5,11 @@
 #include <map>
 
 #include "document/kolt_doc.h"
+#include "print/list_columns.h"
 #include "print/print_calls.h"
+#include "reader/numbers.h"
 #include "reader/tokens.h"
+#include "settings/options.h"
 
 namespace {
 
@@ -59,6 +62,22 @@ void CKoltDoc::AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BI
         ++type.m_PositionenGerade;
         type.m_LaengeGerade += total;
         type.m_LaengeGerade2 += total;
+    }
+}
+
+void CKoltDoc::SumBarTypesUnprinted() {
+    const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
+    const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
+    const int lengthWidth = barColumn(BarColumn::length).width;
+    for (const SM_POS& position : m_BarPositions) {
+        STAB_TYP* type = barTypeOf(position);
+        if (!type)
+            continue;
+        // A row weighs its length as printed, as the schedule does.
+        const double length = kolt::leadingDouble(FormatLength(lengthWidth, inListUnit(position.length)));
+        const bool shaped = position.shapeIndex >= 0 && position.shapeIndex < int(m_Shapes.size());
+        AddToBarTypeSums(*type, position, shaped ? &m_Shapes[std::size_t(position.shapeIndex)] : nullptr,
+                         position.count * length * unitFactor);
     }
 }
 

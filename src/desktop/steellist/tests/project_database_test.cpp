@@ -403,9 +403,6 @@ TEST_F(ClosingIntoTheProjectDatabase, ADatabaseThatCannotBeWrittenGivesOneMessag
 
 }  // namespace
 
-// A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
-// 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
-// 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.
 // A list whose table is switched off goes into the database with the weights of its positions, which were worked out
 // in single precision and printed without rounding their halves up: 1.01 m of 3.85 kg/m, 0.25 m of 4.83 kg/m and
 // 2.50 m of 0.617 kg/m weigh 3.8885, 1.2075 and 1.5425 kg, 6.640 kg in grams half up, and went as 6.638; a mesh of
@@ -435,6 +432,33 @@ TEST_F(ClosingIntoTheProjectDatabase, AListSwitchedOffWeighsItsHalfGramsUp) {
     }
 }
 
+// A list whose bar schedule is switched off keeps its rows by diameter: they went in as 0 beside the grade's weight,
+// and a project total by diameter lost the list's steel. By hand: 12 mm 2 x 6.25 + 3 x 1.50 = 17.00 m at 0.888 kg/m,
+// 15.096 kg; 16 mm 10 x 2.30 = 23.00 m at 1.58 kg/m, 36.34 kg; in millimetres the same.
+TEST_F(ClosingIntoTheProjectDatabase, AListWithoutItsBarScheduleKeepsItsRowsByDiameter) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    const QString path = list("p/bars.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n"
+                                            "P 1 2 12 6.25\nP 2 10 16 2.30\nP 3 3 12 1.50\n");
+    // The rows of the list closed last.
+    const QString rows = "select \"Weight\" from weight_row where \"Type\" = 200 and \"Segment\" %1 and "
+                         "steel_list_id = (select max(steel_list_id) from weight_row) order by \"Segment\"";
+    const QString byDiameter = rows.arg("<> ''"), grade = rows.arg("= ''");
+    for (const char* millimetres : {"0", "1"}) {
+        SCOPED_TRACE(millimetres);
+        setLanguageFileKey("BiegeListeStabDIN/BendingListBarDIN", "Millimeter", millimetres);
+        openAndClose(path);
+        EXPECT_EQ(sqlite3(database, byDiameter), "15.096\n36.34");
+        switchOver(path, "ctl_1068");  // the bar schedule off
+        EXPECT_EQ(sqlite3(database, byDiameter), "15.096\n36.34");
+        EXPECT_EQ(sqlite3(database, grade), "51.436");
+        switchOver(path, "ctl_1068");  // back on
+    }
+}
+
+// A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
+// 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
+// 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.
 TEST_F(ClosingIntoTheProjectDatabase, AMeshGradeIsWeighedInItsListsUnit) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files

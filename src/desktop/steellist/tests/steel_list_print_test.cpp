@@ -55,12 +55,18 @@ TEST_F(PrintedSteelList, EveryReportStartsTheBarTypeSumsAtZero) {
     document.m_Options.m_DruckformStab = 3;
     document.PrintSteelList();
     ASSERT_GT(document.m_BarTypes.at(0).m_LaengeGerade, 0);
-    // Without the bar schedule the next report adds nothing to the sums the database write-back reads.
+    const std::vector<STAB_TYP> printed = document.m_BarTypes;
+    // Without the bar schedule the next report sums the positions once more, from zero, for the database write-back;
+    // only the printed table's own sum stays empty.
     document.m_Options.m_Stahlliste = 0;
     document.PrintSteelList();
-    for (const STAB_TYP& type : document.m_BarTypes) {
-        EXPECT_EQ(type.m_LaengeGerade + type.m_LaengeGebogen + type.m_LaengeGerade2 + type.m_LaengeGebogen2, 0);
-        EXPECT_EQ(type.m_AnzahlGerade + type.m_AnzahlGebogen + type.m_PositionenGerade + type.m_PositionenGebogen, 0);
+    ASSERT_EQ(document.m_BarTypes.size(), printed.size());
+    for (std::size_t t = 0; t < printed.size(); ++t) {
+        const STAB_TYP& type = document.m_BarTypes[t];
+        EXPECT_EQ(type.m_LaengeGerade, printed[t].m_LaengeGerade);
+        EXPECT_EQ(type.m_LaengeGerade2 + type.m_LaengeGebogen2,
+                  printed[t].m_LaengeGerade2 + printed[t].m_LaengeGebogen2);
+        EXPECT_EQ(type.m_AnzahlGerade + type.m_AnzahlGebogen, printed[t].m_AnzahlGerade + printed[t].m_AnzahlGebogen);
         EXPECT_EQ(type.m_SummeLaenge, 0);
     }
 }
