@@ -233,10 +233,13 @@ std::optional<Slope> slope_with_change_at(const LineView& line, Options options,
 constexpr int most_reversal_steps = 40;
 
 /// Whether slopes at the ends of a part of a line lie on one side of zero, the first heading towards zero and the
-/// last away from it, so that the slope may cross zero between. A slope that does not change at an end, as where a
-/// transition's curvature is 0 there, may head either way.
+/// last away from it, so that the slope may cross zero between. A slope that does not change at one end, as where a
+/// transition's curvature is 0 there, may head either way there; one that changes at neither, as against a level
+/// plane, keeps its side.
 bool may_reverse(const Slope& start, const Slope& end) {
-    return (start.slope < 0) == (end.slope < 0) && start.slope * start.change <= 0 && end.slope * end.change >= 0;
+    const double towards = start.slope * start.change;
+    const double away = end.slope * end.change;
+    return (start.slope < 0) == (end.slope < 0) && towards <= 0 && away >= 0 && (towards < 0 || away > 0);
 }
 
 /// A station inside [from, to] where the slope of the line's offset lies on the other side of zero from its
@@ -302,10 +305,20 @@ std::optional<Crossing> crossing_between_turns(const LineView& line, Options opt
     return crossing_in_piece(line, options, normal, constant, *first, *second);
 }
 
-/// Whether a piece of `segment` whose ends head the same way about a plane may still turn twice between: that of
-/// a rising or falling circular element or transition, whose grade adds to the slope its turning in plan gives.
-bool may_turn_twice(const LineSegment& segment, const Vec3& up) {
-    return (is_arc_segment(segment) || is_transition_segment(segment)) && !has_repeating_turns(segment, up);
+/// Whether a piece of `segment` whose ends head the same way about the plane with `normal` may still turn twice
+/// between: that of a rising or falling circular element or transition, whose grade adds to the slope its turning
+/// in plan gives. Against a level plane the slope follows the heights alone, whose slope runs linearly; against a
+/// plane upright along `up` it follows the turning in plan alone, by at most half a turn in a piece where the
+/// curvature keeps its sign: either turns once at most.
+bool may_turn_twice(const LineSegment& segment, const Vec3& up, const Vec3& normal) {
+    const bool arc = is_arc_segment(segment);
+    if (!(arc || is_transition_segment(segment)) || has_repeating_turns(segment, up)) {
+        return false;
+    }
+    const Vec3 height = squared_length(up) > 0 ? up : Vec3{0, 0, 1};
+    const bool level = squared_length(cross(normal, height)) == 0;
+    const bool upright = dot(normal, height) == 0 && (arc || segment.k0 * segment.k1 >= 0);
+    return !level && !upright;
 }
 
 /// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
@@ -317,7 +330,7 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
     if (turns_back(piece, options, normal, constant)) {
         return crossing_before_turn(line, options, normal, constant, from, to);
     }
-    if (!may_turn_twice(segment, line.given->tnorm)) {
+    if (!may_turn_twice(segment, line.given->tnorm, normal)) {
         return std::nullopt;
     }
     // The ends a piece was evaluated at tell, without a further evaluation, whether its slope may reverse.
