@@ -8,7 +8,6 @@
 #include "line_fixtures.h"
 #include "qvx/geo/evaluation/line_boxes.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
-#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "query_fixture.h"
 
@@ -191,17 +190,7 @@ TEST_F(LineBoxes, HoldTransitionsOfAnyTurning) {
     // by SciPy quadrature of the direction angle s² / 2500: x up to 48.8726, y up to 44.7416.
     constexpr double length = 100;
     constexpr double radius = 12.5;
-    const double turning = length / (2 * radius);
-    LineSegment clothoid;
-    clothoid.type = 2;
-    clothoid.subtype = transition_kind::clothoid;
-    clothoid.radius = std::sqrt(radius * length);
-    clothoid.du = length;
-    clothoid.s1 = length;
-    clothoid.p1 = {23.073073121660816, 40.2388244671878, 0};
-    clothoid.t0 = {1, 0, 0};
-    clothoid.t1 = {std::cos(turning), std::sin(turning), 0};
-    clothoid.k1 = 1 / radius;
+    const LineSegment clothoid = testing_lines::clothoid(radius, length, {23.073073121660816, 40.2388244671878, 0});
     const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
     line->type = 2;
     line->nseg = 1;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "qvx/geo/numeric/transition_curves.h"
+
 namespace qvx::geo::testing_lines {
 
 LineHandle line_of(int type, std::vector<LineSegment> segments, int number) {
@@ -28,6 +30,21 @@ LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind) {
     segment.p1 = p1;
     segment.du = length(p1 - p0);
     segment.t0 = segment.t1 = (p1 - p0) / segment.du;
+    return segment;
+}
+
+LineSegment clothoid(double radius, double length, Vec3 end, double grade) {
+    const double turning = length / (2 * radius);
+    LineSegment segment;
+    segment.type = 2;
+    segment.subtype = transition_kind::clothoid;
+    segment.radius = std::sqrt(radius * length);
+    segment.du = length;
+    segment.s1 = length;
+    segment.p1 = end + Vec3{0, 0, grade * length};
+    segment.t0 = {1, 0, grade};
+    segment.t1 = {std::cos(turning), std::sin(turning), grade};
+    segment.k1 = 1 / radius;
     return segment;
 }
 

@@ -20,6 +20,11 @@ LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind = 1);
 /// radius).
 LineSegment arc(double radius, double from, double to, double s0, double stored_radius = 0);
 
+/// An alignment's clothoid (kind 2) from curvature 0 at the origin along x to 1/`radius` at `length`, its stations
+/// its length, rising at `grade`; `end` is its end point in plan, a quadrature of its direction angle
+/// s^2 / (2 radius length) that the caller gives.
+LineSegment clothoid(double radius, double length, Vec3 end, double grade = 0);
+
 /// An alignment's circular element of `radius` turning `turning` rad under the reference normal `up`, tilted
 /// `tilt` rad from z towards x: it starts at the origin along y and rises along `up` from no grade to the height
 /// at which it ends level in z again, so that neither its start tangent nor its ends tell it rises in z.

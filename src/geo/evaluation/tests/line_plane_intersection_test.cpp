@@ -12,7 +12,6 @@
 
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
-#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -252,20 +251,8 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAGradedTransitionWhoseOffsetTur
                                3.124846977929524,
                                67.13747521302658}}) {
         SCOPED_TRACE(c.grade);
-        constexpr double radius = 40;
-        constexpr double length = 100;
-        constexpr double turning = length / (2 * radius);
-        LineSegment clothoid;
-        clothoid.type = 2;
-        clothoid.subtype = transition_kind::clothoid;
-        clothoid.radius = std::sqrt(radius * length);
-        clothoid.du = length;
-        clothoid.s1 = length;
-        clothoid.p1 = {85.46538284017853, 37.24136225632354, c.grade * length};
-        clothoid.t0 = {1, 0, c.grade};
-        clothoid.t1 = {std::cos(turning), std::sin(turning), c.grade};
-        clothoid.k1 = 1 / radius;
-        const LineHandle line = axis({clothoid}, 2);
+        const LineHandle line =
+            axis({testing_lines::clothoid(40, 100, {85.46538284017853, 37.24136225632354, 0}, c.grade)}, 2);
         double station = 0;
         double distance = -1;
         EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.normal * c.level, c.normal, station, &distance),
@@ -322,17 +309,7 @@ TEST_F(LinePlaneIntersection, FindsCrossingsOfTransitionsOfMoreThanAHalfTurnInOn
     // A clothoid from curvature 0 to 1/12.5 over 100, turning by 4 rad, against the plane x = 48, which it
     // crosses twice past the chord between its ends: it was answered as no crossing. Stations where
     // x = 48 and end point by SciPy quadrature of the direction angle s² / 2500.
-    LineSegment clothoid;
-    clothoid.type = 2;
-    clothoid.subtype = transition_kind::clothoid;
-    clothoid.radius = std::sqrt(12.5 * 100);
-    clothoid.du = 100;
-    clothoid.s1 = 100;
-    clothoid.p1 = {23.073073121660816, 40.2388244671878, 0};
-    clothoid.t0 = {1, 0, 0};
-    clothoid.t1 = {std::cos(4.0), std::sin(4.0), 0};
-    clothoid.k1 = 1 / 12.5;
-    const LineHandle line = axis({clothoid}, 2);
+    const LineHandle line = axis({testing_lines::clothoid(12.5, 100, {23.073073121660816, 40.2388244671878, 0})}, 2);
     double station = 0;
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), {48, 0, 0}, {1, 0, 0}, station, &distance), 128);
