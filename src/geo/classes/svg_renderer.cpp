@@ -190,11 +190,14 @@ std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
     return out;
 }
 
-/// `value` rounded to the nearest integer, halves away from zero, followed by a blank.
+/// `value` rounded to the nearest integer, halves away from zero, followed by a blank. The integer is decimal whatever
+/// base the stream writes integers in, as a path holds no other: in hexadecimal 10 is "A", an arc command.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
     if (std::abs(rounded) < written_in_full_below) {
-        out << static_cast<long long>(rounded) << ' ';
+        const std::ios_base::fmtflags base = out.flags() & std::ios_base::basefield;
+        out << std::dec << static_cast<long long>(rounded) << ' ';
+        out.setf(base, std::ios_base::basefield);
     } else {
         out << WrittenNumber{rounded} << ' ';
     }

@@ -316,6 +316,23 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
               "<path stroke=\"blue\" d=\"M +0 +0 L +10 +0 A +10 +10 0 0 1 +20 +10 A +5 +5 0 1 0 +25 +5 "
               "L +21 +5 \" />\n");
 
+    // A path's rounded coordinates are decimal whatever base the stream writes integers in, which it keeps after:
+    // in hexadecimal -255 came out as "FFFFFFFFFFFFFF01" and 10 as "A", the letter of an arc command.
+    maker.set_start({-255.4, -10}).line_to({10, -10}).arc_along(8, pi / 2).line_to({18, 4095});
+    const auto negative = Path::create(chain(maker));
+    const std::string decimal = "<path d=\"M -255 -10 L 10 -10 A 8 8 0 0 1 18 -2 L 18 4095 \" />\n";
+    EXPECT_EQ(svg_of(*negative), decimal);
+    for (const auto base : {std::ios_base::hex, std::ios_base::oct}) {
+        SCOPED_TRACE(base);
+        std::ostringstream based;
+        based.setf(base, std::ios_base::basefield);
+        based.setf(std::ios_base::showbase | std::ios_base::uppercase);
+        SVGRenderer based_renderer(based);
+        negative->render(&based_renderer);
+        EXPECT_EQ(based.str(), decimal);
+        EXPECT_EQ(based.flags() & std::ios_base::basefield, base);
+    }
+
     // A full circle is written as two halves, each of which draws.
     maker.set_start({1, 0}).arc_to({0, 0}, {1, 0});
     ASSERT_NEAR(maker.curve().length(), 0, 1e-12);  // arc_to from a point to itself is empty ...
