@@ -190,14 +190,18 @@ std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
     return out;
 }
 
-/// `value` rounded to the nearest integer, halves away from zero, followed by a blank. The integer is decimal whatever
-/// base the stream writes integers in, as a path holds no other: in hexadecimal 10 is "A", an arc command.
+/// `value` rounded to the nearest integer, halves away from zero, followed by a blank. The integer is plain decimal
+/// digits whatever base or grouping the stream writes integers in, as a path holds no other: in hexadecimal 10 is
+/// "A", an arc command, and 4095 grouped in thousands "4,095", two numbers. Its sign follows the stream's.
 void write_rounded(std::ostream& out, double value) {
     const double rounded = std::round(value);
     if (std::abs(rounded) < written_in_full_below) {
-        const std::ios_base::fmtflags base = out.flags() & std::ios_base::basefield;
-        out << std::dec << static_cast<long long>(rounded) << ' ';
-        out.setf(base, std::ios_base::basefield);
+        std::array<char, std::numeric_limits<long long>::digits10 + 2> digits{};
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), std::llround(rounded)).ptr;
+        if ((out.flags() & std::ios_base::showpos) != 0 && rounded >= 0) {
+            out << '+';
+        }
+        out << std::string_view(digits.data(), end) << ' ';
     } else {
         out << WrittenNumber{rounded} << ' ';
     }

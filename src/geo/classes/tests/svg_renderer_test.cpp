@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <locale>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -316,8 +317,9 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
               "<path stroke=\"blue\" d=\"M +0 +0 L +10 +0 A +10 +10 0 0 1 +20 +10 A +5 +5 0 1 0 +25 +5 "
               "L +21 +5 \" />\n");
 
-    // A path's rounded coordinates are decimal whatever base the stream writes integers in, which it keeps after:
-    // in hexadecimal -255 came out as "FFFFFFFFFFFFFF01" and 10 as "A", the letter of an arc command.
+    // A path's rounded coordinates are plain decimal digits whatever base or grouping the stream writes integers in,
+    // and the stream keeps its base: in hexadecimal -255 came out as "FFFFFFFFFFFFFF01" and 10 as "A", the letter of
+    // an arc command, and grouped in thousands 4095 as "4,095", two numbers.
     maker.set_start({-255.4, -10}).line_to({10, -10}).arc_along(8, pi / 2).line_to({18, 4095});
     const auto negative = Path::create(chain(maker));
     const std::string decimal = "<path d=\"M -255 -10 L 10 -10 A 8 8 0 0 1 18 -2 L 18 4095 \" />\n";
@@ -332,6 +334,15 @@ TEST(SVGRenderer, WritesPathsWithIntegerSteps) {
         EXPECT_EQ(based.str(), decimal);
         EXPECT_EQ(based.flags() & std::ios_base::basefield, base);
     }
+    struct Thousands : std::numpunct<char> {
+        char do_thousands_sep() const override { return ','; }
+        std::string do_grouping() const override { return "\3"; }
+    };
+    std::ostringstream grouped;
+    grouped.imbue(std::locale(grouped.getloc(), new Thousands));
+    SVGRenderer grouped_renderer(grouped);
+    negative->render(&grouped_renderer);
+    EXPECT_EQ(grouped.str(), decimal);
 
     // A full circle is written as two halves, each of which draws.
     maker.set_start({1, 0}).arc_to({0, 0}, {1, 0});

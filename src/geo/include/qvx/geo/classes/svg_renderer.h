@@ -3,17 +3,16 @@
 // Writes plane drawings as SVG 1.1 Tiny text to a caller's stream.
 //
 // Numbers are written with the stream's own formatting (six significant digits unless the caller changed
-// it), path coordinates rounded to integers, in decimal whatever the stream's base; a number near the largest double
-// that those digits would round past it, which a reader takes as infinite, is written in seventeen. Attribute values
-// and texts are escaped for XML; an attribute whose key is no XML name is left out, since a name cannot be escaped,
-// and so is one whose namespace prefix neither the element nor a group around it declares ("xml" and the link prefix
-// "xlink" aside, the latter declared where it is used), a declaration of the reserved xml or xmlns namespace, a second
-// attribute of one namespace and local name under another prefix, and one that the element's tag writes itself (a
-// circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as they stand. A
-// path step that no reader can draw, with an end, a radius or a turn that is no number or infinite, is left out,
-// and so is a line, circle, polyline or text with such a point or radius.
-// Nothing is reported: stream errors stay in the stream's state. Every line ends with the stream's end of line and a
-// flush.
+// it), path coordinates rounded to integers in plain decimal digits, whatever the stream's base or grouping; a number
+// near the largest double that those digits would round past it, which a reader takes as infinite, is written in
+// seventeen. Attribute values and texts are escaped for XML; an attribute whose key is no XML name is left out, since a
+// name cannot be escaped, and so is one whose namespace prefix neither the element nor a group around it declares
+// ("xml" and the link prefix "xlink" aside, the latter declared where it is used), a declaration of the reserved xml or
+// xmlns namespace, a second attribute of one namespace and local name under another prefix, and one that the element's
+// tag writes itself (a circle's r, a path's d), which would stand twice. The lines of an `SVGElement` are written as
+// they stand. A path step that no reader can draw, with an end, a radius or a turn that is no number or infinite, is
+// left out, and so is a line, circle, polyline or text with such a point or radius. Nothing is reported: stream errors
+// stay in the stream's state. Every line ends with the stream's end of line and a flush.
 
 #include <functional>
 #include <initializer_list>
