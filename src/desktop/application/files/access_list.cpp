@@ -73,6 +73,24 @@ void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_Ac
         entries.insert(at, entry);
 }
 
+bool qvx_qt_isWithinMask(const QVX_QT_AccessEntry& entry) {
+    using Entry = QVX_QT_AccessEntry;
+    return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;
+}
+
+void qvx_qt_maskWhatEntriesGive(std::vector<QVX_QT_AccessEntry>& entries) {
+    constexpr std::uint16_t running = 1;
+    std::uint16_t given = 0;
+    for (const QVX_QT_AccessEntry& entry : entries) {
+        if (qvx_qt_isWithinMask(entry))
+            given = std::uint16_t(given | entry.access);
+    }
+    for (QVX_QT_AccessEntry& entry : entries) {
+        if (entry.tag == QVX_QT_AccessEntry::mask)
+            entry.access = given == 0 ? running : given;
+    }
+}
+
 namespace {
 
 /// The access of the entry in `entries` with the tag `tag` and, for a named user or group, the number `id`;

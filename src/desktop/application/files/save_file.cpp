@@ -153,22 +153,13 @@ std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group)
     return others;
 }
 
-/// Whether the entry gives its access within the mask of its list.
-bool underMask(const QVX_QT_AccessEntry& entry) {
-    using Entry = QVX_QT_AccessEntry;
-    return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;
-}
-
-/// The access list that the mode of the file `path` stands for, where it has none of its own: entries for its
-/// owner, its group and the others, with a mask of the group's access. Nothing where all three have the same access,
-/// which a new owner and group leave as it was, or where the file cannot be reached.
-std::optional<AccessEntries> accessListOfMode(const char* path) {
+/// The access list that the mode `mode` of a file stands for: entries for its owner, its group and the others, with a
+/// mask of the group's access. Nothing where all three have the same access, which a new owner and group leave as it
+/// was.
+std::optional<AccessEntries> accessListOfMode(mode_t mode) {
     using Entry = QVX_QT_AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
-    struct stat file {};
-    if (::stat(path, &file) != 0)
-        return std::nullopt;
-    const auto access = [&file](int shift) { return std::uint16_t((file.st_mode >> shift) & 07); };
+    const auto access = [mode](int shift) { return std::uint16_t((mode >> shift) & 07); };
     if (access(6) == access(0) && access(3) == access(0))
         return std::nullopt;
     return AccessEntries{{Entry::owner, access(6), no_id},
@@ -177,18 +168,21 @@ std::optional<AccessEntries> accessListOfMode(const char* path) {
                          {Entry::others, access(0), no_id}};
 }
 
-/// Hands the access list of the file `path` over from its earlier owner `from`, in the group `from_group`, to this
-/// user, who owns it now in the group `group`, so that every user keeps the access they had: this user that the list
-/// gave them, whichever entry gave it, `from` that of the owner's entry, in an entry of their own, the earlier group
-/// its own, in an entry naming it where the file is in another group now, and that other group the access its users
-/// had. A file without a list is given one where its mode gives its owner or its group other access than the others,
-/// who they are among now.
-void handOverAccessList(const char* path, uid_t from, gid_t from_group, gid_t group) {
+/// Hands the access list of the file `path`, which took the one of the file it replaces (`earlier_file` as stat gave
+/// it), over from that file's owner, in its group, to this user, who owns it now in the group `group`, so that every
+/// user keeps the access they had: this user that the list gave them, whichever entry gave it, the earlier owner that
+/// of the owner's entry, in an entry of their own, the earlier group its own, in an entry naming it where the file is
+/// in another group now, and that other group the access its users had. Where the earlier file had no list, it is
+/// given one where the earlier mode gives its owner or its group other access than the others, who they are among
+/// now.
+void handOverAccessList(const char* path, const struct stat& earlier_file, gid_t group) {
     using Entry = QVX_QT_AccessEntry;
+    const uid_t from = earlier_file.st_uid;
+    const gid_t from_group = earlier_file.st_gid;
     errno = 0;
     std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
     if (!entries && errno == ENODATA)
-        entries = accessListOfMode(path);
+        entries = accessListOfMode(earlier_file.st_mode);
     if (!entries)
         return;
     const auto owner =
@@ -198,20 +192,20 @@ void handOverAccessList(const char* path, uid_t from, gid_t from_group, gid_t gr
     if (owner == entries->end() || mask == entries->end())
         return;
     const std::uint16_t earlier = owner->access;
-    owner->access = accessGiven(*entries, ::geteuid(), from_group);
+    // An owner who saves their file in a group of their own keeps the owner's entry.
+    const bool owner_saves = from == ::geteuid();
+    if (!owner_saves)
+        owner->access = accessGiven(*entries, ::geteuid(), from_group);
     // Each entry within the mask gives what it gave, whatever the mask lets through once it is made anew.
     for (Entry& entry : *entries) {
-        if (underMask(entry))
+        if (qvx_qt_isWithinMask(entry))
             entry.access = std::uint16_t(entry.access & mask->access);
     }
     qvx_qt_nameEarlierGroup(*entries, from_group, group);
     std::erase_if(*entries, [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
-    qvx_qt_giveAccess(*entries, {Entry::user, earlier, std::uint32_t(from)});
-    std::uint16_t given = 0;
-    for (const Entry& entry : *entries)
-        given = underMask(entry) ? std::uint16_t(given | entry.access) : given;
-    for (Entry& entry : *entries)
-        entry.access = entry.tag == Entry::mask ? given : entry.access;
+    if (!owner_saves)
+        qvx_qt_giveAccess(*entries, {Entry::user, earlier, std::uint32_t(from)});
+    qvx_qt_maskWhatEntriesGive(*entries);
     qvx_qt_setAccessListOf(path, *entries);
 }
 
@@ -221,15 +215,16 @@ std::string openFileName(int file) {
 }
 
 /// Gives the file `path` the access list `entries`, which it was handed over with, again where this user owns it now
-/// and `from` did before: the earlier file's mode, which it took as it was put in place, gave the owner's entry and
-/// the mask those of the earlier file. Also where that mode lets its owner not even read it.
-void keepHandedOverAccessList(const char* path, uid_t from, const AccessEntries& entries) {
+/// and `from` in the group `from_group` did before, another user or this one in another group: the earlier file's
+/// mode, which it took as it was put in place, gave the owner's entry and the mask those of the earlier file. Also
+/// where that mode lets its owner not even read it.
+void keepHandedOverAccessList(const char* path, uid_t from, gid_t from_group, const AccessEntries& entries) {
     const int file = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
     if (file < 0)
         return;
     struct stat written {};
     if (::fstat(file, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid() &&
-        written.st_uid != from)
+        (written.st_uid != from || written.st_gid != from_group))
         qvx_qt_setAccessListOf(openFileName(file).c_str(), entries);
     ::close(file);
 }
@@ -248,9 +243,10 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
         // Where it fails, the file is the saver's, as the save file alone leaves it.
         [[maybe_unused]] const int kept = ::fchown(replacement, owner, earlier.st_gid);
     }
-    // A saver who may not give the file back to its owner owns it now.
-    if (::fstat(replacement, &written) == 0 && written.st_uid != earlier.st_uid)
-        handOverAccessList(openFileName(replacement).c_str(), earlier.st_uid, earlier.st_gid, written.st_gid);
+    // A saver who may not give the file back to its owner owns it now, and one who is not in its group, its owner
+    // too, has it in their own.
+    if (::fstat(replacement, &written) == 0 && (written.st_uid != earlier.st_uid || written.st_gid != earlier.st_gid))
+        handOverAccessList(openFileName(replacement).c_str(), earlier, written.st_gid);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
@@ -407,7 +403,7 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         // The earlier file's mode, which the new one takes as it is put in place, gives its list's owner entry
         // and mask those of the earlier file again: the list handed over stands where the saver owns it now.
         if (replaced && handed)
-            keepHandedOverAccessList(file.target().c_str(), earlier.st_uid, *handed);
+            keepHandedOverAccessList(file.target().c_str(), earlier.st_uid, earlier.st_gid, *handed);
         return std::nullopt;
     } catch (const std::exception& failure) {
         // Also a link to a name that ends in "/", which no file can take.

@@ -533,8 +533,9 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileWithoutAccessListThatAUserOutsideIts
         {"of the saver's group", {4287, 4287, {savers_group}}},
         {"of the saver's and the file's group", {4288, 4288, {savers_group, shared}}}};
     constexpr std::size_t first_of_savers_group = 3;
-    // The group shut out, the group reading, the owner and group not reading: each with the others writing.
-    for (const mode_t mode : {0606, 0646, 0262}) {
+    // The group shut out, the group reading, the owner and group not reading, both shut out: each with the others
+    // writing.
+    for (const mode_t mode : {0606, 0646, 0262, 0006}) {
         QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
         const QString path = folder.filePath("shared.txt");
@@ -554,6 +555,59 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileWithoutAccessListThatAUserOutsideIts
                 const int after = accessOf(users[each].second, path);
                 EXPECT_EQ(after & ~before[each], 0) << "gained";
                 if (each < first_of_savers_group) {
+                    EXPECT_EQ(after, before[each]);
+                }
+            }
+        }
+    }
+}
+
+// A file's owner who is not in the file's group saves it in a group of their own: the users of the file's group keep
+// the access they had, in an entry naming it, and no user gains, also where the file has no access list.
+TEST(SaveWhole, GivesNoUserMoreAccessToAFileThatItsOwnerOutsideItsGroupSaves) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    constexpr gid_t shared = 4291;
+    const Saver owner{4292, 4292, {}};
+    const std::pair<const char*, Saver> users[] = {
+        {"owner", owner},
+        {"of the file's group", {4293, 4293, {shared}}},
+        {"of no group", {4294, 4294, {}}},
+        {"named", {4295, 4295, {}}},
+        {"of the owner's group and the file's", {4296, 4296, {4292, shared}}},
+        {"of the owner's group", {4297, 4297, {4292}}}};
+    constexpr std::size_t first_of_owners_group = 5;
+    const std::vector<Entry> named_reads = {{Entry::owner, 6, no_id},
+                                            {Entry::user, 4, 4295},
+                                            {Entry::owning_group, 0, no_id},
+                                            {Entry::mask, 4, no_id},
+                                            {Entry::others, 6, no_id}};
+    // The group shut out, the group reading, the others only reading: without a list; then a list naming a user.
+    for (const auto& [mode, list] :
+         {std::pair{mode_t{0606}, std::vector<Entry>{}}, std::pair{mode_t{0646}, std::vector<Entry>{}},
+          std::pair{mode_t{0664}, std::vector<Entry>{}}, std::pair{mode_t{0606}, named_reads}}) {
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-owner-save-XXXXXX"));
+        ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+        const QString path = folder.filePath("shared.txt");
+        for (const auto& [name, save] : savers) {
+            writeFile(path, "earlier");
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            if (!list.empty() && !qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+                GTEST_SKIP() << "the file system keeps no access lists";
+            std::vector<int> before;
+            for (const auto& user : users)
+                before.push_back(accessOf(user.second, path));
+            ASSERT_TRUE(savedAs(owner, save, path));
+            EXPECT_EQ(QFileInfo(path).ownerId(), owner.user);
+            for (std::size_t each = 0; each < std::size(users); ++each) {
+                SCOPED_TRACE(std::to_string(mode) + (list.empty() ? "" : " with a list") + ", " + name + ", the user " +
+                             users[each].first);
+                const int after = accessOf(users[each].second, path);
+                EXPECT_EQ(after & ~before[each], 0) << "gained";
+                if (each < first_of_owners_group) {
                     EXPECT_EQ(after, before[each]);
                 }
             }

@@ -30,6 +30,15 @@ bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>&
 /// The same for the file `path`, its links followed.
 bool qvx_qt_setAccessListOf(const char* path, const std::vector<QVX_QT_AccessEntry>& entries);
 
+/// Whether the entry gives its access only as far as the mask of its list lets it through: that of a named user,
+/// of the owning group or of a named group.
+bool qvx_qt_isWithinMask(const QVX_QT_AccessEntry& entry);
+
+/// Gives the mask of `entries` the access that the entries within it give, so that it takes none of it away. Where
+/// they give nothing, the mask lets running through, which none of them gives: the system passes over a list whose
+/// mask gives nothing, and would let the users of the groups it names in as others.
+void qvx_qt_maskWhatEntriesGive(std::vector<QVX_QT_AccessEntry>& entries);
+
 /// Gives the user or group that `entry` names its access in `entries`, which are in the system's order, joined to
 /// any access an entry of theirs gave there.
 void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_AccessEntry& entry);
