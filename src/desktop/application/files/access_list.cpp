@@ -73,6 +73,18 @@ void qvx_qt_giveAccess(std::vector<QVX_QT_AccessEntry>& entries, const QVX_QT_Ac
         entries.insert(at, entry);
 }
 
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOfMode(std::uint32_t mode) {
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    const auto access = [mode](int shift) { return std::uint16_t((mode >> shift) & 07); };
+    if (access(6) == access(0) && access(3) == access(0))
+        return std::nullopt;
+    return std::vector<Entry>{{Entry::owner, access(6), no_id},
+                              {Entry::owning_group, access(3), no_id},
+                              {Entry::mask, access(3), no_id},
+                              {Entry::others, access(0), no_id}};
+}
+
 bool qvx_qt_isWithinMask(const QVX_QT_AccessEntry& entry) {
     using Entry = QVX_QT_AccessEntry;
     return entry.tag == Entry::user || entry.tag == Entry::owning_group || entry.tag == Entry::group;

@@ -153,21 +153,6 @@ std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group)
     return others;
 }
 
-/// The access list that the mode `mode` of a file stands for: entries for its owner, its group and the others, with a
-/// mask of the group's access. Nothing where all three have the same access, which a new owner and group leave as it
-/// was.
-std::optional<AccessEntries> accessListOfMode(mode_t mode) {
-    using Entry = QVX_QT_AccessEntry;
-    constexpr std::uint32_t no_id = 0xffffffff;
-    const auto access = [mode](int shift) { return std::uint16_t((mode >> shift) & 07); };
-    if (access(6) == access(0) && access(3) == access(0))
-        return std::nullopt;
-    return AccessEntries{{Entry::owner, access(6), no_id},
-                         {Entry::owning_group, access(3), no_id},
-                         {Entry::mask, access(3), no_id},
-                         {Entry::others, access(0), no_id}};
-}
-
 /// Hands the access list of the file `path`, which took the one of the file it replaces (`earlier_file` as stat gave
 /// it), over from that file's owner, in its group, to this user, who owns it now in the group `group`, so that every
 /// user keeps the access they had: this user that the list gave them, whichever entry gave it, the earlier owner that
@@ -182,7 +167,7 @@ void handOverAccessList(const char* path, const struct stat& earlier_file, gid_t
     errno = 0;
     std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
     if (!entries && errno == ENODATA)
-        entries = accessListOfMode(earlier_file.st_mode);
+        entries = qvx_qt_accessListOfMode(earlier_file.st_mode);
     if (!entries)
         return;
     const auto owner =

@@ -67,29 +67,34 @@ mode_t lock_access(const struct stat& settings) {
 }
 
 // The access list for the counter's lock beside the settings file `counted_in` (`settings` as stat gives it), made
-// from the settings file's own: each user and group it names may read and write the lock where it may write the
-// settings file, and nothing where it may not, as lock_access() does for the mode. The lock's owner, who may be
-// another than the settings file's, may always read and write it, and so may the settings file's owner, in an entry
-// of their own, where a user named in the list made the lock. A lock in the group `lock_group`, not the settings
-// file's, names the settings file's group. Nothing where the settings file has no access list.
+// from the settings file's own, or from the one its mode stands for where it has none: each user and group it names
+// may read and write the lock where it may write the settings file, and nothing where it may not, as lock_access()
+// does for the mode. The lock's owner, who may be another than the settings file's, may always read and write it,
+// and so may the settings file's owner, in an entry of their own, where another user made the lock. A lock in the
+// group `lock_group`, not the settings file's, names the settings file's group. Nothing where the settings file has
+// no list and its mode gives its owner, group and others the same access.
 std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in, const struct stat& settings,
                                                                 gid_t lock_group) {
     using Entry = QVX_QT_AccessEntry;
+    errno = 0;
     std::optional<std::vector<Entry>> list = qvx_qt_accessListOf(QFile::encodeName(counted_in).constData());
+    if (!list && errno == ENODATA)
+        list = qvx_qt_accessListOfMode(settings.st_mode);
     if (!list)
         return std::nullopt;
+    const auto mask =
+        std::find_if(list->begin(), list->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
+    const bool masked = mask != list->end();
+    const std::uint16_t within = masked ? mask->access : std::uint16_t(07);
     for (Entry& entry : *list) {
-        const bool writes = entry.tag == Entry::owner || (entry.access & Entry::write) != 0;
-        entry.access = writes ? Entry::read | Entry::write : 0;
+        const std::uint16_t given = qvx_qt_isWithinMask(entry) ? std::uint16_t(entry.access & within) : entry.access;
+        entry.access = entry.tag == Entry::owner || (given & Entry::write) != 0 ? Entry::read | Entry::write : 0;
     }
     qvx_qt_nameEarlierGroup(*list, settings.st_gid, lock_group);
     // Root gives the lock to the settings file's owner.
-    if (settings.st_uid == ::geteuid() || ::geteuid() == 0)
-        return list;
-    const bool masked =
-        std::any_of(list->begin(), list->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
-    if (masked)
+    if (settings.st_uid != ::geteuid() && ::geteuid() != 0 && masked)
         qvx_qt_giveAccess(*list, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings.st_uid)});
+    qvx_qt_maskWhatEntriesGive(*list);
     return list;
 }
 

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDateTime>
@@ -37,6 +38,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -1176,6 +1178,52 @@ TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessLi
     EXPECT_EQ(std::unique(numbers.begin(), numbers.end()), numbers.end()) << "no number twice";
     EXPECT_TRUE(
         file_holds(folders.settings, "Counter=" + QByteArray::number(100 + rounds * int(members.size() + 1)) + "\n"));
+}
+
+// Whether `as` may open the file `path` for writing, as the system answers.
+bool opens_for_writing(const RunUser& as, const QString& path) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(as.groups.size(), as.groups.data()) != 0 || ::setgid(as.group) != 0 || ::setuid(as.user) != 0)
+            ::_exit(2);
+        ::_exit(::open(QFile::encodeName(path).constData(), O_RDWR | O_NOFOLLOW) >= 0 ? 0 : 1);
+    }
+    int status = 1;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A settings file without an access list whose owner is not in its group, and whose mode gives that group other
+// access than the others: the lock its owner makes is in a group of their own, and users whom the settings file shuts
+// out may not take it, while those whom it lets write it may.
+TEST(JobCounter, LetsNoUserTheSettingsShutOutTakeTheLockThatTheirOwnerOutsideTheirGroupMade) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr gid_t shared = 4247;
+    const RunUser owner{4249, 4249, {}};
+    const std::tuple<const char*, RunUser, bool> users[] = {
+        {"the owner", owner, true},
+        {"of the settings file's group", {4251, 4251, {shared}}, false},
+        {"of the settings file's group and the owner's", {4252, 4252, {shared, owner.group}}, false},
+        {"of no group", {4254, 4254, {}}, true},
+    };
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    const QString lock = folders.settings + QStringLiteral(".counter.lock");
+    // The group shut out, the group reading: each with the others writing.
+    for (const mode_t mode : {0606, 0646}) {
+        SCOPED_TRACE(mode);
+        QFile::remove(lock);
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner.user, shared), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), mode), 0);
+        ASSERT_EQ(folders.run_of_nobody(owner), QByteArray("101"));
+        for (const auto& [name, user, may_write] : users) {
+            SCOPED_TRACE(name);
+            ASSERT_EQ(opens_for_writing(user, folders.settings), may_write);
+            EXPECT_EQ(opens_for_writing(user, lock), may_write);
+        }
+    }
 }
 
 // A user counts on in shared settings after a program of another user was killed while it wrote them: the lock

@@ -23,6 +23,11 @@ std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessList(int descriptor)
 /// The same for the file `path`, its links followed.
 std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* path);
 
+/// The access list that the mode `mode` of a file without one stands for: entries for its owner, its group and the
+/// others, with a mask of the group's access. Nothing where all three have the same access, which a new owner or
+/// group leave as it was.
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOfMode(std::uint32_t mode);
+
 /// Gives the file open as `descriptor` the access list `entries`, which must be in the system's order. False where
 /// the system refused it, the file then keeping the list it had.
 bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries);
