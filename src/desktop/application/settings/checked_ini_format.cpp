@@ -15,6 +15,7 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <ctime>
 #include <mutex>
 #include <optional>
@@ -87,25 +88,50 @@ QString draft_prefix(const QString& target) {
     return QFileInfo(target).fileName() + QStringLiteral(".draft.");
 }
 
-/// How long a draft, or Qt's lock of it, stands unchanged before it is taken for one that a program killed as it
-/// wrote the settings left: Qt's own stale time for locks. A draft lasts a single write of the settings.
-constexpr std::time_t stale_draft_seconds = 30;
+/// What the link `path` holds; empty where it is none or cannot be read.
+QByteArray link_text(const QString& path) {
+    QByteArray text(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), text.data(), std::size_t(text.size()));
+    return length < 0 ? QByteArray() : text.left(length);
+}
 
-/// Removes the drafts of the settings file `target` in `folder`, with Qt's locks of them, that programs killed as
-/// they wrote the settings left, once they are stale; else one more would be left with each kill.
-void remove_stale_drafts(const QString& folder, const QString& target) {
-    const QDir dir(folder);
-    const QString prefix = draft_prefix(target);
+/// The start of the names of the links beside the settings file `target` that it is read through.
+QString reading_link_prefix(const QString& target) {
+    return QFileInfo(target).fileName() + QStringLiteral(".reading.");
+}
+
+/// How long a draft, Qt's lock of it or a link the settings file is read through stands unchanged before it is taken
+/// for one that a program killed as it wrote or read the settings left: Qt's own stale time for locks. A draft lasts
+/// a single write of the settings, a link a single reading.
+constexpr std::time_t stale_seconds = 30;
+
+/// Whether the entry `name` in `dir`, as lstat gives it, is one that a write or a reading of the settings file
+/// `target` makes beside it and removes again.
+bool made_for_a_write_or_read(const QDir& dir, const QString& name, const struct stat& entry, const QString& target) {
     // The six letters of a fresh name; then Qt's lock of the draft, its lock for removing a stale one, or the new
     // file Qt writes the draft in where the system makes no unnamed files.
-    static const QRegularExpression left_by_a_write(
+    static const QRegularExpression draft_rest(
         QStringLiteral("^[A-Za-z0-9]{6}(\\.lock|\\.lock\\.rmlock|\\.[A-Za-z0-9]{6})?$"));
+    // A fresh 64-bit number in base 36, of all its digits (see new_link).
+    static const QRegularExpression link_rest(QStringLiteral("^[0-9a-z]{13}$"));
+    const QString drafts = draft_prefix(target);
+    const QString links = reading_link_prefix(target);
+    if (S_ISREG(entry.st_mode))
+        return name.startsWith(drafts) && draft_rest.match(name.mid(drafts.size())).hasMatch();
+    // Such a link holds the file's name alone.
+    return S_ISLNK(entry.st_mode) && name.startsWith(links) && link_rest.match(name.mid(links.size())).hasMatch() &&
+           QFile::decodeName(link_text(dir.filePath(name))) == QFileInfo(target).fileName();
+}
+
+/// Removes what programs killed as they wrote or read the settings file `target` left in `folder`, once it is stale:
+/// drafts, with Qt's locks of them, and links the file was read through; else one more would be left with each kill.
+void remove_stale_leftovers(const QString& folder, const QString& target) {
+    const QDir dir(folder);
     for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat entry {};
-        if (name.startsWith(prefix) && left_by_a_write.match(name.mid(prefix.size())).hasMatch() &&
-            ::lstat(path.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-            std::time(nullptr) - entry.st_mtime > stale_draft_seconds) {
+        if (::lstat(path.constData(), &entry) == 0 && std::time(nullptr) - entry.st_mtime > stale_seconds &&
+            made_for_a_write_or_read(dir, name, entry, target)) {
             ::unlink(path.constData());
         }
     }
@@ -136,11 +162,14 @@ std::optional<QString> own_name(const QString& path) {
 /// its own entry on most file systems, so it can still be made on a full disk.
 std::optional<QString> new_link(const QString& path) {
     constexpr int tries = 8;
+    // Every 64-bit number in base 36, so that a name of the user's is not taken for one.
+    constexpr int link_digits = 13;
     const QFileInfo file(path);
     const QByteArray target = QFile::encodeName(file.fileName());
     for (int each = 0; each < tries; ++each) {
         const QString name =
-            file.absoluteFilePath() + '.' + QString::number(QRandomGenerator::global()->generate64(), 36);
+            file.absoluteDir().filePath(reading_link_prefix(path)) +
+            QStringLiteral("%1").arg(QRandomGenerator::global()->generate64(), link_digits, 36, QChar('0'));
         if (::symlink(target.constData(), QFile::encodeName(name).constData()) == 0) {
             return name;
         }
@@ -214,7 +243,7 @@ bool same_values(const QSettings::SettingsMap& read, const QSettings::SettingsMa
 /// written whole, which is told by reading it back.
 std::optional<QByteArray> ini_text(const QString& target, const QSettings::SettingsMap& values) {
     const QString folder = QFileInfo(target).absolutePath();
-    remove_stale_drafts(folder, target);
+    remove_stale_leftovers(folder, target);
     const std::optional<QString> draft = new_draft(folder, target);
     if (!draft) {
         return std::nullopt;
@@ -317,6 +346,7 @@ std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path
         case Entry::unreachable:
             return std::nullopt;
     }
+    remove_stale_leftovers(QFileInfo(path).absolutePath(), path);
     const std::optional<QString> link = new_link(path);
     if (!link) {
         return parsed(path);

@@ -431,6 +431,54 @@ TEST(Settings, WhatAProgramKilledAsItWroteTheSettingsLeftIsRemovedOnceStale) {
     }
 }
 
+// A program killed as it reads its settings file as it is now leaves the link it read it through beside the file:
+// in time a reading, by this or a later program, removes it. The user's own links to the file stay.
+TEST(Settings, WhatAProgramKilledAsItReadTheSettingsLeftIsRemovedOnceStale) {
+    const QFileInfo file(QVX_QT_Settings("Killed Reader").fileName());
+    QDir().mkpath(file.path());
+    {
+        QVX_QT_Settings settings("Killed Reader");
+        for (int each = 0; each < 2000; ++each)
+            settings.setValue("Section/Key" + QString::number(each), QString(200, QChar('a' + each % 26)));
+    }
+    const QStringList kept = {file.filePath() + ".old", file.filePath() + ".reading.kept"};
+    for (const QString& name : kept)
+        ASSERT_TRUE(QFile::link(file.fileName(), name));
+    const auto beside = [&file] {
+        return file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::System | QDir::Hidden);
+    };
+    constexpr int kills = 3, tries = 200;
+    int killed = 0;
+    for (int each = 0; each < tries && killed < kills; ++each) {
+        const QStringList before = beside();
+        const pid_t reader = ::fork();
+        ASSERT_GE(reader, 0);
+        if (reader == 0) {
+            ::alarm(10);
+            const QVX_QT_Settings settings("Killed Reader");
+            for (;;)
+                settings.fileValue("Section/Key1");
+        }
+        ::usleep(useconds_t(20000 + 7000 * each % 90000));
+        ::kill(reader, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(reader, &status, 0), reader);
+        killed += beside() != before;
+    }
+    ASSERT_EQ(killed, kills) << "the reader was killed as it read the settings";
+    for (const QString& name : beside()) {
+        const QByteArray path = QFile::encodeName(file.dir().filePath(name));
+        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+        ::lutimes(path.constData(), minute_ago);
+    }
+    EXPECT_EQ(QVX_QT_Settings("Killed Reader").fileValue("Section/Key1"), QVariant(QString(200, QChar('b'))));
+    EXPECT_EQ(beside().join(", ").toStdString(), "Killed Reader.ini.old, Killed Reader.ini.reading.kept");
+    for (const QString& name : kept) {
+        EXPECT_EQ(QFileInfo(name).symLinkTarget(), file.absoluteFilePath());
+        QFile::remove(name);
+    }
+}
+
 // A settings file that is a link the system cannot follow to its end (behind more links than it follows, or through a
 // file where a folder should be, also one written with a "/" after it) is read as holding nothing, though a file
 // lies at the end of the links. Writing the program's settings there would put them in place of that file's; the
