@@ -347,7 +347,8 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
     if (!std::isfinite(point.x()) || !std::isfinite(point.y()) || !std::isfinite(point.z())) {
         return false;
     }
-    if (empty()) {
+    // A chain holding only chains without pieces has no point either, and answers as one without pieces.
+    if (hollow_chain(*this)) {
         distance = far_away;
         return true;
     }
@@ -402,7 +403,10 @@ bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, dou
         if (!m_impl->curves[i]->intersectWith(plane, s, d, mode)) {
             return false;
         }
-        searched = true;
+        if (!searched) {
+            best = i;
+            searched = true;
+        }
         if (d < second) {
             second = d;
             station = chainStation(i, s);

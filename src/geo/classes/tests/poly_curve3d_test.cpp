@@ -200,11 +200,34 @@ TEST_F(PolyCurves, CrossPlanesPastChainsWithinThemThatHaveNoPieces) {
         ASSERT_TRUE(chain->intersectWith(c.plane, station, second));
         EXPECT_NEAR(station, c.station, 1e-9);
     }
+    // Searched again with a mode where no crossing is nearer than 1e30, the chain answers as its line alone.
+    const InfinitePlane far_plane({4e31, 0, 0}, {1, 0, 0});
+    for (const Curve3d::EvaluationMode mode : {Curve3d::EXTENDED, Curve3d::UNCLAMPED}) {
+        SCOPED_TRACE(mode);
+        auto alone = PolyCurve3d::create(5);
+        alone->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
+        auto after_hollow = PolyCurve3d::create(5);
+        after_hollow->push_back(PolyCurve3d::create());
+        after_hollow->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
+        double alone_station = -1;
+        double alone_second = 0;
+        double station = -1;
+        double second = 0;
+        ASSERT_TRUE(alone->intersectWith(far_plane, alone_station, alone_second, mode));
+        ASSERT_TRUE(after_hollow->intersectWith(far_plane, station, second, mode));
+        EXPECT_EQ(station, alone_station);
+        EXPECT_EQ(second, alone_second);
+    }
+    // A chain of nothing but such chains answers as one without pieces: no crossing, and no foot at 1e30.
     auto hollow = PolyCurve3d::create();
     hollow->push_back(PolyCurve3d::create());
-    double station = 0;
+    double station = -1;
     double second = 0;
     EXPECT_FALSE(hollow->intersectWith(cases[0].plane, station, second));
+    double distance = 0;
+    ASSERT_TRUE(hollow->nearest({1, 2, 3}, station, distance));
+    EXPECT_EQ(distance, 1e30);
+    EXPECT_EQ(station, -1);
 }
 
 TEST_F(PolyCurves, EvaluatesEveryPieceExactlyAsThePieceItselfDoes) {
