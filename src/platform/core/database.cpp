@@ -528,6 +528,13 @@ Status Database::Impl::write(Key key, std::span<const Word> record, WriteMode mo
 Database::Database(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 
 Database::~Database() {
+    if (!impl_->closing_committed) {
+        commit_for_close();
+    }
+}
+
+void Database::commit_for_close() {
+    impl_->closing_committed = true;
     const std::uint64_t lost_before = impl_->lost_transactions;
     const std::uint64_t told_before = impl_->told_losses;
     try {
@@ -544,10 +551,15 @@ Database::~Database() {
             const char* const lost = impl_->lost_transactions == lost_before
                                          ? "the writes since the last flush are lost: "
                                          : "the new stamps of updates whose changes were stored are lost: ";
+            ++impl_->told_losses;
             report_message(make_message(message_number::storage_failed, "QDB close", lost + std::string(error.what()),
                                         MessageKind::error));
         }
     }
+}
+
+std::uint64_t Database::losses_told() const {
+    return impl_->told_losses;
 }
 
 std::unique_ptr<Database> Database::create_in_memory() {

@@ -130,7 +130,8 @@ struct Database::Impl {
     std::set<Key> owed_stamps;
     bool written = false;                 // whether anything was written since the last flush
     std::uint64_t lost_transactions = 0;  // counts the transactions SQLite gave up
-    std::uint64_t told_losses = 0;        // counts the losses of those told as they happened
+    std::uint64_t told_losses = 0;        // counts the losses told, as they happened or at the close
+    bool closing_committed = false;       // whether the close's commit was tried already
     bool told_unrepresentable = false;
     FaultHook fault_hook;
     // Counts the transactions begun, so that a savepoint can tell whether the one it lies in still runs.

@@ -71,15 +71,21 @@ int qvx_qdb_init(const char* utf8_name, int mode) {
 
 int qvx_qdb_close(int index) {
     return guarded([&] {
-        if (Database* database = database_at(index); database && index != Databases::work_index) {
-            // A commit that fails here is tried once more as the database closes, which reports it if it fails
-            // again: one failure is told once, and a failure that passed meanwhile is not told at all.
-            try {
-                flush_or_read_back(*database);
-            } catch (const StorageError&) {
-            }
+        Database* database = database_at(index);
+        if (!database || index == Databases::work_index) {
+            return 1;
         }
-        return databases().close(index) ? 0 : 1;
+        // A commit that fails here is tried once more, which reports it if it fails again: one failure is told
+        // once, and a failure that passed meanwhile is not told at all. The close fails where either lost writes.
+        const std::uint64_t told_before = database->losses_told();
+        try {
+            flush_or_read_back(*database);
+        } catch (const StorageError&) {
+            database->commit_for_close();
+        }
+        const bool lost = database->losses_told() != told_before;
+        databases().close(index);
+        return lost ? to_int(Status::storage_failed) : 0;
     });
 }
 

@@ -208,7 +208,8 @@ TEST(QdbCalls, OpenFilesAndMakeThemCurrent) {
     EXPECT_EQ(process.messages().size(), 2u) << "level 10 keeps opening quiet";
 }
 
-// A close whose commit fails for good, as on a full disk, says so once: the writes it lost are told with the reason.
+// A close whose commit fails for good, as on a full disk, fails and says so once: the writes it lost are told with the
+// reason.
 // The close tried the commit again as the file closed and told that the stamp counter could not be stored, which the
 // file did not need, as none of the stamps handed out since it reached it. What the file held before stays.
 TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
@@ -226,7 +227,10 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
         ASSERT_EQ(qvx_qdb_put(index, 1, 2, words, sizeof(words), 0), 0);
         {
             const testkit::FileSizeLimit full(limit);
-            EXPECT_EQ(qvx_qdb_close(index), 0);
+            EXPECT_EQ(qvx_qdb_close(index), 4) << "a close that lost writes fails";
+        }
+        EXPECT_EQ(qvx_qdb_status(index), 0) << "and the index is free all the same";
+        {
         }
         ASSERT_EQ(process.messages().size(), 1u);
         EXPECT_EQ(process.messages()[0].number, 10910);
@@ -255,7 +259,8 @@ int qdb_with_a_write_since_the_flush(const std::string& name) {
 }
 
 // A close whose commit another program keeps waiting past both tries, by holding the file open for reading, loses
-// the writes since the last flush, and its one message says so, where it told only that the commit could not run.
+// the writes since the last flush: it fails, and its one message says so, where it told only that the commit could
+// not run.
 TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
     testkit::FreshProcess process;
     test::TemporaryFolder folder;
@@ -265,7 +270,7 @@ TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
     sqlite3* reader = nullptr;
     ASSERT_EQ(sqlite3_open(name.c_str(), &reader), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(qvx_qdb_close(index), 0);
+    EXPECT_EQ(qvx_qdb_close(index), 4);
     sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(reader);
     ASSERT_EQ(process.messages().size(), 1u);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include "qvx/h/qdb_doc.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
 
 namespace {
@@ -48,6 +51,36 @@ TEST(QdbDocument, OpensOnlyExistingFilesAndCreatesNewOnes) {
     EXPECT_EQ(closing.count(), 1);
     EXPECT_EQ(document.index(), index) << "the freed index is the lowest";
     EXPECT_EQ(opened.count(), 2);
+}
+
+// A close that loses the writes since the last flush, as on a full disk, answers false and leaves the document
+// empty; an open that must close first answers false as well. A close with nothing lost answers true.
+TEST(QdbDocument, AnswersFalseForACloseThatLostWrites) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    const QString path = folder.filePath("abutment.qdb");
+    QVX_H_QDBDoc document;
+    ASSERT_TRUE(document.newQDBase(path));
+    const int words[] = {3, 4};
+    ASSERT_EQ(qvx_qdb_put(document.index(), 5, 1, &words[0], 4, 0), 0);
+    ASSERT_EQ(qvx_qdb_flush(document.index()), 0);
+    const std::vector<int> large(2048, 9);
+    for (const bool reopen : {false, true}) {
+        SCOPED_TRACE(reopen);
+        ASSERT_EQ(qvx_qdb_put(document.index(), 5, 2, large.data(), static_cast<int>(large.size() * 4), 0), 0);
+        {
+            const qvx::q::testkit::FileSizeLimit full(1024);
+            EXPECT_FALSE(reopen ? document.open(path) : document.close());
+        }
+        EXPECT_EQ(document.index(), 0);
+        ASSERT_TRUE(document.open(path));
+        int read = 0, length = 4;
+        EXPECT_EQ(qvx_qdb_get(document.index(), 5, 1, &read, &length, 0), 0);
+        EXPECT_EQ(read, 3);
+        length = 4;
+        EXPECT_NE(qvx_qdb_get(document.index(), 5, 2, &read, &length, 0), 0) << "the lost record stays lost";
+    }
+    EXPECT_TRUE(document.close());
 }
 
 TEST(QdbDocument, KeepsTheAnswerOfAFailedOpen) {

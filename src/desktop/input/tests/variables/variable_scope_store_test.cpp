@@ -301,7 +301,7 @@ TEST_F(VariablesFile, OfASectionWhoseFlushFailedAreThoseOfTheFile) {
         std::function<void(int)> finish;
     } ends[] = {
         {"flush", [&](int index) { full([&] { EXPECT_EQ(qvx_qdb_flush(index), 4); }); }},
-        {"close", [&](int index) { full([&] { EXPECT_EQ(qvx_qdb_close(index), 0); }); }},
+        {"close", [&](int index) { full([&] { EXPECT_EQ(qvx_qdb_close(index), 4); }); }},
         {"flush with the folder locked, then once it is free",
          [&](int index) {
              lockedFolder([&] { EXPECT_EQ(qvx_qdb_flush(index), 4); });

@@ -27,8 +27,9 @@ extern "C" {
  * or a negative code: -2 already open, -3 all indexes used, -4 no memory, -17 path not found, -27 file not
  * found, -28 cannot create, -38 no write permission, -47 wrong version, -48 not a QDB file. */
 QVX_Q_API int qvx_qdb_init(const char* utf8_name, int mode);
-/* Commits and closes; 0 when done, 1 when the index is not that of an open file (the work database stays). A
- * commit that fails is reported, and read back as after a failed qvx_qdb_flush. */
+/* Commits and closes; 0 when done, 1 when the index is not that of an open file (the work database stays), 4 when
+ * it closed but writes or update stamps were lost on the way. A commit that fails is reported, and read back as
+ * after a failed qvx_qdb_flush. */
 QVX_Q_API int qvx_qdb_close(int index);
 /* Commits what was written; 0 when done, 4 when the file could not be written, 5 when the index is not open. After
  * a 4, the work database's scopes saved into the file's section records since its last flush are read again from

@@ -88,7 +88,8 @@ class Database {
     /// A file that exists but is no QDB is refused and left untouched.
     static std::variant<std::unique_ptr<Database>, OpenError> open(const std::filesystem::path& path, Access access);
 
-    /// Commits what was written and closes the file. A failure here is lost; call `flush` first to see it.
+    /// Commits what was written and closes the file. A failure here is told as message 10910, and only counted
+    /// by `losses_told`; call `flush` first to see it, or `commit_for_close` before the close.
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -100,6 +101,12 @@ class Database {
     /// Commits every write since the last flush. Throws `StorageError` when that fails, and while a `Savepoint`
     /// is open; the writes then stay pending.
     void flush();
+    /// The close's commit, tried now: a failure is told as message 10910 once, not thrown. Nothing is written
+    /// after it; the destructor then only closes the file.
+    void commit_for_close();
+    /// How many losses of writes or update stamps this database told as message 10910, at a flush or at the
+    /// close's commit: a caller that reads it before and after a call sees whether that call lost anything.
+    std::uint64_t losses_told() const;
 
     // Whole-key operations.
 
