@@ -307,17 +307,19 @@ std::optional<Crossing> crossing_between_turns(const LineView& line, Options opt
 
 /// Whether a piece of `segment` whose ends head the same way about the plane with `normal` may still turn twice
 /// between: that of a rising or falling circular element or transition, whose grade adds to the slope its turning
-/// in plan gives. Against a level plane the slope follows the heights alone, whose slope runs linearly; against a
-/// plane upright along `up` it follows the turning in plan alone, by at most half a turn in a piece where the
-/// curvature keeps its sign: either turns once at most.
+/// in plan gives, or of a transition whose curvature changes sign, which turns back in plan, level or not. Against
+/// a level plane the slope follows the heights alone, whose slope runs linearly; against a plane upright along `up`
+/// it follows the turning in plan alone, by at most half a turn in a piece where the curvature keeps its sign:
+/// either turns once at most.
 bool may_turn_twice(const LineSegment& segment, const Vec3& up, const Vec3& normal) {
     const bool arc = is_arc_segment(segment);
-    if (!(arc || is_transition_segment(segment)) || has_repeating_turns(segment, up)) {
+    const bool turning_back = is_transition_segment(segment) && segment.k0 * segment.k1 < 0;
+    if (!(arc || is_transition_segment(segment)) || (has_repeating_turns(segment, up) && !turning_back)) {
         return false;
     }
     const Vec3 height = squared_length(up) > 0 ? up : Vec3{0, 0, 1};
     const bool level = squared_length(cross(normal, height)) == 0;
-    const bool upright = dot(normal, height) == 0 && (arc || segment.k0 * segment.k1 >= 0);
+    const bool upright = dot(normal, height) == 0 && !turning_back;
     return !level && !upright;
 }
 

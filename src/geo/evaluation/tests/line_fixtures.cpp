@@ -34,17 +34,22 @@ LineSegment straight(Vec3 p0, Vec3 p1, double s0, double s1, int kind) {
 }
 
 LineSegment clothoid(double radius, double length, Vec3 end, double grade) {
-    const double turning = length / (2 * radius);
+    return transition(0, 1 / radius, length, end, grade);
+}
+
+LineSegment transition(double k0, double k1, double length, Vec3 end, double grade) {
+    const double turning = length * (k0 + k1) / 2;
     LineSegment segment;
     segment.type = 2;
     segment.subtype = transition_kind::clothoid;
-    segment.radius = std::sqrt(radius * length);
+    segment.radius = std::sqrt(length / std::fabs(k1 - k0));
     segment.du = length;
     segment.s1 = length;
     segment.p1 = end + Vec3{0, 0, grade * length};
     segment.t0 = {1, 0, grade};
     segment.t1 = {std::cos(turning), std::sin(turning), grade};
-    segment.k1 = 1 / radius;
+    segment.k0 = k0;
+    segment.k1 = k1;
     return segment;
 }
 

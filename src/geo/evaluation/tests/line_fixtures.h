@@ -25,6 +25,10 @@ LineSegment arc(double radius, double from, double to, double s0, double stored_
 /// s^2 / (2 radius length) that the caller gives.
 LineSegment clothoid(double radius, double length, Vec3 end, double grade = 0);
 
+/// An alignment's clothoid from curvature `k0` at the origin along x to `k1` at `length`, as `clothoid`; its
+/// direction angle is k0 s + (k1 - k0) s^2 / (2 length).
+LineSegment transition(double k0, double k1, double length, Vec3 end, double grade = 0);
+
 /// An alignment's circular element of `radius` turning `turning` rad under the reference normal `up`, tilted
 /// `tilt` rad from z towards x: it starts at the origin along y and rises along `up` from no grade to the height
 /// at which it ends level in z again, so that neither its start tangent nor its ends tell it rises in z.

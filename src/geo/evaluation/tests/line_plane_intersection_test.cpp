@@ -262,6 +262,38 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAGradedTransitionWhoseOffsetTur
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfALevelTransitionWhoseCurvatureChangesSign) {
+    // A level clothoid over 100 whose curvature runs from -1/40 to 1/40, or from 1/40 to -1/60, turns back in
+    // plan, so that its offset from a plane tilted 0.3 rad or upright may rise across the plane and fall back
+    // between two turns while both ends lie below it heading the same way: no crossing was answered. Each plane
+    // lies 0.3 below the top of the offset. End points, levels and first crossings by Gauss-Legendre quadrature
+    // and a dense scan with bisection.
+    struct Case {
+        double k0;
+        double k1;
+        Vec3 end;
+        Vec3 normal;
+        double level;
+        double first;
+    };
+    for (const Case& c : {Case{-1.0 / 40, 1.0 / 40, {89.8388775517578, -39.835671452952994, 0},
+                               {-0.12147175099135335, -0.2694008282397356, 0.9553364891256061}, 0.7304354096182173,
+                               65.37670885676636},
+                          Case{-1.0 / 40, 1.0 / 40, {89.8388775517578, -39.835671452952994, 0},
+                               {-0.4110438076762636, -0.9116155923255146, 0}, 3.1868526293333135, 71.60345534274745},
+                          Case{1.0 / 40, -1.0 / 60, {83.26599047923662, 51.85267927664969, 0},
+                               {0.5839603576017621, -0.8117821756786867, 0}, 8.915565750145657, 28.071686129469505}}) {
+        SCOPED_TRACE(c.first);
+        const LineHandle line = axis({testing_lines::transition(c.k0, c.k1, 100, c.end)}, 2);
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.normal * c.level, c.normal, station, &distance),
+                  128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_NEAR(station, c.first, 1e-3);
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAnArcWhoseChordMeetsThePlaneJustBeyondItsEnd) {
     // An arc of radius r about the origin from -1.5 to 1.5 rad against a plane across the angle 1.5 - delta, which
     // its arc crosses by 0.05 about that angle and leaves again before its end, 0.1 below it. Its chord meets the
