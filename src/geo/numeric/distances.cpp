@@ -371,7 +371,19 @@ LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, con
     }
     const Vec3 foot_a = foot_at(clamped, a1, a2, (a1 + a2) / 2.0, da / 2.0, result.s);
     const Vec3 foot_b = foot_at(clamped, b1, b2, (b1 + b2) / 2.0, db / 2.0, result.t);
-    result.squared_distance = squared_length(foot_a - foot_b);
+    const Vec3 gap = foot_a - foot_b;
+    result.squared_distance = squared_length(gap);
+    if (!clamped) {
+        // Far out along a short line its foot is rounded by as much as the lines lie apart: the distance is
+        // then that of the other foot from that line, taken across it.
+        const bool a_farther = std::abs(result.s) >= std::abs(result.t);
+        const Vec3 far_along = a_farther ? result.s * (da / 2.0) : result.t * (db / 2.0);
+        if (squared_length(a_farther ? da : db) >= null_squared_length && far_beside(gap, far_along)) {
+            const std::optional<double> across =
+                a_farther ? distance_across(foot_b, a1, a2) : distance_across(foot_a, b1, b2);
+            result.squared_distance = across ? *across * *across : result.squared_distance;
+        }
+    }
     if (!all_finite(std::array{result.s, result.t, result.squared_distance, result.sine})) {
         return {line_result::degenerate};
     }

@@ -331,6 +331,27 @@ TEST(LineDistance, MeasuresFromFeetFarBeyondAShortSegmentAwayFromTheOrigin) {
     EXPECT_NEAR(far.t, 0, 1e-15);
 }
 
+TEST(LineDistance, MeasuresAcrossAShortLineFarOutAlongIt) {
+    // Far out along a short line its foot is rounded by as much as the lines lie apart, or more: the line through
+    // (0, 0, 0) and (0.7, 0, 0) was answered 17 for 1 squared from an upright line at (3e16, 1), either way
+    // round, and 1.12 from a parallel one 1 off it. The distances are worked out by hand.
+    const struct {
+        Vec3 a1, a2, b1, b2;
+        double squared_distance;
+    } cases[] = {
+        {{0, 0, 0}, {0.7, 0, 0}, {3e16, 1, -1}, {3e16, 1, 1}, 1},
+        {{3e16, 1, -1}, {3e16, 1, 1}, {0, 0, 0}, {0.7, 0, 0}, 1},
+        {{0.3, 1, 2}, {1, 1, 2}, {3e16, 1, 0}, {3e16, 1, 4}, 0},
+        {{0, 0, 0}, {0.7, 0, 0}, {3e16, 1, 0}, {3e16 + 4, 1, 0}, 1},
+        {{0, 0, 0}, {1e-4, 0, 0}, {1e10, 0.001, -1}, {1e10, 0.001, 1}, 1e-6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a2.x << " " << c.b1.x);
+        EXPECT_NEAR(QDB_GEOX_LDIST1(c.a1, c.a2, c.b1, c.b2).squared_distance, c.squared_distance,
+                    1e-15 * c.squared_distance);
+    }
+}
+
 TEST(PointToSegment, ClampsUnlessAskedNotTo) {
     const struct {
         Vec3 point;
