@@ -241,10 +241,11 @@ void Database::Impl::give_owed_stamps() {
         const bool has_records = contains(key);
         const std::int64_t stamp = next_stamp++;
         pending_stamps[key] = has_records ? stamp : -stamp;
-        // A savepoint that restamped the key before puts back this stamp in place of the one from before it.
+        // A savepoint that changed the key before may take its records back, and this stamp with them: taken back,
+        // it stamps the key again, as it does a key whose update ended in it, never with the stamp from before.
         for (SavedState& saved : savepoints) {
-            if (const auto before = saved.stamps_before.find(key); before != saved.stamps_before.end()) {
-                before->second = pending_stamps[key];
+            if (saved.stamps_before.contains(key)) {
+                saved.ended_keys.insert(key);
             }
         }
         owed_stamps.erase(owed_stamps.begin());

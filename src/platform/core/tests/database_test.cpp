@@ -1236,6 +1236,42 @@ TEST(Database, AStampOwedAfterALostFlushIsNotTakenBackWithASavepoint) {
     EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
 }
 
+// A savepoint that changed the key's records, and in which the stamp owed was given, takes that stamp back with the
+// change: the key answers a stamp newer than the update's, of the sign of the records it holds again.
+TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsBack) {
+    const struct {
+        const char* change;
+        std::vector<Record> records_before;
+        std::function<void(Database&)> change_in_savepoint;
+    } cases[] = {
+        {"emptied", {{11}}, [](Database& database) { database.erase({1, 1}); }},
+        {"filled", {}, [](Database& database) { database.replace({1, 1}, std::vector<Record>{{12}}); }},
+    };
+    for (const auto& [change, records_before, change_in_savepoint] : cases) {
+        SCOPED_TRACE(change);
+        set_message_sink([](const Message&) {});
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        const auto before = lose_a_flush_owing_a_stamp(*database, path, records_before);
+        set_message_sink({});
+        ASSERT_TRUE(before);
+        std::int64_t given = 0;
+        {
+            Database::Savepoint savepoint(*database);
+            change_in_savepoint(*database);
+            given = database->stamp({1, 1});
+        }
+        EXPECT_EQ(database->records({1, 1}), records_before);
+        const std::int64_t stamp = database->stamp({1, 1});
+        EXPECT_EQ(stamp > 0, !records_before.empty());
+        EXPECT_GT(std::abs(stamp), std::abs(*before));
+        EXPECT_NE(stamp, given) << "the stamp given over the savepoint's change went with it";
+        database->flush();
+        EXPECT_EQ(stored_stamp(path, {1, 1}), stamp);
+    }
+}
+
 // A close on the full disk that still owes the stamp loses it, and says so: the file keeps the update's change
 // under the stamp from before it.
 TEST(Database, ACloseThatLosesAStampOwedSaysSo) {
