@@ -18,8 +18,6 @@ struct STAB_TYP {
     int m_AnzahlGebogen = 0;
     int m_PositionenGerade = 0;
     int m_PositionenGebogen = 0;
-    double m_LaengeGerade2 = 0;
-    double m_LaengeGebogen2 = 0;
     int m_Aktiv = 1;  ///< bit 0: the type may be listed
     QString m_Text;   ///< display text: the catalogue name, or the diameter as the reader formats it
 };

@@ -351,9 +351,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void ClearAllBarTypeSums();
     /// Adds a row to the straight or the machined sums of its type; a position without a shape is straight.
     void AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total);
-    /// Adds every bar position to its type's sums as the bar schedule would print it, for a list whose schedule is
-    /// switched off: the project database takes its rows by diameter from these sums.
-    void SumBarTypesUnprinted();
+    /// The lengths of `grade`'s bars by type in the list's unit, summed as the schedule prints them, printed or not.
+    std::vector<double> printedBarLengths(const QString& grade);
     void CountSupportStirrups(int shapeIndex, const SM_POS& position);
     void PrintConnectionMarks(const SM_POS& position);
 

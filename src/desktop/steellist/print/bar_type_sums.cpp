@@ -23,7 +23,7 @@ constexpr int supportStirrupKind = 27;
 void clearSums(STAB_TYP& type) {
     type.m_Spalte = -1;
     type.m_SummeLaenge = 0;
-    type.m_LaengeGerade = type.m_LaengeGebogen = type.m_LaengeGerade2 = type.m_LaengeGebogen2 = 0;
+    type.m_LaengeGerade = type.m_LaengeGebogen = 0;
     type.m_AnzahlGerade = type.m_AnzahlGebogen = type.m_PositionenGerade = type.m_PositionenGebogen = 0;
 }
 
@@ -56,29 +56,26 @@ void CKoltDoc::AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BI
         type.m_AnzahlGebogen += position.count;
         ++type.m_PositionenGebogen;
         type.m_LaengeGebogen += total;
-        type.m_LaengeGebogen2 += total;
     } else {
         type.m_AnzahlGerade += position.count;
         ++type.m_PositionenGerade;
         type.m_LaengeGerade += total;
-        type.m_LaengeGerade2 += total;
     }
 }
 
-void CKoltDoc::SumBarTypesUnprinted() {
+std::vector<double> CKoltDoc::printedBarLengths(const QString& grade) {
     const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
     const double unitFactor = m_Options.m_Millimeter ? 0.001 : 1.0;
     const int lengthWidth = barColumn(BarColumn::length).width;
+    std::vector<double> lengths(m_BarTypes.size(), 0.0);
     for (const SM_POS& position : m_BarPositions) {
-        STAB_TYP* type = barTypeOf(position);
-        if (!type)
+        if (position.gradeText != grade || !barTypeOf(position))
             continue;
         // A row weighs its length as printed, as the schedule does.
         const double length = kolt::leadingDouble(FormatLength(lengthWidth, inListUnit(position.length)));
-        const bool shaped = position.shapeIndex >= 0 && position.shapeIndex < int(m_Shapes.size());
-        AddToBarTypeSums(*type, position, shaped ? &m_Shapes[std::size_t(position.shapeIndex)] : nullptr,
-                         position.count * length * unitFactor);
+        lengths[std::size_t(position.typeIndex)] += position.count * length * unitFactor;
     }
+    return lengths;
 }
 
 void CKoltDoc::CountSupportStirrups(int shapeIndex, const SM_POS& position) {

@@ -103,8 +103,6 @@ int CKoltDoc::PrintSteelList() {
 
     if (m_Options.m_Stahlliste && !m_BarPositions.empty())
         printBarSchedule(pageHead, freeTexts);
-    else
-        SumBarTypesUnprinted();
     if (module.g_StahllisteSpeichern == 1) {
         qvx_q_set_param(linesPerPageSetting, page.g_LinesPerPage);
         qvx_q_set_param(charactersPerLineSetting, page.g_CharsPerLine);

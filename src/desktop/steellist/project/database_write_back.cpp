@@ -202,13 +202,16 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
             continue;
         require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, grade.weight,
                                                          m_PlanMultiplier)));
-        // The bar types' weights are kept whether or not this list shows the diameter summary: a project total
-        // may show it later, and a list without them would be left out of its sums.
-        for (const STAB_TYP& type : m_BarTypes) {
-            if (type.m_Sorte != grade.name)
+        // The bar types' weights are kept whether or not this list shows the diameter summary or prints its bar
+        // schedule: a project total may show them later, and a list without them would be left out of its sums. A
+        // grade named apart by a text, as bars over a length are, weighs its own bars by the types they use.
+        const std::vector<double> lengths = printedBarLengths(grade.name);
+        const std::vector<bool> used = barTypesOfGrade(grade.name);
+        for (std::size_t t = 0; t < m_BarTypes.size(); ++t) {
+            const STAB_TYP& type = m_BarTypes[t];
+            if (type.m_Sorte != grade.name && !used[t])
                 continue;
-            // The bar schedule sums in the list's unit: metres, or inches in inch mode.
-            const double metres = (type.m_LaengeGerade2 + type.m_LaengeGebogen2) / m_Options.m_Einheitenfaktor;
+            const double metres = lengths[t] / m_Options.m_Einheitenfaktor;
             const double weight = kolt::leadingDouble(FormatNumber(12, metres * kolt::writtenDecimal(type.m_Gewicht)));
             require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
                                                              m_PlanMultiplier, type.m_Text)));

@@ -456,6 +456,26 @@ TEST_F(ClosingIntoTheProjectDatabase, AListWithoutItsBarScheduleKeepsItsRowsByDi
     }
 }
 
+// A grade named apart by a text, here bars over 12 m, shares its bar types with the grade it was read as: the rows by
+// diameter of the printed list took the 12 mm sum of whichever printed last, 14.00 m at 0.888 kg/m, 12.432 kg, under
+// the plain grade, and the long bars' grade had none, so 11.1 kg went missing from a total by diameter. By hand:
+// 12 mm 2 x 6.25 m 11.1 kg, 16 mm 2.00 m at 1.58 kg/m 3.16 kg; over 12 m, 12 mm 12.432 kg.
+TEST_F(ClosingIntoTheProjectDatabase, EachGradeOfAListGoesInWithItsOwnRowsByDiameter) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    setLanguageFileKey("Optionen/Options", "Ueberlaenge/OverLenght", "12");
+    const QString path = list("p/bars.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n"
+                                            "P 1 2 12 6.25\nP 2 1 12 14.00\nP 3 1 16 2.00\n");
+    const QString rows = "select \"Material\", \"Segment\", \"Weight\" from weight_row where \"Type\" = 200 and "
+                         "steel_list_id = (select max(steel_list_id) from weight_row) order by id";
+    const char* const expected = "BST 500 SA||14.26\nBST 500 SA|12|11.1\nBST 500 SA|16|3.16\n"
+                                 "BST 500 SA >12m||12.432\nBST 500 SA >12m|12|12.432";
+    openAndClose(path);
+    EXPECT_EQ(sqlite3(database, rows), expected);
+    switchOver(path, "ctl_1068");  // the bar schedule off
+    EXPECT_EQ(sqlite3(database, rows), expected);
+}
+
 // A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
 // 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
 // 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.

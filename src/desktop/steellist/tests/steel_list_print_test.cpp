@@ -55,18 +55,12 @@ TEST_F(PrintedSteelList, EveryReportStartsTheBarTypeSumsAtZero) {
     document.m_Options.m_DruckformStab = 3;
     document.PrintSteelList();
     ASSERT_GT(document.m_BarTypes.at(0).m_LaengeGerade, 0);
-    const std::vector<STAB_TYP> printed = document.m_BarTypes;
-    // Without the bar schedule the next report sums the positions once more, from zero, for the database write-back;
-    // only the printed table's own sum stays empty.
+    // Without the bar schedule the next report leaves every table sum at zero.
     document.m_Options.m_Stahlliste = 0;
     document.PrintSteelList();
-    ASSERT_EQ(document.m_BarTypes.size(), printed.size());
-    for (std::size_t t = 0; t < printed.size(); ++t) {
-        const STAB_TYP& type = document.m_BarTypes[t];
-        EXPECT_EQ(type.m_LaengeGerade, printed[t].m_LaengeGerade);
-        EXPECT_EQ(type.m_LaengeGerade2 + type.m_LaengeGebogen2,
-                  printed[t].m_LaengeGerade2 + printed[t].m_LaengeGebogen2);
-        EXPECT_EQ(type.m_AnzahlGerade + type.m_AnzahlGebogen, printed[t].m_AnzahlGerade + printed[t].m_AnzahlGebogen);
+    for (const STAB_TYP& type : document.m_BarTypes) {
+        EXPECT_EQ(type.m_LaengeGerade + type.m_LaengeGebogen, 0);
+        EXPECT_EQ(type.m_AnzahlGerade + type.m_AnzahlGebogen + type.m_PositionenGerade + type.m_PositionenGebogen, 0);
         EXPECT_EQ(type.m_SummeLaenge, 0);
     }
 }
