@@ -95,9 +95,6 @@ double angle_from(const Point2d& from, const Point2d& to) {
     return std::atan2(to.y() / 2 - from.y() / 2, to.x() / 2 - from.x() / 2);
 }
 
-// A part of an offset this small beside it, the square root of the double precision, does not show in its length.
-constexpr double rounding_shows = 1.5e-8;
-
 /// Whether the offset (`rx`, `ry`) of a point from its foot on the line along `line` runs along the line by so
 /// much that it shows in the offset's length: far along the line the foot's fraction of it is rounded by as much
 /// as the point lies off the line, and that rounding lies along it. The line is scaled near length 1.

@@ -162,9 +162,6 @@ double distance_from_line(const Vec3& half, const Vec3& offset) {
     return times_power_of_two(length_in_range(o.v - along * h.v), o.exponent);
 }
 
-// A part of an offset this small beside it, the square root of the double precision, does not show in its length.
-constexpr double rounding_shows = 1.5e-8;
-
 // Whether the offset `beside` of a point from its foot on a segment's line is so short beside the point's offset
 // `from_middle` from the segment's middle that a rounding of the foot along the line, or of the ends' or the
 // point's differences, may show in it as much as the distance itself: far out along a short segment.

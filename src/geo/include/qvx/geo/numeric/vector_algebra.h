@@ -124,6 +124,10 @@ Real length_in_range(const Vector3<Real>& v) {
     return times_power_of_two(length(scaled.v), scaled.exponent);
 }
 
+/// A part of an offset this small beside it, the square root of the double precision, does not show in its length;
+/// a rounding this small beside an offset's length may show in it.
+inline constexpr double rounding_shows = 1.5e-8;
+
 /// What `to - from` loses to rounding: the difference as a number plus this is the exact difference, where the
 /// difference is finite; 0 where it is not.
 template <class Real>
