@@ -54,31 +54,36 @@ bool runs_on_from_bend(const vg::PolyCurve2d::Segment& segment, const vg::PolyCu
     return length < share_of_coordinates * largest && cosine > 0 && sine * length <= float_steps * largest;
 }
 
-// Whether the corner nearest the bar end that `first` starts from, on the curve as drawn, lies between two lines:
-// only such a corner is rounded into a bend. An arc that the drawing puts there may be followed by a real kink,
-// however short.
+// Whether a bend that rounds the corner after the end leg that `first` starts from, on the curve as drawn, took
+// part of that leg, leaving `kept`: only such a bend leaves a line of a few float steps that points as it does.
+// After an arc that the drawing puts there, or at a corner that no bend rounds (a fillet of the next corner may
+// take the leg between them whole), the end leg is kept whole: a real kink, however short.
 template <class Iterator>
-bool drawn_corner_between_lines(Iterator first, Iterator last) {
+bool end_leg_cut_by_bend(Iterator first, Iterator last, const vg::PolyCurve2d::Segment& kept) {
     const Iterator leg = std::find_if(first, last, vg::has_direction);
     if (leg == last) {
         return false;
     }
     const Iterator next = std::find_if(std::next(leg), last, vg::has_direction);
-    return next != last && std::holds_alternative<vg::Line2d>(*leg) && std::holds_alternative<vg::Line2d>(*next);
+    const auto* drawn = std::get_if<vg::Line2d>(&*leg);
+    const auto* left = std::get_if<vg::Line2d>(&kept);
+    return next != last && drawn != nullptr && std::holds_alternative<vg::Line2d>(*next) && left != nullptr &&
+           left->length() < drawn->length();
 }
 
 // The bar end and the direction pointing out of the bar there, taken from the nearest segment with a direction: a
-// line that its bend takes whole has none. What a bend that rounds a corner leaves of the end leg may point as the
-// bend.
+// line that its bend takes whole has none. What a bend leaves of the end leg, which the curve as drawn from
+// `drawn_first` to `drawn_last` tells, may point as the bend.
 template <class Iterator>
-Anchor anchor_at(Iterator first, Iterator last, vg::Point end, bool at_start, bool bent_by_rounding) {
+Anchor anchor_at(Iterator first, Iterator last, Iterator drawn_first, Iterator drawn_last, vg::Point end,
+                 bool at_start) {
     const Iterator heading = std::find_if(first, last, vg::has_direction);
     if (heading == last) {
         return {end, outwards(*first, end, at_start)};
     }
     const vg::Vector out = outwards(*heading, end, at_start);
     const Iterator bend = std::next(heading);
-    if (bent_by_rounding && bend != last) {
+    if (bend != last && end_leg_cut_by_bend(drawn_first, drawn_last, *heading)) {
         const vg::Vector bend_out = outwards(*bend, end, at_start);
         if (runs_on_from_bend(*heading, *bend, out, bend_out)) {
             return {end, bend_out};
@@ -93,14 +98,12 @@ Anchor anchor_of(const InsertionContext& context, bool at_start) {
         return {{0, 0}, at_start ? vg::Vector{-0.0f, -0.0f} : vg::Vector{0, 0}};
     }
     const auto& drawn = context.drawn_curve.segments;
-    const bool bent_by_rounding = at_start ? drawn_corner_between_lines(drawn.begin(), drawn.end())
-                                           : drawn_corner_between_lines(drawn.rbegin(), drawn.rend());
     if (at_start) {
         const vg::Point start = std::visit([](const auto& s) { return s.start_point(); }, segments.front());
-        return anchor_at(segments.begin(), segments.end(), start, true, bent_by_rounding);
+        return anchor_at(segments.begin(), segments.end(), drawn.begin(), drawn.end(), start, true);
     }
     const vg::Point end = std::visit([](const auto& s) { return s.end_point(); }, segments.back());
-    return anchor_at(segments.rbegin(), segments.rend(), end, false, bent_by_rounding);
+    return anchor_at(segments.rbegin(), segments.rend(), drawn.rbegin(), drawn.rend(), end, false);
 }
 
 // A hook or end treatment placed at a bar end near the largest float can reach beyond the floats, where it

@@ -627,6 +627,30 @@ TEST(BarPicture, PlacesAHookAlongAShortKinkAfterADrawnArc) {
     }
 }
 
+// A fillet that takes the leg after a short kink whole rounds the corner beyond that leg: the kink's own corner is
+// left sharp, and the kink keeps its direction. A hook before it was turned to the fillet, a right angle away,
+// where the float steps of coordinates a kilometre out put the kink within their reach. The hooks lie as on the
+// same bar drawn at the origin.
+TEST(BarPicture, PlacesAHookAlongAShortKinkBeforeALegThatAFilletTakesWhole) {
+    const auto folder = empty_folder("kink_before_fillet_codes");
+    std::filesystem::copy(shipped_codes() + "/hooks", folder / "hooks");
+    model::Rebar bar = shaped("k");
+    bar.start_hook = model::Hook{};
+    bar.start_hook->angle = quarter_turn;
+    const auto scripted = [&](const std::string& start, const std::string& kink_length) {
+        write_file(folder / "shapes" / "k.lua", "mastercurve:set_start(" + start + ") line(" + kink_length +
+                                                    ") line(0.05, -90) line(1, 90) fillet(1, 2, 0.05)");
+        return render(bar, folder.string());
+    };
+    // Two and eight float steps of the coordinates a kilometre out.
+    for (const std::string kink_length : {"0.00012", "0.00048"}) {
+        for (const std::string start : {"{1000, 500}", "{-1000, 1000}"}) {
+            SCOPED_TRACE(kink_length + " at " + start);
+            EXPECT_LT(differing_pixels(scripted(start, kink_length), scripted("{0, 0}", kink_length)), 20);
+        }
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
