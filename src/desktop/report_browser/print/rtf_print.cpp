@@ -1,5 +1,6 @@
 #include "pgrview/rtf_print.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <QBuffer>
@@ -23,9 +24,10 @@ constexpr double twipsPerMM = 56.6928;
 constexpr int charactersPerHalfPoint = 24;
 constexpr double footerShrink = 0.9;
 
-/// Whether this user may make a file in the folder of `file`.
+/// Whether this program, with the rights it runs with, may make a file in the folder of `file`.
 bool takesNewFiles(const QString& file) {
-    return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK) == 0;
+    return ::faccessat(AT_FDCWD, QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK | X_OK,
+                       AT_EACCESS) == 0;
 }
 
 int twips(double mm) { return static_cast<int>(std::lround(static_cast<int>(mm) * twipsPerMM)); }
@@ -104,8 +106,10 @@ bool RtfPrint::commit() {
         const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_);
         if (!failure) return true;
         keptFileRefused_ = failure->isEmpty();
+        if (keptFileRefused_) return false;
         // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-        return !keptFileRefused_ && !takesNewFiles(writtenFile(fileName_)) && writeInPlace();
+        const QString reached = writtenFile(fileName_);
+        return !takesNewFiles(reached) && writeInPlace(reached);
     }
     auto* file = static_cast<QFileDevice*>(file_.get());
     const bool sent = file->flush();
@@ -113,10 +117,11 @@ bool RtfPrint::commit() {
     return sent;
 }
 
-bool RtfPrint::writeInPlace() {
-    keptFileRefused_ = refused_(writtenFile(fileName_));
+bool RtfPrint::writeInPlace(const QString& reached) {
+    keptFileRefused_ = refused_(reached);
     if (keptFileRefused_) return false;
-    QSaveFile file(fileName_);
+    // The file asked about, not whatever another program has put under the name since.
+    QSaveFile file(reached);
     file.setDirectWriteFallback(true);
     return file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && qvx_qt_commitWhole(file);
 }

@@ -911,6 +911,51 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTh
     }
 }
 
+// An RTF print into a file whose folder takes no new files writes that file itself. The name was asked about and
+// then followed again by the write: where another program turned its link to that file into a link to the input
+// between the two, the input was written over. The name steps through many "." so that each look at it takes long
+// enough for the link to change between two of them.
+TEST_F(PrintText, AnRtfPrintWrittenInPlaceWritesOverNoInputWhereAnotherProgramSwapsItsLink) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QString closed = folder.filePath(QStringLiteral("closed"));
+    const QString inPlace = closed + QStringLiteral("/in place.rtf");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("closed")));
+    {
+        QFile file(inPlace);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("earlier") == 7);
+    }
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString name = folder.filePath(QStringLiteral("swapped.rtf"));
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/swapped.rtf");
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
+    BaseView& view = *textWindow->activeView();
+    const auto print = [&] {
+        printer().setOutputFileName(slow);
+        if (startRtf(view, slow, refused))
+            QVX_QT_PreviewWidget::startPrint(textWindow);
+        endRtf(view);
+    };
+    {
+        const LinkTargetSwapper swapper(inPlace, input, name);
+        const ModesHeldToOwner owner;
+        constexpr int runs = 200;
+        EXPECT_EQ(timesWrittenOver(input, runs, print), 0) << "of " << runs << " prints";
+    }
+    QFile::remove(name);
+    ASSERT_TRUE(QFile::link(inPlace, name));
+    {
+        const ModesHeldToOwner owner;
+        print();
+    }
+    EXPECT_TRUE(contentsOf(inPlace).startsWith("{\\rtf1")) << "the file the name leads to is written in place";
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

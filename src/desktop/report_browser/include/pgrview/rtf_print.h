@@ -67,8 +67,8 @@ class RtfPrint : public QTextStream {
     void writeDocumentStart();
     /// Puts the written document in place, or ends it in the pipe; false when any of it was not written.
     bool commit();
-    /// Writes the gathered document into the file of its name itself.
-    bool writeInPlace();
+    /// Writes the gathered document into `reached`, the file its name led to, itself.
+    bool writeInPlace(const QString& reached);
     void setRun(bool& state, bool on, const char* opening);
     /// The fixed font's size in points.
     int pointSize() const;
