@@ -230,8 +230,6 @@ TEST(QdbCalls, ReportACloseThatCannotCommitOnce) {
             EXPECT_EQ(qvx_qdb_close(index), 4) << "a close that lost writes fails";
         }
         EXPECT_EQ(qvx_qdb_status(index), 0) << "and the index is free all the same";
-        {
-        }
         ASSERT_EQ(process.messages().size(), 1u);
         EXPECT_EQ(process.messages()[0].number, 10910);
         EXPECT_THAT(process.messages()[0].text,

@@ -1244,8 +1244,16 @@ TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsB
         std::vector<Record> records_before;
         std::function<void(Database&)> change_in_savepoint;
     } cases[] = {
-        {"emptied", {{11}}, [](Database& database) { database.erase({1, 1}); }},
-        {"filled", {}, [](Database& database) { database.replace({1, 1}, std::vector<Record>{{12}}); }},
+        {"emptied",
+         {{11}},
+         [](Database& database) {
+             database.erase({1, 1});
+         }},
+        {"filled",
+         {},
+         [](Database& database) {
+             database.replace({1, 1}, std::vector<Record>{{12}});
+         }},
     };
     for (const auto& [change, records_before, change_in_savepoint] : cases) {
         SCOPED_TRACE(change);
