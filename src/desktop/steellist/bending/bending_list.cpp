@@ -8,6 +8,7 @@
 #include "bending/shape_points.h"
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
+#include "export/summary_drawing.h"
 #include "plugin/kolt_globals.h"
 #include "print/list_columns.h"
 #include "print/page_geometry.h"
@@ -132,6 +133,8 @@ void CKoltDoc::printBendingTable(const QString& grade) {
         ResetDrawingOrigin();
     takeBendingListOptions(mesh);
     placeDimensionColumns(dimensionNeeds(mesh ? m_MeshPositions : m_BarPositions));
+    // A list too wide for the page is printed turned: it is made small enough to stand below the page head above it.
+    kolt::summary::keepBelow(*this, page.g_CurrentY);
     state.pageTitle = bendingTableTitle(grade, mesh);
     const int files = mesh ? meshBendingFiles : barBendingFiles;
     PrintBendingListHead(m_aListHeadFile[files]);

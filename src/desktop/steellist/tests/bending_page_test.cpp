@@ -1,14 +1,16 @@
 // A bending list as the browser shows it: bars with hooks, an arc, a free form with its bend angles and
-// coordinates, and graduated lengths; and the pages of a list with a bending list after its mount parts. With KOLT_BENDING_SCREENSHOT set to a file name prefix, each page from
-// the first picture on is saved as a picture with its number and ".png" behind the prefix.
+// coordinates, and graduated lengths; and the pages of a list with a bending list after its mount parts. With
+// KOLT_BENDING_SCREENSHOT set to a file name prefix, each page from the first picture on is saved as a picture with its
+// number and ".png" behind the prefix.
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTest>
+#include <algorithm>
 
-#include "plugin/kolt_module_plugin.h"
 #include "pgrview/rpq_page.h"
+#include "plugin/kolt_module_plugin.h"
 #include "report_page_view.h"
 #include "steel_list_fixture.h"
 
@@ -25,6 +27,33 @@ const char bentBars[] =
     "BGKO 3.5 0.5 0\nBGKO 4.0 0 0\n"
     "P 5 10 12 3.00\nBGFM C1 - - 1 2 3\nVAX 2\nVAXL 2 3.5 2.5\nVAXL 3 3.8 2.8\nVAXL 5 4.1 3.1\n"
     "ENDE\n";
+
+/// The page head: the lines of the first page before its first list.
+QStringList pageHeadLines(const RpqView& view) {
+    QStringList head;
+    for (const RpqPageLine& line : view.pageLines(1)) {
+        if (line.text.contains(QStringLiteral("S C H E D U L E")))
+            break;
+        head << line.text;
+    }
+    return head;
+}
+
+/// The lines of `page` that are neither empty nor of the page head `head`.
+QStringList bodyLines(const RpqView& view, int page, const QStringList& head) {
+    QStringList body;
+    for (const RpqPageLine& line : view.pageLines(page))
+        if (!line.text.trimmed().isEmpty() && !head.contains(line.text))
+            body << line.text;
+    return body;
+}
+
+/// Whether `page` shows a picture.
+bool showsPicture(const RpqView& view, int page) {
+    const auto& lines = view.pageLines(page);
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const RpqPageLine& line) { return line.code == PageLineCode::picture; });
+}
 
 TEST_F(BendingListInTheBrowser, ShowsTheBentBarsWithTheirPicturesAndTables) {
     useShippedProfile();
@@ -64,7 +93,8 @@ TEST_F(BendingListInTheBrowser, NoPageOfAListWithMountPartsAndBentBarsHoldsItsHe
     useShippedProfile();
     std::string text = bentBars;
     text.insert(text.find("N4S"), "BAUT Decke ueber dem Erdgeschoss, Achsen 1 bis 7\n");
-    text.insert(text.rfind("ENDE"), "EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H\nEBT E2 2 Stk Huelse_D50 Kunststoff\n");
+    text.insert(text.rfind("ENDE"),
+                "EBT E1 8 Stk Anker_%%c16 Stahl_S235 '' E1-H\nEBT E2 2 Stk Huelse_D50 Kunststoff\n");
     const QString list = writeList("parts.klt", text.c_str());
     KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
     ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
@@ -72,25 +102,14 @@ TEST_F(BendingListInTheBrowser, NoPageOfAListWithMountPartsAndBentBarsHoldsItsHe
     ReportPageView shown;
     ASSERT_TRUE(shown.open(folder.filePath("parts.rpq")));
     const RpqView& view = *shown.view;
-    QStringList head;  // the page head: the lines of the first page before its first list
-    for (const RpqPageLine& line : view.pageLines(1)) {
-        if (line.text.contains(QStringLiteral("S C H E D U L E")))
-            break;
-        head << line.text;
-    }
+    const QStringList head = pageHeadLines(view);
     ASSERT_FALSE(head.isEmpty());
     ASSERT_GT(pageWithPicture(view, view.pageCount(), QStringLiteral("Picture:")), 0);
     QStringList mountParts;
     for (int page = 1; page <= view.pageCount(); ++page) {
         SCOPED_TRACE(page);
-        QStringList body;
-        bool picture = false;
-        for (const RpqPageLine& line : view.pageLines(page)) {
-            picture = picture || line.code == PageLineCode::picture;
-            if (!line.text.trimmed().isEmpty() && !head.contains(line.text))
-                body << line.text;
-        }
-        EXPECT_TRUE(picture || !body.isEmpty()) << "a page of its head alone";
+        const QStringList body = bodyLines(view, page, head);
+        EXPECT_TRUE(showsPicture(view, page) || !body.isEmpty()) << "a page of its head alone";
         mountParts << body.filter(QStringLiteral("M O U N T"));
     }
     EXPECT_EQ(mountParts.size(), 1);
@@ -99,3 +118,32 @@ TEST_F(BendingListInTheBrowser, NoPageOfAListWithMountPartsAndBentBarsHoldsItsHe
 }
 
 }  // namespace
+
+// A bending list wider than the page, as on small paper or with wide columns, is printed turned. It stands below the
+// page head printed above it, made smaller where it must, and not on the page after a head left alone.
+TEST_F(BendingListInTheBrowser, ATurnedBendingListStandsBelowItsPageHead) {
+    useShippedProfile();
+    const QString list = writeList("wide.klt", bentBars);
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+    CKoltDoc* opened = CKoltDoc::getDocument(list, false);
+    ASSERT_NE(opened, nullptr);
+    for (const int width : {250, 400}) {
+        SCOPED_TRACE(width);
+        for (SPALTE& column : opened->m_Layouts[int(LayoutTable::barList)].columns)
+            column.m_Breite = width;
+        ASSERT_TRUE(opened->RebuildReport());
+        ReportPageView shown;
+        ASSERT_TRUE(shown.open(folder.filePath("wide.rpq")));
+        const RpqView& view = *shown.view;
+        const QStringList head = pageHeadLines(view);
+        ASSERT_FALSE(head.isEmpty());
+        for (int page = 1; page <= view.pageCount(); ++page) {
+            SCOPED_TRACE(page);
+            EXPECT_TRUE(showsPicture(view, page) || !bodyLines(view, page, head).isEmpty())
+                << "a page of its head alone";
+        }
+    }
+    plugin->closeFile(list);
+    delete plugin;
+}
