@@ -584,10 +584,18 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileThatItsOwnerOutsideItsGroupSaves) {
                                             {Entry::owning_group, 0, no_id},
                                             {Entry::mask, 4, no_id},
                                             {Entry::others, 6, no_id}};
+    // A list whose mask lets nothing through, as a change of mode to 0604 leaves it: the system passes over it, and
+    // the user it names writes nothing and reads as the others do.
+    const std::vector<Entry> masked_out = {{Entry::owner, 6, no_id},
+                                           {Entry::user, 6, 4295},
+                                           {Entry::owning_group, 4, no_id},
+                                           {Entry::mask, 0, no_id},
+                                           {Entry::others, 4, no_id}};
     // The group shut out, the group reading, the others only reading: without a list; then a list naming a user.
     for (const auto& [mode, list] :
          {std::pair{mode_t{0606}, std::vector<Entry>{}}, std::pair{mode_t{0646}, std::vector<Entry>{}},
-          std::pair{mode_t{0664}, std::vector<Entry>{}}, std::pair{mode_t{0606}, named_reads}}) {
+          std::pair{mode_t{0664}, std::vector<Entry>{}}, std::pair{mode_t{0606}, named_reads},
+          std::pair{mode_t{0604}, masked_out}}) {
         QTemporaryDir folder(QStringLiteral("/tmp/qvx-owner-save-XXXXXX"));
         ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
         const QString path = folder.filePath("shared.txt");
