@@ -3,6 +3,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 
@@ -83,6 +84,17 @@ std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOfMode(std::uint
                               {Entry::owning_group, access(3), no_id},
                               {Entry::mask, access(3), no_id},
                               {Entry::others, access(0), no_id}};
+}
+
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListInForce(const char* path, std::uint32_t mode) {
+    errno = 0;
+    std::optional<std::vector<QVX_QT_AccessEntry>> list = qvx_qt_accessListOf(path);
+    const bool masked_out = list && std::any_of(list->begin(), list->end(), [](const QVX_QT_AccessEntry& entry) {
+        return entry.tag == QVX_QT_AccessEntry::mask && entry.access == 0;
+    });
+    if ((!list && errno == ENODATA) || masked_out)
+        return qvx_qt_accessListOfMode(mode);
+    return list;
 }
 
 bool qvx_qt_isWithinMask(const QVX_QT_AccessEntry& entry) {

@@ -153,13 +153,6 @@ std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group)
     return others;
 }
 
-/// Whether `entries` have a mask that lets nothing through.
-bool masksAllOut(const AccessEntries& entries) {
-    return std::any_of(entries.begin(), entries.end(), [](const QVX_QT_AccessEntry& entry) {
-        return entry.tag == QVX_QT_AccessEntry::mask && entry.access == 0;
-    });
-}
-
 /// Hands the access list of the file `path`, which took the one of the file it replaces (`earlier_file` as stat gave
 /// it), over from that file's owner, in its group, to this user, who owns it now in the group `group`, so that every
 /// user keeps the access they had: this user that the list gave them, whichever entry gave it, the earlier owner that
@@ -171,11 +164,7 @@ void handOverAccessList(const char* path, const struct stat& earlier_file, gid_t
     using Entry = QVX_QT_AccessEntry;
     const uid_t from = earlier_file.st_uid;
     const gid_t from_group = earlier_file.st_gid;
-    errno = 0;
-    std::optional<AccessEntries> entries = qvx_qt_accessListOf(path);
-    // The system passes over a list whose mask gives nothing, and lets in by the mode alone those the list names.
-    if ((!entries && errno == ENODATA) || (entries && masksAllOut(*entries)))
-        entries = qvx_qt_accessListOfMode(earlier_file.st_mode);
+    std::optional<AccessEntries> entries = qvx_qt_accessListInForce(path, earlier_file.st_mode);
     if (!entries)
         return;
     const auto owner =

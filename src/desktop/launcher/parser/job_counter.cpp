@@ -67,19 +67,17 @@ mode_t lock_access(const struct stat& settings) {
 }
 
 // The access list for the counter's lock beside the settings file `counted_in` (`settings` as stat gives it), made
-// from the settings file's own, or from the one its mode stands for where it has none: each user and group it names
-// may read and write the lock where it may write the settings file, and nothing where it may not, as lock_access()
-// does for the mode. The lock's owner, who may be another than the settings file's, may always read and write it,
-// and so may the settings file's owner, in an entry of their own, where another user made the lock. A lock in the
-// group `lock_group`, not the settings file's, names the settings file's group. Nothing where the settings file has
-// no list and its mode gives its owner, group and others the same access.
+// from the one by which the system lets users reach the settings file: each user and group it names may read and
+// write the lock where it may write the settings file, and nothing where it may not, as lock_access() does for the
+// mode. The lock's owner, who may be another than the settings file's, may always read and write it, and so may the
+// settings file's owner, in an entry of their own, where another user made the lock. A lock in the group
+// `lock_group`, not the settings file's, names the settings file's group. Nothing where the settings file goes by
+// its mode alone and that gives its owner, group and others the same access.
 std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in, const struct stat& settings,
                                                                 gid_t lock_group) {
     using Entry = QVX_QT_AccessEntry;
-    errno = 0;
-    std::optional<std::vector<Entry>> list = qvx_qt_accessListOf(QFile::encodeName(counted_in).constData());
-    if (!list && errno == ENODATA)
-        list = qvx_qt_accessListOfMode(settings.st_mode);
+    std::optional<std::vector<Entry>> list =
+        qvx_qt_accessListInForce(QFile::encodeName(counted_in).constData(), settings.st_mode);
     if (!list)
         return std::nullopt;
     const auto mask =

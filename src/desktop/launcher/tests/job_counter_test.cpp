@@ -1226,6 +1226,49 @@ TEST(JobCounter, LetsNoUserTheSettingsShutOutTakeTheLockThatTheirOwnerOutsideThe
     }
 }
 
+// The system passes over an access list whose mask lets nothing through, as a change of mode that shuts out the
+// group leaves it, and lets the users it names write the settings file as the others may: they may take its lock.
+TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsTheyWriteTheSettings) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    using Entry = QVX_QT_AccessEntry;
+    constexpr std::uint32_t no_id = 0xffffffff;
+    constexpr gid_t shared = 4261;
+    constexpr gid_t named_group = 4262;
+    const RunUser owner{4263, 4263, {shared}};
+    const RunUser users[] = {owner,      {4264, 4264, {shared}}, {4265, 4265, {}}, {4266, 4266, {named_group}},
+                             {4267, 4267, {}}, {4268, 4268, {named_group, shared}}};
+    const std::vector<Entry> lists[] = {{{Entry::owner, 6, no_id},
+                                         {Entry::user, 6, 4265},
+                                         {Entry::owning_group, 6, no_id},
+                                         {Entry::mask, 0, no_id},
+                                         {Entry::others, 6, no_id}},
+                                        {{Entry::owner, 6, no_id},
+                                         {Entry::user, 4, 4265},
+                                         {Entry::owning_group, 0, no_id},
+                                         {Entry::group, 6, named_group},
+                                         {Entry::mask, 0, no_id},
+                                         {Entry::others, 6, no_id}}};
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    const QString lock = folders.settings + QStringLiteral(".counter.lock");
+    for (std::size_t each = 0; each < std::size(lists); ++each) {
+        SCOPED_TRACE(each);
+        QFile::remove(lock);
+        ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
+        ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner.user, shared), 0);
+        if (!qvx_qt_setAccessListOf(QFile::encodeName(folders.settings).constData(), lists[each]))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        ASSERT_EQ(folders.run_of_nobody(owner), QByteArray("101"));
+        for (const RunUser& user : users) {
+            SCOPED_TRACE(user.user);
+            EXPECT_EQ(opens_for_writing(user, lock), opens_for_writing(user, folders.settings));
+        }
+        EXPECT_TRUE(opens_for_writing(users[2], lock)) << "the user the list names";
+    }
+}
+
 // A user counts on in shared settings after a program of another user was killed while it wrote them: the lock
 // that the settings take to write their file, which that program left where only it may open it, is given up once
 // it is as old as a lock the settings take for stale, where the run would have waited for it for good.

@@ -28,6 +28,12 @@ std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOf(const char* p
 /// group leave as it was.
 std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListOfMode(std::uint32_t mode);
 
+/// The access list by which the system lets users reach the file `path` of the mode `mode`: its own, or, where it has
+/// none or one whose mask lets nothing through, which the system passes over, the one its mode stands for. Nothing,
+/// with `errno` set, where the list cannot be read, or where the mode gives its owner, group and others the same
+/// access.
+std::optional<std::vector<QVX_QT_AccessEntry>> qvx_qt_accessListInForce(const char* path, std::uint32_t mode);
+
 /// Gives the file open as `descriptor` the access list `entries`, which must be in the system's order. False where
 /// the system refused it, the file then keeping the list it had.
 bool qvx_qt_setAccessList(int descriptor, const std::vector<QVX_QT_AccessEntry>& entries);
