@@ -152,8 +152,9 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
 
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
     : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
+    // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.
     if (target_.filename().empty())
-        throw std::invalid_argument("Not a file name: " + target.string());
+        detail::throw_system_error(ENOTDIR, "Could not replace", target);
     folder_ = open_folder(target_);
     if (folder_ < 0)
         detail::throw_system_error(errno, "Could not create a file beside", target_);

@@ -180,6 +180,8 @@ TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
     ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     std::filesystem::create_directory(folder / "folder");
     std::filesystem::create_symlink("pipe", folder / "link to pipe");
+    replace_file_contents(folder / "plain", "kept");
+    std::filesystem::create_symlink("plain/", folder / "link to a folder's name");
     const std::errc no_regular_file = std::errc::invalid_argument;
     const struct {
         const char* name;
@@ -191,6 +193,8 @@ TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
         {"socket", std::filesystem::file_type::socket, no_regular_file, "no regular file"},
         {"folder", std::filesystem::file_type::directory, std::errc::is_a_directory, "Is a directory"},
         {"link to pipe", std::filesystem::file_type::fifo, no_regular_file, "no regular file"},
+        {"link to a folder's name", std::filesystem::file_type::not_found, std::errc::not_a_directory,
+         "Not a directory"},
     };
     for (const auto& target : targets) {
         SCOPED_TRACE(target.name);
@@ -204,7 +208,8 @@ TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
         EXPECT_EQ(std::filesystem::status(folder / target.name).type(), target.type);
     }
     close(listener);
-    EXPECT_EQ(file_count(folder), 4u) << "a new file was left behind";
+    EXPECT_EQ(file_count(folder), 6u) << "a new file was left behind";
+    EXPECT_EQ(file_text(folder / "plain"), "kept");
 }
 
 TEST(ReplaceFile, NeverRenamesOverWhatWasPutUnderTheNameWhileWriting) {
