@@ -24,6 +24,16 @@ constexpr double pi = std::numbers::pi;
 
 class LinePlaneIntersection : public SearchTest {};
 
+/// Expects a crossing of `line` with the plane of unit `normal` at `level` within the length tolerance, found at
+/// the station `first`.
+void expect_first_crossing(const LineHandle& line, const Vec3& normal, double level, double first) {
+    double station = 0;
+    double distance = -1;
+    EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * level, normal, station, &distance), 128);
+    EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+    EXPECT_NEAR(station, first, 1e-3);
+}
+
 /// The station and distance of a single-precision member, widened.
 template <class Call>
 int widened(double& station, double& distance, Call&& call) {
@@ -253,12 +263,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAGradedTransitionWhoseOffsetTur
         SCOPED_TRACE(c.grade);
         const LineHandle line =
             axis({testing_lines::clothoid(40, 100, {85.46538284017853, 37.24136225632354, 0}, c.grade)}, 2);
-        double station = 0;
-        double distance = -1;
-        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.normal * c.level, c.normal, station, &distance),
-                  128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
-        EXPECT_NEAR(station, c.first, 1e-3);
+        expect_first_crossing(line, c.normal, c.level, c.first);
     }
 }
 
@@ -285,12 +290,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfALevelTransitionWhoseCurvatureC
                                {0.5839603576017621, -0.8117821756786867, 0}, 8.915565750145657, 28.071686129469505}}) {
         SCOPED_TRACE(c.first);
         const LineHandle line = axis({testing_lines::transition(c.k0, c.k1, 100, c.end)}, 2);
-        double station = 0;
-        double distance = -1;
-        EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), c.normal * c.level, c.normal, station, &distance),
-                  128);
-        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
-        EXPECT_NEAR(station, c.first, 1e-3);
+        expect_first_crossing(line, c.normal, c.level, c.first);
     }
 }
 
