@@ -123,6 +123,14 @@ class PrintToPdf : public ::testing::Test {
     QTemporaryDir folder;
     QString file = folder.filePath(QStringLiteral("pictures.pdf"));
     ViewerCatcher viewer;
+
+    /// How many of `runs` PDF prints to `name` wrote over `input`.
+    int printsWrittenOver(const QString& input, const QString& name, int runs) {
+        return timesWrittenOver(input, runs, [&] {
+            printer().setOutputFileName(name);
+            QVX_QT_PreviewWidget::startPrint(window);
+        });
+    }
 };
 
 TEST_F(PrintToPdf, ALandscapePicturePrintsOnItsOwnPaperAmongPortraitPages) {
@@ -533,13 +541,7 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhoseLinkIsTakenAwayAsItIsFollowed)
     const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
     window->initPrinter();
     constexpr int runs = 200;
-    EXPECT_EQ(timesWrittenOver(input, runs,
-                               [&] {
-                                   printer().setOutputFileName(slow);
-                                   QVX_QT_PreviewWidget::startPrint(window);
-                               }),
-              0)
-        << "of " << runs << " prints";
+    EXPECT_EQ(printsWrittenOver(input, slow, runs), 0) << "of " << runs << " prints";
 }
 
 // A link under the PDF's name that reaches no file (to a name only a folder can have, round a loop, through a ".."
@@ -562,13 +564,7 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkItLeft
         SCOPED_TRACE(leftToThePrinter.toStdString());
         const LinkTargetSwapper swapper(leftToThePrinter, input, name);
         constexpr int runs = 100;
-        EXPECT_EQ(timesWrittenOver(input, runs,
-                                   [&] {
-                                       printer().setOutputFileName(name);
-                                       QVX_QT_PreviewWidget::startPrint(window);
-                                   }),
-                  0)
-            << "of " << runs << " prints";
+        EXPECT_EQ(printsWrittenOver(input, name, runs), 0) << "of " << runs << " prints";
     }
 }
 
