@@ -17,6 +17,7 @@
 #include "qvx/geo/curves/line_transforms.h"
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/line_plane_intersection.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/text.h"
 
@@ -287,12 +288,21 @@ bool IFCurve3d::nearest(const Point3d& point, double& station, double& distance,
     return evaluated(Y_QDB_GEO_GAXLOT_8(m_data, &word, p.data(), &station, &distance));
 }
 
-bool IFCurve3d::intersectWith(const InfinitePlane& plane, double& station, double& second,
-                              EvaluationMode mode) const {
+PlaneSearch search_plane(const IFCurve3d& curve, const InfinitePlane& plane, double& station, double& second,
+                         Curve3d::EvaluationMode mode) {
     const int word = mode;
     const std::array<double, 3> origin{plane.origin().x(), plane.origin().y(), plane.origin().z()};
     const std::array<double, 3> normal{plane.normal().x(), plane.normal().y(), plane.normal().z()};
-    return evaluated(Y_QDB_GEO_GAXPLANE_8(m_data, &word, origin.data(), normal.data(), &station, &second));
+    if (!evaluated(Y_QDB_GEO_GAXPLANE_8(curve.pData(), &word, origin.data(), normal.data(), &station, &second))) {
+        return PlaneSearch::failed;
+    }
+    // The item's search succeeds with this distance where it found no segment to try.
+    return second == no_plane_crossing ? PlaneSearch::no_crossing : PlaneSearch::crossing;
+}
+
+bool IFCurve3d::intersectWith(const InfinitePlane& plane, double& station, double& second,
+                              EvaluationMode mode) const {
+    return search_plane(*this, plane, station, second, mode) == PlaneSearch::crossing;
 }
 
 Point3d IFCurve3d::startPoint() const {

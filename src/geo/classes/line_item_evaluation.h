@@ -18,4 +18,13 @@ bool eval_line_item(const LineView& line, double station, Point3d& point, Vector
 /// on failure, when it means nothing: true when the status is below 128.
 bool eval_line_item(const LineView& line, double station, Xform& frame, Curve3d::EvaluationMode mode);
 
+/// What a search for the crossing of a curve with a plane came to: a station and the distance of the curve's
+/// point there from the plane, no part of the curve near enough the plane to try, or a failure.
+enum class PlaneSearch { crossing, no_crossing, failed };
+
+/// The crossing of `curve` with `plane` as its line item's search finds it, with the options `mode`; `station`
+/// is also the start value of the searches that take one. The outputs are as the search leaves them.
+PlaneSearch search_plane(const IFCurve3d& curve, const InfinitePlane& plane, double& station, double& second,
+                         Curve3d::EvaluationMode mode);
+
 }  // namespace qvx::geo

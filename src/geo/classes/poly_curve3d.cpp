@@ -387,49 +387,57 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
 
 bool PolyCurve3d::intersectWith(const InfinitePlane& plane, double& station, double& second,
                                 EvaluationMode mode) const {
-    if (empty()) {
-        return false;
+    return searchPlane(plane, station, second, mode) == PlaneSearch::crossing;
+}
+
+PlaneSearch PolyCurve3d::searchPiece(std::size_t i, const InfinitePlane& plane, double& station, double& second,
+                                     EvaluationMode mode) const {
+    const Curve3d& piece = *m_impl->curves[i].curve;
+    if (const auto* chain = dynamic_cast<const PolyCurve3d*>(&piece)) {
+        return chain->searchPlane(plane, station, second, mode);
     }
-    second = far_away;
-    std::size_t best = 0;
-    bool searched = false;
+    if (const auto* curve = dynamic_cast<const IFCurve3d*>(&piece)) {
+        return search_plane(*curve, plane, station, second, mode);
+    }
+    return piece.intersectWith(plane, station, second, mode) ? PlaneSearch::crossing : PlaneSearch::failed;
+}
+
+PlaneSearch PolyCurve3d::searchPlane(const InfinitePlane& plane, double& station, double& second,
+                                     EvaluationMode mode) const {
+    // The search starts beyond every distance, so that where every crossing lies far off the nearest is answered.
+    double least = std::numeric_limits<double>::infinity();
+    std::optional<std::size_t> best;
+    double best_station = 0;
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         double s = 0;
         double d = 0;
-        // A chain without a point has no crossing to search, and answers none without failing.
-        if (hollow_chain(*m_impl->curves[i].curve)) {
-            continue;
+        const PlaneSearch found = searchPiece(i, plane, s, d, mode);
+        if (found == PlaneSearch::failed) {
+            return found;
         }
-        if (!m_impl->curves[i]->intersectWith(plane, s, d, mode)) {
-            return false;
-        }
-        if (!searched) {
+        if (found == PlaneSearch::crossing && d < least) {
+            least = d;
+            best_station = chainStation(i, s);
             best = i;
-            searched = true;
-        }
-        if (d < second) {
-            second = d;
-            station = chainStation(i, s);
-            best = i;
-            if (second < close_enough) {
-                return true;
+            if (least < close_enough) {
+                break;
             }
         }
     }
-    if (!searched) {
-        return false;
+    if (!best) {
+        return PlaneSearch::no_crossing;
     }
-    if (mode == CLAMPED) {
-        return true;
+    if (mode != CLAMPED && !(least < close_enough)) {
+        double s = 0;
+        const PlaneSearch again = searchPiece(*best, plane, s, least, mode);
+        if (again != PlaneSearch::crossing) {
+            return again;
+        }
+        best_station = chainStation(*best, s);
     }
-    double s = 0;
-    double d = 0;
-    if (!m_impl->curves[best]->intersectWith(plane, s, d, mode)) {
-        return false;
-    }
-    second = d;
-    station = chainStation(best, s);
-    return true;
+    station = best_station;
+    second = least;
+    return PlaneSearch::crossing;
 }
 
 Point3d PolyCurve3d::startPoint() const {

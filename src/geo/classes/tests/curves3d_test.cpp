@@ -615,6 +615,33 @@ TEST_F(Curves3d, MovesAndReversesTheItem) {
     EXPECT_NEAR(station, 0.5, 1e-9);
 }
 
+TEST_F(Curves3d, AnswersNoCrossingWithAPlaneBeyondTheirEnds) {
+    // The plane x = 4e31 lies beyond the ends of each curve, whose chords the search then has no reason to try:
+    // it was answered as a crossing at the start, 1.34e154 off. A plane parallel to the straight, 1e31 above
+    // it, is still met at its start, 1e31 off, as its chord runs parallel to it.
+    double points[] = {0, 0, 0, 3, 2, 0, 6, -1, 0, 9, 0, 0};
+    const std::unique_ptr<Curve3d> curves[] = {
+        Line3d::create({0, 0, 0}, {10, 0, 0}),
+        Arc3d::create({10, 0, 0}, {20, 0, 0}, {15, 0, 0}, {0, 0, 1}),
+        NurbsCurve3d::createByInterpolation(0, points, 3, 4, nullptr, 0),
+    };
+    const InfinitePlane beyond({4e31, 0, 0}, {1, 0, 0});
+    for (const auto mode : {Curve3d::CLAMPED, Curve3d::EXTENDED, Curve3d::UNCLAMPED}) {
+        for (const auto& curve : curves) {
+            ASSERT_TRUE(curve);
+            SCOPED_TRACE(testing::Message() << "type " << curve->objectType() << ", mode " << mode);
+            double station = -1;
+            double second = -1;
+            EXPECT_FALSE(curve->intersectWith(beyond, station, second, mode));
+        }
+        double station = -1;
+        double second = -1;
+        ASSERT_TRUE(curves[0]->intersectWith(InfinitePlane({0, 0, 1e31}, {0, 0, 1}), station, second, mode));
+        EXPECT_EQ(station, 0);
+        EXPECT_DOUBLE_EQ(second, 1e31);
+    }
+}
+
 TEST_F(Curves3d, AnswersTheNullItemResults) {
     Line3d unset;
     EXPECT_EQ(unset.domain().end(), 0);

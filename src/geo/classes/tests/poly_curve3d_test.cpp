@@ -200,23 +200,16 @@ TEST_F(PolyCurves, CrossPlanesPastChainsWithinThemThatHaveNoPieces) {
         ASSERT_TRUE(chain->intersectWith(c.plane, station, second));
         EXPECT_NEAR(station, c.station, 1e-9);
     }
-    // Searched again with a mode where no crossing is nearer than 1e30, the chain answers as its line alone.
+    // Where its line alone does not reach the plane, neither does the chain, whatever the mode.
     const InfinitePlane far_plane({4e31, 0, 0}, {1, 0, 0});
-    for (const Curve3d::EvaluationMode mode : {Curve3d::EXTENDED, Curve3d::UNCLAMPED}) {
+    for (const Curve3d::EvaluationMode mode : {Curve3d::CLAMPED, Curve3d::EXTENDED, Curve3d::UNCLAMPED}) {
         SCOPED_TRACE(mode);
-        auto alone = PolyCurve3d::create(5);
-        alone->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
         auto after_hollow = PolyCurve3d::create(5);
         after_hollow->push_back(PolyCurve3d::create());
         after_hollow->push_back(Line3d::create({0, 0, 0}, {10, 0, 0}));
-        double alone_station = -1;
-        double alone_second = 0;
         double station = -1;
         double second = 0;
-        ASSERT_TRUE(alone->intersectWith(far_plane, alone_station, alone_second, mode));
-        ASSERT_TRUE(after_hollow->intersectWith(far_plane, station, second, mode));
-        EXPECT_EQ(station, alone_station);
-        EXPECT_EQ(second, alone_second);
+        EXPECT_FALSE(after_hollow->intersectWith(far_plane, station, second, mode));
     }
     // A chain of nothing but such chains answers as one without pieces: no crossing, and no foot at 1e30.
     auto hollow = PolyCurve3d::create();
@@ -228,6 +221,37 @@ TEST_F(PolyCurves, CrossPlanesPastChainsWithinThemThatHaveNoPieces) {
     ASSERT_TRUE(hollow->nearest({1, 2, 3}, station, distance));
     EXPECT_EQ(distance, 1e30);
     EXPECT_EQ(station, -1);
+}
+
+TEST_F(PolyCurves, CrossPlanesHoweverFarAndNoneThatNoPieceReaches) {
+    // The straight and the arc lie in z = 0. A plane 1e31 above runs parallel to both, whose searches answer their
+    // starts 1e31 off: the chain answered true with its station untouched, as nothing was nearer than 1e30. The
+    // plane x = 4e31 lies beyond both ends, so that neither piece is tried: the chain answered a crossing.
+    const InfinitePlane above({0, 0, 1e31}, {0, 0, 1});
+    const InfinitePlane beyond({4e31, 0, 0}, {1, 0, 0});
+    for (const auto mode : {Curve3d::CLAMPED, Curve3d::EXTENDED, Curve3d::UNCLAMPED}) {
+        SCOPED_TRACE(mode);
+        double station = -1;
+        double second = -1;
+        ASSERT_TRUE(chain->intersectWith(above, station, second, mode));
+        EXPECT_EQ(station, 5);
+        EXPECT_DOUBLE_EQ(second, 1e31);
+        station = -1;
+        second = -1;
+        EXPECT_FALSE(chain->intersectWith(beyond, station, second, mode));
+        EXPECT_EQ(station, -1);
+        EXPECT_EQ(second, -1);
+    }
+    // A piece that does not reach the plane, first or within a chain, gives way to those that do.
+    auto inner = PolyCurve3d::create();
+    inner->push_back(Line3d::create({100, 0, 0}, {110, 0, 0}));
+    chain->push_front(Line3d::create({200, 0, 0}, {210, 0, 0}));
+    chain->push_back(std::move(inner));
+    double station = -1;
+    double second = -1;
+    ASSERT_TRUE(chain->intersectWith(InfinitePlane({4, 0, 0}, {1, 0, 0}), station, second));
+    EXPECT_NEAR(station, 9, 1e-9);
+    EXPECT_NEAR(second, 0, 1e-9);
 }
 
 TEST_F(PolyCurves, EvaluatesEveryPieceExactlyAsThePieceItselfDoes) {

@@ -109,6 +109,8 @@ class IFCurve3d : public Curve3d {
     bool eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode = CLAMPED) const override;
     bool nearest(const Point3d& point, double& station, double& distance,
                  EvaluationMode mode = CLAMPED) const override;
+    /// False where the search fails, and where it finds no part of the curve near enough the plane to try, as
+    /// where the curve ends short of it; the outputs are then as the search leaves them.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
                        EvaluationMode mode = CLAMPED) const override;
     /// (0, 0, 0) for a curve that is not set up.

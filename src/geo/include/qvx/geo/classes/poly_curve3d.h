@@ -18,6 +18,8 @@
 
 namespace qvx::geo {
 
+enum class PlaneSearch;
+
 class PolyCurve3d : public Curve3d {
   public:
     /// No pieces; the chain starts at `start`.
@@ -69,10 +71,12 @@ class PolyCurve3d : public Curve3d {
     /// The nearest foot over all pieces whose search succeeds, however far; the first one within 1e-6 ends the
     /// search, and a chain held as a piece without pieces, or holding only such chains, is passed over. With a
     /// mode other than 0 the best piece is searched again with that mode. Without pieces, or with only such chains,
-    /// true, with the distance 1e30 and the station untouched. False for a point that is not finite or where no piece's search succeeds.
+    /// true, with the distance 1e30 and the station untouched. False for a point that is not finite or where no piece's
+    /// search succeeds.
     bool nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode = CLAMPED) const override;
-    /// The crossing of least distance over all pieces; false as soon as a piece's search fails, and where no piece
-    /// has a point. A chain held as a piece without pieces, or holding only such chains, is passed over.
+    /// The crossing of least distance over all pieces, however far; false as soon as a piece's search fails, and
+    /// where no piece reaches the plane, with the outputs untouched. A piece that does not reach it, such as a
+    /// chain held as a piece without pieces, is passed over.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
                        EvaluationMode mode = CLAMPED) const override;
     /// Those of the first or last piece that has a point; (0, 0, 0) where none has.
@@ -106,6 +110,11 @@ class PolyCurve3d : public Curve3d {
     PolyCurve3d(const PolyCurve3d& other);
     PolyCurve3d& operator=(const PolyCurve3d&) { return *this; }
 
+    /// The plane crossing over the pieces, telling a chain that no piece reaches from a failed search.
+    PlaneSearch searchPlane(const InfinitePlane& plane, double& station, double& second, EvaluationMode mode) const;
+    /// The same of piece `i`, in its own parameter.
+    PlaneSearch searchPiece(std::size_t i, const InfinitePlane& plane, double& station, double& second,
+                            EvaluationMode mode) const;
     /// The piece that `station` falls on.
     std::size_t pieceAt(double station) const;
     /// The chain station of the piece parameter `t` of piece `i`.
