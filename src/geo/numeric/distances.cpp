@@ -195,7 +195,7 @@ bool far_beside(const Vec3& beside, const Vec3& from_middle) {
     return times_power_of_two(length_in_range(across) / length(d), frame);
 }
 
-// The distance of a point from a segment however large or small the figures:// The distance of a point from a segment however large or small the figures: where a sum or a product of the
+// The distance of a point from a segment however large or small the figures: where a sum or a product of the
 // vectors would overflow or vanish it is taken of halves, or of vectors scaled by their powers of two. Kept out
 // of line: inlined, it made every ordinary call half as fast again.
 [[gnu::noinline]] SegmentDistance distance_at_any_size(int flags, const Vec3& point, const Vec3& e1, const Vec3& e2,
