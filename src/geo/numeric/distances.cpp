@@ -170,12 +170,19 @@ bool far_beside(const Vec3& beside, const Vec3& from_middle) {
     return size(beside) < rounding_shows * size(from_middle);
 }
 
-// The distance of `point` from the line through `e1` and `e2`, taken across the line of the offsets from `e1`
-// with what they lose to rounding, so that only the point's own distance is left. The line is scaled near
-// length 1 and the point's offset by no more than keeps its products finite, so that a small part across the
-// line beside a long part along it keeps its digits above the least double. None where an offset overflows.
-// Kept out of line, as only points far out along the line need it.
-[[gnu::noinline]] std::optional<double> distance_across(const Vec3& point, const Vec3& e1, const Vec3& e2) {
+// The offset of a point from the line through two ends, crossed with the line's direction: `across` is that
+// offset divided by 2^`frame` crossed with `line`, the line scaled near length 1.
+struct Across {
+    Vec3 across;
+    Vec3 line;
+    int frame = 0;
+};
+
+// `Across` of `point` and the line through `e1` and `e2`, taken of the offsets from `e1` with what they lose to
+// rounding, so that only the point's own offset is left. The line is scaled near length 1 and the point's offset
+// by no more than keeps its products finite, so that a small part across the line beside a long part along it
+// keeps its digits above the least double. None where an offset overflows.
+std::optional<Across> across_line(const Vec3& point, const Vec3& e1, const Vec3& e2) {
     const Vec3 offset = point - e1;
     const Vec3 step = e2 - e1;
     if (!is_finite(offset) || !is_finite(step) || step == Vec3{}) {
@@ -191,8 +198,36 @@ bool far_beside(const Vec3& beside, const Vec3& from_middle) {
     const Vec3& d = line.v;
     const double u = dot(beside, d) / squared_length(d);
     const Vec3 from_foot{std::fma(-d.x, u, beside.x), std::fma(-d.y, u, beside.y), std::fma(-d.z, u, beside.z)};
-    const Vec3 across = cross(from_foot, d) + cross(offset_error, d) + cross(beside, line_error);
-    return times_power_of_two(length_in_range(across) / length(d), frame);
+    return Across{cross(from_foot, d) + cross(offset_error, d) + cross(beside, line_error), d, frame};
+}
+
+// The distance of `point` from the line through `e1` and `e2`, taken across it (`across_line`). Kept out of line,
+// as only points far out along the line need it.
+[[gnu::noinline]] std::optional<double> distance_across(const Vec3& point, const Vec3& e1, const Vec3& e2) {
+    const std::optional<Across> a = across_line(point, e1, e2);
+    if (!a) {
+        return std::nullopt;
+    }
+    return times_power_of_two(length_in_range(a->across) / length(a->line), a->frame);
+}
+
+// The distance of the line through `point` along `direction` from the line through `e1` and `e2`, which it does
+// not run parallel to: the part of the point's offset across the latter (`across_line`) along their common
+// normal, which leaves out where along the first line the point lies. None where an offset overflows or the
+// lines' directions give no normal.
+[[gnu::noinline]] std::optional<double> line_distance_across(const Vec3& point, const Vec3& direction, const Vec3& e1,
+                                                             const Vec3& e2) {
+    const std::optional<Across> a = across_line(point, e1, e2);
+    if (!a || !is_finite(direction) || direction == Vec3{}) {
+        return std::nullopt;
+    }
+    // (offset x line) . other = offset . (line x other), the normal's part of the offset times the normal's length.
+    const Vec3 other = scaled_near_one(direction).v;
+    const double normal = length(cross(a->line, other));
+    if (normal == 0) {
+        return std::nullopt;
+    }
+    return times_power_of_two(std::abs(dot(a->across, other)) / normal, a->frame);
 }
 
 // The distance of a point from a segment however large or small the figures: where a sum or a product of the
@@ -325,6 +360,22 @@ LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& or
     return {line_result::crossing, *coordinates, std::nullopt};
 }
 
+// The distance of the line through `b1` and `b2`, whose foot is `foot`, from the line through `e1` and `e2`, far
+// out along the latter: across the latter from the nearer end of the first to the foot where the lines are not
+// parallel, whose rounding off its line would show; else of the foot itself.
+std::optional<double> distance_between(const LineClosestPoints& result, const Vec3& foot, const Vec3& b1,
+                                       const Vec3& b2, const Vec3& e1, const Vec3& e2) {
+    if (result.status != line_result::parallel) {
+        const Vec3 from_b1 = foot - b1;
+        const Vec3 from_b2 = foot - b2;
+        const Vec3& nearer = squared_length(from_b1) <= squared_length(from_b2) ? b1 : b2;
+        if (const std::optional<double> d = line_distance_across(nearer, b2 - b1, e1, e2)) {
+            return d;
+        }
+    }
+    return distance_across(foot, e1, e2);
+}
+
 }  // namespace
 
 LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, const Vec3& b1, const Vec3& b2,
@@ -376,8 +427,8 @@ LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, con
         const bool a_farther = std::abs(result.s) >= std::abs(result.t);
         const Vec3 far_along = a_farther ? result.s * (da / 2.0) : result.t * (db / 2.0);
         if (squared_length(a_farther ? da : db) >= null_squared_length && far_beside(gap, far_along)) {
-            const std::optional<double> across =
-                a_farther ? distance_across(foot_b, a1, a2) : distance_across(foot_a, b1, b2);
+            const std::optional<double> across = a_farther ? distance_between(result, foot_b, b1, b2, a1, a2)
+                                                           : distance_between(result, foot_a, a1, a2, b1, b2);
             result.squared_distance = across ? *across * *across : result.squared_distance;
         }
     }

@@ -344,6 +344,15 @@ TEST(LineDistance, MeasuresAcrossAShortLineFarOutAlongIt) {
         {{0.3, 1, 2}, {1, 1, 2}, {3e16, 1, 0}, {3e16, 1, 4}, 0},
         {{0, 0, 0}, {0.7, 0, 0}, {3e16, 1, 0}, {3e16 + 4, 1, 0}, 1},
         {{0, 0, 0}, {1e-4, 0, 0}, {1e10, 0.001, -1}, {1e10, 0.001, 1}, 1e-6},
+        // Oblique lines, whose other foot rounds along its line off the short one: 0.25 / sqrt(2) apart was
+        // answered 0.81 squared, and the last, worked out in exact rationals, 331 for 0.0023.
+        {{0, 0, 0}, {1, 0, 0}, {2e16, 0.25, 0}, {2e16 + 4, 1.25, 1}, 0.03125},
+        {{2e16 + 4, 1.25, 1}, {2e16, 0.25, 0}, {0, 0, 0}, {1, 0, 0}, 0.03125},
+        {{-0x1.1cdd3715e0242p-1, 0x1.c8bb95e32269p-2, -0x1.1b01d69463a02p-1},
+         {-0x1.3acc3662bb576p+0, -0x1.91c11e85abdp-10, -0x1.2429f64f03438p+0},
+         {0x1.7eba86648a792p+52, 0x1.fcd14b2f912b7p+51, 0x1.4e887aafe742fp+52},
+         {0x1.7eba86648a791p+52, 0x1.fcd14b2f912b6p+51, 0x1.4e887aafe742ep+52},
+         0.002278040885488783},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a2.x << " " << c.b1.x);
