@@ -326,11 +326,29 @@ void write_half_step(std::ostream& out, double r, double sweep, const Point2d& f
     write_arc_step(out, radius, sweep, to);
 }
 
+/// The last digit in which `out` writes `value`: its precision counts the digits after the point in fixed notation,
+/// those after the first in scientific, and all of them, at least one, in the default notation.
+double last_written_digit(const std::ostream& out, double value) {
+    // A stream asked for fewer than no digits writes six.
+    constexpr std::streamsize default_precision = 6;
+    const double digits = static_cast<double>(out.precision() < 0 ? default_precision : out.precision());
+    switch (out.flags() & std::ios_base::floatfield) {
+        case std::ios_base::fixed:
+            return std::pow(10.0, -digits);
+        case std::ios_base::scientific:
+            return std::abs(value) * std::pow(10.0, -digits);
+        default:
+            return std::abs(value) * std::pow(10.0, 1 - std::max(digits, 1.0));
+    }
+}
+
 /// The most that writing `arc` on `out` may move a point of it or its radius: a unit, as points are rounded to
-/// integers, or the stream's last digit of its largest coordinate or its radius, in which those are written.
+/// integers, or the last digit of the radius, or of the coordinates where they are written in the stream's digits.
+/// The centre itself is never written: an arc far from the origin has its ends rounded to units all the same.
 double written_unit(const std::ostream& out, const Arc2d& arc) {
-    const double size = std::max({std::abs(arc.center().x()), std::abs(arc.center().y()), arc.radius()});
-    return std::max(1.0, size * std::pow(10.0, 1 - static_cast<double>(out.precision())));
+    const double reach = std::max(std::abs(arc.center().x()), std::abs(arc.center().y())) + arc.radius();
+    const double ends = reach < written_in_full_below ? 0 : last_written_digit(out, reach);
+    return std::max({1.0, last_written_digit(out, arc.radius()), ends});
 }
 
 /// Whether `arc`, turning by `sweep`, is half a turn but for less than its ends' rounding as written on `out`: its

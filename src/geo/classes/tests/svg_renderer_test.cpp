@@ -650,6 +650,7 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         Point2d centre;
         double radius, angle;
         int digits = 6;
+        std::ios_base::fmtflags notation = {};
     } cases[] = {
         {{0, 0}, 123456.7, pi + 2e-4},
         {{1000.25, -3000.5}, -451381.3, 4 * pi - 3e-4},
@@ -667,6 +668,17 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
         // So was the radius of a step of a little less than a half turn, as the reader's height of the centre
         // over the chord takes its rounding at a thousand times: 77 times the last digit off.
         {{932535.1357344845, 119465764748.0733}, 7.610177020295605e19, 12.56328186775634, 16},
+        // Far from the origin the rounding of the centre's coordinates was taken for that of the ends, which are
+        // written in units all the same: an arc of radius 100 turning 130 degrees 1e7 units out was written as a
+        // half turn 33 units off its circle, and one of 2966.8 in four digits 1,009 units off.
+        {{1e7, 0}, 100, 130 * pi / 180},
+        {{2.8e6, 8.4e6}, -2966.8, pi + 0.6, 4},
+        // In fixed notation the precision counts the digits after the point, and in scientific those after the
+        // first. Taken as significant digits, a radius of 7.8e11 in one decimal was drawn 3.7e11 off, one of 250
+        // 6.3e6 out in three decimals 101 off, and one of 5.07e11 in ten digits after the first 20,258 off.
+        {{0, 0}, 7.8e11, pi + 0.8, 1, std::ios_base::fixed},
+        {{-6.3e6, 2e5}, 250, pi + 0.7, 3, std::ios_base::fixed},
+        {{5.9e14, 7.9e11}, 5.0702168104e11, pi - 2e-5, 10, std::ios_base::scientific},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -676,12 +688,16 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
                                      c.angle));
         std::ostringstream out;
         out.precision(c.digits);
+        out.setf(c.notation, std::ios_base::floatfield);
         SVGRenderer renderer(out);
         Path(std::move(arc)).render(&renderer);
         const std::string path = out.str();
-        // What writing moves a point or the radius by: a unit, or the last of the digits written.
-        const double size = r + std::abs(c.centre.x()) + std::abs(c.centre.y());
-        const double written = std::max(1.0, size * std::pow(10.0, 1 - c.digits));
+        // What writing moves a point or the radius by: a unit, as the ends are rounded to units, or the last of the
+        // digits of the radius (and of the ends where they are beyond 1e18 and written in those digits).
+        const double last_digit = c.notation == std::ios_base::fixed        ? std::pow(10.0, -c.digits)
+                                  : c.notation == std::ios_base::scientific ? r * std::pow(10.0, -c.digits)
+                                                                            : r * std::pow(10.0, 1 - c.digits);
+        const double written = std::max(1.0, last_digit);
         EXPECT_LT(farthest_drawn_from(path, c.centre, r), 2 * written) << path;
     }
     // An arc that a reader draws on its circle as it stands keeps its one step, though its ends are rounded.
