@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <locale>
 #include <numbers>
 #include <optional>
 #include <set>
@@ -157,6 +158,29 @@ bool written_in_full(const Point2d& p) {
 // moves the centre that a reader works out by less than a fiftieth of a unit, and doubles settle where it lies.
 constexpr double settled_by_doubles_below = 1e6;
 
+/// The notation a stream asked for both fixed and scientific notation writes doubles in: hexadecimal.
+constexpr std::ios_base::fmtflags hexadecimal = std::ios_base::fixed | std::ios_base::scientific;
+
+/// Whether `out` writes doubles as the SVG number grammar reads them: with a decimal point, without grouping and not
+/// in hexadecimal. A reader takes "4,095.5" or "2,5" as two numbers and cannot read "0x1.4p+1" at all.
+bool writes_format_numbers(const std::ostream& out) {
+    if ((out.flags() & std::ios_base::floatfield) == hexadecimal) {
+        return false;
+    }
+    const std::locale locale = out.getloc();
+    const auto& punctuation = std::use_facet<std::numpunct<char>>(locale);
+    return punctuation.decimal_point() == '.' && punctuation.grouping().empty();
+}
+
+/// Has `stream`, which took a caller's format, write and read numbers as the SVG format holds them: in the plain
+/// locale, and in the default notation where the caller's is hexadecimal. Digits, signs and the other notations stay.
+void take_format_numbers(std::ios& stream) {
+    stream.imbue(std::locale::classic());
+    if ((stream.flags() & std::ios_base::floatfield) == hexadecimal) {
+        stream.unsetf(std::ios_base::floatfield);
+    }
+}
+
 /// Beyond this in size a number written in few digits may come out rounded past the largest double.
 constexpr double may_round_past_largest = 1e308;
 
@@ -168,6 +192,7 @@ std::streamsize written_precision(const std::ostream& out, double value) {
     }
     std::ostringstream text;
     text.copyfmt(out);
+    take_format_numbers(text);
     text << std::abs(value);
     const std::string digits = text.str();
     const char* first = digits.data() + (digits.starts_with('+') ? 1 : 0);
@@ -183,6 +208,13 @@ struct WrittenNumber {
 };
 
 std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
+    if (!writes_format_numbers(out)) {
+        std::ostringstream text;
+        text.copyfmt(out);
+        take_format_numbers(text);
+        text << number;
+        return out << text.view();
+    }
     const std::streamsize precision = out.precision();
     out.precision(written_precision(out, number.value));
     out << number.value;
@@ -262,6 +294,7 @@ Number written_value(const std::ostream& out, double value) {
     }
     std::stringstream text;
     text.copyfmt(out);
+    take_format_numbers(text);
     text << WrittenNumber{value};
     Number read = 0;
     text >> read;
@@ -605,7 +638,7 @@ void SVGRenderer::render_text(const Text& text) {
     m_out << "<text x=\"" << x << "\" y=\"" << y << "\" ";
     const double degrees = text.direction.atanXY() * 180 / std::numbers::pi;
     if (std::abs(degrees) > no_rotation) {
-        m_out << "transform=\"rotate(" << degrees << ',' << x << ',' << y << ")\" ";
+        m_out << "transform=\"rotate(" << WrittenNumber{degrees} << ',' << x << ',' << y << ")\" ";
         write_properties(text, {"x", "y", "transform"});
     } else {
         write_properties(text, {"x", "y"});

@@ -492,6 +492,76 @@ TEST(SVGRenderer, WritesNumbersNearTheLargestDoubleInDigitsThatReadBackFinite) {
     }
 }
 
+/// Numbers written with `point` for the decimal point and grouped by `grouping` with `separator`.
+struct Punctuation : std::numpunct<char> {
+    Punctuation(char point, char separator, std::string grouping)
+        : point(point), separator(separator), grouping(std::move(grouping)) {}
+    char do_decimal_point() const override { return point; }
+    char do_thousands_sep() const override { return separator; }
+    std::string do_grouping() const override { return grouping; }
+    char point, separator;
+    std::string grouping;
+};
+
+TEST(SVGRenderer, WritesNumbersAsTheFormatReadsThemWhateverTheStreamsLocaleAndNotation) {
+    // Under a locale that groups thousands or writes a decimal comma, "4,095.5" and "2,5" came out, which a reader
+    // takes as two numbers, and in hexadecimal notation "0x1.4p+1", which it cannot read. Each stream writes the page
+    // that one in the plain locale and notation writes at its precision.
+    PolyCurve2dMaker maker;
+    maker.set_start({4095.5, -2}).arc_along(2.5, 1).line_to({12345.6, 7});
+    const auto path = Path::create(chain(maker));
+    const auto line = Line::create({4095.5, 2.5}, {-12345.25, 0.125});
+    const auto circle = Circle::create({1.5, 1234567}, 2.5);
+    const auto polyline = PolyLine::create({{1e4, 0.5}, {-2.5, 65536}});
+    const auto text = Text::create("t", {1234.5, 0.5}, Vector2d(1, 0.5));
+    const auto page = [&](std::ostream& out) {
+        SVGRenderer renderer(out);
+        renderer.setViewBox({-12345.5, -2}, {4096.5, 1234567.5});
+        renderer.render_page({path.get(), line.get(), circle.get(), polyline.get(), text.get()});
+    };
+    std::ostringstream plain;
+    plain.precision(8);
+    page(plain);
+    ASSERT_NE(plain.str().find("x1=\"4095.5\""), std::string::npos) << plain.str();
+
+    const std::locale grouped(std::locale::classic(), new Punctuation('.', ',', "\3"));
+    const std::locale comma(std::locale::classic(), new Punctuation(',', '.', "\3"));
+    const std::locale spaced(std::locale::classic(), new Punctuation('.', ' ', "\1\2"));
+    const struct {
+        const char* name;
+        std::locale locale;
+        std::ios_base::fmtflags notation;
+    } streams[] = {
+        {"grouped", grouped, {}},
+        {"comma", comma, {}},
+        {"spaced", spaced, {}},
+        {"hexadecimal", std::locale::classic(), std::ios_base::fixed | std::ios_base::scientific},
+        {"comma in hexadecimal", comma, std::ios_base::fixed | std::ios_base::scientific},
+    };
+    for (const auto& stream : streams) {
+        SCOPED_TRACE(stream.name);
+        std::ostringstream out;
+        out.imbue(stream.locale);
+        out.precision(8);
+        out.setf(stream.notation, std::ios_base::floatfield);
+        page(out);
+        EXPECT_EQ(out.str(), plain.str());
+        EXPECT_EQ(out.flags() & std::ios_base::floatfield, stream.notation);
+        EXPECT_EQ(out.getloc(), stream.locale);
+    }
+    // Fixed and scientific notation keep their digits under any locale.
+    for (const auto notation : {std::ios_base::fixed, std::ios_base::scientific}) {
+        std::ostringstream expected;
+        std::ostringstream out;
+        expected.setf(notation, std::ios_base::floatfield);
+        out.setf(notation, std::ios_base::floatfield);
+        out.imbue(comma);
+        page(expected);
+        page(out);
+        EXPECT_EQ(out.str(), expected.str());
+    }
+}
+
 TEST(SVGRenderer, WritesHalfTurnsInFewDigitsAtOnce) {
     // In one digit the radius 1.99e6 of a full circle is written 2e6, longer than half its chord, and it was
     // shortened a hundred thousandth at a time: 28,000 times for each half, 1.5 ms a circle.

@@ -2,10 +2,11 @@
 
 // Writes plane drawings as SVG 1.1 Tiny text to a caller's stream.
 //
-// Numbers are written with the stream's own formatting (six significant digits unless the caller changed
-// it), path coordinates rounded to integers in plain decimal digits, whatever the stream's base or grouping; a number
-// near the largest double that those digits would round past it, which a reader takes as infinite, is written in
-// seventeen. Attribute values and texts are escaped for XML; an attribute whose key is no XML name is left out, since a
+// Numbers are written with the stream's own digits and notation (six significant digits unless the caller changed
+// it), but always with a decimal point and ungrouped, whatever the stream's locale, and in the default notation where
+// the stream's is hexadecimal, which no reader takes; path coordinates are rounded to integers in plain decimal
+// digits, whatever the stream's base or grouping; a number near the largest double that those digits would round past
+// it, which a reader takes as infinite, is written in seventeen. Attribute values and texts are escaped for XML; an attribute whose key is no XML name is left out, since a
 // name cannot be escaped, and so is one whose namespace prefix neither the element nor a group around it declares
 // ("xml" and the link prefix "xlink" aside, the latter declared where it is used), a declaration of the reserved xml or
 // xmlns namespace, a second attribute of one namespace and local name under another prefix, and one that the element's
