@@ -583,6 +583,8 @@ void SVGRenderer::write_properties(const Element& element, std::initializer_list
 }
 
 void SVGRenderer::render_page(const std::vector<const Element*>& elements) {
+    // A width left on the stream would put fill characters before the XML declaration, which must come first.
+    m_out.width(0);
     m_out << R"(<?xml version="1.0" encoding="UTF-8"?>)" << std::endl;
     m_out << R"(<!DOCTYPE svg PUBLIC "-//W3C//DTD SVG 1.1 Tiny//EN" ")" << tiny_dtd << "\">" << std::endl;
     m_out << std::endl;

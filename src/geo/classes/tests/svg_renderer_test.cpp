@@ -70,6 +70,12 @@ TEST(SVGRenderer, WritesAnEmptyPageWithItsViewBox) {
     SVGRenderer renderer(out);
     renderer.render_page({});
     EXPECT_EQ(out.str(), page_start + "> \n</svg>");
+    // A width left on the stream put fill characters before the XML declaration, and no reader took the page.
+    std::ostringstream wide;
+    wide.fill('*');
+    wide.width(80);
+    SVGRenderer(wide).render_page({});
+    EXPECT_EQ(wide.str(), page_start + "> \n</svg>");
 
     std::ostringstream boxed;
     SVGRenderer framed(boxed);
