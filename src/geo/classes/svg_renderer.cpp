@@ -207,19 +207,19 @@ struct WrittenNumber {
     double value;
 };
 
+/// Where the number needs other digits or punctuation than the stream's, it is made on a copy of the stream's format,
+/// so that the caller's stream keeps its own also where the write fails and throws.
 std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
-    if (!writes_format_numbers(out)) {
-        std::ostringstream text;
-        text.copyfmt(out);
-        take_format_numbers(text);
-        text << number;
-        return out << text.view();
+    const std::streamsize precision = written_precision(out, number.value);
+    if (precision == out.precision() && writes_format_numbers(out)) {
+        return out << number.value;
     }
-    const std::streamsize precision = out.precision();
-    out.precision(written_precision(out, number.value));
-    out << number.value;
-    out.precision(precision);
-    return out;
+    std::ostringstream text;
+    text.copyfmt(out);
+    take_format_numbers(text);
+    text.precision(precision);
+    text << number.value;
+    return out << text.view();
 }
 
 /// `value` rounded to the nearest integer, halves away from zero, followed by a blank. The integer is plain decimal

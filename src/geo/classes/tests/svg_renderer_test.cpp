@@ -568,6 +568,43 @@ TEST(SVGRenderer, WritesNumbersAsTheFormatReadsThemWhateverTheStreamsLocaleAndNo
     }
 }
 
+/// A stream buffer that takes `room` characters and refuses the rest, as a full disk does.
+struct FullAfter : std::streambuf {
+    explicit FullAfter(std::size_t room) : room(room) {}
+    int_type overflow(int_type c) override {
+        if (room == 0 || traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::eof();
+        }
+        --room;
+        return c;
+    }
+    std::size_t room;
+};
+
+TEST(SVGRenderer, LeavesAFailedWriteInTheStreamWithItsOwnFormat) {
+    // A number near the largest double is written in more digits than the stream's; where its write failed on a
+    // stream that throws, the stream was left writing seventeen digits for the caller.
+    const auto circle = Circle::create({1.5, 2}, 1.7e308);
+    const auto text = Text::create("t", {1, 2}, Vector2d(0, 1));
+    std::ostringstream whole;
+    SVGRenderer(whole).render_page({circle.get(), text.get()});
+    for (std::size_t room = 0; room < whole.str().size(); ++room) {
+        SCOPED_TRACE(room);
+        FullAfter full(room);
+        std::ostream out(&full);
+        out.precision(1);
+        out.exceptions(std::ios_base::badbit);
+        EXPECT_THROW(SVGRenderer(out).render_page({circle.get(), text.get()}), std::ios_base::failure);
+        EXPECT_TRUE(out.bad());
+        EXPECT_EQ(out.precision(), 1);
+    }
+    // A stream that does not throw keeps the failure in its state.
+    FullAfter full(100);
+    std::ostream out(&full);
+    SVGRenderer(out).render_page({circle.get(), text.get()});
+    EXPECT_TRUE(out.bad());
+}
+
 TEST(SVGRenderer, WritesHalfTurnsInFewDigitsAtOnce) {
     // In one digit the radius 1.99e6 of a full circle is written 2e6, longer than half its chord, and it was
     // shortened a hundred thousandth at a time: 28,000 times for each half, 1.5 ms a circle.
