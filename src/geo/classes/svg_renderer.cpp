@@ -172,13 +172,18 @@ bool writes_format_numbers(const std::ostream& out) {
     return punctuation.decimal_point() == '.' && punctuation.grouping().empty();
 }
 
-/// Has `stream`, which took a caller's format, write and read numbers as the SVG format holds them: in the plain
-/// locale, and in the default notation where the caller's is hexadecimal. Digits, signs and the other notations stay.
-void take_format_numbers(std::ios& stream) {
+/// A stream of `Stream` in the format of `out`, but writing and reading numbers as the SVG format holds them: in the
+/// plain locale, and in the default notation where the caller's is hexadecimal. Digits, signs and the other notations
+/// stay.
+template <typename Stream>
+Stream format_copy(const std::ostream& out) {
+    Stream stream;
+    stream.copyfmt(out);
     stream.imbue(std::locale::classic());
     if ((stream.flags() & std::ios_base::floatfield) == hexadecimal) {
         stream.unsetf(std::ios_base::floatfield);
     }
+    return stream;
 }
 
 /// Beyond this in size a number written in few digits may come out rounded past the largest double.
@@ -190,9 +195,7 @@ std::streamsize written_precision(const std::ostream& out, double value) {
     if (!(std::abs(value) > may_round_past_largest)) {
         return out.precision();
     }
-    std::ostringstream text;
-    text.copyfmt(out);
-    take_format_numbers(text);
+    auto text = format_copy<std::ostringstream>(out);
     text << std::abs(value);
     const std::string digits = text.str();
     const char* first = digits.data() + (digits.starts_with('+') ? 1 : 0);
@@ -214,9 +217,7 @@ std::ostream& operator<<(std::ostream& out, WrittenNumber number) {
     if (precision == out.precision() && writes_format_numbers(out)) {
         return out << number.value;
     }
-    std::ostringstream text;
-    text.copyfmt(out);
-    take_format_numbers(text);
+    auto text = format_copy<std::ostringstream>(out);
     text.precision(precision);
     text << number.value;
     return out << text.view();
@@ -292,9 +293,7 @@ Number written_value(const std::ostream& out, double value) {
             return read;
         }
     }
-    std::stringstream text;
-    text.copyfmt(out);
-    take_format_numbers(text);
+    auto text = format_copy<std::stringstream>(out);
     text << WrittenNumber{value};
     Number read = 0;
     text >> read;
