@@ -623,6 +623,61 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileThatItsOwnerOutsideItsGroupSaves) {
     }
 }
 
+/// Gives the folder `folder` the access list `entries` that files made in it take.
+bool giveDefaultAccessList(const QString& folder, const std::vector<Entry>& entries) {
+    constexpr std::uint32_t version = 2;
+    std::vector<char> bytes(sizeof version + entries.size() * sizeof(Entry));
+    std::memcpy(bytes.data(), &version, sizeof version);
+    std::memcpy(bytes.data() + sizeof version, entries.data(), entries.size() * sizeof(Entry));
+    return ::setxattr(QFile::encodeName(folder).constData(), "system.posix_acl_default", bytes.data(), bytes.size(),
+                      0) == 0;
+}
+
+// A file without an access list, saved in a folder whose list new files take, keeps the access of its mode alone:
+// no user the folder's list names gains, and the file's group and the others lose nothing it does not give them.
+TEST(SaveWhole, KeepsTheModeOfAFileWithoutAccessListInAFolderWhoseListNewFilesTake) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    constexpr gid_t shared = 4291;
+    constexpr uid_t named = 4292;
+    const Saver owner{4293, shared, {}};
+    const std::pair<const char*, Saver> users[] = {{"owner", owner},
+                                                   {"of the file's group", {4294, 4294, {shared}}},
+                                                   {"named by the folder", {named, named, {}}},
+                                                   {"of no group", {4295, 4295, {}}}};
+    constexpr std::uint16_t all = 7, read_run = Entry::read | 1;
+    const std::vector<Entry> folder_list = {{Entry::owner, all, no_id},
+                                            {Entry::user, all, named},
+                                            {Entry::owning_group, read_run, no_id},
+                                            {Entry::mask, all, no_id},
+                                            {Entry::others, 0, no_id}};
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-shared-save-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    if (!giveDefaultAccessList(folder.path(), folder_list))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    const QString path = folder.filePath("shared.txt");
+    // Only the group reads, the group writes, the others read.
+    for (const mode_t mode : {0640, 0660, 0604}) {
+        for (const auto& [name, save] : savers) {
+            QFile::remove(path);
+            writeFile(path, "earlier");
+            ASSERT_EQ(::removexattr(QFile::encodeName(path).constData(), "system.posix_acl_access"), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
+            std::vector<int> before;
+            for (const auto& user : users)
+                before.push_back(accessOf(user.second, path));
+            ASSERT_TRUE(savedAs(owner, save, path));
+            EXPECT_EQ(contentsOf(path), "later");
+            EXPECT_EQ(QFileInfo(path).ownerId(), owner.user);
+            for (std::size_t each = 0; each < std::size(users); ++each) {
+                SCOPED_TRACE(std::to_string(mode) + ", " + name + ", the user " + users[each].first);
+                EXPECT_EQ(accessOf(users[each].second, path), before[each]);
+            }
+        }
+    }
+}
+
 // A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where
 // they belong to it: else the file's owner, who shares that group and no other with them, could no longer save it.
 TEST(SaveWhole, KeepsTheGroupOfAnotherUsersFileThatTheSaverBelongsTo) {
