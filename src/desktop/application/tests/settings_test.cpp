@@ -19,9 +19,11 @@
 #include <QPointF>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -423,8 +425,17 @@ TEST(Settings, WhatAProgramKilledAsItWroteTheSettingsLeftIsRemovedOnceStale) {
         settings.sync();
         EXPECT_EQ(settings.status(), QSettings::NoError);
     }
-    EXPECT_EQ(file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden).join(", ").toStdString(),
-              "Killed Tool.ini.backup, Killed Tool.ini.draft.kept");
+    // A kill between Qt's link of its own finished file under the file's name and six letters and its rename over
+    // the file leaves that file, whose name no write can tell from a user's (as "backup" here): it stays.
+    QStringList left = file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden);
+    const QRegularExpression qts_own(QRegularExpression::anchoredPattern(QRegularExpression::escape(file.fileName()) +
+                                                                         QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    left.erase(std::remove_if(left.begin(), left.end(),
+                              [&](const QString& name) {
+                                  return qts_own.match(name).hasMatch() && !kept.contains(file.dir().filePath(name));
+                              }),
+               left.end());
+    EXPECT_EQ(left.join(", ").toStdString(), "Killed Tool.ini.backup, Killed Tool.ini.draft.kept");
     for (const QString& name : kept) {
         EXPECT_EQ(bytes_of(name), "[Kept]\nKey=1\n");
         QFile::remove(name);
