@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -90,8 +91,8 @@ std::filesystem::path name_in(int folder, const std::filesystem::path& name) {
     const std::filesystem::path resolved = std::filesystem::canonical(spelled, failed);
     struct stat opened {};
     struct stat found {};
-    if (failed || fstat(folder, &opened) != 0 || stat(resolved.c_str(), &found) != 0 ||
-        opened.st_dev != found.st_dev || opened.st_ino != found.st_ino)
+    if (failed || fstat(folder, &opened) != 0 || stat(resolved.c_str(), &found) != 0 || opened.st_dev != found.st_dev ||
+        opened.st_ino != found.st_ino)
         throw std::system_error(replacement_error(ReplacementError::folder_changed),
                                 "Could not create a file beside " + name.string());
     return resolved / name.filename();
@@ -216,9 +217,18 @@ void FileReplacement::copy_target_mode() {
             return;
         detail::throw_system_error(errno, "Could not examine", target_);
     }
+    drop_folders_access_list(descriptor_,
+                             std::filesystem::path("/proc/self/fd/" + std::to_string(folder_)) / target_.filename());
     if (fchmod(descriptor_, status.st_mode & 07777) != 0) {
         detail::throw_system_error(errno, "Could not set the mode of", temporary_);
     }
+}
+
+bool drop_folders_access_list(int file, const std::filesystem::path& earlier) {
+    constexpr const char* access_list = "system.posix_acl_access";
+    if (getxattr(earlier.c_str(), access_list, nullptr, 0) >= 0 || errno != ENODATA)
+        return false;
+    return fremovexattr(file, access_list) == 0;
 }
 
 void FileReplacement::discard() noexcept {

@@ -104,21 +104,12 @@ std::vector<std::string> attributeNames(const QByteArray& path) {
     return each;
 }
 
-/// Takes from the file open as `replacement` the access list that it took from its folder's as it was made, where the
-/// file `replaced`, of the mode `earlier_mode`, has none: the folder's list would let the users it names in and set
-/// the access of the file's group and of the others apart from that mode, which alone gave the access to the file.
-void dropFoldersAccessList(int replacement, const QByteArray& replaced, mode_t earlier_mode) {
-    errno = 0;
-    if (qvx_qt_accessListOf(replaced.constData()) || errno != ENODATA)
-        return;
-    if (::fremovexattr(replacement, "system.posix_acl_access") == 0)
-        ::fchmod(replacement, earlier_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
-}
-
 /// Gives the file open as `replacement` the extended attributes of the file `replaced`, of the mode `earlier_mode`,
 /// its access list among them, as far as this user may set them, and no access list where it has none.
 void keepAttributes(int replacement, const QByteArray& replaced, mode_t earlier_mode) {
-    dropFoldersAccessList(replacement, replaced, earlier_mode);
+    // The mode alone gave the access to a file without a list, as it then does to the new one.
+    if (qvx::os::drop_folders_access_list(replacement, replaced.constData()))
+        ::fchmod(replacement, earlier_mode & (S_IRWXU | S_IRWXG | S_IRWXO));
     for (const std::string& name : attributeNames(replaced)) {
         // One this user may not set (another's security label) stays as the folder gives it.
         if (const auto value = attributeOf(replaced, name.c_str()))

@@ -1,14 +1,18 @@
 #include "qvx/os/replace_file.h"
 
 #include <gmock/gmock.h>
+#include <grp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -138,6 +142,68 @@ TEST(ReplaceFile, SetsTheModeOrKeepsTheTargets) {
     replace_file_contents(folder / "kept", "z");
     EXPECT_EQ(mode_of(folder / "kept"), 0644u);
     umask(old_mask);
+}
+
+/// The access, R_OK and W_OK, that the system gives the user `user` of the group `group` alone to `path`; 8 where
+/// it could not be asked.
+int access_of(uid_t user, gid_t group, const std::filesystem::path& path) {
+    const pid_t asker = fork();
+    if (asker == 0) {
+        if (setgroups(0, nullptr) != 0 || setgid(group) != 0 || setuid(user) != 0)
+            _exit(8);
+        _exit((access(path.c_str(), R_OK) == 0 ? R_OK : 0) | (access(path.c_str(), W_OK) == 0 ? W_OK : 0));
+    }
+    int status = 0;
+    return asker > 0 && waitpid(asker, &status, 0) == asker && WIFEXITED(status) ? WEXITSTATUS(status) : 8;
+}
+
+/// Gives `folder` an access list that files made in it take: all to the owner and to the user `named`, reading to
+/// the group, nothing to the others. False where the file system keeps no access lists.
+bool give_folder_list_naming(const std::filesystem::path& folder, uid_t named) {
+    struct Entry {
+        std::uint16_t tag, access;
+        std::uint32_t id;
+    };
+    constexpr std::uint32_t no_id = 0xffffffff;
+    const Entry entries[] = {{0x01, 7, no_id}, {0x02, 7, named}, {0x04, 5, no_id}, {0x10, 7, no_id}, {0x20, 0, no_id}};
+    constexpr std::uint32_t version = 2;
+    char bytes[sizeof version + sizeof entries];
+    std::memcpy(bytes, &version, sizeof version);
+    std::memcpy(bytes + sizeof version, entries, sizeof entries);
+    return setxattr(folder.c_str(), "system.posix_acl_default", bytes, sizeof bytes, 0) == 0;
+}
+
+// A file replaced keeping its mode, in a folder whose access list new files take, gives every user the access its
+// mode gave: the user the folder's list names gains none, the file's group and the others lose none.
+TEST(ReplaceFile, KeepsTheAccessOfTheTargetsModeInAFolderWhoseListNewFilesTake) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may ask as users of its choosing";
+    constexpr uid_t named = 4301, of_group = 4302, other = 4303;
+    // The replacement is made in the replacer's group, which the file is in too.
+    const gid_t group = getegid();
+    char name[] = "/tmp/qvx-replace-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    const std::filesystem::path folder = name;
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    if (!give_folder_list_naming(folder, named))
+        GTEST_SKIP() << "the file system keeps no access lists";
+    const auto file = folder / "list.txt";
+    // Only the group reads, the group writes, the others read.
+    for (const mode_t mode : {0640, 0660, 0604}) {
+        SCOPED_TRACE(mode);
+        std::filesystem::remove(file);
+        replace_file_contents(file, "x", {.mode = 0600});
+        ASSERT_EQ(removexattr(file.c_str(), "system.posix_acl_access"), 0);
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        const int before[] = {access_of(named, named, file), access_of(of_group, group, file),
+                              access_of(other, other, file)};
+        replace_file_contents(file, "y", {.keep_target_mode = true});
+        EXPECT_EQ(mode_of(file), mode);
+        EXPECT_EQ(access_of(named, named, file), before[0]) << "the user the folder names";
+        EXPECT_EQ(access_of(of_group, group, file), before[1]) << "a user of the file's group";
+        EXPECT_EQ(access_of(other, other, file), before[2]) << "another user";
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(ReplaceFile, ReplacesTheFileALinkNames) {

@@ -26,7 +26,8 @@ std::error_code no_regular_file_error();
 struct ReplaceOptions {
     /// Permission bits of the new file, less the process's umask.
     mode_t mode = 0666;
-    /// When the target exists, give the new file the target's permission bits instead (umask not applied).
+    /// When the target exists, give the new file the target's permission bits instead (umask not applied), and no
+    /// access list of its folder's where the target has none.
     bool keep_target_mode = false;
 };
 
@@ -92,6 +93,12 @@ class FileReplacement {
     bool keep_target_mode_ = false;
     bool finished_ = false;
 };
+
+/// Takes from the new file open as `file` the access list that it took from its folder's as it was made, where the
+/// file `earlier` that it replaces has none: the folder's list would let the users it names in, and set the access of
+/// the file's group and of the others apart from the mode it is given. True where it took one; false where `earlier`
+/// has a list, cannot be looked at, or the new file has none.
+bool drop_folders_access_list(int file, const std::filesystem::path& earlier);
 
 /// Replaces the file's whole content with `bytes` as FileReplacement does.
 void replace_file_contents(const std::filesystem::path& target, std::string_view bytes,
