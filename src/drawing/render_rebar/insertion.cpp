@@ -38,20 +38,23 @@ vg::Vector outwards(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool
 
 // What a bend leaves of a leg a little longer than it takes can be a line of a few float steps of its coordinates,
 // whose direction those steps decide. Such a line, shorter than a ten-thousandth of its coordinates, that runs on
-// from `bend` as far as its steps can tell, points out of the bar as the bend does.
+// from `bend` as far as its steps can tell, points out of the bar as the bend does. A line longer than the bend's
+// radius keeps its own direction: the same float steps tell it more closely than they tell the bend's.
 bool runs_on_from_bend(const vg::PolyCurve2d::Segment& segment, const vg::PolyCurve2d::Segment& bend, vg::Vector out,
                        vg::Vector bend_out) {
     constexpr float share_of_coordinates = 1e-4f;
     constexpr float float_steps = 8 * std::numeric_limits<float>::epsilon();
     const auto* line = std::get_if<vg::Line2d>(&segment);
-    if (line == nullptr || !std::holds_alternative<vg::Arc2d>(bend)) {
+    const auto* arc = std::get_if<vg::Arc2d>(&bend);
+    if (line == nullptr || arc == nullptr) {
         return false;
     }
     const float largest = geo::v2::largest_coordinate(*line);
     const float length = line->length();
     const float sine = std::abs(out.x * bend_out.y - out.y * bend_out.x);
     const float cosine = out.x * bend_out.x + out.y * bend_out.y;
-    return length < share_of_coordinates * largest && cosine > 0 && sine * length <= float_steps * largest;
+    return length < share_of_coordinates * largest && length < arc->radius && cosine > 0 &&
+           sine * length <= float_steps * largest;
 }
 
 // Whether a bend that rounds the corner after the end leg that `first` starts from, on the curve as drawn, took

@@ -651,6 +651,30 @@ TEST(BarPicture, PlacesAHookAlongAShortKinkBeforeALegThatAFilletTakesWhole) {
     }
 }
 
+// A kilometre out, a bend of a fifth of a millimetre is a few float steps wide, and its direction is told no better
+// than that: a hook after a kink of four millimetres that the bend cut short was turned to it, by some 4 degrees.
+// A line left longer than its bend's radius keeps its own direction; the hooks lie as on the same bar at the origin.
+TEST(BarPicture, PlacesAHookAlongALegLongerThanTheBendThatCutIt) {
+    const auto folder = empty_folder("leg_longer_than_bend_codes");
+    std::filesystem::copy(shipped_codes() + "/hooks", folder / "hooks");
+    model::Rebar bar = shaped("k");
+    bar.standard_bend_diameter = 0.0004;
+    bar.start_hook = model::Hook{};
+    bar.start_hook->angle = quarter_turn;
+    bar.end_hook = bar.start_hook;
+    const auto scripted = [&](const std::string& start, const std::string& legs) {
+        write_file(folder / "shapes" / "k.lua", "mastercurve:set_start(" + start + ") " + legs);
+        return render(bar, folder.string());
+    };
+    for (const std::string legs : {"line(0.0039, 30) line(0.0289, -120) line(1, 45) fillet(1, 2, 0.05)",
+                                   "line(1, 30) line(0.0289, -120) line(0.0039, 45) fillet(0, 1, 0.05)"}) {
+        for (const std::string start : {"{1000, 500}", "{-1000, 1000}"}) {
+            SCOPED_TRACE(legs + " at " + start);
+            EXPECT_LT(differing_pixels(scripted(start, legs), scripted("{0, 0}", legs)), 20);
+        }
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
