@@ -466,7 +466,15 @@ void CKoltDoc::PrintBarTableSingle(const QString& grade, double unitFactor, bool
     if (connections)
         captions.push_back(&barColumn(BarColumn::connections));
     captions.push_back(&barColumn(BarColumn::total));
-    captions.push_back(&barColumn(BarColumn::weight));
+    // A row's average sign stands between its length and its total.
+    int rowWidth = 1;
+    for (const ColumnRecord* record : captions)
+        rowWidth += record->width;
+    // The page cuts what stands past its line, and on small paper that is each row's weight and its caption. The
+    // rows then go without their weights, which the diameter summary below gives.
+    const bool rowWeights = rowWidth + barColumn(BarColumn::weight).width <= koltPage().g_CharsPerLine;
+    if (rowWeights)
+        captions.push_back(&barColumn(BarColumn::weight));
     printCaptions(captions, m_Columns[int(ColumnTable::steelList)].twoLines, QStringLiteral(" "));
 
     bool averaged = false;
@@ -487,7 +495,8 @@ void CKoltDoc::PrintBarTableSingle(const QString& grade, double unitFactor, bool
         printAverageSign(position, averaged);
         PrintLength(barColumn(BarColumn::total).width, total);
         // Lengths are in the list's unit: the weight per metre needs metres.
-        printFormatted(kolt::writtenDecimal(type->m_Gewicht) * total / factor, barColumn(BarColumn::weight).format);
+        if (rowWeights)
+            printFormatted(kolt::writtenDecimal(type->m_Gewicht) * total / factor, barColumn(BarColumn::weight).format);
         endLine();
     }
     m_StirrupsCountedGrade = gradeIndex;

@@ -404,14 +404,23 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
     printTitleHeading(listText(m_aMeshListTexts, MeshListText::title), grade, true);
     const MeshAreaWidths widest = meshAreaWidths(grade, unitFactor);
     const ColumnRecord area = roomFor(areaColumn(meshColumn(MeshColumn::area), inch), widest.row);
+    std::vector<const ColumnRecord*> sizes{&meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width), &area};
+    int rowWidth = meshColumn(MeshColumn::mark).width + meshColumn(MeshColumn::count).width + 2 +
+                   std::max(typeWidth, nameWidth + 3);
+    for (const ColumnRecord* record : sizes)
+        rowWidth += record->width;
+    // The page cuts what stands past its line, and on small paper that is each row's weight and its caption. The
+    // rows then go without their weights, which the type summary below gives.
+    const bool rowWeights = rowWidth + meshColumn(MeshColumn::weight).width <= koltPage().g_CharsPerLine;
+    if (rowWeights)
+        sizes.push_back(&meshColumn(MeshColumn::weight));
     const auto captionLine = [&](QString ColumnRecord::*line) {
         kolt::prtUeberText(0, meshColumn(MeshColumn::mark).*line);
         kolt::prtUeberText(0, meshColumn(MeshColumn::count).*line);
         kolt::headingBlanks(2);
         kolt::prtUeberText(0, meshColumn(MeshColumn::type).*line);
         kolt::headingBlanks(nameWidth - typeWidth + 3);
-        for (const ColumnRecord* record : {&meshColumn(MeshColumn::length), &meshColumn(MeshColumn::width), &area,
-                                           &meshColumn(MeshColumn::weight)})
+        for (const ColumnRecord* record : sizes)
             kolt::prtUeberText(0, record->*line);
         kolt::endHeading();
     };
@@ -436,8 +445,9 @@ void CKoltDoc::PrintMeshTableSingle(const QString& grade, double unitFactor, int
         const double printedArea = kolt::leadingDouble(m_TextBuffer);
         type->m_Flaeche += printedArea;
         // The area is in the list's unit: the weight per square metre needs square metres.
-        printFormatted(kolt::writtenDecimal(type->m_Gewicht) * printedArea / factor / factor,
-                       meshColumn(MeshColumn::weight).format);
+        if (rowWeights)
+            printFormatted(kolt::writtenDecimal(type->m_Gewicht) * printedArea / factor / factor,
+                           meshColumn(MeshColumn::weight).format);
         endLine();
         remarks = remarks || position.remarkCount > 0;
     }

@@ -427,4 +427,26 @@ TEST_F(BarTables, DiametersTheCatalogueLacksThatDifferPastATenthAreNamedApart) {
     }
 }
 
+// On small paper the single table ran past the page's line, which cut its weight caption and each row's weight
+// away. Its rows go without weights there, as the diameter summary gives them: 4 x 6.25 m of 12 mm at 0.888 kg/m are
+// 22.200 kg.
+TEST_F(BarTables, TheSingleTablePrintsNoLineWiderThanThePage) {
+    ASSERT_TRUE(readList(twoBars));
+    const struct {
+        int width;
+        int weightLines;  ///< of the rows and of the diameter summary
+    } cases[] = {{80, 2}, {47, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        koltPage().g_CharsPerLine = c.width;
+        lines.clear();
+        printForm(document, Form::single);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), c.width) << line.toStdString();
+        EXPECT_EQ(linesWith("22.200").size(), c.weightLines);
+        EXPECT_EQ(linesWith("25.00").size(), 2) << "the row and the diameter summary keep their totals";
+    }
+}
+
 }  // namespace

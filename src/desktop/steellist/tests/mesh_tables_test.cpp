@@ -224,6 +224,29 @@ TEST_F(MeshTables, TheColumnFormPrintsNoLineWiderThanThePage) {
     }
 }
 
+// On small paper the single table ran past the page's line, which cut its weight caption to "Wei" and each row's
+// weight away. Its rows go without weights there, as the type summary gives them: 2 x 6.00 x 2.30 m of Q188A at
+// 3.02 kg/m2 are 83.352 kg.
+TEST_F(MeshTables, TheSingleTablePrintsNoLineWiderThanThePage) {
+    ASSERT_TRUE(readList(twoMeshes));
+    const struct {
+        int width;
+        int weightLines;  ///< of the rows and of the type summary
+    } cases[] = {{62, 2}, {55, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        koltPage().g_CharsPerLine = c.width;
+        lines.clear();
+        EXPECT_EQ(kolt::printedText(printForm(document, Form::single), "%.3f"), QStringLiteral("124.552"));
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const QString& line : lines)
+            EXPECT_LE(line.size(), c.width) << line.toStdString();
+        EXPECT_EQ(linesWith("83.352").size(), c.weightLines);
+        EXPECT_EQ(linesWith("Weight(kg)").size(), c.weightLines);
+        EXPECT_EQ(linesWith("27.60").size(), 2) << "the row and the type summary keep their areas";
+    }
+}
+
 // The shipped English captions of the table for each mesh type put "Length " right after "   No.", which read
 // "No.Length"; the length caption stands apart, over its numbers.
 TEST_F(MeshTables, TheTableForEachTypeCaptionsItsCountAndLengthApart) {
