@@ -270,6 +270,9 @@ void CKoltDoc::OutputSummaryBendingList(const QString& titleSuffix, int gradeInd
     // The sums are the bar schedule's, in its unit, also where a mesh list was drawn last.
     const MillimetreScope millimetres(m_Options, m_Options.barMillimetres());
     kolt::summary::startTable(*this);
+    // A page head with no table below it would stand alone on its page.
+    if (!kolt::summary::anyBarGrade(*this, gradeIndex, true, module.g_alleDurchmesser != 0))
+        return;
     SetTextSize(2);
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
     const Widths widths = shippedWidths(module);

@@ -104,6 +104,13 @@ void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, b
     }
 }
 
+bool anyBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters) {
+    bool found = false;
+    forEachBarGrade(doc, gradeIndex, matchBaseGrade, allDiameters,
+                    [&](const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&) { found = true; });
+    return found;
+}
+
 double printedLengthWeight(const CKoltDoc& doc, const STAB_TYP& type, double length) {
     const KoltOptionBlock& options = doc.m_Options;
     const double millimetres = options.m_Millimeter ? 0.001 : 1.0;

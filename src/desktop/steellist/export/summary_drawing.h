@@ -48,6 +48,9 @@ void frameLine(CKoltDoc& doc, int x, int top, int bottom);
 std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_TYP& grade, bool matchBaseGrade,
                                            bool allDiameters);
 
+/// Whether `forEachBarGrade` with the same arguments finds a grade to draw.
+bool anyBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters);
+
 /// Calls `draw` for each bar steel grade, or only for grade `gradeIndex` when it is not -1, that lists bar types,
 /// with those types (as `gradeBarTypes` gives them).
 void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,

@@ -301,7 +301,9 @@ void CKoltDoc::OutputWeightTable(const QString& titleSuffix, int gradeIndex) {
     koltDxf().g_DxfBlockKind = DxfBlockKind::summary;
     const WeightColumns table = namingLengthUnit(weightColumns(m_Layouts[int(LayoutTable::summary2)]), *this);
     koltPage().g_TableWidth = table.width();
-    if (!(module.g_SummeBiegeListe & 1)) {
+    // A page head with no table below it would stand alone on its page.
+    const bool tables = kolt::summary::anyBarGrade(*this, gradeIndex, false, module.g_alleDurchmesser2 != 0);
+    if (!(module.g_SummeBiegeListe & 1) && tables) {
         kolt::summary::newPage(*this);
         PrintPageHead();
     }

@@ -541,6 +541,40 @@ TEST_F(SummaryTablesInTheBrowser, TablesTurnedToFitStandBelowTheirPageHead) {
     delete plugin;
 }
 
+// A grade named apart from the grade its bars were read with, as bars over a length are, lists no bar type in the
+// summary tables. Their page head was printed all the same and stood alone on its page, once for each table.
+TEST_F(SummaryTablesInTheBrowser, AGradeWithoutSummaryTablesLeavesNoPageHeadAlone) {
+    useShippedProfile();
+    const QStringList head = QStringLiteral(
+                                 "Page 02.01.2027 Quorvex 2026 KOLT Reinforcement schedule Project: Widerlager "
+                                 "Nord Project data / 4711-W Title : Plan No. Date 29.12.2026")
+                                 .split(QLatin1Char(' '));
+    const std::string bars = "PROJ Widerlager Nord\nPLNR 4711-W\nDAT 29.12.2026\nP 1 4 12 3.00\nP 2 2 16 14.00\n";
+    for (const bool weightTable : {false, true}) {
+        SCOPED_TRACE(weightTable);
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        // Bars over 12 m form a grade of their own as the list is read.
+        const QString list = writeList("long.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 1.00\n");
+        ASSERT_TRUE(plugin->openFile(list));
+        writeIniString(QStringLiteral("Optionen/Options"), QStringLiteral("Ueberlaenge/OverLenght"),
+                       QStringLiteral("12"), CKoltDoc::getDocument(list, false)->m_strLanguageFile);
+        plugin->closeFile(list);
+        const std::vector<PrintedWord> words = printedSummary(*plugin, bars, QStringLiteral("apart"), weightTable);
+        delete plugin;
+        std::set<int> pages, pagesWithMore;
+        QStringList summaries;
+        for (const PrintedWord& word : words) {
+            pages.insert(word.page);
+            if (!head.contains(word.text) && word.text.toInt() != word.page)
+                pagesWithMore.insert(word.page);
+            if (word.text == QLatin1String(">12m"))
+                summaries << QString::number(word.page);
+        }
+        ASSERT_FALSE(summaries.isEmpty()) << "the long bars' schedule";
+        EXPECT_EQ(pagesWithMore, pages) << "no page holds only the page head";
+    }
+}
+
 // A weight table printed after a turned summary bending list was declared small enough for the room the module
 // reckoned below the summary's rows: so small that the browser no longer turned it, and it stood upright across the
 // page's width at 0.75 of its size (four columns of 60 mm) and at 0.51 (of 90 mm). Turned, it stands in the 231 mm
