@@ -39,8 +39,12 @@ std::vector<bool> CKoltDoc::barTypesOfGrade(const QString& grade) const {
 
 void CKoltDoc::ResetBarTypeSums(const QString& grade) {
     const std::vector<bool> used = barTypesOfGrade(grade);
+    // The summary bending list of a grade named with the unprocessed-bars mark lists the bar types of the grade before
+    // the mark, and would show the sums that another grade of those types, such as that of its bent bars, left there.
+    const QString& mark = m_Options.m_TextNichtBearbeiteteEisen;
+    const QString base = mark.isEmpty() ? grade : grade.left(int(grade.indexOf(mark)));
     for (std::size_t t = 0; t < m_BarTypes.size(); ++t)
-        if (used[t] || m_BarTypes[t].m_Sorte == grade)
+        if (used[t] || m_BarTypes[t].m_Sorte == grade || m_BarTypes[t].m_Sorte == base)
             clearSums(m_BarTypes[t]);
 }
 

@@ -575,6 +575,34 @@ TEST_F(SummaryTablesInTheBrowser, AGradeWithoutSummaryTablesLeavesNoPageHeadAlon
     }
 }
 
+// The summary bending list of the unprocessed bars of a grade lists the bar types of that grade, and showed beside its
+// own 12 mm bars the 20 mm bars of the grade's bent bars, 42.978 kg, which their own schedule had left in the sums:
+// "Total amount 53.634" under a grade of 4 x 3.00 m of 12 mm at 0.888 kg/m, 10.656 kg.
+TEST_F(SummaryTablesInTheBrowser, TheUnprocessedBarsSummaryShowsOnlyItsOwnBars) {
+    useShippedProfile();
+    const std::string bars =
+        "PROJ Widerlager Nord\nP 1 6 20 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.20\n"
+        "P 2 4 12 3.00\nBGFM 00 - - 3.00\n";
+    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+    // The grades of bent and of unprocessed bars are named as the list is read.
+    const QString list = writeList("marked.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 1 12 1.00\n");
+    ASSERT_TRUE(plugin->openFile(list));
+    const QString languageFile = CKoltDoc::getDocument(list, false)->m_strLanguageFile;
+    plugin->closeFile(list);
+    const QString options = QStringLiteral("Optionen/Options");
+    writeIniString(options, QStringLiteral("TextBearbeiteteEisen/TextBentBars"), QStringLiteral(" B"), languageFile);
+    writeIniString(options, QStringLiteral("TextNichtBearbeiteteEisen/TextNonBentBars"), QStringLiteral(" U"),
+                   languageFile);
+    const std::vector<PrintedWord> words = printedSummary(*plugin, bars, QStringLiteral("marked"));
+    delete plugin;
+    QStringList numbers;
+    for (const PrintedWord& word : words)
+        numbers << word.text;
+    EXPECT_TRUE(numbers.contains(QStringLiteral("10.656")));
+    EXPECT_FALSE(numbers.contains(QStringLiteral("53.634"))) << numbers.join(' ').toStdString();
+    EXPECT_EQ(numbers.count(QStringLiteral("42.978")), 2) << "the bent bars' schedule only";
+}
+
 // A weight table printed after a turned summary bending list was declared small enough for the room the module
 // reckoned below the summary's rows: so small that the browser no longer turned it, and it stood upright across the
 // page's width at 0.75 of its size (four columns of 60 mm) and at 0.51 (of 90 mm). Turned, it stands in the 231 mm
