@@ -15,6 +15,7 @@
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/distances.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -57,16 +58,60 @@ struct Piece {
     std::optional<std::array<Vec3, 2>> seconds;
 };
 
-/// The pieces of `segment`: the segment with its stored ends, or an arc of more than half a turn, whose chord
-/// no longer tells where it meets a plane, in pieces of at most a quarter turn, or a segment of a secondary axis,
-/// which runs beside the stored ends, with ends evaluated on the line as the search follows it. The stored ends
-/// where an evaluation fails. An arc stored turning beyond a whole turn meets a plane first in its first turn,
-/// which alone is tried; a rising or falling circular element is tried over all its turns.
-std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
-    const Vec3& up = line.given->tnorm;
+/// More steps than the narrowing of a piece of any double span needs to close on a single station.
+constexpr int most_narrowing_steps = 200;
+
+/// The station inside `segment` where a transition whose curvature changes sign turns back in plan: where its
+/// curvature law passes 0. Nothing for any other segment, or where the part of the transition the segment
+/// covers keeps one sense. The cubic parabola, whose slope follows the clothoid's turning, turns back where the
+/// clothoid's curvature passes 0.
+std::optional<double> turning_back_station(const LineSegment& segment) {
+    if (!is_transition_segment(segment) || !(segment.k0 * segment.k1 < 0) || !(segment.s1 > segment.s0)) {
+        return std::nullopt;
+    }
+    const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
+    const int kind = segment.subtype == transition_kind::cubic_parabola ? transition_kind::clothoid : segment.subtype;
+    const auto curvature_at = [&](double along) { return FUNC(along, kind, 0, element).curvature; };
+    double low = segment.extra2;
+    double high = segment.extra2 + segment.du;
+    const bool low_negative = curvature_at(low) < 0;
+    if (!(element.length > 0) || !std::isfinite(high) || low_negative == (curvature_at(high) < 0)) {
+        return std::nullopt;
+    }
+    for (int step = 0; step < most_narrowing_steps; ++step) {
+        const double middle = low + (high - low) / 2;
+        if (middle == low || middle == high) {
+            break;
+        }
+        ((curvature_at(middle) < 0) == low_negative ? low : high) = middle;
+    }
+    const double station = segment.s0 + (segment.s1 - segment.s0) * ((low - segment.extra2) / segment.du);
+    if (!(station > segment.s0 && station < segment.s1)) {
+        return std::nullopt;
+    }
+    return station;
+}
+
+/// The stations that cut `segment` into the pieces the search tries: an arc of more than half a turn in pieces
+/// of at most a quarter turn, its first turn alone where its turns repeat, and a transition also where it turns
+/// back in plan, so that in each piece its curvature keeps one sense.
+std::vector<double> piece_stations(const LineSegment& segment, const Vec3& up) {
     const int most_pieces = has_repeating_turns(segment, up) ? most_arc_pieces : most_rising_arc_pieces;
-    const std::vector<double> stations =
+    std::vector<double> stations =
         arc_piece_stations(segment, segment.s0, first_turn_end(segment, up, segment.s0, segment.s1), most_pieces);
+    if (const std::optional<double> turning_back = turning_back_station(segment)) {
+        stations.insert(std::upper_bound(stations.begin(), stations.end(), *turning_back), *turning_back);
+        stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    }
+    return stations;
+}
+
+/// The pieces of `segment` (`piece_stations`): the segment with its stored ends where it is one piece, else
+/// pieces with ends evaluated on the line as the search follows it, as for every piece of a secondary axis, which
+/// runs beside the stored ends. The stored ends where an evaluation fails. A rising or falling circular element
+/// is tried over all its turns.
+std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
+    const std::vector<double> stations = piece_stations(segment, line.given->tnorm);
     if (stations.size() > 2 || line.secondary > 0) {
         constexpr LineRequest with_derivatives{.tangent = true, .second_derivative = true};
         std::vector<LinePoint> points;
@@ -99,9 +144,6 @@ std::optional<double> offset_at(const LineView& line, Options options, const Vec
     }
     return dot(normal, at.point) - constant;
 }
-
-/// More steps than the narrowing of a piece of any double span needs to close on a single station.
-constexpr int most_narrowing_steps = 200;
 
 /// A station of a piece and the line's offset from the plane there.
 struct Side {
@@ -232,13 +274,22 @@ std::optional<Slope> slope_with_change_at(const LineView& line, Options options,
 /// is nearest to turning.
 constexpr int most_reversal_steps = 40;
 
+/// A change of the slope that over a whole part would move the slope by less than this share of it: the rounding
+/// left of a change of 0, as at the station where a transition's curvature passes 0.
+constexpr double flat_change_share = 1e-9;
+
 /// Whether slopes at the ends of a part of a line lie on one side of zero, the first heading towards zero and the
 /// last away from it, so that the slope may cross zero between. A slope that does not change at one end, as where a
 /// transition's curvature is 0 there, may head either way there; one that changes at neither, as against a level
 /// plane, keeps its side.
 bool may_reverse(const Slope& start, const Slope& end) {
-    const double towards = start.slope * start.change;
-    const double away = end.slope * end.change;
+    const double span = std::fabs(end.station - start.station);
+    const auto heading = [span](const Slope& at) {
+        const double towards_sign = at.slope * at.change;
+        return std::fabs(at.change) * span <= flat_change_share * std::fabs(at.slope) ? 0.0 : towards_sign;
+    };
+    const double towards = heading(start);
+    const double away = heading(end);
     return (start.slope < 0) == (end.slope < 0) && towards <= 0 && away >= 0 && (towards < 0 || away > 0);
 }
 

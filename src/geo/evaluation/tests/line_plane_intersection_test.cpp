@@ -25,13 +25,14 @@ constexpr double pi = std::numbers::pi;
 class LinePlaneIntersection : public SearchTest {};
 
 /// Expects a crossing of `line` with the plane of unit `normal` at `level` within the length tolerance, found at
-/// the station `first`.
-void expect_first_crossing(const LineHandle& line, const Vec3& normal, double level, double first) {
+/// the station `first`, within `reach` of it.
+void expect_first_crossing(const LineHandle& line, const Vec3& normal, double level, double first,
+                           double reach = 1e-3) {
     double station = 0;
     double distance = -1;
     EXPECT_LT(QDB_GEO_GAXPLANE8(view_line(line.get()), Options(), normal * level, normal, station, &distance), 128);
     EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
-    EXPECT_NEAR(station, first, 1e-3);
+    EXPECT_NEAR(station, first, reach);
 }
 
 /// The station and distance of a single-precision member, widened.
@@ -291,6 +292,37 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfALevelTransitionWhoseCurvatureC
         SCOPED_TRACE(c.first);
         const LineHandle line = axis({testing_lines::transition(c.k0, c.k1, 100, c.end)}, 2);
         expect_first_crossing(line, c.normal, c.level, c.first);
+    }
+}
+
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfAGradedTransitionWhoseCurvatureChangesSign) {
+    // A clothoid rising at a grade whose curvature changes sign, against a plane tilted about 0.3 rad: the slope of
+    // its offset, sin(beta) cos(angle - alpha) + cos(beta) grade, first heads away from zero as its direction turns
+    // towards alpha, then crosses zero twice as it turns back, so that its offset rises across the plane and falls
+    // back while both ends lie below it. The whole transition was tried as one piece, whose start heads away, and
+    // no crossing was answered. End points and first crossings by SciPy quadrature and root finding; the offset's
+    // slope there is about 0.02, so that the length tolerance reaches 0.5 along the line.
+    struct Case {
+        double k0;
+        double k1;
+        double length;
+        double grade;
+        Vec3 end;
+        Vec3 normal;
+        double level;
+        double first;
+    };
+    for (const Case& c : {Case{0.0085239772227849436, -0.020988022228516489, 146.68977638556214, 0.27989849577887937,
+                               {139.26394063403777, -12.670602869399627, 0},
+                               {-0.27119599474034428, 0.12724839037374516, 0.95407577245420405}, 0.291985190207183,
+                               29.826723363095446},
+                          Case{-0.011402819970722648, 0.015270406237275946, 101.69099431221619, 0.53752053851732917,
+                               {100.18399944177752, -12.890709814761625, 0},
+                               {-0.48647036807590177, -0.093381564756098934, 0.86869238764236856},
+                               0.13891790001760657, 42.19793980665157}}) {
+        SCOPED_TRACE(c.first);
+        const LineHandle line = axis({testing_lines::transition(c.k0, c.k1, c.length, c.end, c.grade)}, 2);
+        expect_first_crossing(line, c.normal, c.level, c.first, 0.5);
     }
 }
 
