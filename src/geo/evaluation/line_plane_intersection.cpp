@@ -18,6 +18,7 @@
 #include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo {
 
@@ -113,11 +114,10 @@ std::vector<double> piece_stations(const LineSegment& segment, const Vec3& up) {
 std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
     const std::vector<double> stations = piece_stations(segment, line.given->tnorm);
     if (stations.size() > 2 || line.secondary > 0) {
-        constexpr LineRequest with_derivatives{.tangent = true, .second_derivative = true};
         std::vector<LinePoint> points;
         for (const double station : stations) {
             LinePoint at;
-            if (is_failure(QDB_GEO_GAXIS8(line, Options(), station, with_derivatives, at))) {
+            if (is_failure(evaluate_along_followed_axis(line, Options(), station, at))) {
                 break;
             }
             points.push_back(at);
@@ -206,7 +206,7 @@ std::optional<Crossing> crossing_in_piece(const LineView& line, Options options,
 /// point.
 std::optional<double> slope_at(const LineView& line, Options options, const Vec3& normal, double station) {
     LinePoint at;
-    if (is_failure(QDB_GEO_GAXIS8(line, options, station, {.tangent = true}, at))) {
+    if (is_failure(evaluate_along_followed_axis(line, options, station, at))) {
         return std::nullopt;
     }
     return dot(normal, at.tangent);
@@ -264,7 +264,7 @@ struct Slope {
 
 std::optional<Slope> slope_with_change_at(const LineView& line, Options options, const Vec3& normal, double station) {
     LinePoint at;
-    if (is_failure(QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, at))) {
+    if (is_failure(evaluate_along_followed_axis(line, options, station, at))) {
         return std::nullopt;
     }
     return Slope{station, dot(normal, at.tangent), dot(normal, at.second_derivative)};

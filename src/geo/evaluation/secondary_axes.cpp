@@ -3,10 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "evaluation/axis_visits.h"
 #include "evaluation/line_caches.h"
+#include "evaluation/secondary_axis_derivatives.h"
 #include "qvx/geo/evaluation/axis_frames.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -49,14 +52,108 @@ int replace(const LineHandle& replacing, const AxisVisit& here, double station, 
     return eval_code::done;
 }
 
+/// The secondary-axis record `secondary` of `geometry`; null where it has none.
+const SecondaryAxis* axis_record(const Line& geometry, int secondary) {
+    const auto axis = std::find_if(geometry.sec.begin(), geometry.sec.end(),
+                                   [secondary](const SecondaryAxis& entry) { return entry.id == secondary; });
+    return axis == geometry.sec.end() ? nullptr : &*axis;
+}
+
+/// The share of the domain over which the change of an offset is taken.
+constexpr double offset_difference_share = 1e-6;
+
+/// The vector by which `axis` moves the point of `main` (the line itself) at `station`; nothing where the line
+/// has no point there or the vector is not finite.
+std::optional<Vec3> offset_vector(const LineView& main, const SecondaryAxis& axis, double station) {
+    LinePoint on;
+    if (is_failure(evaluate_line(main, Options(Options::unclamped), station, {.tangent = true}, on, nullptr))) {
+        return std::nullopt;
+    }
+    const Line& geometry = *main.geometry;
+    const std::span<const AxisVariableSegment> table =
+        varies(axis, geometry) ? variable_table(main) : std::span<const AxisVariableSegment>{};
+    const Vec3 moved =
+        secondary_axis_point(axis, table, Vec3{}, QVX_FLIB_GSET_TGXUP8(on.tangent, geometry.tnorm), station);
+    return is_finite(moved) ? std::optional<Vec3>(moved) : std::nullopt;
+}
+
+/// Where the three stations that the change of an offset at `sigma` is taken over lie about it: -1 all
+/// behind it, 0 about it, 1 all ahead of it. They keep within the segment the evaluation takes at `sigma` (the later
+/// one at a joint), whose own derivatives they are added to, since the line's bending may change at its joints.
+double difference_side(const Line& geometry, double sigma, double step) {
+    const auto later =
+        std::upper_bound(geometry.geo.begin(), geometry.geo.end(), sigma,
+                         [](double station, const LineSegment& segment) { return station < segment.s0; });
+    if (later == geometry.geo.begin()) {
+        return 0;
+    }
+    const LineSegment& segment = *(later - 1);
+    const bool room_behind = sigma - 2 * step >= segment.s0;
+    const bool room_ahead = sigma + 2 * step <= segment.s1;
+    if (sigma - step < segment.s0 && room_ahead) {
+        return 1;
+    }
+    if (sigma + step > segment.s1 && room_behind) {
+        return -1;
+    }
+    return 0;
+}
+
 }  // namespace
+
+int evaluate_along_followed_axis(const LineView& line, Options options, double station, LinePoint& result) {
+    const int code = QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, result);
+    if (is_failure(code) || line.secondary <= 0) {
+        return code;
+    }
+    const SecondaryAxis* axis = axis_record(*line.geometry, line.secondary);
+    const double start = line.given->smin;
+    const double end = line.given->smax;
+    const double step = offset_difference_share * (end - start);
+    const double sigma = options.clamps() ? std::min(std::max(station, start), end) : station;
+    if (!axis || !(step > 0) || (options.extends() && (station < start || station > end)) || !(sigma >= start) ||
+        !(sigma <= end)) {
+        return code;
+    }
+    if (axis->ref_nr > 0) {
+        const std::array descriptor{line.geometry->slot, line_kind::axis, axis->ref_nr};
+        if (QDB_GEO_GET_GLN_ITEM(descriptor)) {
+            return code;
+        }
+    }
+    // Constant offsets beside a piece that does not bend keep their direction: nothing changes.
+    if (!varies(*axis, *line.geometry) && squared_length(result.second_derivative) == 0) {
+        return code;
+    }
+    LineView main = line;
+    main.secondary = 0;
+    const double side = difference_side(*line.geometry, sigma, step);
+    const std::optional<Vec3> first = offset_vector(main, *axis, sigma + (side - 1) * step);
+    const std::optional<Vec3> second = offset_vector(main, *axis, sigma + side * step);
+    const std::optional<Vec3> third = offset_vector(main, *axis, sigma + (side + 1) * step);
+    if (!first || !second || !third) {
+        return code;
+    }
+    // Differences about the second of three stations `step` apart, taken to `sigma`, which is the first, second or
+    // third of them.
+    const Vec3 second_change = (*third - *second - (*second - *first)) / (step * step);
+    LinePoint change;
+    change.tangent = (*third - *first) / (2 * step) - side * step * second_change;
+    change.second_derivative = second_change;
+    if (const std::optional<int> component = options.suppressed_component()) {
+        change.tangent[*component] = 0;
+        change.second_derivative[*component] = 0;
+    }
+    result.tangent = result.tangent + change.tangent;
+    result.second_derivative = result.second_derivative + change.second_derivative;
+    return code;
+}
 
 int apply_secondary_axis(const LineView& line, int secondary, double station, LinePoint& result, const Frame* frame,
                          const AxisVisit* outer) {
     const Line& geometry = *line.geometry;
-    const auto axis = std::find_if(geometry.sec.begin(), geometry.sec.end(),
-                                   [secondary](const SecondaryAxis& entry) { return entry.id == secondary; });
-    if (axis == geometry.sec.end()) {
+    const SecondaryAxis* axis = axis_record(geometry, secondary);
+    if (!axis) {
         return eval_code::done;
     }
     if (axis->ref_nr > 0) {

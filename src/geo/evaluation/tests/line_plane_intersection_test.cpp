@@ -478,6 +478,36 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTheMainAxisDo
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetTurnsBack) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y, or along z, by 0.2 s - 0.002 s^2, which
+    // rises to 5 and falls back to 0, against the plane of normal (-0.05, 1, 0), or (-0.05, 0, 1), made unit, at
+    // the level 2: its offset (0.15 s - 0.002 s^2) / |n| - 2 rises across the plane and falls back while both ends
+    // lie below it. The axis was evaluated with the line's own tangent, whose slope against the plane is negative
+    // all along, and no crossing was answered. The first lies at the smaller root of the quadratic.
+    const double stretch = std::sqrt(1 + 0.05 * 0.05);
+    const double level = 2;
+    const double first = (0.15 - std::sqrt(0.15 * 0.15 - 4 * 0.002 * level * stretch)) / (2 * 0.002);
+    for (const bool along_y : {true, false}) {
+        SCOPED_TRACE(along_y ? "along y" : "along z");
+        const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+        AxisVariableEntry offset;
+        offset.coef = {0, 0.2, -0.002, 0};
+        line->var = {offset};
+        SecondaryAxis varying;
+        varying.id = 1;
+        (along_y ? varying.var1_first : varying.var2_first) = 1;
+        (along_y ? varying.var1_last : varying.var2_last) = 1;
+        line->sec = {varying};
+        const Vec3 normal = (along_y ? Vec3{-0.05, 1, 0} : Vec3{-0.05, 0, 1}) / stretch;
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE6(line.get(), 1, Options(), normal * level, normal, station, &distance), 128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        // The offset's slope there is about 0.08, so that the length tolerance reaches 0.13 along the line.
+        EXPECT_NEAR(station, first, 0.13);
+    }
+}
+
 TEST_F(LinePlaneIntersection, GivesTheSameCrossingThroughEveryMember) {
     // A quarter circle of radius 10 with its secondary axis 1 offset 2 outwards (the frame's y points to the
     // left of the tangent, towards the centre). The plane x = 6 meets the main axis at the angle acos(0.6),

@@ -1,0 +1,20 @@
+#pragma once
+
+// The derivatives of a line along the secondary axis it follows. The line evaluation gives a secondary axis
+// offset from the line the line's own derivatives, as its callers expect of it; a search that needs the slopes
+// of the axis itself (as against a plane) takes them from here.
+
+#include "qvx/geo/evaluation/conventions.h"
+
+namespace qvx::geo {
+
+/// `line` evaluated at `station` with `options` (point, first and second derivative), where it follows an
+/// offset secondary axis, with the change of that offset along the line added to the derivatives: the offset
+/// turns with the line's frame and may vary by an axis variable. Within the domain the change is taken by
+/// differences over a millionth of the domain, of the offset alone, so that its rounding does not grow with the
+/// coordinates, and within the segment the evaluation takes, whose bending may differ from its neighbours'; beyond
+/// the ends, and on the main axis or a replacing line, the evaluation's own derivatives stand. The evaluation's
+/// code.
+int evaluate_along_followed_axis(const LineView& line, Options options, double station, LinePoint& result);
+
+}  // namespace qvx::geo
