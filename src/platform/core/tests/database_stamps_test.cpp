@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <chrono>
 #include <cstring>
 #include <limits>
@@ -14,6 +15,7 @@
 
 #include "qvx/q/database.h"
 #include "qvx/q/messages.h"
+#include "qvx/q/testkit/failing_disk.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "temporary_folder.h"
 
@@ -24,6 +26,10 @@ using Records = std::vector<Record>;
 using Contents = std::map<Key, Records>;
 
 const Key keys[] = {{1, 1}, {1, 2}, {1, 3}, {2, 1}};
+// Keys of long records that only reads on a failing disk ask for: none of their pages is in SQLite's cache, so that
+// such a read reaches the disk. They stay as they are and take no part in the model.
+constexpr std::int32_t cold_high = 9;
+constexpr std::int32_t cold_keys = 8;
 
 /// The records of the file as another program reads them, and their stamps; none when the file cannot be read now.
 /// The program may write, as only such a connection plays back the journal that a lost commit leaves.
@@ -35,9 +41,14 @@ std::optional<Contents> file_contents(const std::filesystem::path& path, std::ma
     }
     Contents contents;
     sqlite3_stmt* statement = nullptr;
-    bool ok = sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
-              sqlite3_prepare_v2(connection, "SELECT key_high, key_low, words FROM qdb_record ORDER BY 1, 2, number",
-                                 -1, &statement, nullptr) == SQLITE_OK;
+    bool ok =
+        sqlite3_exec(connection, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(connection,
+                           "SELECT key_high, key_low, words FROM qdb_record WHERE key_high < ?1 ORDER BY 1, 2, number",
+                           -1, &statement, nullptr) == SQLITE_OK;
+    if (ok) {
+        sqlite3_bind_int(statement, 1, cold_high);
+    }
     int rc = SQLITE_DONE;
     while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
         const Key key{sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)};
@@ -52,8 +63,11 @@ std::optional<Contents> file_contents(const std::filesystem::path& path, std::ma
     sqlite3_finalize(statement);
     statement = nullptr;
     if (ok && stamps) {
-        ok = sqlite3_prepare_v2(connection, "SELECT key_high, key_low, stamp FROM qdb_key", -1, &statement, nullptr) ==
-             SQLITE_OK;
+        ok = sqlite3_prepare_v2(connection, "SELECT key_high, key_low, stamp FROM qdb_key WHERE key_high < ?1", -1,
+                                &statement, nullptr) == SQLITE_OK;
+        if (ok) {
+            sqlite3_bind_int(statement, 1, cold_high);
+        }
         while (ok && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
             (*stamps)[Key{sqlite3_column_int(statement, 0), sqlite3_column_int(statement, 1)}] =
                 sqlite3_column_int64(statement, 2);
@@ -89,9 +103,24 @@ class Reader {
 };
 
 struct Driver {
-    explicit Driver(unsigned seed) : random(seed) {}
+    explicit Driver(unsigned seed) : random(seed) {
+        std::array<int, step_kinds> weights{};
+        for (int& weight : weights) {
+            weight = pick(1, 4);
+        }
+        step_kind = std::discrete_distribution<int>(weights.begin(), weights.end());
+        stamp_reads = std::array{1, 4, 16}[static_cast<std::size_t>(pick(0, 2))];
+    }
 
+    static constexpr int step_kinds = 14;
     std::mt19937 random;
+    // Each seed weighs the kinds of step its own way, so that some runs nest savepoints deep and flush seldom.
+    std::discrete_distribution<int> step_kind;
+    // A reader asks for a key's stamp after one step in this many. One that asks seldom leaves a stamp that a lost
+    // flush left owed to be given inside a savepoint, which may then be taken back.
+    int stamp_reads = 1;
+    testkit::FailingDisk disk;  // made before the file opens, so that its reads go through it
+
     test::TemporaryFolder folder;
     std::filesystem::path path = folder.path() / "stamps.qdb";
     std::unique_ptr<Database> database;
@@ -160,13 +189,15 @@ struct Driver {
         }
     }
 
+    /// Reads every key's records, and the stamps of some: a stamp read after every step would be given at once
+    /// where a lost flush left it owed, and a savepoint would never change a key that owes one.
     void check_database() {
         for (const Key& key : keys) {
             const Records records = database->records(key);
             const auto expected = current.find(key);
             EXPECT_TRUE(records == (expected == current.end() ? Records() : expected->second))
                 << "records of " << key.high << "," << key.low;
-            if (!updates.contains(key)) {
+            if (!updates.contains(key) && pick(1, stamp_reads) == 1) {
                 remember(database->identity(), database->stamp(key), key, records);
             }
         }
@@ -235,13 +266,19 @@ struct Driver {
         }
     }
 
-    void flush() {
+    enum class Hindrance { none, reader, full_disk };
+
+    Hindrance some_hindrance() {
+        const int how = pick(0, 9);
+        return how == 0 ? Hindrance::reader : how <= 3 ? Hindrance::full_disk : Hindrance::none;
+    }
+
+    void flush(Hindrance hindrance) {
         std::optional<Reader> reader;
         std::optional<testkit::FileSizeLimit> limit;
-        const int how = pick(0, 9);
-        if (how == 0) {
+        if (hindrance == Hindrance::reader) {
             reader.emplace(path);
-        } else if (how <= 3) {
+        } else if (hindrance == Hindrance::full_disk) {
             limit.emplace(static_cast<rlim_t>(pick(1, 16) * 1024));
         }
         try {
@@ -264,6 +301,70 @@ struct Driver {
             } else {
                 blocked = true;
             }
+        }
+    }
+
+    void begin_savepoint() {
+        if (savepoints.size() < 3) {
+            savepoints.push_back(std::make_unique<Database::Savepoint>(*database));
+            saved.push_back(current);
+        }
+    }
+
+    void end_savepoint(bool keep) {
+        if (savepoints.empty()) {
+            return;
+        }
+        if (keep) {
+            savepoints.back()->keep();
+        } else {
+            current = saved.back();
+        }
+        savepoints.pop_back();
+        saved.pop_back();
+    }
+
+    /// A savepoint of its own around one change of the key, whose stamp a reader asks for before the savepoint is
+    /// kept or taken back.
+    void change_in_savepoint(Key key) {
+        if (savepoints.size() == 3) {
+            return;
+        }
+        begin_savepoint();
+        change(key, static_cast<Change>(pick(0, 3)));
+        remember(database->identity(), database->stamp(key), key, database->records(key));
+        end_savepoint(pick(0, 1) == 0);
+    }
+
+    /// Reads while the disk fails reads: SQLite may give up the transaction, and the stamps that changes flushed
+    /// inside updates that ended since then owe cannot be given until the disk reads again.
+    void read_failing() {
+        disk.fail_reads();
+        try {
+            database->records({cold_high, pick(1, cold_keys)});
+        } catch (const StorageError&) {
+        }
+        disk.heal();
+        if (losses_told() == 1) {
+            lose();
+        }
+    }
+
+    /// An update's change reaches the file by a flush and the update ends; then a read on a failing disk loses the
+    /// transaction, and the key owes its stamp.
+    void owe_a_stamp(Key key) {
+        if (!savepoints.empty() || updates.contains(key)) {
+            return;
+        }
+        database->begin_update(key);
+        updates[key] = 1;
+        change(key, Change::replace);
+        flush(Hindrance::none);
+        database->end_update(key);
+        updates.erase(key);
+        read_failing();
+        if (pick(0, 1) == 0) {
+            change_in_savepoint(key);
         }
     }
 
@@ -307,10 +408,15 @@ struct Driver {
     void run(int steps) {
         set_message_sink([&](const Message& message) { messages.push_back(message); });
         open();
+        for (std::int32_t low = 1; low <= cold_keys; ++low) {
+            database->replace({cold_high, low}, Records{Record(20000, low)});
+        }
+        database.reset();
+        open();
         for (int step = 0; step < steps; ++step) {
             SCOPED_TRACE(::testing::Message() << "step " << step);
             const Key key = some_key();
-            switch (pick(0, 11)) {
+            switch (step_kind(random)) {
                 case 0:
                     change(key, Change::replace);
                     break;
@@ -338,29 +444,18 @@ struct Driver {
                     }
                     break;
                 case 6:
-                    if (savepoints.size() < 3) {
-                        savepoints.push_back(std::make_unique<Database::Savepoint>(*database));
-                        saved.push_back(current);
-                    }
+                    begin_savepoint();
                     break;
                 case 7:
-                    if (!savepoints.empty()) {
-                        savepoints.back()->keep();
-                        savepoints.pop_back();
-                        saved.pop_back();
-                    }
+                    end_savepoint(true);
                     break;
                 case 8:
-                    if (!savepoints.empty()) {
-                        savepoints.pop_back();
-                        current = saved.back();
-                        saved.pop_back();
-                    }
+                    end_savepoint(false);
                     break;
                 case 9:
                 case 10:
                     if (savepoints.empty()) {
-                        flush();
+                        flush(some_hindrance());
                     }
                     break;
                 case 11:
@@ -373,6 +468,12 @@ struct Driver {
                         updates.clear();
                         close(pick(0, 1) == 0);
                     }
+                    break;
+                case 12:
+                    owe_a_stamp(key);
+                    break;
+                case 13:
+                    read_failing();
                     break;
             }
             EXPECT_EQ(losses_told(), 0) << "a loss told where nothing failed";
@@ -391,11 +492,12 @@ struct Driver {
 };
 
 // Random updates, nested and begun again inside savepoints kept and taken back at several depths, between flushes and
-// closes that succeed, wait for another program's read, or lose their writes on a full disk; after every step the
-// database and the file, read as another program reads it, are checked against a model of each key's records and
-// against every stamp a reader saw before.
+// closes that succeed, wait for another program's read, or lose their writes on a full disk, and reads that lose the
+// transaction on a failing disk; after every step the database and the file, read as another program reads it, are
+// checked against a model of each key's records and against every stamp a reader saw before, which reads the stamps
+// after every step in some runs and seldom in others.
 TEST(DatabaseStamps, GiveEveryChangeThatAReaderSeesANewStamp) {
-    for (const unsigned seed : {5u, 1u, 2u}) {
+    for (const unsigned seed : {4u, 5u, 10u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Driver(seed).run(300);
         if (::testing::Test::HasFailure()) {
