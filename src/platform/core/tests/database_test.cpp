@@ -6,8 +6,8 @@
 #include <malloc.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <test_child.h>
 #include <unistd.h>
 
@@ -845,7 +845,7 @@ TEST(Database, TakesBackWhatASavepointWroteAfterSQLiteGaveUpTheTransaction) {
 }
 
 /// Runs `sql`, with `key` bound to ?1 and ?2, over the file at `path` as another program reading it does, and
-/// hands each row to `row`.
+/// hands each row to `row`. A file it cannot read to the end fails the test, rather than answer that nothing is stored.
 void read_as_another_program(const std::filesystem::path& path, const char* sql, Key key,
                              const std::function<void(sqlite3_stmt*)>& row) {
     sqlite3* connection = nullptr;
@@ -855,11 +855,19 @@ void read_as_another_program(const std::filesystem::path& path, const char* sql,
         return;
     }
     sqlite3_stmt* query = nullptr;
-    sqlite3_prepare_v2(connection, sql, -1, &query, nullptr);
+    if (sqlite3_prepare_v2(connection, sql, -1, &query, nullptr) != SQLITE_OK) {
+        ADD_FAILURE() << "cannot read " << path << ": " << sqlite3_errmsg(connection);
+        sqlite3_close(connection);
+        return;
+    }
     sqlite3_bind_int64(query, 1, key.high);
     sqlite3_bind_int64(query, 2, key.low);
-    while (sqlite3_step(query) == SQLITE_ROW) {
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(query)) == SQLITE_ROW) {
         row(query);
+    }
+    if (step != SQLITE_DONE) {
+        ADD_FAILURE() << "cannot read " << path << " to the end: " << sqlite3_errmsg(connection);
     }
     sqlite3_finalize(query);
     sqlite3_close(connection);
