@@ -956,79 +956,67 @@ TEST(Database, StoresNoStampOfTheWritesAFailedFlushLost) {
     EXPECT_EQ(database->next_known_key({1, 1}), std::nullopt);
 }
 
-// An update open across a flush that loses its writes stamps at its end only what reached the file: a key first
-// written in the lost writes gets no stamp, so that no walk lists it as erased, and a key whose change was lost keeps
-// its stamp; a change flushed before still gets its stamp when the update ends.
-TEST(Database, EndsAnUpdateWithNoStampOfTheWritesAFailedFlushLost) {
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "update.qdb";
-    auto database = open_file(path);
-    database->replace({1, 1}, std::vector<Record>{{1}});
-    database->replace({1, 3}, std::vector<Record>{{3}});
-    database->flush();
-    const auto unchanged = stored_stamp(path, {1, 1});
-    const auto flushed_before = stored_stamp(path, {1, 3});
-    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
-        database->begin_update(key);
-    }
-    database->replace({1, 3}, std::vector<Record>{{33}});
-    database->flush();
-    database->append({1, 1}, Record(64, 2));
-    database->replace({1, 2}, std::vector<Record>(64, Record(64, 3)));
-    {
-        const testkit::FileSizeLimit limit(512);
-        EXPECT_THROW(database->flush(), StorageError);
-    }
-    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
-        database->end_update(key);
-    }
-    database->flush();
-    EXPECT_EQ(stored_stamp(path, {1, 1}), unchanged);
-    EXPECT_EQ(stored_stamp(path, {1, 2}), std::nullopt);
-    ASSERT_TRUE(stored_stamp(path, {1, 3}));
-    EXPECT_GT(*stored_stamp(path, {1, 3}), *flushed_before);
-    EXPECT_EQ(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
-    EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
-}
-
-// A savepoint taken back inside an update takes back the stamps its writes were to get when the update ends: a key
-// first written there gets none, so that no walk lists it as erased, and a key it changed keeps its stamp. Writes
-// that a savepoint keeps are stamped when the update ends.
-TEST(Database, EndsAnUpdateWithNoStampOfTheWritesASavepointTookBack) {
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "update.qdb";
-    auto database = open_file(path);
-    database->replace({1, 1}, std::vector<Record>{{1}});
-    database->replace({1, 3}, std::vector<Record>{{3}});
-    database->flush();
-    const auto unchanged = stored_stamp(path, {1, 1});
-    const auto kept_before = stored_stamp(path, {1, 3});
-    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
-        database->begin_update(key);
-    }
-    {
-        Database::Savepoint outer(*database);
-        {
-            Database::Savepoint kept(*database);
-            database->replace({1, 3}, std::vector<Record>{{33}});
-            kept.keep();
+// An update open across writes that a flush lost, or that a savepoint took back, stamps at its end only the change that
+// stands: a key first written in those writes gets no stamp, so that no walk lists it as erased, and a key whose change
+// went keeps its stamp; a change that reached the file before, or that a savepoint kept, gets its stamp when the update
+// ends.
+TEST(Database, EndsAnUpdateWithNoStampOfTheWritesLostOrTakenBack) {
+    const struct {
+        const char* how;
+        std::function<void(Database&)> change_then_undo;  // changes (1, 3) to "33", then writes (1, 1) and (1, 2)
+    } cases[] = {
+        {"a failed flush lost them",
+         [](Database& database) {
+             database.replace({1, 3}, std::vector<Record>{{33}});
+             database.flush();
+             database.append({1, 1}, Record(64, 2));
+             database.replace({1, 2}, std::vector<Record>(64, Record(64, 3)));
+             const testkit::FileSizeLimit limit(512);
+             EXPECT_THROW(database.flush(), StorageError);
+         }},
+        {"a savepoint took them back",
+         [](Database& database) {
+             {
+                 Database::Savepoint outer(database);
+                 {
+                     Database::Savepoint kept(database);
+                     database.replace({1, 3}, std::vector<Record>{{33}});
+                     kept.keep();
+                 }
+                 outer.keep();
+             }
+             Database::Savepoint taken_back(database);
+             database.append({1, 1}, Record{2});
+             database.replace({1, 2}, std::vector<Record>{{22}});
+         }},
+    };
+    for (const auto& [how, change_then_undo] : cases) {
+        SCOPED_TRACE(how);
+        set_message_sink([](const Message&) {});
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "update.qdb";
+        auto database = open_file(path);
+        database->replace({1, 1}, std::vector<Record>{{1}});
+        database->replace({1, 3}, std::vector<Record>{{3}});
+        database->flush();
+        const auto unchanged = stored_stamp(path, {1, 1});
+        const auto changed_before = stored_stamp(path, {1, 3});
+        for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+            database->begin_update(key);
         }
-        outer.keep();
+        change_then_undo(*database);
+        for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
+            database->end_update(key);
+        }
+        database->flush();
+        set_message_sink({});
+        EXPECT_EQ(stored_stamp(path, {1, 1}), unchanged);
+        EXPECT_EQ(stored_stamp(path, {1, 2}), std::nullopt);
+        ASSERT_TRUE(stored_stamp(path, {1, 3}));
+        EXPECT_GT(*stored_stamp(path, {1, 3}), *changed_before);
+        EXPECT_EQ(stored_records(path, {1, 3}), std::vector<std::string>{"33"});
+        EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
     }
-    {
-        Database::Savepoint taken_back(*database);
-        database->append({1, 1}, Record{2});
-        database->replace({1, 2}, std::vector<Record>{{22}});
-    }
-    for (const Key key : {Key{1, 1}, Key{1, 2}, Key{1, 3}}) {
-        database->end_update(key);
-    }
-    database->flush();
-    EXPECT_EQ(stored_stamp(path, {1, 1}), unchanged);
-    EXPECT_EQ(stored_stamp(path, {1, 2}), std::nullopt);
-    ASSERT_TRUE(stored_stamp(path, {1, 3}));
-    EXPECT_GT(*stored_stamp(path, {1, 3}), *kept_before);
-    EXPECT_EQ(database->next_known_key({1, 1}), (Key{1, 3}));
 }
 
 // An update that ends between a flush that wrote its change and a flush that loses the writes after it keeps a stamp
