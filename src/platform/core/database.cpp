@@ -326,6 +326,11 @@ void Database::Impl::write_stamps() {
     }
 }
 
+bool Database::Impl::file_moved() const {
+    int moved = 0;
+    return sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
+}
+
 void Database::Impl::flush() {
     if (read_only) {
         return;
@@ -339,6 +344,10 @@ void Database::Impl::flush() {
     if (!written && pending_stamps.empty() && owed_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
         begin_transaction();
         return;
+    }
+    if (file_moved()) {
+        // The writes stay pending, as when another program keeps the commit off; the close then tells them lost.
+        throw StorageError(path.string() + " was removed or replaced while it was open");
     }
     try {
         give_owed_stamps();

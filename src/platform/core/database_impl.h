@@ -219,6 +219,9 @@ struct Database::Impl {
     void replace_all(Key key, std::span<const Record> records);
     void append(Key key, std::span<const Word> record);
     void write_stamps();
+    /// Whether the file was removed or replaced since it was opened: a commit would reach only the file as it was,
+    /// which nobody opens by its name any more, and would leave its journal beside the file now under that name.
+    bool file_moved() const;
     void flush();
 
     /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with

@@ -282,6 +282,45 @@ TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
     EXPECT_NE(qvx_qdb_get(reopened, 1, 2, &read, &length, 0), 0);
 }
 
+// A file removed, or replaced by another, while it is open takes no more writes under its name: its flush and its
+// close fail, and the close says once that the writes are lost, where both answered 0 over writes that reached only
+// the file as it was before. A file put in its place is left as it is.
+TEST(QdbCalls, FailToStoreIntoAFileRemovedOrReplacedWhileOpen) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "moved.qdb";
+        const int index = qdb_with_a_write_since_the_flush(path.string());
+        ASSERT_GT(index, 0);
+        std::filesystem::remove(path);
+        sqlite3* other = nullptr;
+        if (replaced) {
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "CREATE TABLE other (x); INSERT INTO other VALUES (5)", nullptr, nullptr,
+                                   nullptr),
+                      SQLITE_OK);
+        }
+        EXPECT_EQ(qvx_qdb_flush(index), 4);
+        EXPECT_EQ(qvx_qdb_close(index), 4);
+        EXPECT_EQ(qvx_qdb_status(index), 0);
+        ASSERT_EQ(process.messages().size(), 1u);
+        EXPECT_EQ(process.messages()[0].number, 10910);
+        EXPECT_EQ(process.messages()[0].routine, "QDB close");
+        EXPECT_THAT(process.messages()[0].text, ::testing::StartsWith("the writes since the last flush are lost: "));
+        if (replaced) {
+            sqlite3_stmt* query = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT group_concat(x) FROM other", -1, &query, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
+            EXPECT_EQ(sqlite3_column_int(query, 0), 5);
+            sqlite3_finalize(query);
+            sqlite3_close(other);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(path));
+        }
+    }
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.
