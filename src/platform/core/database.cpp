@@ -241,10 +241,11 @@ void Database::Impl::give_owed_stamps() {
         const bool has_records = contains(key);
         const std::int64_t stamp = next_stamp++;
         pending_stamps[key] = has_records ? stamp : -stamp;
-        // A savepoint that changed the key before may take its records back, and this stamp with them: taken back,
-        // it stamps the key again, as it does a key whose update ended in it, never with the stamp from before.
+        // A savepoint that changed the key before, inside an update or not, may take its records back, and this
+        // stamp with them: taken back, it stamps the key again, as it does a key whose update ended in it, never
+        // with the stamp from before.
         for (SavedState& saved : savepoints) {
-            if (saved.stamps_before.contains(key)) {
+            if (saved.stamps_before.contains(key) || saved.changed_keys.contains(key)) {
                 saved.ended_keys.insert(key);
             }
         }

@@ -325,15 +325,27 @@ struct Driver {
     }
 
     /// A savepoint of its own around one change of the key, whose stamp a reader asks for before the savepoint is
-    /// kept or taken back.
+    /// kept or taken back; as often, the change lies in an update begun in the savepoint and ended after it.
     void change_in_savepoint(Key key) {
         if (savepoints.size() == 3) {
             return;
         }
         begin_savepoint();
+        const bool in_an_update = !updates.contains(key) && pick(0, 1) == 0;
+        if (in_an_update) {
+            database->begin_update(key);
+        }
         change(key, static_cast<Change>(pick(0, 3)));
-        remember(database->identity(), database->stamp(key), key, database->records(key));
+        // Inside the update the stamp waits for its end, which a reader may not take for a change of the records;
+        // asking gives a stamp owed all the same.
+        const std::int64_t stamp = database->stamp(key);
+        if (!in_an_update) {
+            remember(database->identity(), stamp, key, database->records(key));
+        }
         end_savepoint(pick(0, 1) == 0);
+        if (in_an_update) {
+            database->end_update(key);
+        }
     }
 
     /// Reads while the disk fails reads: SQLite may give up the transaction, and the stamps that changes flushed
@@ -497,7 +509,7 @@ struct Driver {
 // checked against a model of each key's records and against every stamp a reader saw before, which reads the stamps
 // after every step in some runs and seldom in others.
 TEST(DatabaseStamps, GiveEveryChangeThatAReaderSeesANewStamp) {
-    for (const unsigned seed : {4u, 5u, 10u}) {
+    for (const unsigned seed : {4u, 5u, 10u, 47u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Driver(seed).run(300);
         if (::testing::Test::HasFailure()) {

@@ -1233,25 +1233,30 @@ TEST(Database, AStampOwedAfterALostFlushIsNotTakenBackWithASavepoint) {
 }
 
 // A savepoint that changed the key's records, and in which the stamp owed was given, takes that stamp back with the
-// change: the key answers a stamp newer than the update's, of the sign of the records it holds again.
+// change: the key answers a stamp newer than the update's, of the sign of the records it holds again, also where the
+// savepoint changed the key inside an update begun in it or before it and ended after it.
 TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsBack) {
+    const auto erase = [](Database& database) { database.erase({1, 1}); };
+    const auto fill = [](Database& database) { database.replace({1, 1}, std::vector<Record>{{12}}); };
+    const auto in_an_update = [](std::function<void(Database&)> change) {
+        return [change](Database& database) {
+            database.begin_update({1, 1});
+            change(database);
+        };
+    };
     const struct {
         const char* change;
         std::vector<Record> records_before;
+        bool update_begun_before;
         std::function<void(Database&)> change_in_savepoint;
     } cases[] = {
-        {"emptied",
-         {{11}},
-         [](Database& database) {
-             database.erase({1, 1});
-         }},
-        {"filled",
-         {},
-         [](Database& database) {
-             database.replace({1, 1}, std::vector<Record>{{12}});
-         }},
+        {"emptied", {{11}}, false, erase},
+        {"filled", {}, false, fill},
+        {"emptied in an update begun in the savepoint", {{11}}, false, in_an_update(erase)},
+        {"filled in an update begun in the savepoint", {}, false, in_an_update(fill)},
+        {"emptied in an update begun before the savepoint", {{11}}, true, erase},
     };
-    for (const auto& [change, records_before, change_in_savepoint] : cases) {
+    for (const auto& [change, records_before, update_begun_before, change_in_savepoint] : cases) {
         SCOPED_TRACE(change);
         set_message_sink([](const Message&) {});
         test::TemporaryFolder folder;
@@ -1260,12 +1265,16 @@ TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsB
         const auto before = lose_a_flush_owing_a_stamp(*database, path, records_before);
         set_message_sink({});
         ASSERT_TRUE(before);
+        if (update_begun_before) {
+            database->begin_update({1, 1});
+        }
         std::int64_t given = 0;
         {
             Database::Savepoint savepoint(*database);
             change_in_savepoint(*database);
             given = database->stamp({1, 1});
         }
+        database->end_update({1, 1});
         EXPECT_EQ(database->records({1, 1}), records_before);
         const std::int64_t stamp = database->stamp({1, 1});
         EXPECT_EQ(stamp > 0, !records_before.empty());
