@@ -57,10 +57,11 @@ struct MovedParts {
     int cpt_rows;
     int type;
     ItemBox cbox;
+    Vec3 tnorm;
 };
 
 MovedParts moved_parts_of(const Line& line) {
-    return {line.geo, line.cpt, line.cpt_rows, line.type, line.cbox};
+    return {line.geo, line.cpt, line.cpt_rows, line.type, line.cbox, line.tnorm};
 }
 
 void put_back(Line& line, MovedParts parts) {
@@ -69,6 +70,37 @@ void put_back(Line& line, MovedParts parts) {
     line.cpt_rows = parts.cpt_rows;
     line.type = parts.type;
     line.cbox = parts.cbox;
+    line.tnorm = parts.tnorm;
+}
+
+// The 3 x 3 block of a matrix that maps points.
+Mat3 linear_part(const Transform& matrix) {
+    Mat3 m;
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            m(row, column) = matrix[static_cast<std::size_t>(4 * row + column)];
+        }
+    }
+    return m;
+}
+
+// The line's normal after `m` has moved its points: the cofactor matrix (det m) m^-T applied to it, at unit
+// length. A rotation turns the normal with the line; a mirror also reverses it, so that an arc or a whole circle
+// bent about the normal still runs the way its image runs. Where the result has no direction (a singular block)
+// the normal stays. The block is scaled to its largest entry first, which changes only the length.
+void carry_normal(Line& line, const Mat3& m) {
+    double largest = 0;
+    for (const Vec3& column : m.columns) {
+        largest = std::max({largest, std::abs(column.x), std::abs(column.y), std::abs(column.z)});
+    }
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return;
+    }
+    const Vec3 a = m.column(0) / largest;
+    const Vec3 b = m.column(1) / largest;
+    const Vec3 c = m.column(2) / largest;
+    const Vec3& n = line.tnorm;
+    line.tnorm = direction_of(n.x * cross(b, c) + n.y * cross(c, a) + n.z * cross(a, b)).value_or(n);
 }
 
 void map_through(Line& line, const Transform& matrix) {
@@ -100,6 +132,7 @@ void map_through(Line& line, const Transform& matrix) {
     }
     line.cbox =
         enclosing_mapped_box(line.cbox, [&](const Vec3& point) { return QDB_GEO_TRANS_3DPOINT(matrix, point).point; });
+    carry_normal(line, linear_part(matrix));
 }
 
 }  // namespace
@@ -143,6 +176,7 @@ void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b
             store3(m * load3(values) + w * shift, values);
         });
     }
+    carry_normal(line, m);
 }
 
 void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {

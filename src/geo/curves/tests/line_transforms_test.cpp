@@ -164,6 +164,103 @@ TEST(Transform, KeepsMirroredArcsShorterThanAMicrometreOnTheirCircle) {
     }
 }
 
+TEST(Transform, CarriesTheNormalOfWholeCirclesThroughMirrorsAndTurns) {
+    // A circle closed in one segment gives no bend by its chord or its end tangents, only by the line's normal,
+    // which stayed as it was: mirrored, turned or turned over, such a circle came out up to four radii from its
+    // image, evaluated and in NURBS form. The circle of radius 2 about c in the plane of the unit vectors u and v,
+    // from c + 2u towards v through `turns`, moved by both transforms; its image at the part q of its stations is
+    // M (c + 2 (cos 2 pi q turns u + sin 2 pi q turns v)) + b.
+    constexpr double pi = std::numbers::pi;
+    const double c7 = std::cos(0.7);
+    const double s7 = std::sin(0.7);
+    const Vec3 centre{1, -2, 0.5};
+    const Vec3 n = Vec3{1, 2, 3} / std::sqrt(14.0);
+    const Vec3 u = Vec3{2, -1, 0} / std::sqrt(5.0);
+    const Vec3 v = cross(n, u);
+    const double radius = 2;
+    struct Move {
+        const char* name;
+        Mat3 m;  // by columns
+        Vec3 b;
+    };
+    const Move moves[] = {
+        {"mirror in yz", {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}, {}},
+        {"turned over about x", {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}}, {5, -2, 1}},
+        {"turned about z", {{{{c7, s7, 0}, {-s7, c7, 0}, {0, 0, 1}}}}, {1, 0, 3}},
+        {"point reflection", {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}}, {}},
+        {"x and y exchanged", {{{{0, 1, 0}, {1, 0, 0}, {0, 0, 1}}}}, {}},
+    };
+    for (const Move& move : moves) {
+        for (const double turns : {1.0, 2.0}) {
+            for (const bool by_matrix : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << move.name << ", " << turns << " turns, "
+                                                  << (by_matrix ? "4 x 4 matrix" : "point transform"));
+                const LineHandle circle = testing::new_line();
+                circle->type = line_type::arcs;
+                circle->tnorm = n;
+                LineSegment whole;
+                whole.type = 1;
+                whole.radius = radius;
+                whole.p0 = whole.p1 = centre + radius * u;
+                whole.t0 = whole.t1 = v;
+                whole.s1 = whole.du = 2 * pi * turns * radius;
+                circle->geo.push_back(whole);
+                circle->smax = whole.s1;
+                if (by_matrix) {
+                    Transform matrix{};
+                    for (int row = 0; row < 3; ++row) {
+                        for (int column = 0; column < 3; ++column) {
+                            matrix[static_cast<std::size_t>(4 * row + column)] = move.m(row, column);
+                        }
+                        matrix[static_cast<std::size_t>(4 * row + 3)] = move.b[row];
+                    }
+                    matrix[15] = 1;
+                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*circle, matrix));
+                } else {
+                    QDB_GEO_GLN_TRANS_0(*circle, move.m, {}, move.b);
+                }
+                const LineHandle converted = testing::new_line();
+                QDB_GEO_GLN_COPY(*circle, *converted);
+                QDB_GEO_GLN_TONURBS(*converted);
+                ASSERT_EQ(converted->type, line_type::rational_nurbs);
+                const Vec3 image_centre = move.m * centre + move.b;
+                const Vec3 image_normal = move.m * n;
+                for (int i = 0; i <= 16; ++i) {
+                    const double part = i / 16.0;
+                    const double angle = 2 * pi * turns * part;
+                    LinePoint evaluated;
+                    ASSERT_EQ(QDB_GEO_GAXIS8(view_line(circle.get()), Options(0), part * circle->smax, LineRequest{},
+                                             evaluated),
+                              0);
+                    testing::expect_near(
+                        evaluated.point,
+                        move.m * (centre + radius * (std::cos(angle) * u + std::sin(angle) * v)) + move.b, 1e-12);
+                    const Vec3 p = testing::point_at(
+                        *converted, converted->smin + part * (converted->smax - converted->smin));
+                    EXPECT_NEAR(length(p - image_centre), radius, 1e-12);
+                    EXPECT_NEAR(dot(p - image_centre, image_normal), 0, 1e-12);
+                }
+            }
+        }
+    }
+}
+
+TEST(Transform, KeepsTheNormalWhereTheMatrixFlattensTheLine) {
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, arc_setup::straight, {0, 0, 0}, {10, 0, 0}, {}, Vec3{0, 0, 1}),
+              GeoStatus::ok);
+    const Vec3 normal = line->tnorm;
+    // Every point onto the x axis: no plane is left for the normal to stand on.
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(line->tnorm, normal);
+    // A mirror within the plane the normal stands on reverses the way a line in it turns, and so the normal; a
+    // mirror across that plane keeps both.
+    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+    testing::expect_near(line->tnorm, -1.0 * normal);
+    QDB_GEO_GLN_TRANS_0(*line, Mat3{{{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}});
+    testing::expect_near(line->tnorm, -1.0 * normal);
+}
+
 Mat3 quarter_turn_about_z() {
     return {{{{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}}};
 }
