@@ -18,6 +18,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/text.h"
 
@@ -290,6 +291,12 @@ bool IFCurve3d::nearest(const Point3d& point, double& station, double& distance,
 
 PlaneSearch search_plane(const IFCurve3d& curve, const InfinitePlane& plane, double& station, double& second,
                          Curve3d::EvaluationMode mode) {
+    // The item's search takes a zero normal as it is and answers the first point it tries, at distance 0: a
+    // plane without a direction is no plane that anything crosses.
+    const Vec3 given_normal = plane.normal().toVec3();
+    if (is_finite(given_normal) && !direction_of(given_normal)) {
+        return PlaneSearch::no_crossing;
+    }
     const int word = mode;
     const std::array<double, 3> origin{plane.origin().x(), plane.origin().y(), plane.origin().z()};
     const std::array<double, 3> normal{plane.normal().x(), plane.normal().y(), plane.normal().z()};

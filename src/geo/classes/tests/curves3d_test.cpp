@@ -642,6 +642,45 @@ TEST_F(Curves3d, AnswersNoCrossingWithAPlaneBeyondTheirEnds) {
     }
 }
 
+TEST_F(Curves3d, AnswersNoCrossingWithAPlaneWithoutDirection) {
+    // A zero normal was searched as it stood: every curve and chain answered a crossing at the first point
+    // tried, 0 off. A normal of any other length is searched along its direction, here the plane x = 2.5.
+    auto chain = PolyCurve3d::create();
+    chain->push_back(Line3d::create({0, 0, 0}, {4, 0, 0}));
+    auto inner = PolyCurve3d::create();
+    inner->push_back(PolyCurve3d::create());
+    inner->push_back(Line3d::create({4, 0, 0}, {10, 0, 0}));
+    chain->push_back(std::move(inner));
+    AlignmentCurve3dMaker alignment;
+    alignment.line(10);
+    const std::unique_ptr<Curve3d> curves[] = {
+        Line3d::create({0, 0, 0}, {10, 0, 0}),
+        Arc3d::create({7.5, 0, 0}, {-2.5, 0, 0}, {2.5, 0, 0}, {0, 0, 1}),
+        NurbsCurve3d::createByInterpolation(std::vector<Point3d>{{0, 0, 0}, {10, 0, 0}}),
+        alignment.create(),
+        std::move(chain),
+    };
+    // Each meets x = 2.5 at the station 2.5, but for the half circle of radius 5 from (7.5, 0), at a quarter turn.
+    const double quarter_circle = 5 * std::numbers::pi / 2;
+    for (const auto mode : {Curve3d::CLAMPED, Curve3d::EXTENDED, Curve3d::UNCLAMPED, Curve3d::FROM_START_VALUE}) {
+        for (std::size_t i = 0; i < std::size(curves); ++i) {
+            ASSERT_TRUE(curves[i]);
+            SCOPED_TRACE(testing::Message() << "type " << curves[i]->objectType() << ", mode " << mode);
+            double station = 1;
+            double second = -1;
+            EXPECT_FALSE(curves[i]->intersectWith(InfinitePlane({2.5, 0, 0}, {0, 0, 0}), station, second, mode));
+            EXPECT_EQ(station, 1);
+            EXPECT_EQ(second, -1);
+            for (const double size : {1e-300, 1e-12, 1e300}) {
+                station = 1;
+                ASSERT_TRUE(curves[i]->intersectWith(InfinitePlane({2.5, 0, 0}, {size, 0, 0}), station, second, mode));
+                EXPECT_NEAR(station, i == 1 ? quarter_circle : 2.5, 1e-9);
+                EXPECT_NEAR(second, 0, 1e-9);
+            }
+        }
+    }
+}
+
 TEST_F(Curves3d, AnswersTheNullItemResults) {
     Line3d unset;
     EXPECT_EQ(unset.domain().end(), 0);

@@ -110,7 +110,8 @@ class IFCurve3d : public Curve3d {
     bool nearest(const Point3d& point, double& station, double& distance,
                  EvaluationMode mode = CLAMPED) const override;
     /// False where the search fails, and where it finds no part of the curve near enough the plane to try, as
-    /// where the curve ends short of it; the outputs are then as the search leaves them.
+    /// where the curve ends short of it; the outputs are then as the search leaves them. False also, with the
+    /// outputs untouched, for a plane whose normal is zero.
     bool intersectWith(const InfinitePlane& plane, double& station, double& second,
                        EvaluationMode mode = CLAMPED) const override;
     /// (0, 0, 0) for a curve that is not set up.
