@@ -360,6 +360,50 @@ LinePlaneCoordinates plane_crossing(const Vec3& a, const Vec3& b, const Vec3& or
     return {line_result::crossing, *coordinates, std::nullopt};
 }
 
+// The parameters of the closest points of two lines along `da` and `db` whose midpoints lie `offset` / 2 apart,
+// and the sine of their angle; lines whose sine is not above `limit` are parallel. A line shorter than the null
+// length counts as a point.
+LineClosestPoints closest_parameters(const Vec3& da, const Vec3& db, const Vec3& offset, double limit) {
+    double a = squared_length(da);
+    double c = squared_length(db);
+    const double p = dot(da, offset);
+    const double q = dot(db, offset);
+    double k = -dot(da, db);
+    if (a < null_squared_length) {
+        k = 0;
+        a = 1;
+    }
+    if (c < null_squared_length) {
+        k = 0;
+        c = 1;
+    }
+    LineClosestPoints result;
+    result.sine = std::sqrt(std::fabs(1 - k * k / (a * c)));
+    const double determinant = a * c - k * k;
+    if (result.sine > limit) {
+        result.s = (-c * p - k * q) / determinant;
+        result.t = (a * q + k * p) / determinant;
+    } else {
+        result.status = line_result::parallel;
+        result.s = 0;
+        result.t = q / c;
+    }
+    return result;
+}
+
+// `closest_parameters` where their products overflow, as for a short line far out along a long one: from the
+// three vectors each scaled by its power of two, which changes the parameters by exact powers of two only and
+// leaves the sine as it is. A parameter beyond the largest double stays infinite.
+LineClosestPoints closest_parameters_scaled(const Vec3& da, const Vec3& db, const Vec3& offset, double limit) {
+    const ScaledVector<double> along_a = scaled_near_one(da);
+    const ScaledVector<double> along_b = scaled_near_one(db);
+    const ScaledVector<double> apart = scaled_near_one(offset);
+    LineClosestPoints result = closest_parameters(along_a.v, along_b.v, apart.v, limit);
+    result.s = times_power_of_two(result.s, apart.exponent - along_a.exponent);
+    result.t = times_power_of_two(result.t, apart.exponent - along_b.exponent);
+    return result;
+}
+
 // The distance of the line through `b1` and `b2`, whose foot is `foot`, from the line through `e1` and `e2`, far
 // out along the latter: across the latter from the nearer end of the first to the foot where the lines are not
 // parallel, whose rounding off its line would show; else of the foot itself.
@@ -388,29 +432,10 @@ LineClosestPoints QDB_GEOX_LDIST2(int flags, const Vec3& a1, const Vec3& a2, con
     const Vec3 db = b2 - b1;
     const Vec3 offset = (a1 + a2) - (b1 + b2);
     const double limit = tolerance ? *tolerance : static_cast<double>(QDB_GEOX_GET_ATOL());
-    double a = squared_length(da);
-    double c = squared_length(db);
-    const double p = dot(da, offset);
-    const double q = dot(db, offset);
-    double k = -dot(da, db);
-    if (a < null_squared_length) {
-        k = 0;
-        a = 1;
-    }
-    if (c < null_squared_length) {
-        k = 0;
-        c = 1;
-    }
-    LineClosestPoints result;
-    result.sine = std::sqrt(std::fabs(1 - k * k / (a * c)));
-    const double determinant = a * c - k * k;
-    if (result.sine > limit) {
-        result.s = (-c * p - k * q) / determinant;
-        result.t = (a * q + k * p) / determinant;
-    } else {
-        result.status = line_result::parallel;
-        result.s = 0;
-        result.t = q / c;
+    LineClosestPoints result = closest_parameters(da, db, offset, limit);
+    if (!all_finite(std::array{result.s, result.t, result.sine}) && is_finite(offset) &&
+        !(squared_length(da) < null_squared_length) && !(squared_length(db) < null_squared_length)) {
+        result = closest_parameters_scaled(da, db, offset, limit);
     }
     const bool clamped = (flags & segment_flags::unbounded) == 0;
     if (clamped) {

@@ -830,12 +830,14 @@ TEST(NonFiniteInput, ResultsThatWouldOverflowAreRefused) {
         {"a cubic curve's point", 256, std::bind(curve, 5, 16, 4, 2, -1, _1)},
         {"the cubic system's point", 256, std::bind(cubic, 3, _1)},
         {"a 4 x 4 surface grid's point", 256, std::bind(surface, 4, 2, 3, _1)},
-        {"a line's end (closest points)", 128, std::bind(closest_points, 1, _1)},
     };
     expect_refusals(rows, large);
     // A point 1e308 out gives a straight and a circle whose length and centre are doubles: they are no overflow.
     EXPECT_EQ(arc_set_up(0, 1, 1e308).answer, 0);
     EXPECT_EQ(circle_centre(5, 17, 1e308).answer, 0);
+    // Nor are the closest points of the x axis and a line 1 from it that runs 1e308 along y: only the products
+    // that give them are beyond the doubles.
+    EXPECT_EQ(closest_points(1, 1e308).answer, 0);
 
     // The distance of a point 1e308 beside a straight is no overflow: the foot is found at its end.
     LineHandle line;

@@ -361,6 +361,37 @@ TEST(LineDistance, MeasuresAcrossAShortLineFarOutAlongIt) {
     }
 }
 
+TEST(LineDistance, MeasuresLinesWhoseProductsOverflow) {
+    // Far out along a long line a short one's parameter came from products beyond the doubles: the x axis and the
+    // line through (1e160, 1, 0) heading (1, 0, 1), which lie 1 apart, were answered degenerate from coordinates of
+    // about 1e108 on. Only a distance itself beyond the doubles is. The distances are worked out by hand: the
+    // common normal is the y axis; clamped, the ends (1, 0, 0) and (1e100, 1, 0) are nearest.
+    const double big = 1e100;
+    const Vec3 origin{0, 0, 0};
+    const Vec3 unit_x{1, 0, 0};
+    const Vec3 far_start{1e160, 1, 0};
+    const Vec3 far_end{1e160 + 1e150, 1, 1e150};
+    constexpr int unbounded = segment_flags::unbounded;
+    const struct {
+        Vec3 a1, a2, b1, b2;
+        int flags;
+        int status;
+        double squared_distance;
+    } cases[] = {
+        {origin, unit_x, far_start, far_end, unbounded, line_result::crossing, 1},
+        {far_start, far_end, origin, unit_x, unbounded, line_result::crossing, 1},
+        {origin, unit_x, {big, 1, 0}, {big + 1e90, 1, 1e90}, unbounded, line_result::crossing, 1},
+        {origin, unit_x, {big, 1, 0}, {big + 1e150, 1, 1e150}, 0, line_result::crossing, (big - 1) * (big - 1) + 1},
+        {origin, unit_x, far_start, far_end, 0, line_result::degenerate, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a2.x << " " << c.b1.x << " flags " << c.flags);
+        const LineClosestPoints found = QDB_GEOX_LDIST2(c.flags, c.a1, c.a2, c.b1, c.b2);
+        EXPECT_EQ(found.status, c.status);
+        EXPECT_NEAR(found.squared_distance, c.squared_distance, 1e-15 * c.squared_distance);
+    }
+}
+
 TEST(PointToSegment, ClampsUnlessAskedNotTo) {
     const struct {
         Vec3 point;
