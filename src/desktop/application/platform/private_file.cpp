@@ -64,6 +64,10 @@ bool open_device_for_writing(QFile& file, const QString& path) {
     return open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly, is_device);
 }
 
+bool open_plain_for_writing(QFile& file, const QString& path) {
+    return open_with(file, path, O_WRONLY | O_NOCTTY, QIODevice::WriteOnly);
+}
+
 bool open_plain_for_reading(QFile& file, const QString& path, QIODevice::OpenMode mode) {
     return open_with(file, path, O_RDONLY, QIODevice::ReadOnly | mode);
 }

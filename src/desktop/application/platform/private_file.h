@@ -30,6 +30,10 @@ bool open_pipe_for_writing(QFile& file, const QString& path);
 /// pipe, a folder) or cannot be opened.
 bool open_device_for_writing(QFile& file, const QString& path);
 
+/// Opens the plain file `path` for writing through `file`, links followed, without emptying it: the file stays as it
+/// is until it is written. False where it is no plain file (a pipe, a device, a folder) or cannot be opened.
+bool open_plain_for_writing(QFile& file, const QString& path);
+
 /// Opens `path` for reading through `file`, with `mode` added (such as Text), only when it is a plain file, links
 /// followed; a pipe, device or folder is refused without waiting for a writer, so that nothing can take the
 /// name's place between a check and the open. False when the file cannot be opened. As for any file opened from

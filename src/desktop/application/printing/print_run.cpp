@@ -8,6 +8,7 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/view.h>
+#include <sys/stat.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -17,6 +18,9 @@
 #include <filesystem>
 #include <optional>
 #include <system_error>
+#include <utility>
+
+#include "platform/private_file.h"
 
 namespace {
 
@@ -139,9 +143,9 @@ QString reserve_part(const QString& target, bool pipe) {
 // Has the printer write its PDF file beside the output file, which takes its place once the run has printed
 // it, so that an aborted run leaves an earlier file of that name as it was. A named pipe is given the file
 // once it is whole, so that a reader that leaves early fails the run, and a device is written through the descriptor
-// that opened it. Where the folder of a regular file takes no new files, the output file itself is written; where the
-// name reaches no file, or its folder is not the one its name led to a moment ago, or is not there, printing does not
-// begin.
+// that opened it. Where the folder of a regular file takes no new files, the output file itself is written, through
+// the descriptor that opened it too; where the name reaches no file, or its folder is not the one its name led to a
+// moment ago, or is not there, printing does not begin.
 class PdfBeside {
   public:
     PdfBeside(QPrinter& printer, bool pdf) : printer_(printer) {
@@ -184,7 +188,7 @@ class PdfBeside {
         printer_.setOutputFileName(part_);
     }
     ~PdfBeside() {
-        if (replacement_ || device_.isOpen()) {
+        if (replacement_ || opened_.isOpen()) {
             printer_.setOutputFileName(named_);
         }
         if (!part_.isEmpty()) {
@@ -208,15 +212,39 @@ class PdfBeside {
     // led to a moment ago, or is not there.
     bool unwritable() const { return unwritable_; }
 
+    // Whether the kept run put a file in place, which may be shown; not where it went down a pipe or into a device.
+    bool wroteFile() const { return written_.has_value(); }
+
+    // The name to show the kept file by, which leads to the file the run wrote: the output file's name where that is
+    // the file itself, else the name the file was written under, which has no links that another program could turn
+    // elsewhere, else the output file's name through its links. Empty where another program has put something else
+    // under every one of them since, or no file was written.
+    QString shownFile() const {
+        const auto leads_to_written = [this](const QString& name, bool through_links) {
+            struct stat status {};
+            const QByteArray encoded = QFile::encodeName(name);
+            const int found =
+                through_links ? ::stat(encoded.constData(), &status) : ::lstat(encoded.constData(), &status);
+            return written_ && !name.isEmpty() && found == 0 && status.st_dev == written_->st_dev &&
+                   status.st_ino == written_->st_ino;
+        };
+        for (const auto& [name, through_links] : {std::pair{named_, false}, {written_path_, false}, {named_, true}}) {
+            if (leads_to_written(name, through_links)) {
+                return name;
+            }
+        }
+        return QString();
+    }
+
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
     // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
     bool keep() {
         if (replacement_) {
             return keep_replacement();
         }
-        if (device_.isOpen()) {
+        if (opened_.isOpen()) {
             printer_.setOutputFileName(named_);
-            return true;
+            return !in_place_ || keep_in_place();
         }
         if (part_.isEmpty()) {
             return true;
@@ -246,6 +274,15 @@ class PdfBeside {
         return true;
     }
 
+    // Marks the file open as `descriptor`, under the name `path`, as the one the run put in place.
+    void mark_written(int descriptor, const QString& path) {
+        struct stat status {};
+        if (::fstat(descriptor, &status) == 0) {
+            written_ = status;
+            written_path_ = path;
+        }
+    }
+
   private:
     // Has the printer write a new file made beside `target` in the folder that its name leads to now, which takes
     // its place in that folder whatever another program puts under the folder's name meanwhile. The printer is
@@ -255,42 +292,70 @@ class PdfBeside {
         try {
             replacement_.emplace(QFile::encodeName(target).toStdString(), qvx::os::ReplaceOptions{.keep_target_mode = true});
         } catch (const std::system_error& error) {
-            unwritable_ =
-                error.code() != std::errc::permission_denied && error.code() != std::errc::read_only_file_system;
+            if (error.code() == std::errc::permission_denied || error.code() == std::errc::read_only_file_system) {
+                write_in_place(named, target);
+            } else {
+                unwritable_ = true;
+            }
             return;
         }
         reached_ = QFile::decodeName(replacement_->target().c_str());
         named_ = named;
-        printer_.setOutputFileName(written_through());
+        printer_.setOutputFileName(written_through(replacement_->descriptor()));
     }
 
     // Has the printer write into the device that `named` leads to, opened here once, so that the printer never
     // opens a file that another program puts under the name meanwhile. Where the name leads to no device by then (a
     // folder, which the printer could not write either), printing does not begin.
     void write_device(const QString& named) {
-        if (!qvx_qt_openDevice(device_, named)) {
+        if (!qvx_qt_openDevice(opened_, named)) {
             unwritable_ = true;
             return;
         }
         named_ = named;
-        printer_.setOutputFileName(QStringLiteral("/proc/self/fd/%1").arg(device_.handle()));
+        printer_.setOutputFileName(written_through(opened_.handle()));
     }
 
-    // The new file of the replacement, under a name that leads to it whatever becomes of its folder's name.
-    QString written_through() const { return QStringLiteral("/proc/self/fd/%1").arg(replacement_->descriptor()); }
+    // Has the printer write the regular file `target`, which `named` led to, itself, opened here once: the printer
+    // empties the file opened, never one that another program puts under either name meanwhile. The run asks about
+    // that file by the name it has. Where it is no regular file by then, printing does not begin.
+    void write_in_place(const QString& named, const QString& target) {
+        if (!qvx::qt::platform::open_plain_for_writing(opened_, target)) {
+            unwritable_ = true;
+            return;
+        }
+        in_place_ = true;
+        named_ = named;
+        reached_ = QFile::symLinkTarget(written_through(opened_.handle()));
+        printer_.setOutputFileName(written_through(opened_.handle()));
+    }
+
+    bool keep_in_place() {
+        if (!pdf_written_whole(written_through(opened_.handle()))) {
+            return false;
+        }
+        mark_written(opened_.handle(), reached_);
+        return true;
+    }
+
+    // The file open as `descriptor`, under a name that leads to it whatever becomes of its names.
+    static QString written_through(int descriptor) { return QStringLiteral("/proc/self/fd/%1").arg(descriptor); }
 
     bool keep_replacement() {
         printer_.setOutputFileName(named_);
-        if (!pdf_written_whole(written_through())) {
+        if (!pdf_written_whole(written_through(replacement_->descriptor()))) {
             return false;
         }
         QFile written;
         if (written.open(replacement_->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
             qvx_qt_keepOwner(written, reached_);
         }
+        // The new file keeps its identity as it takes the target's place.
+        mark_written(replacement_->descriptor(), reached_);
         try {
             replacement_->commit();
         } catch (const std::system_error&) {
+            written_.reset();
             return false;
         }
         replacement_.reset();
@@ -314,7 +379,10 @@ class PdfBeside {
     QString target_;   // the file it reaches, where a file is written beside it
     QString part_;
     std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
-    QFile device_;                                         // the device that the output file's name led to
+    QFile opened_;  // the device, or the file written in place, that the output file's name led to
+    bool in_place_ = false;
+    std::optional<struct stat> written_;  // the file the kept run put in place
+    QString written_path_;                // the name it was written under
     bool unwritable_ = false;
     bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
     bool sent_ = false;
@@ -456,17 +524,34 @@ class PrintRun {
         const QString file = printer_.outputFileName();
         if (!placed) {
             qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" + file);
-        } else if (qvx_qt_isThereButNoRegularFile(file)) {
+            return;
+        }
+        if (!rtf_) {
+            show_pdf(pdf, file);
+            return;
+        }
+        if (qvx_qt_isThereButNoRegularFile(file)) {
             // What went down a pipe is the reading program's to show.
         } else if (QFile::exists(file)) {
-            qvx_qt_openWithDesktop(file, rtf_ ? QStringLiteral("RTF") : QStringLiteral("PDF"));
-        } else if (rtf_) {
+            qvx_qt_openWithDesktop(file, QStringLiteral("RTF"));
+        } else {
             // The view writes an RTF file itself.
             qvx_qt_errorMessage(&view_, translated("The RTF file \"%1\" could not be written.").arg(file));
-        } else {
-            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
-                                            translated("File \"%1\" does not exist.").arg(file));
         }
+    }
+
+    // Shows the PDF file that the run put in place, found by what was written rather than by whatever the name leads
+    // to now; what went down a pipe or into a device is the reading program's to show.
+    void show_pdf(const PdfBeside& pdf, const QString& file) {
+        if (!pdf.wroteFile()) {
+            return;
+        }
+        if (const QString shown = pdf.shownFile(); !shown.isEmpty()) {
+            qvx_qt_openWithDesktop(shown, QStringLiteral("PDF"));
+            return;
+        }
+        qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
+                                        translated("File \"%1\" does not exist.").arg(file));
     }
 
     QVX_QT_View& view_;

@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <modes_held_to_owner.h>
 #include <pipe_reader.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
@@ -11,6 +12,7 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,6 +28,7 @@
 #include <utility>
 
 #include "qt_tests.h"
+#include "tests/link_catcher.h"
 #include "tests/numbered_view.h"
 
 namespace {
@@ -512,6 +515,112 @@ TEST_F(PrintRun, APdfFileWithNoRoomBesideItIsWrittenItself) {
     EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
     EXPECT_TRUE(contentsOf(file).startsWith("%PDF"));
     EXPECT_EQ(printer().outputFileName(), file);
+}
+
+// A PDF file whose folder takes no new files is written itself, and only the file the run found: another program
+// that put a link to another file under the name once the run had asked about it, before the printer opened it, had
+// that other file written over, and shown.
+TEST_F(PrintRun, APdfFileWrittenInPlaceIsTheFileTheRunFoundWhateverIsPutUnderItsNameMeanwhile) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    const QString kept = folder_.filePath("kept.dat");
+    writeFile(kept, "kept text");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("closed"));
+    const QString in_place = folder_.filePath("closed/pages.pdf");
+    writeFile(in_place, "earlier document");
+    ASSERT_TRUE(QFile::link(in_place, file_));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder_.filePath("closed")).constData(), 0500), 0);
+    struct Swapping : NumberedView {
+        using NumberedView::NumberedView;
+        QString name;
+        QString kept;
+        bool mayPrintInto(const QString&) override {
+            QFile::remove(name);
+            QFile::link(kept, name);
+            return true;
+        }
+    };
+    Swapping view(2);
+    view.finish_answer = true;
+    view.name = file_;
+    view.kept = kept;
+    qvx::testing::LinkCatcher viewer;
+    QDesktopServices::setUrlHandler("file", &viewer, "open");
+    {
+        const qvx::testing::ModesHeldToOwner owner;
+        QVX_QT_PreviewWidget::startPrint(&view);
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    ::chmod(QFile::encodeName(folder_.filePath("closed")).constData(), 0700);
+    EXPECT_EQ(contentsOf(kept), "kept text");
+    EXPECT_TRUE(contentsOf(in_place).startsWith("%PDF"));
+    EXPECT_EQ(QDir(folder_.filePath("closed")).entryList(QDir::Files | QDir::Hidden), QStringList{"pages.pdf"});
+    ASSERT_EQ(viewer.opened.size(), 1);
+    EXPECT_EQ(viewer.opened.front().toLocalFile(), in_place);
+}
+
+// The file shown after a run is the one the run wrote, found by what it wrote, not by where the name leads by then.
+// Another program that turns the name into a link elsewhere once the file is in place (to another file, to a name
+// only a folder can have, round a loop, to nothing) had that other file shown, or the file said not to exist; and
+// what went down a pipe was followed by the file the name led to afterwards.
+TEST_F(PrintRun, ShowsTheFileTheRunWroteWhateverAnotherProgramPutsUnderTheNameAfterwards) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
+    const QString document = folder_.filePath("shared/pages.pdf");
+    writeFile(folder_.filePath("kept.pdf"), "kept text");
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder_.filePath("pipe")).constData(), 0600), 0);
+    struct Swapping : NumberedView {
+        using NumberedView::NumberedView;
+        QString name;
+        QString link_at_finish;
+        bool preparePrint(QVX_QT_PrintInfo* info) override {
+            if (info->todo() == ToDo::Finish) {
+                QFile::remove(name);
+                QFile::link(link_at_finish, name);
+            }
+            return NumberedView::preparePrint(info);
+        }
+    };
+    const struct {
+        const char* printed_into;
+        const char* link_at_finish;
+        bool shown;
+    } cases[] = {
+        {"shared/pages.pdf", "kept.pdf", true},
+        {"shared/pages.pdf", "kept.pdf/", true},
+        {"shared/pages.pdf", "pages.pdf", true},
+        {"shared/pages.pdf", "missing.pdf", true},
+        {"pipe", "kept.pdf", false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(std::string(each.printed_into) + " then " + each.link_at_finish);
+        QFile::remove(file_);
+        ASSERT_TRUE(QFile::link(each.printed_into, file_));
+        Swapping view(2);
+        view.finish_answer = true;
+        view.name = file_;
+        view.link_at_finish = each.link_at_finish;
+        qvx::testing::LinkCatcher viewer;
+        QDesktopServices::setUrlHandler("file", &viewer, "open");
+        const MessageCatcher messages;
+        std::optional<PipeReader> reader;
+        if (!each.shown) {
+            reader.emplace(folder_.filePath("pipe"));
+        }
+        QVX_QT_PreviewWidget::startPrint(&view);
+        QDesktopServices::unsetUrlHandler("file");
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        QStringList opened;
+        for (const QUrl& url : viewer.opened) {
+            opened << url.toLocalFile();
+        }
+        EXPECT_EQ(opened.join('|').toStdString(), each.shown ? document.toStdString() : "");
+        if (reader) {
+            EXPECT_TRUE(reader->read().startsWith("%PDF"));
+        }
+        EXPECT_EQ(contentsOf(folder_.filePath("kept.pdf")), "kept text");
+    }
 }
 
 // The view is asked about the file the run reaches once the run has followed the name's links: a link put under

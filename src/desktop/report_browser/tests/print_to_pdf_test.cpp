@@ -5,31 +5,32 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <linux/capability.h>
 #include <modal_answer.h>
+#include <modes_held_to_owner.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
-#include <QLineEdit>
-#include <QTest>
-#include <QPushButton>
-#include <QMessageBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 #include <atomic>
 #include <functional>
 #include <thread>
 
+#include "link_swapper.h"
+#include "mesa_driver.h"
 #include "pgrview/base_view.h"
 #include "pgrview/jvx_view.h"
 #include "pgrview/pgr_doc.h"
@@ -44,7 +45,6 @@
 #include "pgrview/text_page_view.h"
 #include "qt_tests.h"
 #include "qvx/g/export.h"
-#include "qvx/t/environment.h"
 #include "qvx/q/gks.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -53,10 +53,9 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/preview_widget.h"
 #include "qvx/qt/print_dialog.h"
-#include "mesa_driver.h"
 #include "qvx/qt/printer.h"
+#include "qvx/t/environment.h"
 #include "qvx/t/page_layout.h"
-#include "link_swapper.h"
 #include "report_files.h"
 #include "sample_report.h"
 #include "test_host.h"
@@ -64,6 +63,7 @@
 namespace {
 
 using namespace pgrview_test;
+using qvx::testing::ModesHeldToOwner;
 
 QVX_QT_Printer& printer() { return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter(); }
 
@@ -844,31 +844,6 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramLeavesNoFolderOfItsOwnWhereTh
               QStringList())
         << "nothing is left beside the output";
 }
-
-/// For as long as it lives, this thread meets the modes of files and folders as their owner does, also where the
-/// tests run as root, who would pass over them.
-class ModesHeldToOwner {
-  public:
-    ModesHeldToOwner() {
-        if (::syscall(SYS_capget, &header_, earlier_) != 0)
-            return;
-        __user_cap_data_struct held[2] = {earlier_[0], earlier_[1]};
-        for (const int capability : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER})
-            held[capability / 32].effective &= ~(1U << (capability % 32));
-        changed_ = ::syscall(SYS_capset, &header_, held) == 0;
-    }
-    ~ModesHeldToOwner() {
-        if (changed_)
-            ::syscall(SYS_capset, &header_, earlier_);
-    }
-    ModesHeldToOwner(const ModesHeldToOwner&) = delete;
-    ModesHeldToOwner& operator=(const ModesHeldToOwner&) = delete;
-
-  private:
-    __user_cap_header_struct header_{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct earlier_[2]{};
-    bool changed_ = false;
-};
 
 // Folders that the export program left without write access for their owner, its own among them, kept what they
 // held, and so the hidden folder with them, beside the output. Where it left its own folder closed to its owner, its
