@@ -174,7 +174,7 @@ class PdfBeside {
             return;
         }
         if (!pipe) {
-            replace(named, target);
+            replace(named);
             return;
         }
         const QString part = reserve_part(target, pipe);
@@ -284,16 +284,19 @@ class PdfBeside {
     }
 
   private:
-    // Has the printer write a new file made beside `target` in the folder that its name leads to now, which takes
-    // its place in that folder whatever another program puts under the folder's name meanwhile. The printer is
-    // given the new file through the descriptor that holds it. Where the folder takes no new files, the output
-    // file itself is written.
-    void replace(const QString& named, const QString& target) {
+    // Has the printer write a new file made beside the file that `named` leads to now, in its folder, which takes
+    // its place in that folder whatever another program puts under the folder's name meanwhile. The replacement
+    // follows the name's links itself, as the system reads them, in one walk: a link that another program turned
+    // into one to a name only a folder can have since the name was first looked at is refused, never taken for the
+    // file of that name without the "/". The printer is given the new file through the descriptor that holds it.
+    // Where the folder takes no new files, the output file itself is written.
+    void replace(const QString& named) {
         try {
-            replacement_.emplace(QFile::encodeName(target).toStdString(), qvx::os::ReplaceOptions{.keep_target_mode = true});
+            replacement_.emplace(QFile::encodeName(named).toStdString(),
+                                 qvx::os::ReplaceOptions{.keep_target_mode = true});
         } catch (const std::system_error& error) {
             if (error.code() == std::errc::permission_denied || error.code() == std::errc::read_only_file_system) {
-                write_in_place(named, target);
+                write_in_place(named);
             } else {
                 unwritable_ = true;
             }
@@ -316,11 +319,12 @@ class PdfBeside {
         printer_.setOutputFileName(written_through(opened_.handle()));
     }
 
-    // Has the printer write the regular file `target`, which `named` led to, itself, opened here once: the printer
-    // empties the file opened, never one that another program puts under either name meanwhile. The run asks about
-    // that file by the name it has. Where it is no regular file by then, printing does not begin.
-    void write_in_place(const QString& named, const QString& target) {
-        if (!qvx::qt::platform::open_plain_for_writing(opened_, target)) {
+    // Has the printer write the regular file that `named` leads to itself, opened here once, its links followed as
+    // the system follows them: the printer empties the file opened, never one that another program puts under the
+    // name meanwhile. The run asks about that file by the name it has. Where it is no regular file, printing does not
+    // begin.
+    void write_in_place(const QString& named) {
+        if (!qvx::qt::platform::open_plain_for_writing(opened_, named)) {
             unwritable_ = true;
             return;
         }

@@ -568,6 +568,27 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoInputWhereAnotherProgramSwapsALinkItLeft
     }
 }
 
+// A link under the PDF's name to a name that only a folder can have ("other.pdf/") reaches no file. Where another
+// program swapped it with a link to the input, the name was checked for such a link at one look and followed at the
+// next, which read "other.pdf/" as "other.pdf": that file, which no link reaches, was written over.
+TEST_F(PrintToPdf, APdfPrintWritesOverNoFileThatALinkToItsFolderNameNeverReaches) {
+    const QString input = qvx_qt_changeExtension(report.qpath(), QStringLiteral("dat"));
+    const QString other = folder.filePath("other.pdf");
+    const QString name = folder.filePath("swapped.pdf");
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    window->initPrinter();
+    const LinkTargetSwapper swapper(other + QStringLiteral("/"), input, name);
+    constexpr int runs = 200;
+    EXPECT_EQ(timesWrittenOver(other, runs,
+                               [&] {
+                                   printer().setOutputFileName(name);
+                                   QVX_QT_PreviewWidget::startPrint(window);
+                               }),
+              0)
+        << "of " << runs << " prints";
+}
+
 // The text export checked its name last before it made the text of the pages, and then wrote through a link that
 // another program had put under the name meanwhile: a long report had its text written over the input in about
 // a fifth of the exports. A folder of the name turned into a link to the input's folder is followed once too.
