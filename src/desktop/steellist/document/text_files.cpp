@@ -2,10 +2,15 @@
 
 #include "document/text_files.h"
 
+#include <fcntl.h>
+#include <stdio.h>
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
 #include <utility>
 
 #include "document/kolt_doc.h"
@@ -18,6 +23,9 @@ namespace {
 constexpr int fileProblem = 226;
 constexpr int errorWord = 227;
 constexpr int noTempFolder = 236;
+// Leaves room for the dot and the random part of a name moved aside within the 255 bytes of a file name.
+constexpr int longestNamePart = 200;
+constexpr int asideAttempts = 100;
 
 /// Why a file beside the list that leads to the list itself is not written, in the words of the system's reasons;
 /// and one beside a project total that leads to its database or summary file.
@@ -37,11 +45,39 @@ QByteArray withDiameterCodes(QByteArray line) {
     return line.replace('\xD8', "%%c").replace('\xF8', "%%c");
 }
 
+/// Renames whatever stands under `path` to a new hidden name beside it, by one rename, and answers that name; empty
+/// where nothing is there or it cannot be moved.
+QString movedAside(const QString& path) {
+    const QFileInfo file(path);
+    const QByteArray from = QFile::encodeName(path);
+    for (int attempt = 0; attempt < asideAttempts; ++attempt) {
+        const QString aside =
+            file.dir().filePath(QLatin1Char('.') + file.fileName().left(longestNamePart) + QLatin1Char('.') +
+                                QString::number(QRandomGenerator::global()->generate(), 36));
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(), RENAME_NOREPLACE) ==
+            0)
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
 /// Deletes the file `path`, unless what stands under its name is no regular file: a named pipe, a socket or a
-/// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is.
+/// folder holds nothing of an earlier list and is kept, as a file that cannot be replaced is. What stands there is
+/// moved aside first and looked at there, so that what another program puts under the name meanwhile is never
+/// what is deleted. What is kept goes back under its name; where another program has put something new there
+/// since, it stays beside that under its hidden name rather than replace it.
 void removeRegularFile(const QString& path) {
-    if (!qvx_qt_isThereButNoRegularFile(path))
-        QFile::remove(path);
+    const QString aside = movedAside(path);
+    if (aside.isEmpty())
+        return;
+    if (!qvx_qt_isThereButNoRegularFile(aside)) {
+        QFile::remove(aside);
+        return;
+    }
+    ::renameat2(AT_FDCWD, QFile::encodeName(aside).constData(), AT_FDCWD, QFile::encodeName(path).constData(),
+                RENAME_NOREPLACE);
 }
 
 void reportFailure(const QString& path, const QString& reason) {

@@ -1,11 +1,16 @@
 // The files a steel-list document writes beside the list, its project link and the lines it captures.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFileInfo>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 #include "document/text_files.h"
 #include "file_bytes.h"
@@ -35,6 +40,47 @@ TEST_F(DocumentFiles, WritesListLinesAsUtf8WithDiameterCodesAndDropsLaterEmptyLi
     document.WriteByteLines(path, 1, {QByteArray("a\xD8"), QByteArray(), QByteArray("b")}, 1);
     EXPECT_EQ(fileBytes(path), QByteArray("a%%c\nb\n"));
     EXPECT_TRUE(dialogs.messages.isEmpty());
+}
+
+// A list switched off deletes its file, but leaves a named pipe of that name alone. Another program that put a pipe
+// under the name, each time by one rename, in turn with a plain file, had its pipe deleted: the name was looked at
+// (and found empty, or a plain file) and then deleted by name, the pipe put there meanwhile with it.
+TEST_F(DocumentFiles, AListSwitchedOffDeletesNoPipeThatAnotherProgramPutsUnderItsName) {
+    const QByteArray name = QFile::encodeName(folder.filePath("a.tx0"));
+    const QByteArray pipe = name + ".pipe";
+    const QByteArray plain = name + ".plain";
+    const QByteArray made = name + ".made";
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    ASSERT_EQ(::link(pipe.constData(), name.constData()), 0);
+    document.WriteTextLines(QFile::decodeName(name), 0, {"line"}, 0);
+    ASSERT_TRUE(QFileInfo::exists(QFile::decodeName(name))) << "a pipe alone is kept";
+    std::atomic<bool> stop{false};
+    int pipesDeleted = 0;
+    std::thread other([&] {
+        bool pipePut = false;
+        while (!stop) {
+            // The pipe is linked under its own name and the list's: a name of it deleted leaves one link.
+            struct stat status {};
+            if (pipePut && ::stat(pipe.constData(), &status) == 0 && status.st_nlink < 2)
+                ++pipesDeleted;
+            ::unlink(made.constData());
+            if (pipePut) {
+                writeFile(QFile::decodeName(plain), "old");
+                ::rename(plain.constData(), made.constData());
+            } else {
+                ::link(pipe.constData(), made.constData());
+            }
+            ::rename(made.constData(), name.constData());
+            pipePut = !pipePut;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        }
+    });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (std::chrono::steady_clock::now() < until)
+        document.WriteTextLines(QFile::decodeName(name), 0, {"line"}, 0);
+    stop = true;
+    other.join();
+    EXPECT_EQ(pipesDeleted, 0);
 }
 
 TEST_F(DocumentFiles, ReportsAFileItCannotWriteAndLeavesNoneBehind) {
