@@ -95,17 +95,23 @@ Anchor anchor_at(Iterator first, Iterator last, Iterator drawn_first, Iterator d
     return {end, out};
 }
 
+// The start or end of the bar. Rounding its corners never moves them, but a bend that turns right is stored from its
+// far end: where it takes a whole end leg, the end of the rounded curve's last segment is the inner end of the bend.
+vg::Point bar_end(const vg::PolyCurve2d& curve, bool at_start) {
+    return at_start ? std::visit([](const auto& s) { return s.start_point(); }, curve.segments.front())
+                    : std::visit([](const auto& s) { return s.end_point(); }, curve.segments.back());
+}
+
 Anchor anchor_of(const InsertionContext& context, bool at_start) {
     const auto& segments = context.master_curve.segments;
     if (segments.empty()) {
         return {{0, 0}, at_start ? vg::Vector{-0.0f, -0.0f} : vg::Vector{0, 0}};
     }
     const auto& drawn = context.drawn_curve.segments;
+    const vg::Point end = bar_end(drawn.empty() ? context.master_curve : context.drawn_curve, at_start);
     if (at_start) {
-        const vg::Point start = std::visit([](const auto& s) { return s.start_point(); }, segments.front());
-        return anchor_at(segments.begin(), segments.end(), drawn.begin(), drawn.end(), start, true);
+        return anchor_at(segments.begin(), segments.end(), drawn.begin(), drawn.end(), end, true);
     }
-    const vg::Point end = std::visit([](const auto& s) { return s.end_point(); }, segments.back());
     return anchor_at(segments.rbegin(), segments.rend(), drawn.rbegin(), drawn.rend(), end, false);
 }
 

@@ -675,6 +675,46 @@ TEST(BarPicture, PlacesAHookAlongALegLongerThanTheBendThatCutIt) {
     }
 }
 
+// A fillet at a right turn is stored from its far end. Where it took an end leg whole, the hook and end treatment
+// there were placed at the inner end of the fillet, pointing back into the bar. They lie as where the bar's own bend
+// of the same radius rounds the corner, at either end and at both, after right and left turns, and on a stirrup
+// drawn a kilometre out whose last leg meets the first.
+TEST(BarPicture, PlacesTheEndsOfALegThatAFilletTakesWholeAtTheBarsEnd) {
+    const auto folder = empty_folder("fillet_takes_end_leg_codes");
+    for (const char* templates : {"hooks", "end_treatment"}) {
+        std::filesystem::copy(shipped_codes() + "/" + templates, folder / templates);
+    }
+    model::Rebar bar = shaped("f");
+    bar.start_hook = model::Hook{};
+    bar.start_hook->angle = quarter_turn;
+    bar.end_hook = bar.start_hook;
+    bar.end_treatment_start = model::EndTreatment{};
+    bar.end_treatment_start->type = "collar";
+    bar.end_treatment_end = bar.end_treatment_start;
+    const double radius = 0.05;
+    const auto picture = [&](const std::string& legs, const std::string& fillets, double bend_diameter) {
+        write_file(folder / "shapes" / "f.lua", legs + fillets);
+        bar.standard_bend_diameter = bend_diameter;
+        return render(bar, folder.string());
+    };
+    struct Case {
+        const char* legs;
+        const char* fillets;
+    };
+    const char* both = " fillet(0, 1, 0.05) fillet(1, 2, 0.05)";
+    for (const Case& test :
+         {Case{"line(0.05) line(1, -90) line(0.4, 90)", both}, Case{"line(0.4) line(1, 90) line(0.05, -90)", both},
+          Case{"line(0.05) line(1, -90) line(0.05, -90)", both},
+          Case{"line(0.05) line(0.05, -90)", " fillet(0, 1, 0.05)"},
+          Case{"line(0.05) line(1, 90) line(0.05, 90)", both},
+          Case{"mastercurve:set_start({1000, 500}) line(0.05) line(0.2, -90) line(0.3, -90) line(0.2, -90) "
+               "line(0.3, -90) line(0.05, -90)",
+               " fillet(0, 1, 0.05) fillet(1, 2, 0.05) fillet(2, 3, 0.05) fillet(3, 4, 0.05) fillet(4, 5, 0.05)"}}) {
+        SCOPED_TRACE(std::string(test.legs) + test.fillets);
+        EXPECT_LT(differing_pixels(picture(test.legs, test.fillets, 0), picture(test.legs, "", 2 * radius)), 20);
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
