@@ -447,34 +447,35 @@ void write_steps(std::ostream& out, const Arc2d& arc, double from_angle, double 
     write_arc_step(out, arc.radius(), sweep, to);
 }
 
-/// The arc commands of `arc` from its start. An arc command from a point back to itself draws nothing: an arc of
-/// more than half a turn whose ends are written alike (a full circle) is written as two halves, and one of more
-/// than a whole turn, which covers its circle, as a full turn back to its start and then the rest of its sweep.
-/// Where no point on the way is found, the arc is written whole.
-void write_arc(std::ostream& out, const Arc2d& arc) {
+/// The arc commands of `arc` from `start`, where the path stands: its start, or the end of the step before, which
+/// a reader goes on from though it may be written a unit apart. An arc command from a point back to itself draws
+/// nothing: an arc of more than half a turn whose ends are written alike (a full circle) is written as two halves,
+/// and one of more than a whole turn, which covers its circle, as a full turn back to its start and then the rest of
+/// its sweep. Where no point on the way is found, the arc is written whole.
+void write_arc(std::ostream& out, const Arc2d& arc, const Point2d& start) {
     constexpr double pi = std::numbers::pi;
     const double sweep = arc.end_angle() - arc.start_angle();
     double rest = sweep;
     if (std::abs(sweep) > 2 * pi) {
         if (const std::optional<Point2d> opposite = circle_point(arc, arc.start_angle() + std::copysign(pi, sweep))) {
-            write_half_step(out, arc.radius(), std::copysign(pi, sweep), arc.startPoint(), *opposite);
-            write_half_step(out, arc.radius(), std::copysign(pi, sweep), *opposite, arc.startPoint());
+            write_half_step(out, arc.radius(), std::copysign(pi, sweep), start, *opposite);
+            write_half_step(out, arc.radius(), std::copysign(pi, sweep), *opposite, start);
             rest = std::fmod(sweep, 2 * pi);
             if (rest == 0) {
                 return;
             }
         }
     }
-    const std::optional<Point2d> half = std::abs(rest) > pi && same_written_point(out, arc.startPoint(), arc.endPoint())
+    const std::optional<Point2d> half = std::abs(rest) > pi && same_written_point(out, start, arc.endPoint())
                                             ? circle_point(arc, arc.start_angle() + rest / 2)
                                             : std::nullopt;
     // A step of up to a whole turn is split at most twice.
     constexpr int most_splits = 2;
     if (half) {
-        write_half_step(out, arc.radius(), rest / 2, arc.startPoint(), *half);
+        write_half_step(out, arc.radius(), rest / 2, start, *half);
         write_half_step(out, arc.radius(), rest / 2, *half, arc.endPoint());
     } else {
-        write_steps(out, arc, arc.start_angle(), rest, arc.startPoint(), arc.endPoint(), most_splits);
+        write_steps(out, arc, arc.start_angle(), rest, start, arc.endPoint(), most_splits);
     }
 }
 
@@ -485,6 +486,8 @@ struct PathPen {
     bool at_end = false;
     /// Whether a step has been written, and with it the move that begins the path.
     bool moved = false;
+    /// The point the step before ended at, which the next step goes on from.
+    Point2d end;
 };
 
 /// The path commands of the segments of `curve`, and of the chains among them, each that follows one left out
@@ -505,12 +508,15 @@ void write_steps(std::ostream& out, const PolyCurve2d& curve, PathPen& pen) {
             write_point(out, segment->startPoint());
             pen.at_end = true;
             pen.moved = true;
+            pen.end = segment->startPoint();
         }
         if (segment->type() == Curve2d::LINE2D) {
             out << "L ";
             write_point(out, segment->endPoint());
+            pen.end = segment->endPoint();
         } else if (const auto* arc = dynamic_cast<const Arc2d*>(segment)) {
-            write_arc(out, *arc);
+            write_arc(out, *arc, pen.end);
+            pen.end = arc->endPoint();
         }
     }
 }

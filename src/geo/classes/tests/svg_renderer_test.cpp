@@ -819,6 +819,34 @@ TEST(SVGRenderer, DrawsArcsNearHalfAndWholeTurnsOnTheirCircle) {
     EXPECT_EQ(svg_of(*Path::create(std::move(kept))), "<path d=\"M 539 0 A 795 795 0 1 1 355 -508 \" />\n");
 }
 
+TEST(SVGRenderer, DrawsArcsOnTheirCircleFromWhereTheStepBeforeEnded) {
+    // A path goes on from where its step before ended as written, and segments of a chain that meet within a unit
+    // may be rounded to neighbouring integers. A half turn sized for its own start then drew from a point half a unit
+    // nearer its end, with a radius longer than the half chord there: 1,000 units off a circle of radius 1e6, 351 off
+    // one of 123456.51 turned whole, and 95,000 off one of 3.66e10 turned one and a half times.
+    const struct {
+        Point2d before;  // where the line before the arc ends
+        Point2d centre;
+        double radius, angle;
+        int digits = 6;
+    } cases[] = {
+        {{1000000.49, 0}, {0.51, 0}, 1e6, pi},
+        {{123456.49, 0}, {0, 0}, 123456.51, 2 * pi},
+        {{-20.5, 9e9}, {-3.6641488e10 - 20.49, 9e9}, 3.6641488e10, 3 * pi, 12},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radius);
+        auto curve = PolyCurve2d::create();
+        curve->push_back(Line2d::create({c.before.x(), c.before.y() - 10}, c.before));
+        curve->push_back(Arc2d::create({c.centre.x() + c.radius, c.centre.y()}, Vector2d(0, 1), c.radius, c.angle));
+        std::ostringstream out;
+        out.precision(c.digits);
+        SVGRenderer renderer(out);
+        Path(std::move(curve)).render(&renderer);
+        EXPECT_LT(farthest_drawn_from(out.str(), c.centre, c.radius), 2) << out.str();
+    }
+}
+
 TEST(SVGRenderer, WritesPagesThatXmllintReads) {
     PolyCurve2dMaker maker;
     maker.set_start({0, 0}).line_along(50).arc_along(20, pi).line_along(50).close();
