@@ -120,7 +120,10 @@ bool load_json(std::istream& input, ptree& tree) {
 
 void save_json(std::ostream& output, const ptree& tree) {
     Json::StyledWriter writer;
-    output << writer.write(json_value(tree));
+    const std::string text = writer.write(json_value(tree));
+    // A width left on the stream would put fill characters before the value.
+    output.width(0);
+    output << text;
 }
 
 }  // namespace qvx::property_tree

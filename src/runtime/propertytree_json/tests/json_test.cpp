@@ -164,5 +164,17 @@ TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
     EXPECT_EQ(saved(again), saved(loaded(text)));
 }
 
+TEST(SaveJson, WritesNoFillBeforeTheValueWhateverWidthTheStreamWasLeftWith) {
+    // A width left on the stream padded the text with fill: "********2.5", which no reader takes.
+    for (const boost::any& value : {boost::any(2.5), boost::any(std::string("x")), boost::any(true)}) {
+        std::ostringstream output;
+        output.width(12);
+        output.fill('*');
+        save_json(output, ptree(value));
+        EXPECT_EQ(output.str().find('*'), std::string::npos) << output.str();
+        EXPECT_EQ(output.width(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::property_tree
