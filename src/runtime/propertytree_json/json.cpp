@@ -2,10 +2,14 @@
 
 #include <json/json.h>
 
+#include <charconv>
 #include <cmath>
+#include <istream>
+#include <iterator>
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "qvx/assert/smart_assert.h"
 
@@ -31,7 +35,20 @@ ptree& add_member(ptree& tree, const std::string& name) {
     return parent->push_back({name.substr(start), ptree()})->second;
 }
 
-void fill_node(const Json::Value& value, ptree& node) {
+/// The number that `value` was read from in `text`. The reader takes fractions in the program's global locale,
+/// where a decimal comma and a point between thousands read "0.125" as 125; JSON numbers have one syntax.
+double real_number(const Json::Value& value, std::string_view text) {
+    const auto start = static_cast<std::size_t>(value.getOffsetStart());
+    const auto limit = static_cast<std::size_t>(value.getOffsetLimit());
+    double number = 0;
+    if (start < limit && limit <= text.size() &&
+        std::from_chars(text.data() + start, text.data() + limit, number).ec == std::errc()) {
+        return number;
+    }
+    return value.asDouble();
+}
+
+void fill_node(const Json::Value& value, std::string_view text, ptree& node) {
     switch (value.type()) {
         case Json::nullValue:
             node.clear();
@@ -41,7 +58,7 @@ void fill_node(const Json::Value& value, ptree& node) {
             node.data() = value.asInt();
             return;
         case Json::realValue:
-            node.data() = value.asDouble();
+            node.data() = real_number(value, text);
             return;
         case Json::stringValue:
             node.data() = value.asString();
@@ -51,7 +68,7 @@ void fill_node(const Json::Value& value, ptree& node) {
             return;
         case Json::arrayValue:
             for (const auto& element : value)
-                fill_node(element, node.push_back({std::string(), ptree()})->second);
+                fill_node(element, text, node.push_back({std::string(), ptree()})->second);
             return;
         case Json::objectValue:
             for (auto member = value.begin(); member != value.end(); ++member) {
@@ -60,7 +77,7 @@ void fill_node(const Json::Value& value, ptree& node) {
                     smartassert::makeSmartAssert("c.key().type() == Json::stringValue")
                         .setFileContext(__FILE__, __LINE__);
                 }
-                fill_node(*member, add_member(node, member.name()));
+                fill_node(*member, text, add_member(node, member.name()));
             }
             return;
         default:
@@ -106,15 +123,18 @@ Json::Value json_value(const ptree& node) {
 bool load_json(std::istream& input, ptree& tree) {
     tree.clear();
     tree.data() = boost::any();
+    if (!input)
+        return false;
+    const std::string text{std::istreambuf_iterator<char>(input), std::istreambuf_iterator<char>()};
     Json::Value root;
     Json::Reader reader;
     try {
-        if (!reader.parse(input, root, false))
+        if (!reader.parse(text.data(), text.data() + text.size(), root, false))
             return false;
     } catch (const Json::Exception&) {
         return false;  // nested deeper than the reader's limit
     }
-    fill_node(root, tree);
+    fill_node(root, text, tree);
     return true;
 }
 

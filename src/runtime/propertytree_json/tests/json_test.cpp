@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <locale>
 #include <sstream>
 
 namespace qvx::property_tree {
@@ -162,6 +163,39 @@ TEST(SaveJson, WritesWhatLoadJsonReadsBack) {
     EXPECT_EQ(value_of<double>(again.get_child("bars").front().second.get_child("length")), 2.35);
     EXPECT_EQ(value_of<bool>(again.get_child("sealed")), false);
     EXPECT_EQ(saved(again), saved(loaded(text)));
+}
+
+/// Punctuation that writes 1234.5 as "1.234,5".
+struct CommaPunctuation : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+};
+
+/// The program's global locale set to one with `CommaPunctuation` for the scope.
+class CommaGlobalLocale {
+  public:
+    CommaGlobalLocale() : before_(std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation))) {}
+    ~CommaGlobalLocale() { std::locale::global(before_); }
+    CommaGlobalLocale(const CommaGlobalLocale&) = delete;
+    CommaGlobalLocale& operator=(const CommaGlobalLocale&) = delete;
+
+  private:
+    std::locale before_;
+};
+
+TEST(LoadJson, ReadsNumbersAsJsonWritesThemWhateverTheGlobalLocale) {
+    // The reader took fractions in the global locale, where a point groups thousands: "0.125" came back as 125 and
+    // "123.456" as 123456.
+    const CommaGlobalLocale comma;
+    const ptree tree = loaded(R"({"a": 0.125, "b": [0.001, -1.024, 123.456], "c": 7})");
+    EXPECT_EQ(value_of<double>(tree.get_child("a")), 0.125);
+    std::vector<double> numbers;
+    for (const auto& element : tree.get_child("b"))
+        numbers.push_back(value_of<double>(element.second));
+    EXPECT_THAT(numbers, ::testing::ElementsAre(0.001, -1.024, 123.456));
+    EXPECT_EQ(value_of<int>(tree.get_child("c")), 7);
+    EXPECT_EQ(saved(tree), "{\n   \"a\" : 0.125,\n   \"b\" : [ 0.001, -1.024, 123.456 ],\n   \"c\" : 7\n}\n");
 }
 
 TEST(SaveJson, WritesNoFillBeforeTheValueWhateverWidthTheStreamWasLeftWith) {
