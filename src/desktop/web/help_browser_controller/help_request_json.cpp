@@ -1,6 +1,7 @@
 #include <qvx/help/help_request_json.h>
 
 #include <ostream>
+#include <string>
 
 #include "json_writer.h"
 
@@ -116,7 +117,10 @@ std::string to_json(const OpenDocumentRequest& request, bool pretty) {
 }
 
 void write_json(std::ostream& stream, const OpenDocumentRequest& request, bool pretty) {
-    stream << to_json(request, pretty);
+    const std::string text = to_json(request, pretty);
+    // A width left on the stream would put fill characters before the object.
+    stream.width(0);
+    stream << text;
 }
 
 }  // namespace qvx::help

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <qvx/help/help_request_json.h>
 
+#include <iomanip>
 #include <sstream>
 
 namespace qvx::help {
@@ -64,6 +65,11 @@ TEST(HelpRequestJson, IndentsTheRequestFileWithACommaAndBlankBeforeEachBreak) {
     std::ostringstream stream;
     write_json(stream, manual_pdf_request(), true);
     EXPECT_EQ(stream.str(), expected);
+    // A width left on the stream padded the object with fill before its brace.
+    std::ostringstream padded;
+    padded << std::setw(2000) << std::setfill('*');
+    write_json(padded, manual_pdf_request(), true);
+    EXPECT_EQ(padded.str(), expected);
 }
 
 TEST(HelpRequestJson, WritesEveryFieldOfDefaultRecords) {

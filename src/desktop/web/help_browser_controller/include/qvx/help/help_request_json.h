@@ -22,7 +22,7 @@ std::string to_json(const HelpBrowserRpc& message, bool pretty);
 /// The JSON text of a request, as stored in a request file (before its line breaks become CR LF).
 std::string to_json(const OpenDocumentRequest& request, bool pretty);
 
-/// Writes the JSON text of a request to `stream`.
+/// Writes the JSON text of a request to `stream`, without any width left on it.
 void write_json(std::ostream& stream, const OpenDocumentRequest& request, bool pretty);
 
 }  // namespace qvx::help
