@@ -1,23 +1,17 @@
-#include <fcntl.h>
 #include <qvx/qt/settings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QLockFile>
 #include <QMainWindow>
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <ctime>
-#include <thread>
 
 #include "checked_ini_format.h"
+#include "foreign_lock.h"
 
 namespace {
 
@@ -32,53 +26,9 @@ QString organisation() {
     return "Quorvex/" QVX_RELEASE_YEAR_TEXT;
 }
 
-// How old a lock of the settings is before Qt takes it for one left by a program that ended, where it cannot read
-// who holds it: Qt's own stale time.
-constexpr std::time_t stale_lock_seconds = 30;
-
-// How often a lock of the settings that this user may not open is looked at again while it stands.
-constexpr std::chrono::milliseconds lock_look_pause{20};
-
-// Whether the lock `name` is there as a file that this user may not open for writing, as stat gives it in `entry`:
-// Qt cannot remove such a lock once it is stale, and waits for it for good.
-bool lock_not_openable(const QByteArray& name, struct stat& entry) {
-    return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) &&
-           ::faccessat(AT_FDCWD, name.constData(), W_OK, AT_EACCESS) != 0;
-}
-
-// Whether a lock last written at `written` is as old as Qt takes a lock for stale, before or after now.
-bool stale(std::time_t written) {
-    return std::abs(std::time(nullptr) - written) > stale_lock_seconds;
-}
-
-// Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's
-// own lock for such removals, so that no lock taken meanwhile is removed.
-void remove_stale_lock(const QString& lock, const struct stat& entry) {
-    QLockFile removing(lock + QStringLiteral(".rmlock"));
-    struct stat again {};
-    const QByteArray name = QFile::encodeName(lock);
-    if (removing.tryLock(0) && lock_not_openable(name, again) && stale(again.st_mtime) &&
-        again.st_ino == entry.st_ino && again.st_dev == entry.st_dev)
-        ::unlink(name.constData());
-}
-
-// Waits while the lock that Qt takes to write the settings file `file` stands where this user may not open it, as a
-// program of another user leaves it that ends as it writes them, and removes it once it is stale: Qt would take it for
-// stale then but, not able to open it, wait for it for good, also where it was not stale yet when Qt began to wait.
-// A lock that another such program holds a moment longer is waited for as Qt waits for it. Gives up after twice the
-// stale time, a lock whose time lies ahead of now among them.
-void pass_lock_of_another(const QString& file) {
-    const QString lock = file + QStringLiteral(".lock");
-    const QByteArray name = QFile::encodeName(lock);
-    const auto deadline = std::chrono::steady_clock::now() + 2 * std::chrono::seconds(stale_lock_seconds + 1);
-    struct stat entry {};
-    while (lock_not_openable(name, entry) && std::chrono::steady_clock::now() < deadline) {
-        if (stale(entry.st_mtime))
-            remove_stale_lock(lock, entry);
-        else
-            std::this_thread::sleep_for(lock_look_pause);
-    }
-}
+// How long a write of the settings waits at most for a lock of another user's program that it may not open: twice
+// Qt's stale time, a lock whose time lies ahead of now among them.
+constexpr std::chrono::seconds foreign_lock_wait = 2 * (qvx_qt_stale_lock_seconds + std::chrono::seconds(1));
 
 QString full_key(const QString& key, const QString& section) {
     QString result;
@@ -170,7 +120,7 @@ QVX_QT_Settings::~QVX_QT_Settings() {
 
 void QVX_QT_Settings::sync() {
     readyFiles();
-    pass_lock_of_another(fileName());
+    qvx_qt_passLockOfAnother(fileName() + QStringLiteral(".lock"), foreign_lock_wait);
     QSettings::sync();
 }
 
@@ -198,7 +148,7 @@ bool QVX_QT_Settings::event(QEvent* event) {
     // Qt writes the changes here as the event loop goes on.
     if (event->type() == QEvent::UpdateRequest) {
         readyFiles();
-        pass_lock_of_another(fileName());
+        qvx_qt_passLockOfAnother(fileName() + QStringLiteral(".lock"), foreign_lock_wait);
     }
     return QSettings::event(event);
 }

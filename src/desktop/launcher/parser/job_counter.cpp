@@ -6,6 +6,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
+#include <qvx/qt/settings_key_in_file.h>
 #include <qvx/qt/wide_string.h>
 #include <qvx/t/constants.h>
 #include <sys/stat.h>
@@ -232,26 +233,46 @@ bool can_store(const QString& settings) {
            (!file.exists() || (file.isFile() && opened.open(QIODevice::ReadWrite) && may_replace(written)));
 }
 
-// How long a run writes again a counter that its settings could not store, and how long it waits between the
-// writes. Long enough for a file kept read-only or a disk full for a moment; short beside the time another run
-// waits for the lock, so that a program whose writes keep failing (a disk that stays full) keeps the others from
-// counting only for a moment each run.
+// How long a run writes again a counter that could not be stored, and how long it waits between the writes. Long
+// enough for a disk full for a moment; short beside the time another run waits for the lock, so that a program whose
+// writes keep failing (a disk that stays full) keeps the others from counting only for a moment each run.
 constexpr std::chrono::seconds store_patience{2};
 constexpr std::chrono::milliseconds store_pause{50};
 
-// Writes the counter set in `settings` to their file. A write that fails where the file could be written as the
-// run began (a full disk, a file made read-only meanwhile) is made again while the run holds the lock, since the
-// counter stays among the settings' unwritten changes. False where the file still lacks it then.
-bool store(QVX_QT_Settings& settings) {
+// The counter that follows the one stored as `stored`, read whole, so that a number beyond int is not taken as its
+// wrapped remainder; 1 after one missing or that cannot go on.
+int following(const QByteArray& stored) {
+    bool number = false;
+    const qint64 counter = stored.toLongLong(&number);
+    return number && counter >= 0 && counter < std::numeric_limits<int>::max() ? static_cast<int>(counter) + 1 : 1;
+}
+
+// Counts on in the settings file `counted_in`, which the settings `named` know by their own name, and answers the new
+// counter. The counter is read from the file and written back in one step of its own, not set in a settings object:
+// there a counter that could not be stored would stay among the unwritten changes and be written by a later write
+// of any setting, or as the object ends, over the numbers other programs counted meanwhile.
+int count_in(const QString& named, const QString& counted_in) {
+    const QString section = qvx_qt_qstring(c_szSettings);
     const auto deadline = std::chrono::steady_clock::now() + store_patience;
-    settings.sync();
-    while (!settings.fileHoldsChanges()) {
+    int counter = 0;
+    const auto count = [&counter](const QByteArray& stored) {
+        counter = following(stored);
+        return QByteArray::number(counter);
+    };
+    for (;;) {
+        switch (qvx_qt_changeKeyInFile(named, counted_in, section, QStringLiteral("Counter"), count,
+                                       qvx_t_parser::job_counter_patience)) {
+            case QVX_QT_KeyInFile::changed:
+                return counter;
+            case QVX_QT_KeyInFile::locked:
+                throw qvx_t_parser::JobCounterLocked(counted_in + QStringLiteral(".lock"));
+            case QVX_QT_KeyInFile::not_stored:
+                break;
+        }
         if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+            throw qvx_t_parser::JobCounterNotStored(named);
         std::this_thread::sleep_for(store_pause);
-        settings.sync();
     }
-    return true;
 }
 
 }  // namespace
@@ -271,34 +292,20 @@ int next_job_number() {
     QVX_QT_Settings* settings = application ? application->getAppSettings() : nullptr;
     if (!settings)
         return 0;
-    const QString section = qvx_qt_qstring(c_szSettings);
     // Another running program with these settings may count on since they were read, so the counter is read
     // from the file and written back at once, while no other run does so.
     const std::optional<CounterLock> lock = counter_lock(settings->fileName());
+    // A counter that the program set itself counts on from where it set it.
     settings->sync();
-    if (!can_store(settings->fileName()))
+    if (!lock || !can_store(settings->fileName()))
         throw JobCounterNotStored(settings->fileName());
-    // Counted in the file locked, not in whichever a link under the settings' name leads to by now. Settings of the
-    // very name share what they hold with the program's, which so see the new counter at once.
-    std::optional<QVX_QT_Settings> locked_file;
-    if (lock)
-        locked_file.emplace(lock->counted_in, settings->format());
-    QVX_QT_Settings& counted = locked_file ? *locked_file : *settings;
-    // Read from the file itself, which the settings may take as unchanged where another program has just counted;
-    // read whole, so that a number beyond int is not taken as its wrapped remainder.
-    const std::optional<QVariant> in_file = counted.fileValue(section + QStringLiteral("/Counter"));
-    if (!in_file)
-        throw JobCounterNotStored(settings->fileName());
-    const qint64 stored = in_file->toLongLong();
-    const int counter = stored >= 0 && stored < std::numeric_limits<int>::max() ? static_cast<int>(stored) + 1 : 1;
-    counted.setCommonKey(QStringLiteral("Counter"), counter, section);
-    // A counter left unstored would be given again by the next run of any program sharing the settings.
-    if (!store(counted))
-        throw JobCounterNotStored(settings->fileName());
+    // Counted in the file locked, not in whichever a link under the settings' name leads to by now.
+    const int counter = count_in(settings->fileName(), lock->counted_in);
     // A run that made the settings file made the lock before it, for this user alone: the lock takes the access of
     // the file as it is now, so that the others who may write it may count there too.
-    if (lock)
-        share_lock_file(lock_file_of(lock->counted_in), lock->counted_in);
+    share_lock_file(lock_file_of(lock->counted_in), lock->counted_in);
+    // The program's settings read the file again, and so hold the new counter.
+    settings->sync();
     return counter;
 }
 

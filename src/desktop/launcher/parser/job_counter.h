@@ -11,8 +11,9 @@ namespace qvx_t_parser {
 /// lock for longer is stopped or hangs, and a run that waited on for it would hang as well.
 constexpr std::chrono::seconds job_counter_patience{10};
 
-/// Why a run got no job number: the lock file beside the settings was held by another program for longer than
-/// the patience above, or could not be used (a link, a named pipe, a folder, a file this user may not read).
+/// Why a run got no job number: the counter's lock file beside the settings, or the lock that programs take to write
+/// the settings, was held by another program for longer than the patience above, or could not be used (a link, a
+/// named pipe, a folder, a file this user may not read).
 class JobCounterLocked : public std::runtime_error {
   public:
     explicit JobCounterLocked(QString lock_file);
@@ -37,7 +38,9 @@ class JobCounterNotStored : public std::runtime_error {
 /// The next job number: the counter in the running application's settings file, one higher, written back there; 0
 /// where the application has no settings. A counter that cannot go on (below 0, the largest int or beyond) starts
 /// again at 1. The programs sharing the settings file count in turn, each holding the lock file beside it, and each
-/// reads the counter from the file as the last of them wrote it, so that every number is given once.
+/// reads the counter from the file as the last of them wrote it and writes it back there at once, the rest of the file
+/// as it was, so that every number is given once. The program's settings then hold the new counter. A counter that
+/// could not be written is kept nowhere, so no later write of the settings stores it.
 /// Throws JobCounterLocked, counting nothing, where the lock is held longer than job_counter_patience or cannot be
 /// used. Throws JobCounterNotStored where the counter cannot be written back: at once where the file or its folder
 /// cannot be written as the run begins, leaving no counter in the settings to be written later over other programs'

@@ -167,6 +167,50 @@ TEST(JobCounter, CountsOnFromTheCounterAnotherProgramWrote) {
     }
 }
 
+// A run changes the counter's line of the settings file and nothing else, whatever else the file holds and however it
+// was written (by hand, under another system's line ends), counting on from the counter that Qt reads there; the
+// program's settings then hold the new counter.
+TEST(JobCounter, ChangesOnlyTheCounterInTheSettingsFile) {
+    struct Case {
+        const char* what;
+        QByteArray before;
+        int counter;
+        QByteArray after;
+    };
+    const Case cases[] = {
+        {"among other sections", "[General]\nx=1\n\n[Settings]\nCounter=5\nName=a b\n\n[Window]\nWidth=3\n", 6,
+         "[General]\nx=1\n\n[Settings]\nCounter=6\nName=a b\n\n[Window]\nWidth=3\n"},
+        {"written by hand", "[Settings]\r\n  Counter = 7 \r\n; Counter=70\r\n#Counter=71\r\n", 8,
+         "[Settings]\r\nCounter=8\r\n; Counter=70\r\n#Counter=71\r\n"},
+        {"in quotes", "[Settings]\nCounter=\"41\"\n", 42, "[Settings]\nCounter=42\n"},
+        {"twice", "[Settings]\nCounter=3\n[Other]\nx=1\n[Settings]\nCounter=10\n", 11,
+         "[Settings]\nCounter=3\n[Other]\nx=1\n[Settings]\nCounter=11\n"},
+        {"only in another section", "[Settings]\nName=x\n[Other]\nCounter=9\n", 1,
+         "[Settings]\nCounter=1\nName=x\n[Other]\nCounter=9\n"},
+        {"without its section", "[Window]\nWidth=3", 1, "[Window]\nWidth=3\n\n[Settings]\nCounter=1\n"},
+        {"in an empty file", "", 1, "[Settings]\nCounter=1\n"},
+    };
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings->fileName()).absolutePath()));
+    for (const auto& [what, before, counter, after] : cases) {
+        SCOPED_TRACE(what);
+        QFile file(settings->fileName());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(before);
+        file.close();
+        EXPECT_EQ(QSettings(settings->fileName(), QSettings::IniFormat).value(QStringLiteral("Settings/Counter"), 0),
+                  counter - 1);
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        EXPECT_EQ(job_number(input.generated_job_line()), counter);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), after);
+        file.close();
+        EXPECT_EQ(stored_counter(*settings), counter);
+    }
+}
+
 // A counter that cannot go on as a job number, as a long-used or damaged settings file may hold, starts again.
 TEST(JobCounter, StartsAgainAtOneFromACounterThatCannotGoOn) {
     QVX_QT_Settings* settings = program_settings();
@@ -257,6 +301,26 @@ constexpr const char* runs_variable = "QVX_JOB_COUNTER_RUNS";
 constexpr const char* start_variable = "QVX_JOB_COUNTER_START";
 // Set where the programs first find the disk full for one write of their settings, which they write later.
 constexpr const char* full_disk_variable = "QVX_JOB_COUNTER_FULL_DISK_FIRST";
+// The run, counted from 1, that the programs make while the disk is full, writing a setting of their own once it has
+// room again, as a dialog does as it closes. Such a run prints no number.
+constexpr const char* full_disk_run_variable = "QVX_JOB_COUNTER_FULL_DISK_RUN";
+
+// One generation run of `input` while the disk is full, then a setting written a moment later with room again: 0 where
+// the run was refused for the counter it could not store, as it must be.
+int refused_run_on_a_full_disk(OneModuleInput& input, int run) {
+    {
+        const qvx::q::testkit::FileSizeLimit full_disk(0);
+        if (input.parser().parseAllModuls(nullptr) != 0 || input.parser().getErrorCode() != QVX_T_JobCounterNotStored)
+            return 1;
+    }
+    // The others count meanwhile.
+    QThread::msleep(500);
+    QVX_QT_Settings* settings = program_settings();
+    settings->setValue(QStringLiteral("Dialog/Closed"), run);
+    settings->sync();
+    return 0;
+}
+
 int count_jobs_as_another_program(int runs) {
     if (qEnvironmentVariableIsSet(full_disk_variable)) {
         QVX_QT_Settings* settings = program_settings();
@@ -275,16 +339,24 @@ int count_jobs_as_another_program(int runs) {
     OneModuleInput input;
     if (!input.parsed())
         return 1;
-    for (int run = 0; run < runs; ++run)
+    const int full_disk_run = qEnvironmentVariableIntValue(full_disk_run_variable);
+    for (int run = 1; run <= runs; ++run) {
+        if (run == full_disk_run) {
+            if (refused_run_on_a_full_disk(input, run) != 0)
+                return 1;
+            continue;
+        }
         std::cout << job_number(input.generated_job_line()) << std::endl;
+    }
     return 0;
 }
 
 // The job numbers that `programs` other programs print, each making `runs` generation runs from the same moment,
 // with their settings below the folders of `config_homes` in turn, after a write the disk had no room for where
-// `full_disk_first`. Empty where one of them failed.
+// `full_disk_first`, the first `refusing` of them making their run `full_disk_run` on a full disk. Empty where one
+// of them failed.
 std::vector<int> numbers_counted_at_once(const QStringList& config_homes, int programs, int runs,
-                                         bool full_disk_first = false) {
+                                         bool full_disk_first = false, int full_disk_run = 0, int refusing = 0) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (full_disk_first)
         environment.insert(QString::fromLatin1(full_disk_variable), QStringLiteral("1"));
@@ -294,6 +366,8 @@ std::vector<int> numbers_counted_at_once(const QStringList& config_homes, int pr
     std::vector<std::unique_ptr<QProcess>> counters;
     for (int program = 0; program < programs; ++program) {
         environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config_homes[program % config_homes.size()]);
+        environment.insert(QString::fromLatin1(full_disk_run_variable),
+                           QString::number(program < refusing ? full_disk_run : 0));
         counters.push_back(std::make_unique<QProcess>());
         counters.back()->setProcessEnvironment(environment);
         // A generation run works in its input's folder, which an earlier test may have removed.
@@ -367,6 +441,34 @@ TEST(JobCounter, GivesRunsStartedAtOnceByOtherProgramsNumbersOfTheirOwn) {
         const std::string lock = QFile::encodeName(shared + QStringLiteral(".counter.lock")).toStdString();
         EXPECT_TRUE(qvx::os::FileLock::try_acquire(lock).has_value());
     }
+}
+
+// Programs counting at once, some of which make one run while the disk is full and then write a setting of their own,
+// give every number once: the number a refused run could not store is never written later, by that setting's write
+// or as the program ends, over the higher ones the others counted meanwhile. The counter in the file ends at the
+// highest number given, and the rest of the file holds what the programs wrote.
+TEST(JobCounter, WritesNoCounterOfARunRefusedOnAFullDiskLaterOverTheOthersNumbers) {
+    constexpr int programs = 8;
+    constexpr int runs = 8;
+    constexpr int full_disk_run = 3;
+    // Each refused run holds the lock while it tries to store its counter: fewer than would keep the others waiting
+    // past their patience.
+    constexpr int refusing = 3;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings->fileName()).absolutePath()));
+    QFile file(settings->fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("[Settings]\nCounter=100\n");
+    file.close();
+    const std::vector<int> numbers = numbers_counted_at_once({qEnvironmentVariable("XDG_CONFIG_HOME")}, programs, runs,
+                                                             false, full_disk_run, refusing);
+    ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs - refusing));
+    EXPECT_EQ(QSet<int>(numbers.begin(), numbers.end()).size(), programs * runs - refusing);
+    const int highest = *std::max_element(numbers.begin(), numbers.end());
+    QSettings written(settings->fileName(), QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Settings/Counter")).toInt(), highest);
+    EXPECT_EQ(written.value(QStringLiteral("Dialog/Closed")).toInt(), full_disk_run);
 }
 
 // Programs whose settings files are links, each in a settings folder of its own, to one shared file (by its whole
@@ -1236,8 +1338,12 @@ TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsThey
     constexpr gid_t shared = 4261;
     constexpr gid_t named_group = 4262;
     const RunUser owner{4263, 4263, {shared}};
-    const RunUser users[] = {owner,      {4264, 4264, {shared}}, {4265, 4265, {}}, {4266, 4266, {named_group}},
-                             {4267, 4267, {}}, {4268, 4268, {named_group, shared}}};
+    const RunUser users[] = {owner,
+                             {4264, 4264, {shared}},
+                             {4265, 4265, {}},
+                             {4266, 4266, {named_group}},
+                             {4267, 4267, {}},
+                             {4268, 4268, {named_group, shared}}};
     const std::vector<Entry> lists[] = {{{Entry::owner, 6, no_id},
                                          {Entry::user, 6, 4265},
                                          {Entry::owning_group, 6, no_id},

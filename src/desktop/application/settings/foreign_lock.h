@@ -1,0 +1,15 @@
+#pragma once
+// The lock that Qt takes beside a settings file to write it, where a program of another user left it.
+
+#include <QString>
+#include <chrono>
+
+/// How old a lock of the settings is before Qt takes it for one left by a program that ended, where it cannot read
+/// who holds it: Qt's own stale time.
+constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
+
+/// Waits while the lock `lock` stands where this user may not open it, as a program of another user that ends as it
+/// writes the settings leaves it, and removes it once it is stale: Qt would take it for stale then but, not able to
+/// open it, wait for it for good, also where it was not stale yet when Qt began to wait. Gives up after `longest`,
+/// leaving the lock to the waits that follow.
+void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);

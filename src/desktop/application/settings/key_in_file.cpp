@@ -1,0 +1,187 @@
+#include <fcntl.h>
+#include <qvx/qt/save_file.h>
+#include <qvx/qt/settings_key_in_file.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QStringList>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "foreign_lock.h"
+
+// The text of an INI file is changed line by line, so that what this change does not touch stays as it was: Qt's
+// own writer would write every key again, from what its object holds.
+
+namespace {
+
+/// One line of the file's text: where it starts, where its text ends and where the next line starts (after its
+/// "\n" or "\r\n", or at the end of a last line without one).
+struct Line {
+    int start;
+    int text_end;
+    int end;
+};
+
+std::vector<Line> lines_of(const QByteArray& text) {
+    std::vector<Line> lines;
+    for (int start = 0; start < text.size();) {
+        const int feed = text.indexOf('\n', start);
+        const int end = feed < 0 ? text.size() : feed + 1;
+        int text_end = feed < 0 ? end : feed;
+        if (text_end > start && text[text_end - 1] == '\r')
+            --text_end;
+        lines.push_back({start, text_end, end});
+        start = end;
+    }
+    return lines;
+}
+
+QByteArray trimmed_text(const QByteArray& text, const Line& line) {
+    return text.mid(line.start, line.text_end - line.start).trimmed();
+}
+
+/// The section a line names where it is a section's head ("[Settings]"), as Qt reads it.
+std::optional<QByteArray> section_of(const QByteArray& line) {
+    if (line.size() < 2 || !line.startsWith('[') || !line.endsWith(']'))
+        return std::nullopt;
+    return line.mid(1, line.size() - 2).trimmed();
+}
+
+/// Where the key and the head of its section stand in the text, the last of each where there are more.
+struct Place {
+    std::optional<std::size_t> key;
+    std::optional<std::size_t> head;
+};
+
+Place place_of(const QByteArray& text, const std::vector<Line>& lines, const QByteArray& section,
+               const QByteArray& key) {
+    Place place;
+    bool in_section = false;
+    for (std::size_t each = 0; each < lines.size(); ++each) {
+        const QByteArray line = trimmed_text(text, lines[each]);
+        if (const std::optional<QByteArray> head = section_of(line)) {
+            in_section = *head == section;
+            if (in_section)
+                place.head = each;
+            continue;
+        }
+        const int equals = line.indexOf('=');
+        // Qt takes lines that begin so for remarks.
+        const bool remark = line.startsWith(';') || line.startsWith('#');
+        if (in_section && !remark && equals > 0 && line.left(equals).trimmed() == key)
+            place.key = each;
+    }
+    return place;
+}
+
+/// The text of the key's value on `line`, without the quotes around it.
+QByteArray value_on(const QByteArray& text, const Line& line) {
+    const QByteArray whole = trimmed_text(text, line);
+    QByteArray value = whole.mid(whole.indexOf('=') + 1).trimmed();
+    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+        value = value.mid(1, value.size() - 2);
+    return value;
+}
+
+/// The line feed of `line`, for a line written after it: "\n" where it has none.
+QByteArray feed_of(const QByteArray& text, const Line& line) {
+    return line.end > line.text_end ? text.mid(line.text_end, line.end - line.text_end) : QByteArrayLiteral("\n");
+}
+
+/// `text` with `key` of `section` set to `value`, the rest as it was.
+QByteArray with_value(const QByteArray& text, const std::vector<Line>& lines, const Place& place,
+                      const QByteArray& section, const QByteArray& key, const QByteArray& value) {
+    QByteArray changed = text;
+    if (place.key) {
+        const Line& line = lines[*place.key];
+        return changed.replace(line.start, line.text_end - line.start, key + '=' + value);
+    }
+    if (place.head) {
+        const Line& head = lines[*place.head];
+        const QByteArray feed = feed_of(text, head);
+        // A head on the last line, without a feed of its own, gets one before the key.
+        const QByteArray before = head.end == head.text_end ? feed : QByteArray();
+        return changed.insert(head.end, before + key + '=' + value + feed);
+    }
+    if (!changed.isEmpty() && !changed.endsWith('\n'))
+        changed += '\n';
+    // Qt parts its sections by an empty line.
+    if (!changed.isEmpty())
+        changed += '\n';
+    return changed + '[' + section + "]\n" + key + '=' + value + '\n';
+}
+
+/// The time of the last change of the file that `entry` describes, in milliseconds, as Qt compares them.
+qint64 changed_at(const struct stat& entry) {
+    return qint64(entry.st_mtim.tv_sec) * 1000 + entry.st_mtim.tv_nsec / 1000000;
+}
+
+/// Gives `file`, written after the file that `earlier` describes, a time of change a millisecond after that one's
+/// where the clock has not moved on so far: Qt takes a file of the same length and time for the one it read.
+void later_than(const QString& file, const struct stat& earlier) {
+    struct stat now {};
+    const QByteArray name = QFile::encodeName(file);
+    if (::stat(name.constData(), &now) != 0 || changed_at(now) > changed_at(earlier))
+        return;
+    const qint64 later = changed_at(earlier) + 1;
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000}};
+    ::utimensat(AT_FDCWD, name.constData(), times, 0);
+}
+
+/// The locks that the settings take to write `file` (its links followed) under their names for it, once each: its own,
+/// and that beside `named` where `named` is a link that leads to it now. A link to the file's folder leads that lock to
+/// the file's own, which a second lock of this program would wait for in vain; one that leads elsewhere by now leads
+/// to the lock of another file, which a program counting there may hold as it waits for this file's.
+QStringList lock_names(const QString& named, const QString& file) {
+    const QString own = file + QStringLiteral(".lock");
+    const QString folder = QFileInfo(QFileInfo(named).absolutePath()).canonicalFilePath();
+    const QString beside_named = QDir(folder).filePath(QFileInfo(named).fileName() + QStringLiteral(".lock"));
+    const bool leads_here = QFileInfo(named).canonicalFilePath() == file;
+    return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
+}
+
+/// Takes `lock` within `patience`: `locked` where another program holds it so long, `not_stored` where it cannot be
+/// made (a full disk, a folder that may only be read), as the settings' own writes fail then.
+std::optional<QVX_QT_KeyInFile> refusal_of(QLockFile& lock, std::chrono::milliseconds patience) {
+    if (lock.tryLock(int(patience.count())))
+        return std::nullopt;
+    return lock.error() == QLockFile::LockFailedError ? QVX_QT_KeyInFile::locked : QVX_QT_KeyInFile::not_stored;
+}
+
+}  // namespace
+
+QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& file, const QString& section,
+                                        const QString& key, const std::function<QByteArray(const QByteArray&)>& next,
+                                        std::chrono::milliseconds patience) {
+    std::vector<std::unique_ptr<QLockFile>> locks;
+    for (const QString& name : lock_names(named, file)) {
+        qvx_qt_passLockOfAnother(name, patience);
+        locks.push_back(std::make_unique<QLockFile>(name));
+        if (const std::optional<QVX_QT_KeyInFile> refused = refusal_of(*locks.back(), patience))
+            return *refused;
+    }
+    QFile reading(file);
+    struct stat earlier {};
+    const bool there = ::stat(QFile::encodeName(file).constData(), &earlier) == 0;
+    if (there && !reading.open(QIODevice::ReadOnly))
+        return QVX_QT_KeyInFile::not_stored;
+    const QByteArray text = there ? reading.readAll() : QByteArray();
+    if (reading.error() != QFileDevice::NoError)
+        return QVX_QT_KeyInFile::not_stored;
+    const std::vector<Line> lines = lines_of(text);
+    const QByteArray section_text = section.toUtf8();
+    const QByteArray key_text = key.toUtf8();
+    const Place place = place_of(text, lines, section_text, key_text);
+    const QByteArray now = place.key ? value_on(text, lines[*place.key]) : QByteArray();
+    const QByteArray changed = with_value(text, lines, place, section_text, key_text, next(now));
+    if (qvx_qt_saveWhole(file, changed))
+        return QVX_QT_KeyInFile::not_stored;
+    if (there)
+        later_than(file, earlier);
+    return QVX_QT_KeyInFile::changed;
+}
