@@ -217,11 +217,28 @@ void FileReplacement::copy_target_mode() {
             return;
         detail::throw_system_error(errno, "Could not examine", target_);
     }
-    drop_folders_access_list(descriptor_,
-                             std::filesystem::path("/proc/self/fd/" + std::to_string(folder_)) / target_.filename());
+    const std::filesystem::path earlier =
+        std::filesystem::path("/proc/self/fd/" + std::to_string(folder_)) / target_.filename();
+    drop_folders_access_list(descriptor_, earlier);
     if (fchmod(descriptor_, status.st_mode & 07777) != 0) {
         detail::throw_system_error(errno, "Could not set the mode of", temporary_);
     }
+    copy_access_list(earlier);
+}
+
+void FileReplacement::copy_access_list(const std::filesystem::path& earlier) {
+    constexpr const char* access_list = "system.posix_acl_access";
+    const ssize_t size = getxattr(earlier.c_str(), access_list, nullptr, 0);
+    if (size <= 0)
+        return;
+    std::string list(std::size_t(size), '\0');
+    const ssize_t read = getxattr(earlier.c_str(), access_list, list.data(), list.size());
+    if (read <= 0)
+        return;
+    // Without it the users the list names would lose their access, and the file's group would get that of its mask:
+    // the target stays as it was.
+    if (fsetxattr(descriptor_, access_list, list.data(), std::size_t(read), 0) != 0)
+        detail::throw_system_error(errno, "Could not keep the access list of", target_);
 }
 
 bool drop_folders_access_list(int file, const std::filesystem::path& earlier) {

@@ -157,20 +157,32 @@ int access_of(uid_t user, gid_t group, const std::filesystem::path& path) {
     return asker > 0 && waitpid(asker, &status, 0) == asker && WIFEXITED(status) ? WEXITSTATUS(status) : 8;
 }
 
-/// Gives `folder` an access list that files made in it take: all to the owner and to the user `named`, reading to
-/// the group, nothing to the others. False where the file system keeps no access lists.
-bool give_folder_list_naming(const std::filesystem::path& folder, uid_t named) {
+/// Gives `path` the access list `attribute` ("system.posix_acl_access" or "_default") that gives the owner `owner`,
+/// the user `named` `named_access`, the group `group` and the others nothing. False where the file system keeps no
+/// access lists.
+bool give_list_naming(const std::filesystem::path& path, const char* attribute, uid_t named, std::uint16_t owner,
+                      std::uint16_t named_access, std::uint16_t group) {
     struct Entry {
         std::uint16_t tag, access;
         std::uint32_t id;
     };
     constexpr std::uint32_t no_id = 0xffffffff;
-    const Entry entries[] = {{0x01, 7, no_id}, {0x02, 7, named}, {0x04, 5, no_id}, {0x10, 7, no_id}, {0x20, 0, no_id}};
+    const Entry entries[] = {{0x01, owner, no_id},
+                             {0x02, named_access, named},
+                             {0x04, group, no_id},
+                             {0x10, std::uint16_t(named_access | group), no_id},
+                             {0x20, 0, no_id}};
     constexpr std::uint32_t version = 2;
     char bytes[sizeof version + sizeof entries];
     std::memcpy(bytes, &version, sizeof version);
     std::memcpy(bytes + sizeof version, entries, sizeof entries);
-    return setxattr(folder.c_str(), "system.posix_acl_default", bytes, sizeof bytes, 0) == 0;
+    return setxattr(path.c_str(), attribute, bytes, sizeof bytes, 0) == 0;
+}
+
+/// Gives `folder` an access list that files made in it take: all to the owner and to the user `named`, reading to
+/// the group, nothing to the others. False where the file system keeps no access lists.
+bool give_folder_list_naming(const std::filesystem::path& folder, uid_t named) {
+    return give_list_naming(folder, "system.posix_acl_default", named, 7, 7, 5);
 }
 
 // A file replaced keeping its mode, in a folder whose access list new files take, gives every user the access its
@@ -204,6 +216,37 @@ TEST(ReplaceFile, KeepsTheAccessOfTheTargetsModeInAFolderWhoseListNewFilesTake) 
         EXPECT_EQ(access_of(other, other, file), before[2]) << "another user";
     }
     std::filesystem::remove_all(folder);
+}
+
+// A file replaced keeping its mode keeps its own access list, in a folder with a list that new files take or without:
+// the user it names keeps their access, the file's group gains none from the list's mask, and a user the folder's list
+// names gains none.
+TEST(ReplaceFile, KeepsTheAccessListOfTheFileItReplaces) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may ask as users of its choosing";
+    constexpr uid_t named = 4311, of_group = 4312, folder_named = 4313;
+    const gid_t group = getegid();
+    for (const bool folder_list : {false, true}) {
+        SCOPED_TRACE(folder_list ? "in a folder with a list" : "in a folder without one");
+        char name[] = "/tmp/qvx-replace-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        const std::filesystem::path folder = name;
+        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        const auto file = folder / "list.txt";
+        replace_file_contents(file, "x", {.mode = 0600});
+        // The named user reads and writes, the group only reads.
+        if (!give_list_naming(file, "system.posix_acl_access", named, 6, 6, 4))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        ASSERT_TRUE(!folder_list || give_folder_list_naming(folder, folder_named));
+        const int before[] = {access_of(named, named, file), access_of(of_group, group, file),
+                              access_of(folder_named, folder_named, file)};
+        ASSERT_EQ(before[0], R_OK | W_OK);
+        replace_file_contents(file, "y", {.keep_target_mode = true});
+        EXPECT_EQ(access_of(named, named, file), before[0]) << "the user the file's list names";
+        EXPECT_EQ(access_of(of_group, group, file), before[1]) << "a user of the file's group";
+        EXPECT_EQ(access_of(folder_named, folder_named, file), before[2]) << "the user the folder's list names";
+        std::filesystem::remove_all(folder);
+    }
 }
 
 TEST(ReplaceFile, ReplacesTheFileALinkNames) {

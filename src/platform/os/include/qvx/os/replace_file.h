@@ -26,8 +26,8 @@ std::error_code no_regular_file_error();
 struct ReplaceOptions {
     /// Permission bits of the new file, less the process's umask.
     mode_t mode = 0666;
-    /// When the target exists, give the new file the target's permission bits instead (umask not applied), and no
-    /// access list of its folder's where the target has none.
+    /// When the target exists, give the new file the target's permission bits instead (umask not applied) and its
+    /// access list, or no access list of its folder's where the target has none.
     bool keep_target_mode = false;
 };
 
@@ -81,6 +81,8 @@ class FileReplacement {
     };
 
     void copy_target_mode();
+    /// Gives the new file the access list of `earlier`, the target, where it has one.
+    void copy_access_list(const std::filesystem::path& earlier);
     void discard() noexcept;
 
     std::filesystem::path target_;
