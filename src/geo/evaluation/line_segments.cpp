@@ -196,7 +196,7 @@ Local transition_point(const LineSegment& segment, const Vec3& start_tangent, do
     const double offset = segment.extra2;
     const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
     const double own_angle = std::atan2(start_tangent.y, start_tangent.x);
-    const double start_angle = own_angle - transition_turning(offset, segment.subtype, element);
+    const double start_angle = own_angle - transition_direction_change(offset, segment.subtype, element);
     const TransitionPoint end = QDB_GEOX_EVAL_TRANS(segment.subtype, offset, offset + t * segment.du, start_angle,
                                                     element, {0, 0}, {start_tangent.x, start_tangent.y});
     Local local;

@@ -86,6 +86,11 @@ double transition_turning(double s, int kind, const TransitionElement& element) 
     }
 }
 
+double transition_direction_change(double s, int kind, const TransitionElement& element) {
+    const double turning = transition_turning(s, kind, element);
+    return kind == transition_kind::cubic_parabola ? std::atan(turning) : turning;
+}
+
 TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element) {
     const double k1 = element.start_curvature;
     const double dk = element.end_curvature - k1;
@@ -95,10 +100,13 @@ TransitionDerivative FUNC(double s, int kind, double start_angle, const Transiti
         case transition_kind::clothoid:
             return {direction(theta), true, k1 + dk * xi};
         case transition_kind::cubic_parabola: {
-            const double cosine = std::cos(theta);
-            const double curvature =
-                std::sqrt(2 * (k1 + element.end_curvature) * std::sin(theta) * std::pow(cosine, 5) / element.length);
-            return {{1, theta}, true, curvature};
+            // Along the start tangent the curve advances by 1 and rises by its slope, the turning so far; its
+            // curvature is that of the curve so drawn, (k1 + dk xi) / (1 + slope²)^1.5, signed like the turn.
+            const double slope = transition_turning(s, kind, element);
+            const Vec2 along = direction(start_angle);
+            const Vec2 derivative{along.x - slope * along.y, along.y + slope * along.x};
+            const double curvature = (k1 + dk * xi) / std::pow(1 + slope * slope, 1.5);
+            return {derivative, true, curvature};
         }
         case transition_kind::bloss:
             return {direction(theta), true, k1 + dk * xi * xi * (3 - 2 * xi)};

@@ -131,6 +131,48 @@ TEST_F(AlignmentSetup, KeepsTheTransitionKindAndOffsetOfOtherCurves) {
     EXPECT_EQ(item->geo[2].subtype, 2);
 }
 
+/// The cubic parabola from curvature k1 to k2 over its length L, in the frame of its start tangent: y' is the
+/// turning k1 s + (k2 - k1) s² / (2 L), so y = k1 s² / 2 + (k2 - k1) s³ / (6 L).
+Vec3 cubic_parabola_point(const Vec3& start, double heading, double k1, double k2, double length, double s) {
+    const double rise = k1 * s * s / 2 + (k2 - k1) * s * s * s / (6 * length);
+    return {start.x + s * std::cos(heading) - rise * std::sin(heading),
+            start.y + s * std::sin(heading) + rise * std::cos(heading), 0};
+}
+
+TEST_F(AlignmentSetup, LaysCubicParabolasAlongTheirStartTangentInAnyHeading) {
+    struct Case {
+        double heading;
+        double radius;
+    };
+    for (const Case c : {Case{0, 308}, Case{0.5, -308}, Case{2, 308}, Case{-2.5, -308}, Case{3.1, 150}}) {
+        SCOPED_TRACE(testing::Message() << c.heading << " " << c.radius);
+        std::vector<CGAXD_ATB> records{chain_start(), straight(100), curve(40, 50, c.radius)};
+        records[0].direction = {std::cos(c.heading), std::sin(c.heading), 0};
+        records[2].transition_kind = transition_kind::cubic_parabola;
+        // A vertical curve from 116 to 134 and its middle cut the entry transition into four segments.
+        const std::vector<CGAXD_VTB> profile{vertical_point(0, 0), vertical_point(125, 2, 500), vertical_point(230, 0)};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, profile, 3), 0);
+        ASSERT_EQ(item->geo.size(), 7u);
+        const Vec3 entry = item->geo[1].p0;
+        const double k = 1 / c.radius;
+        const Vec3 entry_end = cubic_parabola_point(entry, c.heading, 0, k, 40, 40);
+        EXPECT_NEAR(item->geo[4].p1.x, entry_end.x, 1e-6);
+        EXPECT_NEAR(item->geo[4].p1.y, entry_end.y, 1e-6);
+        const LineSegment& exit = item->geo[6];
+        const Vec3 exit_end = cubic_parabola_point(exit.p0, std::atan2(exit.t0.y, exit.t0.x), k, 0, 40, 40);
+        EXPECT_NEAR(exit.p1.x, exit_end.x, 1e-6);
+        EXPECT_NEAR(exit.p1.y, exit_end.y, 1e-6);
+        // The line evaluation follows the same curve between the stored ends, in each of its segments.
+        for (const double along : {10.0, 25.0, 37.5}) {
+            const Vec3 expected = cubic_parabola_point(entry, c.heading, 0, k, 40, along);
+            LinePoint point;
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 100 + along, {}, point), 0);
+            EXPECT_NEAR(point.point.x, expected.x, 1e-6);
+            EXPECT_NEAR(point.point.y, expected.y, 1e-6);
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
     CGAXD_ATB reversing = straight(200);
     reversing.start_radius = 400;

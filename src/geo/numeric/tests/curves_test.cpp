@@ -67,6 +67,25 @@ TEST(TransitionCurve, MovesNothingOverAShortIntervalAndStraightsAdvanceByTheInte
     EXPECT_EQ(straight.curvature, 0);
 }
 
+TEST(TransitionCurve, LaysACubicParabolaAlongItsStartTangent) {
+    // y = k x³ / (6 L) along the start tangent; its curvature y'' / (1 + y'²)^1.5 is signed like k.
+    for (const double heading : {0.0, 1.2, -2.8}) {
+        for (const double k : {0.02, -0.02}) {
+            SCOPED_TRACE(testing::Message() << heading << " " << k);
+            const double length = 40;
+            const TransitionPoint end = QDB_GEOX_EVAL_TRANS(transition_kind::cubic_parabola, 0, length, heading,
+                                                            {0, k, length}, {3, 4}, {1, 0});
+            const double rise = k * length * length / 6;
+            EXPECT_NEAR(end.position.x, 3 + length * std::cos(heading) - rise * std::sin(heading), 1e-9);
+            EXPECT_NEAR(end.position.y, 4 + length * std::sin(heading) + rise * std::cos(heading), 1e-9);
+            const double slope = k * length / 2;
+            const double turn = std::atan2(end.tangent.y, end.tangent.x) - heading - std::atan(slope);
+            EXPECT_NEAR(std::remainder(turn, 2 * std::numbers::pi), 0, 1e-12);
+            EXPECT_NEAR(end.curvature, k / std::pow(1 + slope * slope, 1.5), 1e-15);
+        }
+    }
+}
+
 TEST(TransitionCurve, CurvatureLawsReachTheirEndValues) {
     const TransitionElement element{0.01, 0.03, 50};
     EXPECT_NEAR(FUNC(25, transition_kind::sine_wave, 0, element).curvature, 0.02, 1e-9);

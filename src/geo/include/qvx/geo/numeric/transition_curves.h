@@ -10,7 +10,7 @@ namespace qvx::geo {
 /// The curvature laws of transition elements.
 namespace transition_kind {
 inline constexpr int clothoid = 0;        ///< curvature linear in the arc length
-inline constexpr int cubic_parabola = 1;  ///< parametrised along x, with theta as the slope
+inline constexpr int cubic_parabola = 1;  ///< parametrised along its start tangent, with the turning as the slope
 inline constexpr int bloss = 2;           ///< cubic curvature
 inline constexpr int straight = 3;        ///< along the local x axis; so is every unknown kind
 inline constexpr int sine_wave = 4;       ///< curvature k1 + (k2 - k1) (xi - sin(2 pi xi) / (2 pi))
@@ -36,10 +36,14 @@ struct TransitionDerivative {
 /// the curvature law. 0 for the straight kinds; for the cubic parabola the clothoid's, a slope there.
 double transition_turning(double s, int kind, const TransitionElement& element);
 
+/// The angle between the element's start tangent and its tangent at arc length `s` (radians): the turning,
+/// except for the cubic parabola, whose tangent there has the turning as its slope.
+double transition_direction_change(double s, int kind, const TransitionElement& element);
+
 /// The derivative of the position along the element at arc length `s` (from its start), for an element
 /// whose direction angle at its start is `start_angle` (radians). The direction angle at s follows from
-/// the integrated curvature law; the derivative is (cos, sin) of it, (1, theta) for the cubic parabola and
-/// (1, 0) for a straight element.
+/// the integrated curvature law; the derivative is (cos, sin) of it, (1, 0) for a straight element, and for
+/// the cubic parabola (1, turning) in the frame of its start tangent, turned into the plane.
 TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element);
 
 /// Where an integration ended.
