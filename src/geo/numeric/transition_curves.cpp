@@ -115,7 +115,7 @@ TransitionDerivative FUNC(double s, int kind, double start_angle, const Transiti
         case transition_kind::cosine:
             return {direction(theta), true, k1 + dk * (1 - std::cos(pi * xi)) / 2};
         default:
-            return {{1, 0}, false, 0};
+            return {direction(start_angle), false, 0};
     }
 }
 
@@ -135,15 +135,17 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
     if (!std::isfinite(from) || !std::isfinite(to)) {
         return no_point();
     }
+    // The kinds without a curvature law run straight, so they report no curvature.
+    const double start_curvature = FUNC(from, kind, 0, element).has_curvature ? element.start_curvature : 0;
     if (std::abs(to - from) < no_movement) {
-        return {position, tangent, element.start_curvature};
+        return {position, tangent, start_curvature};
     }
     if (element.start_curvature == 0 && element.end_curvature == 0) {
         const double advance = to - from;
         return {{position.x + advance * tangent.x, position.y + advance * tangent.y}, tangent, 0};
     }
 
-    double curvature = element.start_curvature;
+    double curvature = start_curvature;
     auto integrand = [&](double s) {
         const TransitionDerivative value = FUNC(s, kind, start_angle, element);
         if (value.has_curvature) {

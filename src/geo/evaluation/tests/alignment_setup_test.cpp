@@ -173,6 +173,43 @@ TEST_F(AlignmentSetup, LaysCubicParabolasAlongTheirStartTangentInAnyHeading) {
     }
 }
 
+TEST_F(AlignmentSetup, RunsTransitionsOfTheStraightKindAlongTheirStartTangent) {
+    // Around an arc of radius 300 and length 60, each transition of 40 runs straight on: the closing straight
+    // heads 0.2 rad further and starts 40 beyond the arc.
+    auto ahead = [](const Vec3& from, double angle, double length) {
+        return Vec3{from.x + length * std::cos(angle), from.y + length * std::sin(angle), 0};
+    };
+    for (const double heading : {2.0, -2.5, 0.0}) {
+        SCOPED_TRACE(heading);
+        std::vector<CGAXD_ATB> records{chain_start(), straight(100), curve(40, 60, 300), straight(50)};
+        records[0].direction = {std::cos(heading), std::sin(heading), 0};
+        records[2].transition_kind = transition_kind::straight;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+        ASSERT_EQ(item->geo.size(), 5u);
+        const double turned = heading + 0.2;
+        const Vec3 arc_start = ahead({0, 0, 0}, heading, 140);
+        const Vec3 arc_end = arc_start + Vec3{300 * (std::sin(turned) - std::sin(heading)),
+                                              300 * (std::cos(heading) - std::cos(turned)), 0};
+        const Vec3 exit_end = ahead(arc_end, turned, 40);
+        struct End {
+            std::size_t segment;
+            Vec3 point;
+        };
+        for (const End end : {End{1, arc_start}, End{2, arc_end}, End{3, exit_end}}) {
+            SCOPED_TRACE(end.segment);
+            EXPECT_NEAR(item->geo[end.segment].p1.x, end.point.x, 1e-6);
+            EXPECT_NEAR(item->geo[end.segment].p1.y, end.point.y, 1e-6);
+        }
+        EXPECT_EQ(item->geo[1].radius, 0);
+        EXPECT_EQ(item->geo[3].radius, 0);
+        const Vec3 on_exit = ahead(arc_end, turned, 20);
+        LinePoint point;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 220, {}, point), 0);
+        EXPECT_NEAR(point.point.x, on_exit.x, 1e-6);
+        EXPECT_NEAR(point.point.y, on_exit.y, 1e-6);
+    }
+}
+
 TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
     CGAXD_ATB reversing = straight(200);
     reversing.start_radius = 400;

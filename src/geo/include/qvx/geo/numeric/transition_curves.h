@@ -12,7 +12,7 @@ namespace transition_kind {
 inline constexpr int clothoid = 0;        ///< curvature linear in the arc length
 inline constexpr int cubic_parabola = 1;  ///< parametrised along its start tangent, with the turning as the slope
 inline constexpr int bloss = 2;           ///< cubic curvature
-inline constexpr int straight = 3;        ///< along the local x axis; so is every unknown kind
+inline constexpr int straight = 3;        ///< along its start tangent, without curvature; so is every unknown kind
 inline constexpr int sine_wave = 4;       ///< curvature k1 + (k2 - k1) (xi - sin(2 pi xi) / (2 pi))
 inline constexpr int cosine = 5;          ///< curvature k1 + (k2 - k1) (1 - cos(pi xi)) / 2
 }  // namespace transition_kind
@@ -42,8 +42,8 @@ double transition_direction_change(double s, int kind, const TransitionElement& 
 
 /// The derivative of the position along the element at arc length `s` (from its start), for an element
 /// whose direction angle at its start is `start_angle` (radians). The direction angle at s follows from
-/// the integrated curvature law; the derivative is (cos, sin) of it, (1, 0) for a straight element, and for
-/// the cubic parabola (1, turning) in the frame of its start tangent, turned into the plane.
+/// the integrated curvature law; the derivative is (cos, sin) of it, the start direction for the straight kinds, and
+/// for the cubic parabola (1, turning) in the frame of its start tangent, turned into the plane.
 TransitionDerivative FUNC(double s, int kind, double start_angle, const TransitionElement& element);
 
 /// Where an integration ended.
@@ -55,10 +55,10 @@ struct TransitionPoint {
 
 /// Integrates the element from arc length `from` to `to` (not below `from`) starting at `position`, with
 /// the Runge-Kutta-Fehlberg 4(5) pair under a relative error of 2.2e-13 and an absolute one of 1e-4.
-/// - |to - from| below 1e-4: nothing moves; the curvature is the start curvature.
+/// - |to - from| below 1e-4: nothing moves; the curvature is the start curvature (0 for the straight kinds).
 /// - both curvatures 0 (a straight): the position advances by (to - from) along `tangent`, curvature 0.
 /// - otherwise the tangent is the derivative at `to` (normalised for the cubic parabola) and the curvature
-///   that of the law at `to` (the start curvature for the straight kinds).
+///   that of the law at `to`; the straight kinds run along `start_angle` with curvature 0.
 /// - `from` or `to` not finite, a step that is not, or a run of a million steps: every value NaN.
 TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double start_angle,
                                     const TransitionElement& element, Vec2 position, Vec2 tangent);
