@@ -107,28 +107,57 @@ std::vector<double> piece_stations(const LineSegment& segment, const Vec3& up) {
     return stations;
 }
 
-/// The pieces of `segment` (`piece_stations`): the segment with its stored ends where it is one piece, else
+/// The stations the pieces of `segment` start and end at. A piece of a secondary axis also ends where a variable
+/// segment of its offset starts, just before it, since the offset may jump there; the next piece starts there.
+struct PieceEnds {
+    std::vector<double> starts;
+    std::vector<double> ends;
+};
+
+PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
+    std::vector<double> stations = piece_stations(segment, line.given->tnorm);
+    const std::vector<double> breaks = offset_breaks(line, segment.s0, segment.s1);
+    stations.insert(stations.end(), breaks.begin(), breaks.end());
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    PieceEnds ends;
+    for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+        const double end = stations[k + 1];
+        const bool at_break = std::binary_search(breaks.begin(), breaks.end(), end);
+        ends.starts.push_back(stations[k]);
+        ends.ends.push_back(at_break ? std::nextafter(end, stations[k]) : end);
+    }
+    return ends;
+}
+
+/// The pieces of `segment` (`piece_ends`): the segment with its stored ends where it is one piece, else
 /// pieces with ends evaluated on the line as the search follows it, as for every piece of a secondary axis, which
 /// runs beside the stored ends. The stored ends where an evaluation fails. A rising or falling circular element
 /// is tried over all its turns.
 std::vector<Piece> pieces_of(const LineView& line, const LineSegment& segment) {
-    const std::vector<double> stations = piece_stations(segment, line.given->tnorm);
-    if (stations.size() > 2 || line.secondary > 0) {
-        std::vector<LinePoint> points;
-        for (const double station : stations) {
-            LinePoint at;
-            if (is_failure(evaluate_along_followed_axis(line, Options(), station, at))) {
+    const PieceEnds ends = piece_ends(line, segment);
+    if (ends.starts.size() > 1 || line.secondary > 0) {
+        std::vector<Piece> pieces;
+        const auto at = [&](double station) -> std::optional<LinePoint> {
+            LinePoint point;
+            if (is_failure(evaluate_along_followed_axis(line, Options(), station, point))) {
+                return std::nullopt;
+            }
+            return point;
+        };
+        std::optional<LinePoint> end;
+        for (std::size_t k = 0; k < ends.starts.size(); ++k) {
+            // A piece starts where the one before ended, except after a break.
+            const std::optional<LinePoint> start =
+                k > 0 && ends.ends[k - 1] == ends.starts[k] ? end : at(ends.starts[k]);
+            end = at(ends.ends[k]);
+            if (!start || !end) {
                 break;
             }
-            points.push_back(at);
+            pieces.push_back({ends.starts[k], ends.ends[k], start->point, end->point, start->tangent, end->tangent,
+                              std::array{start->second_derivative, end->second_derivative}});
         }
-        if (points.size() == stations.size()) {
-            std::vector<Piece> pieces;
-            for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
-                pieces.push_back({stations[k], stations[k + 1], points[k].point, points[k + 1].point, points[k].tangent,
-                                  points[k + 1].tangent,
-                                  std::array{points[k].second_derivative, points[k + 1].second_derivative}});
-            }
+        if (pieces.size() == ends.starts.size()) {
             return pieces;
         }
     }

@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "evaluation/axis_visits.h"
 #include "evaluation/line_caches.h"
@@ -77,36 +80,77 @@ std::optional<Vec3> offset_vector(const LineView& main, const SecondaryAxis& axi
     return is_finite(moved) ? std::optional<Vec3>(moved) : std::nullopt;
 }
 
+/// The stations where the variable segments that make the offsets of `axis` start, in order: there an offset may
+/// jump or bend.
+std::vector<double> offset_starts(const SecondaryAxis& axis, std::span<const AxisVariableSegment> table) {
+    std::vector<double> starts;
+    for (const auto& [first, last] :
+         {std::pair{axis.var1_first, axis.var1_last}, std::pair{axis.var2_first, axis.var2_last}}) {
+        const auto count = static_cast<int>(table.size());
+        for (int position = std::max(first, 1); first > 0 && position <= std::min(last, count); ++position) {
+            starts.push_back(table[static_cast<std::size_t>(position - 1)].start);
+        }
+    }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    return starts;
+}
+
 /// Where the three stations that the change of an offset at `sigma` is taken over lie about it: -1 all
 /// behind it, 0 about it, 1 all ahead of it. They keep within the segment the evaluation takes at `sigma` (the later
-/// one at a joint), whose own derivatives they are added to, since the line's bending may change at its joints.
-double difference_side(const Line& geometry, double sigma, double step) {
+/// one at a joint), whose own derivatives they are added to, since the line's bending may change at its joints, and
+/// within the variable segment that gives the offset there (one starting at `sigma` gives it), across whose start
+/// the offset may jump.
+double difference_side(const Line& geometry, std::span<const double> starts, double sigma, double step) {
     const auto later =
         std::upper_bound(geometry.geo.begin(), geometry.geo.end(), sigma,
                          [](double station, const LineSegment& segment) { return station < segment.s0; });
     if (later == geometry.geo.begin()) {
         return 0;
     }
-    const LineSegment& segment = *(later - 1);
-    const bool room_behind = sigma - 2 * step >= segment.s0;
-    const bool room_ahead = sigma + 2 * step <= segment.s1;
-    if (sigma - step < segment.s0 && room_ahead) {
+    double low = (later - 1)->s0;
+    double high = (later - 1)->s1;
+    const auto next_start = std::upper_bound(starts.begin(), starts.end(), sigma);
+    if (next_start != starts.end()) {
+        high = std::min(high, std::nextafter(*next_start, low));
+    }
+    if (next_start != starts.begin()) {
+        low = std::max(low, *(next_start - 1));
+    }
+    const bool room_behind = sigma - 2 * step >= low;
+    const bool room_ahead = sigma + 2 * step <= high;
+    if (sigma - step < low && room_ahead) {
         return 1;
     }
-    if (sigma + step > segment.s1 && room_behind) {
+    if (sigma + step > high && room_behind) {
         return -1;
     }
     return 0;
+}
+
+/// The offset axis that `line` follows, where its offset is its own (no replacing line); null otherwise.
+const SecondaryAxis* offset_axis(const LineView& line) {
+    if (line.secondary <= 0) {
+        return nullptr;
+    }
+    const SecondaryAxis* axis = axis_record(*line.geometry, line.secondary);
+    if (axis && axis->ref_nr > 0) {
+        const std::array descriptor{line.geometry->slot, line_kind::axis, axis->ref_nr};
+        if (QDB_GEO_GET_GLN_ITEM(descriptor)) {
+            return nullptr;
+        }
+    }
+    return axis;
 }
 
 }  // namespace
 
 int evaluate_along_followed_axis(const LineView& line, Options options, double station, LinePoint& result) {
     const int code = QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, result);
-    if (is_failure(code) || line.secondary <= 0) {
+    if (is_failure(code)) {
         return code;
     }
-    const SecondaryAxis* axis = axis_record(*line.geometry, line.secondary);
+    const SecondaryAxis* axis = offset_axis(line);
     const double start = line.given->smin;
     const double end = line.given->smax;
     const double step = offset_difference_share * (end - start);
@@ -115,19 +159,15 @@ int evaluate_along_followed_axis(const LineView& line, Options options, double s
         !(sigma <= end)) {
         return code;
     }
-    if (axis->ref_nr > 0) {
-        const std::array descriptor{line.geometry->slot, line_kind::axis, axis->ref_nr};
-        if (QDB_GEO_GET_GLN_ITEM(descriptor)) {
-            return code;
-        }
-    }
     // Constant offsets beside a piece that does not bend keep their direction: nothing changes.
     if (!varies(*axis, *line.geometry) && squared_length(result.second_derivative) == 0) {
         return code;
     }
     LineView main = line;
     main.secondary = 0;
-    const double side = difference_side(*line.geometry, sigma, step);
+    const std::vector<double> starts =
+        varies(*axis, *line.geometry) ? offset_starts(*axis, variable_table(main)) : std::vector<double>{};
+    const double side = difference_side(*line.geometry, starts, sigma, step);
     const std::optional<Vec3> first = offset_vector(main, *axis, sigma + (side - 1) * step);
     const std::optional<Vec3> second = offset_vector(main, *axis, sigma + side * step);
     const std::optional<Vec3> third = offset_vector(main, *axis, sigma + (side + 1) * step);
@@ -147,6 +187,18 @@ int evaluate_along_followed_axis(const LineView& line, Options options, double s
     result.tangent = result.tangent + change.tangent;
     result.second_derivative = result.second_derivative + change.second_derivative;
     return code;
+}
+
+std::vector<double> offset_breaks(const LineView& line, double from, double to) {
+    const SecondaryAxis* axis = offset_axis(line);
+    if (!axis || !varies(*axis, *line.geometry)) {
+        return {};
+    }
+    std::vector<double> breaks = offset_starts(*axis, variable_table(line));
+    breaks.erase(std::remove_if(breaks.begin(), breaks.end(),
+                                [from, to](double station) { return !(station > from && station < to); }),
+                 breaks.end());
+    return breaks;
 }
 
 int apply_secondary_axis(const LineView& line, int secondary, double station, LinePoint& result, const Frame* frame,

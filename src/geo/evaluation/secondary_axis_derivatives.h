@@ -4,6 +4,8 @@
 // offset from the line the line's own derivatives, as its callers expect of it; a search that needs the slopes
 // of the axis itself (as against a plane) takes them from here.
 
+#include <vector>
+
 #include "qvx/geo/evaluation/conventions.h"
 
 namespace qvx::geo {
@@ -16,5 +18,10 @@ namespace qvx::geo {
 /// the ends, and on the main axis or a replacing line, the evaluation's own derivatives stand. The evaluation's
 /// code.
 int evaluate_along_followed_axis(const LineView& line, Options options, double station, LinePoint& result);
+
+/// The stations strictly between `from` and `to` where a variable segment that makes the offset of the secondary
+/// axis `line` follows starts, in order: there the offset may jump or bend, as the line itself does not. Empty on
+/// the main axis, for constant offsets and for a replacing line.
+std::vector<double> offset_breaks(const LineView& line, double from, double to);
 
 }  // namespace qvx::geo
