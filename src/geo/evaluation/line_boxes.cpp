@@ -10,9 +10,10 @@
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/nurbs_construction.h"
-#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo {
 
@@ -72,19 +73,27 @@ class BoxBuilder {
     }
 
   private:
-    /// Hands `visit` the Bezier points of the part [from, to] of `segment`, in its `arc_piece_stations` pieces.
+    /// Hands `visit` the Bezier points of the part [from, to] of `segment`, in its `arc_piece_stations` pieces,
+    /// cut also where a variable segment of a secondary axis's offset starts: the piece before ends just short of
+    /// it, since the offset may jump there.
     template <class Visit>
     void for_each_bezier_point(const LineSegment& segment, double from, double to, Visit&& visit) const {
-        const std::vector<double> stations = arc_piece_stations(segment, from, to);
+        std::vector<double> stations = arc_piece_stations(segment, from, to);
+        const std::vector<double> breaks = offset_breaks(line_, from, to);
+        stations.insert(stations.end(), breaks.begin(), breaks.end());
+        std::sort(stations.begin(), stations.end());
+        stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
         PieceEnd start = end_at(segment, stations.front());
         for (std::size_t index = 1; index < stations.size(); ++index) {
-            const PieceEnd end = end_at(segment, stations[index]);
-            const double span = stations[index] - stations[index - 1];
+            const bool at_break = std::binary_search(breaks.begin(), breaks.end(), stations[index]);
+            const double end_station = at_break ? std::nextafter(stations[index], from) : stations[index];
+            const PieceEnd end = end_at(segment, end_station);
+            const double span = end_station - stations[index - 1];
             for (const Vec3& point :
                  QDB_GEOX_SEGMENT_TO_BEZIER(start.point, start.tangent, end.point, end.tangent, span)) {
                 visit(point);
             }
-            start = end;
+            start = at_break ? end_at(segment, stations[index]) : end;
         }
     }
 
@@ -127,8 +136,13 @@ class BoxBuilder {
         if (line_.secondary <= 0 && station == segment.s1) {
             return {segment.p1, segment.t1};
         }
+        // Where a secondary axis's offset varies along the line, the line's own tangent does not follow it.
         LinePoint evaluated;
-        QDB_GEO_GAXIS8(line_, Options(), station, {.tangent = true}, evaluated);
+        if (follows_varying_offset(line_)) {
+            evaluate_along_followed_axis(line_, Options(), station, evaluated);
+        } else {
+            QDB_GEO_GAXIS8(line_, Options(), station, {.tangent = true}, evaluated);
+        }
         return {evaluated.point, evaluated.tangent};
     }
 

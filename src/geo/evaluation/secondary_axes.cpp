@@ -189,12 +189,16 @@ int evaluate_along_followed_axis(const LineView& line, Options options, double s
     return code;
 }
 
-std::vector<double> offset_breaks(const LineView& line, double from, double to) {
+bool follows_varying_offset(const LineView& line) {
     const SecondaryAxis* axis = offset_axis(line);
-    if (!axis || !varies(*axis, *line.geometry)) {
+    return axis && varies(*axis, *line.geometry);
+}
+
+std::vector<double> offset_breaks(const LineView& line, double from, double to) {
+    if (!follows_varying_offset(line)) {
         return {};
     }
-    std::vector<double> breaks = offset_starts(*axis, variable_table(line));
+    std::vector<double> breaks = offset_starts(*offset_axis(line), variable_table(line));
     breaks.erase(std::remove_if(breaks.begin(), breaks.end(),
                                 [from, to](double station) { return !(station > from && station < to); }),
                  breaks.end());

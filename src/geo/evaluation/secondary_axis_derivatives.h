@@ -19,6 +19,9 @@ namespace qvx::geo {
 /// code.
 int evaluate_along_followed_axis(const LineView& line, Options options, double station, LinePoint& result);
 
+/// Whether `line` follows a secondary axis whose offset an axis variable gives (not a replacing line).
+bool follows_varying_offset(const LineView& line);
+
 /// The stations strictly between `from` and `to` where a variable segment that makes the offset of the secondary
 /// axis `line` follows starts, in order: there the offset may jump or bend, as the line itself does not. Empty on
 /// the main axis, for constant offsets and for a replacing line.

@@ -20,7 +20,9 @@ struct ItemBoxf {
 /// absent), widened by the kernel's length tolerance. It holds the Bezier points of each segment's piece in
 /// the window, an arc of more than 180 degrees taken in pieces of at most 90; the points are evaluated only
 /// at the window's ends, or, with a secondary axis, at every piece's ends, the box then being made half as
-/// large again. A window that no segment reaches gives centre 0 and half extents of 1e20 and more. Nothing
+/// large again. A secondary axis whose offset an axis variable gives is also cut where the variable's segments
+/// start, and its pieces take the axis's own derivatives, so that a bump, a spike or a jump of the offset
+/// inside a segment lies in the box. A window that no segment reaches gives centre 0 and half extents of 1e20 and more. Nothing
 /// for a line without segments.
 std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::array<double, 2>> window = {});
 
