@@ -15,6 +15,7 @@
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo::intersection {
 
@@ -153,7 +154,10 @@ struct Evaluated {
 
 inline Evaluated evaluated_at(const LineView& line, double station) {
     LinePoint result;
-    const int code = QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, result);
+    // Where a secondary axis's offset varies along the line, the line's own tangent does not follow it.
+    const int code = follows_varying_offset(line)
+                         ? evaluate_along_followed_axis(line, Options(), station, result)
+                         : QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, result);
     return {result.point, result.tangent, code};
 }
 
@@ -196,13 +200,41 @@ inline std::optional<std::vector<Chord>> evaluated_chords(const LineView& line, 
     return chords;
 }
 
+/// The chords of a secondary axis whose offset varies, between consecutive `stations` and also where a variable
+/// segment of its offset starts, the chord before ending just short of it, since the offset may jump there; none
+/// when an evaluation fails.
+inline std::optional<std::vector<Chord>> varying_offset_chords(const LineView& line, std::vector<double> stations,
+                                                               double shortest, double short_bulge) {
+    const std::vector<double> breaks = offset_breaks(line, stations.front(), stations.back());
+    stations.insert(stations.end(), breaks.begin(), breaks.end());
+    std::sort(stations.begin(), stations.end());
+    stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    std::vector<Chord> chords;
+    for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+        const bool at_break = std::binary_search(breaks.begin(), breaks.end(), stations[k + 1]);
+        const double end = at_break ? std::nextafter(stations[k + 1], stations[k]) : stations[k + 1];
+        const Evaluated at_a = evaluated_at(line, stations[k]);
+        const Evaluated at_b = evaluated_at(line, end);
+        if (is_failure(at_a.code) || is_failure(at_b.code)) {
+            return std::nullopt;
+        }
+        chords.push_back(evaluated_chord(at_a, at_b, stations[k], end, shortest, short_bulge));
+    }
+    return chords;
+}
+
 /// The chords of `segment` between `from` and `to`: its own chord, or for an arc of more than half a turn the
 /// chords of its pieces of at most a quarter turn, since the chord and end tangents of such an arc no longer
-/// hold it (its own chord when an evaluation fails).
+/// hold it (its own chord when an evaluation fails). A secondary axis whose offset varies is also cut where the
+/// offset's variable segments start (`varying_offset_chords`).
 inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& segment, double from, double to,
                                     double shortest, double short_bulge) {
     const std::vector<double> stations = arc_piece_stations(segment, from, to, most_meeting_pieces);
-    if (stations.size() > 2) {
+    if (follows_varying_offset(line)) {
+        if (auto pieces = varying_offset_chords(line, stations, shortest, short_bulge)) {
+            return *pieces;
+        }
+    } else if (stations.size() > 2) {
         if (auto pieces = evaluated_chords(line, stations, shortest, short_bulge)) {
             return *pieces;
         }
