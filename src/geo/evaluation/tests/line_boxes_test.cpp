@@ -251,32 +251,22 @@ TEST_F(LineBoxes, HoldASecondaryAxisWhoseOffsetVariesAlongAStraight) {
     // A straight along x over 100 with its secondary axis offset along y by a table: a bump 0.2 s - 0.002 s²
     // that reaches 5 at 50, a spike to 4 between 50 and 52, or a plateau at 10 from 10 to 90. The segment's ends
     // lie on the x axis, which alone made the box.
-    auto entry = [](double start, double value, double slope, double bend = 0) {
-        AxisVariableEntry variable;
-        variable.vs0 = start;
-        variable.coef = {value, slope, bend, 0};
-        return variable;
-    };
+    using testing_lines::variable_segment;
     struct Case {
         const char* shape;
         std::vector<AxisVariableEntry> table;
         double top;
     };
     const Case cases[] = {
-        {"bump", {entry(0, 0, 0.2, -0.002)}, 5},
-        {"spike", {entry(0, 0, 0), entry(50, 0, 4), entry(51, 4, -4), entry(52, 0, 0)}, 4},
-        {"plateau", {entry(0, 0, 1), entry(10, 10, 0), entry(90, 10, -1)}, 10},
+        {"bump", {variable_segment(0, 0, 0.2, -0.002)}, 5},
+        {"spike", testing_lines::spike_offset(), 4},
+        {"plateau", {variable_segment(0, 0, 1), variable_segment(10, 10, 0), variable_segment(90, 10, -1)}, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const LineHandle line =
             testing_lines::line_of(line_type::arcs, {testing_lines::straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
-        line->var = c.table;
-        SecondaryAxis varying;
-        varying.id = 1;
-        varying.var1_first = 1;
-        varying.var1_last = static_cast<int>(c.table.size());
-        line->sec = {varying};
+        testing_lines::offset_secondary_axis_by(*line, c.table);
         const LineView secondary = view_line(line.get(), 1);
         const std::optional<ItemBox> box = QDB_GEO_BBOX8(secondary);
         ASSERT_TRUE(box);

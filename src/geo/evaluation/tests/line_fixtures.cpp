@@ -8,6 +8,27 @@
 
 namespace qvx::geo::testing_lines {
 
+AxisVariableEntry variable_segment(double start, double value, double slope, double bend) {
+    AxisVariableEntry variable;
+    variable.vs0 = start;
+    variable.coef = {value, slope, bend, 0};
+    return variable;
+}
+
+std::vector<AxisVariableEntry> spike_offset() {
+    return {variable_segment(0, 0, 0), variable_segment(50, 0, 4), variable_segment(51, 4, -4),
+            variable_segment(52, 0, 0)};
+}
+
+void offset_secondary_axis_by(Line& line, std::vector<AxisVariableEntry> table, bool along_y) {
+    SecondaryAxis varying;
+    varying.id = 1;
+    (along_y ? varying.var1_first : varying.var2_first) = 1;
+    (along_y ? varying.var1_last : varying.var2_last) = static_cast<int>(table.size());
+    line.var = std::move(table);
+    line.sec = {varying};
+}
+
 LineHandle line_of(int type, std::vector<LineSegment> segments, int number) {
     LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, number);
     line->type = type;

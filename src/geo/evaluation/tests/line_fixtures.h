@@ -49,6 +49,15 @@ TiltedRisingElement tilted_rising_element(double radius, double turning, double 
 /// The axis of `element`, its reference normal the element's.
 LineHandle line_of(const TiltedRisingElement& element);
 
+/// A segment of an axis variable from `start` on: value + slope d + bend d², d the distance from `start`.
+AxisVariableEntry variable_segment(double start, double value, double slope, double bend = 0);
+
+/// An axis variable 0 but for a spike rising at slope 4 from 50 to 4 at 51 and falling back to 0 at 52.
+std::vector<AxisVariableEntry> spike_offset();
+
+/// Gives `line` the variable `table` and a secondary axis 1 offset by it along the frame's y axis, or z.
+void offset_secondary_axis_by(Line& line, std::vector<AxisVariableEntry> table, bool along_y = true);
+
 /// Expects each component of `actual` within `tolerance` of `expected`.
 void expect_near(const Vec3& actual, const Vec3& expected, double tolerance);
 

@@ -898,12 +898,7 @@ TEST_F(LineIntersection, MeetsASecondaryAxisWhoseOffsetVariesInsideASegment) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a table: a bump 0.2 s - 0.002 s²,
     // a spike to 4 between 50 and 52, or a plateau at 10 from 10 to 90. A line dropping 20 towards the axis at
     // x ends on it there, at (x, offset), where the straight's own chord lies far below it.
-    auto entry = [](double start, double value, double slope, double bend = 0) {
-        AxisVariableEntry variable;
-        variable.vs0 = start;
-        variable.coef = {value, slope, bend, 0};
-        return variable;
-    };
+    using testing_lines::variable_segment;
     struct Case {
         const char* shape;
         std::vector<AxisVariableEntry> table;
@@ -911,19 +906,14 @@ TEST_F(LineIntersection, MeetsASecondaryAxisWhoseOffsetVariesInsideASegment) {
         double offset;
     };
     const Case cases[] = {
-        {"bump", {entry(0, 0, 0.2, -0.002)}, 30, 0.2 * 30 - 0.002 * 30 * 30},
-        {"spike", {entry(0, 0, 0), entry(50, 0, 4), entry(51, 4, -4), entry(52, 0, 0)}, 50.5, 2},
-        {"plateau", {entry(0, 0, 1), entry(10, 10, 0), entry(90, 10, -1)}, 40, 10},
+        {"bump", {variable_segment(0, 0, 0.2, -0.002)}, 30, 0.2 * 30 - 0.002 * 30 * 30},
+        {"spike", testing_lines::spike_offset(), 50.5, 2},
+        {"plateau", {variable_segment(0, 0, 1), variable_segment(10, 10, 0), variable_segment(90, 10, -1)}, 40, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shape);
         const LineHandle offset_line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
-        offset_line->var = c.table;
-        SecondaryAxis varying;
-        varying.id = 1;
-        varying.var1_first = 1;
-        varying.var1_last = static_cast<int>(c.table.size());
-        offset_line->sec = {varying};
+        testing_lines::offset_secondary_axis_by(*offset_line, c.table);
         const LineHandle dropping = straight_through({c.x, c.offset, 0}, heading(-pi / 2), 20, 0);
         for (const bool merged_form : {false, true}) {
             SCOPED_TRACE(merged_form ? "merged" : "pairs");

@@ -513,12 +513,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetJumps)
     // slope 0.1 that jumps back to -5 at 50, or a spike rising at slope 4 from 50 and falling from 51. The plane
     // at 4, or 2, along that axis is crossed on the ramp at 40, or on the spike at 50.5, while both ends of the
     // line, and of the straight's single segment, lie below it.
-    auto entry = [](double start, double value, double slope) {
-        AxisVariableEntry variable;
-        variable.vs0 = start;
-        variable.coef = {value, slope, 0, 0};
-        return variable;
-    };
+    using testing_lines::variable_segment;
     struct Case {
         const char* shape;
         std::vector<AxisVariableEntry> table;
@@ -526,19 +521,14 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetJumps)
         double first;
     };
     const Case cases[] = {
-        {"ramp and jump", {entry(0, 0, 0.1), entry(50, -5, 0)}, 4, 40},
-        {"spike", {entry(0, 0, 0), entry(50, 0, 4), entry(51, 4, -4), entry(52, 0, 0)}, 2, 50.5},
+        {"ramp and jump", {variable_segment(0, 0, 0.1), variable_segment(50, -5, 0)}, 4, 40},
+        {"spike", testing_lines::spike_offset(), 2, 50.5},
     };
     for (const Case& c : cases) {
         for (const bool along_y : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.shape << (along_y ? " along y" : " along z"));
             const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
-            line->var = c.table;
-            SecondaryAxis varying;
-            varying.id = 1;
-            (along_y ? varying.var1_first : varying.var2_first) = 1;
-            (along_y ? varying.var1_last : varying.var2_last) = static_cast<int>(c.table.size());
-            line->sec = {varying};
+            testing_lines::offset_secondary_axis_by(*line, c.table, along_y);
             const Vec3 normal = along_y ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
             double station = 0;
             double distance = -1;
