@@ -88,7 +88,11 @@ std::vector<double> offset_starts(const SecondaryAxis& axis, std::span<const Axi
          {std::pair{axis.var1_first, axis.var1_last}, std::pair{axis.var2_first, axis.var2_last}}) {
         const auto count = static_cast<int>(table.size());
         for (int position = std::max(first, 1); first > 0 && position <= std::min(last, count); ++position) {
-            starts.push_back(table[static_cast<std::size_t>(position - 1)].start);
+            // A start that is not finite (from a damaged record) cuts nothing and could not be put in order.
+            const double start = table[static_cast<std::size_t>(position - 1)].start;
+            if (std::isfinite(start)) {
+                starts.push_back(start);
+            }
         }
     }
     std::sort(starts.begin(), starts.end());
