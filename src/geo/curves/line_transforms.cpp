@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <utility>
 
 #include "curves/nurbs_geometry.h"
@@ -84,10 +85,18 @@ Mat3 linear_part(const Transform& matrix) {
     return m;
 }
 
-// The line's normal after `m` has moved its points: the cofactor matrix (det m) m^-T applied to it, at unit
-// length. A rotation turns the normal with the line; a mirror also reverses it, so that an arc or a whole circle
-// bent about the normal still runs the way its image runs. Where the result has no direction (a singular block)
-// the normal stays. The block is scaled to its largest entry first, which changes only the length.
+// The value of the other sign; 0 stays 0 rather than becoming -0.
+double opposite(double value) {
+    return value == 0 ? value : -value;
+}
+
+// The line's normal after `m` has moved its points: the normal of the moved plane, m^-T applied to it (as the
+// cofactor matrix (det m) m^-T, at unit length, with the sign of det m taken off). It stays on the side of the
+// image of the normal (m n), so that a z reference still points where the moved member's up direction points. A
+// mirror reverses the way a line turns about that normal: the signed radii and curvatures, which count about it,
+// change sign with it, so that an arc or a whole circle bent about the normal is still the image of the one
+// before. Where the result has no direction (a singular block) the normal and the signs stay. The block is
+// scaled to its largest entry first, which changes only the length.
 void carry_normal(Line& line, const Mat3& m) {
     double largest = 0;
     for (const Vec3& column : m.columns) {
@@ -100,7 +109,19 @@ void carry_normal(Line& line, const Mat3& m) {
     const Vec3 b = m.column(1) / largest;
     const Vec3 c = m.column(2) / largest;
     const Vec3& n = line.tnorm;
-    line.tnorm = direction_of(n.x * cross(b, c) + n.y * cross(c, a) + n.z * cross(a, b)).value_or(n);
+    const std::optional<Vec3> cofactor_image = direction_of(n.x * cross(b, c) + n.y * cross(c, a) + n.z * cross(a, b));
+    if (!cofactor_image) {
+        return;
+    }
+    const bool mirrors = dot(a, cross(b, c)) < 0;
+    line.tnorm = mirrors ? Vec3{} - *cofactor_image : *cofactor_image;
+    if (mirrors) {
+        for (LineSegment& segment : line.geo) {
+            segment.radius = opposite(segment.radius);
+            segment.k0 = opposite(segment.k0);
+            segment.k1 = opposite(segment.k1);
+        }
+    }
 }
 
 void map_through(Line& line, const Transform& matrix) {

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "curve_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/evaluation/line_definition.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 
@@ -76,14 +79,23 @@ TEST(Transform, GivesABoxThatEnclosesTheMappedBox) {
     EXPECT_NEAR(line->cbox.centre.x, -5 * c, 1e-12);
 }
 
-TEST(Transform, KeepsRadiiAndCurvaturesUnderAMirror) {
+TEST(Transform, TurnsTheSignOfRadiiAndCurvaturesUnderAMirror) {
+    // Mirrored in the yz plane, the arc that turned counter-clockwise about z turns clockwise about it; the normal
+    // stays on the side of the image of z.
     const LineHandle arc = testing::new_line();
     ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*arc, arc_setup::through_points, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}), GeoStatus::ok);
+    ASSERT_EQ(arc->tnorm, (Vec3{0, 0, 1}));
     QDB_GEO_GLN_TRANS(*arc, {-1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1});
-    EXPECT_EQ(arc->geo[0].radius, 1);
-    EXPECT_EQ(arc->geo[0].k0, 1);
+    EXPECT_EQ(arc->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(arc->geo[0].radius, -1);
+    EXPECT_EQ(arc->geo[0].k0, -1);
     EXPECT_EQ(arc->geo[0].p0, (Vec3{-1, 0, 0}));
     EXPECT_EQ(arc->geo[0].t0, (Vec3{0, 1, 0}));
+    // A mirror that would carry the arc beyond the largest double is not made, signs and all.
+    EXPECT_FALSE(QDB_GEO_GLN_TRANS(*arc, {1e308, 0, 0, 0, 0, -1e308, 0, 0, 0, 0, 1e308, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(arc->tnorm, (Vec3{0, 0, 1}));
+    EXPECT_EQ(arc->geo[0].radius, -1);
+    EXPECT_EQ(arc->geo[0].k0, -1);
 }
 
 TEST(Transform, KeepsMirroredArcsOfAlmostAWholeTurnOnTheirCircle) {
@@ -253,12 +265,80 @@ TEST(Transform, KeepsTheNormalWhereTheMatrixFlattensTheLine) {
     // Every point onto the x axis: no plane is left for the normal to stand on.
     ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     EXPECT_EQ(line->tnorm, normal);
-    // A mirror within the plane the normal stands on reverses the way a line in it turns, and so the normal; a
-    // mirror across that plane keeps both.
+    // The normal goes to the side of its image: a mirror across the plane it stands on keeps it, a mirror in
+    // that plane reverses it.
     ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
-    testing::expect_near(line->tnorm, -1.0 * normal);
+    testing::expect_near(line->tnorm, normal);
     QDB_GEO_GLN_TRANS_0(*line, Mat3{{{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}});
     testing::expect_near(line->tnorm, -1.0 * normal);
+}
+
+TEST(Transform, KeepsTheZReferenceOfMirroredLinesOnTheSideOfTheImage) {
+    // A mirror in a vertical plane turned the z reference of every line in plan downwards, so that the local
+    // axes of a mirrored member stood upside down. Straights, an arc and a whole circle in the x-y plane, moved
+    // by mirrors and a point reflection through both transforms: each is the image of the line before, and its
+    // local z axis stays on the side of the image of the direction up (M z).
+    const double s = std::sqrt(0.5);
+    struct Move {
+        const char* name;
+        Mat3 m;  // by columns
+    };
+    const Move moves[] = {
+        {"mirror in yz", {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}}},
+        {"mirror in xz", {{{{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}}}},
+        {"mirror in an upright plane at 45 degrees", {{{{0, -1, 0}, {-1, 0, 0}, {0, 0, 1}}}}},
+        {"mirror in xy", {{{{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}}}},
+        {"point reflection", {{{{-1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}}},
+        {"turned about a tilted axis", {{{{s, s, 0}, {-0.5, 0.5, s}, {0.5, -0.5, s}}}}},
+    };
+    const auto straight = [](Line& line) {
+        return QDB_GEO_GLN_SETUPARC(line, arc_setup::straight, {1, 2, 0}, {9, 5, 0}, {});
+    };
+    const auto arc = [](Line& line) {
+        return QDB_GEO_GLN_SETUPARC(line, 1, {7, 0, 0}, {0, 4, 0}, {2, 0, 0}, Vec3{0, 0, 1});
+    };
+    const auto circle = [](Line& line) {
+        return QDB_GEO_GLN_SETUPARC(line, 1, {7, 0, 0}, {7, 0, 0}, {2, 0, 0}, Vec3{0, 0, 1});
+    };
+    const std::function<GeoStatus(Line&)> setups[] = {straight, arc, circle};
+    for (const Move& move : moves) {
+        for (std::size_t kind = 0; kind < std::size(setups); ++kind) {
+            for (const bool by_matrix : {true, false}) {
+                SCOPED_TRACE(::testing::Message() << move.name << ", line " << kind << ", "
+                                                  << (by_matrix ? "4 x 4 matrix" : "point transform"));
+                const LineHandle line = testing::new_line();
+                ASSERT_EQ(setups[kind](*line), GeoStatus::ok);
+                const int count = 12;
+                std::vector<Vec3> before;
+                for (int i = 0; i <= count; ++i) {
+                    Vec3 point;
+                    ASSERT_EQ(QDB_GEO_EVAL_GLN(line.get(), Options(0), line->smax * i / count, point), 0);
+                    before.push_back(point);
+                }
+                if (by_matrix) {
+                    Transform matrix{};
+                    for (int row = 0; row < 3; ++row) {
+                        for (int column = 0; column < 3; ++column) {
+                            matrix[static_cast<std::size_t>(4 * row + column)] = move.m(row, column);
+                        }
+                    }
+                    matrix[15] = 1;
+                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+                } else {
+                    QDB_GEO_GLN_TRANS_0(*line, move.m);
+                }
+                const Vec3 image_of_up = move.m * Vec3{0, 0, 1};
+                for (int i = 0; i <= count; ++i) {
+                    Vec3 point;
+                    Frame frame{};
+                    ASSERT_EQ(QDB_GEO_EVAL_GLN(line.get(), Options(0), line->smax * i / count, point, nullptr, &frame),
+                              0);
+                    testing::expect_near(point, move.m * before[static_cast<std::size_t>(i)], 1e-12);
+                    EXPECT_NEAR(dot(frame.column(2), image_of_up), 1, 1e-12);
+                }
+            }
+        }
+    }
 }
 
 Mat3 quarter_turn_about_z() {

@@ -97,8 +97,8 @@ TEST_F(LineDefinition, FitTheCircleOfAnArcOnTheSideItTurnsTo) {
         ASSERT_EQ(QDB_GEO_GET_GLN_CIRCLE8(arc.get(), 0, circle), circle_code::arc);
         EXPECT_NEAR(length(circle.centre - expected), 0, 1e-9);
         EXPECT_NEAR(circle.radius, 5, 1e-9);
-        // A mirror reverses the way the arc turns, and with it the line's normal.
-        EXPECT_EQ(circle.normal, (Vec3{0, 0, c.mirrored ? -1.0 : 1.0}));
+        // The z reference, which a mirror in an upright plane leaves pointing up.
+        EXPECT_EQ(circle.normal, (Vec3{0, 0, 1}));
     }
 }
 

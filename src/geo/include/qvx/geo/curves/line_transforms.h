@@ -19,12 +19,14 @@ namespace qvx::geo {
 ///   their weights. A projective matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first,
 ///   with weights 1;
 /// - the box becomes one that encloses the mapped box.
-/// - `tnorm` through the cofactor of the 3 x 3 block, (det M) M^-T `tnorm`, at unit length, so that an arc or a
-///   whole circle that bends about it is the image of the one before: a rotation turns it, and a mirror also
-///   reverses it, as it reverses the way the line turns. A block that leaves it no direction keeps it.
-/// Stations, arc lengths, radii, curvatures, knots, domain and `orient_dir` stay, also when the matrix scales or
-/// mirrors: axis variables, placements and tables are keyed by station. A referring line is left as
-/// it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
+/// - `tnorm` to the normal of the moved plane, M^-T `tnorm` at unit length, which stays on the side of M `tnorm`,
+///   so that a z reference points where the moved up direction points. Under a mirror (a block of negative
+///   determinant) the signed radii and curvatures of the segments change sign, as the way the line turns about
+///   the normal does, so that an arc or a whole circle is the image of the one before. A block that leaves the
+///   normal no direction keeps it and the signs.
+/// Stations, arc lengths, the magnitudes of radii and curvatures, knots, domain and `orient_dir` stay, also when
+/// the matrix scales or mirrors: axis variables, placements and tables are keyed by station. A referring line is
+/// left as it is, box and all, and so is a line that the matrix would not leave finite: a matrix with NaN or an
 /// infinity, or one that carries the line beyond the largest double. False for such a line alone.
 bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 
@@ -33,7 +35,8 @@ bool QDB_GEO_GLN_TRANS(Line& line, const Transform& matrix);
 bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move);
 
 /// Moves the definition points of the line in place: every segment point and control point X becomes
-/// `m` (X + `a`) + `b`, every segment tangent T becomes `m` T, and `tnorm` goes through `m` as for
+/// `m` (X + `a`) + `b`, every segment tangent T becomes `m` T, and `tnorm` and the signs of radii and curvatures
+/// go through `m` as for
 /// `QDB_GEO_GLN_TRANS`. Rational control points (types 6 and 7) are
 /// moved as Cartesian points and keep their weight (the last row); one of weight 0, a direction, is only
 /// multiplied by `m`. The further rows of type 7, the stations, the domain, the box and all tables stay.
