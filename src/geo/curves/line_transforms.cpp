@@ -124,6 +124,15 @@ void carry_normal(Line& line, const Mat3& m) {
     }
 }
 
+// The z reference that a type-7 line carries in rows 4 to 6 of its control points goes through `m` as the
+// direction it is: weighted by the point's weight, it stays so, and the evaluation takes its direction alone.
+void turn_carried_references(Line& line, const Mat3& m) {
+    if (line.type != line_type::rational_nurbs_7) {
+        return;
+    }
+    for_each_control_point(line, [&](double* values) { store3(m * load3(values + 3), values + 3); });
+}
+
 void map_through(Line& line, const Transform& matrix) {
     // The weights come first: they are the only step that needs memory.
     if (line.type == line_type::nurbs && is_projective(matrix) && !line.cpt.empty()) {
@@ -151,6 +160,7 @@ void map_through(Line& line, const Transform& matrix) {
             values[weight_row] = mapped[3];
         });
     }
+    turn_carried_references(line, linear_part(matrix));
     line.cbox =
         enclosing_mapped_box(line.cbox, [&](const Vec3& point) { return QDB_GEO_TRANS_3DPOINT(matrix, point).point; });
     carry_normal(line, linear_part(matrix));
@@ -197,6 +207,7 @@ void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a, const Vec3& b
             store3(m * load3(values) + w * shift, values);
         });
     }
+    turn_carried_references(line, m);
     carry_normal(line, m);
 }
 

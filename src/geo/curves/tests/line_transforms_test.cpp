@@ -383,15 +383,62 @@ TEST(PointTransform, MovesControlPointsOfEveryNurbsType) {
     QDB_GEO_GLN_TRANS_0(*rational, Mat3::identity(), {1, 1, 1});
     EXPECT_EQ(rational->cpt, (std::vector<double>{1, 1e-310, 1e-310, 1e-310}));
 
-    // Type 7: three weighted values follow the point, the weight is the last row; a weight of 0 (a
-    // direction) is turned but not shifted.
+    // Type 7: the weighted z reference follows the point, the weight is the last row; a weight of 0 (a
+    // direction) is turned but not shifted, and the z reference is turned alone.
     const LineHandle seven = testing::new_line();
     seven->type = line_type::rational_nurbs_7;
     seven->cpt = {2, 4, 6, 8, 10, 12, 2, 1, 0, 0, 5, 5, 5, 0};
     seven->cpt_rows = 7;
     seven->nseg = 2;
     QDB_GEO_GLN_TRANS_0(*seven, quarter_turn_about_z(), {1, 1, 1}, {0, 0, 0});
-    EXPECT_EQ(seven->cpt, (std::vector<double>{-6, 4, 8, 8, 10, 12, 2, 0, 1, 0, 5, 5, 5, 0}));
+    EXPECT_EQ(seven->cpt, (std::vector<double>{-6, 4, 8, -10, 8, 12, 2, 0, 1, 0, -5, 5, 5, 0}));
+}
+
+Frame frame_at(const Line& line, double station) {
+    LinePoint evaluated;
+    EXPECT_EQ(QDB_GEO_GAXIS8(view_line(&line), Options(0), station, LineRequest{true, false, false, true}, evaluated), 0);
+    return evaluated.frame;
+}
+
+TEST(Transform, TurnsTheZReferenceThatANurbsLineCarries) {
+    // A type-7 line carries its z reference in its control points, and kept it as it was whatever the move: a
+    // member turned over or mirrored kept its local axes in their old directions. Its frames now go with the
+    // line: the local z axis at every station is the image of the one before.
+    const double s = std::sqrt(0.5);
+    const Mat3 moves[] = {
+        {{{{s, s, 0}, {-0.5, 0.5, s}, {0.5, -0.5, s}}}},  // a turn about a tilted axis
+        {{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}},          // turned over about x
+        {{{{-1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},           // a mirror in yz
+    };
+    for (const Mat3& m : moves) {
+        for (const bool by_matrix : {true, false}) {
+            SCOPED_TRACE(by_matrix ? "4 x 4 matrix" : "point transform");
+            const LineHandle line = testing::nurbs_line(
+                {0, 0, 0, 0, 1, 0, 1, 5, 0, 2, 0, 1, 1, 2, 10, 0, 0, 1, 0, 1, 1}, 7, {}, 2, nurbs_setup::keep_parameters);
+            ASSERT_EQ(line->type, line_type::rational_nurbs_7);
+            const int count = 8;
+            std::vector<Vec3> before;
+            for (int i = 0; i <= count; ++i) {
+                before.push_back(frame_at(*line, line->smin + (line->smax - line->smin) * i / count).column(2));
+            }
+            if (by_matrix) {
+                Transform matrix{};
+                for (int row = 0; row < 3; ++row) {
+                    for (int column = 0; column < 3; ++column) {
+                        matrix[static_cast<std::size_t>(4 * row + column)] = m(row, column);
+                    }
+                }
+                matrix[15] = 1;
+                ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+            } else {
+                QDB_GEO_GLN_TRANS_0(*line, m);
+            }
+            for (int i = 0; i <= count; ++i) {
+                const Frame frame = frame_at(*line, line->smin + (line->smax - line->smin) * i / count);
+                testing::expect_near(frame.column(2), m * before[static_cast<std::size_t>(i)], 1e-12);
+            }
+        }
+    }
 }
 
 TEST(Shift, MovesPointsLinearlyAlongTheChordAndTheBoxWithThem) {

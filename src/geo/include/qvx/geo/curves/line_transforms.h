@@ -15,9 +15,9 @@ namespace qvx::geo {
 /// - segment points with the perspective division (a weight below 1e-8 in magnitude counts as 1), segment
 ///   tangents through the 3 x 3 block, not normalised;
 /// - control points of type 5 as points; the homogeneous control points of types 6 and 7 (rows 1 to 3 and the
-///   weight; rows 4 to 6 of type 7 stay) multiplied by the whole matrix, so only a projective matrix changes
-///   their weights. A projective matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first,
-///   with weights 1;
+///   weight) multiplied by the whole matrix, so only a projective matrix changes their weights. A projective
+///   matrix (M(4,1), M(4,2) or M(4,3) not 0) makes a type-5 line of type 6 first, with weights 1;
+/// - the weighted z reference of type 7 (rows 4 to 6) through the 3 x 3 block, as a direction;
 /// - the box becomes one that encloses the mapped box.
 /// - `tnorm` to the normal of the moved plane, M^-T `tnorm` at unit length, which stays on the side of M `tnorm`,
 ///   so that a z reference points where the moved up direction points. Under a mirror (a block of negative
@@ -39,7 +39,8 @@ bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move);
 /// go through `m` as for
 /// `QDB_GEO_GLN_TRANS`. Rational control points (types 6 and 7) are
 /// moved as Cartesian points and keep their weight (the last row); one of weight 0, a direction, is only
-/// multiplied by `m`. The further rows of type 7, the stations, the domain, the box and all tables stay.
+/// multiplied by `m`. The weighted z reference of type 7 (rows 4 to 6) is multiplied by `m` alone. The
+/// stations, the domain, the box and all tables stay.
 /// With `m` a rotation, `a` = -C and `b` = C the line turns about an axis through C.
 void QDB_GEO_GLN_TRANS_0(Line& line, const Mat3& m, const Vec3& a = {}, const Vec3& b = {});
 
