@@ -20,6 +20,19 @@
 namespace qvx::geo {
 namespace {
 
+// The 4 x 4 matrix of the move X -> m X + b.
+Transform affine_matrix(const Mat3& m, const Vec3& b = {}) {
+    Transform matrix{};
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 3; ++column) {
+            matrix[static_cast<std::size_t>(4 * row + column)] = m(row, column);
+        }
+        matrix[static_cast<std::size_t>(4 * row + 3)] = b[row];
+    }
+    matrix[15] = 1;
+    return matrix;
+}
+
 Transform with_last_row(double a, double b, double c, double d) {
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, a, b, c, d};
 }
@@ -219,15 +232,7 @@ TEST(Transform, CarriesTheNormalOfWholeCirclesThroughMirrorsAndTurns) {
                 circle->geo.push_back(whole);
                 circle->smax = whole.s1;
                 if (by_matrix) {
-                    Transform matrix{};
-                    for (int row = 0; row < 3; ++row) {
-                        for (int column = 0; column < 3; ++column) {
-                            matrix[static_cast<std::size_t>(4 * row + column)] = move.m(row, column);
-                        }
-                        matrix[static_cast<std::size_t>(4 * row + 3)] = move.b[row];
-                    }
-                    matrix[15] = 1;
-                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*circle, matrix));
+                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*circle, affine_matrix(move.m, move.b)));
                 } else {
                     QDB_GEO_GLN_TRANS_0(*circle, move.m, {}, move.b);
                 }
@@ -316,14 +321,7 @@ TEST(Transform, KeepsTheZReferenceOfMirroredLinesOnTheSideOfTheImage) {
                     before.push_back(point);
                 }
                 if (by_matrix) {
-                    Transform matrix{};
-                    for (int row = 0; row < 3; ++row) {
-                        for (int column = 0; column < 3; ++column) {
-                            matrix[static_cast<std::size_t>(4 * row + column)] = move.m(row, column);
-                        }
-                    }
-                    matrix[15] = 1;
-                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+                    ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, affine_matrix(move.m)));
                 } else {
                     QDB_GEO_GLN_TRANS_0(*line, move.m);
                 }
@@ -422,14 +420,7 @@ TEST(Transform, TurnsTheZReferenceThatANurbsLineCarries) {
                 before.push_back(frame_at(*line, line->smin + (line->smax - line->smin) * i / count).column(2));
             }
             if (by_matrix) {
-                Transform matrix{};
-                for (int row = 0; row < 3; ++row) {
-                    for (int column = 0; column < 3; ++column) {
-                        matrix[static_cast<std::size_t>(4 * row + column)] = m(row, column);
-                    }
-                }
-                matrix[15] = 1;
-                ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, matrix));
+                ASSERT_TRUE(QDB_GEO_GLN_TRANS(*line, affine_matrix(m)));
             } else {
                 QDB_GEO_GLN_TRANS_0(*line, m);
             }
