@@ -144,6 +144,9 @@ void Database::Impl::restamp(Key key, bool has_records) {
         if (updated_keys.insert(key).second && !savepoints.empty()) {
             savepoints.back().updated_keys.insert(key);
         }
+        if (unflushed_updated_keys.insert(key).second && !savepoints.empty()) {
+            savepoints.back().unflushed_updated_keys.insert(key);
+        }
         return;
     }
     check_stamp_left();
@@ -196,20 +199,17 @@ bool Database::Impl::transaction_lost() const {
 }
 
 void Database::Impl::resume_after_lost_transaction(const char* routine, const std::string& cause) {
-    // An update that ended since the flush that wrote its change lost the stamp its end gave; until a flush stores
-    // one, the key gets another after each loss. Its change is in the file: losing that stamp loses nothing else.
+    // The file holds what the updates still open changed up to the last flush, under the stamp that flush gave; their
+    // ends stamp those changes again. An update that ended since lost only the stamp its end gave, over a change the
+    // file holds under a stamp of its own.
     updated_keys.clear();
+    unflushed_updated_keys.clear();
     for (const Key& key : flushed_updated_keys) {
         if (update_depths.contains(key)) {
             updated_keys.insert(key);
-        } else {
-            owed_stamps.insert(key);
         }
     }
-    const bool stamps_lost = std::any_of(pending_stamps.begin(), pending_stamps.end(),
-                                         [&](const auto& pending) { return !owed_stamps.contains(pending.first); });
-    ++lost_transactions;
-    if (written || stamps_lost) {
+    if (written || !pending_stamps.empty()) {
         ++told_losses;
         const std::string lost = "the writes since the last flush are lost";
         report_message(make_message(message_number::storage_failed, routine, cause.empty() ? lost : lost + ": " + cause,
@@ -222,35 +222,16 @@ void Database::Impl::resume_after_lost_transaction(const char* routine, const st
     stop_walks();
     begin_transaction();
     restart_savepoints();
-    try {
-        give_owed_stamps();
-    } catch (const StorageError&) {
-        // The read that plays back what a failed commit left may fail as well, and end the transaction with it.
-        // Writes must still wait for a flush; the keys get their stamps at the next.
-        if (transaction_lost()) {
-            begin_transaction();
-            restart_savepoints();
-        }
-    }
 }
 
-void Database::Impl::give_owed_stamps() {
-    while (!owed_stamps.empty()) {
-        const Key key = *owed_stamps.begin();
+void Database::Impl::stamp_unflushed_updates() {
+    for (const Key& key : unflushed_updated_keys) {
         check_stamp_left();
         const bool has_records = contains(key);
         const std::int64_t stamp = next_stamp++;
         pending_stamps[key] = has_records ? stamp : -stamp;
-        // A savepoint that changed the key before, inside an update or not, may take its records back, and this
-        // stamp with them: taken back, it stamps the key again, as it does a key whose update ended in it, never
-        // with the stamp from before.
-        for (SavedState& saved : savepoints) {
-            if (saved.stamps_before.contains(key) || saved.changed_keys.contains(key)) {
-                saved.ended_keys.insert(key);
-            }
-        }
-        owed_stamps.erase(owed_stamps.begin());
     }
+    unflushed_updated_keys.clear();
 }
 
 void Database::Impl::undo_failed_change(bool in_savepoint) noexcept {
@@ -342,7 +323,7 @@ void Database::Impl::flush() {
     generation = next_generation();
     stop_walks();
     // A read that met a damaged page ends the transaction; with nothing written there is nothing to commit.
-    if (!written && pending_stamps.empty() && owed_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
+    if (!written && pending_stamps.empty() && sqlite3_get_autocommit(connection.handle())) {
         begin_transaction();
         return;
     }
@@ -351,7 +332,7 @@ void Database::Impl::flush() {
         throw StorageError(path.string() + " was removed or replaced while it was open");
     }
     try {
-        give_owed_stamps();
+        stamp_unflushed_updates();
         write_stamps();
         connection.execute("COMMIT");
     } catch (const StorageError& error) {
@@ -546,24 +527,19 @@ Database::~Database() {
 
 void Database::commit_for_close() {
     impl_->closing_committed = true;
-    const std::uint64_t lost_before = impl_->lost_transactions;
     const std::uint64_t told_before = impl_->told_losses;
     try {
         impl_->flush();
     } catch (const std::exception& error) {
-        // The connection closes with its transaction, which takes the writes still in it along, and a stamp still
-        // owed is never given. With none of these, only the stamp counter was left to store: no stamp handed out
-        // since it was stored reached the file, so the file needs it as it stands, and a loss before was told.
-        // Where SQLite gave up the commit, the flush told that loss unless it took no more than owed stamps; those
-        // given again in the new transaction are all that was left, and they go as it closes. The file then keeps
-        // the updates' stored changes under the stamps from before them, and that alone is told here.
-        const bool at_stake = impl_->written || !impl_->pending_stamps.empty() || !impl_->owed_stamps.empty();
+        // The connection closes with its transaction, which takes the writes and stamps still in it along. With
+        // none of these, only the stamp counter was left to store: no stamp handed out since it was stored reached
+        // the file, so the file needs it as it stands, and a loss before was told. Where SQLite gave up the commit,
+        // the flush told the loss already.
+        const bool at_stake = impl_->written || !impl_->pending_stamps.empty();
         if (at_stake && impl_->told_losses == told_before) {
-            const char* const lost = impl_->lost_transactions == lost_before
-                                         ? "the writes since the last flush are lost: "
-                                         : "the new stamps of updates whose changes were stored are lost: ";
             ++impl_->told_losses;
-            report_message(make_message(message_number::storage_failed, "QDB close", lost + std::string(error.what()),
+            report_message(make_message(message_number::storage_failed, "QDB close",
+                                        "the writes since the last flush are lost: " + std::string(error.what()),
                                         MessageKind::error));
         }
     }
@@ -722,10 +698,6 @@ std::uint64_t Database::identity() const {
 }
 
 std::int64_t Database::stamp(Key key) const {
-    if (impl_->owed_stamps.contains(key)) {
-        // The stamp in the file is from before the update whose change the file holds.
-        impl_->reading([&] { impl_->give_owed_stamps(); });
-    }
     if (const auto pending = impl_->pending_stamps.find(key); pending != impl_->pending_stamps.end()) {
         return pending->second;
     }
@@ -816,6 +788,7 @@ void Database::end_update(Key key) {
         return;
     }
     impl_->update_depths.erase(depth);
+    impl_->unflushed_updated_keys.erase(key);  // the end's stamp goes with the change instead
     if (impl_->updated_keys.erase(key) > 0) {
         impl_->stamp_ended_update(key, impl_->reading([&] { return impl_->contains(key); }));
     }

@@ -122,16 +122,15 @@ struct Database::Impl {
     std::optional<std::int64_t> outside_version = ask_outside_version();
     std::map<Key, int> update_depths;
     std::set<Key> updated_keys;  // keys changed inside an update, stamped when it ends
-    // The keys changed inside an update whose change reached the file by a flush, also where the update has ended
-    // since and its stamp has not reached the file yet.
+    // Of those, the keys changed since the last flush: the next flush stamps them with their change, so that a file
+    // never holds an update's change under the stamp from before it, also where the update never ends.
+    std::set<Key> unflushed_updated_keys;
+    // The keys changed inside an update whose change reached the file by a flush: after a lost transaction the
+    // update's end still stamps them.
     std::set<Key> flushed_updated_keys;
-    // Of those, the keys whose update ended and whose stamp a lost transaction took: each gets a new one as soon as
-    // the file can tell whether it holds records, at the latest at the next flush.
-    std::set<Key> owed_stamps;
-    bool written = false;                 // whether anything was written since the last flush
-    std::uint64_t lost_transactions = 0;  // counts the transactions SQLite gave up
-    std::uint64_t told_losses = 0;        // counts the losses told, as they happened or at the close
-    bool closing_committed = false;       // whether the close's commit was tried already
+    bool written = false;            // whether anything was written since the last flush
+    std::uint64_t told_losses = 0;   // counts the losses told, as they happened or at the close
+    bool closing_committed = false;  // whether the close's commit was tried already
     bool told_unrepresentable = false;
     FaultHook fault_hook;
     // Counts the transactions begun, so that a savepoint can tell whether the one it lies in still runs.
@@ -144,8 +143,9 @@ struct Database::Impl {
         std::map<Key, std::optional<std::int64_t>> stamps_before;
         bool written = false;
         std::uint64_t transaction_number = 0;
-        std::set<Key> changed_keys;  // the keys written since the savepoint began
-        std::set<Key> updated_keys;  // the keys that became updated keys since the savepoint began
+        std::set<Key> changed_keys;            // the keys written since the savepoint began
+        std::set<Key> updated_keys;            // the keys that became updated keys since the savepoint began
+        std::set<Key> unflushed_updated_keys;  // and those that became unflushed updated keys
         // The keys whose update ended since the savepoint began, with a change from before it: taking the
         // savepoint back takes back the stamp the end gave, but not that change.
         std::set<Key> ended_keys;
@@ -193,8 +193,8 @@ struct Database::Impl {
     /// naming `routine` and the `cause` when one is given) when there were any, and writing goes on in a new
     /// transaction, in the savepoints that were open.
     void resume_after_lost_transaction(const char* routine, const std::string& cause = {});
-    /// Stamps the keys of `owed_stamps`, none of them through a savepoint, which may not take these stamps back.
-    void give_owed_stamps();
+    /// Gives each key changed inside an open update since the last flush a new stamp, which goes with the commit.
+    void stamp_unflushed_updates();
     /// Takes back what a failed change wrote; after a lost transaction, resumes.
     void undo_failed_change(bool in_savepoint) noexcept;
     /// Runs a read; when it fails because SQLite gave up the transaction, resumes as after a failed change, so

@@ -10,7 +10,7 @@ void Database::Impl::begin_savepoint() {
     if (read_only) {
         throw StorageError("the database is open for reading only");
     }
-    SavedState saved{{}, written, transaction_number, {}, {}, {}};
+    SavedState saved{{}, written, transaction_number, {}, {}, {}, {}};
     savepoints.push_back(std::move(saved));
     try {
         connection.execute(("SAVEPOINT " + savepoint_name(savepoints.size())).c_str());
@@ -36,6 +36,7 @@ void Database::Impl::keep_savepoint() {
         }
         savepoints.back().changed_keys.merge(kept.changed_keys);
         savepoints.back().updated_keys.merge(kept.updated_keys);
+        savepoints.back().unflushed_updated_keys.merge(kept.unflushed_updated_keys);
         // The outer savepoint keeps the stamps from before it where it has them.
         savepoints.back().stamps_before.merge(kept.stamps_before);
     }
@@ -69,12 +70,17 @@ void Database::Impl::roll_back_savepoint() noexcept {
     for (const Key& key : saved.updated_keys) {
         updated_keys.erase(key);
     }
+    for (const Key& key : saved.unflushed_updated_keys) {
+        unflushed_updated_keys.erase(key);
+    }
     written = saved.written;
     for (const Key& key : saved.ended_keys) {
         if (update_depths.contains(key)) {
-            // Begun again since: its end stamps the key. The change came before this savepoint, so the one around
-            // it keeps the key as updated before it, as it was.
+            // Begun again since: its end stamps the key, and so does the next flush, as the change may not have
+            // reached the file yet. The change came before this savepoint, so the one around it keeps the key as
+            // updated before it, as it was.
             updated_keys.insert(key);
+            unflushed_updated_keys.insert(key);
             continue;
         }
         try {
@@ -91,6 +97,7 @@ void Database::Impl::restart_savepoints() {
         SavedState& saved = savepoints[depth - 1];
         saved.stamps_before.clear();
         saved.updated_keys.clear();
+        saved.unflushed_updated_keys.clear();
         saved.ended_keys.clear();
         saved.written = false;
         saved.transaction_number = transaction_number;

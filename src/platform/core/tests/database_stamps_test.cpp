@@ -116,8 +116,8 @@ struct Driver {
     std::mt19937 random;
     // Each seed weighs the kinds of step its own way, so that some runs nest savepoints deep and flush seldom.
     std::discrete_distribution<int> step_kind;
-    // A reader asks for a key's stamp after one step in this many. One that asks seldom leaves a stamp that a lost
-    // flush left owed to be given inside a savepoint, which may then be taken back.
+    // A reader asks for a key's stamp after one step in this many. One that asks seldom lets a savepoint change a
+    // key whose update's end a lost flush took, which may then be taken back.
     int stamp_reads = 1;
     testkit::FailingDisk disk;  // made before the file opens, so that its reads go through it
 
@@ -134,10 +134,6 @@ struct Driver {
     std::map<std::pair<std::uint64_t, std::int64_t>, std::pair<Key, Records>> seen;
     std::vector<Message> messages;
     std::size_t told = 0;
-    // Keys an update was open on at a flush that stored, until a flush stores their stamp; a close that loses them
-    // leaves their stored change under the stamp from before the update, as it tells, until they change again.
-    std::set<Key> owing;
-    std::set<std::pair<Key, std::int64_t>> tainted;  // those stamps, which no reader can rely on
     bool blocked = false;  // the file's lock is left pending by a commit another program kept off
 
     int pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); }
@@ -177,7 +173,7 @@ struct Driver {
 
     void remember(std::uint64_t identity, std::int64_t stamp, Key key, const Records& records) {
         // 1 and -1 stand for no stamp, with records and without.
-        if (stamp == 1 || stamp == -1 || tainted.contains(std::pair(key, stamp))) {
+        if (stamp == 1 || stamp == -1) {
             return;
         }
         EXPECT_EQ(stamp > 0, !records.empty()) << "stamp " << stamp;
@@ -189,8 +185,7 @@ struct Driver {
         }
     }
 
-    /// Reads every key's records, and the stamps of some: a stamp read after every step would be given at once
-    /// where a lost flush left it owed, and a savepoint would never change a key that owes one.
+    /// Reads every key's records, and the stamps of some.
     void check_database() {
         for (const Key& key : keys) {
             const Records records = database->records(key);
@@ -210,11 +205,10 @@ struct Driver {
             return;
         }
         EXPECT_TRUE(*contents == flushed) << "the file is not at its last flush";
+        // Also the keys of updates still open: the file holds their changes under a stamp of their own.
         for (const auto& [key, stamp] : stamps) {
-            if (!updates.contains(key) && !owing.contains(key)) {
-                const auto found = contents->find(key);
-                remember(0, stamp, key, found == contents->end() ? Records() : found->second);
-            }
+            const auto found = contents->find(key);
+            remember(0, stamp, key, found == contents->end() ? Records() : found->second);
         }
     }
 
@@ -287,13 +281,6 @@ struct Driver {
             EXPECT_EQ(losses_told(), 0);
             flushed = current;
             blocked = false;
-            for (const Key& key : keys) {
-                if (updates.contains(key)) {
-                    owing.insert(key);
-                } else {
-                    owing.erase(key);
-                }
-            }
         } catch (const StorageError&) {
             limit.reset();
             if (losses_told() == 1) {
@@ -336,8 +323,7 @@ struct Driver {
             database->begin_update(key);
         }
         change(key, static_cast<Change>(pick(0, 3)));
-        // Inside the update the stamp waits for its end, which a reader may not take for a change of the records;
-        // asking gives a stamp owed all the same.
+        // Inside the update the stamp waits for its end, which a reader may not take for a change of the records.
         const std::int64_t stamp = database->stamp(key);
         if (!in_an_update) {
             remember(database->identity(), stamp, key, database->records(key));
@@ -348,8 +334,8 @@ struct Driver {
         }
     }
 
-    /// Reads while the disk fails reads: SQLite may give up the transaction, and the stamps that changes flushed
-    /// inside updates that ended since then owe cannot be given until the disk reads again.
+    /// Reads while the disk fails reads: SQLite may give up the transaction, and the stamps of updates that ended
+    /// since the last flush with it.
     void read_failing() {
         disk.fail_reads();
         try {
@@ -363,8 +349,8 @@ struct Driver {
     }
 
     /// An update's change reaches the file by a flush and the update ends; then a read on a failing disk loses the
-    /// transaction, and the key owes its stamp.
-    void owe_a_stamp(Key key) {
+    /// transaction with the stamp the end gave.
+    void lose_an_updates_end(Key key) {
         if (!savepoints.empty() || updates.contains(key)) {
             return;
         }
@@ -391,21 +377,15 @@ struct Driver {
         const int count = losses_told();
         const auto contents = file_contents(path, nullptr);
         ASSERT_TRUE(contents);
-        std::set<Key> lost_owing;
         if (*contents == current && count == 0) {
             flushed = current;
         } else {
-            lost_owing = owing;
             EXPECT_EQ(count, 1) << "a close lost writes without a word";
             EXPECT_TRUE(*contents == flushed);
             current = flushed;
         }
-        owing.clear();
         blocked = false;
         open();
-        for (const Key& key : lost_owing) {
-            tainted.insert(std::pair(key, database->stamp(key)));
-        }
         // A fresh reader walks every key known to the file.
         std::set<Key> known;
         for (auto key = database->next_known_key({std::numeric_limits<std::int32_t>::min(), 0}); key;
@@ -482,7 +462,7 @@ struct Driver {
                     }
                     break;
                 case 12:
-                    owe_a_stamp(key);
+                    lose_an_updates_end(key);
                     break;
                 case 13:
                     read_failing();
@@ -509,7 +489,7 @@ struct Driver {
 // checked against a model of each key's records and against every stamp a reader saw before, which reads the stamps
 // after every step in some runs and seldom in others.
 TEST(DatabaseStamps, GiveEveryChangeThatAReaderSeesANewStamp) {
-    for (const unsigned seed : {4u, 5u, 10u, 47u}) {
+    for (const unsigned seed : {4u, 5u, 10u, 47u, 437u}) {
         SCOPED_TRACE(::testing::Message() << "seed " << seed);
         Driver(seed).run(300);
         if (::testing::Test::HasFailure()) {

@@ -1139,10 +1139,10 @@ TEST(Database, AnUpdateBegunAgainInsideSavepointsTakenBackStampsTheChangeMadeBef
 
 /// Writes large records to keys (1, 1) to (1, 3) of the file at `path` and changes (1, 1) to `change` ("11" unless
 /// given) in an update that ends after a flush; then a flush that another program keeps from committing, and one that
-/// a full disk loses, leave a hot journal, which the read that gives (1, 1) its stamp again cannot play back while the
-/// disk is full. Answers the stamp (1, 1) had in the file before the update.
-std::optional<std::int64_t> lose_a_flush_owing_a_stamp(Database& database, const std::filesystem::path& path,
-                                                       const std::vector<Record>& change = {{11}}) {
+/// a full disk loses, leave a hot journal and lose the stamp the update's end gave. Answers the stamp (1, 1) had in the
+/// file before the update.
+std::optional<std::int64_t> lose_flushes_after_an_update(Database& database, const std::filesystem::path& path,
+                                                         const std::vector<Record>& change = {{11}}) {
     const Record large(3000, 1);
     for (std::int32_t low = 1; low <= 3; ++low) {
         database.replace({1, low}, std::vector<Record>{large});
@@ -1173,7 +1173,7 @@ TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "update.qdb";
     auto database = open_file(path);
-    const auto before = lose_a_flush_owing_a_stamp(*database, path);
+    const auto before = lose_flushes_after_an_update(*database, path);
     ASSERT_TRUE(before);
     database->replace({1, 3}, std::vector<Record>{{33}});
     EXPECT_EQ(stored_records(path, {1, 3}).size(), 1u);
@@ -1187,10 +1187,9 @@ TEST(Database, WritesAfterAFlushLostAtItsCommitStillWaitForTheNextFlush) {
     EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
 }
 
-// Until the next flush stores it, the stamp owed is given as soon as the file can be read again: a reader asking
-// for the key's stamp got the one from before the update, over the records the update left, of the wrong sign where
-// the update emptied the key.
-TEST(Database, AKeyOwedAStampAfterALostFlushAnswersANewOneOnceTheFileCanBeRead) {
+// The flush inside the update stored its change under a new stamp: a reader asking for the key's stamp does not get
+// the one from before the update over the records the update left, nor one of the wrong sign where it emptied the key.
+TEST(Database, AKeyWhoseUpdatesEndALostFlushTookAnswersTheStampOfTheStoredChange) {
     for (const auto& change : {std::vector<Record>{{11}}, std::vector<Record>{}}) {
         SCOPED_TRACE(change.size());
         std::vector<Message> messages;
@@ -1198,26 +1197,25 @@ TEST(Database, AKeyOwedAStampAfterALostFlushAnswersANewOneOnceTheFileCanBeRead) 
         test::TemporaryFolder folder;
         const auto path = folder.path() / "update.qdb";
         auto database = open_file(path);
-        const auto before = lose_a_flush_owing_a_stamp(*database, path, change);
+        const auto before = lose_flushes_after_an_update(*database, path, change);
         set_message_sink({});
         ASSERT_TRUE(before);
         EXPECT_EQ(database->records({1, 1}), change);
         const std::int64_t stamp = database->stamp({1, 1});
         EXPECT_GT(std::abs(stamp), std::abs(*before));
         EXPECT_EQ(stamp > 0, !change.empty());
-        EXPECT_EQ(database->stamp({1, 1}), stamp) << "given once";
         database->flush();
         EXPECT_EQ(stored_stamp(path, {1, 1}), stamp);
     }
 }
 
-// Nor does a savepoint that changed the key before the stamp was given take the stamp back with that change.
-TEST(Database, AStampOwedAfterALostFlushIsNotTakenBackWithASavepoint) {
+// Nor does a savepoint that touched the key take that stamp back with it.
+TEST(Database, TheStampOfAStoredChangeIsNotTakenBackWithASavepointAfterALostFlush) {
     set_message_sink([](const Message&) {});
     test::TemporaryFolder folder;
     const auto path = folder.path() / "update.qdb";
     auto database = open_file(path);
-    const auto before = lose_a_flush_owing_a_stamp(*database, path);
+    const auto before = lose_flushes_after_an_update(*database, path);
     set_message_sink({});
     ASSERT_TRUE(before);
     {
@@ -1232,10 +1230,11 @@ TEST(Database, AStampOwedAfterALostFlushIsNotTakenBackWithASavepoint) {
     EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
 }
 
-// A savepoint that changed the key's records, and in which the stamp owed was given, takes that stamp back with the
-// change: the key answers a stamp newer than the update's, of the sign of the records it holds again, also where the
-// savepoint changed the key inside an update begun in it or before it and ended after it.
-TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsBack) {
+// A savepoint that changed the key's records after such a loss takes its stamp back with the change: the key answers a
+// stamp newer than the update's, of the sign of the records it holds again, also where the savepoint changed the key
+// inside an update begun in it or before it and ended after it. Outside an update the stamp given over the
+// savepoint's change goes with it.
+TEST(Database, AStampGivenInASavepointAfterALostFlushFollowsTheKeysRecordsBack) {
     const auto erase = [](Database& database) { database.erase({1, 1}); };
     const auto fill = [](Database& database) { database.replace({1, 1}, std::vector<Record>{{12}}); };
     const auto in_an_update = [](std::function<void(Database&)> change) {
@@ -1262,7 +1261,7 @@ TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsB
         test::TemporaryFolder folder;
         const auto path = folder.path() / "update.qdb";
         auto database = open_file(path);
-        const auto before = lose_a_flush_owing_a_stamp(*database, path, records_before);
+        const auto before = lose_flushes_after_an_update(*database, path, records_before);
         set_message_sink({});
         ASSERT_TRUE(before);
         if (update_begun_before) {
@@ -1279,36 +1278,39 @@ TEST(Database, AStampOwedAndGivenInASavepointThatChangedTheKeyFollowsItsRecordsB
         const std::int64_t stamp = database->stamp({1, 1});
         EXPECT_EQ(stamp > 0, !records_before.empty());
         EXPECT_GT(std::abs(stamp), std::abs(*before));
-        EXPECT_NE(stamp, given) << "the stamp given over the savepoint's change went with it";
+        if (!update_begun_before && std::string_view(change).find("update") == std::string_view::npos) {
+            EXPECT_NE(stamp, given) << "the stamp given over the savepoint's change went with it";
+        }
         database->flush();
         EXPECT_EQ(stored_stamp(path, {1, 1}), stamp);
     }
 }
 
-// A close on the full disk that still owes the stamp loses it, and says so: the file keeps the update's change
-// under the stamp from before it.
-TEST(Database, ACloseThatLosesAStampOwedSaysSo) {
+// A close on the full disk after such losses has nothing left to lose and says nothing more: the file holds the
+// update's change under the stamp the flush gave it.
+TEST(Database, ACloseOnAFullDiskAfterAnUpdatesEndWasLostLosesNothingMore) {
     std::vector<Message> messages;
     set_message_sink([&](const Message& message) { messages.push_back(message); });
     test::TemporaryFolder folder;
     const auto path = folder.path() / "update.qdb";
     auto database = open_file(path);
-    lose_a_flush_owing_a_stamp(*database, path);
+    const auto before = lose_flushes_after_an_update(*database, path);
     {
         const testkit::FileSizeLimit limit(4096);
         database.reset();
     }
     set_message_sink({});
-    ASSERT_EQ(messages.size(), 2u);
-    EXPECT_EQ(messages[1].routine, "QDB close");
-    EXPECT_THAT(messages[1].text,
-                ::testing::StartsWith("the new stamps of updates whose changes were stored are lost"));
+    EXPECT_EQ(messages.size(), 1u);
+    ASSERT_TRUE(before);
+    open_file(path).reset();  // plays back the journal the close left
+    EXPECT_EQ(stored_records(path, {1, 1}), std::vector<std::string>{"11"});
+    ASSERT_TRUE(stored_stamp(path, {1, 1}));
+    EXPECT_GT(*stored_stamp(path, {1, 1}), *before);
 }
 
-// A close whose commit a full disk loses tells that once, also where it owes an ended update the stamp that its
-// flushed change had lost: the stamp, given again in the new transaction, goes with that transaction as the file
-// closes, and was told as the close's loss, a second time.
-TEST(Database, ACloseLostOnAFullDiskOwingAStampTellsItOnce) {
+// A close whose commit a full disk loses tells that once, also where the writes it loses hold the stamp of an update
+// that ended after a flush stored its change.
+TEST(Database, ACloseLostOnAFullDiskAfterAnUpdatesEndTellsItOnce) {
     for (const bool written : {true, false}) {
         SCOPED_TRACE(written);
         std::vector<Message> messages;
@@ -1420,6 +1422,67 @@ TEST(Database, LeavesTheLastFlushedStateWhenTheProgramDies) {
     auto database = open_file(path);
     EXPECT_EQ(database->records({1, 1}), (std::vector<Record>{{1}, {2}}));
     EXPECT_EQ(database->records({1, 2}), std::vector<Record>{{3}});
+}
+
+// A program that dies with an update open, after a flush that stored the update's change, leaves that change under a
+// new stamp: a reader that goes by stamps sees it, also where the change emptied the key.
+TEST(Database, StampsAnUpdatesChangeAtTheFlushThatStoresItSoAProgramThatDiesBeforeItsEndLeavesItSeen) {
+    const Key key{1, 1};
+    if (const auto child = qvx::testing::child_arguments()) {
+        auto opened = Database::open(child->at(0), Access::read_write);
+        auto& database = *std::get<std::unique_ptr<Database>>(opened);
+        database.begin_update(key);
+        if (child->at(1) == "filled") {
+            database.replace(key, std::vector<Record>{{11}});
+        } else {
+            database.erase(key);
+        }
+        database.flush();
+        database.append(key, Record{12});  // lost with the program
+        kill(getpid(), SIGKILL);
+    }
+    for (const std::string change : {"filled", "emptied"}) {
+        SCOPED_TRACE(change);
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "killed.qdb";
+        open_file(path)->replace(key, std::vector<Record>{{1}});
+        const auto before = stored_stamp(path, key);
+        ASSERT_TRUE(before);
+        const pid_t child = qvx::testing::start_child({path.string(), change});
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(qvx::testing::ended_by(child, SIGKILL, "the program that dies in an update"));
+        const auto after = stored_stamp(path, key);
+        ASSERT_TRUE(after);
+        EXPECT_GT(std::abs(*after), *before);
+        EXPECT_EQ(*after > 0, change == "filled");
+        EXPECT_EQ(stored_records(path, key),
+                  change == "filled" ? std::vector<std::string>{"11"} : std::vector<std::string>{});
+    }
+}
+
+// An update whose end a savepoint took back, and which began again in it, still has its change stamped by the next
+// flush, before it ends.
+TEST(Database, AFlushStampsAnUpdatesChangeWhoseEndASavepointTookBack) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "update.qdb";
+    auto database = open_file(path);
+    const Key key{1, 1};
+    database->replace(key, std::vector<Record>{{1}});
+    database->flush();
+    const auto before = stored_stamp(path, key);
+    ASSERT_TRUE(before);
+    database->begin_update(key);
+    database->erase(key);
+    {
+        Database::Savepoint savepoint(*database);
+        database->end_update(key);
+        database->begin_update(key);
+    }
+    database->flush();
+    EXPECT_TRUE(stored_records(path, key).empty());
+    const auto after = stored_stamp(path, key);
+    ASSERT_TRUE(after);
+    EXPECT_LT(*after, -*before);
 }
 
 TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {

@@ -159,7 +159,8 @@ class Database {
     /// open with a sound header and damaged record pages.
     std::optional<std::string> damage() const;
 
-    /// Groups the writes to `key` until the matching `end_update`: the key's stamp changes once, at the end.
+    /// Groups the writes to `key` until the matching `end_update`: the key's stamp changes at the end, and at each
+    /// flush that stores the update's changes, so that the file never holds them under the stamp from before.
     /// Updates nest.
     void begin_update(Key key);
     void end_update(Key key);
