@@ -74,6 +74,17 @@ class TemporaryFile {
     bool moved_ = false;
 };
 
+/// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
+/// the file as it was, which nobody opens by its name any more, and be answered as kept.
+void check_still_named(sqlite3* database) {
+    int moved = 0;
+    if (sqlite3_file_control(database, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+        throw ServerError(failed_call, QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
+                                                      "are not kept.")
+                                           .arg(QString::fromUtf8(sqlite3_db_filename(database, "main"))));
+    }
+}
+
 }  // namespace
 
 ServerError::ServerError(int code, const QString& text) : std::runtime_error(text.toStdString()), code_(code) {}
@@ -206,6 +217,7 @@ void DatabaseFile::commit() {
     }
     in_transaction_ = false;
     try {
+        check_still_named(handle());
         guarded([&] { statement("COMMIT")->run(); });
     } catch (...) {
         if (database_ && sqlite3_get_autocommit(database_) == 0) {
@@ -241,6 +253,9 @@ WriteScope::~WriteScope() {
 }
 
 void WriteScope::commit() {
+    if (!nested_) {
+        check_still_named(database_);
+    }
     file_.statement(nested_ ? "RELEASE call" : "COMMIT")->run();
     committed_ = true;
 }

@@ -6,6 +6,7 @@
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
 
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <array>
@@ -180,6 +181,39 @@ TEST(ProjectClients, AClientKeptWaitingByAnothersTransactionFailsWholeAndWritesA
     }
     EXPECT_TRUE(database->setRCData(list, weight_row(6.0)));
     EXPECT_EQ(sqlite3(path, totals), "2.0,3.0,4.0,5.0,6.0");
+}
+
+// A project file removed, or replaced by another file, while a client has it open takes no more writes: they would
+// reach only the file as it was, which nobody opens by its name any more. A write and a transaction's commit fail,
+// and the file now under the name is left as it is.
+TEST(ProjectClients, AWriteToAFileRemovedOrReplacedWhileOpenFails) {
+    for (const bool replaced : {false, true}) {
+        SCOPED_TRACE(replaced ? "replaced" : "removed");
+        QTemporaryDir root;
+        const QString path = root.filePath("moved.mdb");
+        auto database = new_project(path);
+        ASSERT_NE(database, nullptr);
+        const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
+        ASSERT_GT(list, 0);
+        ASSERT_TRUE(QFile::remove(path));
+        if (replaced) {
+            sqlite3(path, "create table other (x); insert into other values (5)");
+        }
+        EXPECT_FALSE(database->setRCData(list, weight_row(1.0)));
+        {
+            qvx::project::DatabaseTransaction transaction(*database);
+            if (transaction.begun()) {
+                database->setRCData(list, weight_row(2.0));
+                EXPECT_FALSE(transaction.commit());
+            }
+        }
+        if (replaced) {
+            EXPECT_EQ(sqlite3(path, "select group_concat(x) from other"), "5");
+            EXPECT_EQ(sqlite3(path, "select name from sqlite_master"), "other");
+        } else {
+            EXPECT_FALSE(QFile::exists(path));
+        }
+    }
 }
 
 }  // namespace
