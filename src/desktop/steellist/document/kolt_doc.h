@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <array>
 #include <functional>
+#include <map>
 #include <optional>
 #include <span>
 #include <vector>
@@ -347,8 +348,13 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void ResetBarTypeSums(const QString& grade);
     /// Which bar types bars of the printed grade use, by index.
     std::vector<bool> barTypesOfGrade(const QString& grade) const;
-    /// Clears the table sums of every bar type, as each report starts.
+    /// Clears the table sums of every bar type, and those kept for each grade, as each report starts.
     void ClearAllBarTypeSums();
+    /// Keeps the sums that the tables of grade `gradeIndex` left in the bar types.
+    void KeepBarTypeSums(int gradeIndex);
+    /// Puts back the sums kept for grade `gradeIndex`; the types keep theirs where none were kept for it, as
+    /// before a report has printed its bar schedule.
+    void TakeBackBarTypeSums(int gradeIndex);
     /// Adds a row to the straight or the machined sums of its type; a position without a shape is straight.
     void AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total);
     /// The lengths of `grade`'s bars by type in the list's unit, summed as the schedule prints them, printed or not.
@@ -621,6 +627,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     QString m_PlanIndexText;  ///< printed behind the plan number
     int m_SketchX = 0;        ///< x of the mesh cutting sketch being drawn
     int m_StirrupsCountedGrade = -1;  ///< the grade whose support stirrups the report has counted
+    /// The bar types as each grade's tables left their sums, by grade index. Grades share types, so the sums in
+    /// the types after the whole list are those of the last grade that used each.
+    std::map<int, std::vector<STAB_TYP>> m_KeptBarTypeSums;
 
     // The bending lists.
     BendingListState m_BendingList;

@@ -92,19 +92,23 @@ std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_T
     return types;
 }
 
-void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
+void forEachBarGrade(CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
                      const std::function<void(const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&)>& draw) {
     for (int g = 0; g < int(doc.m_SteelGrades.size()); ++g) {
         const MATERIAL_TYP& grade = doc.m_SteelGrades[std::size_t(g)];
         if (grade.kind != 1 || (gradeIndex >= 0 && g != gradeIndex))
             continue;
+        // Drawn together after the list, each grade shows the sums its own tables left, not those of the grade
+        // that used a shared type last.
+        if (gradeIndex < 0)
+            doc.TakeBackBarTypeSums(g);
         const std::vector<const STAB_TYP*> types = gradeBarTypes(doc, grade, matchBaseGrade, allDiameters);
         if (!types.empty())
             draw(grade, types);
     }
 }
 
-bool anyBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters) {
+bool anyBarGrade(CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters) {
     bool found = false;
     forEachBarGrade(doc, gradeIndex, matchBaseGrade, allDiameters,
                     [&](const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&) { found = true; });

@@ -49,11 +49,12 @@ std::vector<const STAB_TYP*> gradeBarTypes(const CKoltDoc& doc, const MATERIAL_T
                                            bool allDiameters);
 
 /// Whether `forEachBarGrade` with the same arguments finds a grade to draw.
-bool anyBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters);
+bool anyBarGrade(CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters);
 
 /// Calls `draw` for each bar steel grade, or only for grade `gradeIndex` when it is not -1, that lists bar types,
-/// with those types (as `gradeBarTypes` gives them).
-void forEachBarGrade(const CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
+/// with those types (as `gradeBarTypes` gives them). For every grade, each first takes back the sums its own
+/// tables left in the bar types (`CKoltDoc::TakeBackBarTypeSums`).
+void forEachBarGrade(CKoltDoc& doc, int gradeIndex, bool matchBaseGrade, bool allDiameters,
                      const std::function<void(const MATERIAL_TYP&, const std::vector<const STAB_TYP*>&)>& draw);
 
 /// The weight of `length` metres (or millimetres, or inches, as the length was printed) of `type`.

@@ -27,6 +27,17 @@ void clearSums(STAB_TYP& type) {
     type.m_AnzahlGerade = type.m_AnzahlGebogen = type.m_PositionenGerade = type.m_PositionenGebogen = 0;
 }
 
+void copySums(const STAB_TYP& from, STAB_TYP& to) {
+    to.m_Spalte = from.m_Spalte;
+    to.m_SummeLaenge = from.m_SummeLaenge;
+    to.m_LaengeGerade = from.m_LaengeGerade;
+    to.m_LaengeGebogen = from.m_LaengeGebogen;
+    to.m_AnzahlGerade = from.m_AnzahlGerade;
+    to.m_AnzahlGebogen = from.m_AnzahlGebogen;
+    to.m_PositionenGerade = from.m_PositionenGerade;
+    to.m_PositionenGebogen = from.m_PositionenGebogen;
+}
+
 }  // namespace
 
 std::vector<bool> CKoltDoc::barTypesOfGrade(const QString& grade) const {
@@ -50,6 +61,19 @@ void CKoltDoc::ResetBarTypeSums(const QString& grade) {
 
 void CKoltDoc::ClearAllBarTypeSums() {
     for (STAB_TYP& type : m_BarTypes) clearSums(type);
+    m_KeptBarTypeSums.clear();
+}
+
+void CKoltDoc::KeepBarTypeSums(int gradeIndex) {
+    m_KeptBarTypeSums[gradeIndex] = m_BarTypes;
+}
+
+void CKoltDoc::TakeBackBarTypeSums(int gradeIndex) {
+    const auto kept = m_KeptBarTypeSums.find(gradeIndex);
+    if (kept == m_KeptBarTypeSums.end() || kept->second.size() != m_BarTypes.size())
+        return;
+    for (std::size_t t = 0; t < m_BarTypes.size(); ++t)
+        copySums(kept->second[t], m_BarTypes[t]);
 }
 
 void CKoltDoc::AddToBarTypeSums(STAB_TYP& type, const SM_POS& position, const BIEGEFORM* shape, double total) {

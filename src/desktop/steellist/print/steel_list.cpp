@@ -173,13 +173,14 @@ void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {
         if (form < 2)
             PrintBarTablesPerDiameter(positions, unitFactor, connections, g, remarks);
         int columns = 0;
-        if (form == 0 || form == 2) {
+        if (form == 0 || form == 2)
             columns = PrintBarTableByDiameterColumns(positions, unitFactor, connections, g, remarks);
-            if (columns == 1)
-                continue;
-        }
-        if (form == 3 || form == 0 || columns == 2)
+        if (columns != 1 && (form == 3 || form == 0 || columns == 2))
             PrintBarTableSingle(positions, unitFactor, connections, g, remarks);
+        // The summary tables of every grade drawn after the whole list, as the DXF drawing has them, show these.
+        KeepBarTypeSums(g);
+        if (columns == 1)
+            continue;
         if (m_Options.m_TabBearbeiteteEisen == 1)
             PrintProcessedBarsTable(positions);
         printSummaryTables(g);

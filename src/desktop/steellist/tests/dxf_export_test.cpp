@@ -5,7 +5,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "dxf_reading.h"
@@ -353,6 +355,65 @@ TEST_F(DxfExport, EachWeightTableOfTheDrawingNamesItsGrade) {
             titles << text.toString().trimmed();
     const QString title = document.m_aSumBend2Texts.at(0);
     EXPECT_EQ(titles, QStringList({title + " BST 500 SA", title + " B500B"}));
+}
+
+// The drawing's summary tables come after the whole list has printed, where a bar type's sums were those of the
+// last grade that used it. A grade's tables showed its unprocessed or bent bars' sums in place of its own, and lost
+// the types only it uses. Each shows what the printed list shows under that grade: 4 x 5.00 m of 16 mm at
+// 1.580 kg/m are 31.600 kg, 4 x 3.00 m of 12 mm at 0.888 kg/m 10.656 kg, together 42.256 kg; the unprocessed bars,
+// 6 x 2.50 m of 12 mm, 13.320 kg; the bent bars, 2 x 2.90 m of 20 mm at 2.470 kg/m, 14.326 kg.
+TEST_F(DxfExport, EachGradesSummaryShowsItsOwnBarsAsPrinted) {
+    document.m_Options.m_TextBearbeiteteEisen = " B";
+    document.m_Options.m_bTextBearbeiteteEisen = 1;
+    document.m_Options.m_TextNichtBearbeiteteEisen = " U";
+    document.m_Options.m_bTextNichtBearbeiteteEisen = 1;
+    ASSERT_TRUE(readList("P 1 4 16 5.00\nP 2 4 12 3.00\nP 3 6 12 2.50\nBGFM 00 - - 2.50\n"
+                         "P 4 2 20 2.90\nBGFM A1 2 - 2.50 0 0 0 0 0.20 0.20\n"));
+    document.MarkOverlengthPositions();
+    {
+        const KoltIniSession session;
+        document.ReadListLayouts();
+    }
+    KoltModuleOptions& module = koltModuleOptions();
+    module.g_SummeBiegeListe = 1;
+    module.g_SummeBiegeListe2 = 1;
+    document.PrintSteelList();
+    const QStringList printed = lines;
+    document.m_SteelListBaseName = "grades";
+    document.ExportDxf();
+
+    QMap<QString, QStringList> tables;
+    const QJsonObject blocks = readBack(folder.filePath("grades.dxf"))["block_texts"].toObject();
+    for (const QJsonValue block : blocks) {
+        QStringList texts;
+        for (const QJsonValue text : block.toArray())
+            texts << text.toString().trimmed();
+        tables[texts.value(0)] = texts;
+    }
+    const QString summary = document.m_aSumBendTexts.at(0) + " ";
+    const QString weights = document.m_aSumBend2Texts.at(0) + " ";
+    const struct {
+        QString title;
+        QStringList weights;  ///< of the rows and the totals
+    } cases[] = {
+        {summary + "BST 500 SA", {"10.656", "31.600", "42.256", "0.000", "42.256"}},
+        {summary + "BST 500 SA U", {"13.320", "13.320", "0.000", "13.320"}},
+        {weights + "BST 500 SA", {"10.656", "31.600", "42.256"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.title.toStdString());
+        ASSERT_TRUE(tables.contains(c.title)) << tables.keys().join(" | ").toStdString();
+        const QStringList drawn = tables[c.title].filter(QRegularExpression("^\\d+\\.\\d{3}$"));
+        QStringList weighed;
+        for (const QString& weight : drawn)
+            if (!QStringList({"0.888", "1.580", "2.470"}).contains(weight))
+                weighed << weight;
+        EXPECT_EQ(weighed, c.weights) << tables[c.title].join(" | ").toStdString();
+    }
+    const QStringList titles = tables.keys();
+    EXPECT_EQ(titles.filter(QRegularExpression("^(" + summary + "|" + weights + ")")).size(), 3)
+        << "the bent bars' grade has no table of its own: " << titles.join(" | ").toStdString();
+    EXPECT_FALSE(printed.filter("42.256").isEmpty()) << "the printed grade weighs the same";
 }
 
 }  // namespace

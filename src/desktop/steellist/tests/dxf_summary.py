@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Reads a DXF drawing with ezdxf, refusing any file it would have to recover, and prints what the tests
 compare as JSON: the layers with their pens, the insertions, the blocks with their entity counts, every
-text of the blocks, alone and with its layer, the least and most x of each block's texts, their heights, the number of
+text of the blocks, alone, with its layer and by block, the least and most x of each block's texts, their heights, the number of
 lines of the blocks on each layer, the width factor of each text style and the number of problems ezdxf's audit
 finds."""
 
@@ -19,6 +19,7 @@ summary = {
     "blocks": {block.name: len(block) for block in blocks},
     "texts": [text.dxf.text for block in blocks for text in block.query("TEXT")],
     "text_layers": [[text.dxf.text, text.dxf.layer] for block in blocks for text in block.query("TEXT")],
+    "block_texts": {block.name: [text.dxf.text for text in block.query("TEXT")] for block in blocks},
     "line_layers": {},
     "text_heights": sorted({round(text.dxf.height, 3) for block in blocks for text in block.query("TEXT")}),
     "text_x": {block.name: [min(xs), max(xs)] for block in blocks
