@@ -23,15 +23,17 @@ struct Anchor {
     vg::Vector direction;
 };
 
-// The direction out of the bar at `end`, one end of `segment`. A rounded bend that turns right is stored from its
-// far end, so the end of the segment that lies at `end` decides; where both do, the end of the bar asked for.
-vg::Vector outwards(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool at_start) {
+// The end of `segment` that lies at `end`, one end of the bar, and the direction out of the bar there. A rounded bend
+// that turns right is stored from its far end, so the end of the segment nearer to `end` decides; where both are as
+// near, the end of the bar asked for. The point is the segment's own: where the rounding took what the float steps
+// leave of an end leg, the bar as drawn ends that much short of `end`, and the hook stays on it.
+Anchor end_of(const vg::PolyCurve2d::Segment& segment, vg::Point end, bool at_start) {
     return std::visit(
         [&](const auto& s) {
             const float to_start = vg::length_in_range(s.start_point() - end);
             const float to_end = vg::length_in_range(s.end_point() - end);
             const bool starts_there = to_start == to_end ? at_start : to_start < to_end;
-            return starts_there ? -s.start_tangent() : s.end_tangent();
+            return starts_there ? Anchor{s.start_point(), -s.start_tangent()} : Anchor{s.end_point(), s.end_tangent()};
         },
         segment);
 }
@@ -82,21 +84,22 @@ Anchor anchor_at(Iterator first, Iterator last, Iterator drawn_first, Iterator d
                  bool at_start) {
     const Iterator heading = std::find_if(first, last, vg::has_direction);
     if (heading == last) {
-        return {end, outwards(*first, end, at_start)};
+        return end_of(*first, end, at_start);
     }
-    const vg::Vector out = outwards(*heading, end, at_start);
+    const Anchor out = end_of(*heading, end, at_start);
     const Iterator bend = std::next(heading);
     if (bend != last && end_leg_cut_by_bend(drawn_first, drawn_last, *heading)) {
-        const vg::Vector bend_out = outwards(*bend, end, at_start);
-        if (runs_on_from_bend(*heading, *bend, out, bend_out)) {
-            return {end, bend_out};
+        const vg::Vector bend_out = end_of(*bend, end, at_start).direction;
+        if (runs_on_from_bend(*heading, *bend, out.direction, bend_out)) {
+            return {out.point, bend_out};
         }
     }
-    return {end, out};
+    return out;
 }
 
-// The start or end of the bar. Rounding its corners never moves them, but a bend that turns right is stored from its
-// far end: where it takes a whole end leg, the end of the rounded curve's last segment is the inner end of the bend.
+// The start or end of the bar as the script or the stored geometry drew it, which tells which end of the rounded
+// curve's first or last segment the bar ends at: a bend that turns right is stored from its far end, and where it
+// takes a whole end leg, the end of the rounded curve's last segment is the inner end of the bend.
 vg::Point bar_end(const vg::PolyCurve2d& curve, bool at_start) {
     return at_start ? std::visit([](const auto& s) { return s.start_point(); }, curve.segments.front())
                     : std::visit([](const auto& s) { return s.end_point(); }, curve.segments.back());

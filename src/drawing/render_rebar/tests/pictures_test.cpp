@@ -715,6 +715,70 @@ TEST(BarPicture, PlacesTheEndsOfALegThatAFilletTakesWholeAtTheBarsEnd) {
     }
 }
 
+// The pieces of ink in a picture that touch neither side by side nor at a corner.
+int ink_pieces(const std::string& png) {
+    const QImage image = QImage::fromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()))
+                             .convertToFormat(QImage::Format_ARGB32);
+    EXPECT_FALSE(image.isNull());
+    const auto inked = [&](int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width() && y < image.height() && qAlpha(image.pixel(x, y)) >= 64;
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(image.width()) * static_cast<std::size_t>(image.height()));
+    const auto index = [&](int x, int y) { return static_cast<std::size_t>(y) * image.width() + x; };
+    int pieces = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!inked(x, y) || seen[index(x, y)]) {
+                continue;
+            }
+            ++pieces;
+            std::vector<std::pair<int, int>> open{{x, y}};
+            seen[index(x, y)] = true;
+            while (!open.empty()) {
+                const auto [px, py] = open.back();
+                open.pop_back();
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        if (inked(px + dx, py + dy) && !seen[index(px + dx, py + dy)]) {
+                            seen[index(px + dx, py + dy)] = true;
+                            open.emplace_back(px + dx, py + dy);
+                        }
+                    }
+                }
+            }
+        }
+    }
+    return pieces;
+}
+
+// Some ten kilometres out a bend takes an end leg whole also where it leaves of it up to a millionth of the
+// coordinates, some centimetres there. The hooks were then placed where the script ended the leg, apart from the
+// bar as drawn: they stay on it, after left and right turns, at either end and at both.
+TEST(BarPicture, KeepsTheHooksOnABarWhoseBendTakesAnEndLegFarOut) {
+    const auto folder = empty_folder("bend_far_out_codes");
+    std::filesystem::copy(shipped_codes() + "/hooks", folder / "hooks");
+    model::Rebar bar = shaped("f");
+    bar.start_hook = model::Hook{};
+    bar.start_hook->angle = quarter_turn;
+    bar.end_hook = bar.start_hook;
+    struct Case {
+        const char* legs;
+        const char* fillets;
+    };
+    const char* wide = " fillet(0, 1, 0.15) fillet(1, 2, 0.15)";
+    for (const Case& test : {
+             Case{"mastercurve:set_start({1e5, 4e4}) line(0.15, 30) line(1, 45) line(0.5, 45)", wide},
+             Case{"mastercurve:set_start({1e5, 4e4}) line(0.5, 30) line(1, 45) line(0.15, 45)", wide},
+             Case{"mastercurve:set_start({1e5, 4e4}) line(0.15, 30) line(1, -45) line(0.15, -45)", wide},
+             Case{"mastercurve:set_start({-2e4, 3e4}) line(0.05, 30) line(1, -45) line(0.5, -45)",
+                  " fillet(0, 1, 0.05) fillet(1, 2, 0.05)"},
+         }) {
+        SCOPED_TRACE(test.legs);
+        write_file(folder / "shapes" / "f.lua", std::string(test.legs) + test.fillets);
+        EXPECT_EQ(ink_pieces(render(bar, folder.string())), 1);
+    }
+}
+
 // The lengths of legs some hundred metres from the start carry float steps of several millionths of a metre: a
 // bend that takes such a leg whole found it that much shorter than its radius and was left out, leaving the
 // corner sharp. The bends are drawn as on legs a millimetre longer.
