@@ -10,6 +10,7 @@
 
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
@@ -264,6 +265,10 @@ GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line) {
             segment.k0 = -segment.k1;
             segment.k1 = -old_k0;
             std::swap(segment.extra0, segment.extra1);
+            if (is_transition_segment(segment)) {
+                // A piece of a transition now runs from the other end of it, which is also its start reversed.
+                segment.extra2 = std::max(0.0, transition_length(segment) - segment.extra2 - segment.du);
+            }
         }
         if (is_nurbs_type(line.type)) {
             double position = 0;

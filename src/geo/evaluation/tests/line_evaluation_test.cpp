@@ -8,6 +8,7 @@
 
 #include "line_fixtures.h"
 #include "qvx/geo/builders/element_frames.h"
+#include "qvx/geo/curves/line_transforms.h"
 #include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
@@ -411,6 +412,32 @@ TEST_F(LineEvaluation, FollowsTransitionsAlsoFromInsideThem) {
         const LineHandle split = transition_line(c.kind, 30, c.end);
         for (const double station : {150.0, 200.0}) {
             expect_near(at(*split, station).point, at(*whole, station).point, 3e-4);
+        }
+    }
+}
+
+TEST_F(LineEvaluation, FollowsTransitionsCutInPiecesBackwardsOnceReversed) {
+    // A reversed line runs through the same points the other way. Each piece of a transition cut in two kept its
+    // place along the transition, which reversed starts at the other end, so the pieces were drawn from the wrong
+    // part of it: 1.2 to 1.5 units off at the ends of a transition of 100 to radius 300.
+    for (const int kind : {transition_kind::clothoid, transition_kind::bloss, transition_kind::sine_wave,
+                           transition_kind::cosine}) {
+        for (const double cut : {0.0, 30.0, 75.0}) {
+            SCOPED_TRACE(::testing::Message() << "kind " << kind << ", cut at " << cut);
+            const LinePoint end = at(*transition_line(kind, 0, {200, 5, 0}), 200);
+            const LineHandle line = transition_line(kind, cut, end.point);
+            const int count = 16;
+            std::vector<LinePoint> forward;
+            for (int i = 0; i <= count; ++i) {
+                forward.push_back(at(*line, 200.0 * i / count));
+            }
+            ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*line), GeoStatus::ok);
+            for (int i = 0; i <= count; ++i) {
+                const LinePoint& there = forward[static_cast<std::size_t>(count - i)];
+                const LinePoint back = at(*line, 200.0 * i / count);
+                expect_near(back.point, there.point, 3e-4);  // the integrator's 1e-4 on each piece, each way
+                expect_near(back.tangent, -there.tangent, 1e-6);
+            }
         }
     }
 }

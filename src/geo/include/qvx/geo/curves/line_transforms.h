@@ -54,7 +54,8 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
 
 /// Reverses the direction of the line in place: the segments in reverse order over the same stations, each
 /// with its radius, tangents and curvatures negated and its ends (points, tangents, curvatures and the two
-/// further end values) exchanged; for NURBS lines the arc-length positions `u0` renumbered from 0, the control
+/// further end values) exchanged, and a piece of a transition element (`extra2` along it) placed as far from the
+/// element's other end; for NURBS lines the arc-length positions `u0` renumbered from 0, the control
 /// points in reverse order and the knots mirrored within the same domain. A referring line is left as it is.
 /// Returns 0.
 GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line);
