@@ -333,6 +333,10 @@ bool qvx_qt_openDevice(QFile& file, const QString& path) {
     return qvx::qt::platform::open_device_for_writing(file, path);
 }
 
+bool qvx_qt_openPlainFileForWriting(QFile& file, const QString& path) {
+    return qvx::qt::platform::open_plain_for_writing(file, path);
+}
+
 bool qvx_qt_writeOut(QIODevice& device) {
     auto* file = qobject_cast<QFileDevice*>(&device);
     if (file == nullptr || file->flush())

@@ -7,13 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFont>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
 
-#include "document/written_file.h"
 #include "qvx/qt/save_file.h"
 #include "qvx/t/print.h"
 
@@ -108,8 +106,7 @@ bool RtfPrint::commit() {
         keptFileRefused_ = failure->isEmpty();
         if (keptFileRefused_) return false;
         // Where no file can be made beside it, the file itself is written, as before it could be replaced.
-        const QString reached = writtenFile(fileName_);
-        return !takesNewFiles(reached) && writeInPlace(reached);
+        return writeInPlace();
     }
     auto* file = static_cast<QFileDevice*>(file_.get());
     const bool sent = file->flush();
@@ -117,13 +114,17 @@ bool RtfPrint::commit() {
     return sent;
 }
 
-bool RtfPrint::writeInPlace(const QString& reached) {
+bool RtfPrint::writeInPlace() {
+    // Opened once, its links followed as the system follows them: the file asked about is the file written, whatever
+    // another program puts under the name meanwhile, and a link to a name that only a folder can have opens none.
+    QFile file;
+    if (!qvx_qt_openPlainFileForWriting(file, fileName_)) return false;
+    const QString reached = QFile::symLinkTarget(QStringLiteral("/proc/self/fd/%1").arg(file.handle()));
+    // Where a file could have been made beside it, the replacement failed for another reason.
+    if (takesNewFiles(reached)) return false;
     keptFileRefused_ = refused_(reached);
     if (keptFileRefused_) return false;
-    // The file asked about, not whatever another program has put under the name since.
-    QSaveFile file(reached);
-    file.setDirectWriteFallback(true);
-    return file.open(QIODevice::WriteOnly) && file.write(document_) == document_.size() && qvx_qt_commitWhole(file);
+    return file.resize(0) && file.write(document_) == document_.size() && file.flush();
 }
 
 void RtfPrint::discard() {

@@ -948,6 +948,45 @@ TEST_F(PrintText, AnRtfPrintWrittenInPlaceWritesOverNoInputWhereAnotherProgramSw
     QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// An RTF print into a file whose folder takes no new files writes that file itself. It followed the name's links
+// again for that, reading a link to "other.rtf/" as one to "other.rtf": where another program turned the name's link
+// to the file into such a link meanwhile, "other.rtf", which no link reaches, was written over. The name steps
+// through many "." so that each look at it takes long enough for the link to change between two of them.
+TEST_F(PrintText, AnRtfPrintWrittenInPlaceWritesNoFileThatALinkToItsFolderNameNeverReaches) {
+    const QString closed = folder.filePath(QStringLiteral("closed"));
+    const QString inPlace = closed + QStringLiteral("/in place.rtf");
+    const QString other = closed + QStringLiteral("/other.rtf");
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("closed")));
+    for (const QString& file : {inPlace, other}) {
+        QFile made(file);
+        ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write("earlier") == 7);
+    }
+    ASSERT_TRUE(QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QString name = folder.filePath(QStringLiteral("swapped.rtf"));
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/swapped.rtf");
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    BaseView& view = *textWindow->activeView();
+    const auto print = [&] {
+        printer().setOutputFileName(slow);
+        if (startRtf(view, slow))
+            QVX_QT_PreviewWidget::startPrint(textWindow);
+        endRtf(view);
+    };
+    for (const char* folderName : {"/", "/."}) {
+        SCOPED_TRACE(folderName);
+        const LinkTargetSwapper swapper(inPlace, other + QLatin1String(folderName), name);
+        const ModesHeldToOwner owner;
+        constexpr int runs = 200;
+        EXPECT_EQ(timesWrittenOver(other, runs, print), 0) << "of " << runs << " prints";
+    }
+    EXPECT_TRUE(contentsOf(inPlace).startsWith("{\\rtf1")) << "the prints that find the file write it";
+    QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -67,8 +67,9 @@ class RtfPrint : public QTextStream {
     void writeDocumentStart();
     /// Puts the written document in place, or ends it in the pipe; false when any of it was not written.
     bool commit();
-    /// Writes the gathered document into `reached`, the file its name led to, itself.
-    bool writeInPlace(const QString& reached);
+    /// Writes the gathered document into the file its name leads to, itself, where that file's folder takes no new
+    /// files.
+    bool writeInPlace();
     void setRun(bool& state, bool on, const char* opening);
     /// The fixed font's size in points.
     int pointSize() const;

@@ -64,6 +64,12 @@ bool qvx_qt_openReadPipe(QFile& file, const QString& path);
 /// or a folder under it meanwhile, or it cannot be opened.
 bool qvx_qt_openDevice(QFile& file, const QString& path);
 
+/// Opens the regular file `path`, its links followed once as the system follows them, for writing through `file`,
+/// without emptying it: the file stays as it is until it is written, and is the one written whatever another program
+/// puts under its name meanwhile. False where it is no regular file (a pipe, a device, a folder), where a link leads
+/// to a name that only a folder can have, or where it cannot be opened.
+bool qvx_qt_openPlainFileForWriting(QFile& file, const QString& path);
+
 /// Writes out what `device` still holds in its buffer when it is a file. False when that write failed, the file's
 /// `errorString()` then saying why; a save file must then not be committed. For writers that hand their save file
 /// back to another to commit, as a settings format's write function does.
