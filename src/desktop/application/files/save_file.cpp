@@ -2,6 +2,7 @@
 #include <qvx/os/broken_pipe.h>
 #include <qvx/os/replace_file.h>
 #include <qvx/qt/access_list.h>
+#include <qvx/qt/placed_file.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -370,7 +371,8 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 }
 
 std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
-                                                     const std::function<bool(const QString& reached)>& refused) {
+                                                     const std::function<bool(const QString& reached)>& refused,
+                                                     std::optional<QVX_QT_PlacedFile>* placed) {
     if (const std::optional<QString> refusal = whyNotSaved(path))
         return refusal;
     try {
@@ -388,7 +390,11 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         struct stat earlier {};
         const bool replaced = ::stat(file.target().c_str(), &earlier) == 0;
         file.stream().write(bytes.constData(), bytes.size());
+        // The new file keeps what it is as it takes the target's place.
+        const std::optional<QVX_QT_PlacedFile> written = QVX_QT_PlacedFile::of(file.descriptor(), reached);
         file.commit();
+        if (placed)
+            *placed = written;
         // The earlier file's mode, which the new one takes as it is put in place, gives its list's owner entry
         // and mask those of the earlier file again: the list handed over stands where the saver owns it now.
         if (replaced && handed)

@@ -67,3 +67,11 @@ const QString& QVX_QT_PrintInfo::failure() const {
 void QVX_QT_PrintInfo::setFailure(const QString& reason) {
     failure_ = reason;
 }
+
+const std::optional<QVX_QT_PlacedFile>& QVX_QT_PrintInfo::placedFile() const {
+    return placed_file_;
+}
+
+void QVX_QT_PrintInfo::setPlacedFile(const std::optional<QVX_QT_PlacedFile>& file) {
+    placed_file_ = file;
+}

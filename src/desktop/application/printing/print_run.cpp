@@ -3,6 +3,7 @@
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/painter.h>
+#include <qvx/qt/placed_file.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/print_info.h>
 #include <qvx/qt/printer.h>
@@ -212,29 +213,8 @@ class PdfBeside {
     // led to a moment ago, or is not there.
     bool unwritable() const { return unwritable_; }
 
-    // Whether the kept run put a file in place, which may be shown; not where it went down a pipe or into a device.
-    bool wroteFile() const { return written_.has_value(); }
-
-    // The name to show the kept file by, which leads to the file the run wrote: the output file's name where that is
-    // the file itself, else the name the file was written under, which has no links that another program could turn
-    // elsewhere, else the output file's name through its links. Empty where another program has put something else
-    // under every one of them since, or no file was written.
-    QString shownFile() const {
-        const auto leads_to_written = [this](const QString& name, bool through_links) {
-            struct stat status {};
-            const QByteArray encoded = QFile::encodeName(name);
-            const int found =
-                through_links ? ::stat(encoded.constData(), &status) : ::lstat(encoded.constData(), &status);
-            return written_ && !name.isEmpty() && found == 0 && status.st_dev == written_->st_dev &&
-                   status.st_ino == written_->st_ino;
-        };
-        for (const auto& [name, through_links] : {std::pair{named_, false}, {written_path_, false}, {named_, true}}) {
-            if (leads_to_written(name, through_links)) {
-                return name;
-            }
-        }
-        return QString();
-    }
+    // The file the kept run put in place; nothing where it went down a pipe or into a device, or was not kept.
+    const std::optional<QVX_QT_PlacedFile>& written() const { return written_; }
 
     // Puts the file written in place of the output file, or down the pipe that it is, and gives the printer its
     // name again; false when it was not written whole, could not be moved there, or the pipe's reader left.
@@ -275,13 +255,7 @@ class PdfBeside {
     }
 
     // Marks the file open as `descriptor`, under the name `path`, as the one the run put in place.
-    void mark_written(int descriptor, const QString& path) {
-        struct stat status {};
-        if (::fstat(descriptor, &status) == 0) {
-            written_ = status;
-            written_path_ = path;
-        }
-    }
+    void mark_written(int descriptor, const QString& path) { written_ = QVX_QT_PlacedFile::of(descriptor, path); }
 
   private:
     // Has the printer write a new file made beside the file that `named` leads to now, in its folder, which takes
@@ -385,8 +359,7 @@ class PdfBeside {
     std::optional<qvx::os::FileReplacement> replacement_;  // the new file for a regular output file
     QFile opened_;  // the device, or the file written in place, that the output file's name led to
     bool in_place_ = false;
-    std::optional<struct stat> written_;  // the file the kept run put in place
-    QString written_path_;                // the name it was written under
+    std::optional<QVX_QT_PlacedFile> written_;  // the file the kept run put in place
     bool unwritable_ = false;
     bool pipe_ = false;  // the output file is a named pipe, given the file written beside it once whole
     bool sent_ = false;
@@ -531,31 +504,29 @@ class PrintRun {
             return;
         }
         if (!rtf_) {
-            show_pdf(pdf, file);
+            if (pdf.written()) {
+                show(*pdf.written(), file, QStringLiteral("PDF"),
+                     translated("Error while creating the PDF file.") + "\n\n");
+            }
             return;
         }
-        if (qvx_qt_isThereButNoRegularFile(file)) {
-            // What went down a pipe is the reading program's to show.
-        } else if (QFile::exists(file)) {
-            qvx_qt_openWithDesktop(file, QStringLiteral("RTF"));
-        } else {
-            // The view writes an RTF file itself.
+        // The view writes an RTF file itself, and tells which file it put in place.
+        if (info_.placedFile()) {
+            show(*info_.placedFile(), file, QStringLiteral("RTF"), QString());
+        } else if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
             qvx_qt_errorMessage(&view_, translated("The RTF file \"%1\" could not be written.").arg(file));
         }
     }
 
-    // Shows the PDF file that the run put in place, found by what was written rather than by whatever the name leads
-    // to now; what went down a pipe or into a device is the reading program's to show.
-    void show_pdf(const PdfBeside& pdf, const QString& file) {
-        if (!pdf.wroteFile()) {
+    // Shows the file of `kind` ("PDF", "RTF") that was put in place for the output file `file`, found by what it is
+    // rather than by whatever the name leads to now; where another program has taken it away, says so after
+    // `heading`. What went down a pipe or into a device is the reading program's to show, and is not asked for here.
+    void show(const QVX_QT_PlacedFile& placed, const QString& file, const QString& kind, const QString& heading) {
+        if (const QString shown = qvx_qt_nameOfPlacedFile(placed, file); !shown.isEmpty()) {
+            qvx_qt_openWithDesktop(shown, kind);
             return;
         }
-        if (const QString shown = pdf.shownFile(); !shown.isEmpty()) {
-            qvx_qt_openWithDesktop(shown, QStringLiteral("PDF"));
-            return;
-        }
-        qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" +
-                                        translated("File \"%1\" does not exist.").arg(file));
+        qvx_qt_errorMessage(&view_, heading + translated("File \"%1\" does not exist.").arg(file));
     }
 
     QVX_QT_View& view_;

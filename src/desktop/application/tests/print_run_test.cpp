@@ -6,6 +6,7 @@
 #include <pipe_reader.h>
 #include <qvx/q/testkit/file_size_limit.h>
 #include <qvx/qt/application.h>
+#include <qvx/qt/placed_file.h>
 #include <qvx/qt/preview_widget.h>
 #include <qvx/qt/printer.h>
 #include <sys/stat.h>
@@ -204,16 +205,38 @@ QByteArray contentsOf(const QString& name) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A view that writes its RTF file itself, puts it in place at Finish and tells the run which file that is; then
+// another program may put a link under the output file's name.
+struct RtfWritingView : NumberedView {
+    using NumberedView::NumberedView;
+    bool preparePrint(QVX_QT_PrintInfo* info) override {
+        if (info->todo() == ToDo::Finish && !placed_into.isEmpty()) {
+            writeFile(placed_into, "{\\rtf1 }");
+            QFile placed(placed_into);
+            placed.open(QIODevice::ReadOnly);
+            info->setPlacedFile(QVX_QT_PlacedFile::of(placed.handle(), QFileInfo(placed_into).canonicalFilePath()));
+        }
+        if (info->todo() == ToDo::Finish && !link_at_finish.isEmpty()) {
+            QFile::remove(name);
+            QFile::link(link_at_finish, name);
+        }
+        return NumberedView::preparePrint(info);
+    }
+    QString name;
+    QString placed_into;
+    QString link_at_finish;
+};
+
 TEST_F(PrintRun, AFileThatNoProgramCanShowIsNamedInTheMessageWithItsKind) {
     for (const char* kind : {"PDF", "RTF"}) {
         SCOPED_TRACE(kind);
         const QString file = folder_.filePath(QString("pages.") + QString(kind).toLower());
         printer().setOutputFileName(file);
         printer().setCopyCount(1);
-        NumberedView view(2);
+        RtfWritingView view(2);
         view.finish_answer = true;
         if (QString(kind) == "RTF") {
-            view.on_paint = [&](int) { writeFile(file, "{\\rtf1 }"); };
+            view.placed_into = file;
         }
         // No program on the path: the desktop has nothing to show the file with.
         const QByteArray path = qgetenv("PATH");
@@ -223,6 +246,39 @@ TEST_F(PrintRun, AFileThatNoProgramCanShowIsNamedInTheMessageWithItsKind) {
         qputenv("PATH", path);
         ASSERT_TRUE(QFile::exists(file));
         EXPECT_EQ(messages.texts, QStringList{file + "\n\nNo program to show " + kind + " files could be started."});
+    }
+}
+
+// The RTF file shown is the one the view put in place, not whatever the name leads to once it is there: another
+// program that put a link to another file under it had that file shown, also after a print into a pipe.
+TEST_F(PrintRun, ShowsTheRtfFileTheViewPutInPlaceWhateverAnotherProgramPutsUnderTheNameAfterwards) {
+    printer().setCopyCount(1);
+    printer().setPagesPerPage(1);
+    const QString rtf = folder_.filePath("pages.rtf");
+    writeFile(folder_.filePath("kept.rtf"), "kept text");
+    ASSERT_TRUE(QDir(folder_.path()).mkdir("shared"));
+    const QString document = folder_.filePath("shared/pages.rtf");
+    for (const bool placed : {true, false}) {
+        SCOPED_TRACE(placed ? "a file put in place" : "a print into a pipe");
+        QFile::remove(rtf);
+        ASSERT_TRUE(QFile::link(document, rtf));
+        printer().setOutputFileName(rtf);
+        RtfWritingView view(2);
+        view.finish_answer = true;
+        view.name = rtf;
+        view.placed_into = placed ? document : QString();
+        view.link_at_finish = "kept.rtf";
+        qvx::testing::LinkCatcher viewer;
+        QDesktopServices::setUrlHandler("file", &viewer, "open");
+        const MessageCatcher messages;
+        QVX_QT_PreviewWidget::startPrint(&view);
+        QDesktopServices::unsetUrlHandler("file");
+        EXPECT_TRUE(messages.texts.isEmpty()) << messages.texts.join('|').toStdString();
+        QStringList opened;
+        for (const QUrl& url : viewer.opened) {
+            opened << url.toLocalFile();
+        }
+        EXPECT_EQ(opened, placed ? QStringList{QFileInfo(document).canonicalFilePath()} : QStringList());
     }
 }
 

@@ -101,7 +101,7 @@ bool RtfPrint::finish() {
 bool RtfPrint::commit() {
     if (qobject_cast<QBuffer*>(file_.get())) {
         file_->close();
-        const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_);
+        const std::optional<QString> failure = qvx_qt_saveWholeUnlessRefused(fileName_, document_, refused_, &placed_);
         if (!failure) return true;
         keptFileRefused_ = failure->isEmpty();
         if (keptFileRefused_) return false;
@@ -124,7 +124,9 @@ bool RtfPrint::writeInPlace() {
     if (takesNewFiles(reached)) return false;
     keptFileRefused_ = refused_(reached);
     if (keptFileRefused_) return false;
-    return file.resize(0) && file.write(document_) == document_.size() && file.flush();
+    if (!file.resize(0) || file.write(document_) != document_.size() || !file.flush()) return false;
+    placed_ = QVX_QT_PlacedFile::of(file.handle(), reached);
+    return true;
 }
 
 void RtfPrint::discard() {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <modes_held_to_owner.h>
+#include <pipe_reader.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,7 @@ namespace {
 
 using namespace pgrview_test;
 using qvx::testing::ModesHeldToOwner;
+using qvx::testing::PipeReader;
 
 QVX_QT_Printer& printer() { return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getPrinter(); }
 
@@ -95,9 +97,26 @@ class ViewerCatcher : public QObject {
     ~ViewerCatcher() override { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
     QStringList opened;
 
+    /// The identity of each file as it was handed over, "device:inode"; empty for a name that led to nothing.
+    QStringList identities;
+
   public slots:
-    void open(const QUrl& url) { opened << url.toLocalFile(); }
+    void open(const QUrl& url) {
+        opened << url.toLocalFile();
+        struct stat handed {};
+        identities << (::stat(QFile::encodeName(url.toLocalFile()).constData(), &handed) == 0
+                           ? QStringLiteral("%1:%2").arg(handed.st_dev).arg(handed.st_ino)
+                           : QString());
+    }
 };
+
+/// The identity of `file` as the viewer catcher notes it.
+QString identityOf(const QString& file) {
+    struct stat found {};
+    return ::stat(QFile::encodeName(file).constData(), &found) == 0
+               ? QStringLiteral("%1:%2").arg(found.st_dev).arg(found.st_ino)
+               : QString();
+}
 
 /// A report of one module with three pictures, open in a report window of a host.
 class PrintToPdf : public ::testing::Test {
@@ -985,6 +1004,50 @@ TEST_F(PrintText, AnRtfPrintWrittenInPlaceWritesNoFileThatALinkToItsFolderNameNe
     }
     EXPECT_TRUE(contentsOf(inPlace).startsWith("{\\rtf1")) << "the prints that find the file write it";
     QFile::setPermissions(closed, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// An RTF print shows the document it put in place. The run looked the name up again once the document was there:
+// where another program had put a link to the input under it by then, the input was handed to the viewer, also after
+// a print that went down a pipe. The name steps through many "." so that each look at it takes long enough for the
+// link to change between two of them.
+TEST_F(PrintText, AnRtfPrintShowsTheDocumentItWroteWhateverAnotherProgramPutsUnderTheNameAfterwards) {
+    const QString input = qvx_qt_changeExtension(text.qpath(), QStringLiteral("dat"));
+    const QString document = folder.filePath(QStringLiteral("document.rtf"));
+    const QString pipe = folder.filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString name = folder.filePath(QStringLiteral("swapped.rtf"));
+    QString slow = folder.path();
+    for (int step = 0; step < 800; ++step)
+        slow += QStringLiteral("/.");
+    slow += QStringLiteral("/swapped.rtf");
+    QStringList messages;
+    const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
+    const auto refused = [&](const QString& reached) { return textWindow->document()->writesOverKeptFile(reached); };
+    BaseView& view = *textWindow->activeView();
+    for (const QString& printedInto : {document, pipe}) {
+        SCOPED_TRACE(printedInto.toStdString());
+        const PipeReader reader(pipe);
+        viewer.opened.clear();
+        viewer.identities.clear();
+        {
+            const LinkTargetSwapper swapper(printedInto, input, name);
+            constexpr int runs = 200;
+            for (int run = 0; run < runs; ++run) {
+                printer().setOutputFileName(slow);
+                if (startRtf(view, slow, refused))
+                    QVX_QT_PreviewWidget::startPrint(textWindow);
+                endRtf(view);
+            }
+        }
+        EXPECT_EQ(viewer.identities.count(identityOf(input)), 0) << "of " << viewer.opened.size() << " shown";
+        if (printedInto == document) {
+            EXPECT_EQ(viewer.opened.count(QFileInfo(document).canonicalFilePath()), viewer.opened.size())
+                << viewer.opened.join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find the document are shown";
+        } else {
+            EXPECT_TRUE(viewer.opened.isEmpty()) << "what went down the pipe is the reader's to show";
+        }
+    }
 }
 
 }  // namespace

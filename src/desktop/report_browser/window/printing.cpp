@@ -269,9 +269,13 @@ bool PgrView::preparePrint(QVX_QT_PrintInfo* info) {
             if (currentTextView_)
                 currentTextView_->slotClearCachedPages();
             return true;
-        case QVX_QT_PrintInfo::Finish:
+        case QVX_QT_PrintInfo::Finish: {
             // The driver opens the RTF document once it is in place, and says nothing after an abort.
-            return finishRtf(*view, !info->aborted());
+            const bool finished = finishRtf(*view, !info->aborted());
+            if (const RtfPrint* writer = view->rtfWriter())
+                info->setPlacedFile(writer->placedFile());
+            return finished;
+        }
         case QVX_QT_PrintInfo::PageStart:
             return view->preparePrinter(info);
         case QVX_QT_PrintInfo::PageEnd:

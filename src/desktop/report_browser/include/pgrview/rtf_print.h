@@ -12,6 +12,9 @@
 #include <QTextStream>
 #include <functional>
 #include <memory>
+#include <optional>
+
+#include "qvx/qt/placed_file.h"
 
 class QIODevice;
 class QVX_T_Print;
@@ -46,6 +49,9 @@ class RtfPrint : public QTextStream {
     bool finish();
     /// Whether a `finish` that failed left the file as it was because `refused` kept it, which has said why.
     bool keptFileRefused() const { return keptFileRefused_; }
+    /// The file that a `finish` put in place; nothing where the document went down a pipe or into a device, or was
+    /// not written.
+    const std::optional<QVX_QT_PlacedFile>& placedFile() const { return placed_; }
     /// Drops what was written; the file of the name stays as it was. The writer is closed afterwards.
     void discard();
     /// The footer group of the print object's footer lines, its font shrunk until the longest line fits the
@@ -78,6 +84,7 @@ class RtfPrint : public QTextStream {
     QString fileName_;
     Refusal refused_;
     QByteArray document_;
+    std::optional<QVX_QT_PlacedFile> placed_;
     std::unique_ptr<QIODevice> file_;
     const RpqNode* currentSection_ = nullptr;
     bool open_ = false;

@@ -2,7 +2,10 @@
 // The state of one print run or preview, handed to a view's print operations: which step it is in, the
 // page to draw and whether the pages go to the screen.
 
+#include <qvx/qt/placed_file.h>
+
 #include <QString>
+#include <optional>
 
 class QVX_QT_Printer;
 
@@ -47,6 +50,10 @@ class QVX_QT_PrintInfo {
     /// no reason.
     const QString& failure() const;
     void setFailure(const QString& reason);
+    /// The file that a view which writes its own output put in place, told by it at Finish, for the run to show;
+    /// nothing where it wrote none (its output went down a pipe or into a device, or failed).
+    const std::optional<QVX_QT_PlacedFile>& placedFile() const;
+    void setPlacedFile(const std::optional<QVX_QT_PlacedFile>& file);
 
   private:
     QVX_QT_Printer* printer_ = nullptr;
@@ -57,4 +64,5 @@ class QVX_QT_PrintInfo {
     bool aborted_ = false;
     void* data_ = nullptr;
     QString failure_;
+    std::optional<QVX_QT_PlacedFile> placed_file_;
 };

@@ -13,6 +13,7 @@ class QFile;
 class QFileDevice;
 class QIODevice;
 class QSaveFile;
+struct QVX_QT_PlacedFile;
 
 /// Whether `path` is there, its links followed, and is something other than a regular file (a named pipe, a
 /// socket, a device, a folder): a file renamed over it would take its place for good.
@@ -99,6 +100,8 @@ std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& b
 /// itself replaced, and the file it leads to stays as it was. Where `refused` answers true nothing is written and
 /// the answer is an empty text (the caller has said why). A file reached that this user may not write is left as it
 /// is, with a reason, as is a link that leads to no file name ("missing/"). The new file keeps the permissions of the
-/// one it replaces, and its owner, group and attributes as qvx_qt_keepOwner gives them.
+/// one it replaces, and its owner, group and attributes as qvx_qt_keepOwner gives them. Where `placed` is given, it
+/// is told which file was put in place.
 std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
-                                                     const std::function<bool(const QString& reached)>& refused);
+                                                     const std::function<bool(const QString& reached)>& refused,
+                                                     std::optional<QVX_QT_PlacedFile>* placed = nullptr);
