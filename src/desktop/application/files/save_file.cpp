@@ -52,6 +52,15 @@ std::vector<Link> linksFrom(std::filesystem::path name) {
     return links;
 }
 
+/// Whether one of `links` leads to a name that only a folder can have: "name/", "name/." or "name/..", where the
+/// system looks for a folder, and a reading of the names takes the name without them.
+bool leadsToAFolderName(const std::vector<Link>& links) {
+    return std::any_of(links.begin(), links.end(), [](const Link& link) {
+        const std::filesystem::path last = link.target.filename();
+        return !link.target.empty() && (last.empty() || last == "." || last == "..");
+    });
+}
+
 /// Where the system takes the file `name`, whose links are `links`, to be: the file itself, or, where it is not
 /// there, the name at the end of its links in the folder they lead to. Empty where that folder cannot be found.
 std::filesystem::path systemsFile(const std::filesystem::path& name, const std::vector<Link>& links) {
@@ -276,12 +285,7 @@ bool qvx_qt_isEndlessLink(const QString& path) {
 }
 
 bool qvx_qt_isLinkToAFolderName(const QString& path) {
-    const std::vector<Link> links = linksFrom(QFile::encodeName(path).toStdString());
-    return std::any_of(links.begin(), links.end(), [](const Link& link) {
-        // "name/", "name/." or "name/..": the system looks for a folder, where the name without them is taken.
-        const std::filesystem::path last = link.target.filename();
-        return !link.target.empty() && (last.empty() || last == "." || last == "..");
-    });
+    return leadsToAFolderName(linksFrom(QFile::encodeName(path).toStdString()));
 }
 
 bool qvx_qt_isLinkThatSavesElsewhere(const QString& path) {
@@ -308,6 +312,15 @@ QString qvx_qt_linksFollowed(const QString& path) {
         file.setFile(target);
     }
     return file.filePath();
+}
+
+QString qvx_qt_fileLinksReach(const QString& path) {
+    const std::filesystem::path name = QFile::encodeName(path).toStdString();
+    const std::vector<Link> links = linksFrom(name);
+    if (links.size() >= most_links || leadsToAFolderName(links))
+        return QString();
+    const std::filesystem::path reached = systemsFile(name, links);
+    return reached.filename().empty() ? QString() : QFile::decodeName(reached.c_str());
 }
 
 QString qvx_qt_systemsFile(const QString& path) {

@@ -34,13 +34,12 @@ QString written_file(const QString& settings) {
     return QFileInfo(qvx_qt_linksFollowed(settings)).absoluteFilePath();
 }
 
-// The file that a run counts in for `settings`: written_file(), in its folder as the system finds it now, links on
-// the way followed once, so that a link put on the way meanwhile leads the run to no other file. Empty where that
-// folder is missing.
+// The file that a run counts in for `settings`: where its links lead, followed once as the system follows them, in
+// its folder as the system finds it now, so that a link put on the way meanwhile leads the run to no other file.
+// Empty where that folder is missing, or where the links lead to no file by then (a link to a name that only a folder
+// can have, which a second walk would read as one to the file of that name).
 QString counted_file(const QString& settings) {
-    const QFileInfo written(written_file(settings));
-    const QString folder = QFileInfo(written.absolutePath()).canonicalFilePath();
-    return folder.isEmpty() ? QString() : QDir(folder).filePath(written.fileName());
+    return qvx_qt_fileLinksReach(settings);
 }
 
 // Whether the name `settings` leads to a place a settings file may be: a regular file, or a name where none is yet

@@ -1017,6 +1017,60 @@ TEST(JobCounter, GivesNumbersOfTheirOwnWhileAnotherProgramSwapsTheSettingsLink) 
     }
 }
 
+// A second program that swaps the settings link between one to the settings file and one to a name that only a
+// folder can have, "other.ini/", makes no run count in "other.ini", which no link reaches: a run that looked at the
+// link before the swap and followed it after took the link for one to "other.ini" and wrote its counter there.
+TEST(JobCounter, CountsInNoFileThatALinkToItsFolderNameNeverReaches) {
+    constexpr int programs = 3;
+    constexpr int runs = 40;
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QString settings_file = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(settings->fileName());
+    const QByteArray kept = "kept text\n";
+    for (const char* folder_name : {"/", "/."}) {
+        SCOPED_TRACE(folder_name);
+        const QTemporaryDir folder;
+        const QDir shared(folder.path());
+        const QString home = shared.filePath(QStringLiteral("home"));
+        const QString link = QDir(home).filePath(settings_file);
+        const QString counted = shared.filePath(QStringLiteral("a.ini"));
+        const QString other = shared.filePath(QStringLiteral("other.ini"));
+        for (const auto& [file, text] : {std::pair{counted, QByteArray("[Settings]\nCounter=0\n")}, {other, kept}}) {
+            QFile made(file);
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly) && made.write(text) == text.size());
+        }
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(link).absolutePath()));
+        ASSERT_TRUE(QFile::link(counted, link));
+        std::atomic<bool> counting{true};
+        std::thread swapper([&] {
+            const std::string fresh = QFile::encodeName(link + QStringLiteral(".swap")).toStdString();
+            const std::string name = QFile::encodeName(link).toStdString();
+            const QByteArray folder_only = QFile::encodeName(other) + folder_name;
+            for (int swap = 0; counting; ++swap) {
+                ::unlink(fresh.c_str());
+                if (::symlink(swap % 2 == 0 ? folder_only.constData() : QFile::encodeName(counted).constData(),
+                              fresh.c_str()) == 0)
+                    ::rename(fresh.c_str(), name.c_str());
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            }
+        });
+        // Through many "." each look at the link takes long enough for it to change between two of them.
+        QString slow = folder.path();
+        for (int step = 0; step < 800; ++step)
+            slow += QStringLiteral("/.");
+        const std::vector<int> numbers = numbers_counted_at_once({slow + QStringLiteral("/home")}, programs, runs);
+        counting = false;
+        swapper.join();
+        ASSERT_EQ(numbers.size(), static_cast<size_t>(programs * runs));
+        QFile left(other);
+        ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+        EXPECT_EQ(left.readAll(), kept);
+        EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("*other.ini*")}, QDir::Files | QDir::Hidden),
+                  QStringList{QStringLiteral("other.ini")})
+            << "no lock or draft is left beside the file no link reaches";
+    }
+}
+
 // In a folder of the sticky kind (such as /tmp) only a file's owner, the folder's owner or root may replace it, as
 // the settings write theirs: a run of another user is refused at once and leaves the counter as it was, rather than
 // keep the others from counting while its writes fail; the file's owner counts there.

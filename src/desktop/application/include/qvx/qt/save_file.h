@@ -42,6 +42,12 @@ bool qvx_qt_isLinkThatSavesElsewhere(const QString& path);
 /// it and reading where it leads ends the walk at its own name, which writing it reaches then; never an empty name.
 QString qvx_qt_linksFollowed(const QString& path);
 
+/// The file that writing `path` reaches, its links followed once as the system follows them, also one not made yet:
+/// the name at the end of its links, in its folder's own spelling, so that it has no links another program could turn
+/// elsewhere. Empty where no file can be reached so: a link to a name that only a folder can have, a loop or more
+/// links than the system follows, or a missing folder.
+QString qvx_qt_fileLinksReach(const QString& path);
+
 /// The file that the system reaches through `path`, also one not made yet: the name at the end of its links in the
 /// folder they lead to, that folder's links and ".." resolved as the system resolves them. Empty where the system
 /// finds no such folder (a missing folder or a file before a "..").
