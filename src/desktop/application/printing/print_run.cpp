@@ -340,16 +340,11 @@ class PdfBeside {
         return true;
     }
 
-    // The file that writing `name` reaches: where its links lead, so that a link to a document elsewhere stays a
-    // link and the document is printed anew, as a save file does. Through a ".." after a linked folder the names of
-    // the links lead elsewhere than the system does: there the file the system reaches, also one not made yet;
-    // empty where the system finds no folder for it.
-    static QString reachedFile(const QString& name) {
-        if (qvx_qt_isLinkThatSavesElsewhere(name)) {
-            return qvx_qt_systemsFile(name);
-        }
-        return qvx_qt_linksFollowed(name);
-    }
+    // The file that writing `name` reaches: where its links lead, as the system follows them, so that a link to a
+    // document elsewhere stays a link and the document is printed anew, as a save file does. Empty where no file
+    // can be reached so, also where another program has turned a link into one to a name only a folder can have
+    // since the name was first looked at.
+    static QString reachedFile(const QString& name) { return qvx_qt_fileLinksReach(name); }
 
     QPrinter& printer_;
     QString named_;    // the output file's name, as the printer is given it

@@ -597,15 +597,25 @@ TEST_F(PrintToPdf, APdfPrintWritesOverNoFileThatALinkToItsFolderNameNeverReaches
     QStringList messages;
     const auto watcher = qvx::testing::ModalAnswer::each(notingMessages(messages));
     window->initPrinter();
-    const LinkTargetSwapper swapper(other + QStringLiteral("/"), input, name);
+    const auto print = [&] {
+        printer().setOutputFileName(name);
+        QVX_QT_PreviewWidget::startPrint(window);
+    };
     constexpr int runs = 200;
-    EXPECT_EQ(timesWrittenOver(other, runs,
-                               [&] {
-                                   printer().setOutputFileName(name);
-                                   QVX_QT_PreviewWidget::startPrint(window);
-                               }),
-              0)
-        << "of " << runs << " prints";
+    {
+        const LinkTargetSwapper swapper(other + QStringLiteral("/"), input, name);
+        EXPECT_EQ(timesWrittenOver(other, runs, print), 0) << "of " << runs << " prints";
+    }
+    // Nor is a named pipe of that name, which a program reads, given the document.
+    const QString pipe = folder.filePath("pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PipeReader reader(pipe);
+    {
+        const LinkTargetSwapper swapper(pipe + QStringLiteral("/"), input, name);
+        for (int run = 0; run < runs; ++run)
+            print();
+    }
+    EXPECT_TRUE(reader.read().isEmpty());
 }
 
 // The text export checked its name last before it made the text of the pages, and then wrote through a link that
