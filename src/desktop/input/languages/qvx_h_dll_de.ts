@@ -12,6 +12,14 @@
         <translation>Vorgabe</translation>
     </message>
     <message>
+        <source>too large to show in any unit</source>
+        <translation>zu groß für jede Einheit</translation>
+    </message>
+    <message>
+        <source>%1 (too large to show in any unit)</source>
+        <translation>%1 (zu groß für jede Einheit)</translation>
+    </message>
+    <message>
         <source>value</source>
         <translation>Wert</translation>
     </message>

@@ -184,6 +184,9 @@ QString QVX_H_LineEdit::valueText(double value, int flags) {
             // A value the unit validator's text cannot stand for is shown in the stored unit, in which it reads back.
             if (const QString stored = storedUnitText(value); !stored.isEmpty())
                 return stored;
+            // One that no unit of the kind holds as a double is said to be so; the field holds it behind that text.
+            if (std::isfinite(value))
+                return beyondUnitsText(value);
             if (const QString text = unit->reformat(boost::any(value), {}); !text.isEmpty())
                 return text;
         }

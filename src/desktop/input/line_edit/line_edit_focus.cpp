@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "line_edit_state.h"
+#include "qvx/h/value_kinds.h"
 #include "variables/variables_texts.h"
 
 using namespace qvx::h;
@@ -294,6 +295,9 @@ QString QVX_H_LineEdit::writeXMLstring() const {
         return qvx_qt_writeXMLpart(QString(""), objectName() + "_lineeditString");
     const QString shown = savedInput();
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
+    // A value no unit shows has no text to be saved as, in any field: its number is saved.
+    if (s.errorState <= 0 && holdsUnshownValue(typedInput()))
+        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     if (!listField && s.desc.kind > 0 && s.errorState <= 0 && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
@@ -438,6 +442,26 @@ QString QVX_H_LineEdit::storedUnitText(double value) const {
             return text;
     }
     return QString();
+}
+
+// The text of a value that no unit of the field's kind holds as a double (1e308 as a strain is 1e311 o/oo): its number
+// in the unit `stored_unit` gives, worked out in a long double, and words that say it is too large to show. Typed, it
+// reads as no number; the field holds the value behind it while it is shown untouched (`holdsUnshownValue`).
+QString QVX_H_LineEdit::beyondUnitsText(double value) const {
+    const MemberUnit unit = stored_unit(state_->desc.kind);
+    if (unit.symbol.isEmpty())
+        return tr("too large to show in any unit");
+    const QString number = qvx::h::wideNumberText(static_cast<long double>(value) / unit.factor) + " " + unit.symbol;
+    return tr("%1 (too large to show in any unit)").arg(number);
+}
+
+// Whether `text` is the field's own text of a value that no unit of its kind shows, which stands for that value.
+bool QVX_H_LineEdit::holdsUnshownValue(const QString& text) const {
+    if (!state_)
+        return false;
+    const State& s = *state_;
+    return !s.roundedText.isEmpty() && text == s.roundedText && std::isfinite(s.roundedValue) &&
+           text.compare(beyondUnitsText(s.roundedValue), Qt::CaseInsensitive) == 0;
 }
 
 // The unit validator's text of `value`, where it stands for `value`; empty where the field shows `value` in the

@@ -296,6 +296,8 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     QVX_QT4_ComboBox* combo = combo_parent(this);
     if (combo && !input.isEmpty() && combo->getId(input) != QVX_QT4_ComboBox::undefinedValue)
         return validateEntry(input, doErrorOnScreen, lostFocusProblem);
+    if (holdsUnshownValue(input))
+        return storeUnitValue(input, s.roundedValue, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
     if (readsUnit(input)) {
         const auto verdict = validateUnit(input, shows_messages(doErrorOnScreen, s.desc.bitctrl), lostFocusProblem);
         if (verdict != QValidator::Invalid)

@@ -1453,6 +1453,64 @@ TEST(TypedLineEdit, AValueOfAKindWithoutAUnitOfFactorOneComesBack) {
     qvx_set_unitset(0);
 }
 
+// A value that no unit of its kind shows as a number a double holds (1e308 as a strain is 1e311 o/oo; as a mass flow
+// 1e311 kg/sec) is held by the field as given, read, left and saved: it was shown as "inf o/oo", or as the largest
+// double in o/oo (a value 11 times smaller), refused itself and came back from its saved state as 0. Its text says
+// that it is too large to show and reads as no number typed; an edit replaces it as any typed input does.
+TEST(TypedLineEdit, AValueNoUnitOfItsKindCanShowIsHeldAsGiven) {
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        int kind;
+        double value;
+        std::uint32_t bits;
+    } cases[] = {{1022, 2e306, 0},       // beyond in2/ft2 (0.00694...) as well as cm2/m2
+                 {1026, -1e308, 0},      // beyond mm and in (0.0254)
+                 {1188, largest, 0},     // beyond kg/m and lb/ft
+                 {1081, 1e306, 0},       // o/oo (0.001) only
+                 {1225, -largest, 0},    // kg/sec to kg/d, all below 1
+                 {1228, 5e305, qvx::h::bits::multiple_input},
+                 {9, 2e306, 0}};         // a unit number of its own, o/oo
+    for (const int unitSet : {0, 8}) {
+        qvx_set_unitset(unitSet);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.value << ", set " << unitSet);
+            const StrLineEdit rec = record(c.kind, -1, -2, c.bits);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+            testing::internal::CaptureStdout();
+            field->setVal(c.value);
+            const QString shown = field->text();
+            EXPECT_FALSE(shown.contains("inf")) << shown.toStdString();
+            EXPECT_TRUE(shown.contains("too large")) << shown.toStdString();
+            EXPECT_FALSE(qvx_h_typedValue(rec, shown).has_value()) << shown.toStdString();
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab}) {
+                field->setFocus();
+                QTest::keyClick(key == Qt::Key_Tab ? static_cast<QWidget*>(field) : field, key);
+                EXPECT_EQ(field->readValCall(), 0);
+                EXPECT_EQ(field->getErrorState(), 0) << field->text().toStdString();
+                EXPECT_EQ(field->getVal(), c.value);
+            }
+            const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+            EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
+            const QString saved = field->writeXMLstring();
+            for (const int readSet : {0, 7, 8}) {
+                SCOPED_TRACE(testing::Message() << "read in set " << readSet << ": " << saved.toStdString());
+                qvx_set_unitset(readSet);
+                QVX_H_LineEdit reopened(nullptr, &rec, "f");
+                reopened.readXMLstring(saved);
+                EXPECT_EQ(reopened.getErrorState(), 0) << reopened.text().toStdString();
+                EXPECT_EQ(reopened.getVal(), c.value);
+            }
+            qvx_set_unitset(unitSet);
+            retype(field, "5");
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_NEAR(field->getVal(), 5 / field->usedFak(), 1e-12 / field->usedFak());
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {

@@ -436,6 +436,44 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
     qvx_set_unitset(0);
 }
 
+// A cell of a value that no unit of its kind shows as a double (1e308 as a strain is 1e311 o/oo) opens on an editor
+// that holds it: the editor showed "inf o/oo", refused it, named it at Return or Tab and stayed open until Escape, and
+// the cell's saved state read back into a fresh cell left it empty. Left untouched, the cell keeps its value exactly.
+TEST(InputTableEditors, ACellNoUnitOfItsKindCanShowKeepsItsValue) {
+    constexpr int strain = 1081;     // o/oo only
+    constexpr int mass_flow = 1225;  // kg/sec to kg/d
+    for (const int kind : {strain, mass_flow}) {
+        StructLineEdit values = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(kind);
+        QVX_H_TableWidget table(1, 2, nullptr, "values");
+        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(1, values, "v", "", true, true, centred));
+        table.setHorizontalHeaderItem(1, make_header(text_id));
+        table.show();
+        QApplication::setActiveWindow(&table);
+        for (const double value : {1e308, -1.7976931348623157e308}) {
+            for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Escape}) {
+                SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << value << ", key " << key);
+                table.setLineEditItemValue(0, 1, value);
+                testing::internal::CaptureStdout();
+                auto* edit = open_editor<QVX_H_LineEdit>(table, 0, 0, "linedit");
+                ASSERT_NE(edit, nullptr);
+                EXPECT_FALSE(edit->text().contains("inf")) << edit->text().toStdString();
+                EXPECT_LE(edit->getErrorState(), 0) << edit->text().toStdString();
+                QTest::keyClick(edit, key);
+                QApplication::processEvents();
+                const QString printed = QString::fromStdString(testing::internal::GetCapturedStdout());
+                EXPECT_FALSE(printed.contains("Invalid input")) << printed.toStdString();
+                EXPECT_EQ(table.indexWidget(table.model()->index(0, 0)), nullptr);
+                EXPECT_EQ(table.getLineEditItemValue(0, 1), value);
+            }
+            auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(table.item(0, 0));
+            ASSERT_NE(cell, nullptr);
+            QVX_H_TwSimpleLineEditItem reopened(table.horizontalHeaderItem(0), 1.0);
+            reopened.readXmlString(cell->writeXmlString());
+            EXPECT_EQ(reopened.getVal(), value);
+        }
+    }
+}
+
 // An editable combo cell holding a free number, opened and left with Return untouched, keeps its number: the combo's
 // completer, which had seen no typing, completed the text to the first entry, or to one beginning with it ("0" to
 // "0.5"), and the cell took it.

@@ -269,6 +269,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString exactUnitText(double value) const;
     QString storedUnitText(double value) const;
     QString unitValueText(double value) const;
+    QString beyondUnitsText(double value) const;
+    bool holdsUnshownValue(const QString& text) const;
     bool readsBackAs(const QString& text, double value, double tolerance) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
