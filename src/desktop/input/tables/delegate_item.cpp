@@ -76,6 +76,11 @@ bool leaves_editor(const QEvent* event) {
     return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
 }
 
+bool switches_window(const QEvent* event) {
+    return event->type() == QEvent::FocusOut &&
+           static_cast<const QFocusEvent*>(event)->reason() == Qt::ActiveWindowFocusReason;
+}
+
 std::list<ComboList> entries_of(QTableWidgetItem* header, int row) {
     if (auto* editable = dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header))
         return editable->getComboEntries(row);
@@ -174,6 +179,11 @@ bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
         edit->deselect();
     if (!edit || edit->hasAcceptableInput())
         return QItemDelegate::eventFilter(object, event);
+    // The view closes an editor whose window loses the focus, which would drop input not yet finished: it stays open
+    // for the user's return. A combo's field is not told, so that it says nothing, while a number cell's field names
+    // its input as a field of its own does.
+    if (switches_window(event))
+        return box != nullptr;
     if (event->type() == QEvent::KeyPress) {
         switch (static_cast<const QKeyEvent*>(event)->key()) {
             case Qt::Key_Return:

@@ -436,6 +436,56 @@ TEST(InputTableEditors, ACellBeyondTheDoublesInItsUnitOpensOnAValueItsEditorRead
     qvx_set_unitset(0);
 }
 
+// Input not yet finished (".", "-") stays in its editor while the user works in another window, in an editable combo
+// cell and in a number cell alike, and is finished there on coming back. At a window switch the editor closed and
+// dropped it, in a combo cell without a word.
+TEST(InputTableEditors, UnfinishedInputStaysInItsEditorAcrossAWindowSwitch) {
+    QVX_H_TableWidget table(1, 2, nullptr, "lengths");
+    set_length_headers(table);
+    table.setLineEditItemValue(0, 1, 4.0);
+    auto* entry = new QVX_H_TwEditableComboBoxItem(table.horizontalHeaderItem(1));
+    table.setItem(0, 1, entry);
+    entry->setVal(4.0);
+    QWidget other;
+    table.show();
+    other.show();
+    const struct {
+        int column;
+        const char* begun;
+        const char* finished;
+        double value;
+    } cases[] = {{0, ".", "5", 0.5}, {1, ".", "25", 0.25}, {0, "-", "2", -2}, {1, "-", "3", -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "column " << c.column << ", " << c.begun << c.finished);
+        QApplication::setActiveWindow(&table);
+        const QModelIndex index = table.model()->index(0, c.column);
+        table.setCurrentIndex(index);
+        table.edit(index);
+        QWidget* editor = table.indexWidget(index);
+        ASSERT_NE(editor, nullptr);
+        auto* box = qobject_cast<QComboBox*>(editor);
+        QLineEdit* edit = box ? box->lineEdit() : qobject_cast<QLineEdit*>(editor);
+        ASSERT_NE(edit, nullptr);
+        editor->setFocus();
+        edit->selectAll();
+        QTest::keyClicks(editor, c.begun);
+        testing::internal::CaptureStdout();
+        QApplication::setActiveWindow(&other);
+        QApplication::processEvents();
+        testing::internal::GetCapturedStdout();
+        ASSERT_EQ(table.indexWidget(index), editor) << "the editor closed at the switch";
+        EXPECT_EQ(edit->text(), c.begun);
+        QApplication::setActiveWindow(&table);
+        editor->setFocus();
+        edit->end(false);
+        QTest::keyClicks(editor, c.finished);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        const double stored = c.column == 0 ? table.getLineEditItemValue(0, 1) : entry->getVal();
+        EXPECT_DOUBLE_EQ(stored, c.value);
+    }
+}
+
 // A cell of a value that no unit of its kind shows as a double (1e308 as a strain is 1e311 o/oo) opens on an editor
 // that holds it: the editor showed "inf o/oo", refused it, named it at Return or Tab and stayed open until Escape, and
 // the cell's saved state read back into a fresh cell left it empty. Left untouched, the cell keeps its value exactly.
