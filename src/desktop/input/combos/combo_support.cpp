@@ -4,6 +4,7 @@
 #include <qvx/qt/xml_string.h>
 
 #include <QFocusEvent>
+#include <cmath>
 
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
@@ -12,6 +13,20 @@ namespace qvx::h::combos {
 namespace {
 
 constexpr int typed_text_id = -99999;  // the current text is no entry's
+
+// The part that holds a typed value no unit of the field's kind shows, which no text reads back as.
+constexpr const char* unshown_value_part = "comboValue";
+
+// Takes the saved number of a value no unit shows, as the field takes it set by the program; a number that is no
+// finite one, or one the field refuses, leaves the combo as it was.
+void readUnshownValue(QVX_QT4_ComboBox& combo, QVX_H_LineEdit& edit, const QString& saved) {
+    bool isNumber = false;
+    const double value = saved.toDouble(&isNumber);
+    if (!isNumber || !std::isfinite(value) || !qvx_h_takesValue(edit.getStrLineEdit(), value))
+        return;
+    edit.setVal(value);
+    combo.setCurrentText(edit.getText());
+}
 
 // Whether the user moved the focus away: with Tab, a click or a shortcut. Opening the combo's list, another window
 // taking the focus, the program and the combo's own end move it too, and leave nothing to check.
@@ -63,8 +78,13 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
     // refused text shown over an entry still current, or over an empty text, which reads as nothing.
     const int heldIndex = combo.currentIndex();
     const QString heldText = combo.currentText();
-    combo.QVX_QT4_ComboBox::readXMLstring(text);
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    const QString unshown = qvx_qt_readXMLpart(text, 0, QVX_QT4_ComboBox::partName(combo, unshown_value_part));
+    if (edit && !unshown.isEmpty()) {
+        readUnshownValue(combo, *edit, unshown);
+        return;
+    }
+    combo.QVX_QT4_ComboBox::readXMLstring(text);
     const bool typed = combo.getCurrentId() == typed_text_id;
     if (!edit || !typed || qvx_h_takesText(*edit, combo.currentText()))
         return;
@@ -75,7 +95,11 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
 QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField) {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     QString saved = combo.currentText();
-    if (edit && combo.getCurrentId() == typed_text_id)
+    const bool typed = combo.getCurrentId() == typed_text_id;
+    if (edit && typed && edit->getErrorState() <= 0 && edit->holdsUnshownValue(saved))
+        return qvx_qt_writeXMLpart(qvx::xml::write(edit->getVal()),
+                                   QVX_QT4_ComboBox::partName(combo, unshown_value_part));
+    if (edit && typed)
         saved = edit->savedText(saved);
     else if (edit && entryReadByField)
         saved = edit->savedEntryText(saved);

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "../tests/library/qstring_printing.h"
-#include "combo_window.h"
-#include "qvx/h/line_edit.h"
-#include "qvx/h/line_edit_records.h"
-#include "qvx/units/c_face.h"
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+
+#include "../tests/library/qstring_printing.h"
+#include "combo_window.h"
+#include "qvx/h/combo_list.h"
+#include "qvx/h/line_edit.h"
+#include "qvx/h/line_edit_records.h"
+#include "qvx/units/c_face.h"
 
 TEST(ComboNumber, AChosenEntryShowsItsNumber) {
     StructLineEdit rec;
@@ -133,5 +134,37 @@ TEST(ComboNumber, AnEntryWhoseNumberIsAnotherEntrysTextStaysChosen) {
         reopened.addItem("20", 10);
         reopened.readXMLstring(combo->writeXMLstring());
         EXPECT_EQ(reopened.getVal(&error), id);
+    }
+}
+
+// A value that no unit of the field's kind shows as a double (1e308 as a strain is 1e311 o/oo) comes back from the
+// saved state of a number or list combo exactly: its text, which reads as no number, was saved and the combo reread
+// as empty.
+TEST(ComboNumber, AValueNoUnitOfItsKindCanShowComesBackFromItsSavedState) {
+    constexpr int strain = 1081;
+    constexpr int mass_flow = 1225;
+    for (const int kind : {strain, mass_flow}) {
+        StrLineEdit rec;
+        rec.kind = kind;
+        rec.text = "5";
+        for (const double value : {1e308, -1.7976931348623157e308}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << value);
+            QVX_H_ComboNumber number(nullptr, &rec, "n", "", true);
+            number.setVal(value);
+            QVX_H_ComboNumber numberRead(nullptr, &rec, "n", "", true);
+            numberRead.readXMLstring(number.writeXMLstring());
+            QVX_H_ComboList list(nullptr, &rec, "l", "", true, nullptr, 1e-6);
+            list.setVal(value);
+            QVX_H_ComboList listRead(nullptr, &rec, "l", "", true, nullptr, 1e-6);
+            listRead.readXMLstring(list.writeXMLstring());
+            for (auto* combo :
+                 {static_cast<QVX_QT4_ComboBox*>(&numberRead), static_cast<QVX_QT4_ComboBox*>(&listRead)}) {
+                int error = 5;
+                const double read = combo == &numberRead ? numberRead.getVal(&error) : listRead.getVal(&error);
+                EXPECT_EQ(error, 0) << combo->currentText().toStdString();
+                EXPECT_EQ(read, value);
+                EXPECT_TRUE(combo->currentText().contains("too large")) << combo->currentText().toStdString();
+            }
+        }
     }
 }

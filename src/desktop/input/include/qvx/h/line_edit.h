@@ -132,6 +132,10 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     /// an entry in the unit it shows, so a unit field's entry is saved as the value it stands for, whole in the
     /// typed set's unit ("0.05" shown in millimetres, metres typed: "5e-05 m"); else as `savedText`.
     QString savedEntryText(const QString& entry) const;
+    /// Whether `text` is the field's own text of the value it holds where no unit of its kind shows that value as a
+    /// double ("1e+311 o/oo (too large to show in any unit)" for a strain of 1e308): no text reads back as that
+    /// value, which only its number can save.
+    bool holdsUnshownValue(const QString& text) const;
     /// Reads either part, or the older " <name>_lineedit(text)".
     void readXMLstring(const QString& xml) override;
 
@@ -270,7 +274,6 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     QString storedUnitText(double value) const;
     QString unitValueText(double value) const;
     QString beyondUnitsText(double value) const;
-    bool holdsUnshownValue(const QString& text) const;
     bool readsBackAs(const QString& text, double value, double tolerance) const;
     QValidator::State validateUnit(const QString& input, bool showMessage, bool lostFocusProblem);
     QValidator::State storeUnitValue(const QString& input, double value, bool showMessages, bool lostFocusProblem);
