@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QStringList>
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,21 +22,28 @@
 namespace {
 
 /// One line of the file's text: where it starts, where its text ends and where the next line starts (after its
-/// "\n" or "\r\n", or at the end of a last line without one).
+/// "\n", "\r\n" or "\r", as Qt ends lines, or at the end of a last line without one).
 struct Line {
     int start;
     int text_end;
     int end;
 };
 
+// Editors on other systems put it before the first line; Qt reads the file after it.
+constexpr char byte_order_mark[] = "\xef\xbb\xbf";
+
 std::vector<Line> lines_of(const QByteArray& text) {
     std::vector<Line> lines;
-    for (int start = 0; start < text.size();) {
-        const int feed = text.indexOf('\n', start);
-        const int end = feed < 0 ? text.size() : feed + 1;
-        int text_end = feed < 0 ? end : feed;
-        if (text_end > start && text[text_end - 1] == '\r')
-            --text_end;
+    const int size = text.size();
+    for (int start = text.startsWith(byte_order_mark) ? int(sizeof byte_order_mark) - 1 : 0; start < size;) {
+        int text_end = start;
+        while (text_end < size && text[text_end] != '\n' && text[text_end] != '\r')
+            ++text_end;
+        int end = text_end;
+        if (end < size && text[end] == '\r')
+            ++end;
+        if (end < size && text[end] == '\n')
+            ++end;
         lines.push_back({start, text_end, end});
         start = end;
     }
@@ -45,11 +54,39 @@ QByteArray trimmed_text(const QByteArray& text, const Line& line) {
     return text.mid(line.start, line.text_end - line.start).trimmed();
 }
 
-/// The section a line names where it is a section's head ("[Settings]"), as Qt reads it.
-std::optional<QByteArray> section_of(const QByteArray& line) {
-    if (line.size() < 2 || !line.startsWith('[') || !line.endsWith(']'))
+/// The code of the `digits` hexadecimal digits at `at` of `spelled`; empty where they are not all there.
+std::optional<char16_t> code_at(const QByteArray& spelled, int at, int digits) {
+    const QByteArray written = spelled.mid(at, digits);
+    if (written.size() != digits || !std::all_of(written.begin(), written.end(), ::isxdigit))
         return std::nullopt;
-    return line.mid(1, line.size() - 2).trimmed();
+    return char16_t(written.toUInt(nullptr, 16));
+}
+
+/// A key or section name as Qt reads it: "%XX" and "%UXXXX" stand for the character of that code, "\" for "/".
+QString unescaped(const QByteArray& spelled) {
+    QString name;
+    for (int at = 0; at < spelled.size(); ++at) {
+        const char letter = spelled[at];
+        const bool wide = letter == '%' && spelled.mid(at + 1, 1) == "U";
+        const std::optional<char16_t> code =
+            letter == '%' ? code_at(spelled, at + (wide ? 2 : 1), wide ? 4 : 2) : std::nullopt;
+        if (code) {
+            name += QChar(*code);
+            at += wide ? 5 : 2;
+        } else {
+            name += letter == '\\' ? QChar('/') : QChar::fromLatin1(letter);
+        }
+    }
+    return name;
+}
+
+/// The section a line names where it is a section's head ("[Settings]"), as Qt reads it: what stands between its
+/// "[" and the first "]", or the rest of the line where it has none.
+std::optional<QString> section_of(const QByteArray& line) {
+    if (!line.startsWith('['))
+        return std::nullopt;
+    const int closing = line.indexOf(']');
+    return unescaped(line.mid(1, closing < 0 ? -1 : closing - 1).trimmed());
 }
 
 /// Where the key and the head of its section stand in the text, the last of each where there are more.
@@ -58,13 +95,12 @@ struct Place {
     std::optional<std::size_t> head;
 };
 
-Place place_of(const QByteArray& text, const std::vector<Line>& lines, const QByteArray& section,
-               const QByteArray& key) {
+Place place_of(const QByteArray& text, const std::vector<Line>& lines, const QString& section, const QString& key) {
     Place place;
     bool in_section = false;
     for (std::size_t each = 0; each < lines.size(); ++each) {
         const QByteArray line = trimmed_text(text, lines[each]);
-        if (const std::optional<QByteArray> head = section_of(line)) {
+        if (const std::optional<QString> head = section_of(line)) {
             in_section = *head == section;
             if (in_section)
                 place.head = each;
@@ -72,20 +108,31 @@ Place place_of(const QByteArray& text, const std::vector<Line>& lines, const QBy
         }
         const int equals = line.indexOf('=');
         // Qt takes lines that begin so for remarks.
-        const bool remark = line.startsWith(';') || line.startsWith('#');
-        if (in_section && !remark && equals > 0 && line.left(equals).trimmed() == key)
+        if (in_section && !line.startsWith(';') && equals > 0 && unescaped(line.left(equals).trimmed()) == key)
             place.key = each;
     }
     return place;
 }
 
-/// The text of the key's value on `line`, without the quotes around it.
-QByteArray value_on(const QByteArray& text, const Line& line) {
-    const QByteArray whole = trimmed_text(text, line);
-    QByteArray value = whole.mid(whole.indexOf('=') + 1).trimmed();
-    if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-        value = value.mid(1, value.size() - 2);
-    return value;
+/// The key's value on `line` as it is written: the text after its "=", without the quotes around it and without a
+/// remark after it, which begins at a ";" outside the quotes; and where that text ends in the file, before the remark.
+struct Value {
+    QByteArray text;
+    int end;
+};
+
+Value value_on(const QByteArray& text, const Line& line) {
+    const int from = text.indexOf('=', line.start) + 1;
+    const QByteArray written = text.mid(from, line.text_end - from);
+    const int opening = written.indexOf('"');
+    const int closing = opening >= 0 ? written.indexOf('"', opening + 1) : -1;
+    const int remark = written.indexOf(';', closing >= 0 ? closing : 0);
+    if (remark < 0)
+        return {written.trimmed().replace('"', QByteArray()), line.text_end};
+    int end = from + remark;
+    while (end > from && (text[end - 1] == ' ' || text[end - 1] == '\t'))
+        --end;
+    return {written.left(remark).trimmed().replace('"', QByteArray()), end};
 }
 
 /// The line feed of `line`, for a line written after it: "\n" where it has none.
@@ -99,7 +146,7 @@ QByteArray with_value(const QByteArray& text, const std::vector<Line>& lines, co
     QByteArray changed = text;
     if (place.key) {
         const Line& line = lines[*place.key];
-        return changed.replace(line.start, line.text_end - line.start, key + '=' + value);
+        return changed.replace(line.start, value_on(text, line).end - line.start, key + '=' + value);
     }
     if (place.head) {
         const Line& head = lines[*place.head];
@@ -108,12 +155,13 @@ QByteArray with_value(const QByteArray& text, const std::vector<Line>& lines, co
         const QByteArray before = head.end == head.text_end ? feed : QByteArray();
         return changed.insert(head.end, before + key + '=' + value + feed);
     }
-    if (!changed.isEmpty() && !changed.endsWith('\n'))
-        changed += '\n';
+    const QByteArray feed = lines.empty() ? QByteArrayLiteral("\n") : feed_of(text, lines.back());
+    if (!lines.empty() && lines.back().end == lines.back().text_end)
+        changed += feed;
     // Qt parts its sections by an empty line.
-    if (!changed.isEmpty())
-        changed += '\n';
-    return changed + '[' + section + "]\n" + key + '=' + value + '\n';
+    if (!lines.empty())
+        changed += feed;
+    return changed + '[' + section + ']' + feed + key + '=' + value + feed;
 }
 
 /// The time of the last change of the file that `entry` describes, in milliseconds, as Qt compares them.
@@ -176,8 +224,8 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     const std::vector<Line> lines = lines_of(text);
     const QByteArray section_text = section.toUtf8();
     const QByteArray key_text = key.toUtf8();
-    const Place place = place_of(text, lines, section_text, key_text);
-    const QByteArray now = place.key ? value_on(text, lines[*place.key]) : QByteArray();
+    const Place place = place_of(text, lines, section, key);
+    const QByteArray now = place.key ? value_on(text, lines[*place.key]).text : QByteArray();
     const QByteArray changed = with_value(text, lines, place, section_text, key_text, next(now));
     if (qvx_qt_saveWhole(file, changed))
         return QVX_QT_KeyInFile::not_stored;

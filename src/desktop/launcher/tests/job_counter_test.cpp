@@ -189,6 +189,15 @@ TEST(JobCounter, ChangesOnlyTheCounterInTheSettingsFile) {
          "[Settings]\nCounter=1\nName=x\n[Other]\nCounter=9\n"},
         {"without its section", "[Window]\nWidth=3", 1, "[Window]\nWidth=3\n\n[Settings]\nCounter=1\n"},
         {"in an empty file", "", 1, "[Settings]\nCounter=1\n"},
+        {"after a byte order mark", "\xef\xbb\xbf[Settings]\r\nCounter=5\r\n", 6,
+         "\xef\xbb\xbf[Settings]\r\nCounter=6\r\n"},
+        {"with lines ended by returns alone", "[Settings]\rCounter=6\rName=x\r", 7, "[Settings]\rCounter=7\rName=x\r"},
+        {"under a head with a remark after it", " [Settings] ; by hand\nCounter=2\n", 3,
+         " [Settings] ; by hand\nCounter=3\n"},
+        {"with a remark after it", "[Settings]\nCounter = \"12\" ; by hand\n", 13,
+         "[Settings]\nCounter=13 ; by hand\n"},
+        {"spelled in escapes", "[%53ettings]\nCoun%74er=20\n%U0043ounter=30\n", 31,
+         "[%53ettings]\nCoun%74er=20\nCounter=31\n"},
     };
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
