@@ -220,6 +220,10 @@ void FileReplacement::copy_target_mode() {
     const std::filesystem::path earlier =
         std::filesystem::path("/proc/self/fd/" + std::to_string(folder_)) / target_.filename();
     drop_folders_access_list(descriptor_, earlier);
+    // Only root may give the file to another user; any user may give it a group they are in. Where that is refused
+    // the file stays the replacer's, as it was made. Before the mode, whose set-id bits a change of owner clears.
+    const uid_t owner = geteuid() == 0 ? status.st_uid : uid_t(-1);
+    [[maybe_unused]] const int kept = fchown(descriptor_, owner, status.st_gid);
     if (fchmod(descriptor_, status.st_mode & 07777) != 0) {
         detail::throw_system_error(errno, "Could not set the mode of", temporary_);
     }

@@ -249,6 +249,66 @@ TEST(ReplaceFile, KeepsTheAccessListOfTheFileItReplaces) {
     }
 }
 
+/// Replaces `file` keeping its mode, in a process of the user `user` whose own group is `group` and who is also in
+/// `also_in`. True where the replacement was made.
+bool replaced_as(uid_t user, gid_t group, gid_t also_in, const std::filesystem::path& file) {
+    const pid_t replacer = fork();
+    if (replacer == 0) {
+        if (setgroups(1, &also_in) != 0 || setgid(group) != 0 || setuid(user) != 0)
+            _exit(8);
+        try {
+            replace_file_contents(file, "new", {.keep_target_mode = true});
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return replacer > 0 && waitpid(replacer, &status, 0) == replacer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A file replaced keeping its mode stays its owner's and in its group where the replacer may give them: root gives
+// another user's file back to them, and an owner in the file's group keeps it there, not in their own group. The
+// owner keeps their access, the file's group theirs, and the bits that the change of owner clears stay.
+TEST(ReplaceFile, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may ask as users of its choosing";
+    constexpr uid_t owner = 4321, of_group = 4322;
+    constexpr gid_t group = 4323, owners_own_group = 4324;
+    struct Case {
+        const char* replacer;
+        bool by_root;
+        mode_t mode;
+    };
+    for (const auto& [replacer, by_root, mode] : {Case{"root", true, 0640}, Case{"root", true, 02670},
+                                                  Case{"the owner in the file's group", false, 0660}}) {
+        SCOPED_TRACE(replacer);
+        SCOPED_TRACE(mode);
+        char name[] = "/tmp/qvx-replace-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        const std::filesystem::path folder = name;
+        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        const auto file = folder / "owned.txt";
+        replace_file_contents(file, "old", {.mode = 0600});
+        ASSERT_EQ(chown(file.c_str(), owner, group), 0);
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        const int before[] = {access_of(owner, owners_own_group, file), access_of(of_group, group, file)};
+        if (by_root)
+            replace_file_contents(file, "new", {.keep_target_mode = true});
+        else
+            ASSERT_TRUE(replaced_as(owner, owners_own_group, group, file));
+        struct stat status {};
+        ASSERT_EQ(stat(file.c_str(), &status), 0);
+        EXPECT_EQ(file_text(file), "new");
+        EXPECT_EQ(status.st_uid, owner);
+        EXPECT_EQ(status.st_gid, group);
+        EXPECT_EQ(status.st_mode & 07777, mode);
+        EXPECT_EQ(access_of(owner, owners_own_group, file), before[0]) << "the owner";
+        EXPECT_EQ(access_of(of_group, group, file), before[1]) << "a user of the file's group";
+        std::filesystem::remove_all(folder);
+    }
+}
+
 TEST(ReplaceFile, ReplacesTheFileALinkNames) {
     const auto folder = fresh_folder();
     replace_file_contents(folder / "real.ini", "old");

@@ -27,7 +27,8 @@ struct ReplaceOptions {
     /// Permission bits of the new file, less the process's umask.
     mode_t mode = 0666;
     /// When the target exists, give the new file the target's permission bits instead (umask not applied) and its
-    /// access list, or no access list of its folder's where the target has none.
+    /// access list, or no access list of its folder's where the target has none; and its owner and group where the
+    /// process may give them (root the owner, any user a group they are in).
     bool keep_target_mode = false;
 };
 
