@@ -1,10 +1,13 @@
 #include "catalogue_file.h"
 
+#include <qvx/os/read_file.h>
+#include <qvx/os/replace_file.h>
 #include <qvx/q/database.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -76,7 +79,12 @@ void writeCatalogueFile(const CompiledCatalogue& compiled, const std::filesystem
     const PartialFolder partial(place);
     try {
         writeRecords(compiled, partial.file());
-        std::filesystem::rename(partial.file(), place);
+        const std::optional<std::string> written = qvx::os::read_file_contents(partial.file());
+        if (!written) {
+            throw TableError("cannot read back " + partial.file().string());
+        }
+        // A catalogue written before keeps its owner, group, mode and access list: whoever could read it still can.
+        qvx::os::replace_file_contents(place, *written, {.keep_target_mode = true});
     } catch (const std::exception& error) {
         // A full disk or a folder that cannot be written, as the database or the file system reports it.
         throw TableError("cannot write " + output.string() + ": " + error.what());
