@@ -179,6 +179,15 @@ bool give_list_naming(const std::filesystem::path& path, const char* attribute, 
     return setxattr(path.c_str(), attribute, bytes, sizeof bytes, 0) == 0;
 }
 
+/// A fresh folder that other users may reach as `mode` lets them (the test's own folders let none in), for the test to
+/// remove; empty where it could not be made.
+std::filesystem::path folder_for_users(mode_t mode) {
+    char name[] = "/tmp/qvx-replace-XXXXXX";
+    if (!mkdtemp(name) || chmod(name, mode) != 0)
+        return {};
+    return name;
+}
+
 /// Gives `folder` an access list that files made in it take: all to the owner and to the user `named`, reading to
 /// the group, nothing to the others. False where the file system keeps no access lists.
 bool give_folder_list_naming(const std::filesystem::path& folder, uid_t named) {
@@ -193,10 +202,8 @@ TEST(ReplaceFile, KeepsTheAccessOfTheTargetsModeInAFolderWhoseListNewFilesTake) 
     constexpr uid_t named = 4301, of_group = 4302, other = 4303;
     // The replacement is made in the replacer's group, which the file is in too.
     const gid_t group = getegid();
-    char name[] = "/tmp/qvx-replace-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    const std::filesystem::path folder = name;
-    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const std::filesystem::path folder = folder_for_users(0777);
+    ASSERT_FALSE(folder.empty());
     if (!give_folder_list_naming(folder, named))
         GTEST_SKIP() << "the file system keeps no access lists";
     const auto file = folder / "list.txt";
@@ -228,10 +235,8 @@ TEST(ReplaceFile, KeepsTheAccessListOfTheFileItReplaces) {
     const gid_t group = getegid();
     for (const bool folder_list : {false, true}) {
         SCOPED_TRACE(folder_list ? "in a folder with a list" : "in a folder without one");
-        char name[] = "/tmp/qvx-replace-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        const std::filesystem::path folder = name;
-        ASSERT_EQ(chmod(folder.c_str(), 0755), 0);
+        const std::filesystem::path folder = folder_for_users(0755);
+        ASSERT_FALSE(folder.empty());
         const auto file = folder / "list.txt";
         replace_file_contents(file, "x", {.mode = 0600});
         // The named user reads and writes, the group only reads.
@@ -284,10 +289,8 @@ TEST(ReplaceFile, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
                                                   Case{"the owner in the file's group", false, 0660}}) {
         SCOPED_TRACE(replacer);
         SCOPED_TRACE(mode);
-        char name[] = "/tmp/qvx-replace-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        const std::filesystem::path folder = name;
-        ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+        const std::filesystem::path folder = folder_for_users(0777);
+        ASSERT_FALSE(folder.empty());
         const auto file = folder / "owned.txt";
         replace_file_contents(file, "old", {.mode = 0600});
         ASSERT_EQ(chown(file.c_str(), owner, group), 0);
