@@ -7,6 +7,7 @@
 
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
+#include "qvx/geo/numeric/transition_curves.h"
 
 namespace qvx::geo {
 namespace {
@@ -196,10 +197,12 @@ class Derivation {
             }
             const double a1 = e_.entry_parameter;
             const double a2 = e_.exit_parameter;
+            const double entry = std::abs(k_ - ka_) * a1 * a1;
+            const double exit = std::abs(ke_ - k_) * a2 * a2;
             e_.length =
                 (tau_ - (k_ * k_ - ka_ * ka_) / 2 * a1 * std::abs(a1) - (ke_ * ke_ - k_ * k_) / 2 * a2 * std::abs(a2)) /
                     k_ +
-                std::abs(k_ - ka_) * a1 * a1 + std::abs(ke_ - k_) * a2 * a2;
+                entry + exit + turning_short_of_clothoids(entry, exit) / k_;
             return true;
         }
         if (!full_element()) {
@@ -317,12 +320,29 @@ class Derivation {
         breakpoints_[3] = e_.end_radius == e_.arc_radius ? s1 : (1 - exit_fraction) * s1 + exit_fraction * s0;
     }
 
+    /// How much less the element's transitions of these lengths turn its direction than clothoids would: the
+    /// kinds whose curvature law averages the end curvatures turn as far; a cubic parabola turns by the
+    /// arctangent of that turning, and the straight kind (or an unknown one) not at all.
+    double turning_short_of_clothoids(double entry_length, double exit_length) const {
+        const int kind = e_.transition_kind;
+        if (kind == transition_kind::clothoid || kind == transition_kind::bloss || kind == transition_kind::sine_wave ||
+            kind == transition_kind::cosine) {
+            return 0;
+        }
+        auto shortfall = [kind](double from, double to, double length) {
+            const double clothoid = (from + to) / 2 * length;
+            return length == 0 ? 0 : clothoid - transition_direction_change(length, kind, {from, to, length});
+        };
+        return shortfall(ka_, k_, entry_length) + shortfall(k_, ke_, exit_length);
+    }
+
     /// The end direction, the tangent intersection and the misfits there; false when the element turns too
     /// far, which ends the derivation.
     bool EVAL_ENDP() {
         if (!given(given::direction)) {
             tau_ = k_ * e_.arc_length +
-                   ((ka_ + k_) * e_.entry_transition_length + (ke_ + k_) * e_.exit_transition_length) / 2;
+                   ((ka_ + k_) * e_.entry_transition_length + (ke_ + k_) * e_.exit_transition_length) / 2 -
+                   turning_short_of_clothoids(e_.entry_transition_length, e_.exit_transition_length);
             e_.deflection = tau_;
             if (std::abs(tau_) > largest_turning) {
                 return stop(status_bit::impossible);

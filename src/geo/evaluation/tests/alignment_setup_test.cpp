@@ -210,6 +210,46 @@ TEST_F(AlignmentSetup, RunsTransitionsOfTheStraightKindAlongTheirStartTangent) {
     }
 }
 
+TEST_F(AlignmentSetup, TurnsTransitionsThatAreNotClothoidsByTheirOwnTurning) {
+    // Each transition of length T into an arc of curvature k turns a cubic parabola by atan(k T / 2) and a
+    // transition of the straight kind not at all, where a clothoid turns by k T / 2.
+    struct Case {
+        int kind;
+        double transition;
+        double radius;
+        double deflection;  ///< given with the transition lengths; 0 where the arc's length of 30 is given
+    };
+    const double heading = 0.4;
+    for (const Case c :
+         {Case{transition_kind::cubic_parabola, 120, 100, 2.0}, Case{transition_kind::cubic_parabola, 40, -300, -1.2},
+          Case{transition_kind::straight, 40, 300, 1.2}, Case{transition_kind::cubic_parabola, 120, 100, 0},
+          Case{transition_kind::straight, 40, -300, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.transition << " " << c.deflection);
+        const double k = 1 / c.radius;
+        const double transition_turning = c.kind == transition_kind::straight ? 0 : std::atan(k * c.transition / 2);
+        CGAXD_ATB element = curve(c.transition, 30, c.radius);
+        element.transition_kind = c.kind;
+        double deflection = c.deflection;
+        if (deflection != 0) {
+            element.options = given::direction | given::transition_lengths;
+            element.length = 0;
+            element.direction = {std::cos(heading + deflection), std::sin(heading + deflection), 0};
+        } else {
+            deflection = 2 * transition_turning + 30 * k;
+        }
+        std::vector<CGAXD_ATB> records{chain_start(), straight(100), element, straight(50)};
+        records[0].direction = {std::cos(heading), std::sin(heading), 0};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+        EXPECT_NEAR(alignment_record_of(item->atb[2]).deflection, deflection, 1e-12);
+        // The arc takes what the transitions leave of the turning, and the exit runs into the closing straight.
+        ASSERT_EQ(item->geo.size(), 5u);
+        EXPECT_NEAR(item->geo[2].s1 - item->geo[2].s0, (deflection - 2 * transition_turning) / k, 1e-9);
+        const Vec3 exit_end = item->geo[3].t1;
+        EXPECT_NEAR(std::atan2(exit_end.y, exit_end.x), heading + deflection, 1e-9);
+        EXPECT_NEAR(std::atan2(item->geo[4].t0.y, item->geo[4].t0.x), heading + deflection, 1e-9);
+    }
+}
+
 TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
     CGAXD_ATB reversing = straight(200);
     reversing.start_radius = 400;
