@@ -405,14 +405,16 @@ bool may_turn_twice(const LineSegment& segment, const Vec3& up, const Vec3& norm
 
 /// The first crossing inside the part [from, to] of a piece of `segment` whose chord misses the plane: where its
 /// end tangents show it heading towards the plane and away again, or, for a rising or falling circular element or
-/// transition, where its offset turns twice between ends that head the same way.
+/// transition or a secondary axis whose offset varies, where its offset turns twice between ends that head the same
+/// way.
 std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const LineSegment& segment, const Piece& piece,
                                                  Options options, const Vec3& normal, double constant, double from,
                                                  double to) {
     if (turns_back(piece, options, normal, constant)) {
         return crossing_before_turn(line, options, normal, constant, from, to);
     }
-    if (!may_turn_twice(segment, line.given->tnorm, normal)) {
+    // An offset that an axis variable gives bends within a piece by a cubic, whose slope may turn twice.
+    if (!may_turn_twice(segment, line.given->tnorm, normal) && !follows_varying_offset(line)) {
         return std::nullopt;
     }
     // The ends a piece was evaluated at tell, without a further evaluation, whether its slope may reverse.

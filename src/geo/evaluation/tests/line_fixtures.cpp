@@ -8,10 +8,10 @@
 
 namespace qvx::geo::testing_lines {
 
-AxisVariableEntry variable_segment(double start, double value, double slope, double bend) {
+AxisVariableEntry variable_segment(double start, double value, double slope, double bend, double wave) {
     AxisVariableEntry variable;
     variable.vs0 = start;
-    variable.coef = {value, slope, bend, 0};
+    variable.coef = {value, slope, bend, wave};
     return variable;
 }
 

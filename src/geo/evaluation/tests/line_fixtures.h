@@ -49,8 +49,8 @@ TiltedRisingElement tilted_rising_element(double radius, double turning, double 
 /// The axis of `element`, its reference normal the element's.
 LineHandle line_of(const TiltedRisingElement& element);
 
-/// A segment of an axis variable from `start` on: value + slope d + bend d², d the distance from `start`.
-AxisVariableEntry variable_segment(double start, double value, double slope, double bend = 0);
+/// A segment of an axis variable from `start` on: value + slope d + bend d² + wave d³, d the distance from `start`.
+AxisVariableEntry variable_segment(double start, double value, double slope, double bend = 0, double wave = 0);
 
 /// An axis variable 0 but for a spike rising at slope 4 from 50 to 4 at 51 and falling back to 0 at 52.
 std::vector<AxisVariableEntry> spike_offset();

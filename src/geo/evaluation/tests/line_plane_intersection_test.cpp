@@ -539,6 +539,29 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetJumps)
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetBulgesBetweenEndsThatHeadAway) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y, or z, by a cubic bulge from 20 to 80
+    // that starts flat and rises to 10 at 60: 0.01875 d² - 0.0003125 d³, d = s - 20. The plane n.X = 2 with
+    // n = (-0.05, 1) in x and that axis lies 2 above the start and 7 above the end, and the axis heads away from
+    // it at both ends of every piece its chord misses; the bulge crosses it at 36.894 and 73.690 (scipy's brentq).
+    using testing_lines::variable_segment;
+    const std::vector<AxisVariableEntry> bulge{variable_segment(0, 0, 0), variable_segment(20, 0, 0, 0.01875, -0.0003125),
+                                               variable_segment(80, 0, 0)};
+    for (const bool along_y : {true, false}) {
+        SCOPED_TRACE(along_y ? "along y" : "along z");
+        const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+        testing_lines::offset_secondary_axis_by(*line, bulge, along_y);
+        const Vec3 normal = along_y ? Vec3{-0.05, 1, 0} : Vec3{-0.05, 0, 1};
+        double station = 0;
+        double distance = -1;
+        EXPECT_LT(QDB_GEO_GAXPLANE6(line.get(), 1, Options(), normal * (2 / dot(normal, normal)), normal, station,
+                                    &distance),
+                  128);
+        EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+        EXPECT_NEAR(station, 36.894272669037385, 1e-3);
+    }
+}
+
 TEST_F(LinePlaneIntersection, GivesTheSameCrossingThroughEveryMember) {
     // A quarter circle of radius 10 with its secondary axis 1 offset 2 outwards (the frame's y points to the
     // left of the tangent, towards the centre). The plane x = 6 meets the main axis at the angle acos(0.6),

@@ -42,8 +42,9 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   segment whose ends the line passes on either side of the plane, gives way to the crossing inside that
 ///   segment where it lies nearer. A segment whose chord misses the plane but whose end tangents show it
 ///   heading towards the plane and away again gives the crossing before it turns, where it reaches the plane; a
-///   piece of a rising or falling circular element or transition whose ends head the same way, but whose offset
-///   from the plane turns twice between, gives the crossing before or between those turns. So does a segment whose chord meets
+///   piece of a rising or falling circular element or transition, or of a secondary axis whose offset an axis
+///   variable gives, whose ends head the same way, but whose offset from the plane turns twice between, gives the
+///   crossing before or between those turns. So does a segment whose chord meets
 ///   the plane only within the tolerance beyond an end (or runs parallel to it) where the run stops short.
 ///   The run of the smallest value wins (ties the earlier); a value below the length tolerance ends the search.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
