@@ -135,8 +135,10 @@ TransitionPoint QDB_GEOX_EVAL_TRANS(int kind, double from, double to, double sta
     if (!std::isfinite(from) || !std::isfinite(to)) {
         return no_point();
     }
-    // The kinds without a curvature law run straight, so they report no curvature.
-    const double start_curvature = FUNC(from, kind, 0, element).has_curvature ? element.start_curvature : 0;
+    // The curvature where the integration starts: that of the law at `from`, which is the element's start
+    // curvature only at its start; the kinds without a curvature law run straight, so they report none.
+    const TransitionDerivative at_start = FUNC(from, kind, 0, element);
+    const double start_curvature = at_start.has_curvature ? at_start.curvature : 0;
     if (std::abs(to - from) < no_movement) {
         return {position, tangent, start_curvature};
     }

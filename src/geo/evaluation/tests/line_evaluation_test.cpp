@@ -442,6 +442,36 @@ TEST_F(LineEvaluation, FollowsTransitionsCutInPiecesBackwardsOnceReversed) {
     }
 }
 
+TEST_F(LineEvaluation, GivesTheCurvatureOfTheLawWhereEachPieceOfATransitionStarts) {
+    // A transition of 100 to radius 300 cut at 30: at the station where its second piece starts (and just after),
+    // and where the piece that was first starts once reversed, the curvature is that of the law 30 along it. It
+    // was the transition's start curvature, 0, as the integration had not moved.
+    const double xi = 0.3;
+    const double pi = std::acos(-1.0);
+    struct Case {
+        int kind;
+        double law;  ///< the curvature at xi over the end curvature
+    };
+    for (const Case& c : {Case{transition_kind::bloss, xi * xi * (3 - 2 * xi)},
+                          Case{transition_kind::sine_wave, xi - std::sin(2 * pi * xi) / (2 * pi)},
+                          Case{transition_kind::cosine, (1 - std::cos(pi * xi)) / 2}}) {
+        SCOPED_TRACE(c.kind);
+        const LinePoint end = at(*transition_line(c.kind, 0, {200, 5, 0}), 200);
+        const LineHandle line = transition_line(c.kind, 30, end.point);
+        const LineHandle reversed = transition_line(c.kind, 30, end.point);
+        ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*reversed), GeoStatus::ok);
+        for (const auto& [item, station] : {std::pair{line.get(), 130.0}, std::pair{line.get(), 130.00005},
+                                            std::pair{reversed.get(), 70.0}, std::pair{reversed.get(), 70.00005}}) {
+            SCOPED_TRACE(station);
+            // Without the length the segment at a joint is the later one, the piece that starts there.
+            const LinePoint point = at(*item, station, 0, {.tangent = true, .second_derivative = true});
+            const double speed = length(point.tangent);
+            EXPECT_NEAR(length(cross(point.tangent, point.second_derivative)) / (speed * speed * speed), c.law / 300,
+                        1e-9);
+        }
+    }
+}
+
 TEST_F(LineEvaluation, EvaluatesNurbsLinesLikeSciPysBSpline) {
     // Degree 3, knots 0 0 0 0 1 2 2 2 2 (stored without the outer two); BSpline of the (weighted) points.
     const std::array<Vec3, 5> points{Vec3{0, 0, 0}, {1, 2, 0}, {3, 3, 1}, {4, 1, 2}, {6, 0, 0}};

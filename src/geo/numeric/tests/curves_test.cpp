@@ -60,7 +60,8 @@ TEST(TransitionCurve, MovesNothingOverAShortIntervalAndStraightsAdvanceByTheInte
     const TransitionPoint still = QDB_GEOX_EVAL_TRANS(0, 5, 5.00005, 0, {0.01, 0.02, 100}, {1, 2}, {0, 1});
     EXPECT_EQ(still.position, (Vec2{1, 2}));
     EXPECT_EQ(still.tangent, (Vec2{0, 1}));
-    EXPECT_EQ(still.curvature, 0.01);
+    // The curvature is the law's where it stands, 5 along a clothoid from 0.01 to 0.02 over 100.
+    EXPECT_NEAR(still.curvature, 0.0105, 1e-15);
     const TransitionPoint straight = QDB_GEOX_EVAL_TRANS(0, 2, 6, 0, {0, 0, 10}, {1, 1}, {0.6, 0.8});
     EXPECT_NEAR(straight.position.x, 1 + 4 * 0.6, 1e-15);
     EXPECT_NEAR(straight.position.y, 1 + 4 * 0.8, 1e-15);
