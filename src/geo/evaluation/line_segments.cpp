@@ -201,6 +201,17 @@ Local transition_point(const LineSegment& segment, const Vec3& start_tangent, do
                                                     element, {0, 0}, {start_tangent.x, start_tangent.y});
     Local local;
     local.point = {end.position.x, end.position.y, 0};
+    if (segment.subtype == transition_kind::cubic_parabola) {
+        // Its abscissa along the start tangent runs with the station, so its derivatives by the station are those
+        // of the cubic over that abscissa: (1, slope) and (0, slope') in that tangent's frame, not unit length.
+        const double along = offset + t * segment.du;
+        const Vec2 derivative = FUNC(along, segment.subtype, start_angle, element).derivative;
+        const double k0 = element.start_curvature;
+        const double bend = k0 + (element.end_curvature - k0) * (along / element.length);
+        local.tangent = Vec3{derivative.x, derivative.y, 0} * stretch;
+        local.second = Vec3{-std::sin(start_angle), std::cos(start_angle), 0} * (bend * stretch * stretch);
+        return local;
+    }
     local.tangent = Vec3{end.tangent.x, end.tangent.y, 0} * stretch;
     local.second = Vec3{-end.tangent.y, end.tangent.x, 0} * (end.curvature * stretch * stretch);
     return local;

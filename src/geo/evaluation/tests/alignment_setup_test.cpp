@@ -139,6 +139,16 @@ Vec3 cubic_parabola_point(const Vec3& start, double heading, double k1, double k
             start.y + s * std::sin(heading) + rise * std::cos(heading), 0};
 }
 
+/// The first and second derivative of `cubic_parabola_point` by s: the abscissa runs with the station, so these
+/// are the derivatives by the station. y' = k1 s + (k2 - k1) s² / (2 L), y'' = k1 + (k2 - k1) s / L.
+std::pair<Vec3, Vec3> cubic_parabola_derivatives(double heading, double k1, double k2, double length, double s) {
+    const double slope = k1 * s + (k2 - k1) * s * s / (2 * length);
+    const double bend = k1 + (k2 - k1) * s / length;
+    const Vec3 along{std::cos(heading), std::sin(heading), 0};
+    const Vec3 across{-std::sin(heading), std::cos(heading), 0};
+    return {along + slope * across, bend * across};
+}
+
 TEST_F(AlignmentSetup, LaysCubicParabolasAlongTheirStartTangentInAnyHeading) {
     struct Case {
         double heading;
@@ -162,13 +172,21 @@ TEST_F(AlignmentSetup, LaysCubicParabolasAlongTheirStartTangentInAnyHeading) {
         const Vec3 exit_end = cubic_parabola_point(exit.p0, std::atan2(exit.t0.y, exit.t0.x), k, 0, 40, 40);
         EXPECT_NEAR(exit.p1.x, exit_end.x, 1e-6);
         EXPECT_NEAR(exit.p1.y, exit_end.y, 1e-6);
-        // The line evaluation follows the same curve between the stored ends, in each of its segments.
+        // The line evaluation follows the same curve between the stored ends, in each of its segments, with the
+        // derivatives of that curve by the station (its tangent is not of unit length, as its abscissa runs with the
+        // station; the unit tangent was up to 0.2 % short here, and the second derivative lay along the normal).
         for (const double along : {10.0, 25.0, 37.5}) {
             const Vec3 expected = cubic_parabola_point(entry, c.heading, 0, k, 40, along);
+            const auto [tangent, second] = cubic_parabola_derivatives(c.heading, 0, k, 40, along);
             LinePoint point;
-            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 100 + along, {}, point), 0);
+            const LineRequest request{.tangent = true, .second_derivative = true};
+            ASSERT_EQ(QDB_GEO_GAXIS8(view_line(item.get()), Options(), 100 + along, request, point), 0);
             EXPECT_NEAR(point.point.x, expected.x, 1e-6);
             EXPECT_NEAR(point.point.y, expected.y, 1e-6);
+            EXPECT_NEAR(point.tangent.x, tangent.x, 1e-9);
+            EXPECT_NEAR(point.tangent.y, tangent.y, 1e-9);
+            EXPECT_NEAR(point.second_derivative.x, second.x, 1e-12);
+            EXPECT_NEAR(point.second_derivative.y, second.y, 1e-12);
         }
     }
 }
