@@ -88,6 +88,9 @@ QString QVX_H_ComboDefault::writeXMLstring() {
     const QString text = getDRALIX();
     if (text == "-")
         return QString("");
+    // A value that no unit shows is saved as its number, which its text does not read back as.
+    if (const QString unshown = qvx::h::combos::unshownValueState(*this); !unshown.isNull())
+        return unshown;
     // The field saves a text rounded to its unit's decimals whole, and a bare number with its unit; an entry it
     // reads in the unit it shows, as the length that entry stands for.
     if (!edit())
@@ -105,6 +108,8 @@ void QVX_H_ComboDefault::readXMLstring(const QString& text) {
         setCurrentText(text);
         return;
     }
+    if (qvx::h::combos::readUnshownValueState(*this, text))
+        return;
     // A saved entry is chosen again, also a word ("C30/37") the field would refuse typed.
     bool isEntry = false;
     const int id = getId(text, &isEntry);

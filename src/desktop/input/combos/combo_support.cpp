@@ -78,12 +78,9 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
     // refused text shown over an entry still current, or over an empty text, which reads as nothing.
     const int heldIndex = combo.currentIndex();
     const QString heldText = combo.currentText();
-    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
-    const QString unshown = qvx_qt_readXMLpart(text, 0, QVX_QT4_ComboBox::partName(combo, unshown_value_part));
-    if (edit && !unshown.isEmpty()) {
-        readUnshownValue(combo, *edit, unshown);
+    if (readUnshownValueState(combo, text))
         return;
-    }
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     combo.QVX_QT4_ComboBox::readXMLstring(text);
     const bool typed = combo.getCurrentId() == typed_text_id;
     if (!edit || !typed || qvx_h_takesText(*edit, combo.currentText()))
@@ -93,12 +90,11 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text) {
 }
 
 QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField) {
+    if (const QString unshown = unshownValueState(combo); !unshown.isNull())
+        return unshown;
     auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
     QString saved = combo.currentText();
     const bool typed = combo.getCurrentId() == typed_text_id;
-    if (edit && typed && edit->getErrorState() <= 0 && edit->holdsUnshownValue(saved))
-        return qvx_qt_writeXMLpart(qvx::xml::write(edit->getVal()),
-                                   QVX_QT4_ComboBox::partName(combo, unshown_value_part));
     if (edit && typed)
         saved = edit->savedText(saved);
     else if (edit && entryReadByField)
@@ -106,6 +102,23 @@ QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField) {
     if (saved == combo.currentText())
         return combo.QVX_QT4_ComboBox::writeXMLstring();
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(saved), QVX_QT4_ComboBox::partName(combo, "comboEdit"));
+}
+
+QString unshownValueState(const QVX_QT4_ComboBox& combo) {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    if (!edit || combo.getCurrentId() != typed_text_id || edit->getErrorState() > 0 ||
+        !edit->holdsUnshownValue(combo.currentText()))
+        return QString();
+    return qvx_qt_writeXMLpart(qvx::xml::write(edit->getVal()), QVX_QT4_ComboBox::partName(combo, unshown_value_part));
+}
+
+bool readUnshownValueState(QVX_QT4_ComboBox& combo, const QString& text) {
+    auto* edit = qobject_cast<QVX_H_LineEdit*>(combo.lineEdit());
+    const QString unshown = qvx_qt_readXMLpart(text, 0, QVX_QT4_ComboBox::partName(combo, unshown_value_part));
+    if (!edit || unshown.isNull())
+        return false;
+    readUnshownValue(combo, *edit, unshown);
+    return true;
 }
 
 QString valueText(double value) {

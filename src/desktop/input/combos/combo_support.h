@@ -30,6 +30,14 @@ void readTypedState(QVX_QT4_ComboBox& combo, const QString& text);
 /// entry is read by the field too, and is saved as the value it stands for in place of its id.
 QString writeTypedState(const QVX_QT4_ComboBox& combo, bool entryReadByField = false);
 
+/// The state of a combo whose typed field holds a value no unit of the field's kind shows, which no text reads back
+/// as: the value's number in a part of its own. Null for every other combo.
+QString unshownValueState(const QVX_QT4_ComboBox& combo);
+
+/// Reads a state that `unshownValueState` wrote and answers true; answers false, and reads nothing, for any other
+/// state. A number that is no finite one, or one the field refuses, leaves the combo as it was.
+bool readUnshownValueState(QVX_QT4_ComboBox& combo, const QString& text);
+
 /// A value as the combos write it without a line edit: six significant digits.
 QString valueText(double value);
 

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -447,4 +448,47 @@ TEST(ComboDefault, KeepsTheFocusWhileLeftWithAValueBeyondItsLimits) {
     int error = 5;
     EXPECT_EQ(combo->getVal(&error), 7.0);
     EXPECT_EQ(error, 0);
+}
+
+// A value that no unit of the field's kind shows as a double (1e308 as a strain is 1e311 o/oo) comes back from the
+// combo's saved state exactly: the state held its text, which reads as no number, and a combo reading it was left as
+// it was. A value just inside the largest unit keeps its plain text, and a state without the number reads as before.
+TEST(ComboDefault, AValueNoUnitOfItsKindCanShowComesBackFromItsSavedState) {
+    constexpr int strain = 1081;
+    constexpr int mass_flow = 1225;
+    constexpr double largest = std::numeric_limits<double>::max();
+    const struct {
+        int kind;
+        double value;
+        bool shown;  // in a unit of its kind
+    } cases[] = {{strain, 1e308, false},   {strain, -largest, false}, {strain, 1.8e305, false},
+                 {strain, -1.7e305, true}, {mass_flow, 2e306, false}, {strain, 4.9e-324, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.value);
+        StructLineEdit rec;
+        rec.kind = c.kind;
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "");
+        combo.setVal(c.value);
+        const QString state = combo.writeXMLstring();
+        EXPECT_EQ(state.contains("too large"), false) << state.toStdString();
+        EXPECT_EQ(state.contains("comboValue"), !c.shown) << state.toStdString();
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "");
+        read.readXMLstring(state);
+        int error = 5;
+        EXPECT_EQ(read.getVal(&error), c.value) << state.toStdString();
+        EXPECT_EQ(error, 0);
+        if (!c.shown) {
+            EXPECT_EQ(read.currentText(), combo.currentText());
+        }
+    }
+    // A damaged number leaves the combo as it was.
+    StructLineEdit rec;
+    rec.kind = strain;
+    for (const QString state : {" c_comboValue(inf)", " c_comboValue(nan)", " c_comboValue(1e308x)"}) {
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "");
+        read.setVal(0.002);
+        read.readXMLstring(state);
+        int error = 5;
+        EXPECT_EQ(read.getVal(&error), 0.002) << state.toStdString();
+    }
 }
