@@ -6,6 +6,7 @@
 #include "qvx/h/line_edit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -90,6 +91,31 @@ QString saved_text(QVX_H_BoxedLineEdit* field) {
     if (!field) return QString();
     const QString text = field->getText();
     return field->lineEdit() && !text.isEmpty() ? field->lineEdit()->savedText(text) : text;
+}
+
+/// The number of a value that no unit of its field's kind shows, which its text does not read back as; null for any
+/// other field.
+QString unshown_value(QVX_H_BoxedLineEdit* field) {
+    QVX_H_LineEdit* edit = field ? field->lineEdit() : nullptr;
+    if (!edit || edit->getErrorState() > 0 || !edit->holdsUnshownValue(edit->text()))
+        return QString();
+    return qvx::xml::write(edit->getVal());
+}
+
+/// Takes the held values part (" id number" for each field whose value no unit shows) into the fields: a piece that
+/// is no whole id or no finite number, or a value its field refuses, leaves that field as it was.
+void take_unshown_values(QVX_H_RadioButtonGroup& group, const QString& part) {
+    const QStringList pieces = part.split(' ', Qt::SkipEmptyParts);
+    for (int k = 0; k + 1 < pieces.size(); k += 2) {
+        bool isId = false;
+        bool isNumber = false;
+        const int id = pieces[k].toInt(&isId, 10);
+        const double value = pieces[k + 1].toDouble(&isNumber);
+        QVX_H_BoxedLineEdit* field = isId ? group.getLineEditId(id) : nullptr;
+        if (field && field->lineEdit() && isNumber && std::isfinite(value) &&
+            qvx_h_takesValue(field->lineEdit()->getStrLineEdit(), value))
+            field->setVal(value);
+    }
 }
 
 QString part_name(const QString& objectName) { return QStringLiteral("%1_%2").arg(objectName, "buttongroup"); }
@@ -208,9 +234,12 @@ QString QVX_H_RadioButtonGroup::writeXMLstring() const {
     QString ids = " " + QString::number(selectedButtonId());
     QString values;
     QStringList texts;
+    QString held;
     for (const int number : button_numbers(*this)) {
         const QString text = saved_text(getLineEdit(number));
         if (text.isEmpty()) continue;
+        if (const QString value = unshown_value(getLineEdit(number)); !value.isNull())
+            held += " " + QString::number(getId(number)) + " " + value;
         ids += " " + QString::number(getId(number));
         values += " " + text;
         texts.append(text);
@@ -222,6 +251,9 @@ QString QVX_H_RadioButtonGroup::writeXMLstring() const {
         else
             part += qvx_qt_writeXMLpart(exact_texts(texts), "texts");
     }
+    // Those values are saved with their texts too, which a reader that knows no held part refuses.
+    if (!held.isEmpty())
+        part += qvx_qt_writeXMLpart(held, "held");
     return qvx_qt_writeXMLpart(part, part_name(objectName()));
 }
 
@@ -238,6 +270,7 @@ void QVX_H_RadioButtonGroup::readXMLstring(const QString& text) {
             exact.isNull() ? value_texts(qvx_qt_readXMLpart(group, 0, "values")) : texts_of(exact);
         for (int k = 0; k < values.size() && k < ids.size() - 1; ++k)
             take_saved_text(*this, ids[k + 1], values[k]);
+        take_unshown_values(*this, qvx_qt_readXMLpart(group, 0, "held"));
     }
     butt_clickedId(ids[0]);
 }

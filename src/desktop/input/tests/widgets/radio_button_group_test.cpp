@@ -7,6 +7,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <qvx/qt/group_box.h>
 
 #include "../tests/library/qstring_printing.h"
@@ -365,4 +366,35 @@ TEST(RadioButtonGroupPicture, ShowsButtonsWithTheirFields) {
     QTest::qWait(20);
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     EXPECT_TRUE(group.grab().save(QStringLiteral(QVX_SCREENSHOT_DIR "/radio-group.png")));
+}
+
+// A value that no unit of its field's kind shows as a double (1e308 as a strain is 1e311 o/oo) comes back from the
+// group's saved state exactly, beside a field of an ordinary value: the state held its text, which reads as no
+// number, and the field came back as it was.
+TEST(RadioButtonGroup, AValueNoUnitOfItsKindCanShowComesBackInItsField) {
+    constexpr int strain = 1081;
+    for (const double value : {1e308, -std::numeric_limits<double>::max(), 1.8e305}) {
+        SCOPED_TRACE(value);
+        LoadChoice choice;
+        StructBoxedEdit strainField;
+        strainField.label = "Strain";
+        strainField.strcLe = QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(strain);
+        strainField.strcLe.val = qvx::h::blank;
+        strainField.strcLe.bitctrl = 0;
+        choice.elements[0].valueField = &strainField;
+        QVX_H_RadioButtonGroup group(choice.elements, nullptr, "load");
+        group.setValId(3, value);
+        group.setValId(9, 2.5);
+        group.setButtonId(3);
+        const QString state = group.writeXMLstring();
+        for (const int readSet : {0, 8}) {
+            qvx_set_unitset(readSet);
+            QVX_H_RadioButtonGroup read(choice.elements, nullptr, "load");
+            read.readXMLstring(state);
+            EXPECT_EQ(read.getValId(3), value) << state.toStdString();
+            EXPECT_NEAR(read.getValId(9), 2.5, 1e-12) << state.toStdString();
+            EXPECT_EQ(read.selectedButtonId(), 3);
+        }
+        qvx_set_unitset(0);
+    }
 }
