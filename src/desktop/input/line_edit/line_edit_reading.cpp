@@ -239,8 +239,12 @@ QValidator::State QVX_H_LineEdit::storeUnitValue(const QString& input, double va
     int code = codes::ok;
     StructLineEditErrorValues err;
     checkForLimits(&list, s.desc.minVal, s.desc.maxVal, s.desc.bitctrl, &code, &err);
-    if (err.hasValue && s.usedFak > 0)
-        err.value *= s.usedFak;  // in the unit the field shows, as the limits its message names
+    // In the unit the field shows, as the limits its message names. A value no double holds in that unit is named by
+    // the input the message quotes, as the field shows it.
+    if (err.hasValue && s.usedFak > 0) {
+        err.value *= s.usedFak;
+        err.hasValue = std::isfinite(err.value);
+    }
     if (code == codes::ok) {
         storeAccepted(value, input, listField ? list : std::vector<double>(), code, err);
         return QValidator::Acceptable;

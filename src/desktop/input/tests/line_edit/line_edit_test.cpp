@@ -1874,3 +1874,29 @@ TEST(TypedLineEdit, ALengthFieldTakesADecimalCommaAsAPlainFieldDoes) {
     }
     qvx_set_unitset(0);
 }
+
+// A value beyond the field's limits that no unit of its kind shows as a double is refused, and its message names it
+// as the field shows it: it said "value (inf) is too big!". One the unit shows keeps its number in the message.
+TEST(TypedLineEdit, AValueBeyondItsLimitsAndEveryUnitIsNamedAsShown) {
+    constexpr int strain = 1081;
+    const struct {
+        double minVal, maxVal, value;
+        const char* message;
+    } cases[] = {{0, 1e307, 1e308, "value is too big!"},
+                 {-1e307, 0, -1e308, "value is too small!"},
+                 {0, 1e300, 1e302, "value (1e+305) is too big!"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const StrLineEdit rec = record(strain, c.minVal, c.maxVal);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+        testing::internal::CaptureStdout();
+        field->setVal(c.value);
+        EXPECT_GT(field->readValCall(), 0);
+        testing::internal::GetCapturedStdout();
+        const QString message = field->lineErrorStatus();
+        EXPECT_TRUE(message.startsWith("Invalid input '" + field->text() + "'")) << message.toStdString();
+        EXPECT_TRUE(message.contains(c.message)) << message.toStdString();
+        EXPECT_FALSE(message.contains("inf")) << message.toStdString();
+    }
+}
