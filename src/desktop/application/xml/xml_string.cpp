@@ -301,6 +301,15 @@ QString write(double value) {
     return text;
 }
 
+QString writeExact(double value) {
+    const QString text = write(value);
+    bool isNumber = false;
+    const double back = text.toDouble(&isNumber);
+    if (std::isfinite(value) && (!isNumber || back != value || std::signbit(back) != std::signbit(value)))
+        return QString::number(value, 'g', round_trip_digits);
+    return text;
+}
+
 QString writePart(const QString& value, const QString& partname) {
     if (partname.isEmpty()) {
         report("!partname.isEmpty()", 29);

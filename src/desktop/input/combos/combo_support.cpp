@@ -109,7 +109,7 @@ QString unshownValueState(const QVX_QT4_ComboBox& combo) {
     if (!edit || combo.getCurrentId() != typed_text_id || edit->getErrorState() > 0 ||
         !edit->holdsUnshownValue(combo.currentText()))
         return QString();
-    return qvx_qt_writeXMLpart(qvx::xml::write(edit->getVal()), QVX_QT4_ComboBox::partName(combo, unshown_value_part));
+    return qvx_qt_writeXMLpart(qvx::xml::writeExact(edit->getVal()), QVX_QT4_ComboBox::partName(combo, unshown_value_part));
 }
 
 bool readUnshownValueState(QVX_QT4_ComboBox& combo, const QString& text) {

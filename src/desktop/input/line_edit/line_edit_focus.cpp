@@ -297,7 +297,7 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     const bool listField = s.desc.bitctrl & bits::list_or_formula;
     // A value no unit shows has no text to be saved as, in any field: its number is saved.
     if (s.errorState <= 0 && holdsUnshownValue(typedInput()))
-        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
+        return qvx_qt_writeXMLpart(qvx::xml::writeExact(s.desc.val), objectName() + "_lineeditVal");
     if (!listField && s.desc.kind > 0 && s.errorState <= 0 && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");

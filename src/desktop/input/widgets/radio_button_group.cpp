@@ -99,7 +99,7 @@ QString unshown_value(QVX_H_BoxedLineEdit* field) {
     QVX_H_LineEdit* edit = field ? field->lineEdit() : nullptr;
     if (!edit || edit->getErrorState() > 0 || !edit->holdsUnshownValue(edit->text()))
         return QString();
-    return qvx::xml::write(edit->getVal());
+    return qvx::xml::writeExact(edit->getVal());
 }
 
 /// Takes the held values part (" id number" for each field whose value no unit shows) into the fields: a piece that

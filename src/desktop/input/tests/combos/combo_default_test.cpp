@@ -462,7 +462,8 @@ TEST(ComboDefault, AValueNoUnitOfItsKindCanShowComesBackFromItsSavedState) {
         double value;
         bool shown;  // in a unit of its kind
     } cases[] = {{strain, 1e308, false},   {strain, -largest, false}, {strain, 1.8e305, false},
-                 {strain, -1.7e305, true}, {mass_flow, 2e306, false}, {strain, 4.9e-324, true}};
+                 {strain, -1.7e305, true}, {mass_flow, 2e306, false}, {strain, 4.9e-324, true},
+                 {strain, std::nextafter(1e308, 0.0), false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.value);
         StructLineEdit rec;

@@ -1467,6 +1467,7 @@ TEST(TypedLineEdit, AValueNoUnitOfItsKindCanShowIsHeldAsGiven) {
                  {1026, -1e308, 0},      // beyond mm and in (0.0254)
                  {1188, largest, 0},     // beyond kg/m and lb/ft
                  {1081, 1e306, 0},       // o/oo (0.001) only
+                 {1081, std::nextafter(1e308, 0.0), 0},  // one that 15 digits do not hold
                  {1225, -largest, 0},    // kg/sec to kg/d, all below 1
                  {1228, 5e305, qvx::h::bits::multiple_input},
                  {9, 2e306, 0}};         // a unit number of its own, o/oo

@@ -373,7 +373,7 @@ TEST(RadioButtonGroupPicture, ShowsButtonsWithTheirFields) {
 // number, and the field came back as it was.
 TEST(RadioButtonGroup, AValueNoUnitOfItsKindCanShowComesBackInItsField) {
     constexpr int strain = 1081;
-    for (const double value : {1e308, -std::numeric_limits<double>::max(), 1.8e305}) {
+    for (const double value : {1e308, -std::numeric_limits<double>::max(), 1.8e305, std::nextafter(-1e308, 0.0)}) {
         SCOPED_TRACE(value);
         LoadChoice choice;
         StructBoxedEdit strainField;
