@@ -579,11 +579,11 @@ bool straight_pair(const Setting& setting) {
 }  // namespace
 
 int QDB_GEO_GAXSCT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
-    const search::Derivatives one = search::derivatives_at(line1_, options_, x[0]);
+    const search::Derivatives one = search::derivatives_along_axis(line1_, options_, x[0]);
     if (is_failure(one.code)) {
         return one.code;
     }
-    const search::Derivatives two = search::derivatives_at(line2_, options_, x[1]);
+    const search::Derivatives two = search::derivatives_along_axis(line2_, options_, x[1]);
     if (is_failure(two.code)) {
         return two.code;
     }

@@ -12,6 +12,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo::search {
 
@@ -28,6 +29,21 @@ inline Derivatives derivatives_at(const LineView& line, Options options, double 
     LinePoint evaluated;
     Derivatives result;
     result.code = QDB_GEO_GAXIS8(line, options, station, {.tangent = true, .second_derivative = true}, evaluated);
+    result.point = evaluated.point;
+    result.first = evaluated.tangent;
+    result.second = evaluated.second_derivative;
+    return result;
+}
+
+/// `line` at `station` with `options` as `derivatives_at`, but along a secondary axis whose offset varies with the
+/// derivatives of that axis itself, so that a solver's gradient follows the points it is given.
+inline Derivatives derivatives_along_axis(const LineView& line, Options options, double station) {
+    if (!follows_varying_offset(line)) {
+        return derivatives_at(line, options, station);
+    }
+    LinePoint evaluated;
+    Derivatives result;
+    result.code = evaluate_along_followed_axis(line, options, station, evaluated);
     result.point = evaluated.point;
     result.first = evaluated.tangent;
     result.second = evaluated.second_derivative;

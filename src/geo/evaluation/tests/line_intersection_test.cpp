@@ -931,6 +931,45 @@ TEST_F(LineIntersection, MeetsASecondaryAxisWhoseOffsetVariesInsideASegment) {
     }
 }
 
+TEST_F(LineIntersection, FindsBothMeetingsOfAStraightWithTheBulgeOfASecondaryAxis) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge from 20 to 80 that
+    // starts flat, rises to 10 at 60 and falls back to 0: 0.01875 d² - 0.0003125 d³, d = s - 20. A straight from
+    // (0, level) heading by `tilt` meets the bulge where it rises and again where it falls (x from scipy's
+    // brentq), to within the distance left over the sine of the angle there. The second meeting was missed wherever
+    // the run had to slide along the bulge to reach it.
+    using testing_lines::variable_segment;
+    const std::vector<AxisVariableEntry> bulge{variable_segment(0, 0, 0),
+                                               variable_segment(20, 0, 0, 0.01875, -0.0003125),
+                                               variable_segment(80, 0, 0)};
+    struct Case {
+        double level;
+        double tilt;
+        std::array<double, 2> x;
+    };
+    const Case cases[] = {
+        {5, 0, {40, 74.641016151}},
+        {2, 0.02, {33.568931556, 76.456660621}},
+        {5, -0.03, {37.015706342, 77.399657240}},
+        {9, -0.03, {47.200603378, 71.855900781}},
+        {9.9, 0, {57.643874569, 62.266971793}},
+    };
+    const LineHandle offset_line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+    testing_lines::offset_secondary_axis_by(*offset_line, bulge);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.level << " " << c.tilt);
+        const LineHandle crossing = straight_through({0, c.level, 0}, heading(c.tilt), 0, 100);
+        std::vector<IntersectionRow> rows(8);
+        int count = -1;
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(offset_line.get(), 1), view_line(crossing.get()), Options(), rows, count),
+                  128);
+        ASSERT_EQ(count, 2);
+        for (std::size_t k = 0; k < 2; ++k) {
+            EXPECT_NEAR(rows[k].s1, c.x[k], 1e-3);
+            EXPECT_NEAR(rows[k].s2, c.x[k] / std::cos(c.tilt), 1e-3);
+        }
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
