@@ -523,7 +523,7 @@ std::optional<Outcome> find_foot(const Search& search, double start) {
 }  // namespace
 
 int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
-    const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);
+    const search::Derivatives at = search::derivatives_along_axis(line_, options_, x[0]);
     if (is_failure(at.code)) {
         return at.code;
     }

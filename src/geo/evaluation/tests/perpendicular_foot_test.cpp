@@ -11,6 +11,7 @@
 #include <numbers>
 #include <span>
 
+#include "line_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -369,6 +370,32 @@ TEST_F(PerpendicularFoot, StartsFromTheCallersStationWhenAsked) {
     EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(quarter.get()), from_start, {0, 0, 0}, station, &distance) & 2, 0);
     EXPECT_EQ(station, 2);
     EXPECT_NEAR(distance, 5, 1e-12);
+}
+
+TEST_F(PerpendicularFoot, FindsTheNearestPointOfASecondaryAxisWhoseOffsetBulges) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge from 20 to 80 that
+    // starts flat and rises to 10 at 60: 0.01875 d² - 0.0003125 d³, d = s - 20. The nearest points of points
+    // around it come from a scan of a million stations refined by scipy's bounded minimisation. The foot was
+    // the point beside the main axis's foot, up to 1.4 farther than the nearest.
+    using testing_lines::variable_segment;
+    const LineHandle offset_line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+    testing_lines::offset_secondary_axis_by(
+        *offset_line,
+        {variable_segment(0, 0, 0), variable_segment(20, 0, 0, 0.01875, -0.0003125), variable_segment(80, 0, 0)});
+    struct Case {
+        Vec3 point;
+        double station;
+        double distance;
+    };
+    for (const Case& c : {Case{{70, 12, 0}, 68.596328840, 3.849145049}, Case{{74, 16, 0}, 70.096216622, 9.111506161},
+                          Case{{50, 14, 0}, 51.326314125, 5.372967614}, Case{{30, -3, 0}, 28.894206608, 4.404452588}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y);
+        double station = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(view_line(offset_line.get(), 1), Options(), c.point, station, &distance), 128);
+        EXPECT_NEAR(station, c.station, 1e-4);
+        EXPECT_NEAR(distance, c.distance, 1e-6);
+    }
 }
 
 TEST_F(PerpendicularFoot, FindsTheFootOnALinkedSecondaryAxisInEitherMode) {
