@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
@@ -152,13 +153,45 @@ class Derivation {
         }
     }
 
-    /// The common parameter of both transitions of a full element of length L, as A² = s (L k - tau) / D
-    /// with s = 2 sign(k) and D = 2 k (k - kA - kE) + kA² + kE² = (k - kA)² + (k - kE)², which is positive
-    /// for a full element.
+    /// The square of the common parameter of both transitions of a full element of length L that turns it by
+    /// tau. Transitions whose laws average the end curvatures turn as clothoids, linearly in it:
+    /// A² = s (L k - tau) / D with s = 2 sign(k) and D = 2 k (k - kA - kE) + kA² + kE² = (k - kA)² + (k - kE)²,
+    /// which is positive for a full element. Other kinds are solved for their own turning. Negative where no
+    /// parameter turns the element by tau.
     double full_parameter_square() const {
-        const double d = 2 * k_ * (k_ - ka_ - ke_) + ka_ * ka_ + ke_ * ke_;
-        const double s = k_ < 0 ? -2 : 2;
-        return s * (e_.length * k_ - tau_) / d;
+        if (turns_as_clothoids()) {
+            const double d = 2 * k_ * (k_ - ka_ - ke_) + ka_ * ka_ + ke_ * ke_;
+            const double s = k_ < 0 ? -2 : 2;
+            return s * (e_.length * k_ - tau_) / d;
+        }
+        return own_parameter_square();
+    }
+
+    /// How far a full element of length L turns when both transitions have the parameter square `square`.
+    double full_turning(double square) const {
+        const double entry = std::abs(k_ - ka_) * square;
+        const double exit = std::abs(k_ - ke_) * square;
+        return k_ * (e_.length - entry - exit) + ((ka_ + k_) * entry + (ke_ + k_) * exit) / 2 -
+               turning_short_of_clothoids(entry, exit);
+    }
+
+    /// The parameter square at which a full element whose transitions do not turn as clothoids turns by tau,
+    /// found by bisection between no transitions (the most turning) and no arc (the least); -1 where tau lies
+    /// outside, as a clothoid's square would be negative or leave the arc a negative length.
+    double own_parameter_square() const {
+        constexpr int bisections = 200;
+        const double sense = k_ < 0 ? -1 : 1;
+        const auto excess = [&](double square) { return sense * (full_turning(square) - tau_); };
+        double low = 0;
+        double high = e_.length / (std::abs(k_ - ka_) + std::abs(k_ - ke_));
+        if (excess(low) < 0 || excess(high) > 0) {
+            return -1;
+        }
+        for (int step = 0; step < bisections && high - low > low * std::numeric_limits<double>::epsilon(); ++step) {
+            const double middle = (low + high) / 2;
+            (excess(middle) < 0 ? high : low) = middle;
+        }
+        return (low + high) / 2;
     }
 
     void set_full_parameters(double square) {
@@ -320,15 +353,22 @@ class Derivation {
         breakpoints_[3] = e_.end_radius == e_.arc_radius ? s1 : (1 - exit_fraction) * s1 + exit_fraction * s0;
     }
 
+    /// Whether the element's transitions turn it as far as clothoids of their lengths: the kinds whose curvature
+    /// law averages the end curvatures.
+    bool turns_as_clothoids() const {
+        const int kind = e_.transition_kind;
+        return kind == transition_kind::clothoid || kind == transition_kind::bloss ||
+               kind == transition_kind::sine_wave || kind == transition_kind::cosine;
+    }
+
     /// How much less the element's transitions of these lengths turn its direction than clothoids would: the
     /// kinds whose curvature law averages the end curvatures turn as far; a cubic parabola turns by the
     /// arctangent of that turning, and the straight kind (or an unknown one) not at all.
     double turning_short_of_clothoids(double entry_length, double exit_length) const {
-        const int kind = e_.transition_kind;
-        if (kind == transition_kind::clothoid || kind == transition_kind::bloss || kind == transition_kind::sine_wave ||
-            kind == transition_kind::cosine) {
+        if (turns_as_clothoids()) {
             return 0;
         }
+        const int kind = e_.transition_kind;
         auto shortfall = [kind](double from, double to, double length) {
             const double clothoid = (from + to) / 2 * length;
             return length == 0 ? 0 : clothoid - transition_direction_change(length, kind, {from, to, length});

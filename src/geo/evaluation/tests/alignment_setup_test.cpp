@@ -268,6 +268,69 @@ TEST_F(AlignmentSetup, TurnsTransitionsThatAreNotClothoidsByTheirOwnTurning) {
     }
 }
 
+TEST_F(AlignmentSetup, FitsFullElementsOfTransitionsThatAreNotClothoidsByTheirOwnTurning) {
+    // A full element from a straight heading 0.4 into an arc of radius R and back, given its end direction and
+    // either its length or its main point. Each transition of length T turns a cubic parabola by atan(k T / 2),
+    // one of the straight kind not at all, so the element turns by k Lc + 2 atan(k T / 2), or by k Lc. The element
+    // was laid with the clothoid's parameters: kinks of up to 0.014 rad answered as success, and the straight kind
+    // refused. The fit to a main point stops within 1e-4 of it and moves the length once more, as for clothoids,
+    // which leaves kinks of about 1e-6.
+    struct Case {
+        int kind;
+        double radius;
+        double deflection;
+        bool main_point;  ///< given with the direction; otherwise the length is, 80 more than the arc would need
+    };
+    const double heading = 0.4;
+    const Vec3 start_direction{std::cos(heading), std::sin(heading), 0};
+    const Case cases[] = {
+        {transition_kind::cubic_parabola, 100, 1.2, true},  {transition_kind::cubic_parabola, -250, -2.5, true},
+        {transition_kind::cubic_parabola, 300, 0.3, false}, {transition_kind::cubic_parabola, -250, -1.2, false},
+        {transition_kind::straight, 300, 1.2, true},        {transition_kind::straight, -250, -2.5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.kind << " " << c.radius << " " << c.deflection << " " << c.main_point);
+        const double k = 1 / c.radius;
+        CGAXD_ATB element;
+        element.arc_radius = c.radius;
+        element.transition_kind = c.kind;
+        element.direction = {std::cos(heading + c.deflection), std::sin(heading + c.deflection), 0};
+        const double reach = 100 + std::abs(c.radius) * std::tan(std::abs(c.deflection) / 2) + 30;
+        if (c.main_point) {
+            element.options = given::direction | given::point;
+            element.point = start_direction * reach;
+        } else {
+            element.options = given::direction | given::length;
+            element.length = std::abs(c.deflection * c.radius) + 80;
+        }
+        std::vector<CGAXD_ATB> records{chain_start(), straight(100), element, straight(50)};
+        records[0].direction = start_direction;
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+        ASSERT_EQ(item->geo.size(), 5u);
+        const double turning_tolerance = c.main_point ? 2e-6 : 1e-9;
+        for (std::size_t joint = 0; joint + 1 < item->geo.size(); ++joint) {
+            const Vec3 before = item->geo[joint].t1;
+            const Vec3 after = item->geo[joint + 1].t0;
+            EXPECT_NEAR(std::atan2(before.x * after.y - before.y * after.x, dot(before, after)), 0, turning_tolerance)
+                << joint;
+        }
+        const CGAXD_ATB fitted = alignment_record_of(item->atb[2]);
+        const double transition = fitted.entry_transition_length;
+        EXPECT_NEAR(fitted.exit_transition_length, transition, 1e-9);
+        const double transition_turning = c.kind == transition_kind::straight ? 0 : std::atan(k * transition / 2);
+        EXPECT_NEAR(k * fitted.arc_length + 2 * transition_turning, c.deflection, turning_tolerance);
+        const LineSegment& closing = item->geo.back();
+        EXPECT_NEAR(std::atan2(closing.t0.y, closing.t0.x), heading + c.deflection, turning_tolerance);
+        if (c.main_point) {
+            // The closing straight's line runs through the main point.
+            const Vec3 to_point = start_direction * reach - closing.p0;
+            EXPECT_NEAR(closing.t0.x * to_point.y - closing.t0.y * to_point.x, 0, 1e-3 * length(closing.t0));
+        } else {
+            EXPECT_NEAR(fitted.arc_length + 2 * transition, element.length, 1e-9);
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
     CGAXD_ATB reversing = straight(200);
     reversing.start_radius = 400;
