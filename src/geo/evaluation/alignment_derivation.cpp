@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "qvx/geo/builders/alignment_elements.h"
 #include "qvx/geo/evaluation/alignment_planes.h"
@@ -239,11 +240,18 @@ class Derivation {
             return true;
         }
         if (!full_element()) {
+            // A cubic parabola turns by the arctangent of a clothoid's turning, which must then be the tangent of
+            // tau; beyond a quarter turn none is.
+            const bool parabola = e_.transition_kind == transition_kind::cubic_parabola;
+            if (parabola && std::abs(tau_) >= std::numbers::pi / 2) {
+                return stop(status_bit::impossible);
+            }
+            const double turning = parabola ? std::tan(tau_) : tau_;
             // The direction gave all radii the sense of the turning, so kA + kE is 0 only for a full element.
-            e_.length = 2 * std::abs(tau_ / (ka_ + ke_));
+            e_.length = 2 * std::abs(turning / (ka_ + ke_));
             if (ka_ != ke_) {
                 e_.entry_parameter = e_.exit_parameter =
-                    with_sign(std::sqrt(std::abs(2 * tau_ / (ke_ * ke_ - ka_ * ka_))), ke_ - ka_);
+                    with_sign(std::sqrt(std::abs(2 * turning / (ke_ * ke_ - ka_ * ka_))), ke_ - ka_);
             }
             return true;
         }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <utility>
 #include <vector>
 
@@ -328,6 +329,36 @@ TEST_F(AlignmentSetup, FitsFullElementsOfTransitionsThatAreNotClothoidsByTheirOw
         } else {
             EXPECT_NEAR(fitted.arc_length + 2 * transition, element.length, 1e-9);
         }
+    }
+}
+
+TEST_F(AlignmentSetup, LaysALoneCubicParabolaGivenItsEndDirectionAlongItsOwnTurning) {
+    // A cubic parabola from the straight into a radius of 200, given only its end direction, turns by
+    // atan(k L / 2): its length is 2 tan(tau) / k. It was given the clothoid's 2 tau / k, which left a kink of
+    // 0.0085 rad at a turning of 0.3 answered as fitting. Beyond a quarter turn no cubic parabola turns so far.
+    const double heading = 0.4;
+    for (const double deflection : {0.05, 0.3, -0.6, 1.7}) {
+        SCOPED_TRACE(deflection);
+        CGAXD_ATB transition;
+        transition.options = given::direction;
+        transition.transition_kind = transition_kind::cubic_parabola;
+        transition.arc_radius = transition.end_radius = 200;
+        transition.direction = {std::cos(heading + deflection), std::sin(heading + deflection), 0};
+        CGAXD_ATB arc = straight(50);
+        arc.arc_radius = arc.start_radius = arc.end_radius = std::copysign(200, deflection);
+        std::vector<CGAXD_ATB> records{chain_start(), straight(100), transition, arc};
+        records[0].direction = {std::cos(heading), std::sin(heading), 0};
+        const int status = QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3);
+        if (std::abs(deflection) >= std::numbers::pi / 2) {
+            EXPECT_EQ(status, derivation_status::impossible);
+            continue;
+        }
+        ASSERT_EQ(status, 0);
+        ASSERT_EQ(item->geo.size(), 3u);
+        EXPECT_NEAR(item->geo[1].s1 - item->geo[1].s0, 2 * std::tan(std::abs(deflection)) * 200, 1e-9);
+        const Vec3 end = item->geo[1].t1;
+        EXPECT_NEAR(std::atan2(end.y, end.x), heading + deflection, 1e-12);
+        EXPECT_NEAR(std::atan2(item->geo[2].t0.y, item->geo[2].t0.x), heading + deflection, 1e-12);
     }
 }
 
