@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "errors.h"
+#include "qvx/os/access_list.h"
 #include "qvx/os/paths.h"
 
 namespace qvx::os {
@@ -228,6 +229,11 @@ void FileReplacement::copy_target_mode() {
         detail::throw_system_error(errno, "Could not set the mode of", temporary_);
     }
     copy_access_list(earlier);
+    // A replacer who may not give the file back to its owner, or keep it in its group, owns it now with the earlier
+    // owner's access: the list hands each user's access back to them.
+    struct stat written {};
+    if (fstat(descriptor_, &written) == 0 && (written.st_uid != status.st_uid || written.st_gid != status.st_gid))
+        hand_over_access_list(("/proc/self/fd/" + std::to_string(descriptor_)).c_str(), status, written.st_gid);
 }
 
 void FileReplacement::copy_access_list(const std::filesystem::path& earlier) {

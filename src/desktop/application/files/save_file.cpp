@@ -1,7 +1,7 @@
 #include <fcntl.h>
+#include <qvx/os/access_list.h>
 #include <qvx/os/broken_pipe.h>
 #include <qvx/os/replace_file.h>
-#include <qvx/qt/access_list.h>
 #include <qvx/qt/placed_file.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
@@ -21,8 +21,8 @@
 #include <system_error>
 #include <vector>
 
-#include "attribute_value.h"
 #include "platform/private_file.h"
+#include "qvx/os/attribute_value.h"
 
 // A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
 // a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
@@ -98,13 +98,13 @@ bool writeAll(QFileDevice& file, const QByteArray& bytes) {
 
 /// The value of the extended attribute `name` of the file `path`; nothing where it cannot be read.
 std::optional<std::vector<char>> attributeOf(const QByteArray& path, const char* name) {
-    return qvx::qt::files::whole_attribute(
+    return qvx::os::whole_attribute(
         [&](void* into, std::size_t size) { return ::getxattr(path.constData(), name, into, size); });
 }
 
 /// The names of the extended attributes of the file `path`, empty where it has none or they cannot be listed.
 std::vector<std::string> attributeNames(const QByteArray& path) {
-    const std::optional<std::vector<char>> names = qvx::qt::files::whole_attribute(
+    const std::optional<std::vector<char>> names = qvx::os::whole_attribute(
         [&](void* into, std::size_t size) { return ::listxattr(path.constData(), static_cast<char*>(into), size); });
     std::vector<std::string> each;
     // Each name ends with a zero, the last one too.
@@ -127,101 +127,9 @@ void keepAttributes(int replacement, const QByteArray& replaced, mode_t earlier_
     }
 }
 
-using AccessEntries = std::vector<QVX_QT_AccessEntry>;
-
-/// Whether this user is in the group `group`.
-bool inGroup(gid_t group) {
-    if (group == ::getegid())
-        return true;
-    const int count = ::getgroups(0, nullptr);
-    if (count <= 0)
-        return false;
-    std::vector<gid_t> groups(static_cast<std::size_t>(count));
-    groups.resize(static_cast<std::size_t>(std::max(::getgroups(count, groups.data()), 0)));
-    return std::find(groups.begin(), groups.end(), group) != groups.end();
-}
-
-/// The access that `entries`, the access list of a file of the group `group`, give this user, `user`, where the
-/// owner's entry is not theirs: that of an entry naming them, else of all group entries of groups they are in
-/// together, each within the mask, else the others' access.
-std::uint16_t accessGiven(const AccessEntries& entries, uid_t user, gid_t group) {
-    using Entry = QVX_QT_AccessEntry;
-    std::uint16_t mask = Entry::read | Entry::write | 1;
-    std::uint16_t others = 0;
-    std::optional<std::uint16_t> named;
-    std::optional<std::uint16_t> groups;
-    for (const Entry& entry : entries) {
-        if (entry.tag == Entry::mask)
-            mask = entry.access;
-        else if (entry.tag == Entry::others)
-            others = entry.access;
-        else if (entry.tag == Entry::user && entry.id == user)
-            named = entry.access;
-        else if ((entry.tag == Entry::owning_group && inGroup(group)) ||
-                 (entry.tag == Entry::group && inGroup(entry.id)))
-            groups = std::uint16_t(groups.value_or(0) | entry.access);
-    }
-    if (named || groups)
-        return std::uint16_t(named.value_or(groups.value_or(0)) & mask);
-    return others;
-}
-
-/// Hands the access list of the file `path`, which took the one of the file it replaces (`earlier_file` as stat gave
-/// it), over from that file's owner, in its group, to this user, who owns it now in the group `group`, so that every
-/// user keeps the access they had: this user that the list gave them, whichever entry gave it, the earlier owner that
-/// of the owner's entry, in an entry of their own, the earlier group its own, in an entry naming it where the file is
-/// in another group now, and that other group the access its users had. Where the earlier file had no list, or one
-/// whose mask let nothing through, it is given one where the earlier mode gives its owner or its group other access
-/// than the others, who they are among now.
-void handOverAccessList(const char* path, const struct stat& earlier_file, gid_t group) {
-    using Entry = QVX_QT_AccessEntry;
-    const uid_t from = earlier_file.st_uid;
-    const gid_t from_group = earlier_file.st_gid;
-    std::optional<AccessEntries> entries = qvx_qt_accessListInForce(path, earlier_file.st_mode);
-    if (!entries)
-        return;
-    const auto owner =
-        std::find_if(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::owner; });
-    const auto mask =
-        std::find_if(entries->begin(), entries->end(), [](const Entry& entry) { return entry.tag == Entry::mask; });
-    if (owner == entries->end() || mask == entries->end())
-        return;
-    const std::uint16_t earlier = owner->access;
-    // An owner who saves their file in a group of their own keeps the owner's entry.
-    const bool owner_saves = from == ::geteuid();
-    if (!owner_saves)
-        owner->access = accessGiven(*entries, ::geteuid(), from_group);
-    // Each entry within the mask gives what it gave, whatever the mask lets through once it is made anew.
-    for (Entry& entry : *entries) {
-        if (qvx_qt_isWithinMask(entry))
-            entry.access = std::uint16_t(entry.access & mask->access);
-    }
-    qvx_qt_nameEarlierGroup(*entries, from_group, group);
-    std::erase_if(*entries, [from](const Entry& entry) { return entry.tag == Entry::user && entry.id == from; });
-    if (!owner_saves)
-        qvx_qt_giveAccess(*entries, {Entry::user, earlier, std::uint32_t(from)});
-    qvx_qt_maskWhatEntriesGive(*entries);
-    qvx_qt_setAccessListOf(path, *entries);
-}
-
 /// The name of the file open as `file`, as the system reaches it through this process's open files.
 std::string openFileName(int file) {
     return "/proc/self/fd/" + std::to_string(file);
-}
-
-/// Gives the file `path` the access list `entries`, which it was handed over with, again where this user owns it now
-/// and `from` in the group `from_group` did before, another user or this one in another group: the earlier file's
-/// mode, which it took as it was put in place, gave the owner's entry and the mask those of the earlier file. Also
-/// where that mode lets its owner not even read it.
-void keepHandedOverAccessList(const char* path, uid_t from, gid_t from_group, const AccessEntries& entries) {
-    const int file = ::open(path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-    if (file < 0)
-        return;
-    struct stat written {};
-    if (::fstat(file, &written) == 0 && S_ISREG(written.st_mode) && written.st_uid == ::geteuid() &&
-        (written.st_uid != from || written.st_gid != from_group))
-        qvx_qt_setAccessListOf(openFileName(file).c_str(), entries);
-    ::close(file);
 }
 
 /// Gives the new file open as `replacement` the owner, group and attributes of the file `replaced`, as
@@ -241,7 +149,7 @@ void keepOwnerOf(int replacement, const QByteArray& replaced) {
     // A saver who may not give the file back to its owner owns it now, and one who is not in its group, its owner
     // too, has it in their own.
     if (::fstat(replacement, &written) == 0 && (written.st_uid != earlier.st_uid || written.st_gid != earlier.st_gid))
-        handOverAccessList(openFileName(replacement).c_str(), earlier, written.st_gid);
+        qvx::os::hand_over_access_list(openFileName(replacement).c_str(), earlier, written.st_gid);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
@@ -394,24 +302,17 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
         // Taken from the file found, before another program may put anything under its name.
         keepOwnerOf(file.descriptor(), QByteArray(file.target().c_str()));
-        const std::optional<AccessEntries> handed = qvx_qt_accessList(file.descriptor());
         const QString reached = QFile::decodeName(file.target().c_str());
         if (refused(reached))
             return QString();
         if (const std::optional<QString> refusal = qvx_qt_whyNotRenamedOver(reached))
             return refusal;
-        struct stat earlier {};
-        const bool replaced = ::stat(file.target().c_str(), &earlier) == 0;
         file.stream().write(bytes.constData(), bytes.size());
         // The new file keeps what it is as it takes the target's place.
         const std::optional<QVX_QT_PlacedFile> written = QVX_QT_PlacedFile::of(file.descriptor(), reached);
         file.commit();
         if (placed)
             *placed = written;
-        // The earlier file's mode, which the new one takes as it is put in place, gives its list's owner entry
-        // and mask those of the earlier file again: the list handed over stands where the saver owns it now.
-        if (replaced && handed)
-            keepHandedOverAccessList(file.target().c_str(), earlier.st_uid, earlier.st_gid, *handed);
         return std::nullopt;
     } catch (const std::exception& failure) {
         // Also a link to a name that ends in "/", which no file can take.

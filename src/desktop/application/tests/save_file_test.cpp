@@ -1,8 +1,8 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <qvx/os/access_list.h>
 #include <qvx/q/testkit/file_size_limit.h>
-#include <qvx/qt/access_list.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -75,7 +75,7 @@ QByteArray attributeOf(const QString& path, const char* name) {
     return size < 0 ? QByteArray() : value.left(int(size));
 }
 
-using Entry = QVX_QT_AccessEntry;
+using Entry = qvx::os::AccessEntry;
 constexpr std::uint32_t no_id = 0xffffffff;
 
 /// An access list letting the owner read and write, one other user (`writer`) too, and the group and the others
@@ -96,7 +96,7 @@ TEST(SaveWhole, KeepsTheAccessListAndExtendedAttributesOfTheFile) {
     writeFile(path, "earlier");
     const QByteArray name = QFile::encodeName(path);
     const QByteArray note = "bending shop";
-    if (!qvx_qt_setAccessListOf(name.constData(), accessListWith(65534)) ||
+    if (!qvx::os::set_access_list_of(name.constData(), accessListWith(65534)) ||
         ::setxattr(name.constData(), "user.origin", note.constData(), note.size(), 0) != 0)
         GTEST_SKIP() << "the file system keeps no access lists or attributes: " << std::strerror(errno);
     const QByteArray access = attributeOf(path, "system.posix_acl_access");
@@ -115,7 +115,7 @@ TEST(SaveWhole, KeepsTheAccessListThatAnotherProgramChangesDuringTheSave) {
     QTemporaryDir folder(QStringLiteral("/dev/shm/qvx-changed-save-XXXXXX"));
     const QString path = folder.filePath("changed.txt");
     writeFile(path, "earlier");
-    if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), accessListWith(65534)))
+    if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(), accessListWith(65534)))
         GTEST_SKIP() << "the file system keeps no access lists";
     std::vector<Entry> longList = accessListWith(65534);
     for (std::uint32_t user = 20000; user < 21000; ++user)
@@ -129,7 +129,7 @@ TEST(SaveWhole, KeepsTheAccessListThatAnotherProgramChangesDuringTheSave) {
         // Changes the file being replaced, which the saved one takes its attributes from.
         std::thread changer([&] {
             for (int change = 0; !saved; ++change) {
-                qvx_qt_setAccessList(file, lists[change % 2]);
+                qvx::os::set_access_list(file, lists[change % 2]);
                 // Root may note on a file kept in memory what lengthens the list of its attributes' names.
                 if (change % 2 == 0)
                     ::fsetxattr(file, "trusted.origin", "shop", 4, 0);
@@ -293,7 +293,7 @@ TEST(SaveWhole, KeepsTheAccessOfTheOwnerAndOfTheSaverOfAFileSharedByItsAccessLis
         SCOPED_TRACE(name);
         writeFile(path, "earlier");
         ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
-        if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
+        if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(), entries))
             GTEST_SKIP() << "the file system keeps no access lists";
         for (int saved = 0; saved < 2; ++saved)
             EXPECT_TRUE(savedAs({nobody, nobody, {}}, save, path)) << "saved, also again";
@@ -364,7 +364,7 @@ TEST(SaveWhole, KeepsTheSaversAccessWhicheverEntryOfTheAccessListGaveIt) {
             SCOPED_TRACE(std::string(what) + ", " + name);
             writeFile(path, "earlier");
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner, owner), 0);
-            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), entries))
+            if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(), entries))
                 GTEST_SKIP() << "the file system keeps no access lists";
             // nobody, in the file's group and in the group named.
             for (int saved = 0; saved < 2; ++saved)
@@ -435,7 +435,7 @@ TEST(SaveWhole, LeavesEveryUserTheAccessTheyHadToAFileThatAUserOutsideItsGroupSa
             SCOPED_TRACE(std::string(what) + ", " + name);
             writeFile(path, "earlier");
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
-            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+            if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(), list))
                 GTEST_SKIP() << "the file system keeps no access lists";
             std::vector<int> before;
             for (const Saver& user : users)
@@ -500,7 +500,7 @@ TEST(SaveWhole, GivesNoUserOfTheSaversGroupMoreAccessThanTheyHadToAFileOutsideTh
         for (const auto& [name, save] : savers) {
             writeFile(path, "earlier");
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
-            if (!qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+            if (!qvx::os::set_access_list_of(QFile::encodeName(path).constData(), list))
                 GTEST_SKIP() << "the file system keeps no access lists";
             std::vector<int> before;
             for (const User& user : users)
@@ -547,7 +547,7 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileWithoutAccessListThatAUserOutsideIts
             for (const auto& user : users)
                 before.push_back(accessOf(user.second, path));
             ASSERT_TRUE(savedAs(saver, save, path));
-            if (!qvx_qt_accessListOf(QFile::encodeName(path).constData()) && errno == EOPNOTSUPP)
+            if (!qvx::os::access_list_of(QFile::encodeName(path).constData()) && errno == EOPNOTSUPP)
                 GTEST_SKIP() << "the file system keeps no access lists";
             EXPECT_EQ(QFileInfo(path).ownerId(), saver.user);
             for (std::size_t each = 0; each < std::size(users); ++each) {
@@ -567,7 +567,7 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileWithoutAccessListThatAUserOutsideIts
 TEST(SaveWhole, GivesNoUserMoreAccessToAFileThatItsOwnerOutsideItsGroupSaves) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, who may run as users of its choosing";
-    using Entry = QVX_QT_AccessEntry;
+    using Entry = qvx::os::AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
     constexpr gid_t shared = 4291;
     const Saver owner{4292, 4292, {}};
@@ -603,7 +603,7 @@ TEST(SaveWhole, GivesNoUserMoreAccessToAFileThatItsOwnerOutsideItsGroupSaves) {
             writeFile(path, "earlier");
             ASSERT_EQ(::chown(QFile::encodeName(path).constData(), owner.user, shared), 0);
             ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode), 0);
-            if (!list.empty() && !qvx_qt_setAccessListOf(QFile::encodeName(path).constData(), list))
+            if (!list.empty() && !qvx::os::set_access_list_of(QFile::encodeName(path).constData(), list))
                 GTEST_SKIP() << "the file system keeps no access lists";
             std::vector<int> before;
             for (const auto& user : users)

@@ -1,8 +1,8 @@
 #include "job_counter.h"
 
 #include <fcntl.h>
+#include <qvx/os/access_list.h>
 #include <qvx/os/file_lock.h>
-#include <qvx/qt/access_list.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings.h>
@@ -73,11 +73,11 @@ mode_t lock_access(const struct stat& settings) {
 // settings file's owner, in an entry of their own, where another user made the lock. A lock in the group
 // `lock_group`, not the settings file's, names the settings file's group. Nothing where the settings file goes by
 // its mode alone and that gives its owner, group and others the same access.
-std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& counted_in, const struct stat& settings,
-                                                                gid_t lock_group) {
-    using Entry = QVX_QT_AccessEntry;
+std::optional<std::vector<qvx::os::AccessEntry>> lock_access_list(const QString& counted_in,
+                                                                  const struct stat& settings, gid_t lock_group) {
+    using Entry = qvx::os::AccessEntry;
     std::optional<std::vector<Entry>> list =
-        qvx_qt_accessListInForce(QFile::encodeName(counted_in).constData(), settings.st_mode);
+        qvx::os::access_list_in_force(QFile::encodeName(counted_in).constData(), settings.st_mode);
     if (!list)
         return std::nullopt;
     const auto mask =
@@ -85,14 +85,15 @@ std::optional<std::vector<QVX_QT_AccessEntry>> lock_access_list(const QString& c
     const bool masked = mask != list->end();
     const std::uint16_t within = masked ? mask->access : std::uint16_t(07);
     for (Entry& entry : *list) {
-        const std::uint16_t given = qvx_qt_isWithinMask(entry) ? std::uint16_t(entry.access & within) : entry.access;
+        const std::uint16_t given =
+            qvx::os::is_within_mask(entry) ? std::uint16_t(entry.access & within) : entry.access;
         entry.access = entry.tag == Entry::owner || (given & Entry::write) != 0 ? Entry::read | Entry::write : 0;
     }
-    qvx_qt_nameEarlierGroup(*list, settings.st_gid, lock_group);
+    qvx::os::name_earlier_group(*list, settings.st_gid, lock_group);
     // Root gives the lock to the settings file's owner.
     if (settings.st_uid != ::geteuid() && ::geteuid() != 0 && masked)
-        qvx_qt_giveAccess(*list, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings.st_uid)});
-    qvx_qt_maskWhatEntriesGive(*list);
+        qvx::os::give_access(*list, {Entry::user, Entry::read | Entry::write, std::uint32_t(settings.st_uid)});
+    qvx::os::mask_what_entries_give(*list);
     return list;
 }
 
@@ -121,10 +122,10 @@ void give_lock_access(int descriptor, const QString& counted_in) {
     // Users whom the settings file's access list lets write it may take the lock too, in the group the lock is in
     // now, which may still be its maker's.
     const bool looked_at = ::fstat(descriptor, &lock) == 0;
-    const std::optional<std::vector<QVX_QT_AccessEntry>> list =
+    const std::optional<std::vector<qvx::os::AccessEntry>> list =
         settings_there && looked_at ? lock_access_list(counted_in, settings, lock.st_gid) : std::nullopt;
     if ((lock.st_uid == user || user == 0) && list)
-        qvx_qt_setAccessList(descriptor, *list);
+        qvx::os::set_access_list(descriptor, *list);
 }
 
 // Makes the lock file `name` for the settings file `counted_in` where it is missing, and gives it the access that

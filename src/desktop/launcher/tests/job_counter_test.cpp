@@ -6,7 +6,7 @@
 #include <linux/magic.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/q/testkit/file_size_limit.h>
-#include <qvx/qt/access_list.h>
+#include <qvx/os/access_list.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
@@ -1181,9 +1181,9 @@ TEST(JobCounter, LetsEveryUserOfTheSettingsGroupCountAfterTheFirstOfThemMadeTheS
 // the user "nobody" have `access`, and the group and the others read it; false where the file system keeps no
 // access lists.
 bool give_nobody_access(const QString& path, std::uint16_t access, std::uint16_t owner_access = 6) {
-    using Entry = QVX_QT_AccessEntry;
+    using Entry = qvx::os::AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
-    return qvx_qt_setAccessListOf(QFile::encodeName(path).constData(),
+    return qvx::os::set_access_list_of(QFile::encodeName(path).constData(),
                                   {{Entry::owner, owner_access, no_id},
                                    {Entry::user, access, RunOfNobody::nobody},
                                    {Entry::owning_group, Entry::read, no_id},
@@ -1304,7 +1304,7 @@ TEST(JobCounter, LetsAUserNamedInTheAccessListCountWhileOthersMakeTheLock) {
 TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessListMakesTheLock) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
-    using Entry = QVX_QT_AccessEntry;
+    using Entry = qvx::os::AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
     constexpr std::uint16_t both = Entry::read | Entry::write;
     constexpr gid_t shared = 4247;
@@ -1320,7 +1320,7 @@ TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessLi
         const int counted = 100 + round * int(members.size() + 1);
         ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=" + QByteArray::number(counted) + "\n"));
         ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner, shared), 0);
-        if (!qvx_qt_setAccessListOf(QFile::encodeName(folders.settings).constData(),
+        if (!qvx::os::set_access_list_of(QFile::encodeName(folders.settings).constData(),
                                     {{Entry::owner, both, no_id},
                                      {Entry::user, both, RunOfNobody::nobody},
                                      {Entry::owning_group, both, no_id},
@@ -1396,7 +1396,7 @@ TEST(JobCounter, LetsNoUserTheSettingsShutOutTakeTheLockThatTheirOwnerOutsideThe
 TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsTheyWriteTheSettings) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
-    using Entry = QVX_QT_AccessEntry;
+    using Entry = qvx::os::AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
     constexpr gid_t shared = 4261;
     constexpr gid_t named_group = 4262;
@@ -1427,7 +1427,7 @@ TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsThey
         QFile::remove(lock);
         ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=100\n"));
         ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner.user, shared), 0);
-        if (!qvx_qt_setAccessListOf(QFile::encodeName(folders.settings).constData(), lists[each]))
+        if (!qvx::os::set_access_list_of(QFile::encodeName(folders.settings).constData(), lists[each]))
             GTEST_SKIP() << "the file system keeps no access lists";
         ASSERT_EQ(folders.run_of_nobody(owner), QByteArray("101"));
         for (const RunUser& user : users) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 #include "child_helpers.h"
 
@@ -285,8 +286,8 @@ TEST(ReplaceFile, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
         bool by_root;
         mode_t mode;
     };
-    for (const auto& [replacer, by_root, mode] : {Case{"root", true, 0640}, Case{"root", true, 02670},
-                                                  Case{"the owner in the file's group", false, 0660}}) {
+    for (const auto& [replacer, by_root, mode] :
+         {Case{"root", true, 0640}, Case{"root", true, 02670}, Case{"the owner in the file's group", false, 0660}}) {
         SCOPED_TRACE(replacer);
         SCOPED_TRACE(mode);
         const std::filesystem::path folder = folder_for_users(0777);
@@ -308,6 +309,49 @@ TEST(ReplaceFile, KeepsTheOwnerAndGroupOfTheFileItReplaces) {
         EXPECT_EQ(status.st_mode & 07777, mode);
         EXPECT_EQ(access_of(owner, owners_own_group, file), before[0]) << "the owner";
         EXPECT_EQ(access_of(of_group, group, file), before[1]) << "a user of the file's group";
+        std::filesystem::remove_all(folder);
+    }
+}
+
+// A member of the file's group who may not give the file back to its owner owns the replacement, and every user
+// keeps the access they had: the earlier owner theirs, the replacer what the group gave them, the rest of the group
+// and the others theirs. With the file's own access list and without, under a folder's list or none.
+TEST(ReplaceFile, AGroupMemberReplacingTheFileTakesNoAccessFromItsOwner) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may ask as users of its choosing";
+    constexpr uid_t owner = 4331, replacer = 4332, of_group = 4333, other = 4334, named = 4335;
+    constexpr gid_t group = 4336, replacers_own_group = 4337;
+    struct Case {
+        mode_t mode;
+        bool file_list;
+        bool folder_list;
+    };
+    for (const auto& [mode, file_list, folder_list] :
+         {Case{0604, false, false}, Case{0640, false, false}, Case{0660, false, true}, Case{0600, false, false},
+          Case{0666, false, false}, Case{0640, true, false}, Case{0640, true, true}}) {
+        SCOPED_TRACE(mode);
+        SCOPED_TRACE(file_list ? "with a list of its own" : "without a list of its own");
+        SCOPED_TRACE(folder_list ? "in a folder with a list" : "in a folder without one");
+        const std::filesystem::path folder = folder_for_users(0777);
+        ASSERT_FALSE(folder.empty());
+        const auto file = folder / "shared.txt";
+        replace_file_contents(file, "old", {.mode = 0600});
+        ASSERT_EQ(chown(file.c_str(), owner, group), 0);
+        ASSERT_EQ(chmod(file.c_str(), mode), 0);
+        if (file_list && !give_list_naming(file, "system.posix_acl_access", named, 6, 6, 4))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        if (folder_list && !give_folder_list_naming(folder, named))
+            GTEST_SKIP() << "the file system keeps no access lists";
+        const auto everyone = [&] {
+            return std::vector<int>{access_of(owner, owner, file), access_of(replacer, group, file),
+                                    access_of(of_group, group, file), access_of(other, other, file),
+                                    access_of(named, named, file)};
+        };
+        const std::vector<int> before = everyone();
+        ASSERT_TRUE(replaced_as(replacer, replacers_own_group, group, file));
+        EXPECT_EQ(file_text(file), "new");
+        // Asked again as the replacer in their own group too, which the file may be in now.
+        EXPECT_EQ(everyone(), before) << "the owner, the replacer, the group, the others, the user a list names";
         std::filesystem::remove_all(folder);
     }
 }

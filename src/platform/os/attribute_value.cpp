@@ -1,8 +1,8 @@
-#include "attribute_value.h"
+#include "qvx/os/attribute_value.h"
 
 #include <cerrno>
 
-namespace qvx::qt::files {
+namespace qvx::os {
 
 std::optional<std::vector<char>> whole_attribute(const std::function<ssize_t(void*, std::size_t)>& read) {
     // A value that keeps growing each time it is read is left unread, not waited for.
@@ -24,4 +24,4 @@ std::optional<std::vector<char>> whole_attribute(const std::function<ssize_t(voi
     return std::nullopt;
 }
 
-}  // namespace qvx::qt::files
+}  // namespace qvx::os

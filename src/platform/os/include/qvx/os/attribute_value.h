@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-namespace qvx::qt::files {
+namespace qvx::os {
 
 /// The most the system keeps in one attribute, and in the list of a file's attribute names.
 constexpr std::size_t largest_attribute = 65536;
@@ -19,4 +19,4 @@ constexpr std::size_t largest_attribute = 65536;
 /// or is longer than largest_attribute.
 std::optional<std::vector<char>> whole_attribute(const std::function<ssize_t(void*, std::size_t)>& read);
 
-}  // namespace qvx::qt::files
+}  // namespace qvx::os
