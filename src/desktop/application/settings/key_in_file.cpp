@@ -7,7 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSettings>
 #include <QStringList>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
 #include <memory>
@@ -21,8 +23,9 @@
 
 namespace {
 
-/// One line of the file's text: where it starts, where its text ends and where the next line starts (after its
-/// "\n", "\r\n" or "\r", as Qt ends lines, or at the end of a last line without one).
+/// One line of the file's text as Qt reads it: where it starts, where its text ends and where the next line starts
+/// (after its "\n", "\r\n" or "\r", as Qt ends lines, or at the end of a last line without one). A line end after a
+/// "\" that escapes it continues the line, as a value written so goes on in the next one.
 struct Line {
     int start;
     int text_end;
@@ -37,8 +40,15 @@ std::vector<Line> lines_of(const QByteArray& text) {
     const int size = text.size();
     for (int start = text.startsWith(byte_order_mark) ? int(sizeof byte_order_mark) - 1 : 0; start < size;) {
         int text_end = start;
-        while (text_end < size && text[text_end] != '\n' && text[text_end] != '\r')
+        while (text_end < size && text[text_end] != '\n' && text[text_end] != '\r') {
+            // The character after a "\" is taken with it, a line end too ("\r\n" as one).
+            if (text[text_end] == '\\' && text_end + 1 < size) {
+                ++text_end;
+                if (text[text_end] == '\r' && text_end + 1 < size && text[text_end + 1] == '\n')
+                    ++text_end;
+            }
             ++text_end;
+        }
         int end = text_end;
         if (end < size && text[end] == '\r')
             ++end;
@@ -114,25 +124,34 @@ Place place_of(const QByteArray& text, const std::vector<Line>& lines, const QSt
     return place;
 }
 
-/// The key's value on `line` as it is written: the text after its "=", without the quotes around it and without a
-/// remark after it, which begins at a ";" outside the quotes; and where that text ends in the file, before the remark.
-struct Value {
-    QByteArray text;
-    int end;
-};
-
-Value value_on(const QByteArray& text, const Line& line) {
+/// Where the key's value on `line` ends in the file: before a remark after it, which begins at a ";" outside the
+/// quotes, and the blanks before that.
+int value_end(const QByteArray& text, const Line& line) {
     const int from = text.indexOf('=', line.start) + 1;
     const QByteArray written = text.mid(from, line.text_end - from);
     const int opening = written.indexOf('"');
     const int closing = opening >= 0 ? written.indexOf('"', opening + 1) : -1;
     const int remark = written.indexOf(';', closing >= 0 ? closing : 0);
     if (remark < 0)
-        return {written.trimmed().replace('"', QByteArray()), line.text_end};
+        return line.text_end;
     int end = from + remark;
     while (end > from && (text[end - 1] == ' ' || text[end - 1] == '\t'))
         --end;
-    return {written.left(remark).trimmed().replace('"', QByteArray()), end};
+    return end;
+}
+
+/// The value of `key` of `section` in the settings file whose text is `text`, as a settings object reads it: Qt's
+/// escapes, a value continued onto the next lines and a number stored as a variant read as Qt reads them, and the key
+/// found where Qt finds it, under the general section too. Empty where it is missing or no single value; nothing
+/// where the text could not be put where a settings object reads it.
+std::optional<QByteArray> value_as_read(const QByteArray& text, const QString& section, const QString& key) {
+    // Read from a copy of its own: settings objects of this program share what they read of a file by its name, and
+    // would answer what they read before.
+    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("qvx-settings-XXXXXX.ini")));
+    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+        return std::nullopt;
+    const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    return settings.value(section + '/' + key).toString().toUtf8();
 }
 
 /// The line feed of `line`, for a line written after it: "\n" where it has none.
@@ -146,7 +165,7 @@ QByteArray with_value(const QByteArray& text, const std::vector<Line>& lines, co
     QByteArray changed = text;
     if (place.key) {
         const Line& line = lines[*place.key];
-        return changed.replace(line.start, value_on(text, line).end - line.start, key + '=' + value);
+        return changed.replace(line.start, value_end(text, line) - line.start, key + '=' + value);
     }
     if (place.head) {
         const Line& head = lines[*place.head];
@@ -225,8 +244,10 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     const QByteArray section_text = section.toUtf8();
     const QByteArray key_text = key.toUtf8();
     const Place place = place_of(text, lines, section, key);
-    const QByteArray now = place.key ? value_on(text, lines[*place.key]).text : QByteArray();
-    const QByteArray changed = with_value(text, lines, place, section_text, key_text, next(now));
+    const std::optional<QByteArray> now = value_as_read(text, section, key);
+    if (!now)
+        return QVX_QT_KeyInFile::not_stored;
+    const QByteArray changed = with_value(text, lines, place, section_text, key_text, next(*now));
     if (qvx_qt_saveWhole(file, changed))
         return QVX_QT_KeyInFile::not_stored;
     if (there)

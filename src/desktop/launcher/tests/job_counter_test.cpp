@@ -4,9 +4,9 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <linux/magic.h>
+#include <qvx/os/access_list.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/q/testkit/file_size_limit.h>
-#include <qvx/os/access_list.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
@@ -198,6 +198,13 @@ TEST(JobCounter, ChangesOnlyTheCounterInTheSettingsFile) {
          "[Settings]\nCounter=13 ; by hand\n"},
         {"spelled in escapes", "[%53ettings]\nCoun%74er=20\n%U0043ounter=30\n", 31,
          "[%53ettings]\nCoun%74er=20\nCounter=31\n"},
+        {"continued onto the next line", "[Settings]\nCounter=6\\\n7\nName=x\n", 68,
+         "[Settings]\nCounter=68\nName=x\n"},
+        {"only inside a value continued over it", "[Settings]\nName=a\\\nCounter=5\n", 1,
+         "[Settings]\nCounter=1\nName=a\\\nCounter=5\n"},
+        {"in Qt's escapes", "[Settings]\nCounter=\\x35\n", 6, "[Settings]\nCounter=6\n"},
+        {"stored as a number", "[Settings]\nCounter=@Variant(\\0\\0\\0\\x2\\0\\0\\0\\x5)\n", 6,
+         "[Settings]\nCounter=6\n"},
     };
     QVX_QT_Settings* settings = program_settings();
     ASSERT_NE(settings, nullptr);
@@ -1184,11 +1191,11 @@ bool give_nobody_access(const QString& path, std::uint16_t access, std::uint16_t
     using Entry = qvx::os::AccessEntry;
     constexpr std::uint32_t no_id = 0xffffffff;
     return qvx::os::set_access_list_of(QFile::encodeName(path).constData(),
-                                  {{Entry::owner, owner_access, no_id},
-                                   {Entry::user, access, RunOfNobody::nobody},
-                                   {Entry::owning_group, Entry::read, no_id},
-                                   {Entry::mask, Entry::read | Entry::write, no_id},
-                                   {Entry::others, Entry::read, no_id}});
+                                       {{Entry::owner, owner_access, no_id},
+                                        {Entry::user, access, RunOfNobody::nobody},
+                                        {Entry::owning_group, Entry::read, no_id},
+                                        {Entry::mask, Entry::read | Entry::write, no_id},
+                                        {Entry::others, Entry::read, no_id}});
 }
 
 // A user who may only read a shared settings file is refused without leaving a lock of their own there, which the
@@ -1321,11 +1328,11 @@ TEST(JobCounter, LetsTheUsersOfTheSettingsGroupCountWhileAUserNamedInTheAccessLi
         ASSERT_TRUE(folders.write_settings("[Settings]\nCounter=" + QByteArray::number(counted) + "\n"));
         ASSERT_EQ(::chown(QFile::encodeName(folders.settings).constData(), owner, shared), 0);
         if (!qvx::os::set_access_list_of(QFile::encodeName(folders.settings).constData(),
-                                    {{Entry::owner, both, no_id},
-                                     {Entry::user, both, RunOfNobody::nobody},
-                                     {Entry::owning_group, both, no_id},
-                                     {Entry::mask, both, no_id},
-                                     {Entry::others, 0, no_id}}))
+                                         {{Entry::owner, both, no_id},
+                                          {Entry::user, both, RunOfNobody::nobody},
+                                          {Entry::owning_group, both, no_id},
+                                          {Entry::mask, both, no_id},
+                                          {Entry::others, 0, no_id}}))
             GTEST_SKIP() << "the file system keeps no access lists";
         QFile::remove(folders.settings + QStringLiteral(".counter.lock"));
         const qint64 start = QDateTime::currentMSecsSinceEpoch() + 500;

@@ -13,14 +13,14 @@ enum class QVX_QT_KeyInFile {
     changed,
     /// The lock that the settings take to write the file was held by another program longer than the patience given.
     locked,
-    /// The file could not be read, or that lock or the new file could not be written (a full disk, a folder that may
-    /// only be read): the file is as it was.
+    /// The file could not be read, or that lock, the copy that its value is read from in the temporary folder or the
+    /// new file could not be written (a full disk, a folder that may only be read): the file is as it was.
     not_stored,
 };
 
 /// Sets `key` of `section` in the settings file `file` (its links followed already) to the text that `next` makes of
-/// the text the file holds for it now (without the quotes around it; empty where the key is missing), as one step:
-/// under the lock that settings objects take to write the file, under the name `named` they know it by and under
+/// the value a settings object reads for it from the file now (empty where it is missing or no single value), as one
+/// step: under the lock that settings objects take to write the file, under the name `named` they know it by and under
 /// `file` itself, waited for at most `patience`. The rest of the file stays as it was, byte for byte: a missing key is
 /// added at the start of the last part of its section, a missing section at the end of the file. The new file is put in
 /// place whole, as the settings write theirs, with the owner, group, mode and access list of the earlier one, and a
