@@ -743,6 +743,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void refreshDrawing(CProjectDbLink& link, int drawing, const QString& name) const;
     void fillDrawingTexts(QVX_CDrawingData& record) const;
     void writeWeightRows(CProjectDbLink& link, int steelList);
+    /// The rows by diameter of the bar grade `grade`, each bar type it uses weighed by its lengths as printed,
+    /// to the printed place of weights.
+    std::vector<QVX_CRCData> barRowsByDiameter(const QString& grade);
     /// The spacers' caption of the project summary, as the line printer lays it out.
     QString spacerCaption() const;
     void writeMountParts(CProjectDbLink& link, int drawing) const;

@@ -200,22 +200,14 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
     for (const MATERIAL_TYP& grade : m_SteelGrades) {
         if (grade.kind != 1)
             continue;
-        require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, grade.weight,
+        const std::vector<QVX_CRCData> byDiameter = barRowsByDiameter(grade.name);
+        // The grade's own row is the sum of its rows by diameter, as the printed total is the sum of the printed
+        // ones; a list that printed no schedule would otherwise weigh the typed lengths beside rows of printed ones.
+        double weight = 0;
+        for (const QVX_CRCData& row : byDiameter) weight += row.getWeight();
+        require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
                                                          m_PlanMultiplier)));
-        // The bar types' weights are kept whether or not this list shows the diameter summary or prints its bar
-        // schedule: a project total may show them later, and a list without them would be left out of its sums. A
-        // grade named apart by a text, as bars over a length are, weighs its own bars by the types they use.
-        const std::vector<double> lengths = printedBarLengths(grade.name);
-        const std::vector<bool> used = barTypesOfGrade(grade.name);
-        for (std::size_t t = 0; t < m_BarTypes.size(); ++t) {
-            const STAB_TYP& type = m_BarTypes[t];
-            if (type.m_Sorte != grade.name && !used[t])
-                continue;
-            const double metres = lengths[t] / m_Options.m_Einheitenfaktor;
-            const double weight = kolt::leadingDouble(FormatNumber(12, metres * kolt::writtenDecimal(type.m_Gewicht)));
-            require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
-                                                             m_PlanMultiplier, type.m_Text)));
-        }
+        for (const QVX_CRCData& row : byDiameter) require(database.setRCData(steelList, row));
     }
     for (std::size_t at = 0; at < m_SteelGrades.size(); ++at) {
         if (m_SteelGrades[at].kind != 2)
@@ -228,6 +220,24 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
     if (m_SpacerWeight > 0)
         require(database.setRCData(steelList, weightRow(QVX_CRCData::RCSpacers, spacerCaption(), m_SpacerWeight,
                                                          m_PlanMultiplier)));
+}
+
+std::vector<QVX_CRCData> CKoltDoc::barRowsByDiameter(const QString& grade) {
+    // The bar types' weights are kept whether or not this list shows the diameter summary or prints its bar
+    // schedule: a project total may show them later, and a list without them would be left out of its sums. A
+    // grade named apart by a text, as bars over a length are, weighs its own bars by the types they use.
+    const std::vector<double> lengths = printedBarLengths(grade);
+    const std::vector<bool> used = barTypesOfGrade(grade);
+    std::vector<QVX_CRCData> rows;
+    for (std::size_t t = 0; t < m_BarTypes.size(); ++t) {
+        const STAB_TYP& type = m_BarTypes[t];
+        if (type.m_Sorte != grade && !used[t])
+            continue;
+        const double metres = lengths[t] / m_Options.m_Einheitenfaktor;
+        const double weight = kolt::leadingDouble(FormatNumber(12, metres * kolt::writtenDecimal(type.m_Gewicht)));
+        rows.push_back(weightRow(QVX_CRCData::RCBarSteel, grade, weight, m_PlanMultiplier, type.m_Text));
+    }
+    return rows;
 }
 
 QString CKoltDoc::spacerCaption() const {

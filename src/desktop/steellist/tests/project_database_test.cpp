@@ -476,6 +476,38 @@ TEST_F(ClosingIntoTheProjectDatabase, EachGradeOfAListGoesInWithItsOwnRowsByDiam
     EXPECT_EQ(sqlite3(database, rows), expected);
 }
 
+// A grade's own row is the sum of its rows by diameter, whether its bar schedule printed or not: switched off, it
+// weighed the typed lengths, 48.167 kg beside rows by diameter of 48.23. By hand, lengths as printed: in metres 12 mm
+// 2 x 6.25 m 11.1 kg, 16 mm 10 x 2.35 m at 1.58 kg/m 37.13 kg; over 12 m, 14.00 m 12.432 kg. In millimetres 2 x
+// 6254 mm 11.107 kg, 10 x 2346 mm 37.067 kg; over 12 m, 14004 mm 12.436 kg.
+TEST_F(ClosingIntoTheProjectDatabase, AGradesOwnRowIsTheSumOfItsRowsByDiameterPrintedOrNot) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    setLanguageFileKey("Optionen/Options", "Ueberlaenge/OverLenght", "12");
+    const QString path = list("p/bars.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 3\n"
+                                            "P 1 2 12 6.254\nP 2 1 12 14.004\nP 3 10 16 2.3456\n");
+    const QString rows = "select \"Material\", \"Segment\", \"Weight\" from weight_row where \"Type\" = 200 and "
+                         "steel_list_id = (select max(steel_list_id) from weight_row) order by id";
+    const struct {
+        const char* millimetres;
+        const char* expected;
+    } cases[] = {
+        {"0", "BST 500 SA||48.23\nBST 500 SA|12|11.1\nBST 500 SA|16|37.13\n"
+              "BST 500 SA >12m||12.432\nBST 500 SA >12m|12|12.432"},
+        {"1", "BST 500 SA||48.174\nBST 500 SA|12|11.107\nBST 500 SA|16|37.067\n"
+              "BST 500 SA >12m||12.436\nBST 500 SA >12m|12|12.436"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.millimetres);
+        setLanguageFileKey("BiegeListeStabDIN/BendingListBarDIN", "Millimeter", c.millimetres);
+        openAndClose(path);
+        EXPECT_EQ(sqlite3(database, rows), c.expected);
+        switchOver(path, "ctl_1068");  // the bar schedule off
+        EXPECT_EQ(sqlite3(database, rows), c.expected);
+        switchOver(path, "ctl_1068");  // back on
+    }
+}
+
 // A mesh grade goes into the database weighed by the sizes its mesh list prints, in that list's unit: in inches
 // 2.34 by 5.14 m are 92.1 by 202.4 in, 36.320 kg of Q188A at 3.02 kg/m², not 2.3 by 5.1 m; in millimetres
 // 2.3415 m is 2342 mm, 12.04 m² printed, 36.361 kg.
