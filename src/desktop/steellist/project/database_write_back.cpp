@@ -203,8 +203,10 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
         const std::vector<QVX_CRCData> byDiameter = barRowsByDiameter(grade.name);
         // The grade's own row is the sum of its rows by diameter, as the printed total is the sum of the printed
         // ones; a list that printed no schedule would otherwise weigh the typed lengths beside rows of printed ones.
-        double weight = 0;
-        for (const QVX_CRCData& row : byDiameter) weight += row.getWeight();
+        // Added as binary fractions, 11.1 + 37.13 is 48.230000000000004, so the sum is stored at the rows' place.
+        double sum = 0;
+        for (const QVX_CRCData& row : byDiameter) sum += row.getWeight();
+        const double weight = kolt::leadingDouble(FormatNumber(12, sum));
         require(database.setRCData(steelList, weightRow(QVX_CRCData::RCBarSteel, grade.name, weight,
                                                          m_PlanMultiplier)));
         for (const QVX_CRCData& row : byDiameter) require(database.setRCData(steelList, row));

@@ -479,7 +479,7 @@ TEST_F(ClosingIntoTheProjectDatabase, EachGradeOfAListGoesInWithItsOwnRowsByDiam
 // A grade's own row is the sum of its rows by diameter, whether its bar schedule printed or not: switched off, it
 // weighed the typed lengths, 48.167 kg beside rows by diameter of 48.23. By hand, lengths as printed: in metres 12 mm
 // 2 x 6.25 m 11.1 kg, 16 mm 10 x 2.35 m at 1.58 kg/m 37.13 kg; over 12 m, 14.00 m 12.432 kg. In millimetres 2 x
-// 6254 mm 11.107 kg, 10 x 2346 mm 37.067 kg; over 12 m, 14004 mm 12.436 kg.
+// 6254 mm 11.107 kg, 10 x 2346 mm 37.067 kg; over 12 m, 14004 mm 12.436 kg. Each is stored as its decimal.
 TEST_F(ClosingIntoTheProjectDatabase, AGradesOwnRowIsTheSumOfItsRowsByDiameterPrintedOrNot) {
     createDatabase();
     openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
@@ -488,6 +488,9 @@ TEST_F(ClosingIntoTheProjectDatabase, AGradesOwnRowIsTheSumOfItsRowsByDiameterPr
                                             "P 1 2 12 6.254\nP 2 1 12 14.004\nP 3 10 16 2.3456\n");
     const QString rows = "select \"Material\", \"Segment\", \"Weight\" from weight_row where \"Type\" = 200 and "
                          "steel_list_id = (select max(steel_list_id) from weight_row) order by id";
+    // The weights stored off their decimals, as 48.230000000000004 for 48.23.
+    const QString exact = "select count(*) from weight_row where printf('%.17g', \"Weight\") <> "
+                          "printf('%.17g', round(\"Weight\", 3))";
     const struct {
         const char* millimetres;
         const char* expected;
@@ -502,8 +505,10 @@ TEST_F(ClosingIntoTheProjectDatabase, AGradesOwnRowIsTheSumOfItsRowsByDiameterPr
         setLanguageFileKey("BiegeListeStabDIN/BendingListBarDIN", "Millimeter", c.millimetres);
         openAndClose(path);
         EXPECT_EQ(sqlite3(database, rows), c.expected);
+        EXPECT_EQ(sqlite3(database, exact), "0");
         switchOver(path, "ctl_1068");  // the bar schedule off
         EXPECT_EQ(sqlite3(database, rows), c.expected);
+        EXPECT_EQ(sqlite3(database, exact), "0");
         switchOver(path, "ctl_1068");  // back on
     }
 }
