@@ -70,7 +70,8 @@ QString CKoltDoc::gradeTitle(const QString& grade, bool mesh) const {
     if (mesh)
         ExpandVersionPlaceholder(title);
     else if (const int at = int(title.indexOf(versionMark)); at >= 0)
-        title = title.left(at) + listText(m_aSteelListTexts, withAdditions);
+        // Marks after the additions' own, as that of bars over a length, tell this grade from the others.
+        title = title.left(at) + listText(m_aSteelListTexts, withAdditions) + title.mid(at + int(versionMark.size()));
     return title;
 }
 

@@ -164,4 +164,22 @@ TEST_F(PrintedSteelList, GradesWithAdditionsListTheirConnectingElementsUnderThei
     EXPECT_EQ(row.indexOf("ON-17"), caption.indexOf("Ordernumber"));
 }
 
+// A grade with additions is titled with the words for them in place of its mark, and kept the marks after it out of
+// the title: bars over 12 m with couplers printed under the very title of the short ones, two tables of one name.
+TEST_F(PrintedSteelList, AGradeWithAdditionsKeepsTheMarksAfterThemInItsTitle) {
+    ASSERT_TRUE(readList("P 1 2 12 3\nVERB A G Coupler C1 ON-17\nP 2 1 12 14\nVERB A G Coupler C1 ON-17\n"));
+    document.m_Options.m_Ueberlaenge = 12;
+    document.m_Options.m_UeberlaengeText = " >12m";
+    document.MarkOverlengthPositions();
+    document.m_Options.m_DruckformStab = 3;
+    document.PrintSteelList();
+    QStringList titles;
+    for (const QString& line : linesWith("Steelgrade:"))
+        titles << line.mid(line.indexOf("Steelgrade:")).simplified();
+    titles.removeDuplicates();
+    EXPECT_EQ(titles, QStringList({"Steelgrade: BST 500 SA with additions",
+                                   "Steelgrade: BST 500 SA with additions >12m"}))
+        << lines.join('\n').toStdString();
+}
+
 }  // namespace
