@@ -24,9 +24,6 @@
 #include "platform/private_file.h"
 #include "qvx/os/attribute_value.h"
 
-// A write that the disk cuts short (a full disk) answers with what it wrote, or fails, and leaves the file without
-// a reason. Writing on at what is left meets the system's refusal, whose text the file then gives.
-
 namespace {
 
 /// How many links are followed from a name: far more than the system follows.
@@ -83,17 +80,6 @@ bool stepsUpOnTheWay(const std::filesystem::path& name, const std::vector<Link>&
     };
     return stepsUp(name) ||
            std::any_of(links.begin(), links.end(), [&](const Link& link) { return stepsUp(link.target); });
-}
-
-/// Writes all of `bytes` to `file`, as far as its buffer when they fit there; false when the disk took less.
-bool writeAll(QFileDevice& file, const QByteArray& bytes) {
-    for (qint64 at = 0; at < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + at, bytes.size() - at);
-        if (written <= 0)
-            return false;
-        at += written;
-    }
-    return true;
 }
 
 /// The value of the extended attribute `name` of the file `path`; nothing where it cannot be read.
@@ -282,18 +268,16 @@ bool qvx_qt_commitWhole(QSaveFile& file) {
     return qvx_qt_writeOut(file) && file.commit();
 }
 
-std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {
-    if (const std::optional<QString> refusal = whyNotSaved(path))
-        return refusal;
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && writeAll(file, bytes) && qvx_qt_commitWhole(file))
-        return std::nullopt;
-    return file.errorString();
-}
+namespace {
 
-std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
-                                                     const std::function<bool(const QString& reached)>& refused,
-                                                     std::optional<QVX_QT_PlacedFile>* placed) {
+/// How a failed save is worded for its caller: the whole account, or the system's reason alone.
+enum class Wording { whole, system_reason };
+
+/// Replaces the file that `path` reaches by `bytes`, as qvx_qt_saveWholeUnlessRefused says, a failure worded as
+/// `wording` asks.
+std::optional<QString> replaceWhole(const QString& path, const QByteArray& bytes,
+                                    const std::function<bool(const QString& reached)>& refused,
+                                    std::optional<QVX_QT_PlacedFile>* placed, Wording wording) {
     if (const std::optional<QString> refusal = whyNotSaved(path))
         return refusal;
     try {
@@ -314,8 +298,25 @@ std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const 
         if (placed)
             *placed = written;
         return std::nullopt;
+    } catch (const std::system_error& failure) {
+        return QString::fromLocal8Bit(wording == Wording::whole ? failure.what() : failure.code().message().c_str());
     } catch (const std::exception& failure) {
         // Also a link to a name that ends in "/", which no file can take.
         return QString::fromLocal8Bit(failure.what());
     }
+}
+
+}  // namespace
+
+std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes) {
+    // A save file would follow the links again after the check, by Qt's reading, which takes a link to "name/" for
+    // one to "name": the file replaced is the one that the links, followed once as the system follows them, reach.
+    return replaceWhole(
+        path, bytes, [](const QString&) { return false; }, nullptr, Wording::system_reason);
+}
+
+std::optional<QString> qvx_qt_saveWholeUnlessRefused(const QString& path, const QByteArray& bytes,
+                                                     const std::function<bool(const QString& reached)>& refused,
+                                                     std::optional<QVX_QT_PlacedFile>* placed) {
+    return replaceWhole(path, bytes, refused, placed, Wording::whole);
 }

@@ -840,6 +840,54 @@ TEST(SaveWhole, SavesThroughALinkThatAnotherProgramSwapsBetweenTwoFiles) {
         EXPECT_TRUE(QList<QByteArray>({"earlier", "later"}).contains(contentsOf(folder.filePath(name)))) << name;
 }
 
+// A save through a link that another program swaps between one to a file and one to a name that only a folder can
+// have, "other/", writes no "other", which no link reaches: the save looked at the link and then let the save file
+// follow it again, reading a link to "other/" as one to "other". The name steps through many "." so that each look
+// at it takes long enough for the link to change between two of them.
+TEST(SaveWhole, WritesNoFileThatALinkToItsFolderNameNeverReaches) {
+    for (const char* folder_name : {"/", "/."}) {
+        SCOPED_TRACE(folder_name);
+        QTemporaryDir folder;
+        const QString link = folder.filePath("link");
+        writeFile(folder.filePath("a"), "earlier");
+        writeFile(folder.filePath("other"), "kept");
+        ASSERT_TRUE(QFile::link("a", link));
+        std::atomic<bool> saving{true};
+        std::thread swapper([&] {
+            const QByteArray fresh = QFile::encodeName(link + ".swap");
+            const QByteArray folder_only = QByteArray("other") + folder_name;
+            for (int swap = 0; saving; ++swap) {
+                ::unlink(fresh.constData());
+                if (::symlink(swap % 2 == 0 ? folder_only.constData() : "a", fresh.constData()) == 0)
+                    ::rename(fresh.constData(), QFile::encodeName(link).constData());
+                ::usleep(100);
+            }
+        });
+        QString slow = folder.path();
+        for (int step = 0; step < 800; ++step)
+            slow += QStringLiteral("/.");
+        slow += QStringLiteral("/link");
+        constexpr int saves = 1500;
+        int written_over = 0;
+        int saved = 0;
+        for (int save = 0; save < saves; ++save) {
+            saved += qvx_qt_saveWhole(slow, "later") ? 0 : 1;
+            if (contentsOf(folder.filePath("other")) != "kept") {
+                ++written_over;
+                writeFile(folder.filePath("other"), "kept");
+            }
+        }
+        saving = false;
+        swapper.join();
+        EXPECT_EQ(written_over, 0) << "of " << saves << " saves";
+        EXPECT_GT(saved, 0) << "the saves that find the link to the file save there";
+        EXPECT_EQ(contentsOf(folder.filePath("a")), saved > 0 ? "later" : "earlier");
+        EXPECT_EQ(QDir(folder.path()).entryList({"*other*"}, QDir::AllEntries | QDir::Hidden | QDir::System),
+                  QStringList{"other"})
+            << "nothing is left beside the file no link reaches";
+    }
+}
+
 // A link that another program takes away and puts back leads, each time its links are followed, to the file it
 // names or, where it is gone, to its own name: never to no name, which a print then wrote unchecked.
 TEST(LinksFollowed, LeadToTheLinkedFileOrTheNameWhileAnotherProgramTakesTheLinkAway) {

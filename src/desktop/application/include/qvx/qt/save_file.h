@@ -96,9 +96,11 @@ void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced);
 /// only a folder can have written through: false, and what was written beside it is removed.
 bool qvx_qt_commitWhole(QSaveFile& file);
 
-/// Replaces the file `path` by `bytes` through a save file. Nothing when done; otherwise the system's reason
-/// ("No space left on device"), with the file as it was. A `path` that is there but is no regular file, or that is
-/// a link to a name that only a folder can have, is refused, and stays as it was.
+/// Replaces the file that `path` reaches by `bytes`, as qvx_qt_saveWholeUnlessRefused does with nothing refused: its
+/// links are followed once, as the system follows them, and a link that another program puts under the name
+/// afterwards is itself replaced. Nothing when done; otherwise a reason that ends with the system's ("No space left
+/// on device"), with the file as it was. A `path` that is there but is no regular file, or that is a link to a name
+/// that only a folder can have, is refused, and stays as it was.
 std::optional<QString> qvx_qt_saveWhole(const QString& path, const QByteArray& bytes);
 
 /// Replaces the file that `path` reaches by `bytes` as qvx_qt_saveWhole does, following its links once, before
