@@ -64,10 +64,12 @@ std::error_code replacement_error(ReplacementError error) {
 }
 
 // Only a regular file is ever replaced: a rename over a named pipe, socket or device would put a file in
-// its place for good (as root, /dev/null through a link), and one over a folder fails anyway.
-void refuse_what_is_no_regular_file(int folder, const std::filesystem::path& target) {
+// its place for good (as root, /dev/null through a link), and one over a folder fails anyway. A link that is not
+// followed is itself replaced, whatever it names.
+void refuse_what_is_no_regular_file(int folder, const std::filesystem::path& target, bool follow_links) {
     struct stat status {};
-    if (fstatat(folder, target.filename().c_str(), &status, 0) != 0 || S_ISREG(status.st_mode))
+    if (fstatat(folder, target.filename().c_str(), &status, follow_links ? 0 : AT_SYMLINK_NOFOLLOW) != 0 ||
+        S_ISREG(status.st_mode) || (!follow_links && S_ISLNK(status.st_mode)))
         return;
     if (S_ISDIR(status.st_mode))
         detail::throw_system_error(EISDIR, "Could not replace", target);
@@ -153,7 +155,9 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
-    : target_(linked_file(target)), keep_target_mode_(options.keep_target_mode) {
+    : target_(options.follow_links ? linked_file(target) : target),
+      keep_target_mode_(options.keep_target_mode),
+      follow_links_(options.follow_links) {
     // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.
     if (target_.filename().empty())
         detail::throw_system_error(ENOTDIR, "Could not replace", target);
@@ -162,7 +166,7 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
         detail::throw_system_error(errno, "Could not create a file beside", target_);
     try {
         target_ = name_in(folder_, target_);
-        refuse_what_is_no_regular_file(folder_, target_);
+        refuse_what_is_no_regular_file(folder_, target_, follow_links_);
         for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
             temporary_ = temporary_name(target_);
             descriptor_ =
@@ -199,7 +203,7 @@ void FileReplacement::commit() {
         if (close(descriptor) != 0)
             detail::throw_system_error(errno, "Could not write", temporary_);
         // Checked again here: a pipe or socket may have been put under the name while the file was written.
-        refuse_what_is_no_regular_file(folder_, target_);
+        refuse_what_is_no_regular_file(folder_, target_, follow_links_);
         if (renameat(folder_, temporary_.filename().c_str(), folder_, target_.filename().c_str()) != 0) {
             detail::throw_system_error(errno, "Could not replace", target_);
         }

@@ -1,7 +1,6 @@
 #include "sealing.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QFileInfo>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -63,14 +62,21 @@ SealedText seal_text(const QByteArray& text) {
 }
 
 std::optional<std::int32_t> seal_file(const QString& path) {
-    // Opened for writing as well, so that a file the user may not change is refused as it always was.
-    const auto text = read_whole(path, QIODevice::ReadWrite);
-    if (!text)
+    try {
+        // The links are followed once: the text sealed is that of the file replaced, whatever another program puts
+        // under the name meanwhile.
+        os::FileReplacement file(path_of(path), {.keep_target_mode = true});
+        // Opened for writing as well, so that a file the user may not change is refused as it always was.
+        const auto text = read_whole(QFile::decodeName(file.target().c_str()), QIODevice::ReadWrite);
+        if (!text)
+            return std::nullopt;
+        const SealedText sealed = seal_text(text->bytes);
+        file.stream().write(sealed.content.constData(), sealed.content.size());
+        file.commit();
+        return sealed.checksum;
+    } catch (const std::exception&) {
         return std::nullopt;
-    const SealedText sealed = seal_text(text->bytes);
-    if (!replace_file(path, sealed.content, {.keep_target_mode = true}))
-        return std::nullopt;
-    return sealed.checksum;
+    }
 }
 
 std::optional<std::int32_t> seal_copy(const QString& input, const QString& output) {
@@ -80,10 +86,8 @@ std::optional<std::int32_t> seal_copy(const QString& input, const QString& outpu
     if (!text)
         return std::nullopt;
     const SealedText sealed = seal_text(text->bytes + '\n');
-    // The copy takes the place of a link named as output; the file the link names is left alone.
-    if (QFileInfo(output).isSymLink() && !QFile::remove(output))
-        return std::nullopt;
-    if (!replace_file(output, sealed.content, {.mode = text->mode}))
+    // The copy takes the place of a link named as output, in one step; the file the link names is left alone.
+    if (!replace_file(output, sealed.content, {.mode = text->mode, .follow_links = false}))
         return std::nullopt;
     return sealed.checksum;
 }

@@ -365,6 +365,26 @@ TEST(ReplaceFile, ReplacesTheFileALinkNames) {
     EXPECT_EQ(file_text(folder / "real.ini"), "new");
 }
 
+// Told not to follow links, a replacement takes the place of the link itself, whatever it names (a file, nothing, a
+// loop, a folder, a pipe), and what the link names stays as it was.
+TEST(ReplaceFile, PutsTheFileInPlaceOfALinkItIsToldNotToFollow) {
+    const auto folder = fresh_folder();
+    replace_file_contents(folder / "real.ini", "old");
+    std::filesystem::create_directory(folder / "sub");
+    ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+    for (const char* target : {"real.ini", "missing/x.ini", "link.ini", "sub", "pipe"}) {
+        SCOPED_TRACE(target);
+        std::filesystem::remove(folder / "link.ini");
+        std::filesystem::create_symlink(target, folder / "link.ini");
+        replace_file_contents(folder / "link.ini", "new", {.follow_links = false});
+        EXPECT_FALSE(std::filesystem::is_symlink(folder / "link.ini"));
+        EXPECT_EQ(file_text(folder / "link.ini"), "new");
+        EXPECT_EQ(file_text(folder / "real.ini"), "old");
+        EXPECT_TRUE(std::filesystem::is_directory(folder / "sub"));
+        EXPECT_TRUE(std::filesystem::is_fifo(folder / "pipe"));
+    }
+}
+
 TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
     const auto folder = fresh_folder();
     std::filesystem::create_directory(folder / "sub");

@@ -41,6 +41,33 @@ def sealed(covered: bytes) -> bytes:
     return covered + b"[SECURE]\nCRC32=" + str(checksum(covered)).encode()
 
 
+def swapping_links(name: Path, targets):
+    """Another program that renames a fresh link to each of `targets` over `name` in turn, every 100 µs, until it is
+    killed; a target of None takes the name away instead."""
+    script = (
+        "import os, sys, time\n"
+        "name, targets = sys.argv[1], [None if t == '-' else t for t in sys.argv[2:]]\n"
+        "fresh = name + '.swap'\n"
+        "while True:\n"
+        "    for target in targets:\n"
+        "        try:\n"
+        "            if target is None:\n"
+        "                os.unlink(name)\n"
+        "            else:\n"
+        "                os.symlink(target, fresh)\n"
+        "                os.rename(fresh, name)\n"
+        "        except OSError:\n"
+        "            pass\n"
+        "        time.sleep(0.0001)\n"
+    )
+    return subprocess.Popen([sys.executable, "-c", script, str(name), *("-" if t is None else t for t in targets)])
+
+
+def slow_name(folder: Path, name: str) -> str:
+    """`name` in `folder` through many ".", so that each look at it takes long enough for a link to change."""
+    return str(folder) + "/." * 800 + "/" + name
+
+
 class ToolCase(unittest.TestCase):
     def setUp(self):
         self._folder = tempfile.TemporaryDirectory()
@@ -195,6 +222,40 @@ class Mends(ToolCase):
         os.symlink("real.ini", self.folder / "link.ini")
         self.assert_sealed(["link.ini"], sealed(b"[A]\n"), target)
         self.assertTrue((self.folder / "link.ini").is_symlink())
+
+    def test_reads_and_seals_one_file_while_another_program_swaps_the_link(self):
+        # The text was read through the name and the sealed text written through it again: with the link swapped
+        # between the two, one file was given the other's text.
+        texts = {"a.ini": b"[A]\nx=1\n", "b.ini": b"[B]\ny=2\n"}
+        swapper = swapping_links(self.folder / "name.ini", list(texts))
+        mixed = 0
+        try:
+            for _ in range(150):
+                for name, text in texts.items():
+                    self.file(name, text)
+                self.run_tool(slow_name(self.folder, "name.ini"))
+                mixed += any((self.folder / name).read_bytes() not in (text, sealed(text))
+                             for name, text in texts.items())
+        finally:
+            swapper.kill()
+            swapper.wait()
+        self.assertEqual(mixed, 0)
+
+    def test_a_copy_writes_over_no_input_that_another_program_links_under_the_output_name(self):
+        # The output name was looked at, a link under it taken away, and the copy then written through the name
+        # again: a link to the input put back meanwhile had the input written over.
+        source = self.file("a.ini", b"[A]\nx=1\n")
+        swapper = swapping_links(self.folder / "out.ini", ["a.ini", None])
+        written = 0
+        try:
+            for _ in range(150):
+                self.run_tool("-c", "a.ini", slow_name(self.folder, "out.ini"))
+                written += source.read_bytes() != b"[A]\nx=1\n"
+                source.write_bytes(b"[A]\nx=1\n")
+        finally:
+            swapper.kill()
+            swapper.wait()
+        self.assertEqual(written, 0)
 
 
 if __name__ == "__main__":

@@ -30,6 +30,9 @@ struct ReplaceOptions {
     /// access list, or no access list of its folder's where the target has none; and its owner and group where the
     /// process may give them (root the owner, any user a group they are in).
     bool keep_target_mode = false;
+    /// Where false, a target that is a link is not followed: the new file takes the link's own place, and the file
+    /// it names stays as it was, whatever link another program puts under the name meanwhile.
+    bool follow_links = true;
 };
 
 class FileReplacement {
@@ -94,6 +97,7 @@ class FileReplacement {
     Buffer buffer_{descriptor_};
     std::ostream stream_{&buffer_};
     bool keep_target_mode_ = false;
+    bool follow_links_ = true;
     bool finished_ = false;
 };
 
