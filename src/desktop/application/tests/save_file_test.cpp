@@ -40,6 +40,33 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
+/// Another program that renames a fresh link over `link`, to each of `targets` in turn, `pause` microseconds apart
+/// (none: as fast as it can), for as long as it lives.
+class SwappedLink {
+  public:
+    SwappedLink(const QString& link, std::vector<QByteArray> targets, useconds_t pause = 0)
+        : swapper_([this, link = QFile::encodeName(link), targets = std::move(targets), pause] {
+              const QByteArray fresh = link + ".swap";
+              for (std::size_t swap = 0; swapping_; ++swap) {
+                  ::unlink(fresh.constData());
+                  if (::symlink(targets[swap % targets.size()].constData(), fresh.constData()) == 0)
+                      ::rename(fresh.constData(), link.constData());
+                  if (pause > 0)
+                      ::usleep(pause);
+              }
+          }) {}
+    ~SwappedLink() {
+        swapping_ = false;
+        swapper_.join();
+    }
+    SwappedLink(const SwappedLink&) = delete;
+    SwappedLink& operator=(const SwappedLink&) = delete;
+
+  private:
+    std::atomic<bool> swapping_{true};
+    std::thread swapper_;
+};
+
 TEST(SaveWhole, ReplacesTheFile) {
     QTemporaryDir folder;
     const QString path = folder.filePath("list.txt");
@@ -821,20 +848,12 @@ TEST(SaveWhole, SavesThroughALinkThatAnotherProgramSwapsBetweenTwoFiles) {
     writeFile(folder.filePath("a"), "earlier");
     writeFile(folder.filePath("b"), "earlier");
     ASSERT_TRUE(QFile::link("a", link));
-    std::atomic<bool> saving{true};
-    std::thread swapper([&] {
-        const QByteArray fresh = QFile::encodeName(link + ".swap");
-        for (int swap = 0; saving; ++swap) {
-            ::unlink(fresh.constData());
-            if (::symlink(swap % 2 == 0 ? "b" : "a", fresh.constData()) == 0)
-                ::rename(fresh.constData(), QFile::encodeName(link).constData());
-        }
-    });
     int refused = 0;
-    for (int save = 0; save < 400; ++save)
-        refused += qvx_qt_saveWhole(link, "later") ? 1 : 0;
-    saving = false;
-    swapper.join();
+    {
+        const SwappedLink swapped(link, {"b", "a"});
+        for (int save = 0; save < 400; ++save)
+            refused += qvx_qt_saveWhole(link, "later") ? 1 : 0;
+    }
     EXPECT_EQ(refused, 0);
     for (const char* name : {"a", "b"})
         EXPECT_TRUE(QList<QByteArray>({"earlier", "later"}).contains(contentsOf(folder.filePath(name)))) << name;
@@ -852,17 +871,6 @@ TEST(SaveWhole, WritesNoFileThatALinkToItsFolderNameNeverReaches) {
         writeFile(folder.filePath("a"), "earlier");
         writeFile(folder.filePath("other"), "kept");
         ASSERT_TRUE(QFile::link("a", link));
-        std::atomic<bool> saving{true};
-        std::thread swapper([&] {
-            const QByteArray fresh = QFile::encodeName(link + ".swap");
-            const QByteArray folder_only = QByteArray("other") + folder_name;
-            for (int swap = 0; saving; ++swap) {
-                ::unlink(fresh.constData());
-                if (::symlink(swap % 2 == 0 ? folder_only.constData() : "a", fresh.constData()) == 0)
-                    ::rename(fresh.constData(), QFile::encodeName(link).constData());
-                ::usleep(100);
-            }
-        });
         QString slow = folder.path();
         for (int step = 0; step < 800; ++step)
             slow += QStringLiteral("/.");
@@ -870,15 +878,16 @@ TEST(SaveWhole, WritesNoFileThatALinkToItsFolderNameNeverReaches) {
         constexpr int saves = 1500;
         int written_over = 0;
         int saved = 0;
-        for (int save = 0; save < saves; ++save) {
-            saved += qvx_qt_saveWhole(slow, "later") ? 0 : 1;
-            if (contentsOf(folder.filePath("other")) != "kept") {
-                ++written_over;
-                writeFile(folder.filePath("other"), "kept");
+        {
+            const SwappedLink swapped(link, {QByteArray("other") + folder_name, "a"}, 100);
+            for (int save = 0; save < saves; ++save) {
+                saved += qvx_qt_saveWhole(slow, "later") ? 0 : 1;
+                if (contentsOf(folder.filePath("other")) != "kept") {
+                    ++written_over;
+                    writeFile(folder.filePath("other"), "kept");
+                }
             }
         }
-        saving = false;
-        swapper.join();
         EXPECT_EQ(written_over, 0) << "of " << saves << " saves";
         EXPECT_GT(saved, 0) << "the saves that find the link to the file save there";
         EXPECT_EQ(contentsOf(folder.filePath("a")), saved > 0 ? "later" : "earlier");
