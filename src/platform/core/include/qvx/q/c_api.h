@@ -127,7 +127,8 @@ QVX_Q_API void qvx_q_record_write_pos(const int* index, const int* kwh, const in
 QVX_Q_API void qvx_q_key_exists(const int* index, const int* kwh, const int* kwl, int* status);
 /* Replaces (kwh, kwl) by the next (1) or previous (-1) key with records; (0, 0) past the end. */
 QVX_Q_API void qvx_q_key_step(const int* index, int* kwh, int* kwl, const int* direction, const int* unused);
-/* Groups the writes to a key of the current database: its stamp changes once, at the end. */
+/* Groups the writes to a key of the current database: its stamp changes at the end, and at each flush that stores
+ * the group's changes. */
 QVX_Q_API void qvx_q_begin_update(const int* kwh, const int* kwl);
 QVX_Q_API void qvx_q_end_update(const int* kwh, const int* kwl);
 

@@ -134,7 +134,7 @@ class Database {
     /// across reopening. 1 while the file has never been changed.
     std::int64_t last_stamp() const;
     /// A number that changes with every write, erase and flush, also inside an update (where stamps wait for
-    /// its end), when a failed write takes back earlier ones, and when another program changed the file since
+    /// its end or the next flush), when a failed write takes back earlier ones, and when another program changed the file since
     /// the last call. No other database of the process ever answers the same number, so an equal answer means:
     /// this database, unchanged since.
     std::uint64_t generation() const;
