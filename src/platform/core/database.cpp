@@ -295,6 +295,26 @@ void Database::Impl::append(Key key, std::span<const Word> record) {
     });
 }
 
+void Database::Impl::follow_outside_stamps() {
+    auto query = connection.query(sql_next_stamp);
+    if (!query.step() || !query.is_integer_within(0, first_stamp, largest_stamp)) {
+        throw StorageError("the file's next stamp is no longer a stamp: it is damaged");
+    }
+    const std::int64_t stored = query.integer(0);
+    if (stored <= stored_next_stamp) {
+        return;
+    }
+    const std::int64_t shift = stored - stored_next_stamp;
+    if (next_stamp > largest_stamp - shift) {
+        throw StorageError("the database has handed out its last update stamp");
+    }
+    for (auto& [key, stamp] : pending_stamps) {
+        stamp += stamp < 0 ? -shift : shift;
+    }
+    next_stamp += shift;
+    stored_next_stamp = stored;
+}
+
 void Database::Impl::write_stamps() {
     for (const auto& [key, stamp] : pending_stamps) {
         auto query = connection.query(sql_store_stamp);
@@ -333,6 +353,9 @@ void Database::Impl::flush() {
     }
     try {
         stamp_unflushed_updates();
+        // Another program that has the file open for writing may have committed since the last flush; the read
+        // here and the commit lie in one transaction, so no other commit comes between them.
+        follow_outside_stamps();
         write_stamps();
         connection.execute("COMMIT");
     } catch (const StorageError& error) {

@@ -218,6 +218,9 @@ struct Database::Impl {
     std::optional<Found> record_at(Key key, std::int64_t number, std::span<Word> buffer);
     void replace_all(Key key, std::span<const Record> records);
     void append(Key key, std::span<const Word> record);
+    /// Moves the stamps handed out since the last flush behind those another program stored since, so that none
+    /// repeats in the file.
+    void follow_outside_stamps();
     void write_stamps();
     /// Whether the file was removed or replaced since it was opened: a commit would reach only the file as it was,
     /// which nobody opens by its name any more, and would leave its journal beside the file now under that name.

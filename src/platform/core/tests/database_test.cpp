@@ -897,6 +897,57 @@ std::optional<std::int64_t> stored_stamp(const std::filesystem::path& path, Key 
     return stamp;
 }
 
+// Two programs with the same file open for writing take turns between their flushes. Each change's stamp is new to
+// the file, whichever program handed out the stamps before it: a reader that saw the other program's change under
+// its stamp sees this one's as a change too, also in a file another program switched to WAL.
+TEST(Database, GivesNewStampsWhereAnotherProgramWroteTheFileSinceTheLastFlush) {
+    const Key key{6, 1}, other{6, 2};
+    const std::pair<const char*, std::function<void(Database&)>> changes[] = {
+        {"a write", [&](Database& database) { database.replace(key, std::vector<Record>{{3}}); }},
+        {"an emptying", [&](Database& database) { database.erase(key); }},
+        {"a touch", [&](Database& database) { database.touch(key); }},
+        {"an update",
+         [&](Database& database) {
+             database.begin_update(key);
+             database.append(key, Record{3});
+             database.end_update(key);
+         }},
+        {"an update open across the flush",
+         [&](Database& database) {
+             database.begin_update(key);
+             database.append(key, Record{3});
+         }},
+    };
+    for (const auto& [name, change] : changes) {
+        for (const char* journal : {"DELETE", "WAL"}) {
+            SCOPED_TRACE(std::string(name) + ", journal mode " + journal);
+            test::TemporaryFolder folder;
+            const auto path = folder.path() / "shared.qdb";
+            open_file(path).reset();
+            run_sql(path, (std::string("PRAGMA journal_mode = ") + journal).c_str());
+            auto first = open_file(path);
+            first->append(key, Record{1});
+            first->flush();
+            auto second = open_file(path);
+            second->replace(key, std::vector<Record>{{2}});
+            second->flush();
+            const std::optional<std::int64_t> seen = stored_stamp(path, key);
+            ASSERT_TRUE(seen);
+            change(*first);
+            first->flush();
+            const std::optional<std::int64_t> changed = stored_stamp(path, key);
+            ASSERT_TRUE(changed);
+            EXPECT_GT(std::abs(*changed), std::abs(*seen)) << "the stamp the other program gave";
+            EXPECT_EQ(std::abs(*changed), first->last_stamp());
+            second->append(other, Record{4});
+            second->flush();
+            const std::optional<std::int64_t> after = stored_stamp(path, other);
+            ASSERT_TRUE(after);
+            EXPECT_GT(*after, std::abs(*changed)) << "the other program's next change";
+        }
+    }
+}
+
 TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyTheirOwnLaterWrites) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "nested.qdb";
