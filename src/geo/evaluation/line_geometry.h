@@ -4,6 +4,7 @@
 // line evaluation (qvx/geo/evaluation/line_evaluation.h) wraps station handling, frames and secondary axes
 // around it.
 
+#include <array>
 #include <span>
 
 #include "qvx/geo/evaluation/conventions.h"
@@ -37,5 +38,10 @@ Vec3 straight_point(const Vec3& start, const Vec3& end, double a, double b, doub
 /// Evaluates one segment at `station` with derivatives up to `order` and z reference `up` into `result`'s
 /// point, tangent and second derivative.
 void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result);
+
+/// The curvature of `segment` where it starts and where it ends, as stored (`k0`, `k1`), except for a piece of a
+/// transition element whose curvature follows a law: a piece stores the element's end curvatures, and where it
+/// starts or ends inside the element it has the law's curvature there (for the cubic parabola its clothoid's).
+std::array<double, 2> segment_end_curvatures(const LineSegment& segment);
 
 }  // namespace qvx::geo

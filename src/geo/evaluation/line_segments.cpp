@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "evaluation/line_geometry.h"
+#include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/flat_frames.h"
 #include "qvx/geo/numeric/integration_rules.h"
@@ -287,7 +288,29 @@ void evaluate_plane_segment(const LineSegment& segment, double station, const Ve
     }
 }
 
+/// A piece that starts or ends within this share of its element's length of the element's end ends there, with
+/// the curvature the element stores for it.
+constexpr double element_end_share = 1e-9;
+
 }  // namespace
+
+std::array<double, 2> segment_end_curvatures(const LineSegment& segment) {
+    const std::array<double, 2> stored{segment.k0, segment.k1};
+    if (!is_transition_segment(segment)) {
+        return stored;
+    }
+    const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
+    const int kind = segment.subtype == transition_kind::cubic_parabola ? transition_kind::clothoid : segment.subtype;
+    if (!FUNC(0, kind, 0, element).has_curvature || !(element.length > 0)) {
+        return stored;
+    }
+    const double reach = element_end_share * element.length;
+    const auto curvature_at = [&](double along, double element_end, double stored_curvature) {
+        return std::abs(along - element_end) <= reach ? stored_curvature : FUNC(along, kind, 0, element).curvature;
+    };
+    return {curvature_at(segment.extra2, 0, segment.k0),
+            curvature_at(segment.extra2 + segment.du, element.length, segment.k1)};
+}
 
 void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result) {
     result.point = {};

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "evaluation/line_geometry.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/item_basics.h"
@@ -222,7 +223,7 @@ class PolygonBuilder {
             return false;
         }
         StructuralPoint end = structural_point(end_flag_, b, p2, box_);
-        curvature_ = static_cast<float>(segment.k1);
+        curvature_ = static_cast<float>(segment_end_curvatures(segment)[1]);
         if (std::fabs(curvature_) > straight_curvature) {
             end.flag += structural_flag::centre;
             end.centre = centre_vector(segment.t1, z_reference_, curvature_);
@@ -263,7 +264,7 @@ class PolygonBuilder {
     /// Where a curved segment begins with another curvature than the last one ended with, the joint carries
     /// the centre vector: the last point when coming from a straight, a point of its own after a curve.
     void mark_curvature_start(const LineSegment& segment) {
-        const auto k = static_cast<float>(segment.k0);
+        const auto k = static_cast<float>(segment_end_curvatures(segment)[0]);
         if (!(std::fabs(k) > straight_curvature) || k == curvature_) {
             return;
         }

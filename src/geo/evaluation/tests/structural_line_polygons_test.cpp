@@ -5,10 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "query_fixture.h"
-#include "qvx/q/testkit/faults.h"
+#include "qvx/geo/builders/alignment_records.h"
+#include "qvx/geo/curves/line_transforms.h"
+#include "qvx/geo/evaluation/alignment_setup.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/record_layouts.h"
+#include "qvx/q/testkit/faults.h"
 
 namespace qvx::geo {
 namespace {
@@ -176,6 +181,63 @@ TEST_F(StructuralLinePolygons, MarkWhereTheCurvatureChanges) {
     ASSERT_EQ(QDB_GEO_GAX1(std::array{5}, 100, polygon), 0);
     EXPECT_EQ(flags_of(polygon), (std::vector<int>{1, 3, 0, 0, 0, 0, 0, 0, 3}));
     EXPECT_NEAR(length(polygon.points[1].centre), 10, 1e-4);
+}
+
+TEST_F(StructuralLinePolygons, GiveEachPieceOfATransitionTheCurvatureOfItsLawAtItsEnds) {
+    // A straight of 100, then a transition of 80 to radius 300, an arc of 60 and a transition of 80 back, cut by
+    // vertical points every 20 along each transition; also reversed. Where a piece ends inside a transition the
+    // centre vector is as long as the radius of the law there; it was that of the transition's end, 300, and the
+    // pieces of the transition towards the straight each began with the radius 300 again.
+    const double pi = std::acos(-1.0);
+    struct Case {
+        int kind;
+        double (*law)(double xi, double pi);  ///< the curvature at xi over the arc's
+    };
+    for (const Case& c :
+         {Case{transition_kind::bloss, [](double xi, double) { return xi * xi * (3 - 2 * xi); }},
+          Case{transition_kind::sine_wave, [](double xi, double pi) { return xi - std::sin(2 * pi * xi) / (2 * pi); }},
+          Case{transition_kind::cosine, [](double xi, double pi) { return (1 - std::cos(pi * xi)) / 2; }}}) {
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << c.kind << (reversed ? ", reversed" : ""));
+            std::vector<CGAXD_ATB> elements(4);
+            elements[0].direction = {1, 0, 0};
+            elements[1].options = alignment_given::length;
+            elements[1].length = 100;
+            elements[2].options = alignment_given::length | alignment_given::transition_lengths;
+            elements[2].entry_transition_length = elements[2].exit_transition_length = 80;
+            elements[2].length = 220;
+            elements[2].arc_radius = 300;
+            elements[2].transition_kind = c.kind;
+            elements[3].options = alignment_given::length;
+            elements[3].length = 50;
+            std::vector<CGAXD_VTB> profile(1);
+            for (const double station : {120.0, 140.0, 160.0, 260.0, 280.0, 300.0, 370.0}) {
+                profile.push_back(CGAXD_VTB{.station = station});
+            }
+            LineHandle axis = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, 1000001);
+            ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(axis.get(), elements, profile, 3), 0);
+            ASSERT_EQ(axis->geo.size(), 11u);
+            if (reversed) {
+                ASSERT_EQ(QDB_GEO_GLN_REVERTSENSE(*axis), GeoStatus::ok);
+            }
+            written_and_read(*axis);
+            put(31, 1, {head(), reference_to(1000001)});
+            StructuralPolygon polygon;
+            ASSERT_EQ(QDB_GEO_GAX1(std::array{1}, 400, polygon), 0);
+            int centres = 0;
+            for (const StructuralPoint& point : polygon.points) {
+                if ((point.flag & structural_flag::centre) == 0) {
+                    continue;
+                }
+                SCOPED_TRACE(point.station);
+                const double s = reversed ? 370 - point.station : point.station;
+                const double share = s < 180 ? c.law((s - 100) / 80, pi) : s > 240 ? c.law((320 - s) / 80, pi) : 1;
+                EXPECT_NEAR(length(point.centre), 300 / share, 1e-3 * 300 / share);
+                ++centres;
+            }
+            EXPECT_EQ(centres, 8);  // the three joints inside each transition and both ends of the arc
+        }
+    }
 }
 
 TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
