@@ -18,7 +18,7 @@ constexpr int first_failed_result = 127;
 }  // namespace
 
 int QDB_GEO_GAXDIST_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
-    const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);
+    const search::Derivatives at = search::derivatives_along_axis(line_, options_, x[0]);
     if (is_failure(at.code)) {
         return at.code;
     }

@@ -45,7 +45,7 @@ int QDB_GEO_GAXTAN_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
     value = 0;
     gradient[0] = 0;
     hessian[0] = 0;
-    const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);
+    const search::Derivatives at = search::derivatives_along_axis(line_, options_, x[0]);
     if (is_failure(at.code)) {
         return at.code;
     }

@@ -15,6 +15,10 @@ AxisVariableEntry variable_segment(double start, double value, double slope, dou
     return variable;
 }
 
+std::vector<AxisVariableEntry> bulge_offset() {
+    return {variable_segment(0, 0, 0), variable_segment(20, 0, 0, 0.01875, -0.0003125), variable_segment(80, 0, 0)};
+}
+
 std::vector<AxisVariableEntry> spike_offset() {
     return {variable_segment(0, 0, 0), variable_segment(50, 0, 4), variable_segment(51, 4, -4),
             variable_segment(52, 0, 0)};

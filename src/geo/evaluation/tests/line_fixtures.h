@@ -52,6 +52,10 @@ LineHandle line_of(const TiltedRisingElement& element);
 /// A segment of an axis variable from `start` on: value + slope d + bend d² + wave d³, d the distance from `start`.
 AxisVariableEntry variable_segment(double start, double value, double slope, double bend = 0, double wave = 0);
 
+/// An axis variable 0 but for a cubic bulge from 20 to 80 that starts flat, rises to 10 at 60 and falls back to 0
+/// with a kink: 0.01875 d² - 0.0003125 d³, d = s - 20.
+std::vector<AxisVariableEntry> bulge_offset();
+
 /// An axis variable 0 but for a spike rising at slope 4 from 50 to 4 at 51 and falling back to 0 at 52.
 std::vector<AxisVariableEntry> spike_offset();
 

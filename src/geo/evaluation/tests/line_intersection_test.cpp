@@ -937,10 +937,7 @@ TEST_F(LineIntersection, FindsBothMeetingsOfAStraightWithTheBulgeOfASecondaryAxi
     // (0, level) heading by `tilt` meets the bulge where it rises and again where it falls (x from scipy's
     // brentq), to within the distance left over the sine of the angle there. The second meeting was missed wherever
     // the run had to slide along the bulge to reach it.
-    using testing_lines::variable_segment;
-    const std::vector<AxisVariableEntry> bulge{variable_segment(0, 0, 0),
-                                               variable_segment(20, 0, 0, 0.01875, -0.0003125),
-                                               variable_segment(80, 0, 0)};
+    const std::vector<AxisVariableEntry> bulge = testing_lines::bulge_offset();
     struct Case {
         double level;
         double tilt;

@@ -544,9 +544,7 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseOffsetBulges
     // that starts flat and rises to 10 at 60: 0.01875 d² - 0.0003125 d³, d = s - 20. The plane n.X = 2 with
     // n = (-0.05, 1) in x and that axis lies 2 above the start and 7 above the end, and the axis heads away from
     // it at both ends of every piece its chord misses; the bulge crosses it at 36.894 and 73.690 (scipy's brentq).
-    using testing_lines::variable_segment;
-    const std::vector<AxisVariableEntry> bulge{variable_segment(0, 0, 0), variable_segment(20, 0, 0, 0.01875, -0.0003125),
-                                               variable_segment(80, 0, 0)};
+    const std::vector<AxisVariableEntry> bulge = testing_lines::bulge_offset();
     for (const bool along_y : {true, false}) {
         SCOPED_TRACE(along_y ? "along y" : "along z");
         const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});

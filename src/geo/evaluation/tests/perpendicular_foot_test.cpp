@@ -377,11 +377,8 @@ TEST_F(PerpendicularFoot, FindsTheNearestPointOfASecondaryAxisWhoseOffsetBulges)
     // starts flat and rises to 10 at 60: 0.01875 d² - 0.0003125 d³, d = s - 20. The nearest points of points
     // around it come from a scan of a million stations refined by scipy's bounded minimisation. The foot was
     // the point beside the main axis's foot, up to 1.4 farther than the nearest.
-    using testing_lines::variable_segment;
     const LineHandle offset_line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
-    testing_lines::offset_secondary_axis_by(
-        *offset_line,
-        {variable_segment(0, 0, 0), variable_segment(20, 0, 0, 0.01875, -0.0003125), variable_segment(80, 0, 0)});
+    testing_lines::offset_secondary_axis_by(*offset_line, testing_lines::bulge_offset());
     struct Case {
         Vec3 point;
         double station;

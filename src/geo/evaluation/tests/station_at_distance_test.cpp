@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "line_fixtures.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -53,6 +54,30 @@ TEST_F(StationAtDistance, StopsClosestWhereTheDistanceIsNeverReached) {
     const int code = QDB_GEO_GAXDIST8(view_line(line.get()), Options(), {0, 3, 0}, 50, station);
     EXPECT_LT(code, 128);
     EXPECT_NEAR(station, 10, 1e-7);
+}
+
+TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisWhoseOffsetBulges) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge rising to 10 at 60 and
+    // back to 0 at 80; stations at the distance from scipy's brentq. The search took the main axis's derivatives,
+    // whose tangent lies across the point's offset from the bulge where it stands above it, and stopped there at
+    // the wrong distance, answered as found.
+    const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+    testing_lines::offset_secondary_axis_by(*line, testing_lines::bulge_offset());
+    struct Case {
+        Vec3 point;
+        double distance;
+        double station;
+    };
+    for (const Case& c : {Case{{50, 14, 0}, 8, 45.881069722}, Case{{50, 14, 0}, 12, 41.476810106},
+                          Case{{60, 0, 0}, 12, 52.024112549}, Case{{70, 3, 0}, 8, 65.250819131}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << c.distance);
+        double station = 50;
+        EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get(), 1), Options(), c.point, c.distance, station), 0);
+        EXPECT_NEAR(station, c.station, 1e-4);
+        LinePoint reached;
+        ASSERT_EQ(QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), station, {}, reached), 0);
+        EXPECT_NEAR(length(reached.point - c.point), c.distance, 1e-4);
+    }
 }
 
 TEST_F(StationAtDistance, RefusesANumberThatIsNotFinite) {

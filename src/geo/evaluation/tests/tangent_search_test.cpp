@@ -9,6 +9,7 @@
 #include <limits>
 #include <numbers>
 
+#include "line_fixtures.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -89,6 +90,29 @@ TEST_F(TangentSearch, TracesTheStationAndTheMiss) {
     EXPECT_EQ(process_.lines()[0],
               "QDB_GEO_GAXTAN  : GLN= 1000007 MODE=  0: XYZ=    20.000     0.000     0.000 "
               "S=    10.472 DIST=     0.000 IER=   0");
+}
+
+TEST_F(TangentSearch, TouchesTheBulgeOfASecondaryAxisWhoseOffsetVaries) {
+    // A straight along x over 100 whose secondary axis 1 is offset along y by a cubic bulge rising to 10 at 60 and
+    // back to 0 at 80. The tangent from each point touches the bulge where f'(s) (x - s) = y - f(s) (scipy's
+    // brentq). The search took the main axis's derivatives, which tell a straight, and stopped where it started.
+    const LineHandle line = axis({straight({0, 0, 0}, {100, 0, 0}, 0, 100)});
+    testing_lines::offset_secondary_axis_by(*line, testing_lines::bulge_offset());
+    struct Case {
+        Vec3 point;
+        double start;
+        double station;
+    };
+    for (const Case& c : {Case{{90, 20, 0}, 55, 49.576545803}, Case{{100, 12, 0}, 45, 58.642592607},
+                          Case{{30, 15, 0}, 65, 63.809166103}, Case{{60, 20, 0}, 75, 78.216401644}}) {
+        SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y);
+        double station = c.start;
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(Options::start_value_mode), c.point, station), 0);
+        EXPECT_NEAR(station, c.station, 1e-4);
+    }
+    double station = 0;
+    EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), {90, 20, 0}, station), 0);
+    EXPECT_NEAR(station, 49.576545803, 1e-4);
 }
 
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
