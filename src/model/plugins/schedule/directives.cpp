@@ -2,16 +2,18 @@
 
 #include <qvx/log/log.h>
 
+#include <algorithm>
 #include <boost/algorithm/string/case_conv.hpp>
 #include <boost/algorithm/string/trim.hpp>
 #include <boost/locale/encoding_utf.hpp>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <optional>
-#include <regex>
 #include <stdexcept>
+#include <string_view>
 
 #include "bending_schedule.h"
 #include "fabric_cut.h"
@@ -23,28 +25,73 @@
 namespace quorvex::model::cad {
 namespace {
 
-struct Patterns {
-    std::regex marker{"@quorvex"};
-    std::regex table{R"(table:\s+(.+))"};
-    std::regex show_standard_shapes{R"(show_standard_shapes:\s+(.+))"};
-    std::regex filter{R"(filter:\s+(.+))"};
-    std::regex sort_by{R"(sort_by:\s+(.+))"};
-    std::regex rows_to_keep{R"(template_rows_to_keep_for_minimal_record:\s+(\d+))"};
-    std::regex sort_list{R"(\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*(,\s*[A-Za-z0-9_.]+(\s+(asc|desc))?\s*)*)",
-                         std::regex::icase};
-};
+// The markup is read by hand, not by std::regex: its matcher recurses once a character, so a long line of a
+// template would end the service on a stack overflow.
 
-const Patterns& patterns() {
-    static const Patterns compiled;
-    return compiled;
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
-// Group 1 of line `k`, trimmed, when the list has that line and it matches `pattern`.
-std::optional<std::string> option(const std::vector<std::string>& lines, std::size_t k, const std::regex& pattern) {
-    std::smatch match;
-    if (k >= lines.size() || !std::regex_match(lines[k], match, pattern))
+bool is_line_end(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// Group 1 of "<label>\s+(.+)" matched against the whole line: what follows the label and its blanks. Where
+// only blanks follow, the value is the last of them, as a backtracking match would give.
+std::optional<std::string> labelled_value(const std::string& line, std::string_view label) {
+    if (!line.starts_with(label))
         return std::nullopt;
-    return boost::algorithm::trim_copy(match[1].str());
+    const std::size_t blanks_begin = label.size();
+    std::size_t value_begin = blanks_begin;
+    while (value_begin < line.size() && is_blank(line[value_begin]))
+        ++value_begin;
+    if (value_begin == blanks_begin)
+        return std::nullopt;
+    if (value_begin == line.size() && value_begin - blanks_begin >= 2)
+        --value_begin;
+    const std::string value = line.substr(value_begin);
+    if (value.empty() || std::any_of(value.begin(), value.end(), is_line_end))
+        return std::nullopt;
+    return value;
+}
+
+bool is_column_name_char(char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.';
+}
+
+// One entry of a sort list: a column name, then at most "asc" or "desc" in any case, blanks around.
+bool is_sort_entry(std::string_view entry) {
+    const auto first = std::find_if_not(entry.begin(), entry.end(), is_blank);
+    const auto last = std::find_if_not(entry.rbegin(), entry.rend(), is_blank).base();
+    if (first >= last)
+        return false;
+    const auto name_end = std::find_if_not(first, last, is_column_name_char);
+    if (name_end == first)
+        return false;
+    if (name_end == last)
+        return true;
+    const auto direction_begin = std::find_if_not(name_end, last, is_blank);
+    if (direction_begin == name_end)
+        return false;
+    const std::string direction = boost::algorithm::to_lower_copy(std::string(direction_begin, last));
+    return direction == "asc" || direction == "desc";
+}
+
+constexpr std::string_view marker = "@quorvex";
+constexpr std::string_view table_label = "table:";
+constexpr std::string_view show_standard_shapes_label = "show_standard_shapes:";
+constexpr std::string_view filter_label = "filter:";
+constexpr std::string_view sort_by_label = "sort_by:";
+constexpr std::string_view rows_to_keep_label = "template_rows_to_keep_for_minimal_record:";
+
+// The labelled value of line `k`, trimmed, when the list has that line and it carries `label`.
+std::optional<std::string> option(const std::vector<std::string>& lines, std::size_t k, std::string_view label) {
+    if (k >= lines.size())
+        return std::nullopt;
+    const std::optional<std::string> value = labelled_value(lines[k], label);
+    if (!value)
+        return std::nullopt;
+    return boost::algorithm::trim_copy(*value);
 }
 
 // A decimal integer as std::stoi reads it, with its error texts.
@@ -63,7 +110,7 @@ int to_int(const std::string& text) {
 }  // namespace
 
 std::string sort_text_option(const std::vector<std::string>& lines, std::size_t k, const std::string& fallback) {
-    const std::optional<std::string> text = option(lines, k, patterns().sort_by);
+    const std::optional<std::string> text = option(lines, k, sort_by_label);
     if (!text)
         return fallback;
     if (!is_sort_list(*text))
@@ -73,16 +120,16 @@ std::string sort_text_option(const std::vector<std::string>& lines, std::size_t 
 
 int rows_to_keep_option(const std::vector<std::string>& lines) {
     int rows = 1;
-    std::smatch match;
     for (const std::string& line : lines) {
-        if (std::regex_match(line, match, patterns().rows_to_keep))
-            rows = to_int(match[1].str());
+        const std::optional<std::string> digits = labelled_value(line, rows_to_keep_label);
+        if (digits && std::all_of(digits->begin(), digits->end(), [](char c) { return c >= '0' && c <= '9'; }))
+            rows = to_int(*digits);
     }
     return rows;
 }
 
 int show_standard_shapes_option(const std::vector<std::string>& lines) {
-    const std::optional<std::string> value = option(lines, 2, patterns().show_standard_shapes);
+    const std::optional<std::string> value = option(lines, 2, show_standard_shapes_label);
     if (!value)
         return 1;
     const int shown = to_int(*value);
@@ -90,7 +137,7 @@ int show_standard_shapes_option(const std::vector<std::string>& lines) {
 }
 
 BarFilter filter_option(const std::vector<std::string>& lines) {
-    const std::optional<std::string> value = option(lines, 2, patterns().filter);
+    const std::optional<std::string> value = option(lines, 2, filter_label);
     if (!value)
         return BarFilter::all;
     const std::string lowered = boost::algorithm::to_lower_copy(*value);
@@ -152,17 +199,23 @@ constexpr TableKind table_kinds[] = {
 }  // namespace
 
 bool is_sort_list(const std::string& sort_text) {
-    return std::regex_match(sort_text, patterns().sort_list);
+    std::size_t begin = 0;
+    for (std::size_t comma = sort_text.find(','); comma != sort_text.npos; comma = sort_text.find(',', begin)) {
+        if (!is_sort_entry(std::string_view(sort_text).substr(begin, comma - begin)))
+            return false;
+        begin = comma + 1;
+    }
+    return is_sort_entry(std::string_view(sort_text).substr(begin));
 }
 
 std::optional<std::string> table_name(const std::vector<std::string>& lines) {
-    return option(lines, 1, patterns().table);
+    return option(lines, 1, table_label);
 }
 
 std::shared_ptr<Generator> make_generator(const std::vector<std::string>& lines, const CreateSchedule& request,
                                           const std::shared_ptr<ProjectContext>& context) {
     std::shared_ptr<Generator> generator;
-    if (lines.size() < 2 || !std::regex_match(lines[0], patterns().marker))
+    if (lines.size() < 2 || lines[0] != marker)
         return generator;
     std::cout << "found @quorvex" << std::endl;
     const int keep = rows_to_keep_option(lines);

@@ -3,8 +3,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <qvx/units/converter.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <filesystem>
@@ -272,6 +272,48 @@ TEST(Directives, OptionsAtTheirLines) {
     EXPECT_EQ(rows_to_keep_option({"@quorvex", "template_rows_to_keep_for_minimal_record: 3", "table: x",
                                    "template_rows_to_keep_for_minimal_record: 0"}),
               0);
+}
+
+TEST(Directives, LinesOfATemplateAreReadWhateverTheirLength) {
+    // A template may hold a paragraph of any length; reading it must neither fail nor use up the stack.
+    const std::size_t length = 1'000'000;
+    const std::string name(length, 'x');
+    std::string sort_list = "a";
+    while (sort_list.size() < length)
+        sort_list += ", a desc";
+    const std::string digits(length, '7');
+    const std::string head = "@quorvex";
+
+    EXPECT_EQ(table_name({head, "table: " + name}), name);
+    EXPECT_EQ(sort_text_option({head, "table: barspacer", "sort_by: " + sort_list}, 2, "mark"), sort_list);
+    EXPECT_THROW(sort_text_option({head, "table: barspacer", "sort_by: " + sort_list + " limit 1"}, 2, "mark"),
+                 std::invalid_argument);
+    EXPECT_THROW(rows_to_keep_option({head, "table: x", "template_rows_to_keep_for_minimal_record: " + digits}),
+                 std::out_of_range);
+    EXPECT_EQ(rows_to_keep_option({head, "table: x", "template_rows_to_keep_for_minimal_record: 2" + name}), 1);
+    EXPECT_THROW(show_standard_shapes_option({head, "table: bending_schedule", "show_standard_shapes: " + digits}),
+                 std::out_of_range);
+    EXPECT_EQ(filter_option({head, "table: weight_summary", "filter: " + name}), BarFilter::all);
+}
+
+TEST(Directives, AnOptionNeedsABlankAndAValueOnOneLine) {
+    const struct {
+        const char* line;
+        std::optional<std::string> name;
+    } cases[] = {{"table: a", "a"},
+                 {"table:\t a b ", "a b"},
+                 {"table:a", std::nullopt},
+                 {"table:", std::nullopt},
+                 {"table: ", std::nullopt},
+                 {"table:  ", ""},
+                 {"table: a\nb", std::nullopt},
+                 {"table: a\r", std::nullopt},
+                 {" table: a", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(table_name({"@quorvex", c.line}), c.name) << testing::PrintToString(std::string(c.line));
+    EXPECT_EQ(rows_to_keep_option({"template_rows_to_keep_for_minimal_record:\t 12"}), 12);
+    EXPECT_EQ(rows_to_keep_option({"template_rows_to_keep_for_minimal_record: 12 "}), 1);
+    EXPECT_EQ(rows_to_keep_option({"template_rows_to_keep_for_minimal_record: -3"}), 1);
 }
 
 TEST(Directives, OptionValuesThatAreNoIntegersFailAsStoiDoes) {

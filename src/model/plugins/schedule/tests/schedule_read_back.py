@@ -171,6 +171,32 @@ class Details(unittest.TestCase):
             self.assertEqual([row[0] for row in table[1:]], ["10", "3", "2.a", "2.b", "1"])
 
 
+class LongDirectiveLines(unittest.TestCase):
+    """A directive line of some hundred thousand characters is read like a short one, and the server goes on."""
+
+    def fill(self, lines):
+        with tempfile.TemporaryDirectory() as folder:
+            template, output = (os.path.join(folder, name) for name in ("long.docx", "schedule.docx"))
+            document = docx.Document()
+            add_record_table(document, lines, ["Mark"], ["{mark}"])
+            document.save(template)
+            # The sample stops its server on the way out, so ending in time means the server was still there.
+            done = subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")],
+                                  capture_output=True, text=True, timeout=120)
+            with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+                return done.returncode, os.path.exists(output), log.read()
+
+    def test_an_unknown_long_table_name_leaves_the_table_out(self):
+        returncode, written, _ = self.fill(["@quorvex", "table: " + "x" * 200000])
+        self.assertEqual((returncode, written), (0, True))
+
+    def test_a_long_sort_text_that_is_no_column_list_fails_the_request(self):
+        returncode, written, log = self.fill(["@quorvex", "table: fabric_schedule",
+                                              "sort_by: " + "mark, " * 40000 + "mark limit 1"])
+        self.assertEqual((returncode, written), (1, False))
+        self.assertIn("is not a list of column names", log)
+
+
 class EndlessScript(unittest.TestCase):
     def failing_log(self, expression, timeout=60):
         """The server's log after a template of the one placeholder `expression` failed, as it must, in time."""
