@@ -140,17 +140,34 @@ int value_end(const QByteArray& text, const Line& line) {
     return end;
 }
 
-/// The value of `key` of `section` in the settings file whose text is `text`, as a settings object reads it: Qt's
-/// escapes, a value continued onto the next lines and a number stored as a variant read as Qt reads them, and the key
-/// found where Qt finds it, under the general section too. Empty where it is missing or no single value; nothing
+/// A copy of `text` of its own, in the temporary folder, or, where that is missing or takes no file, beside the
+/// settings file `file`, whose folder the settings are written in anyway. Nothing where neither takes it.
+std::unique_ptr<QTemporaryFile> private_copy(const QByteArray& text, const QString& file) {
+    // A missing temporary folder reads as no path at all, which would put the copy in the working folder.
+    const QString temporary = QDir::tempPath();
+    QStringList patterns{QFileInfo(file).absoluteDir().filePath(QStringLiteral(".qvx-settings-XXXXXX.ini"))};
+    if (QFileInfo(temporary).isDir())
+        patterns.prepend(QDir(temporary).filePath(QStringLiteral("qvx-settings-XXXXXX.ini")));
+    for (const QString& pattern : patterns) {
+        auto copy = std::make_unique<QTemporaryFile>(pattern);
+        if (copy->open() && copy->write(text) == text.size() && copy->flush())
+            return copy;
+    }
+    return nullptr;
+}
+
+/// The value of `key` of `section` in the settings file `file` whose text is `text`, as a settings object reads it:
+/// Qt's escapes, a value continued onto the next lines and a number stored as a variant read as Qt reads them, and the
+/// key found where Qt finds it, under the general section too. Empty where it is missing or no single value; nothing
 /// where the text could not be put where a settings object reads it.
-std::optional<QByteArray> value_as_read(const QByteArray& text, const QString& section, const QString& key) {
+std::optional<QByteArray> value_as_read(const QByteArray& text, const QString& file, const QString& section,
+                                        const QString& key) {
     // Read from a copy of its own: settings objects of this program share what they read of a file by its name, and
     // would answer what they read before.
-    QTemporaryFile copy(QDir::temp().filePath(QStringLiteral("qvx-settings-XXXXXX.ini")));
-    if (!copy.open() || copy.write(text) != text.size() || !copy.flush())
+    const std::unique_ptr<QTemporaryFile> copy = private_copy(text, file);
+    if (!copy)
         return std::nullopt;
-    const QSettings settings(copy.fileName(), QSettings::IniFormat);
+    const QSettings settings(copy->fileName(), QSettings::IniFormat);
     return settings.value(section + '/' + key).toString().toUtf8();
 }
 
@@ -244,7 +261,7 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     const QByteArray section_text = section.toUtf8();
     const QByteArray key_text = key.toUtf8();
     const Place place = place_of(text, lines, section, key);
-    const std::optional<QByteArray> now = value_as_read(text, section, key);
+    const std::optional<QByteArray> now = value_as_read(text, file, section, key);
     if (!now)
         return QVX_QT_KeyInFile::not_stored;
     const QByteArray changed = with_value(text, lines, place, section_text, key_text, next(*now));

@@ -677,6 +677,37 @@ TEST(JobCounter, StoresTheCounterOnceTheDiskHasRoomAgain) {
     EXPECT_TRUE(file.readAll().contains("Counter=91"));
 }
 
+// The temporary folder plays no part in counting: where it is missing, is a file or may only be read, runs count on
+// from the stored counter as ever.
+TEST(JobCounter, CountsOnWhereTheTemporaryFolderCannotTakeFiles) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    const QTemporaryDir own;
+    ASSERT_TRUE(own.isValid());
+    QFile plain_file(own.filePath(QStringLiteral("a file")));
+    ASSERT_TRUE(plain_file.open(QIODevice::WriteOnly));
+    plain_file.close();
+    const QString read_only = own.filePath(QStringLiteral("read-only"));
+    ASSERT_TRUE(QDir().mkdir(read_only));
+    ASSERT_TRUE(QFile::setPermissions(read_only, QFile::ReadOwner | QFile::ExeOwner));
+    const QByteArray kept = qgetenv("TMPDIR");
+    int counter = 120;
+    for (const QString& folder : {own.filePath(QStringLiteral("missing")), plain_file.fileName(), read_only}) {
+        SCOPED_TRACE(folder.toStdString());
+        if (folder == read_only && ::geteuid() == 0)
+            continue;  // root writes into it all the same
+        settings->setCommonKey(QStringLiteral("Counter"), counter, QStringLiteral("Settings"));
+        settings->sync();
+        OneModuleInput input;
+        ASSERT_TRUE(input.parsed());
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        const QString line = input.generated_job_line();
+        qputenv("TMPDIR", kept);
+        EXPECT_EQ(job_number(line), counter + 1) << input.parser().getErrorMessage().toStdString();
+        counter += 10;
+    }
+}
+
 // A run whose counter writes keep failing, where the file could be written as the run began (here the disk stays
 // full), gives up soon, long before another program waiting for the lock would.
 TEST(JobCounter, GivesUpSoonOnADiskThatStaysFull) {
