@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/xml_string.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
 namespace {
 
 TEST(XmlString, WritesPartsAndNumbersInTheCLocale) {
@@ -128,4 +133,29 @@ TEST(XmlString, EncodesValuesWhoseBracketsDoNotBalance) {
         EXPECT_EQ(qvx_qt_readXMLpart(text, 0, "n"), "2");
     }
     EXPECT_TRUE(qvx_qt_decodeXMLvalue(QString()).isNull());
+}
+
+// Every finite double comes back from its exact text bit for bit, negative zero with its sign; a value that 15 digits
+// hold keeps the shorter text.
+TEST(XmlString, WritesAnExactNumberThatReadsBackBitForBit) {
+    const struct {
+        double value;
+        bool shortText;  // as `write` gives it
+    } cases[] = {{0.1, true},
+                 {1e308, true},
+                 {-0.0, false},
+                 {0.1 + 0.2, false},
+                 {1.0 / 3, false},
+                 {std::nextafter(1e308, 0.0), false},
+                 {-2.2250738585072014e-308, false},
+                 {std::numeric_limits<double>::max(), true}};
+    for (const auto& c : cases) {
+        const QString text = qvx::xml::writeExact(c.value);
+        SCOPED_TRACE(text.toStdString());
+        bool isNumber = false;
+        const double back = text.toDouble(&isNumber);
+        EXPECT_TRUE(isNumber);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(back), std::bit_cast<std::uint64_t>(c.value));
+        EXPECT_EQ(text == qvx::xml::write(c.value), c.shortText);
+    }
 }

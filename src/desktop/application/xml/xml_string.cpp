@@ -306,7 +306,8 @@ QString writeExact(double value) {
     bool isNumber = false;
     const double back = text.toDouble(&isNumber);
     if (std::isfinite(value) && (!isNumber || back != value || std::signbit(back) != std::signbit(value)))
-        return QString::number(value, 'g', round_trip_digits);
+        // Negative zero has no digits that keep its sign: it is written with the sign itself.
+        return value == 0 ? QStringLiteral("-0") : QString::number(value, 'g', round_trip_digits);
     return text;
 }
 

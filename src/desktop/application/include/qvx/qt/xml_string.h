@@ -59,7 +59,8 @@ namespace qvx::xml {
 QString write(int value);
 QString write(float value);
 QString write(double value);
-/// A double as `write` gives it where that reads back as the same double, else in 17 significant digits, which do.
+/// A double as `write` gives it where that reads back as the same double, else in 17 significant digits, which do
+/// (negative zero as "-0").
 QString writeExact(double value);
 
 /// The part, or an empty text (with an assertion report) for an empty name. A bool is "1" or "0".
