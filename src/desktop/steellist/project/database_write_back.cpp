@@ -214,8 +214,10 @@ void CKoltDoc::writeWeightRows(CProjectDbLink& link, int steelList) {
     for (std::size_t at = 0; at < m_SteelGrades.size(); ++at) {
         if (m_SteelGrades[at].kind != 2)
             continue;
-        // The gross weight is known only once the meshes are cut, which a printed list need not have done.
-        const double weight = grossMeshes ? ComputeMeshGrossWeight(int(at)) : m_SteelGrades[at].weight;
+        // The gross weight is known only once the meshes are cut, which a printed list need not have done. Either
+        // is a sum of binary fractions, so it is stored at the grams its parts are weighed to.
+        const double sum = grossMeshes ? ComputeMeshGrossWeight(int(at)) : m_SteelGrades[at].weight;
+        const double weight = kolt::roundedHalfUp(sum, 3);
         require(database.setRCData(steelList, weightRow(QVX_CRCData::RCMeshSteel, m_SteelGrades[at].name, weight,
                                                          m_PlanMultiplier)));
     }

@@ -540,6 +540,24 @@ TEST_F(ClosingIntoTheProjectDatabase, AMeshGradeIsWeighedInItsListsUnit) {
     }
 }
 
+// A mesh grade's weight is the sum of its positions' weights, and added as binary fractions the list's 737.315 kg went
+// in as 737.3149999999999; net or gross, it is stored as the list prints it.
+TEST_F(ClosingIntoTheProjectDatabase, AMeshGradesRowIsStoredAtItsDecimals) {
+    createDatabase();
+    openAndClose(list("p/first.klt", steelList("4712-A")));  // writes the language files
+    const QString path = list("p/m.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPDAT proj 1\nM M1 3 R188A 5.24 2.53\n"
+                                         "M M2 5 Q188A 3.48 1.90\nM M3 7 Q188A 1.47 1.06\nM M4 7 Q257A 4.04 2.53\n"
+                                         "M M5 8 Q257A 4.61 1.46\nM M6 2 Q257A 1.15 1.05\n");
+    const QString offItsPlace = "select count(*) from weight_row where \"Type\" = 300 and \"Weight\" <> "
+                                "round(\"Weight\", 3)";
+    openAndClose(path);
+    EXPECT_EQ(sqlite3(database, "select \"Weight\" from weight_row where \"Type\" = 300"), "737.315");
+    EXPECT_EQ(sqlite3(database, offItsPlace), "0");
+    setLanguageFileKey("Optionen/Options", "MattenBruttoGewicht/MeshGrossWeight", "4");
+    openAndClose(path);
+    EXPECT_EQ(sqlite3(database, offItsPlace), "0");
+}
+
 // A list switched off in Settings after it was printed goes into the database as a list that prints nothing: a mesh
 // of 2.3415 by 5.14 m in millimetres, 2342 by 5140 mm, weighs 36.354 kg of Q188A at 3.02 kg/m², where the mesh list
 // printed 12.04 m² and 36.361 kg.
