@@ -86,6 +86,19 @@ int open_folder(const std::filesystem::path& name) {
     return open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
 }
 
+/// The regular file named `name` in the folder open as `folder`, opened only to be looked at and not through a link;
+/// -1 where there is none. Its mode, access list and text are those of the file the name held, whatever another
+/// program puts under the name later.
+int open_earlier(int folder, const std::filesystem::path& name) {
+    const int descriptor = openat(folder, name.filename().c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct stat status {};
+    if (descriptor >= 0 && (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))) {
+        close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
 /// The name of the file `name` in the folder open as `folder`, that folder's links resolved: the file that a
 /// rename in that folder replaces. Throws where the folder's name no longer leads to it.
 std::filesystem::path name_in(int folder, const std::filesystem::path& name) {
@@ -167,6 +180,8 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
     try {
         target_ = name_in(folder_, target_);
         refuse_what_is_no_regular_file(folder_, target_, follow_links_);
+        if (keep_target_mode_)
+            earlier_ = open_earlier(folder_, target_);
         for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
             temporary_ = temporary_name(target_);
             descriptor_ =
@@ -177,6 +192,8 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
         if (descriptor_ < 0)
             detail::throw_system_error(EEXIST, "Could not create a file beside", target_);
     } catch (...) {
+        if (earlier_ >= 0)
+            close(earlier_);
         close(folder_);
         throw;
     }
@@ -185,7 +202,13 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
 FileReplacement::~FileReplacement() {
     if (!finished_)
         discard();
+    if (earlier_ >= 0)
+        close(earlier_);
     close(folder_);
+}
+
+std::filesystem::path FileReplacement::earlier() const {
+    return earlier_ < 0 ? std::filesystem::path() : std::filesystem::path("/proc/self/fd/" + std::to_string(earlier_));
 }
 
 void FileReplacement::commit() {
@@ -216,14 +239,16 @@ void FileReplacement::commit() {
 }
 
 void FileReplacement::copy_target_mode() {
+    // Where the name held no file as the replacement was made, one made there since; never what a link put under
+    // the name leads to.
+    if (earlier_ < 0)
+        earlier_ = open_earlier(folder_, target_);
+    if (earlier_ < 0)
+        return;
     struct stat status {};
-    if (fstatat(folder_, target_.filename().c_str(), &status, 0) != 0) {
-        if (errno == ENOENT)
-            return;
+    if (fstat(earlier_, &status) != 0)
         detail::throw_system_error(errno, "Could not examine", target_);
-    }
-    const std::filesystem::path earlier =
-        std::filesystem::path("/proc/self/fd/" + std::to_string(folder_)) / target_.filename();
+    const std::filesystem::path earlier = this->earlier();
     drop_folders_access_list(descriptor_, earlier);
     // Only root may give the file to another user; any user may give it a group they are in. Where that is refused
     // the file stays the replacer's, as it was made. Before the mode, whose set-id bits a change of owner clears.

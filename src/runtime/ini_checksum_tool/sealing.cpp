@@ -63,11 +63,13 @@ SealedText seal_text(const QByteArray& text) {
 
 std::optional<std::int32_t> seal_file(const QString& path) {
     try {
-        // The links are followed once: the text sealed is that of the file replaced, whatever another program puts
-        // under the name meanwhile.
+        // The links are followed once, and the text sealed is that of the regular file found there, whatever another
+        // program puts under the name meanwhile: a pipe put there after the look would never end.
         os::FileReplacement file(path_of(path), {.keep_target_mode = true});
+        if (file.earlier().empty())
+            return std::nullopt;
         // Opened for writing as well, so that a file the user may not change is refused as it always was.
-        const auto text = read_whole(QFile::decodeName(file.target().c_str()), QIODevice::ReadWrite);
+        const auto text = read_whole(QFile::decodeName(file.earlier().c_str()), QIODevice::ReadWrite);
         if (!text)
             return std::nullopt;
         const SealedText sealed = seal_text(text->bytes);

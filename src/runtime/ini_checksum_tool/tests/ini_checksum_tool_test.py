@@ -43,7 +43,7 @@ def sealed(covered: bytes) -> bytes:
 
 def swapping_links(name: Path, targets):
     """Another program that renames a fresh link to each of `targets` over `name` in turn, every 100 µs, until it is
-    killed; a target of None takes the name away instead."""
+    killed; a target of None takes the name away instead, and one that starts with "=" is given a hard link."""
     script = (
         "import os, sys, time\n"
         "name, targets = sys.argv[1], [None if t == '-' else t for t in sys.argv[2:]]\n"
@@ -54,7 +54,7 @@ def swapping_links(name: Path, targets):
         "            if target is None:\n"
         "                os.unlink(name)\n"
         "            else:\n"
-        "                os.symlink(target, fresh)\n"
+        "                os.link(target[1:], fresh) if target[0] == '=' else os.symlink(target, fresh)\n"
         "                os.rename(fresh, name)\n"
         "        except OSError:\n"
         "            pass\n"
@@ -240,6 +240,26 @@ class Mends(ToolCase):
             swapper.kill()
             swapper.wait()
         self.assertEqual(mixed, 0)
+
+    def test_a_seal_ends_while_another_program_swaps_a_pipe_under_the_name(self):
+        # The name was looked at and then opened again to be read: a pipe without a writer put under it meanwhile
+        # kept the tool waiting for good, with its new file left beside.
+        os.mkfifo(self.folder / "pipe")
+        self.file("a.ini", b"[A]\nx=1\n")
+        swapper = swapping_links(self.folder / "name.ini", ["a.ini", "=" + str(self.folder / "pipe")])
+        hung = 0
+        try:
+            for _ in range(150):
+                try:
+                    subprocess.run([TOOL, slow_name(self.folder, "name.ini")], capture_output=True, timeout=5)
+                except subprocess.TimeoutExpired:
+                    hung += 1
+        finally:
+            swapper.kill()
+            swapper.wait()
+        self.assertEqual(hung, 0)
+        self.assertIn((self.folder / "a.ini").read_bytes(), (b"[A]\nx=1\n", sealed(b"[A]\nx=1\n")))
+        self.assertEqual([name.name for name in self.folder.iterdir() if name.name.startswith(".")], [])
 
     def test_a_copy_writes_over_no_input_that_another_program_links_under_the_output_name(self):
         # The output name was looked at, a link under it taken away, and the copy then written through the name

@@ -59,6 +59,11 @@ class FileReplacement {
     /// found here whatever another program puts under its name later).
     const std::filesystem::path& target() const { return target_; }
 
+    /// Where the target's mode is kept: the regular file its name held as the replacement was made, reached through
+    /// this process's open files, so that its mode, access list and text stay that file's whatever another program
+    /// puts under the name later. Empty where the name held no regular file, or the mode is not kept.
+    std::filesystem::path earlier() const;
+
     /// The new file's descriptor, to give it the target's owner or attributes before commit().
     int descriptor() const { return descriptor_; }
 
@@ -93,6 +98,8 @@ class FileReplacement {
     std::filesystem::path temporary_;
     /// The target's folder, where the new file is made and renamed.
     int folder_ = -1;
+    /// The regular file the target's name held, opened only to be looked at; -1 where none.
+    int earlier_ = -1;
     int descriptor_ = -1;
     Buffer buffer_{descriptor_};
     std::ostream stream_{&buffer_};
