@@ -315,6 +315,17 @@ void Database::Impl::follow_outside_stamps() {
     stored_next_stamp = stored;
 }
 
+void Database::Impl::follow_writers_counter() noexcept {
+    try {
+        // A file open for reading holds no transaction, so the counter read here is the one last committed.
+        auto query = connection.query(sql_next_stamp);
+        if (query.step() && query.is_integer_within(0, first_stamp, largest_stamp)) {
+            next_stamp = std::max(next_stamp, query.integer(0));
+        }
+    } catch (const StorageError&) {  // the counter known so far stands
+    }
+}
+
 void Database::Impl::write_stamps() {
     for (const auto& [key, stamp] : pending_stamps) {
         auto query = connection.query(sql_store_stamp);
@@ -708,6 +719,9 @@ std::size_t Database::longest_record(Key key) const {
 }
 
 std::int64_t Database::last_stamp() const {
+    if (impl_->read_only) {
+        impl_->follow_writers_counter();
+    }
     return impl_->next_stamp - 1;
 }
 

@@ -221,6 +221,8 @@ struct Database::Impl {
     /// Moves the stamps handed out since the last flush behind those another program stored since, so that none
     /// repeats in the file.
     void follow_outside_stamps();
+    /// For a file open for reading: takes up the counter a writing program committed since, never going back.
+    void follow_writers_counter() noexcept;
     void write_stamps();
     /// Whether the file was removed or replaced since it was opened: a commit would reach only the file as it was,
     /// which nobody opens by its name any more, and would leave its journal beside the file now under that name.

@@ -948,6 +948,32 @@ TEST(Database, GivesNewStampsWhereAnotherProgramWroteTheFileSinceTheLastFlush) {
     }
 }
 
+// A program that has the file open for reading sees another program's flushed changes, and so its latest stamp
+// follows them: no key it reads has a stamp above it, and a caller polling it for changes sees one.
+TEST(Database, ReaderLastStampFollowsAnotherProgramsFlushes) {
+    const Key key{6, 1};
+    for (const char* journal : {"DELETE", "WAL"}) {
+        SCOPED_TRACE(std::string("journal mode ") + journal);
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "shared.qdb";
+        open_file(path).reset();
+        run_sql(path, (std::string("PRAGMA journal_mode = ") + journal).c_str());
+        auto writer = open_file(path);
+        auto reader = open_file(path, Access::read_only);
+        const std::int64_t before = reader->last_stamp();
+        for (int change = 0; change < 3; ++change) {
+            writer->replace(key, std::vector<Record>{{change}});
+            writer->flush();
+            EXPECT_EQ(reader->stamp(key), writer->last_stamp());
+            EXPECT_EQ(reader->last_stamp(), writer->last_stamp());
+        }
+        writer->erase(key);
+        writer->flush();
+        EXPECT_EQ(-reader->stamp(key), reader->last_stamp());
+        EXPECT_GT(reader->last_stamp(), before);
+    }
+}
+
 TEST(Database, SavepointsOpenWhenSQLiteGivesUpTheTransactionEachTakeBackOnlyTheirOwnLaterWrites) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "nested.qdb";
