@@ -44,7 +44,7 @@ bool FeaAgent::open_project(const std::string& path) {
             std::cerr << "Could not open database: " << path << '\n';
             return false;
         }
-        project = std::make_unique<fea::ProjectComm::SyncClient>(response.id);
+        project = std::make_unique<fea::ProjectComm::SyncClient>(response.id, qvx::rpc3::named_service_wait);
         opened = true;
         fea::CountRequest count;
         count.table = "db_log";

@@ -27,7 +27,8 @@ std::string open_benchmark_project(const std::filesystem::path& file) {
 
 qvx::benchmark::Benchmark add_rebar_benchmark(const char* name, std::size_t bars, int calls) {
     return {name, [bars, calls](qvx::benchmark::Chronometer& meter) {
-                cad::ProjectComm::SyncClient project(open_benchmark_project(program_directory() / "benchmark.db"));
+                cad::ProjectComm::SyncClient project(open_benchmark_project(program_directory() / "benchmark.db"),
+                                                     qvx::rpc3::named_service_wait);
                 cad::ClearProjectRequest clear;
                 clear.reset_schema = true;
                 project.clear(clear);

@@ -23,7 +23,7 @@ std::string open_project(const fs::path& file) {
 }
 
 void write_revisions(const fs::path& file, const fs::path& folder) {
-    cad::ProjectComm::SyncClient project(open_project(file));
+    cad::ProjectComm::SyncClient project(open_project(file), qvx::rpc3::named_service_wait);
     for (const auto& revision : project.list_revisions(cad::ListRevisions{}).data) {
         cad::RevisionRef reference;
         reference.id = revision.id;

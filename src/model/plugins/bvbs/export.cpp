@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <boost/locale/encoding_utf.hpp>
-#include <chrono>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -14,9 +13,6 @@
 
 namespace quorvex::model::cad {
 namespace {
-
-// How long a request waits for the project it names to be announced.
-constexpr std::chrono::milliseconds project_announcement_wait{5000};
 
 // What the project answers to `call`, the request named `name`. The store's failure answers carry no text, so a
 // request it refuses is named instead: "failed to get_sheet".
@@ -101,7 +97,7 @@ class MeshGroupIndex {
 }  // namespace
 
 Project::Proxy connect_to_project(const std::string& project_id) {
-    return Project::Proxy(qvx::rpc3::connect_to_service(project_id, project_announcement_wait));
+    return Project::Proxy(qvx::rpc3::connect_to_service(project_id, qvx::rpc3::named_service_wait));
 }
 
 template <typename Item>

@@ -72,7 +72,7 @@ def _class_name(service: Service) -> str:
 def _header(schema: Schema) -> str:
     lines = [_BANNER.format(path=schema.import_path), "#pragma once", ""]
     lines += ["#include <bond/comm/connection.h>", "#include <bond/comm/server.h>", "#include <qvx/rpc3/calls.h>",
-              "#include <qvx/rpc3/serving_service.h>", "", "#include <memory>", "#include <string>", "",
+              "#include <qvx/rpc3/serving_service.h>", "", "#include <chrono>", "#include <memory>", "#include <string>", "",
               f'#include "{generated_header(schema)}"', ""]
     lines += [f"namespace {cpp_namespace(schema.namespace)} {{", ""]
     for service in schema.services:
@@ -166,7 +166,11 @@ def _comm_declarations(service: Service) -> list[str]:
               "/// Copies share one connection.",
               "class SyncClient {", "public:",
               "    /// Waits, without a time-out, until a service is announced under `identifier`, and connects to it.",
-              "    explicit SyncClient(const std::string& identifier = Metadata::GlobalInstanceID);", ""]
+              "    explicit SyncClient(const std::string& identifier = Metadata::GlobalInstanceID);", "",
+              "    /// As above, but throws std::runtime_error when nothing is announced under `identifier` within",
+              "    /// `limit`: for a service the server has said it runs, whose announcement only a server that has",
+              "    /// ended since leaves absent.",
+              "    SyncClient(const std::string& identifier, std::chrono::milliseconds limit);", ""]
     for method in service.methods:
         lines.append(f"    {_client_result(method)} {method.name}({_client_parameters(method)});")
     lines += ["", "private:", f"    {name}::Proxy proxy_;", "};", "", f"}}  // namespace {name}Comm", ""]
@@ -197,7 +201,9 @@ def _definitions(service: Service) -> list[str]:
               f"const std::string Metadata::GlobalInstanceID = {cpp_string(service.qualified_name)};", "",
               f"void SyncService::start_serving() {{ serve({name}::service_name, {name}::methods(*this)); }}", "",
               "SyncClient::SyncClient(const std::string& identifier)",
-              "    : proxy_(::qvx::rpc3::connect_to_service(identifier)) {}", ""]
+              "    : proxy_(::qvx::rpc3::connect_to_service(identifier)) {}", "",
+              "SyncClient::SyncClient(const std::string& identifier, std::chrono::milliseconds limit)",
+              "    : proxy_(::qvx::rpc3::connect_to_service(identifier, limit)) {}", ""]
     for method in service.methods:
         call = "request" if method.request is not None else ""
         keyword = "return " if method.result is not None else ""

@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 #include <qvx/qdb/qdb_manager.h>
+#include <watchdog.h>
 
 #include "agent_fixture.h"
 
@@ -63,6 +64,31 @@ TEST_F(AgentTest, AttachingAnotherQdbLeavesTheManagersSharedDatabasesAlone) {
     EXPECT_EQ(manager.open(qvx::qdb::widen_path(path), qvx::qdb::QdbType::File, qvx::qdb::QdbLockMode::Default), shared)
         << "still shared, with its own uses";
     manager.closeAll();
+}
+
+// A project manager that answers an open with a project that is no longer announced, as where the model
+// server ended just after it answered.
+class ManagerOfAnEndedServer : public quorvex::model::fea::ProjectManagerComm::SyncService {
+  public:
+    ManagerOfAnEndedServer() { start_serving(); }
+    ~ManagerOfAnEndedServer() override { stop_serving(); }
+
+    void open(quorvex::model::OpenProjectRequest, quorvex::model::OpenProjectResponse& result) override {
+        result.id = "quorvex.model.fea.Project:0";
+    }
+    void list_(quorvex::model::ListProjectRequest, quorvex::model::ProjectList&) override {}
+};
+
+TEST(AgentOfAnEndedServer, FailsTheOpenInsteadOfWaitingForTheProject) {
+    const ManagerOfAnEndedServer manager;
+    FeaAgent agent;
+    testing::internal::CaptureStderr();
+    const bool opened = qvx::testing::within("the open of a project whose server has ended",
+                                             [&] { return agent.open_project("gone.quorvex_db"); });
+    EXPECT_THAT(testing::internal::GetCapturedStderr(),
+                HasSubstr("ERROR: No service is announced as \"quorvex.model.fea.Project:0\"."));
+    EXPECT_FALSE(opened);
+    EXPECT_FALSE(agent.opened);
 }
 
 TEST_F(AgentTest, AFailedOpenLeavesNoProject) {

@@ -133,4 +133,9 @@ std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& id
 std::shared_ptr<bond::comm::Connection> connect_to_service(const std::string& identifier,
                                                            std::chrono::milliseconds limit);
 
+/// The limit for a service that runs already, such as a project opened before: its server announces it
+/// before it answers the open, so it is absent only where the server has ended since or the name is
+/// unknown, and the client is told so instead of waiting for a server that is gone.
+constexpr std::chrono::milliseconds named_service_wait{5000};
+
 }  // namespace qvx::rpc3
