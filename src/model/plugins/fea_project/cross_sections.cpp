@@ -7,6 +7,7 @@
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
+#include <limits>
 #include <stdexcept>
 
 #include "project_service.h"
@@ -42,6 +43,16 @@ Statement conditional_select(sqlite3* database, const std::string& columns, cons
     return select;
 }
 
+// The property in `column`. A section that was created always has a guid, and SQLite stores the NaN it was
+// given as NULL, so a NULL there reads as NaN again; rows that only an outline made have no guid and read 0.
+double read_property(const Statement& select, int column) {
+    const bool created = !select.is_null(1);
+    if (created && select.is_null(column)) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    return select.real(column);
+}
+
 // The row's eleven properties. Rows that only an outline made hold NULL there, read as empty text and 0.
 CrossSection read_cross_section(const Statement& select) {
     CrossSection section;
@@ -49,13 +60,13 @@ CrossSection read_cross_section(const Statement& select) {
     section.guid = select.text(1);
     section.name = select.text(2);
     section.type = select.text(3);
-    section.area = select.real(4);
-    section.zs = select.real(5);
-    section.ys = select.real(6);
-    section.iy = select.real(7);
-    section.iz = select.real(8);
-    section.iyz = select.real(9);
-    section.it = select.real(10);
+    section.area = read_property(select, 4);
+    section.zs = read_property(select, 5);
+    section.ys = read_property(select, 6);
+    section.iy = read_property(select, 7);
+    section.iz = read_property(select, 8);
+    section.iyz = read_property(select, 9);
+    section.it = read_property(select, 10);
     return section;
 }
 

@@ -3,6 +3,9 @@
 #include <gmock/gmock.h>
 #include <qvx/q/testkit/record_builder.h>
 
+#include <cmath>
+#include <limits>
+
 #include "agent_fixture.h"
 
 namespace agent_test {
@@ -187,6 +190,44 @@ TEST_F(AgentTest, CrossSectionsTakeTheirValuesNameAndShape) {
 
     EXPECT_EQ(sections[4].area, 0.25) << "a record that ends after the area";
     EXPECT_EQ(sections[4].it, 0.0);
+}
+
+// A value of the QDB that is not a number reaches the project as it was, in a section as in a material, though
+// the project file stores it as NULL.
+TEST_F(AgentTest, NumbersThatAreNotFiniteAreCopiedAsTheyWere) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    add(*qdb, 9, 1,
+        RecordBuilder(12)
+            .integer(0, records::section_kind::values)
+            .real(3, nan)
+            .real(6, inf)
+            .real(7, -inf)
+            .real(8, nan)
+            .real(9, 1)
+            .real(10, nan)
+            .real(11, 2)
+            .record());
+    RecordBuilder material(35);
+    material.integer(0, records::material_kind::data).integer(1, 850).integer(2, 3);
+    for (std::size_t word = 3; word < 35; ++word) {
+        material.real(word, word % 2 == 0 ? nan : -inf);
+    }
+    add(*qdb, 1, 1, material.record());
+    ASSERT_TRUE(attach(qdb));
+    ASSERT_TRUE(agent.copy_cross_sections());
+    ASSERT_TRUE(agent.copy_materials({}));
+    EXPECT_EQ(sqlite3_output(file, "select area is null, it, iy, iz is null, iyz, ys is null, zs from cross_section"),
+              "1|Inf|-Inf|1|1.0|1|2.0\n");
+
+    const auto sections = agent.project->get_cross_section({}).cross_sections;
+    ASSERT_EQ(sections.size(), 1u);
+    const fea::CrossSection& section = sections[0];
+    EXPECT_TRUE(std::isnan(section.area) && std::isnan(section.iz) && std::isnan(section.ys));
+    EXPECT_EQ(std::tuple(section.it, section.iy, section.iyz, section.zs), std::tuple(inf, -inf, 1.0, 2.0));
+    const fea::Material fluid = stored(quorvex::model::list_project_materials(*agent.project), 1);
+    EXPECT_EQ(fluid.emod, -inf) << "word 3";
+    EXPECT_TRUE(std::isnan(fluid.kmod)) << "word 6";
 }
 
 TEST_F(AgentTest, ACopyTheServerFailsWithoutAReasonSaysWhereTheReasonIs) {

@@ -4,6 +4,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <regex>
 
 #include "model_server.h"
@@ -151,6 +153,45 @@ TEST_F(Materials, NoCrossSectionIsAddedPastTheLargestIdAReplyCanHold) {
     EXPECT_TRUE(fea_store_test::server_logged(
         "create_cross_section failed: the id 2147483648 of the new row of cross_section is beyond 2147483647"));
     EXPECT_EQ(sqlite3_output(file, "select count(*) from cross_section"), "1\n");
+}
+
+// SQLite stores a NaN as NULL: a section's property read back is the value it was created with, as a material's
+// is, the infinities and NaN included.
+TEST_F(Materials, ASectionReadsBackTheNumbersItWasCreatedWith) {
+    const double nan = std::nan("");
+    const double inf = std::numeric_limits<double>::infinity();
+    CrossSection created = section(3, "HEB 200");
+    created.area = nan;
+    created.zs = inf;
+    created.ys = -inf;
+    created.iy = 1e308;
+    created.iz = nan;
+    created.iyz = 5e-324;
+    created.it = nan;
+    project.create_cross_section({created});
+    EXPECT_EQ(sqlite3_output(file, "select area is null, zs, ys, iy, iz is null, iyz, it is null from cross_section"),
+              "1|Inf|-Inf|1.0e+308|1|4.94065645841247e-324|1\n");
+
+    const std::vector<CrossSection> read = project.get_cross_section({}).cross_sections;
+    ASSERT_EQ(read.size(), 1u);
+    const double fields[] = {read[0].area, read[0].zs, read[0].ys, read[0].iy, read[0].iz, read[0].iyz, read[0].it};
+    const double sent[] = {created.area, created.zs, created.ys, created.iy, created.iz, created.iyz, created.it};
+    for (std::size_t n = 0; n < std::size(sent); ++n) {
+        SCOPED_TRACE(n);
+        if (std::isnan(sent[n])) {
+            EXPECT_TRUE(std::isnan(fields[n]));
+        } else {
+            EXPECT_EQ(fields[n], sent[n]);
+        }
+    }
+
+    Material material = concrete();
+    material.emod = nan;
+    material.kmod = inf;
+    project.create_material(material);
+    const Material listed = project.list_materials({}).data.at(0);
+    EXPECT_TRUE(std::isnan(listed.emod));
+    EXPECT_EQ(listed.kmod, inf);
 }
 
 TEST_F(Materials, AConditionMustBeOneReadingStatement) {
