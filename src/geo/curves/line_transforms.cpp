@@ -11,6 +11,7 @@
 #include "curves/nurbs_geometry.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 
 namespace qvx::geo {
@@ -167,6 +168,14 @@ void map_through(Line& line, const Transform& matrix) {
     carry_normal(line, linear_part(matrix));
 }
 
+// A cubic parabola is laid along its own start tangent, so run from its other end it would be a different
+// curve: a line holding one has no reversal of its segments.
+bool holds_cubic_parabola(const Line& line) {
+    return std::ranges::any_of(line.geo, [](const LineSegment& segment) {
+        return is_transition_segment(segment) && segment.subtype == transition_kind::cubic_parabola;
+    });
+}
+
 }  // namespace
 
 bool move_keeping_finite(Line& line, const std::function<void(Line&)>& move) {
@@ -247,6 +256,9 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end) {
 GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line) {
     if (line.ref) {
         return GeoStatus::ok;
+    }
+    if (holds_cubic_parabola(line)) {
+        return GeoStatus::failed;
     }
     if (!line.geo.empty()) {
         double station = line.geo.front().s0;

@@ -16,12 +16,15 @@
 #include <vector>
 
 #include "qvx/geo/builders/alignment_records.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/q/text.h"
 #include "test_files.h"
+
+extern "C" int QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(qvx::geo::Line* line);
 
 namespace qvx::geo {
 namespace {
@@ -560,6 +563,91 @@ TEST_F(LineHandles, RefusesToReverseASecondaryAxisWhichItLeavesAsItWas) {
     EXPECT_EQ(point_at(secondary, 2), (std::vector<double>{2, 1, 0}));
     EXPECT_EQ(Y_QDB_GEO_GLN_REVERSE(lines.primary.value), 0);
     EXPECT_EQ(point_at(lines.primary.value, 2), (std::vector<double>{8, 0, 0}));
+}
+
+/// An element of `set_up_alignment`: a straight of 100 where the radius is 0, else transitions of 40 of `kind`
+/// round an arc of 50 of that radius.
+struct TransitionElementRow {
+    int kind;
+    double radius;
+};
+
+/// An alignment from the origin heading `heading` through `elements`; with `cut`, a vertical curve about station
+/// 125 cuts the transitions that reach it into pieces.
+int set_up_alignment(QvxLineHandle handle, double heading, const std::vector<TransitionElementRow>& elements,
+                     bool cut) {
+    std::vector<tagQDB_GAXD_ATB> records(1);
+    records[0].direction = {std::cos(heading), std::sin(heading), 0};
+    for (const TransitionElementRow& element : elements) {
+        tagQDB_GAXD_ATB& record = records.emplace_back();
+        record.options = alignment_given::length;
+        record.length = 100;
+        if (element.radius != 0) {
+            record.options |= alignment_given::transition_lengths;
+            record.transition_kind = element.kind;
+            record.entry_transition_length = record.exit_transition_length = 40;
+            record.length = 130;
+            record.arc_radius = element.radius;
+        }
+    }
+    std::vector<tagQDB_GAXD_VTB> profile(3);
+    profile[1].station = 125;
+    profile[1].height = 2;
+    profile[1].radius = 500;
+    profile[2].station = 1000;
+    const int count = static_cast<int>(records.size());
+    const int vertical_count = cut ? 3 : 0;
+    const int axis = 3;
+    return Y_QDB_GEO_GLN_SETUPALIGNMENT(handle, records.data(), &count, cut ? profile.data() : nullptr, &vertical_count,
+                                        &axis);
+}
+
+TEST_F(LineHandles, RefusesToReverseALineHoldingACubicParabolaAndLeavesItAsItWas) {
+    // A cubic parabola is laid along its start tangent: run from its other end it is another curve, and reversed
+    // lines holding one came back up to 1.04 off their points at the mirrored stations, answered 0. Lines of other
+    // transitions still reverse onto their own points.
+    constexpr int parabola = transition_kind::cubic_parabola;
+    constexpr int clothoid = transition_kind::clothoid;
+    const struct {
+        const char* name;
+        std::vector<TransitionElementRow> elements;
+        bool refused;
+    } layouts[] = {
+        {"at the start", {{parabola, 60}, {0, 0}}, true},
+        {"in the middle", {{0, 0}, {parabola, -300}, {0, 0}}, true},
+        {"at the end", {{0, 0}, {parabola, 60}}, true},
+        {"after a clothoid", {{clothoid, 300}, {0, 0}, {parabola, -60}}, true},
+        {"clothoids and Bloss curves alone", {{0, 0}, {transition_kind::bloss, 60}, {clothoid, -300}}, false},
+    };
+    for (const auto& layout : layouts) {
+        for (const double heading : {0.0, 2.0, -2.5}) {
+            for (const bool cut : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << layout.name << ", heading " << heading << (cut ? ", cut" : ""));
+                const Handle line;
+                ASSERT_EQ(set_up_alignment(line.value, heading, layout.elements, cut), 0);
+                const std::vector<LineSegment> before = item(line.value).geo;
+                const double end = before.back().s1;
+                std::vector<std::vector<double>> points;
+                for (int i = 0; i <= 20; ++i) {
+                    points.push_back(point_at(line.value, end * i / 20));
+                }
+                if (layout.refused) {
+                    EXPECT_EQ(Y_QDB_GEO_GLN_REVERSE(line.value), 128);
+                    EXPECT_EQ(item(line.value).geo, before);
+                    item(line.value).geo = before;
+                    EXPECT_EQ(QDB_GEO_CGAXC_mp_QDB_GEO_GLN_REVERTSENSE(&item(line.value)), 128);
+                    EXPECT_EQ(item(line.value).geo, before);
+                    continue;
+                }
+                ASSERT_EQ(Y_QDB_GEO_GLN_REVERSE(line.value), 0);
+                for (int i = 0; i <= 20; ++i) {
+                    const std::vector<double> back = point_at(line.value, end * i / 20);
+                    const std::vector<double>& there = points[static_cast<std::size_t>(20 - i)];
+                    EXPECT_NEAR(std::hypot(back[0] - there[0], back[1] - there[1]), 0, 3e-4);
+                }
+            }
+        }
+    }
 }
 
 TEST_F(LineHandles, ATransformOfASecondaryAxisLeavesItsBoxAroundTheCurveItFollows) {

@@ -280,6 +280,27 @@ TEST_F(AlignmentCurves, RefusesAStartThatGivesNoDirection) {
     }
 }
 
+TEST_F(AlignmentCurves, ReverseRefusesACurveHoldingACubicParabolaAndLeavesItAsItWas) {
+    // Run from its other end a cubic parabola is another curve: the reversal answered true and drew it off.
+    for (const int kind : {0, 1}) {
+        SCOPED_TRACE(kind);
+        AlignmentCurve3dMaker maker;
+        maker.line(20).clothoid(30, 0, 100).arc(20, 100);
+        maker.atb[2].transition_kind = kind;
+        const auto curve = maker.create();
+        ASSERT_TRUE(curve);
+        const Point3d start = curve->startPoint();
+        const Point3d end = curve->endPoint();
+        const bool parabola = kind == 1;
+        EXPECT_EQ(curve->reverse(), !parabola);
+        // A refused curve keeps its points exactly; one reversed has them the other way round (within the
+        // integration's 1e-4 each way).
+        const double tolerance = parabola ? 0 : 3e-4;
+        EXPECT_LE(curve->startPoint().distanceTo(parabola ? start : end), tolerance);
+        EXPECT_LE(curve->endPoint().distanceTo(parabola ? end : start), tolerance);
+    }
+}
+
 TEST_F(AlignmentCurves, WritesTransitionFamiliesIntoTheElementRecords) {
     AlignmentCurve3dMaker maker;
     maker.clothoid(10, 0, 100)

@@ -129,7 +129,7 @@ QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_SETUPALIGNMENT(QvxLineHandle handle, const void
                                                 const void* vertical_points, const int* vertical_count,
                                                 const int* axis);
 /// Reverses the line's direction; 128, with the line left as it was, for a secondary axis or another line that
-/// follows one.
+/// follows one, and for a line holding a cubic-parabola transition (which has no reversal on its own curve).
 QVX_GEO_BRIDGE int Y_QDB_GEO_GLN_REVERSE(QvxLineHandle handle);
 /// Makes `target` the part of the line between the two stations, in NURBS form; once made, a target that
 /// followed another line no longer follows it.

@@ -117,6 +117,8 @@ class IFCurve3d : public Curve3d {
     /// (0, 0, 0) for a curve that is not set up.
     Point3d startPoint() const override;
     Point3d endPoint() const override;
+    /// False, with the curve left as it was, where the item cannot be reversed: a secondary axis, a curve that
+    /// follows another, one holding a cubic-parabola transition.
     bool reverse() override;
     /// Parts are `NurbsCurve3d` whatever the class trimmed or split.
     bool trim(Curve3d*& result, Interval range) const override;

@@ -57,7 +57,8 @@ void QDB_GEO_GLN_SHIFT(Line& line, const Vec3& at_start, const Vec3& at_end);
 /// further end values) exchanged, and a piece of a transition element (`extra2` along it) placed as far from the
 /// element's other end; for NURBS lines the arc-length positions `u0` renumbered from 0, the control
 /// points in reverse order and the knots mirrored within the same domain. A referring line is left as it is.
-/// Returns 0.
+/// Returns 0; `GeoStatus::failed`, with the line left as it was, for a line holding a cubic-parabola transition
+/// or a piece of one: laid along its start tangent, it is not the same curve when run from its other end.
 GeoStatus QDB_GEO_GLN_REVERTSENSE(Line& line);
 
 }  // namespace qvx::geo
