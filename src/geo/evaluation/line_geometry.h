@@ -5,6 +5,7 @@
 // around it.
 
 #include <array>
+#include <optional>
 #include <span>
 
 #include "qvx/geo/evaluation/conventions.h"
@@ -43,5 +44,11 @@ void evaluate_segment(const LineSegment& segment, double station, const Vec3& up
 /// transition element whose curvature follows a law: a piece stores the element's end curvatures, and where it
 /// starts or ends inside the element it has the law's curvature there (for the cubic parabola its clothoid's).
 std::array<double, 2> segment_end_curvatures(const LineSegment& segment);
+
+/// The station strictly inside `segment`, a transition element or a piece of one, where its curvature passes
+/// `curvature`; every law runs one way between its end curvatures, so there is one at most (the cubic parabola's,
+/// its clothoid's over the growing slope, passes 0 where the clothoid's does). Nothing for any other segment, for
+/// the straight kinds, or where the part the segment covers keeps to one side of `curvature`.
+std::optional<double> transition_station_of_curvature(const LineSegment& segment, double curvature);
 
 }  // namespace qvx::geo

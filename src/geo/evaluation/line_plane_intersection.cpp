@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "evaluation/line_geometry.h"
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -67,30 +68,10 @@ constexpr int most_narrowing_steps = 200;
 /// covers keeps one sense. The cubic parabola, whose slope follows the clothoid's turning, turns back where the
 /// clothoid's curvature passes 0.
 std::optional<double> turning_back_station(const LineSegment& segment) {
-    if (!is_transition_segment(segment) || !(segment.k0 * segment.k1 < 0) || !(segment.s1 > segment.s0)) {
+    if (!(segment.k0 * segment.k1 < 0)) {
         return std::nullopt;
     }
-    const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
-    const int kind = segment.subtype == transition_kind::cubic_parabola ? transition_kind::clothoid : segment.subtype;
-    const auto curvature_at = [&](double along) { return FUNC(along, kind, 0, element).curvature; };
-    double low = segment.extra2;
-    double high = segment.extra2 + segment.du;
-    const bool low_negative = curvature_at(low) < 0;
-    if (!(element.length > 0) || !std::isfinite(high) || low_negative == (curvature_at(high) < 0)) {
-        return std::nullopt;
-    }
-    for (int step = 0; step < most_narrowing_steps; ++step) {
-        const double middle = low + (high - low) / 2;
-        if (middle == low || middle == high) {
-            break;
-        }
-        ((curvature_at(middle) < 0) == low_negative ? low : high) = middle;
-    }
-    const double station = segment.s0 + (segment.s1 - segment.s0) * ((low - segment.extra2) / segment.du);
-    if (!(station > segment.s0 && station < segment.s1)) {
-        return std::nullopt;
-    }
-    return station;
+    return transition_station_of_curvature(segment, 0);
 }
 
 /// The stations that cut `segment` into the pieces the search tries: an arc of more than half a turn in pieces
@@ -108,24 +89,35 @@ std::vector<double> piece_stations(const LineSegment& segment, const Vec3& up) {
 }
 
 /// The stations the pieces of `segment` start and end at. A piece of a secondary axis also ends where a variable
-/// segment of its offset starts, just before it, since the offset may jump there; the next piece starts there.
+/// segment of its offset starts, just before it, since the offset may jump there; the next piece starts there. It
+/// ends too at a cusp of the axis, where the axis turns back against the line.
 struct PieceEnds {
     std::vector<double> starts;
     std::vector<double> ends;
 };
 
+/// The share of a segment's length by which pieces keep clear of a cusp of a secondary axis on either side, so that
+/// their end tangents, which vanish at the cusp, show the way the axis runs. Over so short a stretch about the cusp
+/// the axis barely moves: a millionth of the length of its offset's curvature change, squared.
+constexpr double cusp_clearance = 1e-6;
+
 PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
     std::vector<double> stations = piece_stations(segment, line.given->tnorm);
     const std::vector<double> breaks = offset_breaks(line, segment.s0, segment.s1);
     stations.insert(stations.end(), breaks.begin(), breaks.end());
+    const std::vector<double> cusps = offset_cusps(line, segment);
+    stations.insert(stations.end(), cusps.begin(), cusps.end());
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
+    const double clearance = cusp_clearance * (segment.s1 - segment.s0);
+    const auto at_cusp = [&](double station) { return std::ranges::find(cusps, station) != cusps.end(); };
     PieceEnds ends;
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
+        const double start = stations[k];
         const double end = stations[k + 1];
         const bool at_break = std::binary_search(breaks.begin(), breaks.end(), end);
-        ends.starts.push_back(stations[k]);
-        ends.ends.push_back(at_break ? std::nextafter(end, stations[k]) : end);
+        ends.starts.push_back(at_cusp(start) ? start + clearance : start);
+        ends.ends.push_back(at_break ? std::nextafter(end, start) : at_cusp(end) ? end - clearance : end);
     }
     return ends;
 }

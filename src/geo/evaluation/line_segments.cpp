@@ -312,6 +312,36 @@ std::array<double, 2> segment_end_curvatures(const LineSegment& segment) {
             curvature_at(segment.extra2 + segment.du, element.length, segment.k1)};
 }
 
+std::optional<double> transition_station_of_curvature(const LineSegment& segment, double curvature) {
+    // More halvings than closing on a single value of any double span needs.
+    constexpr int most_halvings = 200;
+    if (!is_transition_segment(segment) || !(segment.s1 > segment.s0)) {
+        return std::nullopt;
+    }
+    const TransitionElement element{segment.k0, segment.k1, transition_length(segment)};
+    const int kind = segment.subtype;
+    const auto below_at = [&](double along) { return FUNC(along, kind, 0, element).curvature < curvature; };
+    double low = segment.extra2;
+    double high = segment.extra2 + segment.du;
+    const bool low_below = below_at(low);
+    if (!(element.length > 0) || !std::isfinite(high) || !FUNC(low, kind, 0, element).has_curvature ||
+        low_below == below_at(high)) {
+        return std::nullopt;
+    }
+    for (int step = 0; step < most_halvings; ++step) {
+        const double middle = low + (high - low) / 2;
+        if (middle == low || middle == high) {
+            break;
+        }
+        (below_at(middle) == low_below ? low : high) = middle;
+    }
+    const double station = segment.s0 + (segment.s1 - segment.s0) * ((low - segment.extra2) / segment.du);
+    if (!(station > segment.s0 && station < segment.s1)) {
+        return std::nullopt;
+    }
+    return station;
+}
+
 void evaluate_segment(const LineSegment& segment, double station, const Vec3& up, int order, LinePoint& result) {
     result.point = {};
     if (segment.type >= segment_kind::first_cubic && segment.type <= segment_kind::last_cubic) {

@@ -10,6 +10,7 @@
 
 #include "evaluation/axis_visits.h"
 #include "evaluation/line_caches.h"
+#include "evaluation/line_geometry.h"
 #include "evaluation/secondary_axis_derivatives.h"
 #include "qvx/geo/evaluation/axis_frames.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -207,6 +208,25 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to) 
                                 [from, to](double station) { return !(station > from && station < to); }),
                  breaks.end());
     return breaks;
+}
+
+std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
+    const SecondaryAxis* axis = offset_axis(line);
+    // Every transition's curvature runs between its end curvatures: an offset nearer than both radii has no cusp.
+    const double largest_curvature = std::max(std::fabs(segment.k0), std::fabs(segment.k1));
+    if (!axis || varies(*axis, *line.geometry) || !(largest_curvature * std::fabs(axis->dy) >= 1)) {
+        return {};
+    }
+    // The offset along the second local axis lies in plan; on the side it points to, 1 - k d passes 0 where the
+    // curvature k is 1 / d, and on the other side the station cuts a piece that needed no cut.
+    std::vector<double> cusps;
+    for (const double curvature : {1 / axis->dy, -1 / axis->dy}) {
+        if (const std::optional<double> station = transition_station_of_curvature(segment, curvature)) {
+            cusps.push_back(*station);
+        }
+    }
+    std::sort(cusps.begin(), cusps.end());
+    return cusps;
 }
 
 int apply_secondary_axis(const LineView& line, int secondary, double station, LinePoint& result, const Frame* frame,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qvx/geo/evaluation/conventions.h"
+#include "qvx/geo/storage/line_item.h"
 
 namespace qvx::geo {
 
@@ -26,5 +27,13 @@ bool follows_varying_offset(const LineView& line);
 /// axis `line` follows starts, in order: there the offset may jump or bend, as the line itself does not. Empty on
 /// the main axis, for constant offsets and for a replacing line.
 std::vector<double> offset_breaks(const LineView& line, double from, double to);
+
+/// The stations strictly inside `segment`, a transition element or a piece of one, where the secondary axis that
+/// `line` follows at a constant offset d along its second local axis may have a cusp: where the curvature k of the
+/// transition is 1 / d or -1 / d. Where 1 - k d passes 0 the axis stops and turns back against the line, its
+/// tangent without length there, so a search that takes the axis in pieces cuts them there. Empty on the main axis,
+/// for a replacing line, for an offset that a variable gives and beside any other segment (an arc bends alike
+/// throughout, so its offset turns back only at its ends).
+std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment);
 
 }  // namespace qvx::geo
