@@ -421,12 +421,16 @@ class SegmentBuilder {
             segment.k1 = kb;
             segment.radius = std::copysign(std::sqrt(std::abs(segment.du / (kb - ka))), kb - ka);
         } else {
-            const double k1 = end.part.part_start_curvature;
-            const double k2 = end.part.part_end_curvature;
+            // A part shorter than the station tolerance gets no cut of its own: a transition's segment may then end in
+            // the arc after it, whose curvature does not change, and takes the transition's law from its start.
+            const alignment_part& part =
+                end.part.part_start_curvature != end.part.part_end_curvature ? end.part : start.part;
+            const double k1 = part.part_start_curvature;
+            const double k2 = part.part_end_curvature;
             segment.subtype = element.transition_kind;
             segment.k0 = k1;
             segment.k1 = k2;
-            segment.radius = std::copysign(std::sqrt(std::abs(end.part.part_length / (k2 - k1))), k2 - k1);
+            segment.radius = std::copysign(std::sqrt(std::abs(part.part_length / (k2 - k1))), k2 - k1);
             segment.extra2 = start.transition_distance.value_or(0);
         }
     }

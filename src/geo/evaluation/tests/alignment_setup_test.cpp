@@ -362,6 +362,45 @@ TEST_F(AlignmentSetup, LaysALoneCubicParabolaGivenItsEndDirectionAlongItsOwnTurn
     }
 }
 
+TEST_F(AlignmentSetup, KeepsTheLawOfATransitionBeforeAnArcTooShortForASegment) {
+    // A transition of 40 into a radius of 60 without a second one, given an end direction just beyond the
+    // transition's own turning: the arc left is shorter than the station tolerance and gets no segment, and the
+    // transition's segment took its curvatures from the arc, 1/60 at both ends, and a parameter of infinity:
+    // refused with 128 for every kind but the clothoid. Turnings by the closed forms, atan(k L / 2) for the cubic
+    // parabola and k L / 2 for the others.
+    const double heading = 0.7;
+    const double k = 1.0 / 60;
+    for (const int kind : {transition_kind::cubic_parabola, transition_kind::bloss, transition_kind::cosine}) {
+        for (const double margin : {1e-9, 1e-7}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", margin " << margin);
+            const double turning = kind == transition_kind::cubic_parabola ? std::atan(k * 40 / 2) : k * 40 / 2;
+            const double end_heading = heading + turning * (1 + margin);
+            CGAXD_ATB element;
+            element.options = given::direction | given::transition_lengths;
+            element.transition_kind = kind;
+            element.arc_radius = 60;
+            element.entry_transition_length = 40;
+            element.direction = {std::cos(end_heading), std::sin(end_heading), 0};
+            std::vector<CGAXD_ATB> records{chain_start(), straight(100), element, straight(50)};
+            records[0].direction = {std::cos(heading), std::sin(heading), 0};
+            EXPECT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+            if (item->geo.size() != 3u) {
+                ADD_FAILURE() << item->geo.size() << " segments";
+                continue;
+            }
+            const LineSegment& transition = item->geo[1];
+            EXPECT_EQ(transition.subtype, kind);
+            EXPECT_EQ(transition.k0, 0);
+            EXPECT_NEAR(transition.k1, k, 1e-15);
+            EXPECT_NEAR(transition.radius, std::sqrt(40 * 60.0), 1e-6);
+            const Vec3 after = item->geo[2].t0;
+            EXPECT_NEAR(std::atan2(after.y, after.x), end_heading, 1e-9);
+            // The transition's own end, integrated (the cosine kind's within 1e-8).
+            EXPECT_NEAR(std::atan2(transition.t1.y, transition.t1.x), end_heading, 1e-7);
+        }
+    }
+}
+
 TEST_F(AlignmentSetup, SplitsATransitionThatReversesItsSenseInTheMiddle) {
     CGAXD_ATB reversing = straight(200);
     reversing.start_radius = 400;
