@@ -14,9 +14,43 @@ namespace {
 
 constexpr int lineFeed = 10;
 
+/// Where a line being built stands: the next character's place, and the end of its last character that is no blank.
+struct LineReach {
+    int position = 0;
+    int inked = 0;
+
+    void put(int column, const QString& text) {
+        position = std::max(position, column) + int(text.size());
+        int end = int(text.size());
+        while (end > 0 && text.at(end - 1) == u' ') --end;
+        if (end > 0)
+            inked = position - (int(text.size()) - end);
+    }
+};
+
+/// The body and heading lines being built, and the farthest a line ended since the count began reached.
+struct LineWidths {
+    LineReach body;
+    LineReach heading;
+    int widest = 0;
+};
+
+LineWidths& lineWidths() {
+    static LineWidths widths;
+    return widths;
+}
+
+/// Ends `line` in the count.
+void endInCount(LineReach& line) {
+    LineWidths& widths = lineWidths();
+    widths.widest = std::max(widths.widest, line.inked);
+    line = LineReach{};
+}
+
 }  // namespace
 
 void prtText(int column, const QString& text, int symbol, int attributes) {
+    lineWidths().body.put(column, text);
     qvx_prt_text(column, text.toUtf8().constData(), symbol, 0, attributes);
 }
 
@@ -33,6 +67,7 @@ int fieldWidth(const QString& format) {
 }
 
 void prtUeberText(int column, const QString& text, int symbol, int attributes) {
+    lineWidths().heading.put(column, text);
     qvx_prt_ueber_text(column, text.toUtf8().constData(), symbol, 0, attributes);
 }
 
@@ -55,16 +90,21 @@ void printBlanks(int count) {
 }
 
 void printRun(QChar character, int count) {
-    if (count > 0)
-        qvx_prt_char(character.unicode(), count);
+    if (count <= 0)
+        return;
+    lineWidths().body.put(0, QString(count, character));
+    qvx_prt_char(character.unicode(), count);
 }
 
 void headingBlanks(int count) {
-    if (count > 0)
-        qvx_prt_ueber_char(' ', count);
+    if (count <= 0)
+        return;
+    lineWidths().heading.put(0, QString(count, QLatin1Char(' ')));
+    qvx_prt_ueber_char(' ', count);
 }
 
 void endLine() {
+    endInCount(lineWidths().body);
     qvx_prt_posi(lineFeed);
 }
 
@@ -74,11 +114,21 @@ void printDashes(int count) {
 }
 
 void endHeading() {
+    endInCount(lineWidths().heading);
     qvx_prt_ueber_nl(0);
 }
 
 void clearHeadings() {
+    lineWidths().heading = LineReach{};
     qvx_prt_ueber_init();
+}
+
+void startLineCount() {
+    lineWidths() = LineWidths{};
+}
+
+int widestLine() {
+    return lineWidths().widest;
 }
 
 int freeLines() {

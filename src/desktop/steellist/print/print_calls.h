@@ -38,6 +38,11 @@ void printDashes(int count);
 void endHeading();
 /// Empties the set of heading lines.
 void clearHeadings();
+
+/// Begins to count the characters of the body and heading lines ended through these calls.
+void startLineCount();
+/// The farthest a body or heading line ended since startLineCount() reached with a character that is no blank.
+int widestLine();
 /// The lines still free on the page.
 int freeLines();
 

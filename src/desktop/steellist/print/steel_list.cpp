@@ -11,6 +11,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/program.h"
 #include "qvx/report/c_api.h"
+#include "qvx/t/user_dialogs.h"
 
 using kolt::linesPerPageSetting;
 using kolt::charactersPerLineSetting;
@@ -92,6 +93,7 @@ int CKoltDoc::PrintSteelList() {
     }
     m_Drawing.printSwitch = 1;
     koltPage().g_CurrentY = 0;
+    kolt::startLineCount();
     m_Output.channelA = 1;
     m_Output.channelB = 0;
     bool pageHead = false, freeTexts = false;
@@ -135,7 +137,22 @@ int CKoltDoc::PrintSteelList() {
     PrintRemarks(2);
     m_Output.channelA = 0;
     m_Drawing.printSwitch = 0;
+    sayWhereThePageCuts();
     return 1;
+}
+
+void CKoltDoc::sayWhereThePageCuts() const {
+    // The page cuts every line at its edge, figures too; on small paper the tables' weights and totals would be
+    // shown cut without a word.
+    const int characters = koltPage().g_CharsPerLine;
+    if (inDxfExport() || kolt::widestLine() <= characters)
+        return;
+    qvx_t_userDialogs().message(
+        QStringLiteral("The lines of this paper hold %1 characters, and the steel list needs %2: its lines are cut "
+                       "at the page's edge, weights and totals too. Print it on larger paper or in landscape.")
+            .arg(characters)
+            .arg(kolt::widestLine()),
+        QVX_T_UserDialogs::Ok);
 }
 
 void CKoltDoc::printBarSchedule(bool& pageHead, bool& freeTexts) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "print_fixture.h"
 #include "qvx/q/program.h"
 
@@ -183,3 +185,35 @@ TEST_F(PrintedSteelList, AGradeWithAdditionsKeepsTheMarksAfterThemInItsTitle) {
 }
 
 }  // namespace
+
+// On lines of fewer than 38 characters, as A6 portrait (34) and A7 (24) give with the shipped margins, the page cut the
+// single tables' summaries and totals at its edge without a word: 59.330 kg showed as "59.3". Every form of table says
+// when a line of it passes the page's line, naming both widths; on a line that holds them all it says nothing.
+TEST_F(PrintedSteelList, ALinePastThePageIsNamedInAMessage) {
+    ASSERT_TRUE(readList("P 1 4 12 6.25\nP 2 10 16 2.3456\nM A 2 Q188A 6.00 2.30\n"));
+    document.m_Options.m_NeueSeiteML = 0;
+    for (const int form : {1, 2, 3})
+        for (const int characters : {24, 34, 38, 100}) {
+            SCOPED_TRACE(testing::Message() << "form " << form << " on " << characters);
+            document.m_Options.m_DruckformStab = form;
+            document.m_Options.m_DruckformMatte = form;
+            koltPage().g_CharsPerLine = characters;
+            lines.clear();
+            dialogs.messages.clear();
+            document.PrintSteelList();
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            // The shipped captions and titles take up to 47 characters, the column form's rows more.
+            const bool cut = characters < 100;
+            ASSERT_EQ(dialogs.messages.size(), cut ? 1 : 0) << dialogs.messages.join('|').toStdString();
+            if (cut) {
+                static const QRegularExpression widths(" hold (\\d+) characters.* needs (\\d+):");
+                const QRegularExpressionMatch named = widths.match(dialogs.messages[0]);
+                ASSERT_TRUE(named.hasMatch()) << dialogs.messages[0].toStdString();
+                EXPECT_EQ(named.captured(1).toInt(), characters);
+                EXPECT_GT(named.captured(2).toInt(), characters);
+            } else {
+                EXPECT_FALSE(linesWith("59.330").isEmpty());
+                EXPECT_FALSE(linesWith("83.352").isEmpty());
+            }
+        }
+}
