@@ -12,6 +12,7 @@
 #include "database_impl.h"
 #include "qdb_file.h"
 #include "qvx/os/paths.h"
+#include "qvx/os/sqlite_file.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/settings.h"
 
@@ -339,11 +340,6 @@ void Database::Impl::write_stamps() {
     }
 }
 
-bool Database::Impl::file_moved() const {
-    int moved = 0;
-    return sqlite3_file_control(connection.handle(), "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved;
-}
-
 void Database::Impl::flush() {
     if (read_only) {
         return;
@@ -358,7 +354,7 @@ void Database::Impl::flush() {
         begin_transaction();
         return;
     }
-    if (file_moved()) {
+    if (qvx::os::sqlite_file_moved(connection.handle())) {
         // The writes stay pending, as when another program keeps the commit off; the close then tells them lost.
         throw StorageError(path.string() + " was removed or replaced while it was open");
     }
@@ -576,6 +572,12 @@ void Database::commit_for_close() {
                                         "the writes since the last flush are lost: " + std::string(error.what()),
                                         MessageKind::error));
         }
+    }
+    sqlite3* handle = impl_->connection.handle();
+    if (!impl_->read_only && qvx::os::sqlite_file_moved(handle)) {
+        // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes.
+        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file);
     }
 }
 

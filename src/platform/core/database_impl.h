@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "qdb_layout.h"
+#include "qvx/os/sqlite_file.h"
 #include "qvx/q/database.h"
 #include "record_batches.h"
 #include "record_words.h"
@@ -97,13 +98,15 @@ struct Next {
 
 struct Database::Impl {
     Impl(std::filesystem::path file, bool reading_only, const std::string& name, int flags)
-        : path(std::move(file)), read_only(reading_only), connection(name, flags) {
+        : path(std::move(file)), read_only(reading_only), connection(name, flags),
+          opened_file(qvx::os::sqlite_main_file(connection.handle())) {
         connection.execute(layout::connection_sql);
     }
 
     std::filesystem::path path;
     bool read_only;
     sqlite::Connection connection;
+    qvx::os::SqliteFile opened_file;  // by which a close tells the file once it was moved
     std::int64_t next_stamp = layout::first_stamp;
     std::int64_t stored_next_stamp = layout::first_stamp;
     std::map<Key, std::int64_t> pending_stamps;
@@ -224,9 +227,6 @@ struct Database::Impl {
     /// For a file open for reading: takes up the counter a writing program committed since, never going back.
     void follow_writers_counter() noexcept;
     void write_stamps();
-    /// Whether the file was removed or replaced since it was opened: a commit would reach only the file as it was,
-    /// which nobody opens by its name any more, and would leave its journal beside the file now under that name.
-    bool file_moved() const;
     void flush();
 
     /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with

@@ -1,6 +1,7 @@
 #include "database_file.h"
 
 #include <qvx/os/paths.h>
+#include <qvx/os/sqlite_file.h>
 #include <sqlite3.h>
 
 #include <QJsonArray>
@@ -74,15 +75,30 @@ class TemporaryFile {
     bool moved_ = false;
 };
 
-/// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
-/// the file as it was, which nobody opens by its name any more, and be answered as kept.
-void check_still_named(sqlite3* database) {
-    int moved = 0;
-    if (sqlite3_file_control(database, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
-        throw ServerError(failed_call, QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
-                                                      "are not kept.")
-                                           .arg(QString::fromUtf8(sqlite3_db_filename(database, "main"))));
+/// Undoes the open transaction of a file that was moved while open, and copies the commits made before the move
+/// into it where it now lies; whether it holds them all.
+bool keep_commits_of_moved_file(sqlite3* database, const qvx::os::SqliteFile& opened) {
+    if (sqlite3_get_autocommit(database) == 0) {
+        sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    return qvx::os::sqlite_keep_commits_of_moved_file(database, opened);
+}
+
+/// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
+/// the file as it was, which nobody opens by its name any more, and be answered as kept. The transaction is undone,
+/// and the commits made before the move are copied from the WAL beside the old name into the file where it now lies.
+void check_still_named(sqlite3* database, const qvx::os::SqliteFile& opened) {
+    if (!qvx::os::sqlite_file_moved(database)) {
+        return;
+    }
+    const bool kept = keep_commits_of_moved_file(database, opened);
+    const QString name = QString::fromUtf8(sqlite3_db_filename(database, "main"));
+    throw ServerError(failed_call, kept ? QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
+                                                         "are not kept.")
+                                                .arg(name)
+                                        : QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
+                                                         "are not kept, and those before are only in \"%1-wal\".")
+                                                .arg(name));
 }
 
 }  // namespace
@@ -170,6 +186,7 @@ void DatabaseFile::open(const QString& path, int flags) {
         // A file that is no database, or whose first pages are damaged, fails here.
         StatementUse probe = statement("SELECT count(*) FROM sqlite_master");
         probe->step();
+        opened_file_ = qvx::os::sqlite_main_file(database_);
     } catch (const std::exception& error) {
         close();
         throw ServerError(failed_call, QStringLiteral("\"%1\" is no readable database: %2")
@@ -198,6 +215,10 @@ void DatabaseFile::close() {
     statements_.clear();
     in_transaction_ = false;
     if (database_) {
+        // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes.
+        if (qvx::os::sqlite_file_moved(database_)) {
+            keep_commits_of_moved_file(database_, opened_file_);
+        }
         sqlite3_close_v2(database_);
         database_ = nullptr;
     }
@@ -217,7 +238,7 @@ void DatabaseFile::commit() {
     }
     in_transaction_ = false;
     try {
-        check_still_named(handle());
+        check_still_named(handle(), opened_file_);
         guarded([&] { statement("COMMIT")->run(); });
     } catch (...) {
         if (database_ && sqlite3_get_autocommit(database_) == 0) {
@@ -254,7 +275,7 @@ WriteScope::~WriteScope() {
 
 void WriteScope::commit() {
     if (!nested_) {
-        check_still_named(database_);
+        check_still_named(database_, file_.opened_file());
     }
     file_.statement(nested_ ? "RELEASE call" : "COMMIT")->run();
     committed_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 // One SQLite connection of the server, with its prepared statements kept for reuse.
 
+#include <qvx/os/sqlite_file.h>
 #include <qvx/project/server/interfaces.h>
 #include <qvx/store/statement.h>
 
@@ -91,6 +92,8 @@ class DatabaseFile {
     void rollback();
     /// Whether the caller's transaction is open.
     bool in_transaction() const { return in_transaction_; }
+    /// The file the connection opened, by which a commit tells it once it was moved.
+    const qvx::os::SqliteFile& opened_file() const { return opened_file_; }
 
   private:
     DatabaseFile() = default;
@@ -98,6 +101,7 @@ class DatabaseFile {
 
     sqlite3* database_ = nullptr;
     bool in_transaction_ = false;
+    qvx::os::SqliteFile opened_file_;
     std::map<std::string, std::unique_ptr<store::Statement>> statements_;
 };
 

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -282,6 +283,18 @@ TEST(QdbCalls, ReportTheWritesACloseLostWhileAnotherProgramReads) {
     EXPECT_NE(qvx_qdb_get(reopened, 1, 2, &read, &length, 0), 0);
 }
 
+// The first column of the first row `sql` gives on `database`, as text; "(none)" where it gives none.
+std::string first_text(sqlite3* database, const char* sql) {
+    sqlite3_stmt* query = nullptr;
+    std::string text = "(none)";
+    if (sqlite3_prepare_v2(database, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW &&
+        sqlite3_column_text(query, 0) != nullptr) {
+        text = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+    }
+    sqlite3_finalize(query);
+    return text;
+}
+
 // A file removed, or replaced by another, while it is open takes no more writes under its name: its flush and its
 // close fail, and the close says once that the writes are lost, where both answered 0 over writes that reached only
 // the file as it was before. A file put in its place is left as it is.
@@ -309,16 +322,34 @@ TEST(QdbCalls, FailToStoreIntoAFileRemovedOrReplacedWhileOpen) {
         EXPECT_EQ(process.messages()[0].routine, "QDB close");
         EXPECT_THAT(process.messages()[0].text, ::testing::StartsWith("the writes since the last flush are lost: "));
         if (replaced) {
-            sqlite3_stmt* query = nullptr;
-            ASSERT_EQ(sqlite3_prepare_v2(other, "SELECT group_concat(x) FROM other", -1, &query, nullptr), SQLITE_OK);
-            ASSERT_EQ(sqlite3_step(query), SQLITE_ROW);
-            EXPECT_EQ(sqlite3_column_int(query, 0), 5);
-            sqlite3_finalize(query);
+            EXPECT_EQ(first_text(other, "SELECT group_concat(x) FROM other"), "5");
             sqlite3_close(other);
         } else {
             EXPECT_FALSE(std::filesystem::exists(path));
         }
     }
+}
+
+// A file in WAL mode renamed by another program while open refuses the flush after the rename, and its close leaves
+// the earlier flushes in the file under its new name, where SQLite left them in the WAL beside the old name.
+TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "moved.qdb";
+    const auto renamed = folder.path() / "renamed.qdb";
+    qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const int index = qdb_with_a_write_since_the_flush(path.string());
+    ASSERT_GT(index, 0);
+    ASSERT_EQ(std::system(("mv " + path.string() + " " + renamed.string()).c_str()), 0);
+    EXPECT_EQ(qvx_qdb_flush(index), 4);
+    EXPECT_EQ(qvx_qdb_close(index), 4);
+    ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
+    sqlite3_close(other);
 }
 
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after

@@ -216,4 +216,52 @@ TEST(ProjectClients, AWriteToAFileRemovedOrReplacedWhileOpenFails) {
     }
 }
 
+// A project file renamed by another program while clients have it open takes no more commits, and a reader of the
+// new name finds every commit made before: they were left in the WAL beside the old name, and so reached nobody.
+// With a second client open the commits reach the file as the last client closes. A file put at the old name is
+// left to read the WAL as it did, and a file another program wrote under its new name is left as that program wrote
+// it: the client's commits would mix with its own.
+TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewName) {
+    const QString totals = "select group_concat(\"Weight\") from weight_row";
+    const char* renamed = "mv moved.mdb other.mdb";
+    // Its steel list takes the number the client's list had in the WAL beside the old name.
+    const char* written_there = "mv moved.mdb other.mdb && sqlite3 other.mdb \"insert into steel_list (id, drawing_id, "
+                                "name, text) values (1, 1, 'other', '')\"";
+    const struct {
+        const char* move;
+        const char* read;
+        bool second_client;
+        const char* while_open;  // what a reader finds before the clients close, where it is read then
+        std::string closed;
+    } cases[] = {{renamed, "other.mdb", false, "1.0", "1.0"},
+                 {renamed, "other.mdb", true, nullptr, "1.0"},
+                 {"cp moved.mdb other.mdb && mv other.mdb moved.mdb", "moved.mdb", false, "1.0", "1.0"},
+                 {written_there, "other.mdb", false, "", ""}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.move) + (c.second_client ? ", a second client open" : ""));
+        QTemporaryDir root;
+        auto database = new_project(root.filePath("moved.mdb"));
+        ASSERT_NE(database, nullptr);
+        auto second = new_database();
+        ASSERT_TRUE(!c.second_client || second->Open(root.filePath("moved.mdb")));
+        const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
+        ASSERT_TRUE(database->setRCData(list, weight_row(1.0)));
+        QProcess shell;
+        shell.setWorkingDirectory(root.path());
+        shell.start("sh", {"-c", c.move});
+        ASSERT_TRUE(qvx::testing::finishes(shell, "sh"));
+        EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
+        if (c.while_open) {
+            EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.while_open);
+        }
+        database->Close();
+        second->Close();
+        EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.closed);
+        EXPECT_EQ(sqlite3(root.filePath(c.read), "pragma integrity_check"), "ok");
+        if (c.move == written_there) {
+            EXPECT_EQ(sqlite3(root.filePath(c.read), "select group_concat(name) from steel_list"), "other");
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,114 @@
+#include <qvx/os/sqlite_file.h>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qvx::os {
+namespace {
+
+bool in_wal_mode(sqlite3* connection) {
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(connection, "PRAGMA main.journal_mode", -1, &query, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    const bool wal = sqlite3_step(query) == SQLITE_ROW &&
+                     std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(query, 0))) == "wal";
+    sqlite3_finalize(query);
+    return wal;
+}
+
+/// The main file's exclusive lock, taken from the shared one a connection in WAL mode holds while it is open, as
+/// SQLite takes it to learn whether it is the file's last connection; back to shared when the object ends.
+class ExclusiveLock {
+  public:
+    explicit ExclusiveLock(sqlite3* connection) {
+        if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file_) != SQLITE_OK ||
+            file_ == nullptr || file_->pMethods == nullptr) {
+            file_ = nullptr;
+            return;
+        }
+        taken_ = file_->pMethods->xLock(file_, SQLITE_LOCK_EXCLUSIVE) == SQLITE_OK;
+    }
+    ~ExclusiveLock() {
+        if (taken_) {
+            file_->pMethods->xUnlock(file_, SQLITE_LOCK_SHARED);
+        }
+    }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+
+    bool taken() const { return taken_; }
+
+  private:
+    sqlite3_file* file_ = nullptr;
+    bool taken_ = false;
+};
+
+bool lies_nothing_at(const std::string& name) {
+    struct stat found {};
+    return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
+}
+
+/// The name the file `opened` now has, found through the program's open files; empty where it has none left.
+std::optional<std::string> present_name(const SqliteFile& opened) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        struct stat found {};
+        if (::stat(entry.path().c_str(), &found) != 0 || found.st_dev != opened.device ||
+            found.st_ino != opened.inode) {
+            continue;
+        }
+        if (found.st_nlink == 0) {
+            return std::nullopt;
+        }
+        const std::filesystem::path name = std::filesystem::read_symlink(entry.path(), error);
+        return error ? std::nullopt : std::optional<std::string>(name.string());
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+SqliteFile sqlite_main_file(sqlite3* connection) {
+    struct stat found {};
+    const char* name = sqlite3_db_filename(connection, "main");
+    if (name == nullptr || *name == 0 || ::stat(name, &found) != 0) {
+        return {};
+    }
+    return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+}
+
+bool sqlite_file_moved(sqlite3* connection) {
+    int moved = 0;
+    return sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened) {
+    if (!in_wal_mode(connection)) {
+        return true;  // each commit went into the file itself
+    }
+    const char* old_name = sqlite3_db_filename(connection, "main");
+    if (old_name == nullptr || opened.inode == 0 || !lies_nothing_at(old_name)) {
+        return false;
+    }
+    const auto name = present_name(opened);
+    if (!name || !lies_nothing_at(*name + "-wal") || !lies_nothing_at(*name + "-shm")) {
+        return false;
+    }
+    const ExclusiveLock alone(connection);
+    if (!alone.taken()) {
+        return false;
+    }
+    int frames = 0;
+    int copied = 0;
+    return sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_FULL, &frames, &copied) == SQLITE_OK &&
+           frames == copied;
+}
+
+}  // namespace qvx::os
