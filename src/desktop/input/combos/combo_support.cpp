@@ -66,8 +66,9 @@ double readTypedValue(const QVX_QT4_ComboBox& combo, int* error) {
     if (edit)
         edit->readValCall();
     // The field's state, not the call's answer: a read it skips (one under way, or the one after a message
-    // on focus loss) answers 0 and would pass a refused input as valid.
-    const int code = edit ? edit->getErrorState() : nothing_to_read;
+    // on focus loss) answers 0 and would pass a refused input as valid. Such a read leaves the state of the last
+    // keystroke, which takes a cleared field as unfinished.
+    const int code = edit ? edit->finishedState() : nothing_to_read;
     if (error)
         *error = code;
     return edit && code <= 0 ? edit->getVal() : no_value;

@@ -422,6 +422,13 @@ int QVX_H_LineEdit::readVal(bool* doErrorOnScreen, bool lostFocusProblem) {
     return s.errorState;
 }
 
+int QVX_H_LineEdit::finishedState() {
+    if (!state_ || state_->errorState != codes::empty)
+        return getErrorState();
+    const QString input = state_->listShown ? state_->rawText : text();
+    return qvx::h::testVal(input, state_->desc, fieldCheck(nullptr)).code;
+}
+
 int QVX_H_LineEdit::readValAndSetFocus(bool* doErrorOnScreen, bool lostFocusProblem) {
     const int code = readVal(doErrorOnScreen, lostFocusProblem);
     if (code == -1)

@@ -5,11 +5,13 @@
 #include "../tests/library/qstring_printing.h"
 #include "combo_window.h"
 #include "qvx/h/checks.h"
+#include "qvx/h/combo_default.h"
 #include "qvx/h/line_edit.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <functional>
 
 TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
     QVX_H_ComboStiff combo({"Concrete", "Steel"}, "Stiffness", false, nullptr, "s");
@@ -202,6 +204,48 @@ TEST(ComboStiff, KeepsTheFocusWhileLeftWithARefusedStiffness) {
             QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
             EXPECT_TRUE(w.next->hasFocus());
             EXPECT_EQ(combo->getSelection(), 2.5);
+        }
+    }
+}
+
+// A value typed, then cleared and left with Tab: the field refuses the empty input with a message on focus loss,
+// then checks it again as a keystroke as it hands the focus on, and the read that follows such a message is skipped.
+// The combo answered the value typed before with no error there, so a dialog took 5 from a field it had just called
+// empty; it now answers the refusal the message named.
+TEST(ValueCombos, AClearedFieldIsRefusedAlsoByTheReadAfterItsMessage) {
+    using Read = std::function<double(int*)>;
+    const auto stiff = [](ComboWindow& w, Read& read) {
+        auto* combo = w.show(new QVX_H_ComboStiff({"C20"}, false, &w.window, "s"));
+        read = [combo](int* error) { return combo->getSelection(error); };
+        return static_cast<QComboBox*>(combo);
+    };
+    const auto withDefault = [](ComboWindow& w, Read& read) {
+        StructLineEdit rec;
+        rec.kind = -3;
+        auto* combo = w.show(new QVX_H_ComboDefault(&w.window, "d", &rec, "", "(default)(7)"));
+        read = [combo](int* error) { return combo->getVal(error); };
+        return static_cast<QComboBox*>(combo);
+    };
+    const std::function<QComboBox*(ComboWindow&, Read&)> makers[] = {stiff, withDefault};
+    for (const auto& make : makers) {
+        ComboWindow w;
+        Read read;
+        QComboBox* combo = make(w, read);
+        SCOPED_TRACE(combo->metaObject()->className());
+        QLineEdit* field = combo->lineEdit();
+        field->selectAll();
+        QTest::keyClicks(combo, "5");
+        int error = 1;
+        ASSERT_EQ(read(&error), 5.0);
+        ASSERT_EQ(error, 0);
+        field->selectAll();
+        QTest::keyClick(combo, Qt::Key_Backspace);
+        // A Tab on the display moves the focus so, the combo being the widget with the focus.
+        w.next->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(field->hasFocus());
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_EQ(read(&error), -99999.0);
+            EXPECT_EQ(error, 3);
         }
     }
 }

@@ -193,6 +193,11 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     };
     static void setVariableServices(VariableServices services);
 
+    /// The state of the last check as a finished read leaves it. A keystroke's check takes empty input as
+    /// unfinished (-10) where a read refuses it (2, 3 or 8), and a read skipped after a message on focus loss keeps
+    /// the keystroke's state: empty input is then answered as the read answers it. Shows no message.
+    int finishedState();
+
   public slots:
     /// Reads the text as a finished input and reports it: an error gives the field the focus, otherwise it
     /// emits `edited`. Answers the code, 0 while another read is under way.
