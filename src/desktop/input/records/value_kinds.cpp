@@ -95,9 +95,28 @@ QString rounded_text(double shown, int decimals) {
 QString number_text(int flags, int kind, double shown) {
     const bool cut = flags & text_flags::cut;
     if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
-    if (kind == -9 || (flags & text_flags::general)) return QString::number(shown, 'g', -1);
-    if (kind == exponent_form) return cut ? cut_text(shown, 3, true) : QString::number(shown, 'e', 3);
+    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(QString::number(shown, 'g', -1));
+    if (kind == exponent_form)
+        return typedExponentText(cut ? cut_text(shown, 3, true) : QString::number(shown, 'e', 3));
     return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
+}
+
+// The digits of `mantissa` ("-1.250") with the point moved `shift` places to the right, padded with zeros.
+QString shifted_point(const QString& mantissa, int shift) {
+    const bool negative = mantissa.startsWith('-');
+    QString digits = negative ? mantissa.mid(1) : mantissa;
+    const qsizetype point = digits.indexOf('.');
+    const qsizetype whole = point < 0 ? digits.size() : point;
+    digits.remove('.');
+    const qsizetype at = whole + shift;
+    QString fixed;
+    if (at <= 0)
+        fixed = "0." + QString(-at, '0') + digits;
+    else if (at >= digits.size())
+        fixed = digits + QString(at - digits.size(), '0');
+    else
+        fixed = digits.left(at) + "." + digits.mid(at);
+    return negative ? "-" + fixed : fixed;
 }
 
 }  // namespace
@@ -138,6 +157,19 @@ QString textKind(int flags, int kind, double value, double factor, const QString
     if (std::isfinite(value) && !std::isfinite(value * factor))
         return wideNumberText(static_cast<long double>(value) * factor);
     return without_negative_zero(number_text(flags, kind, value * factor));
+}
+
+QString typedExponentText(const QString& text) {
+    constexpr int smallest_typed_exponent = -31;
+    constexpr int largest_typed_exponent = 31;
+    const qsizetype e = text.indexOf(QRegularExpression(QStringLiteral("[eE]")));
+    if (e < 0) return text;
+    bool isExponent = false;
+    const int exponent = text.mid(e + 1).toInt(&isExponent);
+    if (!isExponent || (exponent >= smallest_typed_exponent && exponent <= largest_typed_exponent)) return text;
+    bool isNumber = false;
+    text.left(e).toDouble(&isNumber);
+    return isNumber ? shifted_point(text.left(e), exponent) : text;
 }
 
 QString wideNumberText(long double shown) {

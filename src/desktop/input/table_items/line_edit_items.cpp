@@ -4,6 +4,7 @@
 #include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/unit_label.h"
+#include "qvx/h/value_kinds.h"
 
 #include <qvx/qt/xml_string.h>
 
@@ -119,7 +120,8 @@ void QVX_H_TwSimpleLineEditItem::setVal(double value) {
         return;  // no number a user could type; the cell stays as it was
     value_ = value;
     const bool plain = getPrecision() == unset && getKind() == plain_number;
-    showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
+    showValue(plain ? qvx::h::typedExponentText(qvx::xml::write(value))
+                    : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
 }
 
 void QVX_H_TwSimpleLineEditItem::setVal(float value) {
@@ -127,7 +129,8 @@ void QVX_H_TwSimpleLineEditItem::setVal(float value) {
         return;  // no number a user could type; the cell stays as it was
     value_ = value;
     const bool plain = getPrecision() == unset && getKind() == plain_number;
-    showValue(plain ? qvx::xml::write(value) : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
+    showValue(plain ? qvx::h::typedExponentText(qvx::xml::write(value))
+                    : qvx_h_getDimStringFromVal(value, getKind(), getPrecision()));
 }
 
 void QVX_H_TwSimpleLineEditItem::setVal(int value) {

@@ -1512,6 +1512,40 @@ TEST(TypedLineEdit, AValueNoUnitOfItsKindCanShowIsHeldAsGiven) {
     qvx_set_unitset(0);
 }
 
+// Typed input refuses an exponent beyond -31 to 31, and a field of the general, exponent or automatic kind showed a
+// value given it with such an exponent in that form ("1.000e-35"): it refused its own text at once, named it invalid
+// at Return and saved a text that read back as nothing. The number is now written out without an exponent.
+TEST(TypedLineEdit, AValueWithAnExponentBeyondTheTypedOnesIsShownAsItReads) {
+    const struct {
+        int kind;
+        double value;
+        const char* shown;  // written out by hand
+    } cases[] = {{-9, 1e-35, "0.00000000000000000000000000000000001"},
+                 {-9, -2.5e40, "-25000000000000000000000000000000000000000"},
+                 {-10, 1e-35, "0.00000000000000000000000000000000001000"},
+                 {-10, 3.25e32, "325000000000000000000000000000000"},
+                 {-11, -4.5e-33, "-0.000000000000000000000000000000004500"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << ", " << c.value);
+        const StrLineEdit rec = record(c.kind, -1, -2);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+        field->setVal(c.value);
+        EXPECT_EQ(field->text(), c.shown);
+        EXPECT_EQ(field->getErrorState(), 0);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_EQ(field->getVal(), c.value);
+        QVX_H_LineEdit reopened(nullptr, &rec, "f");
+        reopened.readXMLstring(field->writeXMLstring());
+        EXPECT_EQ(reopened.getErrorState(), 0);
+        EXPECT_EQ(reopened.getVal(), c.value);
+    }
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {

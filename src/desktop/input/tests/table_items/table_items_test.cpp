@@ -6,8 +6,10 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "../tests/library/qstring_printing.h"
+#include "qvx/h/line_edit.h"
 #include "qvx/h/unit_label.h"
 #include "qvx/units/c_face.h"
 
@@ -234,6 +236,34 @@ TEST(TableItems, ASavedValueTheCellsEditorRefusesLeavesTheCellAsItWas) {
     EXPECT_DOUBLE_EQ(cell.getVal(), 7.5);
     cell.readXmlString("-99999==ITEM_SimpleLE");
     EXPECT_DOUBLE_EQ(cell.getVal(), -99999);
+}
+
+// A plain number cell (the boxed values' column) writes its value in the shortest form, which for 1e-35 or 2.5e36
+// has an exponent beyond those typed input takes: its editor refused the text it opened on, and named the value
+// just typed invalid. The number is written out without an exponent, which the editor reads as the same value.
+TEST(TableItems, APlainNumberCellShowsAValueItsEditorReads) {
+    StructLineEdit plain = description(-3, -99999);
+    plain.minVal = -1e37;
+    plain.maxVal = 1e37;
+    plain.bitctrl = 0x20000;
+    QVX_H_TwHeaderLineEditItem values(2, plain, "Value", "", true, true, centred);
+    for (const double value : {1e-35, -2.5e36, 1.5, 1e-5}) {
+        SCOPED_TRACE(value);
+        for (const bool single : {false, true}) {
+            QVX_H_TwSimpleLineEditItem cell(&values, 0.0);
+            if (single)
+                cell.setVal(static_cast<float>(value));
+            else
+                cell.setVal(value);
+            // A single-precision value is written in its own shortest digits, which read as the nearest double.
+            const std::optional<double> read = qvx_h_typedValue(plain, cell.text());
+            ASSERT_TRUE(read.has_value()) << cell.text().toStdString();
+            if (single)
+                EXPECT_EQ(static_cast<float>(*read), static_cast<float>(value));
+            else
+                EXPECT_EQ(*read, value);
+        }
+    }
 }
 
 // A cell at a column limit that is no round number comes back from its saved 15 digits: at sqrt(2) m they read

@@ -36,6 +36,12 @@ QString textKind(int flags, int kind, double value, double factor, const QString
 QString textKind(bool flag, int kind, double value, double factor, const QString& text,
                  const QString& defaultText = QString());
 
+/// `text`, a number in any notation, as typed input takes it: typed input refuses an exponent beyond -31 to 31
+/// ("1e-35"), so such a number is written out without one, with the same digits
+/// ("0.00000000000000000000000000000000001"), which reads as the same double. Any other text is answered as it
+/// stands.
+QString typedExponentText(const QString& text);
+
 /// A number of the unit shown that lies beyond the doubles (1.7e308 m is 1.7e311 mm), worked out by the caller in a
 /// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
 QString wideNumberText(long double shown);
