@@ -6,8 +6,13 @@
 #include <luajit.h>
 // clang-format on
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <stdexcept>
+
+#include "pattern_steps.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -37,17 +42,91 @@ std::size_t memory_in_use(lua_State* state) {
            static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
 }
 
+void check_limits(lua_State* state, lua_Debug*);
+
+// Ends the current run for going beyond `what`.
+[[noreturn]] void exceed(lua_State* state, RunLimits& limits, const char* what) {
+    limits.exceeded = what;
+    // From now on every instruction fails, so that a pcall in the script cannot catch this and go on.
+    lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);
+    luaL_error(state, "the template's script went beyond %s", what);
+    std::abort();  // luaL_error does not return
+}
+
 void check_limits(lua_State* state, lua_Debug*) {
     RunLimits& limits = run_limits(state);
     if (std::chrono::steady_clock::now() > limits.deadline)
-        limits.exceeded = "its time";
-    else if (memory_in_use(state) > limits.budget.memory_bytes)
-        limits.exceeded = "its memory";
-    if (limits.exceeded) {
-        // From now on every instruction fails, so that a pcall in the script cannot catch this and go on.
-        lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);
-        luaL_error(state, "the template's script went beyond %s", limits.exceeded);
+        exceed(state, limits, "its time");
+    if (memory_in_use(state) > limits.budget.memory_bytes)
+        exceed(state, limits, "its memory");
+}
+
+// The pattern functions run as one library call, where no time check reaches, so a search is refused
+// before it starts when its worst case would not end within what is left of the run's time. The rate is
+// a low estimate of the matcher's character steps on this kind of machine.
+constexpr double pattern_steps_per_second = 5e7;
+
+// Lua's string length of `init` counted from `length`, as string.find and string.match read it.
+std::size_t searched_length(lua_State* state, std::size_t length) {
+    if (!lua_isnumber(state, 3))
+        return length;
+    auto init = static_cast<std::ptrdiff_t>(lua_tointeger(state, 3));
+    const auto whole = static_cast<std::ptrdiff_t>(length);
+    if (init < 0)
+        init = whole + init + 1;
+    init = std::max<std::ptrdiff_t>(init, 1);
+    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(whole - init + 1, 0));
+}
+
+// Upvalues: the library's own function, whether it takes `init` and the plain flag (arguments 3 and 4),
+// and whether it honours "^".
+enum PatternUpvalue { original = 1, takes_init, honours_anchor };
+
+int bounded_pattern_call(lua_State* state) {
+    const bool with_init = lua_toboolean(state, lua_upvalueindex(takes_init));
+    const bool plain = with_init && lua_toboolean(state, 4);
+    if (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER) {
+        if (!plain && (lua_type(state, 2) == LUA_TSTRING || lua_type(state, 2) == LUA_TNUMBER)) {
+            std::size_t length = 0;
+            std::size_t pattern_length = 0;
+            lua_tolstring(state, 1, &length);
+            const char* pattern = lua_tolstring(state, 2, &pattern_length);
+            const auto steps = worst_case_pattern_steps({pattern, pattern_length},
+                                                        with_init ? searched_length(state, length) : length,
+                                                        lua_toboolean(state, lua_upvalueindex(honours_anchor)));
+            RunLimits& limits = run_limits(state);
+            if (limits.exceeded)
+                exceed(state, limits, limits.exceeded);
+            const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
+            if (steps && *steps > left.count() * pattern_steps_per_second)
+                exceed(state, limits, "its time");
+        }
     }
+    lua_pushvalue(state, lua_upvalueindex(original));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Puts bounded_pattern_call before the string library's pattern functions, which strings reach as methods
+// through the same table.
+void bound_pattern_functions(lua_State* state) {
+    struct Bounded {
+        const char* name;
+        bool takes_init;
+        bool honours_anchor;
+    };
+    constexpr Bounded functions[] = {
+        {"find", true, true}, {"match", true, true}, {"gmatch", false, false}, {"gsub", false, true}};
+    lua_getglobal(state, "string");
+    for (const Bounded& function : functions) {
+        lua_getfield(state, -1, function.name);
+        lua_pushboolean(state, function.takes_init);
+        lua_pushboolean(state, function.honours_anchor);
+        lua_pushcclosure(state, bounded_pattern_call, 3);
+        lua_setfield(state, -2, function.name);
+    }
+    lua_pop(state, 1);
 }
 
 void install_limits(lua_State* state, const ScriptBudget& budget) {
@@ -71,6 +150,9 @@ std::string run_within_budget(lua_State* state, Run run) {
         limits.exceeded = "its memory";
         error = "the template's script went beyond its memory";
     }
+    // A script that caught the failure may have ended before another instruction failed it.
+    if (limits.exceeded && error.find("went beyond") == std::string::npos)
+        error = std::string("the template's script went beyond ") + limits.exceeded;
     if (limits.exceeded) {
         // What the run left is garbage; freed now, the next run has the whole budget again.
         lua_sethook(state, nullptr, 0, 0);
@@ -116,6 +198,7 @@ std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
     const std::string error = qvx::lua::run_string(*state, sandbox_script, "sandbox");
     if (!error.empty())
         throw std::runtime_error(error);
+    bound_pattern_functions(*state);
     return state;
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <lua.hpp>
+#include <optional>
 #include <set>
 
 #include "code_directories.h"
@@ -20,6 +21,7 @@
 #include "fabric_cut.h"
 #include "lua_sandbox.h"
 #include "number_format.h"
+#include "pattern_steps.h"
 #include "rebar_image_cache.h"
 #include "row_order.h"
 #include "unit_provider.h"
@@ -214,6 +216,97 @@ TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
     }
     EXPECT_THROW(evaluate(*state, "error('')"), std::runtime_error);
     EXPECT_THROW(expressions.evaluate("error('')"), std::runtime_error);
+}
+
+TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
+    // For a subject of 100 characters; (n + k)! / (n! k!) ways for k items sharing it, one more for an
+    // unanchored search and one more for a scan that may fail after it.
+    struct Case {
+        const char* pattern;
+        bool anchor_honoured;
+        std::optional<double> steps;
+    };
+    const Case cases[] = {
+        {"abc", true, std::nullopt},
+        {"^%d%d:[%d]%d$", true, std::nullopt},
+        {"(%w)(%w)", true, std::nullopt},
+        {"%s+", true, 101},
+        {"%s+x", true, 5151},
+        {"^%s+x", true, 101},
+        {"^%s+x", false, 5151},  // string.gmatch reads "^" as a character
+        {"(%d+)%.(%d+)", true, 5151},
+        {"%a*%d+x", true, 5151},
+        {"%w*%d+x", true, 176851},
+        {"[^,]*,x", true, 5151},
+        {"(%w+)%s*=%s*(%w+)", true, 5151},
+        {"%a+%s*%d", true, 5151},
+        {"%a+%s*%a", true, 176851},
+        {"[^,]*[,;]*x", true, 176851},
+        {"a-a-b", true, 176851},
+        {".-.-.-.-b", true, 96560646},
+        {"^%s*(.-)%s*$", true, 5152},
+        {"%b()", true, 101},
+        {"%b()x", true, 5151},
+        {"(a*)%1", true, 520251},
+        {"^a?a?aa", true, 4},
+        {"[a", true, std::nullopt},
+        {"%", true, std::nullopt},
+        {"[]*", true, std::nullopt},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pattern);
+        const auto steps = worst_case_pattern_steps(each.pattern, 100, each.anchor_honoured);
+        ASSERT_EQ(steps.has_value(), each.steps.has_value());
+        if (steps) {
+            EXPECT_NEAR(*steps, *each.steps, *each.steps * 1e-12);
+        }
+    }
+}
+
+TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
+    const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{32} << 20};
+    const char* runaways[] = {
+        "string.rep('a', 40):find('.-.-.-.-.-.-.-.-b')",
+        "('a'):rep(5000):match('a-a-b')",
+        "select(2, ('a'):rep(600):gsub('a*a*a*b', ''))",
+        "(function() for x in ('a'):rep(5000):gmatch('a-a-b') do end end)()",
+        "string.find(string.rep('(', 300000), '%b()x')",
+        "('a'):rep(40):match(('a?'):rep(40) .. ('a'):rep(40))",
+        "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
+        "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
+    };
+    const auto state = make_sandbox(budget);
+    for (const char* script : runaways) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { evaluate(*state, script); },
+                    testing::ThrowsMessage<ScriptLimitExceeded>(testing::HasSubstr("went beyond its time")));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_EQ(evaluate(*state, "('ab'):find('b')"), "2");
+    }
+}
+
+TEST(Sandbox, PatternSearchesOfRealisticTextsKeepTheirResults) {
+    const auto state = make_sandbox();
+    set_global_text(*state, "name", " B12  " + std::string(4000, 'x') + "  7.25 ");
+    const std::pair<const char*, const char*> cases[] = {
+        {"#name:match('^%s*(.-)%s*$')", "4011"},
+        {"#(name:gsub('%s+', ' '))", "4011"},
+        {"name:match('(%d+)%.(%d+)')", "7"},
+        {"select(2, name:gsub('%d+', ''))", "3"},
+        {"(function() local n = 0 for w in name:gmatch('%w+') do n = n + 1 end return n end)()", "4"},
+        {"#name:match('(.-)%s*$')", "4012"},
+        {"tostring(name:match('(%w+)%s*=%s*(%w+)'))", "nil"},
+        {"#string.rep('x=', 10000):match('^%s*(.-)%s*$')", "20000"},
+        {"string.match(name, '^%s*(%u)(%d*)')", "B"},
+        {"tostring(string.rep('a', 1e6):find('.-.-.-.-b', 1, true))", "nil"},
+        {"tostring(string.rep('a', 1e7):find('[ab]c'))", "nil"},
+        {"tostring(string.rep('a', 5000):find('a-a-b', 4990))", "nil"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        EXPECT_EQ(evaluate(*state, script), expected);
+    }
 }
 
 TEST(Directives, SortTextsAreListsOfColumnNames) {

@@ -225,6 +225,23 @@ class EndlessScript(unittest.TestCase):
             with self.subTest(expression):
                 self.assertIn("went beyond its memory", self.failing_log(expression, timeout=20))
 
+    def test_pattern_searches_that_would_run_away_fail_their_request_in_time(self):
+        # The matcher is one library call, so these are refused before they start rather than stopped.
+        for expression in ('string.rep("a", 3000):find(".-.-.-.-b")', '("a"):rep(5000):gsub("a-a-b", "")',
+                           'pcall(string.match, string.rep("(", 100000), "%b()x") and "caught"'):
+            with self.subTest(expression):
+                self.assertIn("went beyond its time", self.failing_log(expression, timeout=20))
+
+    def test_pattern_searches_of_realistic_texts_are_not_refused(self):
+        with tempfile.TemporaryDirectory() as folder:
+            template, output = (os.path.join(folder, name) for name in ("patterns.docx", "schedule.docx"))
+            document = docx.Document()
+            document.add_paragraph('{#(" B12 " .. string.rep("x", 4000) .. " 7.25 "):match("^%s*(.-)%s*$")}')
+            document.add_paragraph('{select(2, string.rep("a1 ", 1000):gsub("(%a)(%d+)", "%2%1"))}')
+            document.save(template)
+            subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")], check=True, timeout=60)
+            self.assertEqual([p.text for p in docx.Document(output).paragraphs], ["4009", "1000"])
+
 
 if __name__ == "__main__":
     unittest.main()

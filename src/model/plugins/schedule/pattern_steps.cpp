@@ -1,0 +1,248 @@
+#include "pattern_steps.h"
+
+#include <algorithm>
+#include <bitset>
+#include <cctype>
+#include <cmath>
+#include <span>
+#include <vector>
+
+namespace quorvex::model::cad {
+namespace {
+
+using CharSet = std::bitset<256>;
+
+// One item of a pattern that takes part in matching; captures and frontiers take no characters and are left out.
+struct Item {
+    enum class Kind { one_char, balance, back_reference, end_anchor } kind;
+    CharSet set;          ///< for one_char: the characters it matches
+    char quantifier = 0;  ///< for one_char: '*', '+', '-', '?' or none
+};
+
+bool in_class(unsigned char c, char letter) {
+    bool matches = false;
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'a':
+            matches = std::isalpha(c);
+            break;
+        case 'c':
+            matches = std::iscntrl(c);
+            break;
+        case 'd':
+            matches = std::isdigit(c);
+            break;
+        case 'l':
+            matches = std::islower(c);
+            break;
+        case 'p':
+            matches = std::ispunct(c);
+            break;
+        case 's':
+            matches = std::isspace(c);
+            break;
+        case 'u':
+            matches = std::isupper(c);
+            break;
+        case 'w':
+            matches = std::isalnum(c);
+            break;
+        case 'x':
+            matches = std::isxdigit(c);
+            break;
+        case 'z':
+            matches = c == 0;
+            break;
+        default:
+            return c == static_cast<unsigned char>(letter);
+    }
+    return std::isupper(static_cast<unsigned char>(letter)) ? !matches : matches;
+}
+
+CharSet class_set(char letter) {
+    CharSet set;
+    for (int c = 0; c < 256; ++c)
+        set[c] = in_class(static_cast<unsigned char>(c), letter);
+    return set;
+}
+
+// Where the single-character class at `begin` ends, as the matcher reads it.
+std::size_t class_end(std::string_view pattern, std::size_t begin) {
+    std::size_t at = begin;
+    const char first = pattern[at++];
+    if (first == '%')
+        return std::min(at + 1, pattern.size());
+    if (first != '[')
+        return at;
+    if (at < pattern.size() && pattern[at] == '^')
+        ++at;
+    // The first character of a set is part of it even when it is "]".
+    do {
+        if (at >= pattern.size())
+            return pattern.size();
+        if (pattern[at++] == '%')
+            ++at;
+    } while (at < pattern.size() && pattern[at] != ']');
+    return std::min(at + 1, pattern.size());
+}
+
+// The characters of the bracketed set between `begin` ("[") and `end` (past its "]").
+CharSet bracket_set(std::string_view pattern, std::size_t begin, std::size_t end) {
+    std::size_t at = begin + 1;
+    const bool complement = at < end && pattern[at] == '^';
+    if (complement)
+        ++at;
+    const std::size_t close = end - 1;
+    CharSet set;
+    for (; at < close; ++at) {
+        const auto c = static_cast<unsigned char>(pattern[at]);
+        if (c == '%' && at + 1 < close) {
+            set |= class_set(pattern[++at]);
+        } else if (at + 2 < close && pattern[at + 1] == '-') {
+            for (unsigned last = static_cast<unsigned char>(pattern[at + 2]), each = c; each <= last; ++each)
+                set[each] = true;
+            at += 2;
+        } else {
+            set[c] = true;
+        }
+    }
+    return complement ? ~set : set;
+}
+
+CharSet one_char_set(std::string_view pattern, std::size_t begin, std::size_t end) {
+    switch (pattern[begin]) {
+        case '.':
+            return CharSet().set();
+        case '%':
+            return begin + 1 < end ? class_set(pattern[begin + 1]) : CharSet();
+        case '[':
+            return bracket_set(pattern, begin, end);
+        default:
+            return CharSet().set(static_cast<unsigned char>(pattern[begin]));
+    }
+}
+
+std::vector<Item> items_of(std::string_view pattern) {
+    std::vector<Item> items;
+    std::size_t at = 0;
+    while (at < pattern.size()) {
+        const char c = pattern[at];
+        const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
+        if (c == '(') {
+            at += next == ')' ? 2 : 1;
+        } else if (c == ')') {
+            ++at;
+        } else if (c == '$' && at + 1 == pattern.size()) {
+            items.push_back({Item::Kind::end_anchor, {}});
+            ++at;
+        } else if (c == '%' && next == 'b') {
+            items.push_back({Item::Kind::balance, {}});
+            at += 4;
+        } else if (c == '%' && next == 'f') {
+            at = at + 2 < pattern.size() ? class_end(pattern, at + 2) : pattern.size();
+        } else if (c == '%' && std::isdigit(static_cast<unsigned char>(next))) {
+            items.push_back({Item::Kind::back_reference, {}});
+            at += 2;
+        } else {
+            const std::size_t end = class_end(pattern, at);
+            Item item{Item::Kind::one_char, one_char_set(pattern, at, end)};
+            if (end < pattern.size() && std::string_view("*+-?").find(pattern[end]) != std::string_view::npos)
+                item.quantifier = pattern[end];
+            items.push_back(item);
+            at = end + (item.quantifier ? 1 : 0);
+        }
+    }
+    return items;
+}
+
+bool repeats(const Item& item) {
+    return item.kind == Item::Kind::one_char && item.quantifier != 0;
+}
+
+bool matches_anything_repeatedly(const Item& item) {
+    return item.kind == Item::Kind::one_char && (item.quantifier == '*' || item.quantifier == '-') && item.set.all();
+}
+
+bool disjoint(const Item& first, const Item& second) {
+    return first.kind == Item::Kind::one_char && second.kind == Item::Kind::one_char && (first.set & second.set).none();
+}
+
+// Whether what follows the repeated item at `index` can go on from more than one of the places it may end.
+// Inside the item's run each following optional item of another class matches nothing, so the first item
+// after those decides.
+bool goes_on_from_many_ends(std::span<const Item> items, std::size_t index) {
+    const Item& repeated = items[index];
+    std::size_t next = index + 1;
+    while (next < items.size() && repeats(items[next]) && items[next].quantifier != '+' &&
+           disjoint(items[next], repeated))
+        ++next;
+    if (next == items.size() || items[next].kind == Item::Kind::end_anchor)
+        return false;
+    const bool mandatory = repeats(items[next]) ? items[next].quantifier == '+' : true;
+    return !(mandatory && disjoint(items[next], repeated));
+}
+
+// Where a tail begins that matches wherever it starts: ".*" or ".-" followed only by items that may match
+// nothing at the subject's end. The items before it are then never tried again.
+std::size_t sure_tail(std::span<const Item> items) {
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        if (!matches_anything_repeatedly(items[index]))
+            continue;
+        const auto rest = items.subspan(index + 1);
+        if (std::all_of(rest.begin(), rest.end(), [](const Item& item) {
+                return item.kind == Item::Kind::end_anchor || (repeats(item) && item.quantifier != '+');
+            }))
+            return index;
+    }
+    return items.size();
+}
+
+// (n + k)! / (n! k!): the ways k items may share n characters between their ends.
+double combinations(double n, int k) {
+    double ways = 1;
+    for (int each = 1; each <= k; ++each)
+        ways *= (n + each) / each;
+    return ways;
+}
+
+// The estimate for `items` read as a whole pattern.
+double steps_of(std::span<const Item> items, double length, bool anchored) {
+    int sharing = 0;
+    bool scans_then_fails = false;
+    double factor = 1;
+    for (std::size_t index = 0; index < items.size(); ++index) {
+        const Item& item = items[index];
+        const bool last = index + 1 == items.size();
+        if (item.kind == Item::Kind::back_reference)
+            factor *= length + 1;
+        else if (item.kind == Item::Kind::balance)
+            scans_then_fails = scans_then_fails || !last;
+        else if (repeats(item) && goes_on_from_many_ends(items, index))
+            item.quantifier == '?' ? factor *= 2 : ++sharing;
+        else if (repeats(item) && item.quantifier != '?')
+            scans_then_fails = scans_then_fails || !last;
+    }
+    // A scan that fails afterwards costs as much as one more item sharing the subject, and summed over the
+    // start positions, the ways of each start become those of one more item.
+    return factor * combinations(length, sharing + (scans_then_fails ? 1 : 0) + (anchored ? 0 : 1));
+}
+
+}  // namespace
+
+std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
+                                               bool anchor_honoured) {
+    const bool anchored = anchor_honoured && !pattern.empty() && pattern.front() == '^';
+    const std::vector<Item> items = items_of(anchored ? pattern.substr(1) : pattern);
+    const auto backtracks = [](const Item& item) {
+        return repeats(item) || item.kind == Item::Kind::balance || item.kind == Item::Kind::back_reference;
+    };
+    if (std::none_of(items.begin(), items.end(), backtracks))
+        return std::nullopt;
+    const auto length = static_cast<double>(subject_length);
+    const std::span<const Item> all(items);
+    const std::size_t tail = sure_tail(all);
+    if (tail == items.size())
+        return steps_of(all, length, anchored);
+    return steps_of(all.first(tail), length, anchored) + steps_of(all.subspan(tail), length, true);
+}
+
+}  // namespace quorvex::model::cad

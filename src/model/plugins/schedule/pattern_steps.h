@@ -1,0 +1,24 @@
+#pragma once
+// How long a Lua pattern search may take at worst, known before it runs.
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+namespace quorvex::model::cad {
+
+/// An estimate of the most character steps Lua's matcher takes to search a subject of `subject_length`
+/// characters for `pattern`, trying every start position unless the pattern begins with "^" and
+/// `anchor_honoured` (string.gmatch reads "^" as a character). Each "*", "+" or "-" item may end anywhere in
+/// the subject; it counts as sharing the subject with the others unless what follows it goes on from at
+/// most one of those ends: the pattern's end, a final "$", or one mandatory character of a class its own
+/// class never matches. k items sharing n characters try (n + k)! / (n! k!) ways at one start. A scan that
+/// can fail afterwards ("%s+x", "%b()") counts as one such item, a "?" that shares doubles the count, and a
+/// back reference multiplies it by n + 1. A tail of ".*" or ".-" followed only by items that may match nothing
+/// at the end ("(.-)%s*$") matches wherever it is reached, so what comes before it is tried only once.
+/// Empty for a pattern with none of these items: its search takes steps in proportion to the subject.
+/// A malformed pattern is estimated as far as it reads; the matcher reports its fault itself.
+std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
+                                               bool anchor_honoured);
+
+}  // namespace quorvex::model::cad
