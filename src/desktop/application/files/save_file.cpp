@@ -284,8 +284,11 @@ std::optional<QString> replaceWhole(const QString& path, const QByteArray& bytes
         // The replacement follows the links as it is made and renames over the file it found, whatever the name
         // has become since.
         qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
-        // Taken from the file found, before another program may put anything under its name.
-        keepOwnerOf(file.descriptor(), QByteArray(file.target().c_str()));
+        // Taken from the file found, which the replacement holds open and takes the mode and access list from,
+        // whatever another program puts under its name meanwhile. Where the name held no regular file by then, there
+        // is nothing to keep: never what a link put there since leads to.
+        if (!file.earlier().empty())
+            keepOwnerOf(file.descriptor(), QByteArray(file.earlier().c_str()));
         const QString reached = QFile::decodeName(file.target().c_str());
         if (refused(reached))
             return QString();
