@@ -24,6 +24,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -1476,9 +1477,37 @@ TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsThey
     }
 }
 
+// The number of a child of this program that has ended, waited for or left for its parent to wait for (which
+// waited() does).
+class EndedChild {
+  public:
+    explicit EndedChild(bool waited_for) : number_(::fork()) {
+        if (number_ == 0)
+            ::_exit(0);
+        siginfo_t ended{};
+        ::waitid(P_PID, id_t(number_), &ended, WEXITED | (waited_for ? 0 : WNOWAIT));
+        waited_ = waited_for;
+    }
+    EndedChild(const EndedChild&) = delete;
+    EndedChild& operator=(const EndedChild&) = delete;
+    ~EndedChild() { waited(); }
+
+    QByteArray number() const { return QByteArray::number(number_); }
+    void waited() {
+        if (!std::exchange(waited_, true))
+            ::waitpid(number_, nullptr, 0);
+    }
+
+  private:
+    pid_t number_;
+    bool waited_ = false;
+};
+
 // A user counts on in shared settings after a program of another user was killed while it wrote them: the lock
-// that the settings take to write their file, which that program left where only it may open it, is given up once
-// it is as old as a lock the settings take for stale, where the run would have waited for it for good.
+// that the settings take to write their file, which that program left where only it may open it, is given up at once
+// where it names a program of this machine that has ended, else once it is as old as a lock the settings take for
+// stale, where the run would have waited for it for good. No run waits for it as long as another run waits for the
+// counter, which would then be refused.
 TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSettings) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
@@ -1488,17 +1517,37 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
     ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
     ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
     const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
-    for (const int mode : {0600, 0644}) {
-        SCOPED_TRACE(mode);
+    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
+    const EndedChild ended(true);
+    EndedChild unwaited(false);
+    struct Left {
+        const char* what;
+        mode_t mode;
+        int seconds_ago;
+        QByteArray holder;
+    };
+    const Left cases[] = {
+        {"a minute ago, by a program of another machine, for its owner alone", 0600, 60, "4242\nqvx\nhost\n"},
+        {"a minute ago, by a program of another machine, for all to read", 0644, 60, "4242\nqvx\nhost\n"},
+        {"just now, by a program of this machine that has ended", 0644, 0,
+         ended.number() + "\nqvx\n" + this_machine + "\n"},
+        {"just now, by a program of this machine that ended and was not waited for yet", 0644, 0,
+         unwaited.number() + "\nqvx\n" + this_machine + "\n"},
+    };
+    int counter = 100;
+    for (const auto& [what, mode, seconds_ago, holder] : cases) {
+        SCOPED_TRACE(what);
         const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
         ASSERT_GE(file, 0);
-        ASSERT_EQ(::write(file, "4242\nqvx\nhost\n", 14), 14);
+        ASSERT_EQ(::write(file, holder.constData(), size_t(holder.size())), holder.size());
         ::close(file);
-        ASSERT_EQ(::chmod(left.constData(), mode_t(mode)), 0);
-        const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-        ASSERT_EQ(::utimes(left.constData(), minute_ago), 0);
-        const QByteArray expected = QByteArray::number(101 + (mode == 0644 ? 1 : 0));
+        ASSERT_EQ(::chmod(left.constData(), mode), 0);
+        const struct timeval then[2] = {{::time(nullptr) - seconds_ago, 0}, {::time(nullptr) - seconds_ago, 0}};
+        ASSERT_EQ(::utimes(left.constData(), then), 0);
+        const auto started = std::chrono::steady_clock::now();
+        const QByteArray expected = QByteArray::number(++counter);
         EXPECT_EQ(folders.run_of_nobody(), expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience);
         EXPECT_TRUE(file_holds(folders.settings, "Counter=" + expected + "\n"));
     }
 }
