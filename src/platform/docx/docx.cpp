@@ -144,7 +144,8 @@ void DOCX::save() {
 }
 
 void DOCX::save(const std::filesystem::path& target) {
-    qvx::os::replace_file_contents(target, write_package(content_->parts.written()));
+    // A document written over an earlier one keeps its access, as a save in place would.
+    qvx::os::replace_file_contents(target, write_package(content_->parts.written()), {.keep_target_mode = true});
 }
 
 }  // namespace quorvex::docx

@@ -3,6 +3,7 @@
 
 import io
 import os
+import stat
 import subprocess
 import sys
 import tempfile
@@ -190,6 +191,21 @@ class ReadBack(unittest.TestCase):
             self.assertEqual(stream.read(), b"earlier output")
         self.assertEqual(sorted(os.listdir(self.folder)),
                          sorted(["template.docx", "bar.png", "bar.jpg", "out.docx", "kept.docx"]))
+
+    def test_an_output_filled_again_keeps_the_access_of_the_earlier_one(self):
+        # A private document stays private, and a shared one stays writable by its group, whatever the umask.
+        for mode in (0o600, 0o640, 0o660):
+            with self.subTest(mode=oct(mode)):
+                target = os.path.join(self.folder, "again.docx")
+                with open(target, "wb") as stream:
+                    stream.write(b"earlier output")
+                os.chmod(target, mode)
+                result = subprocess.run([FILLER, self.template, target, self.png, self.jpeg],
+                                        capture_output=True, text=True, umask=0o022)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertEqual(oct(stat.S_IMODE(os.stat(target).st_mode)), oct(mode))
+                self.assertTrue(zipfile.is_zipfile(target))
+                os.remove(target)
 
     def test_an_unwritable_target_fails_and_leaves_no_file(self):
         result = self.fill(os.path.join(self.folder, "missing", "out.docx"))

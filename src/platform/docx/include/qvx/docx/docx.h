@@ -111,7 +111,8 @@ class DOCX {
     /// Writes the document to the path it was opened from.
     void save();
     /// Writes the document to `target`: the new file is made beside it and renamed over it when complete, so a
-    /// failure leaves any earlier file at `target` as it was. Throws std::runtime_error or std::system_error.
+    /// failure leaves any earlier file at `target` as it was. An earlier file's mode, access list, owner and group
+    /// are kept, as far as this process may give them. Throws std::runtime_error or std::system_error.
     void save(const std::filesystem::path& target);
 
   private:
