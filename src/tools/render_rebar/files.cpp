@@ -9,7 +9,7 @@ namespace app {
 
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     try {
-        qvx::os::replace_file_contents(path, bytes);
+        qvx::os::replace_file_contents(path, bytes, {.keep_target_mode = true});
     } catch (const std::system_error& error) {
         throw std::runtime_error("Cannot write file: " + path.string() + " (" + error.code().message() + ")");
     }

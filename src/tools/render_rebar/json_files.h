@@ -22,7 +22,7 @@ std::string json_text(const Record& record, bool pretty) {
 template <typename Record>
 bool write_json_file(const std::filesystem::path& path, const Record& record, bool pretty) {
     try {
-        qvx::os::replace_file_contents(path, json_text(record, pretty));
+        qvx::os::replace_file_contents(path, json_text(record, pretty), {.keep_target_mode = true});
     } catch (const std::system_error&) {
         return false;
     }

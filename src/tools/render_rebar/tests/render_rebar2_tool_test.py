@@ -163,6 +163,22 @@ def check_undrawable_bars_and_escaping(folder, samples):
     assert "<zz>" not in html and "<1>" not in html and "a&b" not in html
 
 
+def check_outputs_written_again_keep_their_access(folder):
+    """Bars, pictures and the report written over those of an earlier run keep the access their owner gave them,
+    whatever the umask: a private file stays private, a group's stays writable by the group."""
+    out = os.path.join(folder, "again")
+    assert run("generate,images", "-d", out).returncode == 0
+    modes = {"12_starthook-none_endhook-none.json": 0o600, "12_starthook-none_endhook-none.png": 0o640,
+             "rebar-report.html": 0o660}
+    for name, mode in modes.items():
+        os.chmod(os.path.join(out, name), mode)
+    result = subprocess.run([TOOL, "generate,images", "-d", out], capture_output=True, text=True,
+                            encoding="latin-1", timeout=120, umask=0o022)
+    assert result.returncode == 0, result.stderr
+    kept = {name: os.stat(os.path.join(out, name)).st_mode & 0o7777 for name in modes}
+    assert kept == modes, {name: oct(mode) for name, mode in kept.items()}
+
+
 def check_failures(folder):
     missing = run("--action", "images", "-d", os.path.join(folder, "nowhere"))
     assert missing.returncode == 1 and "Folder does not exist" in missing.stderr, missing.stderr
@@ -202,6 +218,7 @@ def main():
         check_generate_and_images(folder)
         check_files_do_not_follow_the_locale(folder, os.path.join(folder, "out"))
         check_undrawable_bars_and_escaping(os.path.join(folder, "escaping"), os.path.join(folder, "out"))
+        check_outputs_written_again_keep_their_access(folder)
         check_failures(folder)
     print("render_rebar2_tool: all checks passed")
 

@@ -31,7 +31,7 @@ void write_image(const std::filesystem::path& file, const std::string& bytes) {
     if (file.native().find('\0') != std::string::npos)
         refuse(file, "the name holds a NUL");
     try {
-        qvx::os::replace_file_contents(file, bytes);
+        qvx::os::replace_file_contents(file, bytes, {.keep_target_mode = true});
     } catch (const std::system_error& error) {
         refuse(file, error.code().message());
     }

@@ -92,6 +92,19 @@ def check_pictures(folder):
             shutil.copy(os.path.join(folder, name), os.path.join(keep, name))
 
 
+def check_pictures_drawn_again_keep_their_access(folder):
+    """Pictures drawn over earlier ones keep the access their owner gave them, whatever the umask."""
+    bars = script(folder, "again.lua", 'render(L(1.0, 0.5), "private.png")\nrender(L(0.5, 1.0), "shared.png")\n')
+    assert run("-f", bars, cwd=folder).returncode == 0
+    modes = {"private.png": 0o600, "shared.png": 0o660}
+    for name, mode in modes.items():
+        os.chmod(os.path.join(folder, name), mode)
+    result = subprocess.run([TOOL, "-f", bars], capture_output=True, text=True, cwd=folder, timeout=60, umask=0o022)
+    assert result.returncode == 0, result.stderr
+    kept = {name: os.stat(os.path.join(folder, name)).st_mode & 0o7777 for name in modes}
+    assert kept == modes, {name: oct(mode) for name, mode in kept.items()}
+
+
 def check_scripts_stay_in_the_code_folder(folder):
     """A shape code that leads out of the shapes folder runs no script: the bar is drawn from its geometry."""
     installed = os.path.join(folder, "installed")
@@ -195,6 +208,7 @@ def check_failures(folder):
 def main():
     with tempfile.TemporaryDirectory() as folder:
         check_pictures(folder)
+        check_pictures_drawn_again_keep_their_access(folder)
         check_scripts_stay_in_the_code_folder(folder)
         check_command_line(folder)
         check_failures(folder)
