@@ -79,8 +79,8 @@ QImage sheet_picture(std::span<const RectsOutput> sheet, double scale, int width
     return image;
 }
 
-/// Saves the picture as PNG in place of an earlier file of the name once all of it is on disk; false, with that
-/// file as it was, when it could not be.
+/// Saves the picture as PNG in place of an earlier file of the name once all of it is on disk, keeping that file's
+/// mode, access list, owner and group; false, with that file as it was, when it could not be.
 bool save_png(const QImage& image, const QString& path) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -89,7 +89,8 @@ bool save_png(const QImage& image, const QString& path) {
     }
     try {
         qvx::os::replace_file_contents(QFile::encodeName(path).toStdString(),
-                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+                                       std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())),
+                                       {.keep_target_mode = true});
         return true;
     } catch (const std::exception&) {
         return false;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <modal_answer.h>
+#include <sys/stat.h>
 
 #include <QApplication>
 #include <QDir>
@@ -111,6 +112,30 @@ TEST(Draw, KeepsAnEarlierPictureWhenTheDiskIsFullAndSaysSo) {
     EXPECT_EQ(folder.entryList({"*refMatte_0_ID_a*"}, QDir::Files | QDir::Hidden), QStringList{"refMatte_0_ID_a.png"})
         << "nothing is left beside it";
     EXPECT_NE(said.find("Could not save the packing picture " + earlier.toStdString()), std::string::npos) << said;
+}
+
+// A picture drawn again over an earlier one keeps the access its owner gave it, whatever the umask: a private one
+// stays private, a group's stays writable by the group.
+TEST(Draw, KeepsTheAccessOfAnEarlierPicture) {
+    remove_pictures();
+    const QByteArray earlier = QFile::encodeName(QDir(QDir::tempPath()).filePath("refMatte_0_ID_a.png"));
+    const mode_t umask_before = ::umask(022);
+    for (const mode_t mode : {0600, 0660}) {
+        SCOPED_TRACE(mode);
+        {
+            QFile file(QFile::decodeName(earlier));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("earlier");
+        }
+        ASSERT_EQ(::chmod(earlier.constData(), mode), 0);
+        draw(2, 2, {{0, 0, 0, 0, "a", 1, 1}});
+        EXPECT_TRUE(QImageReader(QFile::decodeName(earlier)).canRead());
+        struct stat drawn {};
+        ASSERT_EQ(::stat(earlier.constData(), &drawn), 0);
+        EXPECT_EQ(drawn.st_mode & 07777, mode);
+        ::unlink(earlier.constData());
+    }
+    ::umask(umask_before);
 }
 
 TEST(SheetRuns, SplitsAtEveryChangeOfSheet) {
