@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "line_search_support.h"
+#include "plane_crossings.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/evaluation/area_foot.h"
 #include "qvx/geo/evaluation/evaluation_distance.h"
@@ -117,6 +118,9 @@ class PlaneScan {
           bounds_(bounds_of(given, line.given->smin, line.given->smax)) {}
 
     Outcome run() {
+        if (follows_varying_offset(line_)) {
+            return along_followed_axis();
+        }
         const bool straight = GLN_ISSTRAIGHT(*line_.geometry);
         const std::vector<LineSegment>& segments = line_.geometry->geo;
         for (const LineSegment& segment : segments) {
@@ -140,6 +144,31 @@ class PlaneScan {
     }
 
   private:
+    // A secondary axis whose offset varies runs beside the stored segments and may reach the plane where their
+    // chords never do: each search starts where the axis itself crosses the plane.
+    Outcome along_followed_axis() {
+        const Vec3 normal = cross(end_.axes[0], end_.axes[1]);
+        for (const double station : plane_crossing_stations(line_, options_, end_.origin, normal)) {
+            if (capacity_ == 0) {
+                break;
+            }
+            LinePoint at;
+            if (is_failure(QDB_GEO_GAXIS8(line_, options_, station, {}, at))) {
+                continue;
+            }
+            const LinePlaneCoordinates crossing =
+                QDB_GEOX_LPLSCT2(at.point, at.point + normal, end_.origin, end_.axes[0], end_.axes[1]);
+            if (is_failure(crossing.status)) {
+                continue;
+            }
+            const std::optional<AreaLineRow> row = solved_meeting(line_.geometry->geo.size(), crossing, station);
+            if (row && row->distance <= tolerance_ && !store(outcome_, capacity_, *row)) {
+                break;
+            }
+        }
+        return std::move(outcome_);
+    }
+
     std::optional<AreaLineRow> straight_meeting(const LineSegment& segment, const LinePlaneCoordinates& crossing,
                                                 double s0) const {
         const Vec3& normal = end_.axes[2];
@@ -317,7 +346,7 @@ int QDB_GEO_GARGLN_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
     if (is_failure(area_code)) {
         return area_code;
     }
-    const search::Derivatives on_line = search::derivatives_at(line_, options_, x[2]);
+    const search::Derivatives on_line = search::derivatives_along_axis(line_, options_, x[2]);
     if (is_failure(on_line.code)) {
         return on_line.code;
     }

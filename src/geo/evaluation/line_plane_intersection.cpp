@@ -11,6 +11,7 @@
 
 #include "evaluation/line_geometry.h"
 #include "line_search_support.h"
+#include "plane_crossings.h"
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
@@ -424,6 +425,25 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
     return reversal ? crossing_between_turns(line, options, normal, constant, from, *reversal, to) : std::nullopt;
 }
 
+/// The stations inside [from, to] where the line's offset from the plane turns: one where the slopes at the ends
+/// differ in sign, two where they agree but the slope crosses zero between, none where it keeps its side.
+std::vector<double> turn_stations(const LineView& line, Options options, const Vec3& normal, double from, double to) {
+    if (const std::optional<double> turn = turn_station(line, options, normal, from, to)) {
+        return {*turn};
+    }
+    const std::optional<double> reversal = slope_reversal(line, options, normal, from, to);
+    if (!reversal) {
+        return {};
+    }
+    std::vector<double> turns;
+    for (const auto& [low, high] : {std::pair{from, *reversal}, std::pair{*reversal, to}}) {
+        if (const std::optional<double> turn = turn_station(line, options, normal, low, high)) {
+            turns.push_back(*turn);
+        }
+    }
+    return turns;
+}
+
 // Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
 // chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
 int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
@@ -525,6 +545,37 @@ int in_single_precision(const Vec3f& plane_point, const Vec3f& normal, float& st
 }
 
 }  // namespace
+
+std::vector<double> plane_crossing_stations(const LineView& line, Options options, const Vec3& plane_point,
+                                            const Vec3& normal) {
+    std::vector<double> stations;
+    if (!search::searchable(line)) {
+        return stations;
+    }
+    const double low = line.given->smin;
+    const double high = line.given->smax;
+    const double constant = dot(normal, plane_point);
+    for (const LineSegment& segment : line.geometry->geo) {
+        for (const Piece& piece : pieces_of(line, segment)) {
+            const double from = std::max(piece.v, low);
+            const double to = std::min(piece.w, high);
+            if (!(to > from)) {
+                continue;
+            }
+            std::vector<double> ends{from};
+            const std::vector<double> turns = turn_stations(line, options, normal, from, to);
+            ends.insert(ends.end(), turns.begin(), turns.end());
+            ends.push_back(to);
+            for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+                if (const std::optional<Crossing> crossing =
+                        crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
+                    stations.push_back(crossing->station);
+                }
+            }
+        }
+    }
+    return stations;
+}
 
 int QDB_GEO_GAXPLANE_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
     const search::Derivatives at = search::derivatives_at(line_, options_, x[0]);

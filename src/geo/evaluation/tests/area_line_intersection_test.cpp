@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "area_meeting_fixture.h"
+#include "line_fixtures.h"
 #include "qvx/geo/curves/line_interpolation.h"
 
 namespace qvx::geo {
@@ -42,8 +43,7 @@ TEST_F(AreaLineIntersection, MeetsStraightLinesWithAPlaneOnlyWhereTheyReachIt) {
         {"near the u bound", {0.005, 2, -1}, {0.005, 2, 1}, 1, -1, 0, 2, 1, area_line_flag::u_at_bound},
         {"near the v bound", {3, 4.995, -1}, {3, 4.995, 1}, 1, -1, 3, 5, 1, area_line_flag::v_at_bound},
         {"ending just above", {3, 2, 0.005}, {3, 2, 2}, 1, 0.005, 3, 2, 0, area_line_flag::s_at_end},
-        {"parallel within the tolerance", {1, 1, 0.005}, {5, 1, 0.005}, 1, 0.005, 1, 1, 0,
-         area_line_flag::tangential},
+        {"parallel within the tolerance", {1, 1, 0.005}, {5, 1, 0.005}, 1, 0.005, 1, 1, 0, area_line_flag::tangential},
         // Neither reaches the rectangle, although the lowest height is negative or the chord's line pierces it.
         {"wholly below", {3, 2, -2}, {3, 2, -1}, 0, 0, 0, 0, 0, 0},
         {"piercing far outside", {20, 2, -1}, {20, 2, 1}, 0, 0, 0, 0, 0, 0},
@@ -79,6 +79,41 @@ TEST_F(AreaLineIntersection, SolvesCurvedLinesAgainstAPlane) {
     EXPECT_NEAR(rows[0].u, 6, 1e-6);
     EXPECT_NEAR(rows[0].v, 2, 1e-6);
     EXPECT_NEAR(rows[0].s, std::numbers::pi / 2, 1e-6);
+}
+
+TEST_F(AreaLineIntersection, MeetsAPlaneWhereTheBulgeOfASecondaryAxisCrossesIt) {
+    // A straight along x over 100 whose secondary axis 1 is offset by a cubic bulge rising to 10 at 60 and back to
+    // 0 at 80, along y or along z, against planes at 2, 5 and 8 beside it in that direction; the bulge crosses
+    // each twice (scipy's brentq). The scan took its starts from the straight's own segment, which never reaches
+    // the planes, and found none of the crossings.
+    struct Case {
+        double level;
+        double rising;
+        double falling;
+    };
+    for (const bool along_y : {true, false}) {
+        const LineHandle line = add_straight(11, {0, 0, 0}, {100, 0, 0});
+        testing_lines::offset_secondary_axis_by(*line, testing_lines::bulge_offset(), along_y);
+        for (const Case& c :
+             {Case{2, 31.485629017, 78.104328873}, Case{5, 40, 74.641016151}, Case{8, 48.514370983, 69.589957890}}) {
+            SCOPED_TRACE(testing::Message() << (along_y ? "along y at " : "along z at ") << c.level);
+            const Vec3 across = along_y ? Vec3{0, 1, 0} : Vec3{0, 0, 1};
+            const Vec3 in_plane = along_y ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+            const auto area = plane(1, {-200, 200, -200, 200}, c.level * across, {1, 0, 0}, in_plane,
+                                    along_y ? Vec3{0, -1, 0} : across);
+            std::vector<AreaLineRow> rows(8);
+            int count = -1;
+            QDB_GEO_GARGLN8(area.get(), view_line(line.get(), 1), Options(), rows, count, 1e-6);
+            ASSERT_EQ(count, 2);
+            EXPECT_NEAR(rows[0].s, c.rising, 1e-5);
+            EXPECT_NEAR(rows[1].s, c.falling, 1e-5);
+            for (const AreaLineRow& row : std::span(rows).first(2)) {
+                LinePoint on_axis;
+                QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), row.s, {}, on_axis);
+                EXPECT_NEAR(dot(on_axis.point, across), c.level, 1e-6);
+            }
+        }
+    }
 }
 
 TEST_F(AreaLineIntersection, ReportsAMeetingAtAJointOfSegmentsForEach) {
