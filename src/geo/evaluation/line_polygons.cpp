@@ -9,6 +9,7 @@
 #include "qvx/geo/evaluation/arc_pieces.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_reading.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo {
 
@@ -44,20 +45,31 @@ struct Entry {
 class SegmentHalver {
   public:
     SegmentHalver(const LineView& line, Options options, const LineSegment& segment, double chord, double length)
-        : line_(line), options_(options), segment_(segment), chord_(chord), length_(length) {}
+        : line_(line),
+          options_(options),
+          segment_(segment),
+          chord_(chord),
+          length_(length),
+          varying_offset_(follows_varying_offset(line)) {}
 
-    /// The list of [from, to]: the ends (segment ends), the joints of an arc's pieces (inserted points)
-    /// and the midpoints the halving keeps, in station order. An arc stored turning many times is cut into
-    /// as many quarter pieces as the list may hold, and the halving goes level by level over all parts, so that
-    /// where the list runs full its points are spread over the whole segment rather than spent on its start.
+    /// The list of [from, to]: the ends (segment ends), the joints of an arc's pieces and the stations where a
+    /// variable segment of a secondary axis's offset starts (inserted points), and the midpoints the halving
+    /// keeps, in station order. An arc stored turning many times is cut into as many quarter pieces as the list
+    /// may hold, and the halving goes level by level over all parts, so that where the list runs full its points
+    /// are spread over the whole segment rather than spent on its start. Beside a straight segment an offset that
+    /// an axis variable gives bends by a cubic, so such a segment is halved as a cubic one is.
     std::vector<Entry> points(double from, double to) {
-        const std::vector<double> stations =
+        std::vector<double> stations =
             arc_piece_stations(segment_, from, to, static_cast<int>(most_segment_points) - 1);
+        const std::vector<double> bends = offset_breaks(line_, from, to);
+        stations.insert(stations.end(), bends.begin(), bends.end());
+        std::sort(stations.begin(), stations.end());
+        stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
         for (std::size_t index = 0; index < stations.size(); ++index) {
             const bool end = index == 0 || index + 1 == stations.size();
             entries_.push_back(evaluated(stations[index], end ? polygon_flag::segment_end : polygon_flag::inserted));
         }
-        const bool straight = segment_.type == 1 && segment_.radius == 0;
+        const bool straight = segment_.type == 1 && segment_.radius == 0 && !varying_offset_;
         // The parts still to be halved, in the order they are found: each level follows the one above it.
         std::vector<Part> parts;
         for (std::size_t index = 1; index < stations.size() && !straight; ++index) {
@@ -116,7 +128,7 @@ class SegmentHalver {
         const Vec3 mean_direction = (a.unit_tangent + b.unit_tangent) / 2.0;
         const double turning = length(cross(mean_direction, m.unit_tangent));
         const bool flat = turning < turning_factor * chord_ / squared && deviation < deviation_factor * chord_;
-        if (flat && (segment_.type <= largest_conic_type || depth >= least_cubic_depth)) {
+        if (flat && ((segment_.type <= largest_conic_type && !varying_offset_) || depth >= least_cubic_depth)) {
             return;
         }
         parts.push_back({a, m, depth});
@@ -128,6 +140,7 @@ class SegmentHalver {
     const LineSegment& segment_;
     double chord_;
     double length_;
+    bool varying_offset_;
     std::vector<Entry> entries_;
 };
 

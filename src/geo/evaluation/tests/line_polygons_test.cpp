@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -70,6 +71,56 @@ TEST_F(LinePolygons, KeepTheEndsOfStraightSegments) {
     ASSERT_EQ(QDB_GEO_GAX8(view_line(&two), Options(), 10, polygon), 0);
     EXPECT_EQ(flags_of(polygon), (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(polygon.points[1].point, (Vec3{10, 0, 0}));
+}
+
+TEST_F(LinePolygons, FollowTheBulgingOffsetOfASecondaryAxisOnAStraight) {
+    // A straight along x over 100 whose secondary axis 1 is offset by a cubic bulge rising to 10 at 60 (along y or z)
+    // or by a parabola rising to 8 at 50 inside one variable segment. Every point of the axis lies within the chord
+    // tolerance of the polyline's chord about its station (with the flatness test's own allowance), and the
+    // polyline has a point where each variable segment starts, where the offset bends. The polyline kept the
+    // straight's two ends, 10 off the bulge.
+    using testing_lines::variable_segment;
+    const std::vector<AxisVariableEntry> parabola{variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02),
+                                                  variable_segment(70, 0, 0)};
+    struct Case {
+        const char* name;
+        std::vector<AxisVariableEntry> offset;
+        bool along_y;
+        std::vector<double> bends;
+    };
+    for (const Case& c : {Case{"cubic along y", testing_lines::bulge_offset(), true, {20, 80}},
+                          Case{"cubic along z", testing_lines::bulge_offset(), false, {20, 80}},
+                          Case{"parabola along y", parabola, true, {30, 70}}}) {
+        SCOPED_TRACE(c.name);
+        const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {100, 0, 0});
+        testing_lines::offset_secondary_axis_by(*straight, c.offset, c.along_y);
+        const LineView axis = view_line(straight.get(), 1);
+        LinePolygon<double> polygon;
+        const double chord = 0.01;
+        ASSERT_EQ(QDB_GEO_GAX8(axis, Options(), 1000, polygon, std::nullopt, chord), 0);
+        ASSERT_GE(polygon.points.size(), 2u);
+        for (const double bend : c.bends) {
+            EXPECT_TRUE(std::ranges::any_of(polygon.points, [&](const auto& point) { return point.station == bend; }))
+                << bend;
+        }
+        double largest = 0;
+        for (int k = 0; k <= 1000; ++k) {
+            const double station = 0.1 * k;
+            const auto after = std::ranges::find_if(polygon.points, [&](const auto& point) {
+                return point.station >= station;
+            });
+            ASSERT_NE(after, polygon.points.end());
+            const auto before = after == polygon.points.begin() ? after : after - 1;
+            LinePoint at;
+            ASSERT_EQ(QDB_GEO_GAXIS8(axis, Options(), station, {}, at), 0);
+            const Vec3 chord_direction = after->point - before->point;
+            const double chord_length = length(chord_direction);
+            const Vec3 off = at.point - before->point;
+            const double beside = chord_length > 0 ? length(cross(off, chord_direction)) / chord_length : length(off);
+            largest = std::max(largest, beside);
+        }
+        EXPECT_LT(largest, 4 * chord);
+    }
 }
 
 TEST_F(LinePolygons, WalkAnArcOfMoreThanHalfATurnInQuarterPieces) {
