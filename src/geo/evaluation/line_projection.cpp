@@ -67,6 +67,16 @@ std::vector<Node> nodes_of(const LinePolygon<double>& polygon, std::optional<dou
     return nodes;
 }
 
+/// Marks the points where a variable segment of the offset of the secondary axis `line` follows starts as turns:
+/// the offset may bend there, and the spline through the new line's points keeps to such a corner only where
+/// they are close about it.
+void mark_offset_bends(const LineView& line, std::vector<Node>& nodes) {
+    const std::vector<double> bends = offset_breaks(line, line.given->smin, line.given->smax);
+    for (Node& node : nodes) {
+        node.turns = node.turns || std::binary_search(bends.begin(), bends.end(), node.station);
+    }
+}
+
 // Moves the point by a along its tangent and b across it within the area.
 void offset_node(const Area& area, Node& node, const std::array<double, 2>& offset) {
     double u = 0;
@@ -487,6 +497,7 @@ int projected(const Area& area, const LineView& line, Options options, std::span
         return eval_code::failed;
     }
     std::vector<Node> nodes = nodes_of(polygon, extension);
+    mark_offset_bends(line, nodes);
     if (moves(offset)) {
         for (Node& node : nodes) {
             offset_node(end, node, *offset);
@@ -516,7 +527,7 @@ int QDB_GEO_GARPRO_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
     if (is_failure(area_code)) {
         return area_code;
     }
-    const search::Derivatives on_line = search::derivatives_at(line_, options_, x[1]);
+    const search::Derivatives on_line = search::derivatives_along_axis(line_, options_, x[1]);
     if (is_failure(on_line.code)) {
         return on_line.code;
     }

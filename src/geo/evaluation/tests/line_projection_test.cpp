@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
+#include <vector>
 
 #include "area_meeting_fixture.h"
+#include "line_fixtures.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/curves/line_interpolation.h"
 #include "qvx/geo/evaluation/perpendicular_foot.h"
@@ -68,6 +72,57 @@ TEST_F(LineProjection, FollowsTheEdgeWhereTheLineLeavesTheArea) {
     }
     expect_near(point_of(*line, line->smin), {6, 1, 0}, 1e-9);
     expect_near(point_of(*line, line->smax), {6, 4, 0}, 1e-9);
+}
+
+TEST_F(LineProjection, FollowsTheBulgingOffsetOfASecondaryAxisAndTheEdgeItCrosses) {
+    // A straight along x over 100, 1 above the plane z = 0, whose secondary axis 1 bulges along y: the cubic
+    // 0.01875 d² - 0.0003125 d³ from 20 (10 at 60, back to 0 at 80) or the parabola 0.8 d - 0.02 d² from 30 (8 at
+    // 50, back to 0 at 70). Projected onto the rectangle up to y = `edge`, the new line is y = min(offset, edge);
+    // it crosses the edge where the offset does (scipy's brentq). The edge search took the main axis's derivatives
+    // and missed the crossings by 0.4, and the spline through the points swung by up to 0.27 about the offset's
+    // corners.
+    using testing_lines::variable_segment;
+    const auto cubic = [](double x) {
+        const double d = std::clamp(x - 20, 0.0, 60.0);
+        return 0.01875 * d * d - 0.0003125 * d * d * d;
+    };
+    const auto parabola = [](double x) {
+        const double d = std::clamp(x - 30, 0.0, 40.0);
+        return 0.8 * d - 0.02 * d * d;
+    };
+    struct Case {
+        const char* name;
+        std::vector<AxisVariableEntry> offset;
+        std::function<double(double)> closed_form;
+        double edge;
+        std::vector<double> crossings;
+    };
+    const Case cases[] = {
+        {"cubic over the edge", testing_lines::bulge_offset(), cubic, 5, {40, 74.641016151}},
+        {"cubic within", testing_lines::bulge_offset(), cubic, 12, {}},
+        {"parabola over the edge", {variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02),
+                                    variable_segment(70, 0, 0)}, parabola, 5, {37.752551286, 62.247448714}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto area = plane(1, {-10, 110, -10, c.edge});
+        const LineHandle given = add_straight(11, {0, 0, 1}, {100, 0, 1});
+        testing_lines::offset_secondary_axis_by(*given, c.offset);
+        ASSERT_EQ(QDB_GEO_GARPRO8(area.get(), view_line(given.get(), 1), Options(), target), 0);
+        const LineHandle line = stored();
+        ASSERT_TRUE(line);
+        double largest = 0;
+        for (const Vec3& point : samples_of(*line, 2000)) {
+            largest = std::max(largest, std::fabs(point.y - std::min(c.closed_form(point.x), c.edge)));
+        }
+        EXPECT_LT(largest, 0.01);
+        for (const double x : c.crossings) {
+            double station = 0;
+            double distance = 1;
+            QDB_GEO_GAXLOT8(view_line(line.get()), Options(), {x, c.edge, 0}, station, &distance);
+            EXPECT_LT(distance, 0.01) << x;
+        }
+    }
 }
 
 TEST_F(LineProjection, MovesTheLineByItsOffsetAndLengthensItsEnds) {
