@@ -208,7 +208,9 @@ struct Piece {
     double a = 0;
     double b = 0;
     double band = 0;  ///< bulge and tolerance
-    StationRange segment{};  ///< the stations of its segment cut to the range, which bound its solver runs
+    /// The stations of its segment cut to the range, which bound its solver runs; on a secondary axis whose offset
+    /// varies, only the stretch of them where one variable segment gives the offset.
+    StationRange segment{};
     Vec3 low;   ///< the box of the chord's cubic's control points, which holds the piece
     Vec3 high;
 };
@@ -230,17 +232,34 @@ Piece piece_on(const Setting& setting, const Chord& chord, const StationRange& s
     return piece;
 }
 
+/// The stations of `cut` that bound the runs from `chord` on a line whose offset bends at `bends` (in order): those
+/// between the bends about it. A run that crossed a bend, where the offset may turn sharply or jump, could slide
+/// back to a meeting already found and leave the one it started for.
+StationRange between_bends(const StationRange& cut, const std::vector<double>& bends, const Chord& chord) {
+    StationRange bounds = cut;
+    const auto next = std::upper_bound(bends.begin(), bends.end(), chord.s0);
+    if (next != bends.begin()) {
+        bounds[0] = *(next - 1);
+    }
+    if (next != bends.end()) {
+        bounds[1] = std::nextafter(*next, bounds[0]);
+    }
+    return bounds;
+}
+
 /// The pieces of a stored segment cut to `range`, none when it lies outside: the segment, or an arc of more
-/// than half a turn in pieces of at most a quarter turn.
+/// than half a turn in pieces of at most a quarter turn; on a secondary axis whose offset varies also cut where
+/// its variable segments start.
 void add_pieces(const Setting& setting, const LineView& line, const LineSegment& segment,
                 const StationRange& range, std::vector<Piece>& pieces) {
     const StationRange cut{std::max(range[0], segment.s0), std::min(range[1], segment.s1)};
     if (cut[0] > range[1] - clip_margin || range[0] + clip_margin > cut[1]) {
         return;
     }
+    const std::vector<double> bends = offset_breaks(line, cut[0], cut[1]);
     for (const Chord& chord :
          intersection::chords_of(line, segment, cut[0], cut[1], shortest_chord, setting.length_tolerance)) {
-        pieces.push_back(piece_on(setting, chord, cut));
+        pieces.push_back(piece_on(setting, chord, between_bends(cut, bends, chord)));
     }
 }
 

@@ -967,6 +967,44 @@ TEST_F(LineIntersection, FindsBothMeetingsOfAStraightWithTheBulgeOfASecondaryAxi
     }
 }
 
+TEST_F(LineIntersection, FindsTheMeetingsOnBothSidesOfWhereABulgingOffsetEnds) {
+    // An arc of radius 60 about the origin from its bottom, counter-clockwise over 100, whose secondary axis 1 lies
+    // inside it by a cubic bulge (0.01875 d² - 0.0003125 d³ from 20, back to 0 at 80) or a parabola (0.8 d - 0.02 d²
+    // from 30, back to 0 at 70). A straight from (x, -40) to (x + dx, 40) meets the axis just before the offset
+    // ends and again on the arc beyond (scipy's brentq on the closed form). The run from the piece beyond slid
+    // back over the offset's corner to the meeting already found, and the second meeting was missed.
+    using testing_lines::variable_segment;
+    const std::vector<AxisVariableEntry> parabola{variable_segment(0, 0, 0), variable_segment(30, 0, 0.8, -0.02),
+                                                  variable_segment(70, 0, 0)};
+    struct Case {
+        const char* name;
+        std::vector<AxisVariableEntry> offset;
+        double x;
+        double dx;
+        std::array<double, 2> stations;
+    };
+    const Case cases[] = {
+        {"parabola", parabola, 50, 25, {69.957889909, 82.512070592}},
+        {"parabola, steeper", parabola, 49.5, 25, {69.421001704, 86.019291615}},
+        {"cubic", testing_lines::bulge_offset(), 54.75, 10, {79.731661710, 96.035093590}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle offset_line = axis({arc(60, -pi / 2, -pi / 2 + 100.0 / 60)});
+        testing_lines::offset_secondary_axis_by(*offset_line, c.offset);
+        const double run = std::hypot(c.dx, 80.0);
+        const LineHandle crossing = straight_through({c.x, -40, 0}, Vec3{c.dx, 80, 0} / run, 0, run);
+        std::vector<IntersectionRow> rows(8);
+        int count = -1;
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(offset_line.get(), 1), view_line(crossing.get()), Options(), rows, count),
+                  128);
+        EXPECT_EQ(count, 2);
+        for (std::size_t k = 0; k < std::min<std::size_t>(count, 2); ++k) {
+            EXPECT_NEAR(rows[k].s1, c.stations[k], 1e-3);
+        }
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
