@@ -16,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -159,6 +160,44 @@ TEST(TreeWidget, ReadsOnlyTheChangedBranchAndTheChildrenOfTheItemsAboveIt) {
     EXPECT_EQ(leaf->parent()->checkState(0), Qt::PartiallyChecked);
     EXPECT_EQ(leaf->parent()->parent()->checkState(0), Qt::PartiallyChecked);
     EXPECT_LE(CountingItem::read.size(), 20u + 20u + 20u + 2u) << "of " << 20 * 20 * 21 + 20 << " items";
+}
+
+// The factors of the load cases are typed into a second column that has no check boxes: renaming a case or
+// typing a factor is no change of a check state.
+TEST(TreeWidget, LeavesTheCheckBoxesAsTheyWereWhenTextIsTyped) {
+    CheckTree t;
+    t.tree.setHeaderLabels({"Load cases", "Factor"});
+    for (QTreeWidgetItemIterator it(&t.tree); *it != nullptr; ++it) {
+        (*it)->setFlags((*it)->flags() | Qt::ItemIsEditable);
+        (*it)->setText(1, "1.0");
+    }
+    t.drift->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(t.states(), "---*-*+-");
+    ASSERT_TRUE(qvx::testing::show_active(t.tree));
+    const auto checkable_in_factor_column = [&t] {
+        int count = 0;
+        for (QTreeWidgetItemIterator it(&t.tree); *it != nullptr; ++it) {
+            count += (*it)->data(1, Qt::CheckStateRole).isValid() ? 1 : 0;
+        }
+        return count;
+    };
+    for (const auto& [item, column, typed] :
+         {std::tuple{t.live, 1, "1.5"}, std::tuple{t.snow, 1, "0.5"}, std::tuple{t.uniform, 0, "Uniform snow"},
+          std::tuple{t.snow, 0, "Snow"}}) {
+        SCOPED_TRACE(typed);
+        t.tree.setCurrentItem(item, column);
+        QTest::keyClick(&t.tree, Qt::Key_F2);
+        QApplication::processEvents();
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &t.tree) << "F2 opened no editor";
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(item->text(column), typed);
+        EXPECT_EQ(t.states(), "---*-*+-");
+        EXPECT_EQ(checkable_in_factor_column(), 0) << "check boxes appeared in the factor column";
+    }
 }
 
 TEST(TreeWidgetItem, AnswersTheLibrarysClassesOnly) {

@@ -54,8 +54,11 @@ void QVX_QT_TreeWidget::setAutomaticCheckStateUpdate(const bool enabled) {
 // Only the changed item's branch is walked down, and each item above it is given the state of its children
 // on the way up, read from the child on the way: everything else keeps the states it had, which already
 // agree with their children.
+//
+// Qt tells of every change of an item, typed text among them: a column where the item shows no check box
+// has no check state to pass on, and its neighbours get none either.
 void QVX_QT_TreeWidget::updateCheckState(QTreeWidgetItem* item, const int col) {
-    if (!impl_->automatic_check_state_update || item == nullptr) {
+    if (!impl_->automatic_check_state_update || item == nullptr || !item->data(col, Qt::CheckStateRole).isValid()) {
         return;
     }
     const QVX_QT_SignalBlocker quiet(this);
