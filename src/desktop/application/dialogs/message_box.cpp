@@ -154,6 +154,7 @@ QVX_QT_MessageBox::QVX_QT_MessageBox(const QString& title, const QString& text, 
 }
 
 QVX_QT_MessageBox::QVX_QT_MessageBox(QWidget* parent, const char* name) : QMessageBox() {
+    show_as_written(*this);
     bool owned = false;
     setParent(resolveParentWidget(true, owned, parent), windowFlags());
     owns_parent_ = owned;
@@ -228,6 +229,7 @@ bool QVX_QT_MessageBox::yesNo(QWidget* parent, const QString& title, const QStri
     }
     return over_resolved_parent(parent, [&](QWidget* resolved) {
         QMessageBox box(Question, prefixed(title), text, Yes | No, resolved);
+        show_as_written(box);
         return box.exec() == Yes;
     });
 }

@@ -216,6 +216,13 @@ TEST(MessageBox, ShowsTheTextsItQuotesAsWritten) {
     };
     answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::warning(nullptr, "Open", text, QMessageBox::Ok); });
     answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QString()); });
+    answering_box(shownAsWritten, [&] { return QVX_QT_MessageBox::yesNo(nullptr, "Open", text); });
+    answering_box(shownAsWritten, [&] {
+        QVX_QT_MessageBox box(nullptr, "open");
+        box.setText(text);
+        box.addButton(QMessageBox::Ok);
+        return box.exec();
+    });
     answering_box(shownAsWritten, [&] {
         QVX_QT_MessageBox box("Open", text, QMessageBox::Warning, QMessageBox::Ok, 0, 0, nullptr, "open");
         return box.exec();
