@@ -2,6 +2,7 @@
 #include <qvx/editors/toolbar.h>
 #include <qvx/properties/next_gen_table_view.h>
 
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -82,7 +83,12 @@ void QtTableView::add_action_button(BuiltInAction action) {
     }
     // Edit... starts from one selected cell whatever its predicate; the others start as they re-evaluate.
     button->setEnabled(action == Edit ? one_cell_selected() : enabled());
-    const auto update = [button, enabled] { button->setEnabled(enabled()); };
+    // The owner may clear the bar, which deletes its buttons while their view goes on announcing changes.
+    const auto update = [button = QPointer<QPushButton>(button), enabled] {
+        if (button != nullptr) {
+            button->setEnabled(enabled());
+        }
+    };
     if (action == New) {
         on_data_signal(update);
     } else {

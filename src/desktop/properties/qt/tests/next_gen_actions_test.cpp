@@ -189,6 +189,20 @@ TEST(NextGenTableActions, EnablesEditForOneSelectedCell) {
     EXPECT_EQ(edits, 1);
 }
 
+// An owner that rebuilds its tool bar clears it: the selection and the model go on changing, and the buttons
+// that were cleared away are asked nothing.
+TEST(NextGenTableActions, OutlastTheButtonsTheirBarLetGo) {
+    ActionTable shown;
+    shown.view->enableActions({View::New, View::Edit, View::InsertAbove, View::InsertBelow, View::Delete});
+    shown.view->toolbar().clear();
+    ASSERT_TRUE(buttons(*shown.view).empty());
+    shown.view->enableActions({View::Delete});
+    shown.click(1, 0);
+    EXPECT_TRUE(button(*shown.view, "Delete selected")->isEnabled());
+    QTest::mouseClick(button(*shown.view, "Delete selected"), Qt::LeftButton);
+    EXPECT_EQ(shown.view_ids(), std::vector<int>({1, 3, 4}));
+}
+
 TEST(NextGenTableActions, ReportsAnOpenTransactionAndCreatesNothing) {
     ActionTable shown;
     shown.view->enableActions({View::New});
