@@ -347,6 +347,44 @@ TEST(PageNumbering, WritesTheWidgetsStateIntoTheLayout) {
     EXPECT_EQ(layout.getPageFlag(), 1 | 8);
 }
 
+// The first page is typed and left with Tab; the twelve pages then print under the numbers that follow it,
+// which a first page near the end of the numbers a printer counts with would carry past their end.
+TEST_F(PrintDialog, NumbersThePagesFromTheFirstPageTyped) {
+    QWidget window;
+    NumberedView view(12, &window);
+    QVX_QT_PageLayout layout;
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    dialog.setPageLayout(&layout);
+    dialog.setPreview(&view);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    dialog.findChild<QVX_QT_PageNumbering*>()->setEnabled(true);
+    auto* first = child<QLineEdit>(dialog, "edit_firstpage");
+    const struct {
+        const char* typed;
+        const char* shown;
+        int offset;
+    } cases[] = {
+        {"12", "12", 12},
+        {"", "", 1},
+        {"-7", "-7", -7},
+        {"2147483647", "214748364", 214748364},
+        {"99999999999", "999999999", 999999999},
+        {"-2147483648", "-214748364", -214748364},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        first->setFocus();
+        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(first, Qt::Key_Delete);
+        QTest::keyClicks(first, c.typed);
+        QTest::keyClick(first, Qt::Key_Tab);
+        EXPECT_EQ(first->text(), c.shown);
+        EXPECT_EQ(layout.getPageOffset(), c.offset);
+        EXPECT_EQ(printer().fromPage(), c.offset);
+        EXPECT_EQ(printer().toPage(), c.offset + 11);
+    }
+}
+
 TEST(DateNotification, ChoosesTheUsersDateWhenItsEditIsEntered) {
     QVX_QT_PageLayout layout;
     QVX_QT_DateNotification date_line(nullptr, "date");
