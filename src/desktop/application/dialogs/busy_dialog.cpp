@@ -55,11 +55,15 @@ void QVX_QT_BusyDialog::slotAborted() {
     d_->aborted = true;
 }
 
+bool QVX_QT_BusyDialog::can_abort() const {
+    return d_->abort->isVisible() && d_->abort->isEnabled();
+}
+
 void QVX_QT_BusyDialog::keyPressEvent(QKeyEvent* event) {
     // Escape would only reject, taking the dialog away while the operation goes on with nothing left to stop it.
     // Where the caller took the Abort button away, the operation cannot be stopped, and the dialog stays.
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        if (d_->abort->isVisible() && d_->abort->isEnabled()) {
+        if (can_abort()) {
             d_->abort->click();
         }
         return;
@@ -68,6 +72,11 @@ void QVX_QT_BusyDialog::keyPressEvent(QKeyEvent* event) {
 }
 
 void QVX_QT_BusyDialog::closeEvent(QCloseEvent* event) {
+    // The window's close button asks as Escape does; the program's own close always ends the dialog.
+    if (event->spontaneous() && !can_abort()) {
+        event->ignore();
+        return;
+    }
     event->accept();
     emit signalAborted();
 }

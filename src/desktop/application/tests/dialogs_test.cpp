@@ -11,16 +11,19 @@
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
+#include <xcb/xcb.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
-#include <QTextDocument>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -414,6 +417,62 @@ TEST(BusyDialog, AbortsByButtonCloseOrEscape) {
     EXPECT_EQ(rejected.count(), 2);
     EXPECT_EQ(aborted.count(), 3);
     EXPECT_FALSE(busy.isVisible());
+}
+
+xcb_atom_t atom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
+    const xcb_atom_t found = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    std::free(reply);
+    return found;
+}
+
+// Asks the window to close as a window manager does when its close button is clicked, from a connection of its
+// own, so the window hears of it as of any request of the desktop's.
+void close_as_the_desktop_does(QWidget& window) {
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = static_cast<xcb_window_t>(window.winId());
+    message.type = atom(connection, "WM_PROTOCOLS");
+    message.data.data32[0] = atom(connection, "WM_DELETE_WINDOW");
+    message.data.data32[1] = XCB_CURRENT_TIME;
+    const xcb_void_cookie_t sent = xcb_send_event_checked(connection, 0, message.window, XCB_EVENT_MASK_NO_EVENT,
+                                                          reinterpret_cast<const char*>(&message));
+    // The check waits for the server to take the message, which a disconnect right away may drop.
+    std::free(xcb_request_check(connection, sent));
+    xcb_disconnect(connection);
+}
+
+// Where the caller took Abort away, the operation cannot be stopped: neither Escape nor the window's close
+// button takes the dialog away while it goes on. The program's own close still ends the dialog.
+TEST(BusyDialog, StaysWhileTheOperationCannotBeStopped) {
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "Abort hidden" : "Abort disabled");
+        QVX_QT_BusyDialog busy("Writing", nullptr, "busy");
+        if (hidden) {
+            busy.abortButton()->hide();
+        } else {
+            busy.abortButton()->setEnabled(false);
+        }
+        QSignalSpy aborted(&busy, &QVX_QT_BusyDialog::signalAborted);
+        ASSERT_TRUE(qvx::testing::show_active(busy));
+        QTest::keyClick(&busy, Qt::Key_Escape);
+        close_as_the_desktop_does(busy);
+        QTest::qWait(300);
+        EXPECT_TRUE(busy.isVisible());
+        EXPECT_EQ(aborted.count(), 0);
+        busy.close();
+        EXPECT_FALSE(busy.isVisible());
+    }
+    QVX_QT_BusyDialog busy("Reading", nullptr, "busy");
+    QSignalSpy aborted(&busy, &QVX_QT_BusyDialog::signalAborted);
+    ASSERT_TRUE(qvx::testing::show_active(busy));
+    close_as_the_desktop_does(busy);
+    EXPECT_TRUE(qvx::testing::wait_for("the dialog to close", [&] { return !busy.isVisible(); }));
+    EXPECT_EQ(aborted.count(), 1);
 }
 
 void save_screenshot(QWidget& widget, const QString& name) {

@@ -27,12 +27,15 @@ class QVX_QT_BusyDialog : public QVX_QT_Dialog {
     void signalAborted();
 
   protected:
-    /// Closing the window announces the abort and hides the dialog without rejecting it.
+    /// Closing the window announces the abort and hides the dialog without rejecting it. The window's
+    /// close button does nothing while Abort is hidden or disabled; the program's own `close` always closes.
     void closeEvent(QCloseEvent* event) override;
     /// Escape aborts as the Abort button does; without a visible, enabled Abort button it does nothing.
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
+    bool can_abort() const;
+
     struct Private;
     std::unique_ptr<Private> d_;
 };
