@@ -18,9 +18,6 @@ constexpr int with_continuous = 1;
 constexpr int label_current_page = 2;
 
 const QString edit_width_text = "__88.88.8888__";
-// Pages are counted in int from the first page on: a first page of nine digits leaves room for a billion pages
-// after it, where a larger one would carry the last page numbers past the end of the count.
-constexpr int furthest_first_page = 999'999'999;
 
 void fix_width(QLineEdit* edit) {
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(edit_width_text));
@@ -91,8 +88,8 @@ void QVX_QT_PageNumbering::init(int flags) {
     impl_->numbered->setChecked(true);
     impl_->first_page = new QVX_QT_IntEdit(impl_->group, "edit_firstpage");
     impl_->first_page->setValue(1);
-    impl_->first_page->setBottom(-furthest_first_page);
-    impl_->first_page->setTop(furthest_first_page);
+    impl_->first_page->setBottom(-QVX_QT_PageLayout::furthestPageOffset);
+    impl_->first_page->setTop(QVX_QT_PageLayout::furthestPageOffset);
     impl_->first_page->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     impl_->format = new QVX_QT_LineEdit(tr("Page #"), impl_->group, "edit_format");
     impl_->dralix = new QVX_QT_RadioButton(tr("DRALIX input PAGE..."), impl_->group, "radio_dralix");

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -35,12 +36,14 @@ QString switched(bool shown, const QString& text) {
     return (shown ? QStringLiteral("1,") : QStringLiteral("0,")) + text;
 }
 
-LayoutKey int_key(const char* key, int (Layout::*get)() const, void (Layout::*set)(int)) {
+// A value beyond `furthest` either way, where one is given, is refused like any bad value.
+LayoutKey int_key(const char* key, int (Layout::*get)() const, void (Layout::*set)(int),
+                  std::optional<int> furthest = std::nullopt) {
     return {key, [get](const Layout& layout) { return QString::number((layout.*get)()); },
-            [set](Layout& layout, const QString& text) {
+            [set, furthest](Layout& layout, const QString& text) {
                 bool ok = false;
                 const int value = text.trimmed().toInt(&ok);
-                if (ok) (layout.*set)(value);
+                if (ok && (!furthest || (value >= -*furthest && value <= *furthest))) (layout.*set)(value);
             }};
 }
 
@@ -109,7 +112,7 @@ const std::vector<LayoutKey>& layout_keys() {
         margin_key("TopMargin", 2),
         margin_key("BottomMargin", 3),
         int_key("PageFlag", &Layout::getPageFlag, &Layout::setPageFlag),
-        int_key("PageOffset", &Layout::getPageOffset, &Layout::setPageOffset),
+        int_key("PageOffset", &Layout::getPageOffset, &Layout::setPageOffset, Layout::furthestPageOffset),
         text_key("PageText", &Layout::getPageText, &Layout::setPageText),
         text_key("PageFormat", &Layout::getPageFormat, &Layout::setPageFormat),
         int_key("DateFlag", &Layout::getDateFlag, &Layout::setDateFlag),

@@ -90,6 +90,24 @@ TEST_F(PageLayoutDefaults, RefusesLengthsThatAreNoFiniteNumbers) {
     }
 }
 
+// A first page so far out that the pages after it would number past the end of int (a damaged file) is refused
+// like any bad value, as the page numbering refuses to take it typed.
+TEST_F(PageLayoutDefaults, RefusesAPageOffsetThePagesAfterItCannotFollow) {
+    const struct {
+        const char* stored;
+        int taken;
+    } cases[] = {{"12", 12},        {"-7", -7},        {"999999999", 999999999}, {"-999999999", -999999999},
+                 {"1000000000", 1}, {"2147483647", 1}, {"-2147483648", 1}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        CloseQuorvexDef();
+        write_defaults(QByteArray("[PageLayout]\nPageOffset=") + each.stored + "\n");
+        QVX_T_PageLayout layout;
+        ASSERT_TRUE(layout.readFromQuorvexDef(QVX_T_String()));
+        EXPECT_EQ(layout.getPageOffset(), each.taken);
+    }
+}
+
 TEST_F(PageLayoutDefaults, ReadsTheSectionItIsGiven) {
     write_defaults("[PageLayout]\nLeftMargin=25\n[Wide]\nLeftMargin=40\n");
     QVX_T_PageLayout layout;

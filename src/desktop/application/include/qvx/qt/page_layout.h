@@ -22,6 +22,10 @@ class QVX_QT_PageLayout : public QObject {
     /// The index of a head line, counted from 0.
     using Kopf = int;
 
+    /// The furthest page offset, either way, that a user may give: pages are counted in int from it, and nine
+    /// digits leave room for a billion pages after it.
+    static constexpr int furthestPageOffset = 999'999'999;
+
     /// The frame kinds of getFrameFlag. Any other value leaves no space for text or pictures.
     enum FrameFlag { NoFrame = 0, StandardFrame = 1, ZtvkFrame = 2, OtherStandardFrame = 3, ZtvIngFrame = 4 };
 
