@@ -33,6 +33,18 @@ struct Stations {
     int count() const { return static_cast<int>(points.size()); }
 };
 
+// Whether the parameters run with the points: never backwards, and standing still only where a point repeats.
+// Elsewhere a span would have no stations to cover its chord, and the line would jump there.
+bool parameters_follow_points(const Stations& s) {
+    for (std::size_t k = 1; k < s.points.size(); ++k) {
+        const double step = s.u[k] - s.u[k - 1];
+        if (step < 0 || (step == 0 && s.points[k] != s.points[k - 1])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The tangents still missing, or false for a division by a parameter step of zero.
 bool complete_tangents(Stations& s, bool rescale_given) {
     const int n = s.count();
@@ -90,15 +102,18 @@ Corner straight_corner(const CornerPoint& c, LineSegment& w) {
     if (c.before_length < no_length && c.after_length < no_length) {
         return Corner::none;
     }
+    // A length below nothing is none: the piece still passes through its point.
+    const double before_length = std::max(c.before_length, 0.0);
+    const double after_length = std::max(c.after_length, 0.0);
     const double speed = length(c.tangent());
     if (speed == 0) {
         return Corner::failed;
     }
     if (c.before()) {
-        w.p0 = c.point() - c.tangent() * (c.before_length / speed);
+        w.p0 = c.point() - c.tangent() * (before_length / speed);
     }
     if (c.after()) {
-        w.p1 = c.point() + c.tangent() * (c.after_length / speed);
+        w.p1 = c.point() + c.tangent() * (after_length / speed);
     }
     w.type = corner_piece;
     w.radius = 0;
@@ -263,7 +278,7 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     }
     s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                              : curves::centripetal_parameters(points, n);
-    if (!complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
+    if (!parameters_follow_points(s) || !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);

@@ -391,6 +391,54 @@ TEST(SegmentInterpolation, LaysAnEndCornerOnTheSideOfItsNeighbourOnly) {
     EXPECT_EQ(line->geo[2].p1, (Vec3{20, 0, 0}));
 }
 
+TEST(SegmentInterpolation, KeepsAStraightPieceOnItsPointWhenALengthIsNegative) {
+    // A negative length laid the piece's start beyond the point, so that it ran back against its tangent and
+    // missed the point it was laid through. Such a length counts as none on its side.
+    const std::vector<double> points = {0, 0, 0, 10, 0, 0, 20, 0, 0};
+    const std::vector<double> tangents = {1, 0, 0, 1, 0, 0, 1, 0, 0};
+    const struct {
+        double before, after;
+        Vec3 start, end;
+    } cases[] = {{-3, 2, {10, 0, 0}, {12, 0, 0}}, {2, -1, {8, 0, 0}, {10, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        const LineHandle line = testing::new_line();
+        ASSERT_EQ(segments(*line, points, tangents, {{0, 0, 0, 1e12, c.before, c.after, 0, 0, 0}}), 0);
+        ASSERT_EQ(line->geo.size(), 3u);
+        EXPECT_EQ(line->geo[1].p0, c.start);
+        EXPECT_EQ(line->geo[1].p1, c.end);
+        EXPECT_EQ(line->geo[1].du, 2);
+        EXPECT_EQ(line->geo[0].p1, c.start);
+        EXPECT_EQ(line->geo[2].p0, c.end);
+    }
+}
+
+TEST(SegmentInterpolation, RefusesParametersThatRunBackOrStandWhileThePointMoves) {
+    // Such parameters gave a span of no or negative station length between two points apart: the line jumped
+    // or ran backwards over its stations, and the call answered 0.
+    const std::vector<double> corner = {0, 0, 0, 10, 0, 0, 10, 10, 0, 20, 10, 0};
+    const std::vector<double> none(12, 0.0);
+    for (const std::vector<double>& u : {std::vector<double>{0, 1, 1, 2}, std::vector<double>{0, 2, 1, 3},
+                                         std::vector<double>{3, 2, 1, 0}}) {
+        SCOPED_TRACE(u[2]);
+        const LineHandle line = testing::sample_cubic();
+        EXPECT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*line, 0, PointList{corner, 3}, PointList{none, 3},
+                                                 std::span<const double>(u))),
+                  128);
+        EXPECT_EQ(line->nseg, 5);
+    }
+    // A point given twice may keep its parameter: the span between the two has nothing to cover.
+    const std::vector<double> repeated = {0, 0, 0, 10, 0, 0, 10, 0, 0, 20, 10, 0};
+    const std::vector<double> u = {0, 1, 1, 2};
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*line, 0, PointList{repeated, 3}, PointList{none, 3},
+                                             std::span<const double>(u))),
+              0);
+    ASSERT_EQ(line->geo.size(), 3u);
+    EXPECT_EQ(line->geo[0].p1, (Vec3{10, 0, 0}));
+    EXPECT_EQ(line->geo[2].p0, (Vec3{10, 0, 0}));
+}
+
 TEST(SegmentInterpolation, RefusesPointsWhoseSegmentsWouldOverflow) {
     // Finite points 1e200 apart: their squared chords and the spans' lengths lie beyond the largest number.
     const LineHandle line = testing::sample_cubic();
