@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "curves/local_tangents.h"
 #include "curves/nurbs_steps.h"
 #include "qvx/geo/curves/line_interpolation.h"
 
@@ -82,6 +83,10 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
     Line& target = chain_end(line);
     if (points.rows < 3 || points.columns() < 2 || !all_finite(points.values) ||
         (parameters && !all_finite(*parameters))) {
+        return GeoStatus::failed;
+    }
+    if (parameters_usable(parameters, points.columns()) &&
+        !curves::parameters_follow_points(points, *parameters, points.columns())) {
         return GeoStatus::failed;
     }
     const int chosen_mode = mode <= 0 ? spline_mode::global : mode;

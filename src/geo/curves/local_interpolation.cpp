@@ -146,7 +146,7 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
         }
     }
     n = drop_duplicates(points, u, given, tangents, n, duplicate_fraction * QDB_GEOX_GET_LTOL());
-    if (n < 2) {
+    if (n < 2 || !curves::parameters_follow_points(points, u, n)) {
         return GeoStatus::failed;
     }
     const auto t = point_tangents(flags, points, u, std::move(given), n);

@@ -24,6 +24,16 @@ std::vector<double> centripetal_parameters(const PointList& points, int count) {
     return parameters;
 }
 
+bool parameters_follow_points(const PointList& points, std::span<const double> u, int count) {
+    for (int k = 1; k < count; ++k) {
+        const double step = u[static_cast<std::size_t>(k)] - u[static_cast<std::size_t>(k - 1)];
+        if (step < 0 || (step == 0 && distance(points, k - 1, k) > 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Vec3 parabola_tangent(const Vec3& previous, const Vec3& middle, const Vec3& next, double before, double after) {
     const double a = before / (before + after);
     return (1 - a) * (middle - previous) / before + a * (next - middle) / after;

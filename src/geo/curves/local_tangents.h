@@ -1,8 +1,9 @@
 #pragma once
 
-// What the two local interpolations share: distances over all rows of a point list, centripetal parameters
-// and the tangent of the parabola through three points.
+// What the interpolations share: distances over all rows of a point list, centripetal parameters, the check
+// that given parameters run with their points, and the tangent of the parabola through three points.
 
+#include <span>
 #include <vector>
 
 #include "qvx/geo/curves/point_list.h"
@@ -26,6 +27,14 @@ inline double distance(const PointColumns& points, int a, int b) {
 std::vector<double> centripetal_parameters(const PointList& points, int count);
 inline std::vector<double> centripetal_parameters(const PointColumns& points, int count) {
     return centripetal_parameters(view_of(points), count);
+}
+
+/// Whether parameters `u` run with the first `count` points: never backwards, and standing still only where a
+/// point repeats (over all rows). Elsewhere the curve would have no parameters to cover a chord and would jump
+/// there, or run back over its domain.
+bool parameters_follow_points(const PointList& points, std::span<const double> u, int count);
+inline bool parameters_follow_points(const PointColumns& points, std::span<const double> u, int count) {
+    return parameters_follow_points(view_of(points), u, count);
 }
 
 /// The derivative at `middle` of the parabola through three points, `before` and `after` the parameter steps

@@ -33,18 +33,6 @@ struct Stations {
     int count() const { return static_cast<int>(points.size()); }
 };
 
-// Whether the parameters run with the points: never backwards, and standing still only where a point repeats.
-// Elsewhere a span would have no stations to cover its chord, and the line would jump there.
-bool parameters_follow_points(const Stations& s) {
-    for (std::size_t k = 1; k < s.points.size(); ++k) {
-        const double step = s.u[k] - s.u[k - 1];
-        if (step < 0 || (step == 0 && s.points[k] != s.points[k - 1])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 // The tangents still missing, or false for a division by a parameter step of zero.
 bool complete_tangents(Stations& s, bool rescale_given) {
     const int n = s.count();
@@ -278,7 +266,7 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     }
     s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                              : curves::centripetal_parameters(points, n);
-    if (!parameters_follow_points(s) || !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
+    if (!curves::parameters_follow_points(points, s.u, n) || !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);

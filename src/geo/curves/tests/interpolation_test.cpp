@@ -413,30 +413,56 @@ TEST(SegmentInterpolation, KeepsAStraightPieceOnItsPointWhenALengthIsNegative) {
     }
 }
 
-TEST(SegmentInterpolation, RefusesParametersThatRunBackOrStandWhileThePointMoves) {
-    // Such parameters gave a span of no or negative station length between two points apart: the line jumped
-    // or ran backwards over its stations, and the call answered 0.
-    const std::vector<double> corner = {0, 0, 0, 10, 0, 0, 10, 10, 0, 20, 10, 0};
-    const std::vector<double> none(12, 0.0);
-    for (const std::vector<double>& u : {std::vector<double>{0, 1, 1, 2}, std::vector<double>{0, 2, 1, 3},
-                                         std::vector<double>{3, 2, 1, 0}}) {
-        SCOPED_TRACE(u[2]);
-        const LineHandle line = testing::sample_cubic();
-        EXPECT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*line, 0, PointList{corner, 3}, PointList{none, 3},
-                                                 std::span<const double>(u))),
-                  128);
-        EXPECT_EQ(line->nseg, 5);
+TEST(GivenParameters, AreRefusedWhereTheyRunBackOrStandWhileThePointMoves) {
+    // Such parameters gave a span of no or negative parameter length between two points apart: the line
+    // jumped there or ran backwards over its domain, and the call answered 0.
+    using Interpolation = int (*)(Line&, std::vector<double>&, const std::vector<double>&);
+    const struct {
+        const char* name;
+        Interpolation interpolate;
+    } routines[] = {
+        {"segments",
+         [](Line& line, std::vector<double>& points, const std::vector<double>& u) {
+             const std::vector<double> none(points.size(), 0.0);
+             return to_int(QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{points, 3}, PointList{none, 3},
+                                                   std::span<const double>(u)));
+         }},
+        {"local", [](Line& line, std::vector<double>& points,
+                     const std::vector<double>& u) { return local(line, 0, points, nullptr, u); }},
+        {"polyline",
+         [](Line& line, std::vector<double>& points, const std::vector<double>& u) {
+             return to_int(QDB_GEO_GLN_SPLINEINTER(line, 0, spline_mode::polyline, PointList{points, 3},
+                                                   std::span<const double>(u)));
+         }},
+        {"global",
+         [](Line& line, std::vector<double>& points, const std::vector<double>& u) {
+             return to_int(QDB_GEO_GLN_SPLINEINTER(line, 0, spline_mode::global, PointList{points, 3},
+                                                   std::span<const double>(u)));
+         }},
+    };
+    for (const auto& routine : routines) {
+        SCOPED_TRACE(routine.name);
+        for (const std::vector<double>& u : {std::vector<double>{0, 1, 1, 2}, std::vector<double>{0, 2, 1, 3},
+                                             std::vector<double>{3, 2, 1, 0}}) {
+            SCOPED_TRACE(u[2]);
+            std::vector<double> corner = {0, 0, 0, 10, 0, 0, 10, 10, 0, 20, 10, 0};
+            const LineHandle line = testing::sample_cubic();
+            EXPECT_EQ(routine.interpolate(*line, corner, u), 128);
+            EXPECT_EQ(line->nseg, 5);
+        }
     }
     // A point given twice may keep its parameter: the span between the two has nothing to cover.
-    const std::vector<double> repeated = {0, 0, 0, 10, 0, 0, 10, 0, 0, 20, 10, 0};
+    std::vector<double> repeated = {0, 0, 0, 10, 0, 0, 10, 0, 0, 20, 10, 0};
     const std::vector<double> u = {0, 1, 1, 2};
     const LineHandle line = testing::new_line();
-    ASSERT_EQ(to_int(QDB_GEO_GLN_LOCALINTER2(*line, 0, PointList{repeated, 3}, PointList{none, 3},
-                                             std::span<const double>(u))),
-              0);
+    ASSERT_EQ(routines[0].interpolate(*line, repeated, u), 0);
     ASSERT_EQ(line->geo.size(), 3u);
     EXPECT_EQ(line->geo[0].p1, (Vec3{10, 0, 0}));
     EXPECT_EQ(line->geo[2].p0, (Vec3{10, 0, 0}));
+    ASSERT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, line_interpolation::keep_parameters, spline_mode::polyline,
+                                      PointList{repeated, 3}, std::span<const double>(u)),
+              GeoStatus::ok);
+    EXPECT_EQ(testing::point_at(*line, 1), (Vec3{10, 0, 0}));
 }
 
 TEST(SegmentInterpolation, RefusesPointsWhoseSegmentsWouldOverflow) {

@@ -36,7 +36,8 @@ inline constexpr int global = 3;  ///< also every mode of 0 or less
 ///   (`QDB_GEOX_GAXINTER`), cubic from four points on, steered by the `interpolation_flag` bits of `flags`.
 /// The parameters are used when there is one a point and the first and last differ by 1e-8 or more. Then the
 /// segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped onto [0, arc
-/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, a value that is not finite, another mode, the flag
+/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, a value that is not finite, parameters used
+/// that run backwards or stand still between points apart, another mode, the flag
 /// `interpolation_flag::given_tangents` (no tangents are passed), or an interpolation or segment set-up that
 /// fails.
 GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointList& points,
@@ -55,8 +56,8 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
 ///   `line_interpolation::natural_ends` (three points or more) gives zero second derivative there.
 /// Then box and segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped
 /// onto [0, arc length]. Returns 0, or 128 for a value that is not finite (nothing dropped then), fewer than
-/// 3 rows, fewer than 2 points (also after dropping),
-/// equal end parameters where an end tangent is to be computed, or a failed segment set-up.
+/// 3 rows, fewer than 2 points (also after dropping), parameters that run backwards or stand still between
+/// points kept apart, equal end parameters where an end tangent is to be computed, or a failed segment set-up.
 GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std::optional<PointColumns> tangents,
                                  std::optional<std::span<const double>> parameters = std::nullopt);
 
