@@ -57,8 +57,9 @@ class SegmentHalver {
     /// keeps, in station order. An arc stored turning many times is cut into as many quarter pieces as the list
     /// may hold, and the halving goes level by level over all parts, so that where the list runs full its points
     /// are spread over the whole segment rather than spent on its start. Beside a straight segment an offset that
-    /// an axis variable gives bends by a cubic, so such a segment is halved as a cubic one is.
-    std::vector<Entry> points(double from, double to) {
+    /// an axis variable gives bends by a cubic, so such a segment is halved as a cubic one is. Empty where the
+    /// line cannot be evaluated at an end or joint: there is no point to put there.
+    std::optional<std::vector<Entry>> points(double from, double to) {
         std::vector<double> stations =
             arc_piece_stations(segment_, from, to, static_cast<int>(most_segment_points) - 1);
         const std::vector<double> bends = offset_breaks(line_, from, to);
@@ -67,7 +68,11 @@ class SegmentHalver {
         stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
         for (std::size_t index = 0; index < stations.size(); ++index) {
             const bool end = index == 0 || index + 1 == stations.size();
-            entries_.push_back(evaluated(stations[index], end ? polygon_flag::segment_end : polygon_flag::inserted));
+            LinePoint point;
+            if (is_failure(QDB_GEO_GAXIS8(line_, options_, stations[index], {.tangent = true}, point))) {
+                return std::nullopt;
+            }
+            entries_.push_back(entry(stations[index], point, end ? polygon_flag::segment_end : polygon_flag::inserted));
         }
         const bool straight = segment_.type == 1 && segment_.radius == 0 && !varying_offset_;
         // The parts still to be halved, in the order they are found: each level follows the one above it.
@@ -90,12 +95,6 @@ class SegmentHalver {
         Entry b;
         int depth = 0;
     };
-
-    Entry evaluated(double station, int flag) const {
-        LinePoint point;
-        QDB_GEO_GAXIS8(line_, options_, station, {.tangent = true}, point);
-        return entry(station, point, flag);
-    }
 
     static Entry entry(double station, const LinePoint& point, int flag) {
         const double tangent_length = std::max(length(point.tangent), shortest_tangent);
@@ -259,12 +258,15 @@ int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, Li
         if (start + length_tolerance > b || a > hi - length_tolerance) {
             continue;
         }
-        const std::vector<Entry> entries = SegmentHalver(line, options, segment, chord, length_tolerance).points(a, b);
-        if (!append_entries(polygon, entries, previous_end + length_tolerance, capacity)) {
+        const auto entries = SegmentHalver(line, options, segment, chord, length_tolerance).points(a, b);
+        if (!entries) {
+            return eval_code::failed;
+        }
+        if (!append_entries(polygon, *entries, previous_end + length_tolerance, capacity)) {
             polygon.station = polygon.points.back().station;
             break;
         }
-        previous_points = entries.size();
+        previous_points = entries->size();
         previous_end = b;
         polygon.station = b;
     }

@@ -263,6 +263,30 @@ TEST_F(LinePolygons, GiveNoSinglePrecisionPointsBeyondTheLargestFloat) {
     EXPECT_EQ(points[1], (Vec3f{1e38f, 0, 0}));
 }
 
+TEST_F(LinePolygons, AnswerNoPolylineWhereALineCannotBeEvaluatedAtASegmentEnd) {
+    // A damaged segment's end was written as the point (0, 0, 0) into a polyline answered 0.
+    for (const bool single : {false, true}) {
+        SCOPED_TRACE(single);
+        const LineHandle arcs = testing_lines::line_of(
+            line_type::arcs, {testing_lines::arc(5, 0, 0.5, 0), testing_lines::arc(5, 0.5, 1.0, 2.5),
+                              testing_lines::arc(5, 1.0, 1.5, 5.0)});
+        arcs->geo[1].p1.x = std::nan("");
+        if (single) {
+            LinePolygon<float> polygon;
+            polygon.station = 7;
+            EXPECT_EQ(QDB_GEO_GAX4(arcs.get(), 0, Options(), 100, polygon), eval_code::failed);
+            EXPECT_TRUE(polygon.points.empty());
+            EXPECT_EQ(polygon.station, 7);
+        } else {
+            LinePolygon<double> polygon;
+            polygon.station = 7;
+            EXPECT_EQ(QDB_GEO_GAX8(view_line(arcs.get()), Options(), 100, polygon), eval_code::failed);
+            EXPECT_TRUE(polygon.points.empty());
+            EXPECT_EQ(polygon.station, 7);
+        }
+    }
+}
+
 TEST_F(LinePolygons, SampleAtEqualStepsOverStationsSpanningMoreThanTheLargestFloat) {
     // The steps were reckoned in single precision: from station -3e38 to 3e38 the span was infinite, and a
     // line lying wholly within the floats answered 128 with no points.

@@ -58,7 +58,8 @@ inline constexpr double default_chord_tolerance = static_cast<double>(-5.0e-4f);
 /// segment had. 0, or `polygon_code::no_line` with `result` untouched; `polygon_code::too_few_points`,
 /// `result` untouched, for a capacity below 2, which could never go on beyond its start; 128 (the failure of
 /// every evaluation), `result` untouched, for a start, tolerance or window bound that is NaN (infinite ones
-/// reach as far as the line does).
+/// reach as far as the line does), and where the line cannot be evaluated at a segment's end (a damaged
+/// record); a failure between the ends only stops the halving there.
 int QDB_GEO_GAX8(const LineView& line, Options options, std::size_t capacity, LinePolygon<double>& result,
                  std::optional<double> station = {}, double tolerance = 0,
                  std::optional<std::array<double, 2>> window = {});
