@@ -465,11 +465,9 @@ bool IFCurve3d::trimByInterpolation(Curve3d*& result, Interval range) const {
     std::vector<double> coordinates;
     const int reported = getPolygonalApproximation(stations, coordinates, range, reinterpolation_tolerance);
     const int count = std::min(reported, static_cast<int>(stations.size()));
-    if (count < 2) {
-        return false;
-    }
     auto curve = std::make_unique<NurbsCurve3d>();
-    if (!curve->createNurbsByInterpolation(given_stations, coordinates.data(), 3, count, stations.data(), count)) {
+    if (count < 2 ||
+        !curve->createNurbsByInterpolation(given_stations, coordinates.data(), 3, count, stations.data(), count)) {
         result = nullptr;
         return false;
     }
