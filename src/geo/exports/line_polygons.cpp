@@ -60,8 +60,10 @@ std::size_t capacity_of(const int* flags, const int* flag_count, const void* rec
 
 /// The adaptive polyline of ITEM (following SECONDARY when positive) into FLAGS (FLAG_COUNT) and RECORDS
 /// (ROWS values for each of COLUMNS points), its size into COUNT; STATION (in: where to start, out: where it
-/// stopped), TOLERANCE and WINDOW may be null. 0; -2 (nothing written) for a missing line; 256 (COUNT 0,
-/// nothing else written) for room for fewer than two points, a missing array among them.
+/// stopped), TOLERANCE and WINDOW may be null. 0; -2 (nothing written) for a missing line; 128 (nothing
+/// written) for a start, tolerance or window bound that is NaN, or a line that cannot be evaluated at a
+/// segment end; 256 (COUNT 0, nothing else written) for room for fewer than two points, a missing array
+/// among them.
 QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAX8(const Line* item, const int* secondary, const int* options, int* flags,
                                           const int* flag_count, double* records, const int* rows, const int* columns,
                                           int* count, double* station, const double* tolerance,
