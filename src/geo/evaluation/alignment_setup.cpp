@@ -257,7 +257,7 @@ struct Profile {
 };
 
 double grade_between(const CGAXD_VTB& a, const CGAXD_VTB& b) {
-    const double run = b.length - a.length;
+    const double run = b.path_length - a.path_length;
     return std::abs(run) > same_length ? (b.height - a.height) / run : 0;
 }
 
@@ -270,8 +270,8 @@ void round_corner(CGAXD_VTB& point, double grade_change, StationTable& table) {
         point.tangent_length = grade_change * 0.5 * point.radius;
     }
     if (std::abs(point.radius) >= straight_grade) {
-        ADD_S(table, S_X(table, point.length - point.tangent_length));
-        ADD_S(table, S_X(table, point.length + point.tangent_length));
+        ADD_S(table, S_X(table, point.path_length - point.tangent_length));
+        ADD_S(table, S_X(table, point.path_length + point.tangent_length));
     }
 }
 
@@ -293,7 +293,7 @@ Profile vertical_profile(std::span<const CGAXD_VTB> vertical_points, StationTabl
     for (CGAXD_VTB& point : points) {
         if (point.record_type == alignment_record::vertical_point) {
             ADD_S(table, point.station);
-            point.length = X_S(table, point.station);
+            point.path_length = X_S(table, point.station);
         }
     }
     profile.grade_before.assign(m, 0);
@@ -306,8 +306,8 @@ Profile vertical_profile(std::span<const CGAXD_VTB> vertical_points, StationTabl
         }
         profile.grade_before[0] = profile.grade_after[0] = profile.grade_before[1];
         profile.grade_before[m - 1] = profile.grade_after[m - 1] = profile.grade_after[m - 2];
-    } else if (m == 2 && std::abs(points[1].length - points[0].length) > same_length) {
-        const double grade = (points[1].height - points[0].height) / (points[1].length - points[0].length);
+    } else if (m == 2 && std::abs(points[1].path_length - points[0].path_length) > same_length) {
+        const double grade = (points[1].height - points[0].height) / (points[1].path_length - points[0].path_length);
         profile.grade_before.assign(2, grade);
         profile.grade_after.assign(2, grade);
     }
@@ -342,21 +342,21 @@ Height height_at(const Profile& profile, const StationTable& table, double stati
     const std::size_t i = first_beyond(profile.running_station_max, 1, m - 2, station);
     const CGAXD_VTB& a = points[i - 1];
     const CGAXD_VTB& b = points[i];
-    const double span = b.length - a.length;
+    const double span = b.path_length - a.path_length;
     const double xi_at_station = X_S(table, station);
-    const double t = span > same_length ? (xi_at_station - a.length) / span : 0.5;
+    const double t = span > same_length ? (xi_at_station - a.path_length) / span : 0.5;
     Height result;
     result.height = (1 - t) * a.height + t * b.height;
-    const double xi = (1 - t) * a.length + t * b.length;
-    if (xi < a.length + curve_reach * a.tangent_length && std::abs(a.radius) > straight_grade) {
-        const double d = a.length + a.tangent_length - xi;
+    const double xi = (1 - t) * a.path_length + t * b.path_length;
+    if (xi < a.path_length + curve_reach * a.tangent_length && std::abs(a.radius) > straight_grade) {
+        const double d = a.path_length + a.tangent_length - xi;
         result.height -= d * d / (2 * a.radius);
         result.grade = profile.grade_after[i - 1] + d / a.radius;
         if (d > curve_depth) {
             result.radius = a.radius;
         }
-    } else if (xi > b.length - curve_reach * b.tangent_length && std::abs(b.radius) > straight_grade) {
-        const double d = xi - b.length + b.tangent_length;
+    } else if (xi > b.path_length - curve_reach * b.tangent_length && std::abs(b.radius) > straight_grade) {
+        const double d = xi - b.path_length + b.tangent_length;
         result.height -= d * d / (2 * b.radius);
         result.grade = profile.grade_before[i] - d / b.radius;
         if (d > curve_depth) {

@@ -186,7 +186,7 @@ TEST_F(AlignmentCurves, BuildsFromTheMakersElements) {
 
     const auto vertical_points = curve->getVtbRecords();
     ASSERT_EQ(vertical_points.size(), 2u);
-    EXPECT_NEAR(vertical_points[1].length, 150, 1e-6);
+    EXPECT_NEAR(vertical_points[1].path_length, 150, 1e-6);
     EXPECT_GE(curve->getAtbRecords().size(), 3u);
 
     // The copy keeps the records.

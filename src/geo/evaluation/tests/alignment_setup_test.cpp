@@ -475,7 +475,7 @@ TEST_F(AlignmentSetup, RoundsVerticalCornersWithTheirRadius) {
         EXPECT_EQ(item->geo[3].u0, 0);
         const CGAXD_VTB corner = vertical_record_of(item->vtb[1]);
         EXPECT_NEAR(corner.tangent_length, 40, 1e-12);
-        EXPECT_EQ(corner.length, 100);
+        EXPECT_EQ(corner.path_length, 100);
     }
 }
 

@@ -96,12 +96,12 @@ bool has_finite_reals(const tagQDB_GAXD_ATB& record);
 struct tagQDB_GAXD_VTB {
     std::int32_t record_type = alignment_record::vertical_point;
     std::int32_t options = 0;  ///< `vertical_given` bits
-    std::int32_t reserved_word = 0;
-    std::int32_t reserved_word2 = 0;
+    std::int32_t reserved_word_1 = 0;
+    std::int32_t reserved_word_2 = 0;
     double station = 0;
     double height = 0;          ///< of the grade line at the point
     double radius = 0;          ///< of the vertical curve, positive for a crest, negative for a sag
-    double length = 0;          ///< the length along the alignment at the point's station (derived)
+    double path_length = 0;     ///< the length along the alignment at the point's station (derived)
     double tangent_length = 0;  ///< half the curve's length, in the length along the alignment
 };
 static_assert(sizeof(tagQDB_GAXD_VTB) == 56);
