@@ -10,6 +10,7 @@
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/h/variable_scope_store.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/database_variables.h"
 #include "qvx/q/design_ini.h"
 #include "variables/variable_writes.h"
 
@@ -18,7 +19,6 @@ namespace {
 using Variable = QVX_H_BoxedValueVariable;
 
 constexpr int undefined_database = -99999;
-constexpr int longest_name = 16;
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
 constexpr int past_last_variable = -3;
@@ -180,7 +180,8 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumb
     const qvx::q::IniAsker asker{.country = codeNumber, .code_word = codeText ? codeText : ""};
     for (const QString& key : *keys) {
         const QString name = qvx::h::boxed::variableName(key);
-        if (name.size() > longest_name)
+        // The store keeps names of so many bytes of UTF-8, not letters.
+        if (static_cast<std::size_t>(name.toUtf8().size()) > qvx::q::variable_name_bytes)
             continue;
         const auto text = qvx::q::design_file_value(file, section, key.toStdString(), asker);
         if (!text)

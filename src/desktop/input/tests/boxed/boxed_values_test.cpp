@@ -162,6 +162,36 @@ TEST_F(BoxedValues, SkipsKeysWhoseValueIsNoFiniteNumber) {
     EXPECT_EQ(names, QStringList({"LARGEST"}));
 }
 
+// The store holds names of at most 16 bytes, so a name of 16 letters that UTF-8 writes in more is no variable
+// the user could switch on: it is skipped as a longer name is, and every variable offered keeps its value.
+TEST_F(BoxedValues, EveryOfferedVariableKeepsItsValueThroughTheDatabase) {
+    write("LETTERS.ini",
+          "[DESIGN]\n"
+          "\xC3\x84\xC3\x96\xC3\x9C_FACTOR_ABCDE=1;0;16 letters in 19 bytes\n"
+          "\xC3\x84\xC3\x96_FACTOR_ABCDE=1;0;15 letters in 17 bytes\n"
+          "\xC3\x84_FACTOR_ABCDEF=1;0;15 letters in 16 bytes\n"
+          "[COMBINATIONS]\n"
+          "EN1990_PS\xC3\x9C_ABCDEFGH=1;0;an EC0 name of 16 letters in 17 bytes\n");
+    const int index = qdbWithCode("LETTERS");
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    EXPECT_NE(find(vars, "\xC3\x84_FACTOR_ABCDEF"), nullptr);
+    for (Variable& record : vars) {
+        EXPECT_LE(record.name.toUtf8().size(), 16) << record.name.toStdString();
+        record.active = true;
+        record.value = 3.0f;
+    }
+    ASSERT_TRUE(Dialog::writeToVadoro(index, vars));
+
+    std::vector<Variable> again;
+    ASSERT_TRUE(Dialog::getVariables(index, again));
+    ASSERT_EQ(again.size(), vars.size());
+    for (const Variable& record : again) {
+        EXPECT_TRUE(record.active) << record.name.toStdString();
+        EXPECT_FLOAT_EQ(record.value, 3.0f) << record.name.toStdString();
+    }
+}
+
 TEST_F(BoxedValues, AnUnknownTypeReadsNothing) {
     for (const int type : {3, 7, -1}) {
         SCOPED_TRACE(type);
