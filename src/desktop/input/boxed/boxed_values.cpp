@@ -19,6 +19,7 @@ namespace {
 using Variable = QVX_H_BoxedValueVariable;
 
 constexpr int undefined_database = -99999;
+constexpr double undefined_value = -99999.0;
 constexpr int name_buffer = 17;
 constexpr int comment_buffer = 33;
 constexpr int past_last_variable = -3;
@@ -228,7 +229,12 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
         int stored_unit = 0;
         if (qvx_var_getValue(scope, name, count, &value, &stored_unit) == storage_failed)
             return false;
-        record->value = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
+        // A value that single precision cannot hold in the user's units, or the undefined value, is none of the
+        // variable's own: it keeps its file default.
+        const float shown = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
+        if (value == undefined_value || !std::isfinite(shown))
+            continue;
+        record->value = shown;
         record->active = true;
     }
     return true;

@@ -287,6 +287,36 @@ int rowOf(QVX_H_TableWidget& table, const QString& key) {
     return -1;
 }
 
+// Another program may leave a value that single precision cannot hold, or the undefined value: such a value is
+// none of the variable's own, which keeps its file default.
+TEST_F(BoxedValues, AStoredValueThatIsNoNumberLeavesTheFileDefault) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const int design = Dialog::getScopeDesiNumber();
+    const std::pair<const char*, double> stored[] = {
+        {"GAMMA_PARTIAL", std::nan("")}, {"EC2_ALPHA_CC", 1e300}, {"EC0_PSI0", -1e39},
+        {"SIXTEEN_CHARS_AB", -99999},    {"COVER", 1e37},  // metres: beyond single precision in millimetres
+    };
+    for (const auto& [name, value] : stored)
+        ASSERT_EQ(qvx_var_putValue(index, design, name, "", value, name == std::string("COVER") ? 16 : 0), 0);
+    ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeCombNumber(), "COMB_K", "", 0.5, 0), 0);
+
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    const std::pair<const char*, float> defaults[] = {{"GAMMA_PARTIAL", 1.35f},
+                                                      {"EC2_ALPHA_CC", 0.9f},
+                                                      {"EC0_PSI0", 0.6f},
+                                                      {"SIXTEEN_CHARS_AB", 1.0f},
+                                                      {"COVER", 35.0f}};
+    for (const auto& [name, value] : defaults) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(find(vars, name), nullptr);
+        EXPECT_FALSE(find(vars, name)->active);
+        EXPECT_FLOAT_EQ(find(vars, name)->value, value);
+    }
+    EXPECT_TRUE(find(vars, "COMB_K")->active);
+    EXPECT_FLOAT_EQ(find(vars, "COMB_K")->value, 0.5f);
+}
+
 TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
     const int index = qdbWithCode("DIN_EN1992");
     Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
