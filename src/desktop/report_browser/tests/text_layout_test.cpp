@@ -124,6 +124,21 @@ TEST(TextLayout, WrapsAtBlanksOrHardAtTheWidth) {
     EXPECT_EQ(wrapText(QStringLiteral("abcdefghij"), 4, 4).next, 8);
 }
 
+TEST(TextLayout, WrappedPiecesNeverPassTheColumns) {
+    // Texts one or two characters longer than whole lines, with and without blanks near the end.
+    const QString blanks = QString(78, QLatin1Char('x')) + QStringLiteral(" yy");
+    for (const QString& text : {QString(81, QLatin1Char('x')), QString(161, QLatin1Char('x')),
+                                QString(82, QLatin1Char('x')), blanks}) {
+        SCOPED_TRACE(text.size());
+        LayoutReport report;
+        LayoutReport::text(report.page(), 0, text, 0x4);
+        ASSERT_EQ(format(report.module(), metricsOfLines(10)), 1);
+        const QStringList lines = textsOf(build(report.module(), 1, metricsOfLines(10)));
+        for (const QString& line : lines) EXPECT_LE(line.size(), 80) << qPrintable(line);
+        EXPECT_EQ(lines.join(QString()).remove(QLatin1Char(' ')), QString(text).remove(QLatin1Char(' ')));
+    }
+}
+
 TEST(TextLayout, ContinuesAWrappedLineOnTheNextPageFromItsStart) {
     LayoutReport report;
     RpqNode* page = report.pageOfLines(8);

@@ -38,8 +38,9 @@ bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); 
 
 WrapPiece wrapText(const QString& text, int position, int width) {
     width = std::max(width, 1);
-    const int last = text.size() - 1;
-    if (position + width >= last) return {text.mid(position), text.size()};
+    // The rest is one piece only where it fits the width; the scan below also looks at the character just past
+    // the width, since a blank there ends a piece of exactly the width.
+    if (position + width >= text.size()) return {text.mid(position), text.size()};
     int blank = -1;
     for (int at = position; at <= position + width; ++at)
         if (isBlank(text[at])) blank = at;

@@ -67,7 +67,7 @@ struct WrapPiece {
     int next = 0;
 };
 /// The piece of `text` from `position` that fits `width` columns: up to the last blank or tab within them
-/// (which is dropped), the rest of the text when the scan reaches its end, else exactly `width` characters, one
+/// (which is dropped), the rest of the text when it fits, else exactly `width` characters, one
 /// fewer where the cut would fall inside a character written as two UTF-16 units.
 WrapPiece wrapText(const QString& text, int position, int width);
 /// The page-break marker of a page of `columns`: the translated "New Page" between hyphens.
