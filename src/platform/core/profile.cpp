@@ -94,6 +94,7 @@ std::optional<std::string_view> Profile::value(std::string_view section, std::st
 }
 
 void Profile::set_value(std::string_view section, std::string_view key, std::string_view value) {
+    changes_.push_back({std::string(section), std::string(key), std::string(value)});
     const auto range = find_section(section);
     if (!range) {
         ends_with_line_end_ = true;
@@ -118,6 +119,12 @@ void Profile::set_value(std::string_view section, std::string_view key, std::str
     }
     lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(insert_at), ini_entry_line(trimmed_text(key), value));
     modified_ = true;
+}
+
+void Profile::replay_changes(Profile& other) const {
+    for (const Change& change : changes_) {
+        other.set_value(change.section, change.key, change.value);
+    }
 }
 
 std::vector<std::string> Profile::keys(std::string_view section) const {
@@ -183,6 +190,13 @@ bool ProfileStore::write_back(const WriteFailure& failed) {
     for (auto& [path, profile] : profiles_) {
         if (!profile.modified()) {
             continue;
+        }
+        // The file as it stands now takes this work's values, so that what another program wrote since it was
+        // read stays. One that cannot be read now is written from what was read.
+        if (const auto current = os::read_file_contents(path)) {
+            Profile merged = Profile::parse(*current);
+            profile.replay_changes(merged);
+            profile = std::move(merged);
         }
         try {
             os::replace_file_contents(path, profile.bytes(), {.keep_target_mode = true});

@@ -62,6 +62,21 @@ TEST_F(IniAccess, WritesEachFileOnceWhenTheSessionEnds) {
     EXPECT_EQ(QFileInfo(ini).lastModified(), written) << "no key missing, nothing written";
 }
 
+TEST_F(IniAccess, KeysAnotherProgramWritesDuringASessionStay) {
+    writeFile(ini, "[Optionen/Options]\r\nTest=0\r\nHand=edited\r\n");
+    const QString options = QStringLiteral("Optionen/Options");
+    {
+        const KoltIniSession session;
+        EXPECT_EQ(readIniString(options, QStringLiteral("Hand"), "x", ini), "edited");
+        // Another program changes one key and adds one in a second section while the module reads.
+        writeFile(ini, "[Optionen/Options]\r\nTest=0\r\nHand=changed elsewhere\r\n[DXF]\r\nLayer=7\r\n");
+        readIniString(options, QStringLiteral("Missing"), "default", ini);
+        writeIniString(options, QStringLiteral("Test"), QStringLiteral("1"), ini);
+    }
+    EXPECT_EQ(fileBytes(ini), "[Optionen/Options]\r\nTest=1\r\nHand=changed elsewhere\r\nMissing=default\r\n"
+                              "[DXF]\r\nLayer=7\r\n");
+}
+
 TEST_F(IniAccess, ALostFolderLeavesTheDefaults) {
     const QString lost = folder.filePath(QStringLiteral("missing/KOLT.INI"));
     EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"), lost), "d");

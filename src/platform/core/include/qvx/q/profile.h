@@ -58,7 +58,13 @@ class Profile {
 
     /// Whether a value was set since the profile was read or written.
     bool modified() const { return modified_; }
-    void mark_written() { modified_ = false; }
+    void mark_written() {
+        modified_ = false;
+        changes_.clear();
+    }
+
+    /// The values set since the profile was read or written, set again on `other` in the same order.
+    void replay_changes(Profile& other) const;
 
   private:
     struct Range {
@@ -74,10 +80,15 @@ class Profile {
     std::string line_end_ = "\r\n";
     bool ends_with_line_end_ = true;
     bool modified_ = false;
+    struct Change {
+        std::string section, key, value;
+    };
+    std::vector<Change> changes_;
 };
 
 /// The profiles of one piece of work: each file is read on its first use and kept, and `write_back` writes the
-/// changed ones at the end, each replaced whole so that a failure leaves the old file.
+/// changed ones at the end, each replaced whole so that a failure leaves the old file. Values another program
+/// wrote into a file meanwhile stay, but for the keys this work set.
 class ProfileStore {
   public:
     /// The profile of `path`; a file that is missing or cannot be read gives an empty profile.
