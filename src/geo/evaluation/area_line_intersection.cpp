@@ -118,7 +118,7 @@ class PlaneScan {
           bounds_(bounds_of(given, line.given->smin, line.given->smax)) {}
 
     Outcome run() {
-        if (follows_varying_offset(line_)) {
+        if (follows_offset_axis(line_)) {
             return along_followed_axis();
         }
         const bool straight = GLN_ISSTRAIGHT(*line_.geometry);
@@ -144,8 +144,8 @@ class PlaneScan {
     }
 
   private:
-    // A secondary axis whose offset varies runs beside the stored segments and may reach the plane where their
-    // chords never do: each search starts where the axis itself crosses the plane.
+    // A secondary axis off the line runs beside the stored segments and may reach the plane where their chords
+    // never do, or cross it elsewhere: each search starts where the axis itself crosses the plane.
     Outcome along_followed_axis() {
         const Vec3 normal = cross(end_.axes[0], end_.axes[1]);
         for (const double station : plane_crossing_stations(line_, options_, end_.origin, normal)) {

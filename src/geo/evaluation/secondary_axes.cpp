@@ -199,6 +199,11 @@ bool follows_varying_offset(const LineView& line) {
     return axis && varies(*axis, *line.geometry);
 }
 
+bool follows_offset_axis(const LineView& line) {
+    const SecondaryAxis* axis = offset_axis(line);
+    return axis && (varies(*axis, *line.geometry) || axis->dy != 0 || axis->dz != 0);
+}
+
 std::vector<double> offset_breaks(const LineView& line, double from, double to) {
     if (!follows_varying_offset(line)) {
         return {};

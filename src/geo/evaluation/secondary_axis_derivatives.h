@@ -23,6 +23,10 @@ int evaluate_along_followed_axis(const LineView& line, Options options, double s
 /// Whether `line` follows a secondary axis whose offset an axis variable gives (not a replacing line).
 bool follows_varying_offset(const LineView& line);
 
+/// Whether `line` follows a secondary axis that lies off the line: one whose offset an axis variable gives, or a
+/// constant offset other than zero (not a replacing line).
+bool follows_offset_axis(const LineView& line);
+
 /// The stations strictly between `from` and `to` where a variable segment that makes the offset of the secondary
 /// axis `line` follows starts, in order: there the offset may jump or bend, as the line itself does not. Empty on
 /// the main axis, for constant offsets and for a replacing line.

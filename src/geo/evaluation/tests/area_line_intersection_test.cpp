@@ -116,6 +116,46 @@ TEST_F(AreaLineIntersection, MeetsAPlaneWhereTheBulgeOfASecondaryAxisCrossesIt) 
     }
 }
 
+TEST_F(AreaLineIntersection, MeetsAPlaneWhereASecondaryAxisAtAConstantOffsetCrossesIt) {
+    // The secondary axis 1 of a straight along x lies 5 beside it and 2 above; that of an arc of radius 80 about the
+    // origin, from (0, -80) counter-clockwise over 100, lies 1000 towards its centre, on the circle of radius 920
+    // beyond it, where x = -460 at the station 80 (pi/2 - pi/3). The scan took the chord of the line itself, so the
+    // straight met nothing and the arc's chord never reached the plane.
+    struct Case {
+        LineHandle line;
+        Vec3 offset;
+        Vec3 origin;
+        Vec3 normal;
+        double station;
+    };
+    const double quarter = std::numbers::pi / 2;
+    const double arc_end = -quarter + 100.0 / 80;
+    const LineHandle straight_line = add_straight(11, {0, 0, 0}, {100, 0, 0});
+    const LineHandle arc_line =
+        add_arc(12, {0, -80, 0}, {80 * std::cos(arc_end), 80 * std::sin(arc_end), 0}, {0, 0, 0}, {0, 0, 1});
+    for (const Case& c : {Case{straight_line, {5, 2, 0}, {30, 0, 0}, {1, 0, 0}, 30},
+                          Case{straight_line, {5, 2, 0}, {40, 5, 2}, {0.6, 0, 0.8}, 40},
+                          Case{arc_line, {1000, 0, 0}, {-460, 0, 0}, {1, 0, 0}, 80 * std::numbers::pi / 6}}) {
+        SCOPED_TRACE(c.station);
+        SecondaryAxis beside;
+        beside.id = 1;
+        beside.dy = c.offset.x;
+        beside.dz = c.offset.y;
+        c.line->sec = {beside};
+        const Vec3 across = cross({0, 1, 0}, c.normal);
+        const Vec3 e1 = across / length(across);
+        const auto area = plane(1, {-5000, 5000, -5000, 5000}, c.origin, e1, cross(c.normal, e1), c.normal);
+        std::vector<AreaLineRow> rows(8);
+        int count = -1;
+        QDB_GEO_GARGLN8(area.get(), view_line(c.line.get(), 1), Options(), rows, count, 1e-6);
+        ASSERT_EQ(count, 1);
+        EXPECT_NEAR(rows[0].s, c.station, 1e-6);
+        LinePoint on_axis;
+        QDB_GEO_GAXIS8(view_line(c.line.get(), 1), Options(), rows[0].s, {}, on_axis);
+        EXPECT_NEAR(dot(on_axis.point - c.origin, c.normal), 0, 1e-6);
+    }
+}
+
 TEST_F(AreaLineIntersection, ReportsAMeetingAtAJointOfSegmentsForEach) {
     const auto area = plane(1, {0, 10, 0, 5});
     // A polyline whose joint (4, 2, 0) lies on the plane: the runs of both segments reach it.

@@ -70,7 +70,8 @@ class QDB_GEO_GARGLN_SOLVER : public QDB_GEOX_SOLVER<3> {
 ///   a bound are snapped to it (flags 2, 4, 8); a chord parallel to the plane gives the plane coordinates of
 ///   its start and flag 1. The meeting counts only where the area point and the line point at the snapped
 ///   parameters lie within the tolerance. On other lines the crossing starts a solver run over the whole
-///   range. A meeting at a joint of two segments is reported by both.
+///   range. A meeting at a joint of two segments is reported by both. On a secondary axis off the line (a
+///   constant offset other than 0, or one a variable gives) the runs start where that axis crosses the plane.
 /// - Other areas: `QDB_GEO_GARGLNX`.
 ///
 /// Answers the OR of the flags written (0 when none); in the start-value mode the solver's bits; 128 with
