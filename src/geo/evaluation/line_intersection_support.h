@@ -154,11 +154,23 @@ struct Evaluated {
 
 inline Evaluated evaluated_at(const LineView& line, double station) {
     LinePoint result;
-    // Where a secondary axis's offset varies along the line, the line's own tangent does not follow it.
-    const int code = follows_varying_offset(line)
-                         ? evaluate_along_followed_axis(line, Options(), station, result)
-                         : QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true}, result);
+    // Where its offset varies, or far beside a bend, a secondary axis's tangent is not the line's own.
+    if (follows_varying_offset(line)) {
+        const int code = evaluate_along_followed_axis(line, Options(), station, result);
+        return {result.point, result.tangent, code};
+    }
+    int code = QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true, .second_derivative = true}, result);
+    if (!is_failure(code) && far_beside_bend(line, result)) {
+        code = evaluate_along_followed_axis(line, Options(), station, result);
+    }
     return {result.point, result.tangent, code};
+}
+
+/// Whether the secondary axis `line` follows at a constant offset lies far beside a bend at `station`.
+inline bool far_beside_bend_at(const LineView& line, double station) {
+    LinePoint result;
+    const int code = QDB_GEO_GAXIS8(line, Options(), station, {.tangent = true, .second_derivative = true}, result);
+    return !is_failure(code) && far_beside_bend(line, result);
 }
 
 /// The foot of `point` on `line` with option word 0 within its domain: station and distance.
@@ -229,9 +241,23 @@ inline std::optional<std::vector<Chord>> varying_offset_chords(const LineView& l
 /// offset's variable segments start (`varying_offset_chords`).
 inline std::vector<Chord> chords_of(const LineView& line, const LineSegment& segment, double from, double to,
                                     double shortest, double short_bulge) {
-    const std::vector<double> stations = arc_piece_stations(segment, from, to, most_meeting_pieces);
+    std::vector<double> stations = arc_piece_stations(segment, from, to, most_meeting_pieces);
     if (follows_varying_offset(line)) {
         if (auto pieces = varying_offset_chords(line, stations, shortest, short_bulge)) {
+            return *pieces;
+        }
+    } else if (std::vector<double> cusps = offset_cusps(line, segment);
+               follows_offset_axis(line) &&
+               (!cusps.empty() || far_beside_bend_at(line, from) || far_beside_bend_at(line, to))) {
+        // The stored tangents are the line's: the axis far beside it runs faster or slower, or backwards past a
+        // cusp, so its chords take their handles from the axis itself, cut at its cusps.
+        for (const double cusp : cusps) {
+            if (cusp > from && cusp < to) {
+                stations.push_back(cusp);
+            }
+        }
+        std::sort(stations.begin(), stations.end());
+        if (auto pieces = evaluated_chords(line, stations, shortest, short_bulge)) {
             return *pieces;
         }
     } else if (stations.size() > 2) {

@@ -65,6 +65,9 @@ const SecondaryAxis* axis_record(const Line& geometry, int secondary) {
 
 /// The share of the domain over which the change of an offset is taken.
 constexpr double offset_difference_share = 1e-6;
+/// How much a constant offset beside a bend changes the pace of the axis against the line's, |k| d, before a
+/// search takes the axis's own derivatives.
+constexpr double far_pace_change = 0.5;
 
 /// The vector by which `axis` moves the point of `main` (the line itself) at `station`; nothing where the line
 /// has no point there or the vector is not finite.
@@ -202,6 +205,16 @@ bool follows_varying_offset(const LineView& line) {
 bool follows_offset_axis(const LineView& line) {
     const SecondaryAxis* axis = offset_axis(line);
     return axis && (varies(*axis, *line.geometry) || axis->dy != 0 || axis->dz != 0);
+}
+
+bool far_beside_bend(const LineView& line, const LinePoint& evaluated) {
+    const SecondaryAxis* axis = offset_axis(line);
+    const double speed = squared_length(evaluated.tangent);
+    if (!axis || varies(*axis, *line.geometry) || !(speed > 0)) {
+        return false;
+    }
+    const double curvature = length(cross(evaluated.tangent, evaluated.second_derivative)) / (speed * std::sqrt(speed));
+    return curvature * std::hypot(axis->dy, axis->dz) >= far_pace_change;
 }
 
 std::vector<double> offset_breaks(const LineView& line, double from, double to) {

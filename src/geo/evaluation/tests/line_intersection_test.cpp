@@ -1005,6 +1005,27 @@ TEST_F(LineIntersection, FindsTheMeetingsOnBothSidesOfWhereABulgingOffsetEnds) {
     }
 }
 
+TEST_F(LineIntersection, MeetsASecondaryAxisFarBesideAnArc) {
+    // An arc of radius 80 about the origin from its bottom, counter-clockwise over 100, whose secondary axis 1 lies
+    // at a constant offset d towards the centre: the circle of radius |80 - d|, beyond the centre for d over 80.
+    // A straight x = (80 - d) / 2 meets it where the arc's angle from its start is pi / 6. The axis there runs
+    // 11.5 or 124 times as fast as the arc, or backwards, and the runs following the arc's own slopes found none.
+    for (const double offset : {1000.0, 1e4, -1000.0}) {
+        SCOPED_TRACE(offset);
+        const LineHandle far_line = axis({arc(80, -pi / 2, -pi / 2 + 100.0 / 80)});
+        SecondaryAxis beside;
+        beside.id = 1;
+        beside.dy = offset;
+        far_line->sec = {beside};
+        const LineHandle crossing = straight_through({(80 - offset) / 2, -2e4, 0}, {0, 1, 0}, 0, 4e4);
+        std::vector<IntersectionRow> rows(8);
+        int count = -1;
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(far_line.get(), 1), view_line(crossing.get()), Options(), rows, count), 128);
+        ASSERT_EQ(count, 1);
+        EXPECT_NEAR(rows[0].s1, 80 * pi / 6, 1e-4);
+    }
+}
+
 TEST_F(LineIntersection, RefusesNumbersThatAreNotFiniteWhereTheyHideTheMeetings) {
     // The merged form answered a NaN tolerance or range end with no meeting, or with the rows of the whole
     // line; a start of NaN or infinity found a meeting from nowhere, or at the end of the line.
