@@ -17,7 +17,8 @@ namespace qvx::geo {
 /// An axis gets its kept head, a header with its plane code, normal and box, then its segments in double
 /// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
 /// unweighted control points with their weights; then its kept secondary axes, variables and further
-/// records. Each key is replaced whole. The slot's tables let go of the lines kept under each key written,
+/// records. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
+/// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's tables let go of the lines kept under each key written,
 /// and of those kept that refer to them, so that the next fetch reads what was written.
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
