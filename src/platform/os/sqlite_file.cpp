@@ -105,9 +105,10 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     if (!alone.taken()) {
         return false;
     }
+    // Emptied as well as copied: a file put at the old name later would take the WAL beside it as its own.
     int frames = 0;
     int copied = 0;
-    return sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_FULL, &frames, &copied) == SQLITE_OK &&
+    return sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied) == SQLITE_OK &&
            frames == copied;
 }
 

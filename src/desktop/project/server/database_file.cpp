@@ -154,6 +154,13 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
     if (std::filesystem::symlink_status(target, error).type() != std::filesystem::file_type::not_found) {
         throw exists();
     }
+    // A WAL left by a file that was moved from this name while open would be read as the new file's own.
+    const std::filesystem::path left_wal = target.string() + "-wal";
+    if (std::filesystem::file_size(left_wal, error) > 0 && !error) {
+        throw ServerError(
+            invalid_argument,
+            QStringLiteral("\"%1\" cannot be made: \"%1-wal\" beside it holds the commits of another file.").arg(path));
+    }
     TemporaryFile made(target);
     {
         DatabaseFile file;

@@ -6,6 +6,7 @@
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -265,3 +266,47 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
 }
 
 }  // namespace
+
+// A project made, or another project copied, at the name a project had before it was renamed while open takes none of
+// the renamed project's commits as its own: they lay in the WAL left beside the old name, which a file there read as
+// its own. Where the renamed project still has commits only in that WAL, a new project is not made there, and the
+// commits reach the renamed file as the client closes.
+TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
+    const QString totals = "select group_concat(\"Weight\") from weight_row";
+    enum class Then { made_after_close, copied_after_close, made_while_open };
+    for (const Then then : {Then::made_after_close, Then::copied_after_close, Then::made_while_open}) {
+        SCOPED_TRACE(static_cast<int>(then));
+        QTemporaryDir root;
+        ASSERT_TRUE(QDir(root.path()).mkpath("renamed"));
+        const QString path = root.filePath("moved.mdb");
+        const QString renamed = root.filePath("renamed/moved.mdb");
+        {
+            auto other = new_project(root.filePath("other.mdb"));
+            ASSERT_NE(other, nullptr);
+            ASSERT_TRUE(other->setRCData(other->setKOLTName(other->getDwgId("a"), "other", ""), weight_row(9.0)));
+        }
+        auto database = new_project(path);
+        ASSERT_NE(database, nullptr);
+        const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
+        ASSERT_TRUE(database->setRCData(list, weight_row(1.0)));
+        ASSERT_TRUE(QFile::rename(path, renamed));
+        std::string at_old_name;
+        if (then == Then::made_while_open) {
+            EXPECT_EQ(new_project(path), nullptr);
+            at_old_name = "";
+        }
+        EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
+        database->Close();
+        if (then == Then::made_after_close) {
+            ASSERT_NE(new_project(path), nullptr);
+        } else if (then == Then::copied_after_close) {
+            ASSERT_TRUE(QFile::copy(root.filePath("other.mdb"), path));
+            at_old_name = "9.0";
+        }
+        EXPECT_EQ(sqlite3(renamed, totals), "1.0");
+        if (QFile::exists(path)) {
+            EXPECT_EQ(sqlite3(path, totals), at_old_name);
+            EXPECT_EQ(sqlite3(path, "pragma integrity_check"), "ok");
+        }
+    }
+}
