@@ -92,12 +92,22 @@ QString rounded_text(double shown, int decimals) {
     return QString::fromStdString(qvx::units::fixed_decimal_text(shown, decimals));
 }
 
+/// `shown` with three decimals and an exponent. Near the largest doubles rounding would give a text beyond them,
+/// which reads as no number: those are cut instead.
+QString exponent_text(double shown, bool cut) {
+    constexpr int decimals = 3;
+    if (cut) return cut_text(shown, decimals, true);
+    const QString rounded = QString::number(shown, 'e', decimals);
+    bool isNumber = false;
+    const double read = rounded.toDouble(&isNumber);
+    return isNumber && std::isfinite(read) ? rounded : cut_text(shown, decimals, true);
+}
+
 QString number_text(int flags, int kind, double shown) {
     const bool cut = flags & text_flags::cut;
     if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
     if (kind == -9 || (flags & text_flags::general)) return typedExponentText(QString::number(shown, 'g', -1));
-    if (kind == exponent_form)
-        return typedExponentText(cut ? cut_text(shown, 3, true) : QString::number(shown, 'e', 3));
+    if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut));
     return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
 }
 

@@ -1546,6 +1546,33 @@ TEST(TypedLineEdit, AValueWithAnExponentBeyondTheTypedOnesIsShownAsItReads) {
     }
 }
 
+// A field of the exponent or automatic kind rounded the largest doubles to "1.798e+308", beyond every double: the
+// field refused the value given it at once and saved nothing, so it read back as no value. Such values are cut to the
+// three decimals shown.
+TEST(TypedLineEdit, TheLargestDoublesAreShownAsANumberTheFieldReads) {
+    const double largest = std::numeric_limits<double>::max();
+    for (const int kind : {-10, -11}) {
+        for (const double value : {largest, -largest}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << value);
+            const StrLineEdit rec = record(kind, -1, -2);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
+            field->setVal(value);
+            const double shown = std::copysign(1.797e308, value);  // the text written out, read by hand
+            EXPECT_EQ(field->text(), (value < 0 ? "-1797" : "1797") + QString(305, '0'));
+            EXPECT_EQ(field->getErrorState(), 0);
+            QTest::keyClick(field, Qt::Key_End);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(field->getVal(), shown);
+            QVX_H_LineEdit reopened(nullptr, &rec, "f");
+            reopened.readXMLstring(field->writeXMLstring());
+            EXPECT_EQ(reopened.getErrorState(), 0);
+            EXPECT_EQ(reopened.getVal(), shown);
+        }
+    }
+}
+
 // A number typed into a formula or variable field of a unit is saved with the typed set's unit, so that it reads back
 // as the same value in any unit set: it was saved bare, so 250 typed under millimetres came back as 250 m.
 TEST(TypedLineEdit, AFormulaFieldsNumberComesBackAsTheSameValueInAnyUnitSet) {
