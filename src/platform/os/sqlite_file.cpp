@@ -55,6 +55,11 @@ bool lies_nothing_at(const std::string& name) {
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
 }
 
+bool holds_frames(const std::string& wal) {
+    struct stat found {};
+    return ::lstat(wal.c_str(), &found) == 0 && (found.st_size > 0 || !S_ISREG(found.st_mode));
+}
+
 /// The name the file `opened` now has, found through the program's open files; empty where it has none left.
 std::optional<std::string> present_name(const SqliteFile& opened) {
     std::error_code error;
@@ -97,8 +102,9 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     if (old_name == nullptr || opened.inode == 0 || !lies_nothing_at(old_name)) {
         return false;
     }
+    // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.
     const auto name = present_name(opened);
-    if (!name || !lies_nothing_at(*name + "-wal") || !lies_nothing_at(*name + "-shm")) {
+    if (!name || holds_frames(*name + "-wal")) {
         return false;
     }
     const ExclusiveLock alone(connection);

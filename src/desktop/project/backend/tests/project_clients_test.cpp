@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
 #include <qvx/project/database_transaction.h>
+#include <test_child.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <array>
+#include <chrono>
 #include <memory>
 #include <thread>
 
@@ -265,8 +268,6 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
     }
 }
 
-}  // namespace
-
 // A project made, or another project copied, at the name a project had before it was renamed while open takes none of
 // the renamed project's commits as its own: they lay in the WAL left beside the old name, which a file there read as
 // its own. Where the renamed project still has commits only in that WAL, a new project is not made there, and the
@@ -310,3 +311,47 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
         }
     }
 }
+
+bool wait_for(const QString& path) {
+    for (int tries = 0; tries < 1000 && !QFile::exists(path); ++tries) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return QFile::exists(path);
+}
+
+// A client in another program keeps a renamed project open after the first client closed, and a reader opens it
+// under its new name meanwhile, finding only the empty WAL it makes there: the commits made before the rename still
+// reach the file under its new name as the last client closes, where that WAL stopped the copy and left them only
+// beside the old name.
+TEST(ProjectClients, ARenamedProjectReadUnderItsNewNameBeforeTheLastCloseKeepsItsCommits) {
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        auto second = new_database();
+        const bool opened = second->Open(QString::fromStdString(arguments->at(0)));
+        QFile(QString::fromStdString(arguments->at(1)) + "/opened").open(QIODevice::WriteOnly);
+        const bool told = wait_for(QString::fromStdString(arguments->at(1)) + "/close");
+        second->Close();
+        _exit(opened && told ? 0 : 1);
+    }
+    const QString totals = "select group_concat(\"Weight\") from weight_row";
+    QTemporaryDir root;
+    ASSERT_TRUE(QDir(root.path()).mkpath("renamed"));
+    const QString path = root.filePath("moved.mdb");
+    const QString renamed = root.filePath("renamed/moved.mdb");
+    auto database = new_project(path);
+    ASSERT_NE(database, nullptr);
+    const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
+    ASSERT_TRUE(database->setRCData(list, weight_row(1.0)));
+    const pid_t second = qvx::testing::start_child({path.toStdString(), root.path().toStdString()});
+    ASSERT_GT(second, 0);
+    ASSERT_TRUE(wait_for(root.filePath("opened")));
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
+    database->Close();
+    EXPECT_EQ(sqlite3(renamed, totals), "");  // the commits are still in the WAL beside the old name
+    QFile(root.filePath("close")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(qvx::testing::exit_code_of(second, "the second client"), 0);
+    EXPECT_EQ(sqlite3(renamed, totals), "1.0");
+    EXPECT_EQ(sqlite3(renamed, "pragma integrity_check"), "ok");
+}
+
+}  // namespace

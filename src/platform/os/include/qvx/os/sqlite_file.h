@@ -27,9 +27,9 @@ bool sqlite_file_moved(sqlite3* connection);
 /// the file under its new name, since SQLite leaves them only in the WAL beside the old name when a moved file
 /// closes, and empties that WAL, which a file put at the old name would read as its own. Done only where nothing lies
 /// at the old name (a file put there reads the WAL beside it as its own, and the WAL is left as it is), the file still
-/// has a name, nobody opened it under that name (no "-wal" or "-shm" beside it, whose pages the copy would contradict),
-/// and no other connection has it open. Whether the file now holds every commit; true where there was nothing to copy.
-/// Call it outside a transaction.
+/// has a name, nobody wrote it under that name (no "-wal" with frames beside it, whose pages the copy would
+/// contradict), and no other connection has it open. Whether the file now holds every commit; true where there was
+/// nothing to copy. Call it outside a transaction.
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened);
 
 }  // namespace qvx::os
