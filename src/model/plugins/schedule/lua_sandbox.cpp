@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
 
 #include "pattern_steps.h"
 
@@ -66,16 +68,17 @@ void check_limits(lua_State* state, lua_Debug*) {
 // a low estimate of the matcher's character steps on this kind of machine.
 constexpr double pattern_steps_per_second = 5e7;
 
-// Lua's string length of `init` counted from `length`, as string.find and string.match read it.
-std::size_t searched_length(lua_State* state, std::size_t length) {
+// The part of the subject of `length` characters that string.find and string.match search from `init`, as they
+// read it: its start and length.
+std::pair<std::size_t, std::size_t> searched_part(lua_State* state, std::size_t length) {
     if (!lua_isnumber(state, 3))
-        return length;
+        return {0, length};
     auto init = static_cast<std::ptrdiff_t>(lua_tointeger(state, 3));
     const auto whole = static_cast<std::ptrdiff_t>(length);
     if (init < 0)
         init = whole + init + 1;
-    init = std::max<std::ptrdiff_t>(init, 1);
-    return static_cast<std::size_t>(std::max<std::ptrdiff_t>(whole - init + 1, 0));
+    init = std::clamp<std::ptrdiff_t>(init, 1, whole + 1);
+    return {static_cast<std::size_t>(init - 1), static_cast<std::size_t>(whole - init + 1)};
 }
 
 // Upvalues: the library's own function, whether it takes `init` and the plain flag (arguments 3 and 4),
@@ -89,16 +92,22 @@ int bounded_pattern_call(lua_State* state) {
         if (!plain && (lua_type(state, 2) == LUA_TSTRING || lua_type(state, 2) == LUA_TNUMBER)) {
             std::size_t length = 0;
             std::size_t pattern_length = 0;
-            lua_tolstring(state, 1, &length);
-            const char* pattern = lua_tolstring(state, 2, &pattern_length);
-            const auto steps = worst_case_pattern_steps({pattern, pattern_length},
-                                                        with_init ? searched_length(state, length) : length,
-                                                        lua_toboolean(state, lua_upvalueindex(honours_anchor)));
+            const char* subject = lua_tolstring(state, 1, &length);
+            const char* pattern_text = lua_tolstring(state, 2, &pattern_length);
+            const std::string_view pattern(pattern_text, pattern_length);
+            const auto [start, searched] = with_init ? searched_part(state, length) : std::pair{std::size_t{0}, length};
+            const bool anchor = lua_toboolean(state, lua_upvalueindex(honours_anchor));
             RunLimits& limits = run_limits(state);
             if (limits.exceeded)
                 exceed(state, limits, limits.exceeded);
             const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
-            if (steps && *steps > left.count() * pattern_steps_per_second)
+            const double allowed = left.count() * pattern_steps_per_second;
+            // The estimate for any text of this length is quick; the subject's own runs are looked at only where
+            // that one is beyond the time left.
+            auto steps = worst_case_pattern_steps(pattern, searched, anchor);
+            if (steps && *steps > allowed)
+                steps = worst_case_pattern_steps_in(pattern, {subject + start, searched}, anchor);
+            if (steps && *steps > allowed)
                 exceed(state, limits, "its time");
         }
     }

@@ -4,7 +4,9 @@
 #include <bitset>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quorvex::model::cad {
@@ -204,32 +206,59 @@ double combinations(double n, int k) {
     return ways;
 }
 
-// The estimate for `items` read as a whole pattern.
-double steps_of(std::span<const Item> items, double length, bool anchored) {
+// The most characters in a row that an item may take: for a single-character item the longest run of its class
+// in the subject, where one is known; the whole subject otherwise.
+using Reach = std::function<double(const Item&)>;
+
+// The estimate for `items` read as a whole pattern. At one start the counted items may end in at most
+// (n + k)! / (n! k!) ways, and in no more than the product of their reaches, each plus one.
+double steps_of(std::span<const Item> items, double length, bool anchored, const Reach& reach) {
     int sharing = 0;
-    bool scans_then_fails = false;
+    double reaches = 1;
+    double scan_reach = -1;
     double factor = 1;
     for (std::size_t index = 0; index < items.size(); ++index) {
         const Item& item = items[index];
         const bool last = index + 1 == items.size();
-        if (item.kind == Item::Kind::back_reference)
+        if (item.kind == Item::Kind::back_reference) {
             factor *= length + 1;
-        else if (item.kind == Item::Kind::balance)
-            scans_then_fails = scans_then_fails || !last;
-        else if (repeats(item) && goes_on_from_many_ends(items, index))
-            item.quantifier == '?' ? factor *= 2 : ++sharing;
-        else if (repeats(item) && item.quantifier != '?')
-            scans_then_fails = scans_then_fails || !last;
+        } else if (item.kind == Item::Kind::balance) {
+            if (!last)
+                scan_reach = length;
+        } else if (repeats(item) && goes_on_from_many_ends(items, index)) {
+            if (item.quantifier == '?') {
+                factor *= 2;
+            } else {
+                ++sharing;
+                reaches *= reach(item) + 1;
+            }
+        } else if (repeats(item) && item.quantifier != '?' && !last) {
+            scan_reach = std::max(scan_reach, reach(item));
+        }
     }
     // A scan that fails afterwards costs as much as one more item sharing the subject, and summed over the
     // start positions, the ways of each start become those of one more item.
-    return factor * combinations(length, sharing + (scans_then_fails ? 1 : 0) + (anchored ? 0 : 1));
+    const int counted = sharing + (scan_reach >= 0 ? 1 : 0);
+    if (scan_reach >= 0)
+        reaches *= scan_reach + 1;
+    const double at_one_start = std::min(combinations(length, counted), reaches);
+    if (anchored)
+        return factor * at_one_start;
+    return factor * std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
 }
 
-}  // namespace
+// The longest run in `subject` of the characters of `set`.
+double longest_run(std::string_view subject, const CharSet& set) {
+    std::size_t longest = 0;
+    std::size_t run = 0;
+    for (const char c : subject) {
+        run = set[static_cast<unsigned char>(c)] ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return static_cast<double>(longest);
+}
 
-std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
-                                               bool anchor_honoured) {
+std::optional<double> estimate(std::string_view pattern, double length, bool anchor_honoured, const Reach& reach) {
     const bool anchored = anchor_honoured && !pattern.empty() && pattern.front() == '^';
     const std::vector<Item> items = items_of(anchored ? pattern.substr(1) : pattern);
     const auto backtracks = [](const Item& item) {
@@ -237,12 +266,34 @@ std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::si
     };
     if (std::none_of(items.begin(), items.end(), backtracks))
         return std::nullopt;
-    const auto length = static_cast<double>(subject_length);
     const std::span<const Item> all(items);
     const std::size_t tail = sure_tail(all);
     if (tail == items.size())
-        return steps_of(all, length, anchored);
-    return steps_of(all.first(tail), length, anchored) + steps_of(all.subspan(tail), length, true);
+        return steps_of(all, length, anchored, reach);
+    return steps_of(all.first(tail), length, anchored, reach) + steps_of(all.subspan(tail), length, true, reach);
+}
+
+}  // namespace
+
+std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
+                                               bool anchor_honoured) {
+    const auto length = static_cast<double>(subject_length);
+    return estimate(pattern, length, anchor_honoured, [length](const Item&) { return length; });
+}
+
+std::optional<double> worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject,
+                                                  bool anchor_honoured) {
+    std::vector<std::pair<CharSet, double>> runs;
+    const auto reach = [&](const Item& item) {
+        if (item.kind != Item::Kind::one_char)
+            return static_cast<double>(subject.size());
+        const auto known =
+            std::find_if(runs.begin(), runs.end(), [&](const auto& run) { return run.first == item.set; });
+        if (known != runs.end())
+            return known->second;
+        return runs.emplace_back(item.set, longest_run(subject, item.set)).second;
+    };
+    return estimate(pattern, static_cast<double>(subject.size()), anchor_honoured, reach);
 }
 
 }  // namespace quorvex::model::cad

@@ -21,4 +21,11 @@ namespace quorvex::model::cad {
 std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
                                                bool anchor_honoured);
 
+/// The same estimate for searching `subject` itself: a single-character item may end only within the longest run
+/// of its class in the subject, so trims, splits and captures over texts of short words and gaps count in
+/// proportion to the subject, however long it is. "." items, "%b" and back references may still reach the whole.
+/// At most worst_case_pattern_steps() for the subject's length. Takes one pass over the subject for each class.
+std::optional<double> worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject,
+                                                  bool anchor_honoured);
+
 }  // namespace quorvex::model::cad

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -306,6 +307,38 @@ TEST(Sandbox, PatternSearchesOfRealisticTextsKeepTheirResults) {
     for (const auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
         EXPECT_EQ(evaluate(*state, script), expected);
+    }
+}
+
+// A list of 4,500 marks, 62 KB: its runs of spaces, digits and letters are short, so trims, splits and captures
+// over it end in well under a second however long it is. Expected values from Python's re on the same text.
+TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
+    std::string list = "  ";
+    for (int mark = 0; mark < 4500; ++mark) {
+        char row[32];
+        std::snprintf(row, sizeof row, "%sB%04d = %d.5", mark ? ", " : "", mark, mark % 50);
+        list += row;
+    }
+    list += "  ";
+    const auto state = make_sandbox();
+    set_global_text(*state, "list", list);
+    const std::pair<const char*, const char*> cases[] = {
+        {"#list:match('^%s*(.-)%s*$')", "62098"},
+        {"#(list:gsub('%s+$', ''))", "62100"},
+        {"#list:match('(.-)%s*$')", "62100"},
+        {"select(2, list:gsub('(%w+)%s*=%s*(%w+)', '%2=%1'))", "4500"},
+        {"(function() local n = 0 for w in list:gmatch('([^,]*),') do n = n + 1 end return n end)()", "4499"},
+        {"select(2, list:gsub('%s*,%s*', ','))", "4499"},
+        {"table.concat({list:match('(%d+)%.(%d+)')}, '|')", "0|5"},
+        {"list:match('(%d+)%s*$')", "5"},
+        {"table.concat({list:find('[%d%.]+%s*$')}, '|')", "62097|62102"},
+        {"list:match('(%w+)%s*=%s*49%.5')", "B0049"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(evaluate(*state, script), expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     }
 }
 
