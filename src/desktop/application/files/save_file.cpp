@@ -118,24 +118,44 @@ std::string openFileName(int file) {
     return "/proc/self/fd/" + std::to_string(file);
 }
 
-/// Gives the new file open as `replacement` the owner, group and attributes of the file `replaced`, as
-/// qvx_qt_keepOwner says.
+/// The regular file `path` names now, its links followed, opened once only to be looked at, so that everything taken
+/// from it is that one file's whatever another program puts under the name meanwhile; -1 where there is none.
+int openToLookAt(const QByteArray& path) {
+    const int file = ::open(path.constData(), O_PATH | O_CLOEXEC);
+    struct stat status {};
+    if (file >= 0 && (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(file);
+        return -1;
+    }
+    return file;
+}
+
+/// Gives the new file open as `replacement` the owner, group, permission bits and attributes of the file `replaced`,
+/// as qvx_qt_keepOwner says.
 void keepOwnerOf(int replacement, const QByteArray& replaced) {
+    const int found = openToLookAt(replaced);
+    if (found < 0)
+        return;
+    const QByteArray held = QByteArray::fromStdString(openFileName(found));
     struct stat earlier {};
     struct stat written {};
-    if (::stat(replaced.constData(), &earlier) != 0 || ::fstat(replacement, &written) != 0)
-        return;
-    keepAttributes(replacement, replaced, earlier.st_mode);
-    // Only root may give the file to another user; any user may give it a group they belong to.
-    const uid_t owner = ::geteuid() == 0 ? earlier.st_uid : written.st_uid;
-    if (owner != written.st_uid || earlier.st_gid != written.st_gid) {
-        // Where it fails, the file is the saver's, as the save file alone leaves it.
-        [[maybe_unused]] const int kept = ::fchown(replacement, owner, earlier.st_gid);
+    if (::fstat(found, &earlier) == 0 && ::fstat(replacement, &written) == 0) {
+        // Only root may give the file to another user; any user may give it a group they belong to. Where it fails,
+        // the file is the saver's, as the save file alone leaves it. Before the mode, whose set-id bits it clears.
+        const uid_t owner = ::geteuid() == 0 ? earlier.st_uid : written.st_uid;
+        if (owner != written.st_uid || earlier.st_gid != written.st_gid) {
+            [[maybe_unused]] const int kept = ::fchown(replacement, owner, earlier.st_gid);
+        }
+        // The same file's mode as its owner and attributes, whatever the name held when the save began.
+        ::fchmod(replacement, earlier.st_mode & 07777);
+        keepAttributes(replacement, held, earlier.st_mode);
+        // A saver who may not give the file back to its owner owns it now, and one who is not in its group, its
+        // owner too, has it in their own.
+        if (::fstat(replacement, &written) == 0 &&
+            (written.st_uid != earlier.st_uid || written.st_gid != earlier.st_gid))
+            qvx::os::hand_over_access_list(openFileName(replacement).c_str(), earlier, written.st_gid);
     }
-    // A saver who may not give the file back to its owner owns it now, and one who is not in its group, its owner
-    // too, has it in their own.
-    if (::fstat(replacement, &written) == 0 && (written.st_uid != earlier.st_uid || written.st_gid != earlier.st_gid))
-        qvx::os::hand_over_access_list(openFileName(replacement).c_str(), earlier, written.st_gid);
+    ::close(found);
 }
 
 /// Why nothing may be saved under `path`: a file that is there but is no regular one would be put out of place for
@@ -257,6 +277,13 @@ void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced) {
     keepOwnerOf(replacement.handle(), QFile::encodeName(replaced));
 }
 
+void qvx_qt_keepOwnerOfEarlier(const qvx::os::FileReplacement& replacement) {
+    // Taken from the file found, which the replacement holds open and takes the mode and access list from, whatever
+    // another program puts under its name meanwhile.
+    if (!replacement.earlier().empty())
+        keepOwnerOf(replacement.descriptor(), QByteArray(replacement.earlier().c_str()));
+}
+
 bool qvx_qt_commitWhole(QSaveFile& file) {
     if (whyNotSaved(file.fileName())) {
         // Commit then removes what was written beside the target.
@@ -284,11 +311,7 @@ std::optional<QString> replaceWhole(const QString& path, const QByteArray& bytes
         // The replacement follows the links as it is made and renames over the file it found, whatever the name
         // has become since.
         qvx::os::FileReplacement file(QFile::encodeName(path).toStdString(), {.keep_target_mode = true});
-        // Taken from the file found, which the replacement holds open and takes the mode and access list from,
-        // whatever another program puts under its name meanwhile. Where the name held no regular file by then, there
-        // is nothing to keep: never what a link put there since leads to.
-        if (!file.earlier().empty())
-            keepOwnerOf(file.descriptor(), QByteArray(file.earlier().c_str()));
+        qvx_qt_keepOwnerOfEarlier(file);
         const QString reached = QFile::decodeName(file.target().c_str());
         if (refused(reached))
             return QString();

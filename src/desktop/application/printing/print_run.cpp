@@ -237,12 +237,10 @@ class PdfBeside {
             sent_ = true;
             return send_down_pipe(part_, target_);
         }
-        if (QFile::exists(target_)) {
-            QFile::setPermissions(part_, QFile::permissions(target_));
-            QFile written(part_);
-            if (written.open(QIODevice::ReadOnly)) {
-                qvx_qt_keepOwner(written, target_);
-            }
+        // Mode, owner and attributes from the one file the name holds now.
+        QFile written(part_);
+        if (written.open(QIODevice::ReadOnly)) {
+            qvx_qt_keepOwner(written, target_);
         }
         std::error_code failed;
         std::filesystem::rename(QFile::encodeName(part_).toStdString(), QFile::encodeName(target_).toStdString(),
@@ -324,10 +322,7 @@ class PdfBeside {
         if (!pdf_written_whole(written_through(replacement_->descriptor()))) {
             return false;
         }
-        QFile written;
-        if (written.open(replacement_->descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            qvx_qt_keepOwner(written, reached_);
-        }
+        qvx_qt_keepOwnerOfEarlier(*replacement_);
         // The new file keeps its identity as it takes the target's place.
         mark_written(replacement_->descriptor(), reached_);
         try {

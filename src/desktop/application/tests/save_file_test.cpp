@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <atomic>
@@ -26,6 +27,8 @@
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "../settings/checked_ini_format.h"
 
 namespace {
 
@@ -709,8 +712,22 @@ TEST(SaveWhole, KeepsTheModeOfAFileWithoutAccessListInAFolderWhoseListNewFilesTa
 
 // The saved file takes its owner, group and extended attributes from the same file as its mode and access list,
 // whatever another program exchanges with that file's name meanwhile: here a link to a file of another user, in
-// and out by turns.
+// and out by turns. So does a save file committed whole, whose owner, mode and attributes come from one lookup.
 TEST(SaveWhole, TakesOwnerModeAndAttributesFromTheOneFileTheNameHeld) {
+    const std::pair<const char*, std::function<void(const QString&)>> saves[] = {
+        {"whole save", [](const QString& path) { qvx_qt_saveWhole(path, "later"); }},
+        {"save file committed whole",
+         [](const QString& path) {
+             QSaveFile file(path);
+             if (file.open(QIODevice::WriteOnly) && file.write("later") == 5)
+                 qvx_qt_commitWhole(file);
+         }},
+        {"settings written",
+         [](const QString& path) {
+             QSettings settings(path, qvx_qt_checkedIniFormat());
+             settings.setValue("list/later", 1);
+         }},
+    };
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root, who may give a file to another user";
     constexpr uid_t nobody = 65534, other_user = 4321;
@@ -725,49 +742,53 @@ TEST(SaveWhole, TakesOwnerModeAndAttributesFromTheOneFileTheNameHeld) {
         QByteArray origin;  ///< its extended attribute "trusted.origin"
     };
     const Kept files[] = {{list, nobody, 0640, "list"}, {other, other_user, 0600, "other"}};
+    const QByteArray earlier = "[list]\nearlier=1\n";
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    int mixed = 0;
-    for (int save = 0; save < 1000; ++save) {
-        for (const Kept& file : files) {
-            const QByteArray name = QFile::encodeName(file.path);
-            ::unlink(name.constData());
-            writeFile(file.path, "earlier");
-            ASSERT_EQ(::chown(name.constData(), file.owner, file.owner), 0);
-            ASSERT_EQ(::chmod(name.constData(), file.mode), 0);
-            if (::setxattr(name.constData(), "trusted.origin", file.origin.constData(), file.origin.size(), 0) != 0)
-                GTEST_SKIP() << "the file system keeps no extended attributes: " << std::strerror(errno);
-        }
-        ::unlink(spare.constData());
-        ASSERT_EQ(::symlink("other.txt", spare.constData()), 0);
-        std::atomic<bool> saved{false};
-        std::thread swapper([&] {
-            const QByteArray name = QFile::encodeName(list);
-            while (!saved)
-                ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spare.constData(), RENAME_EXCHANGE);
-        });
-        qvx_qt_saveWhole(list, "later");
-        saved = true;
-        swapper.join();
-        // Wherever the saved file is now, what it is comes from one of the two files, or, where a link had taken
-        // the name by the time the save looked for the file to keep, from neither: then it is the saver's, as a new
-        // file is, or takes owner and mode from the file the name holds as the save ends.
-        for (const QString& name : {list, other, QFile::decodeName(spare)}) {
-            struct stat status {};
-            if (::lstat(QFile::encodeName(name).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
-                contentsOf(name) != "later")
-                continue;
-            const QByteArray origin = attributeOf(name, "trusted.origin");
-            const bool kept_nothing = status.st_uid == 0 && status.st_gid == 0 && origin.isEmpty() &&
-                                      (status.st_mode & 07777) == (0666 & ~mask);
-            const bool whole = std::any_of(std::begin(files), std::end(files), [&](const Kept& file) {
-                return status.st_uid == file.owner && status.st_gid == file.owner &&
-                       (status.st_mode & 07777) == file.mode && (origin == file.origin || origin.isEmpty());
+    for (const auto& [how, save_list] : saves) {
+        SCOPED_TRACE(how);
+        int mixed = 0;
+        for (int save = 0; save < 1000; ++save) {
+            for (const Kept& file : files) {
+                const QByteArray name = QFile::encodeName(file.path);
+                ::unlink(name.constData());
+                writeFile(file.path, earlier);
+                ASSERT_EQ(::chown(name.constData(), file.owner, file.owner), 0);
+                ASSERT_EQ(::chmod(name.constData(), file.mode), 0);
+                if (::setxattr(name.constData(), "trusted.origin", file.origin.constData(), file.origin.size(), 0) != 0)
+                    GTEST_SKIP() << "the file system keeps no extended attributes: " << std::strerror(errno);
+            }
+            ::unlink(spare.constData());
+            ASSERT_EQ(::symlink("other.txt", spare.constData()), 0);
+            std::atomic<bool> saved{false};
+            std::thread swapper([&] {
+                const QByteArray name = QFile::encodeName(list);
+                while (!saved)
+                    ::renameat2(AT_FDCWD, name.constData(), AT_FDCWD, spare.constData(), RENAME_EXCHANGE);
             });
-            mixed += whole || kept_nothing ? 0 : 1;
+            save_list(list);
+            saved = true;
+            swapper.join();
+            // Wherever the saved file is now, what it is comes from one of the two files, or, where a link had taken
+            // the name by the time the save looked for the file to keep, from neither: then it is the saver's, as a new
+            // file is, or takes owner and mode from the file the name holds as the save ends.
+            for (const QString& name : {list, other, QFile::decodeName(spare)}) {
+                struct stat status {};
+                if (::lstat(QFile::encodeName(name).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+                    contentsOf(name) == earlier)
+                    continue;
+                const QByteArray origin = attributeOf(name, "trusted.origin");
+                const bool kept_nothing = status.st_uid == 0 && status.st_gid == 0 && origin.isEmpty() &&
+                                          (status.st_mode & 07777) == (0666 & ~mask);
+                const bool whole = std::any_of(std::begin(files), std::end(files), [&](const Kept& file) {
+                    return status.st_uid == file.owner && status.st_gid == file.owner &&
+                           (status.st_mode & 07777) == file.mode && (origin == file.origin || origin.isEmpty());
+                });
+                mixed += whole || kept_nothing ? 0 : 1;
+            }
         }
+        EXPECT_EQ(mixed, 0);
     }
-    EXPECT_EQ(mixed, 0);
 }
 
 // A user who saves a file of another user, in a folder their group may write, leaves it in the file's group where

@@ -14,6 +14,9 @@ class QFileDevice;
 class QIODevice;
 class QSaveFile;
 struct QVX_QT_PlacedFile;
+namespace qvx::os {
+class FileReplacement;
+}
 
 /// Whether `path` is there, its links followed, and is something other than a regular file (a named pipe, a
 /// socket, a device, a folder): a file renamed over it would take its place for good.
@@ -82,12 +85,19 @@ bool qvx_qt_openPlainFileForWriting(QFile& file, const QString& path);
 /// back to another to commit, as a settings format's write function does.
 bool qvx_qt_writeOut(QIODevice& device);
 
-/// Gives the file that `replacement` writes (a save file's, beside its target) the extended attributes, access list
-/// among them, and the group of the file `replaced` that it is to take the place of, as far as this user may, and as
-/// root its owner too: a saved file would otherwise lose the access its list gave other users, and a program of root
-/// that saves another user's file would leave it root's, so that that user could no longer write it. Nothing where
-/// `replaced` is not there.
+/// Gives the file that `replacement` writes (a save file's, beside its target) the permission bits, the extended
+/// attributes, access list among them, and the group of the file `replaced` that it is to take the place of, as far as
+/// this user may, and as root its owner too: a saved file would otherwise lose the access its list gave other users,
+/// and a program of root that saves another user's file would leave it root's, so that that user could no longer
+/// write it. All of them come from the one regular file `replaced` names as this is called, whatever another program
+/// puts under the name meanwhile. Nothing where `replaced` is no regular file.
 void qvx_qt_keepOwner(const QFileDevice& replacement, const QString& replaced);
+
+/// Gives the new file of `replacement`, made keeping its target's mode, the owner, group and attributes of the file
+/// it took that mode and access list from, as qvx_qt_keepOwner does, whatever another program puts under the
+/// target's name meanwhile. Nothing where the name held no regular file as the replacement was made: never what a
+/// link put there since leads to.
+void qvx_qt_keepOwnerOfEarlier(const qvx::os::FileReplacement& replacement);
 
 /// Writes out what `file` still holds in its buffer and, when every write of it succeeded, puts it in place of
 /// its target, keeping its owner as qvx_qt_keepOwner does. False when a write failed or the file could not be put in
