@@ -238,9 +238,15 @@ class EndlessScript(unittest.TestCase):
             document = docx.Document()
             document.add_paragraph('{#(" B12 " .. string.rep("x", 4000) .. " 7.25 "):match("^%s*(.-)%s*$")}')
             document.add_paragraph('{select(2, string.rep("a1 ", 1000):gsub("(%a)(%d+)", "%2%1"))}')
+            # A list of 66,000 characters, trimmed, split and searched.
+            marks = 'string.rep("B12 = 7.5, ", 6000)'
+            for expression in (f'#{marks}:match("^%s*(.-)%s*$")', f'select(2, {marks}:gsub("%s*,%s*", ","))',
+                               f'{marks}:match("(%d+)%.(%d+)")', f'#({marks}:gsub("%s+$", ""))'):
+                document.add_paragraph("{" + expression + "}")
             document.save(template)
             subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")], check=True, timeout=60)
-            self.assertEqual([p.text for p in docx.Document(output).paragraphs], ["4009", "1000"])
+            self.assertEqual([p.text for p in docx.Document(output).paragraphs],
+                             ["4009", "1000", "65999", "6000", "7", "65999"])
 
 
 if __name__ == "__main__":
