@@ -1,7 +1,11 @@
 #include "parts.h"
 
+#include <qvx/q/utf8.h>
+
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 namespace quorvex::docx {
 namespace {
@@ -16,6 +20,18 @@ std::string folder_of(const std::string& part) {
 
 bool ends_with(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// Where `text` first holds bytes that are no UTF-8 character; nothing where it is UTF-8 throughout. The XML parser
+// takes such bytes as they are and the writer would put them into a document that no reader opens.
+std::optional<std::size_t> first_byte_not_utf8(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const qvx::q::Utf8Character character = qvx::q::utf8_character_at(text, at);
+        if (!character.valid)
+            return at;
+        at += character.length;
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -39,6 +55,10 @@ pugi::xml_document& DocumentParts::xml(const std::string& name) {
         throw std::runtime_error("DOCX file has no part " + name);
     }
     const PackagePart* part = &parts_[position->second];
+    if (const std::optional<std::size_t> at = first_byte_not_utf8(part->bytes)) {
+        throw std::runtime_error("DOCX part " + name + " is no valid XML: its text is not UTF-8 at byte " +
+                                 std::to_string(*at));
+    }
     auto document = std::make_unique<pugi::xml_document>();
     const pugi::xml_parse_result result =
         document->load_buffer(part->bytes.data(), part->bytes.size(), parse_options, pugi::encoding_utf8);

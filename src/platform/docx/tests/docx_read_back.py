@@ -233,6 +233,23 @@ class ReadBack(unittest.TestCase):
         self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
         self.assertFalse(os.path.exists(output))
 
+    def test_a_template_whose_text_is_not_utf8_is_refused(self):
+        # A character cut short, in a table's first cell and in plain text, and a byte that begins none.
+        for bad in (b"@quorvex\xe2\x82", b"sort_by: mark \xc3", b"\xff"):
+            with self.subTest(bad):
+                template = os.path.join(self.folder, "bytes.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in PARTS.items():
+                        archive.writestr(name, text.encode().replace(
+                            b"<w:body>", b"<w:body><w:p><w:r><w:t>" + bad + b"</w:t></w:r></w:p>", 1))
+                output = os.path.join(self.folder, "bytes_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True, errors="replace")
+                os.remove(template)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("DOCX part word/document.xml is no valid XML: its text is not UTF-8", result.stderr)
+                self.assertFalse(os.path.exists(output))
+
     def fill_body(self, body):
         """Fills the template with `body` put before its own body: the filler's run, the seconds it took and
         the filled main part."""
