@@ -3,6 +3,7 @@
 #include <qvx/environment/environment.h>
 #include <qvx/log/record.h>
 #include <qvx/os/paths.h>
+#include <qvx/rpc3/calls.h>
 #include <qvx/rpc3/registry.h>
 #include <signal.h>
 
@@ -129,7 +130,9 @@ void stop_model_server(ModelServerProcess& server) noexcept {
         return;
     try {
         if (wait_for_control_service(wait_limit)) {
-            quorvex::model::ModelServerComm::SyncClient control;
+            // Announced a moment ago: a server that has ended since is not awaited.
+            quorvex::model::ModelServerComm::SyncClient control(Metadata::GlobalInstanceID,
+                                                                qvx::rpc3::named_service_wait);
             control.stop(quorvex::model::StopModelServer{});
         } else {
             QVX_LOG(2) << L"The model server's control service is not announced; it is not stopped.";

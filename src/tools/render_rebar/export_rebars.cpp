@@ -15,8 +15,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvex::model;
 
+// The server was seen serving projects a moment ago, so one that has ended since is reported, not awaited.
 std::string open_project(const fs::path& file) {
-    cad::ProjectManagerComm::SyncClient manager;
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                qvx::rpc3::named_service_wait);
     OpenProjectRequest request;
     request.filename = file.string();
     return manager.open(request).id;

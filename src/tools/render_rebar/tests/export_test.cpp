@@ -144,4 +144,29 @@ TEST(RenderRebarGet, FailsSoonWhenTheStartedServerEndsBeforeItServesProjects) {
     EXPECT_TRUE(no_server_runs());
 }
 
+TEST(RenderRebarGet, FailsSoonWhenTheServerEndsAfterItWasSeenServingProjects) {
+    // The server's stand-in announces its project manager at a port nobody serves, and ends half a second later.
+    const auto folder = fresh_folder("render_rebar_get_vanishing_server");
+    fill_project(folder / "sample.rdb");
+    fs::copy_file(fs::path(QVX_RUN_DIR) / "render_rebar2_tool_26_x64", folder / "render_rebar2_tool_26_x64");
+    fs::copy_file(QVX_VANISHING_SERVER, folder / "quorvex.model.server_26_x64");
+    qvx::os::ProcessOptions options;
+    options.environment = {{"LD_LIBRARY_PATH", QVX_RUN_DIR}};
+    auto run = qvx::os::Process::start({(folder / "render_rebar2_tool_26_x64").string(), "get", "-d",
+                                        (folder / "out").string(), "--rdb", (folder / "sample.rdb").string()},
+                                       options);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    while (run.running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool ended = !run.running();
+    if (!ended)
+        ::kill(run.id(), SIGKILL);
+    EXPECT_TRUE(ended) << "the tool waits for a server that has ended";
+    const int code = run.wait();
+    if (ended) {
+        EXPECT_EQ(code, 1);
+    }
+    EXPECT_TRUE(no_server_runs());
+}
+
 }  // namespace
