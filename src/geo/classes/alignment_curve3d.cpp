@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -92,6 +93,25 @@ std::vector<Point2d> AlignmentCurve3d::VtbCalculatedSegment::getPolygonalApproxi
 
 namespace {
 
+/// The points with finite station, height and radius, in order.
+std::vector<tagQDB_GAXD_VTB> usable_points(const std::vector<tagQDB_GAXD_VTB>& given) {
+    std::vector<tagQDB_GAXD_VTB> points;
+    std::copy_if(given.begin(), given.end(), std::back_inserter(points), [](const tagQDB_GAXD_VTB& point) {
+        return std::isfinite(point.station) && std::isfinite(point.height) && std::isfinite(point.radius);
+    });
+    return points;
+}
+
+/// The station of the first point not followed by one at the same station, where the profile starts.
+double profile_start(const std::vector<tagQDB_GAXD_VTB>& points) {
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        if (points[i + 1].station - points[i].station >= same_station) {
+            return points[i].station;
+        }
+    }
+    return points.back().station;
+}
+
 bool is_finite_piece(const Segment& s) {
     return std::isfinite(s.station[0]) && std::isfinite(s.station[1]) && std::isfinite(s.height[0]) &&
            std::isfinite(s.height[1]) && std::isfinite(s.inclination[0]) && std::isfinite(s.inclination[1]) &&
@@ -103,10 +123,7 @@ bool is_finite_piece(const Segment& s) {
 std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& given) {
     // A point with a number that is not finite has no place on the profile: it is skipped, as one at the
     // station of the next point is.
-    std::vector<tagQDB_GAXD_VTB> v;
-    std::copy_if(given.begin(), given.end(), std::back_inserter(v), [](const tagQDB_GAXD_VTB& point) {
-        return std::isfinite(point.station) && std::isfinite(point.height) && std::isfinite(point.radius);
-    });
+    const std::vector<tagQDB_GAXD_VTB> v = usable_points(given);
     std::vector<Segment> segments;
     const std::size_t n = v.size();
     if (n == 0) {
@@ -170,19 +187,32 @@ std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<ta
     return segments;
 }
 
-std::vector<double> AlignmentCurve3d::calculateMaxRadii(const std::vector<Segment>& segments) {
+namespace {
+
+/// The largest radius at each tangent point of `segments`, no curve reaching before `first` or after `last`
+/// nor past the pieces on either side of it.
+std::vector<double> max_radii(const std::vector<Segment>& segments, double first, double last) {
     std::vector<double> radii{0.0};
     const std::size_t n = segments.size();
     if (n == 1 && segments[0].isCurved()) {
-        radii.push_back(segments[0].radius);
+        const Segment& s = segments[0];
+        const double mid = (s.station[0] + s.station[1]) / 2;
+        const double room = std::min(mid - std::max(s.station[0], first), std::min(s.station[1], last) - mid);
+        // A curve within both ends keeps the radius it was given.
+        const bool fits = s.station[0] >= first && s.station[1] <= last;
+        radii.push_back(fits ? s.radius : 2 * std::max(room, 0.0) / (s.inclination[0] - s.inclination[1]));
     }
-    for (std::size_t i = 0; n > 1 && i + 1 < n; ++i) {
+    // The last piece is a curve where one runs to the profile's end or past it; a straight there has no
+    // tangent point of its own.
+    for (std::size_t i = 0; n > 1 && i < n; ++i) {
         const Segment& s = segments[i];
-        const Segment& next = segments[i + 1];
+        const Segment* next = i + 1 < n ? &segments[i + 1] : nullptr;
         const double dg = s.inclination[0] - s.inclination[1];
         if (s.isCurved()) {
-            double left = s.station[0];
-            double right = s.station[1];
+            // A curve given too large a radius runs past the tangent points beside it, and so past the end of
+            // the piece before or the start of the piece after: its room ends there.
+            double left = std::max({s.station[0], first, i > 0 ? segments[i - 1].station[1] : first});
+            double right = std::min({s.station[1], last, next ? next->station[0] : last});
             const double mid = (s.station[0] + s.station[1]) / 2;
             if (i > 0 && segments[i - 1].isStraight() &&
                 std::abs(s.inclination[0] - segments[i - 1].inclination[0]) < same_gradient) {
@@ -190,23 +220,41 @@ std::vector<double> AlignmentCurve3d::calculateMaxRadii(const std::vector<Segmen
                 radii.pop_back();
             }
             const bool continues =
-                next.isStraight() && std::abs(next.inclination[0] - s.inclination[1]) < same_gradient;
+                next && next->isStraight() && std::abs(next->inclination[0] - s.inclination[1]) < same_gradient;
             if (continues) {
-                right = next.station[1];
+                right = next->station[1];
             }
-            radii.push_back(2 * std::min(mid - left, right - mid) / dg);
-            if (next.isStraight() && right != next.station[1]) {
+            radii.push_back(2 * std::max(std::min(mid - left, right - mid), 0.0) / dg);
+            if (next && next->isStraight() && right != next->station[1]) {
                 radii.push_back(0);
             }
-        } else if (std::abs(dg) > no_vertical_curve && next.radius == 0) {
+        } else if (!next) {
+            break;
+        } else if (std::abs(dg) > no_vertical_curve && next->radius == 0) {
             const double before = s.radius == 0 ? s.length : 0;
-            radii.push_back(2 * std::min(before, next.length) / dg);
+            radii.push_back(2 * std::min(before, next->length) / dg);
         } else {
             radii.push_back(0);
         }
     }
     radii.push_back(0);
     return radii;
+}
+
+}  // namespace
+
+std::vector<double> AlignmentCurve3d::calculateMaxRadii(const std::vector<Segment>& segments) {
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    return max_radii(segments, -unbounded, unbounded);
+}
+
+std::vector<double> AlignmentCurve3d::calculateMaxRadiiOfPoints(const std::vector<tagQDB_GAXD_VTB>& vtb) {
+    const std::vector<Segment> segments = calculateVtbSegments(vtb);
+    if (segments.empty()) {
+        return {0.0, 0.0};
+    }
+    const std::vector<tagQDB_GAXD_VTB> points = usable_points(vtb);
+    return max_radii(segments, profile_start(points), points.back().station);
 }
 
 std::vector<Point2d> AlignmentCurve3d::getVtbTangentialPoints(const std::vector<tagQDB_GAXD_VTB>& vtb) {

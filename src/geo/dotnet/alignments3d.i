@@ -51,6 +51,9 @@ class AlignmentCurve3d : public IFCurve3d {
             const std::vector<qvx::geo::AlignmentCurve3d::VtbCalculatedSegment>& segments) {
             return new std::vector<double>(qvx::geo::AlignmentCurve3d::calculateMaxRadii(segments));
         }
+        static std::vector<double>* calculateMaxRadiiOfPoints(const std::vector<tagQDB_GAXD_VTB>& vtb) {
+            return new std::vector<double>(qvx::geo::AlignmentCurve3d::calculateMaxRadiiOfPoints(vtb));
+        }
     }
     QVX_CURVE3D_KIND(AlignmentCurve3d)
 };

@@ -116,6 +116,48 @@ TEST(VerticalProfiles, GivesTheRoomOfACurveBetweenItsStraights) {
     EXPECT_NEAR(radii[1], 5000, 1e-9);
 }
 
+TEST(VerticalProfiles, GivesOnlyRadiiWhoseCurveStaysWithinTheNeighbouringPoints) {
+    // The largest curve at a point has the tangent length T of the shorter room beside it, to the next point
+    // or to the end of the curve there: R = 2 T / (g - c), whatever radius the point was given.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<tagQDB_GAXD_VTB> profile;
+        std::vector<double> radii;
+        bool from_pieces;  // whether the pieces alone show the limits
+    };
+    const Case cases[] = {
+        {"fits exactly", {vertical(0, 0), vertical(100, 2, 5000), vertical(200, 0)}, {0, 5000, 0}, true},
+        {"room on the straights", {vertical(0, 0), vertical(100, 2, 1000), vertical(200, 0)}, {0, 5000, 0}, true},
+        {"past both ends", {vertical(0, 0), vertical(100, 2, 20000), vertical(200, 0)}, {0, 5000, 0}, false},
+        {"past both ends a little", {vertical(0, 0), vertical(100, 2, 7000), vertical(200, 0)}, {0, 5000, 0}, false},
+        // g 0.02 then -0.06: T = 50 reaches the last point from 150.
+        {"to the last point", {vertical(0, 0), vertical(150, 3, 1250), vertical(200, 0)}, {0, 1250, 0}, true},
+        {"past the last point", {vertical(0, 0), vertical(150, 3, 3000), vertical(200, 0)}, {0, 1250, 0}, false},
+        // g -0.01 then 0.03 at 200: T = 110 would reach back past the kink at 100.
+        {"past a kink",
+         {vertical(0, 0), vertical(100, 1), vertical(200, 0, 5500), vertical(400, 6)},
+         {0, 0, -5000, 0},
+         true},
+        {"past the first usable point",
+         {vertical(50, 3), vertical(50, 4), vertical(nan, 1), vertical(150, 5, 20000), vertical(250, 4)},
+         {0, 10000, 0},
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<double> radii = AlignmentCurve3d::calculateMaxRadiiOfPoints(c.profile);
+        ASSERT_EQ(radii.size(), c.radii.size());
+        for (std::size_t i = 0; i < radii.size(); ++i) {
+            EXPECT_NEAR(radii[i], c.radii[i], 1e-9 * std::abs(c.radii[i])) << i;
+        }
+        if (c.from_pieces) {
+            EXPECT_EQ(AlignmentCurve3d::calculateMaxRadii(AlignmentCurve3d::calculateVtbSegments(c.profile)), radii);
+        }
+    }
+    EXPECT_EQ(AlignmentCurve3d::calculateMaxRadiiOfPoints({}), std::vector<double>({0, 0}));
+}
+
 TEST(VerticalProfiles, StartsAtTheFirstUsablePoint) {
     // Two points at one station: the profile starts at the second, not at (0, 0).
     const auto pieces =

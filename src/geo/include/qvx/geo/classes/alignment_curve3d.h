@@ -61,8 +61,12 @@ class AlignmentCurve3d final : public IFCurve3d {
     /// length of a piece overflows.
     static std::vector<VtbCalculatedSegment> calculateVtbSegments(const std::vector<tagQDB_GAXD_VTB>& vtb);
     /// The largest vertical-curve radius that fits at each tangent point of the pieces (0 at both ends),
-    /// signed like the change of gradient.
+    /// signed like the change of gradient: the curve reaches no further than the neighbouring tangent point,
+    /// or the end of the curve there. The pieces alone do not show where the profile starts or ends, so a
+    /// curve that was given a radius running past the first or last point keeps that radius here.
     static std::vector<double> calculateMaxRadii(const std::vector<VtbCalculatedSegment>& segments);
+    /// The same for the pieces of `vtb`, no curve reaching past the profile's first or last point either.
+    static std::vector<double> calculateMaxRadiiOfPoints(const std::vector<tagQDB_GAXD_VTB>& vtb);
     /// (station, height) of every record, in order.
     static std::vector<Point2d> getVtbTangentialPoints(const std::vector<tagQDB_GAXD_VTB>& vtb);
 
