@@ -12,8 +12,10 @@
 #include <numbers>
 #include <utility>
 
+#include "qvx/geo/evaluation/alignment_setup.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/transition_curves.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
@@ -518,6 +520,61 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackAtAC
                 EXPECT_LT(std::fabs(dot(normal, offset_clothoid_point(station, offset) - point)),
                           std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
+        }
+    }
+}
+
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackWhereTheCurvatureJumps) {
+    // An alignment along x: a straight of 60, a transition of the straight kind of 50, an arc of 30 of radius 40
+    // about C = (110, 40), one of 35 and a straight of 60, with its secondary axis 1200 to the left: beside the arc
+    // it runs back along the circle of radius 1160 about C on the far side, and turns forward again where the arc
+    // ends. A piece took its end tangent from the segment after it, so planes through the axis beside the arc, tilted
+    // so as to meet that circle twice there, were answered as no crossing.
+    constexpr double radius = 40;
+    constexpr double offset = 1200;
+    constexpr double turning = 30 / radius;
+    std::vector<CGAXD_ATB> records(4);
+    records[0].direction = {1, 0, 0};
+    records[1].options = alignment_given::length;
+    records[1].length = 60;
+    records[2].options = alignment_given::length | alignment_given::transition_lengths;
+    records[2].transition_kind = transition_kind::straight;
+    records[2].arc_radius = radius;
+    records[2].entry_transition_length = 50;
+    records[2].exit_transition_length = 35;
+    records[2].length = 115;
+    records[3] = records[1];
+    const LineHandle line = QDB_GEO_GLN_ALLOCATE(descriptor[0], descriptor[1], descriptor[2]);
+    ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(line.get(), records, {}, 3), 0);
+    const LineHandle stored = written_and_read(*line);
+    SecondaryAxis beside;
+    beside.id = 1;
+    beside.dy = offset;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*stored, beside);
+    const Vec3 centre{110, radius, 0};
+    const auto outwards = [](double angle) { return Vec3{std::sin(angle), -std::cos(angle), 0}; };
+    const Vec3 heading{std::cos(turning), std::sin(turning), 0};
+    const Vec3 left{-heading.y, heading.x, 0};
+    const auto axis_point = [&](double station) {
+        if (station <= 110) {
+            return Vec3{station, offset, 0};
+        }
+        if (station <= 140) {
+            return centre + outwards((station - 110) / radius) * (radius - offset);
+        }
+        return centre + outwards(turning) * radius + heading * (station - 140) + left * offset;
+    };
+    for (const double angle : {0.1, 0.35, 0.6}) {
+        for (const double tilt : {0.06, -0.06, 0.1}) {
+            SCOPED_TRACE(testing::Message() << "through angle " << angle << ", tilt " << tilt);
+            // The circle meets the plane at `angle` and at `angle` + 2 `tilt`, both beside the arc.
+            const Vec3 point = centre + outwards(angle) * (radius - offset);
+            const Vec3 normal = outwards(angle + tilt);
+            double station = 0;
+            double distance = -1;
+            ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), 1, Options(), point, normal, station, &distance), 128);
+            EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+            EXPECT_LT(std::fabs(dot(normal, axis_point(station) - point)), std::sqrt(QDB_GEOX_GET_DLTOL()));
         }
     }
 }
