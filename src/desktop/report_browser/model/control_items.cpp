@@ -10,6 +10,7 @@
 
 #include "module_reader.h"
 #include "qvx/report/c_api.h"
+#include "qvx/qt/page_layout.h"
 #include "qvx/qt/plain_file.h"
 #include "qvx/t/environment.h"
 #include "qvx/t/text_list.h"
@@ -185,8 +186,11 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         link(item.text);
         break;
     case PageOffset:
-        r.module->pageOffset = value;
-        ++state.pageOffsetCount;
+        // The module's pages are numbered on from it, which a first page beyond the bound would carry past the end.
+        if (value >= -QVX_QT_PageLayout::furthestPageOffset && value <= QVX_QT_PageLayout::furthestPageOffset) {
+            r.module->pageOffset = value;
+            ++state.pageOffsetCount;
+        }
         break;
     case PageLayout:
         r.module->pageLayout = value;

@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <limits>
 
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/qt/page_layout.h"
 #include "sample_report.h"
 
 namespace {
@@ -266,6 +268,33 @@ TEST_F(ControlItems, SetTheFontStateAlignmentBreaksAndModuleTexts) {
     const RpqLine& before = *std::prev(module->children.back()->lines->lines.end(), 2);
     EXPECT_EQ(before.kind, RpqKind::lineBreak);
     EXPECT_EQ(before.code, 255);
+}
+
+// A module numbers its pages on from its first page: one so far out that the pages after it would pass the end
+// of the numbers (a damaged report) is refused as a page layout file's is, and the module keeps its own numbers.
+TEST_F(ControlItems, RefuseAFirstPageTheModulesPagesCannotFollow) {
+    const struct {
+        int stored;
+        int taken;
+        int counted;
+    } cases[] = {{3, 3, 1},
+                 {-4, -4, 1},
+                 {QVX_QT_PageLayout::furthestPageOffset, QVX_QT_PageLayout::furthestPageOffset, 1},
+                 {QVX_QT_PageLayout::furthestPageOffset + 1, -99999, 0},
+                 {std::numeric_limits<int>::max(), -99999, 0},
+                 {std::numeric_limits<int>::min(), -99999, 0}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        ASSERT_TRUE(report.write([&](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGA - x"));
+            writer.write(control_record(12, each.stored, ""));
+            writer.write(textLine(1, "line"));
+        }));
+        const auto model = readReport(report.qpath());
+        EXPECT_EQ(model->moduleList().front()->pageOffset, each.taken);
+        EXPECT_EQ(model->reading.pageOffsetCount, each.counted);
+    }
 }
 
 }  // namespace
