@@ -14,9 +14,11 @@ class StandardDialogs final : public QVX_T_UserDialogs {
   public:
     Answer message(const QString& text, Buttons buttons) override {
         const auto shown = buttons == OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok;
-        const auto answer =
-            QMessageBox::information(QApplication::activeWindow(), QApplication::applicationDisplayName(), text, shown);
-        return answer == QMessageBox::Ok ? Accepted : Cancelled;
+        QMessageBox box(QMessageBox::Information, QApplication::applicationDisplayName(), text, shown,
+                        QApplication::activeWindow());
+        // The texts quote marks and names the user wrote; a quoted "<b>" is no markup.
+        box.setTextFormat(Qt::PlainText);
+        return box.exec() == QMessageBox::Ok ? Accepted : Cancelled;
     }
 
     QStringList chooseFiles(const QVX_T_FileRequest& request) override {

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTranslator>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,6 +116,28 @@ TEST(UserDialogs, ShowMessagesUntilATestPutsItsOwnInTheirPlace) {
     EXPECT_EQ(qvx_t_userDialogs().chooseFiles(request), QStringList{"pick"});
     EXPECT_EQ(recorder.texts, QStringList{"shown"});
     EXPECT_EQ(qvx_t_setUserDialogs(nullptr), &recorder);
+}
+
+// The steel list's notices quote the marks of its positions, which the user wrote: a mark holding "<b>" is shown
+// as written, not taken for markup.
+TEST(UserDialogs, ShowTheMarksTheyQuoteAsWritten) {
+    for (const QString& text : {QStringLiteral("Position <b>12</b>: its shape cannot be bent."),
+                                QStringLiteral("Mesh type <i>Q188</i> &amp; more has too many pieces.")}) {
+        SCOPED_TRACE(text.toStdString());
+        bool rich = true;
+        QString shown;
+        const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
+            if (const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                shown = label->text();
+                rich = label->textFormat() == Qt::RichText ||
+                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
+            }
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(qvx_t_userDialogs().message(text, QVX_T_UserDialogs::Ok), QVX_T_UserDialogs::Accepted);
+        EXPECT_EQ(shown, text);
+        EXPECT_FALSE(rich);
+    }
 }
 
 TEST(UserDialogs, ListTheDescriptionsOfAFilterText) {
