@@ -251,6 +251,7 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
     if (job.isJobRunning()) {
         if (!report) return false;
         QVX_QT_BusyDialog wait(path, QApplication::activeWindow(), "dlg_busy");
+        connect(&wait, &QVX_QT_BusyDialog::signalAborted, &wait, &QVX_QT_BusyDialog::slotAborted);
         wait.setText(tr("The project is just calculated. The data can be read only") + QLatin1Char('\n') +
                      tr("on finishing the calculation."));
         wait.show();

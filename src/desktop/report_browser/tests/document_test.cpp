@@ -1,5 +1,6 @@
 #include "report_files.h"
 
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <pipe_swap.h>
@@ -10,14 +11,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <functional>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_tl.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/t/job_control.h"
+#include "qvx/qt/busy_dialog.h"
+#include "qvx/qt/push_button.h"
 #include "qvx/qt/command_line.h"
 #include "link_swapper.h"
 #include "sample_report.h"
@@ -152,6 +159,35 @@ TEST_F(Document, KeepsNoSettingsInAFileThatIsAReportOfTheDocument) {
 }
 
 // A folder or a named pipe of a report's name is no report: refused at once, with the message, and no wait.
+// While a calculation writes the report, opening it waits in a busy dialog; the user who aborts the wait has the
+// report left unread, not read half-written.
+TEST_F(Document, LeavesAReportUnreadWhenTheWaitForItsCalculationIsAborted) {
+    ASSERT_TRUE(writeSampleReport(file("calc.rpq").toStdString()));
+    // The calculation is another program holding the report's job-control file locked.
+    QProcess calculation;
+    calculation.start("flock", {file("calc.job"), "sleep", "30"});
+    ASSERT_TRUE(qvx::testing::wait_for("the calculation to start",
+                                       [&] { return QVX_T_JobControl(file("calc.rpq")).isJobRunning(); }));
+    bool clicked = false;
+    QTimer abort;
+    QObject::connect(&abort, &QTimer::timeout, [&] {
+        for (QWidget* shown : QApplication::topLevelWidgets()) {
+            auto* busy = qobject_cast<QVX_QT_BusyDialog*>(shown);
+            if (busy != nullptr && busy->isVisible() && !clicked) {
+                clicked = true;
+                QTest::mouseClick(busy->abortButton(), Qt::LeftButton);
+            }
+        }
+    });
+    abort.start(50);
+    AnsweredDoc document;
+    EXPECT_FALSE(document.openDocument(file("calc.rpq")));
+    EXPECT_TRUE(clicked) << "no busy dialog was shown";
+    EXPECT_TRUE(document.rpqModel() == nullptr || document.rpqModel()->moduleList().empty());
+    calculation.kill();
+    calculation.waitForFinished();
+}
+
 TEST_F(Document, RefusesAFolderOrAPipeOfAReportsName) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.rpq"));
     ASSERT_EQ(::mkfifo(QFile::encodeName(file("pipe.rpq")).constData(), 0600), 0);
