@@ -28,6 +28,9 @@
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "printing/page_order_pictures.h"
 
@@ -58,6 +61,13 @@ const AdaptionChoice adaption_choices[] = {
 
 QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// A typed page number moved by `shift`: one typed near the end of the numbers stays at that end.
+int shifted_page(int page, int shift) {
+    const std::int64_t moved = std::int64_t{page} + shift;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void announce_printer_change() {
@@ -551,7 +561,7 @@ void QVX_QT_PrintDialog::slotPageLayoutChanged() {
         impl_->current_slider->setRange(printer.fromPage(), printer.toPage(), 1);
         for (FromToEdit* edit : {impl_->from, impl_->to}) {
             if (!edit->text().isEmpty()) {
-                edit->setValue(edit->value() + shift);
+                edit->setValue(shifted_page(edit->value(), shift));
             }
         }
         impl_->preview->info()->setCurPage(impl_->preview->info()->curPage() + shift);

@@ -347,17 +347,43 @@ TEST(PageNumbering, WritesTheWidgetsStateIntoTheLayout) {
     EXPECT_EQ(layout.getPageFlag(), 1 | 8);
 }
 
+// The print dialog over twelve numbered pages, shown with its page numbering open to the user.
+struct NumberingDialog {
+    QWidget window;
+    NumberedView view{12, &window};
+    QVX_QT_PageLayout layout;
+    QVX_QT_PrintDialog dialog{&printer(), 0, nullptr, "print_dialog"};
+
+    NumberingDialog() {
+        dialog.setPageLayout(&layout);
+        dialog.setPreview(&view);
+    }
+
+    bool show() {
+        if (!qvx::testing::show_active(dialog)) {
+            return false;
+        }
+        dialog.findChild<QVX_QT_PageNumbering*>()->setEnabled(true);
+        return true;
+    }
+};
+
+// Types `typed` over the edit's text as the user does, and leaves the edit with Tab.
+void type_over(QLineEdit* edit, const char* typed) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 // The first page is typed and left with Tab; the twelve pages then print under the numbers that follow it,
 // which a first page near the end of the numbers a printer counts with would carry past their end.
 TEST_F(PrintDialog, NumbersThePagesFromTheFirstPageTyped) {
-    QWidget window;
-    NumberedView view(12, &window);
-    QVX_QT_PageLayout layout;
-    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
-    dialog.setPageLayout(&layout);
-    dialog.setPreview(&view);
-    ASSERT_TRUE(qvx::testing::show_active(dialog));
-    dialog.findChild<QVX_QT_PageNumbering*>()->setEnabled(true);
+    NumberingDialog shown;
+    ASSERT_TRUE(shown.show());
+    QVX_QT_PrintDialog& dialog = shown.dialog;
+    QVX_QT_PageLayout& layout = shown.layout;
     auto* first = child<QLineEdit>(dialog, "edit_firstpage");
     const struct {
         const char* typed;
@@ -373,15 +399,41 @@ TEST_F(PrintDialog, NumbersThePagesFromTheFirstPageTyped) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        first->setFocus();
-        QTest::keyClick(first, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(first, Qt::Key_Delete);
-        QTest::keyClicks(first, c.typed);
-        QTest::keyClick(first, Qt::Key_Tab);
+        type_over(first, c.typed);
         EXPECT_EQ(first->text(), c.shown);
         EXPECT_EQ(layout.getPageOffset(), c.offset);
         EXPECT_EQ(printer().fromPage(), c.offset);
         EXPECT_EQ(printer().toPage(), c.offset + 11);
+    }
+}
+
+// A page range typed by the user moves with the first page: one typed far out stays at the end of the numbers
+// rather than turning negative.
+TEST_F(PrintDialog, MovesATypedRangeWithTheFirstPageWithinTheNumbers) {
+    NumberingDialog shown;
+    ASSERT_TRUE(shown.show());
+    QVX_QT_PrintDialog& dialog = shown.dialog;
+    auto* from = child<QLineEdit>(dialog, "edit_from");
+    auto* to = child<QLineEdit>(dialog, "edit_to");
+    // The range edits are entered with the mouse: passed by keyboard they hand the focus on.
+    for (auto [edit, typed] : {std::pair{from, "2147483000"}, std::pair{to, "-2147483000"}}) {
+        QTest::mouseClick(edit, Qt::LeftButton);
+        type_over(edit, typed);
+    }
+    const struct {
+        const char* first;
+        const char* from;
+        const char* to;
+    } cases[] = {
+        {"999999999", "2147483647", "-1147483002"},
+        {"-999999999", "147483649", "-2147483648"},
+        {"1", "1147483649", "-1147483648"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        type_over(child<QLineEdit>(dialog, "edit_firstpage"), c.first);
+        EXPECT_EQ(from->text(), QString(c.from));
+        EXPECT_EQ(to->text(), QString(c.to));
     }
 }
 
