@@ -144,8 +144,9 @@ int CKoltDoc::PrintSteelList() {
 void CKoltDoc::sayWhereThePageCuts() const {
     // The page cuts every line at its edge, figures too; on small paper the tables' weights and totals would be
     // shown cut without a word.
+    // A list printed before any page was measured (no printer set up) has no width to be cut at.
     const int characters = koltPage().g_CharsPerLine;
-    if (inDxfExport() || kolt::widestLine() <= characters)
+    if (inDxfExport() || characters <= 0 || kolt::widestLine() <= characters)
         return;
     qvx_t_userDialogs().message(
         QStringLiteral("The lines of this paper hold %1 characters, and the steel list needs %2: its lines are cut "

@@ -193,7 +193,7 @@ TEST_F(PrintedSteelList, ALinePastThePageIsNamedInAMessage) {
     ASSERT_TRUE(readList("P 1 4 12 6.25\nP 2 10 16 2.3456\nM A 2 Q188A 6.00 2.30\n"));
     document.m_Options.m_NeueSeiteML = 0;
     for (const int form : {1, 2, 3})
-        for (const int characters : {24, 34, 38, 100}) {
+        for (const int characters : {0, 24, 34, 38, 100}) {
             SCOPED_TRACE(testing::Message() << "form " << form << " on " << characters);
             document.m_Options.m_DruckformStab = form;
             document.m_Options.m_DruckformMatte = form;
@@ -203,7 +203,8 @@ TEST_F(PrintedSteelList, ALinePastThePageIsNamedInAMessage) {
             document.PrintSteelList();
             SCOPED_TRACE(lines.join('\n').toStdString());
             // The shipped captions and titles take up to 47 characters, the column form's rows more.
-            const bool cut = characters < 100;
+            // A width of 0 is a page never measured, as in a list printed with no printer set up.
+            const bool cut = characters > 0 && characters < 100;
             ASSERT_EQ(dialogs.messages.size(), cut ? 1 : 0) << dialogs.messages.join('|').toStdString();
             if (cut) {
                 static const QRegularExpression widths(" hold (\\d+) characters.* needs (\\d+):");
