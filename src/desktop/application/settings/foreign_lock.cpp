@@ -1,16 +1,22 @@
 #include "foreign_lock.h"
 
 #include <fcntl.h>
+#include <linux/magic.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <QFile>
 #include <QLockFile>
 #include <QSysInfo>
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -42,26 +48,85 @@ bool is_running(pid_t process) {
     return name_end < 0 || line.mid(name_end + 2, 1) != "Z";
 }
 
-// Whether the lock `name` names a program of this machine that has ended: Qt writes the holder's process number and
-// the machine's name on its first and third lines, and takes such a lock for stale at once where it may open it.
-// A lock this user may not read, or one of another machine, tells nothing.
-bool holder_ended(const QByteArray& name) {
+// What the lock `name` tells of its holder, where this user may read it: Qt writes the holder's process number and
+// the machine's name on its first and third lines.
+struct Holder {
+    std::optional<qint64> process;
+    bool of_another_machine = false;
+};
+
+std::optional<Holder> holder_of(const QByteArray& name) {
     QFile lock(QFile::decodeName(name));
     if (!lock.open(QIODevice::ReadOnly))
-        return false;
+        return std::nullopt;
     const QList<QByteArray> lines = lock.read(longest_lock_text).split('\n');
     bool number = false;
-    const qint64 holder = lines.value(0).toLongLong(&number);
+    const qint64 process = lines.value(0).toLongLong(&number);
     const QByteArray machine = lines.value(2);
-    if (!number || holder <= 0 || (!machine.isEmpty() && machine != QSysInfo::machineHostName().toUtf8()))
-        return false;
-    return !is_running(pid_t(holder));
+    return Holder{number && process > 0 ? std::optional(process) : std::nullopt,
+                  !machine.isEmpty() && machine != QSysInfo::machineHostName().toUtf8()};
 }
 
-// Whether the lock `name`, last written as `entry` tells, is stale as Qt takes locks for stale: its holder ended, or
-// it is as old as Qt's stale time, before or after now.
+// Whether the lock `holder` tells of names a program of this machine that has ended, which Qt takes for stale at once
+// where it may open the lock. A lock this user may not read, or one of another machine, tells nothing.
+bool holder_ended(const std::optional<Holder>& holder) {
+    return holder && holder->process && !holder->of_another_machine && !is_running(pid_t(*holder->process));
+}
+
+// A holder of a Qt lock keeps a lock of the system on the file as long as it runs, taken a moment after it made the
+// file; a file this much older without one has no holder.
+constexpr std::time_t holder_lock_settle_seconds = 2;
+
+// The system's table of the locks that programs of this machine hold is a few lines for each; one beyond this is not
+// read, and tells nothing.
+constexpr qint64 longest_lock_table = 16 << 20;
+
+// File systems where the system's table names every holder of a lock by the device and file number that stat gives:
+// on a network file system a holder may run on another machine, and on some others (overlays, subvolumes) the
+// table's numbers are not those of stat.
+constexpr std::array<unsigned long, 4> tabled_file_systems = {EXT4_SUPER_MAGIC, XFS_SUPER_MAGIC, TMPFS_MAGIC,
+                                                              F2FS_SUPER_MAGIC};
+
+bool locks_tabled(const QByteArray& name) {
+    struct statfs system {};
+    return ::statfs(name.constData(), &system) == 0 &&
+           std::find(tabled_file_systems.begin(), tabled_file_systems.end(),
+                     static_cast<unsigned long>(system.f_type)) != tabled_file_systems.end();
+}
+
+// Whether a program of this machine holds or waits for a lock of the system on the file that `entry` describes, as
+// the system's table lists them (" <major>:<minor>:<file number> " in hexadecimal, hexadecimal and decimal). Where
+// the table cannot be read whole, one may.
+bool lock_held_on(const struct stat& entry) {
+    QFile table(QStringLiteral("/proc/locks"));
+    if (!table.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray locks = table.read(longest_lock_table + 1);
+    if (locks.size() > longest_lock_table || table.error() != QFileDevice::NoError)
+        return true;
+    const QByteArray file = QByteArray(" ") + QByteArray::number(::major(entry.st_dev), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(::minor(entry.st_dev), 16).rightJustified(2, '0') + ':' +
+                            QByteArray::number(qulonglong(entry.st_ino)) + ' ';
+    return locks.contains(file);
+}
+
+// Whether the lock `name`, which `entry` describes, has no holder: no program of this machine keeps the lock of the
+// system on it that every holder keeps, where the file is old enough for its holder to have taken it and lies where
+// the system's table names all holders, unless it names another machine. This tells also where the lock cannot be
+// read, names a number another program took again, or was cut as its holder was killed.
+bool holder_gone(const QByteArray& name, const struct stat& entry, const std::optional<Holder>& holder) {
+    return (!holder || !holder->of_another_machine) &&
+           std::time(nullptr) - entry.st_mtime >= holder_lock_settle_seconds && locks_tabled(name) &&
+           !lock_held_on(entry);
+}
+
+// Whether the lock `name`, last written as `entry` tells, is stale as Qt takes locks for stale: its holder ended or
+// holds it no more, or it is as old as Qt's stale time, before or after now.
 bool stale(const QByteArray& name, const struct stat& entry) {
-    return std::abs(std::time(nullptr) - entry.st_mtime) > qvx_qt_stale_lock_seconds.count() || holder_ended(name);
+    if (std::abs(std::time(nullptr) - entry.st_mtime) > qvx_qt_stale_lock_seconds.count())
+        return true;
+    const std::optional<Holder> holder = holder_of(name);
+    return holder_ended(holder) || holder_gone(name, entry, holder);
 }
 
 // Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's

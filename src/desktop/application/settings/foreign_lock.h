@@ -10,7 +10,9 @@ constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
 
 /// Waits while the lock `lock` stands where this user may not open it, as a program of another user that ends as it
 /// writes the settings leaves it, and removes it once it is stale: at once where it names a program of this machine
-/// that has ended, else once it is as old as Qt's stale time. Qt would take it for stale then but, not able to open
+/// that has ended, or where, on a local disk and a few seconds old, no program of this machine holds the system's
+/// lock on it that every holder keeps (a lock this user may not read, or one naming a number another program took
+/// again), else once it is as old as Qt's stale time. Qt would take it for stale then but, not able to open
 /// it, wait for it for good, also where it was not stale yet when Qt began to wait. Gives up after `longest`, leaving
 /// the lock to the waits that follow.
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);

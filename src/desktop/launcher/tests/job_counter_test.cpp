@@ -12,6 +12,7 @@
 #include <qvx/t/parser.h>
 #include <qvx/t/text_list.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/time.h>
@@ -1477,6 +1478,16 @@ TEST(JobCounter, LetsTheUsersOfAListWhoseMaskLetsNothingThroughTakeTheLockAsThey
     }
 }
 
+// Whether `folder` lies on a local disk of a kind where the system's table of locks names every holder by the device
+// and file number that stat gives.
+bool on_disk_whose_locks_are_tabled(const QString& folder) {
+    struct statfs system {};
+    if (::statfs(QFile::encodeName(folder).constData(), &system) != 0)
+        return false;
+    const auto kind = static_cast<unsigned long>(system.f_type);
+    return kind == EXT4_SUPER_MAGIC || kind == XFS_SUPER_MAGIC || kind == TMPFS_MAGIC || kind == F2FS_SUPER_MAGIC;
+}
+
 // The number of a child of this program that has ended, waited for or left for its parent to wait for (which
 // waited() does).
 class EndedChild {
@@ -1526,6 +1537,7 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         int seconds_ago;
         QByteArray holder;
     };
+    const QByteArray running = QByteArray::number(::getpid());
     const Left cases[] = {
         {"a minute ago, by a program of another machine, for its owner alone", 0600, 60, "4242\nqvx\nhost\n"},
         {"a minute ago, by a program of another machine, for all to read", 0644, 60, "4242\nqvx\nhost\n"},
@@ -1533,10 +1545,20 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
          ended.number() + "\nqvx\n" + this_machine + "\n"},
         {"just now, by a program of this machine that ended and was not waited for yet", 0644, 0,
          unwaited.number() + "\nqvx\n" + this_machine + "\n"},
+        // No program holds the system's lock on these, which every holder keeps.
+        {"a moment ago, for its owner alone, as under a umask of 077", 0600, 3,
+         ended.number() + "\nqvx\n" + this_machine + "\n"},
+        {"a moment ago, naming a number that a running program has taken since", 0644, 3,
+         running + "\nqvx\n" + this_machine + "\n"},
+        {"a moment ago, cut as its holder was killed", 0644, 3, ""},
     };
     int counter = 100;
     for (const auto& [what, mode, seconds_ago, holder] : cases) {
         SCOPED_TRACE(what);
+        if (seconds_ago > 0 && seconds_ago < 30 && !on_disk_whose_locks_are_tabled(folders.settings_folder())) {
+            std::cout << "Not tried here, where the system's table may not name every holder: " << what << '\n';
+            continue;
+        }
         const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
         ASSERT_GE(file, 0);
         ASSERT_EQ(::write(file, holder.constData(), size_t(holder.size())), holder.size());
@@ -1550,6 +1572,49 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience);
         EXPECT_TRUE(file_holds(folders.settings, "Counter=" + expected + "\n"));
     }
+}
+
+// A program of another user that holds the lock of the settings keeps it while it runs, also a few seconds on and where
+// the user counting may not read it: the run waits for it to be given up, and counts then.
+TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+    const QByteArray lock = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    constexpr unsigned held_seconds = 5;
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        // As a program writing the settings holds it: made for its owner alone, with the system's lock on it.
+        const int file = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 || ::write(file, "1\nqvx\nhost\n", 11) != 11)
+            ::_exit(2);
+        const struct timespec then[2] = {{::time(nullptr) - 3, 0}, {::time(nullptr) - 3, 0}};
+        ::futimens(file, then);
+        ::write(ready[1], "r", 1);
+        ::sleep(held_seconds);
+        struct stat own {};
+        struct stat named {};
+        const bool still_own = ::fstat(file, &own) == 0 && ::stat(lock.constData(), &named) == 0 &&
+                               own.st_ino == named.st_ino && own.st_dev == named.st_dev;
+        ::unlink(lock.constData());
+        ::_exit(still_own ? 0 : 1);
+    }
+    ::close(ready[1]);
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1);
+    ::close(ready[0]);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder's lock was taken from it";
 }
 
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
