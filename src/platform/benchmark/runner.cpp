@@ -163,7 +163,8 @@ int run(const Configuration& configuration, const std::vector<Benchmark>& benchm
     for (const BenchmarkResult& result : results.benchmarks) {
         print_line(result);
     }
-    qvx::os::replace_file_contents(configuration.output_file, html_report(results));
+    // A report run again over an earlier one keeps the access its owner gave that one.
+    qvx::os::replace_file_contents(configuration.output_file, html_report(results), {.keep_target_mode = true});
     int failed = 0;
     for (const BenchmarkResult& result : results.benchmarks) {
         failed += result.error.empty() ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <clocale>
 #include <filesystem>
@@ -162,6 +163,29 @@ TEST(BenchmarkRunner, CollapsesTheIntervalsOntoTheEstimatesWithoutAnalysis) {
     ASSERT_TRUE(std::regex_search(html, match, mean_row)) << html;
     EXPECT_EQ(match[1], match[2]);
     EXPECT_EQ(match[1], match[3]);
+    std::filesystem::remove(configuration.output_file);
+}
+
+// A report written over an earlier one keeps the access its owner gave it, whatever the umask: a private report stays
+// private, a group's stays writable by the group.
+TEST(BenchmarkRunner, KeepsTheAccessOfAnEarlierReport) {
+    Configuration configuration;
+    configuration.samples = 3;
+    configuration.no_analysis = true;
+    configuration.output_file = std::filesystem::temp_directory_path() / "again.html";
+    const mode_t umask_before = ::umask(022);
+    for (const mode_t mode : {0600, 0640, 0660}) {
+        SCOPED_TRACE(mode);
+        std::ofstream(configuration.output_file) << "earlier report";
+        ASSERT_EQ(::chmod(configuration.output_file.c_str(), mode), 0);
+        EXPECT_EQ(qvx::benchmark::run(configuration, {{"nothing", [](Chronometer& meter) { meter.measure([] {}); }}}),
+                  0);
+        EXPECT_THAT(read_file(configuration.output_file), HasSubstr("nothing"));
+        struct stat written {};
+        ASSERT_EQ(::stat(configuration.output_file.c_str(), &written), 0);
+        EXPECT_EQ(written.st_mode & 07777, mode);
+    }
+    ::umask(umask_before);
     std::filesystem::remove(configuration.output_file);
 }
 

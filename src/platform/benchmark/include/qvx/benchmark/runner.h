@@ -88,7 +88,8 @@ struct Configuration {
     bool no_analysis = false;
 };
 
-/// Runs `benchmarks` in order and writes the report to `configuration.output_file` (beside it, then renamed).
+/// Runs `benchmarks` in order and writes the report to `configuration.output_file` (beside it, then renamed; an
+/// earlier report there keeps its mode, access list, owner and group).
 /// A benchmark whose body throws is reported as failed, with the error's text, and the others still run.
 /// Prints one line for each benchmark to standard output. Returns the number of failed benchmarks.
 /// Throws std::invalid_argument for an unknown reporter or settings out of range (nothing is run then), and
