@@ -129,15 +129,31 @@ bool stale(const QByteArray& name, const struct stat& entry) {
     return holder_ended(holder) || holder_gone(name, entry, holder);
 }
 
+// Removes the lock `name` where it is stale and this user may not open it, and is still the file `entry` describes.
+void remove_if_still_stale(const QByteArray& name, const struct stat& entry) {
+    struct stat again {};
+    if (lock_not_openable(name, again) && stale(name, again) && again.st_ino == entry.st_ino &&
+        again.st_dev == entry.st_dev)
+        ::unlink(name.constData());
+}
+
+// Removes Qt's lock for removing stale locks, `removal`, where a program of another user left it as it ended while it
+// removed one: Qt takes it for stale then but, not able to open it, would never remove a stale lock again.
+void remove_left_removal_lock(const QString& removal) {
+    const QByteArray name = QFile::encodeName(removal);
+    struct stat entry {};
+    if (lock_not_openable(name, entry) && stale(name, entry))
+        remove_if_still_stale(name, entry);
+}
+
 // Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's
 // own lock for such removals, so that no lock taken meanwhile is removed.
 void remove_stale_lock(const QString& lock, const struct stat& entry) {
-    QLockFile removing(lock + QStringLiteral(".rmlock"));
-    struct stat again {};
-    const QByteArray name = QFile::encodeName(lock);
-    if (removing.tryLock(0) && lock_not_openable(name, again) && stale(name, again) && again.st_ino == entry.st_ino &&
-        again.st_dev == entry.st_dev)
-        ::unlink(name.constData());
+    const QString removal = lock + QStringLiteral(".rmlock");
+    remove_left_removal_lock(removal);
+    QLockFile removing(removal);
+    if (removing.tryLock(0))
+        remove_if_still_stale(QFile::encodeName(lock), entry);
 }
 
 }  // namespace

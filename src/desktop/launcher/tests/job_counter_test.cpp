@@ -1536,6 +1536,8 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         mode_t mode;
         int seconds_ago;
         QByteArray holder;
+        // Whether the program that ended was removing a stale lock of the settings then, and left its lock for that.
+        bool removing = false;
     };
     const QByteArray running = QByteArray::number(::getpid());
     const Left cases[] = {
@@ -1551,9 +1553,10 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         {"a moment ago, naming a number that a running program has taken since", 0644, 3,
          running + "\nqvx\n" + this_machine + "\n"},
         {"a moment ago, cut as its holder was killed", 0644, 3, ""},
+        {"a minute ago, for its owner alone, by a program that ended as it removed a stale one", 0600, 60, "", true},
     };
     int counter = 100;
-    for (const auto& [what, mode, seconds_ago, holder] : cases) {
+    for (const auto& [what, mode, seconds_ago, holder, removing] : cases) {
         SCOPED_TRACE(what);
         if (seconds_ago > 0 && seconds_ago < 30 && !on_disk_whose_locks_are_tabled(folders.settings_folder())) {
             std::cout << "Not tried here, where the system's table may not name every holder: " << what << '\n';
@@ -1566,6 +1569,14 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         ASSERT_EQ(::chmod(left.constData(), mode), 0);
         const struct timeval then[2] = {{::time(nullptr) - seconds_ago, 0}, {::time(nullptr) - seconds_ago, 0}};
         ASSERT_EQ(::utimes(left.constData(), then), 0);
+        if (removing) {
+            const QByteArray removal = left + ".rmlock";
+            const QByteArray removal_holder = ended.number() + "\nqvx\n" + this_machine + "\n";
+            const int made = ::open(removal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(made, 0);
+            ASSERT_EQ(::write(made, removal_holder.constData(), size_t(removal_holder.size())), removal_holder.size());
+            ::close(made);
+        }
         const auto started = std::chrono::steady_clock::now();
         const QByteArray expected = QByteArray::number(++counter);
         EXPECT_EQ(folders.run_of_nobody(), expected);
