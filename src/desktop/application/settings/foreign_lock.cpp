@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <linux/magic.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/vfs.h>
@@ -156,16 +157,54 @@ void remove_stale_lock(const QString& lock, const struct stat& entry) {
         remove_if_still_stale(QFile::encodeName(lock), entry);
 }
 
+// Whether the lock `name`, which stat describes in `entry`, is a file that this user may open but that names no holder
+// Qt can read: one cut as its maker was killed before it wrote itself in, which Qt takes for stale only once it is as
+// old as its stale time. A holder writes itself in a moment after it made the file.
+bool names_no_holder(const QByteArray& name, struct stat& entry) {
+    if (::lstat(name.constData(), &entry) != 0 || !S_ISREG(entry.st_mode))
+        return false;
+    const std::optional<Holder> holder = holder_of(name);
+    return holder && !holder->process;
+}
+
+// Removes the lock `lock`, which `entry` describes, where it is still that file and no program holds the system's lock
+// on it, as Qt removes a stale lock it may open: under Qt's lock for removals, holding the system's lock itself.
+void remove_unheld_lock(const QString& lock, const struct stat& entry) {
+    const QString removal = lock + QStringLiteral(".rmlock");
+    remove_left_removal_lock(removal);
+    QLockFile removing(removal);
+    const QByteArray name = QFile::encodeName(lock);
+    if (!removing.tryLock(0))
+        return;
+    const int file = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(file, &opened) == 0 && opened.st_ino == entry.st_ino && opened.st_dev == entry.st_dev &&
+        ::flock(file, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(file);
+}
+
 }  // namespace
 
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest) {
     const QByteArray name = QFile::encodeName(lock);
     const auto deadline = std::chrono::steady_clock::now() + longest;
     struct stat entry {};
-    while (lock_not_openable(name, entry) && std::chrono::steady_clock::now() < deadline) {
-        if (stale(name, entry))
-            remove_stale_lock(lock, entry);
-        else
-            std::this_thread::sleep_for(lock_look_pause);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (lock_not_openable(name, entry)) {
+            if (stale(name, entry))
+                remove_stale_lock(lock, entry);
+            else
+                std::this_thread::sleep_for(lock_look_pause);
+        } else if (names_no_holder(name, entry)) {
+            if (std::time(nullptr) - entry.st_mtime >= holder_lock_settle_seconds)
+                remove_unheld_lock(lock, entry);
+            else
+                std::this_thread::sleep_for(lock_look_pause);
+        } else {
+            return;
+        }
     }
 }

@@ -14,5 +14,7 @@ constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
 /// lock on it that every holder keeps (a lock this user may not read, or one naming a number another program took
 /// again), else once it is as old as Qt's stale time. Qt would take it for stale then but, not able to open
 /// it, wait for it for good, also where it was not stale yet when Qt began to wait. Gives up after `longest`, leaving
-/// the lock to the waits that follow.
+/// the lock to the waits that follow. A lock that this user may open but that names no holder, as one is left cut
+/// where its maker was killed before it wrote itself in, is removed once it is a few seconds old where no program
+/// holds the system's lock on it, where Qt would wait for its stale time.
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);

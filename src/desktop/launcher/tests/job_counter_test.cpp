@@ -1553,6 +1553,7 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         {"a moment ago, naming a number that a running program has taken since", 0644, 3,
          running + "\nqvx\n" + this_machine + "\n"},
         {"a moment ago, cut as its holder was killed", 0644, 3, ""},
+        {"a moment ago, cut as its holder was killed, for all to write", 0666, 3, ""},
         {"a minute ago, for its owner alone, by a program that ended as it removed a stale one", 0600, 60, "", true},
     };
     int counter = 100;
