@@ -86,8 +86,21 @@ std::optional<Variable> parseValue(const QString& key, const QString& name, cons
     return Variable(name, key, value, value, unit, unit_text, fields[2], false, type);
 }
 
+/// The first record of `vars` that names the variable `name`. The store takes names that differ only in the case
+/// of their letters for one variable, so they are compared so here.
+std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name) {
+    return std::ranges::find_if(
+        vars, [&](const Variable& record) { return record.name.compare(name, Qt::CaseInsensitive) == 0; });
+}
+
+/// Whether the store keeps a variable under `name` as it stands: at most so many bytes of UTF-8, not letters, and
+/// without the leading "#" that it drops.
+bool storeKeepsName(const QString& name) {
+    return static_cast<std::size_t>(name.toUtf8().size()) <= qvx::q::variable_name_bytes && !name.startsWith('#');
+}
+
 void keep(std::vector<Variable>& vars, Variable record) {
-    const auto same = std::ranges::find(vars, record);
+    const auto same = recordNamed(vars, record.name);
     if (same == vars.end())
         vars.push_back(std::move(record));
     else
@@ -181,8 +194,7 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromIni(const char* file, int codeNumb
     const qvx::q::IniAsker asker{.country = codeNumber, .code_word = codeText ? codeText : ""};
     for (const QString& key : *keys) {
         const QString name = qvx::h::boxed::variableName(key);
-        // The store keeps names of so many bytes of UTF-8, not letters.
-        if (static_cast<std::size_t>(name.toUtf8().size()) > qvx::q::variable_name_bytes)
+        if (!storeKeepsName(name))
             continue;
         const auto text = qvx::q::design_file_value(file, section, key.toStdString(), asker);
         if (!text)
@@ -222,7 +234,7 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
             return false;
         if (entry_scope != scope || name[0] == '\0')
             continue;
-        const auto record = std::ranges::find(vars, Variable(QString::fromUtf8(name)));
+        const auto record = recordNamed(vars, Variable(QString::fromUtf8(name)).name);
         if (record == vars.end())
             continue;
         double value = 0.0;

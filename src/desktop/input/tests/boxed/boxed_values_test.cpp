@@ -163,19 +163,32 @@ TEST_F(BoxedValues, SkipsKeysWhoseValueIsNoFiniteNumber) {
 }
 
 // The store holds names of at most 16 bytes, so a name of 16 letters that UTF-8 writes in more is no variable
-// the user could switch on: it is skipped as a longer name is, and every variable offered keeps its value.
+// the user could switch on: it is skipped as a longer name is. It drops a leading "#" and takes names that differ
+// only in case for one variable, so such names are no second variable either: every variable offered keeps its
+// value.
 TEST_F(BoxedValues, EveryOfferedVariableKeepsItsValueThroughTheDatabase) {
     write("LETTERS.ini",
           "[DESIGN]\n"
           "\xC3\x84\xC3\x96\xC3\x9C_FACTOR_ABCDE=1;0;16 letters in 19 bytes\n"
           "\xC3\x84\xC3\x96_FACTOR_ABCDE=1;0;15 letters in 17 bytes\n"
           "\xC3\x84_FACTOR_ABCDEF=1;0;15 letters in 16 bytes\n"
+          "ABCDEFGHIJKLMNO\xE2\x82\xAC=1;0;cut inside a character at 16 bytes\n"
+          "\xF0\x9D\x9B\xBC" "EFGHIJKLMNOP=1;0;16 bytes, one of 4\n"
+          "#MARKED=1;0;stored without its #\n"
+          "Gamma_M=1;0;design\n"
+          "[LOADING]\n"
+          "GAMMA_M=2;0;the same variable of the store\n"
           "[COMBINATIONS]\n"
           "EN1990_PS\xC3\x9C_ABCDEFGH=1;0;an EC0 name of 16 letters in 17 bytes\n");
     const int index = qdbWithCode("LETTERS");
     std::vector<Variable> vars;
     ASSERT_TRUE(Dialog::getVariables(index, vars));
     EXPECT_NE(find(vars, "\xC3\x84_FACTOR_ABCDEF"), nullptr);
+    EXPECT_NE(find(vars, "\xF0\x9D\x9B\xBC" "EFGHIJKLMNOP"), nullptr);
+    EXPECT_EQ(find(vars, "#MARKED"), nullptr);
+    EXPECT_EQ(find(vars, "Gamma_M"), nullptr);
+    ASSERT_NE(find(vars, "GAMMA_M"), nullptr);
+    EXPECT_EQ(find(vars, "GAMMA_M")->type, Variable::Loading);
     for (Variable& record : vars) {
         EXPECT_LE(record.name.toUtf8().size(), 16) << record.name.toStdString();
         record.active = true;
@@ -315,6 +328,28 @@ TEST_F(BoxedValues, AStoredValueThatIsNoNumberLeavesTheFileDefault) {
     }
     EXPECT_TRUE(find(vars, "COMB_K")->active);
     EXPECT_FLOAT_EQ(find(vars, "COMB_K")->value, 0.5f);
+}
+
+// Another program may store a value under its name in other letter case; the store and the design routines take it
+// for the variable's, so the list shows it as the variable's own.
+TEST_F(BoxedValues, AValueStoredInAnyCaseIsTheVariablesOwn) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const std::pair<const char*, const char*> stored[] = {{"gamma_partial", "GAMMA_PARTIAL"},
+                                                          {"Ec2_Alpha_Cc", "EN1992-1-1_ALPHA_CC"}};
+    for (const auto& [name, key] : stored)
+        ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), name, "", 1.25, 0), 0);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    qvx_dlib_ini_switch(index);
+    for (const auto& [name, key] : stored) {
+        SCOPED_TRACE(name);
+        float used = 0;
+        EXPECT_GE(qvx_dlib_boxed_value("DESIGN", key, &used), 1000);
+        const auto record = std::ranges::find(vars, QString(key), &Variable::key);
+        ASSERT_NE(record, vars.end());
+        EXPECT_TRUE(record->active);
+        EXPECT_FLOAT_EQ(record->value, used);
+    }
 }
 
 TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
