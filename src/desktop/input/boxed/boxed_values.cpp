@@ -241,9 +241,10 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
         int stored_unit = 0;
         if (qvx_var_getValue(scope, name, count, &value, &stored_unit) == storage_failed)
             return false;
-        // A value that single precision cannot hold in the user's units, or the undefined value, is none of the
-        // variable's own: it keeps its file default.
-        const float shown = qvx_val_qdb2user(static_cast<float>(value), stored_unit);
+        // The value is in the database's units whatever unit another program stored beside it, and the design
+        // routines use it so: it is shown in the variable's own unit. A value that single precision cannot hold in
+        // that unit, or the undefined value, is none of the variable's own: it keeps its file default.
+        const float shown = qvx_val_qdb2user(static_cast<float>(value), record->unit);
         if (value == undefined_value || !std::isfinite(shown))
             continue;
         record->value = shown;

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/units/c_face.h>
 
 #include <QApplication>
 #include <QDir>
@@ -349,6 +350,34 @@ TEST_F(BoxedValues, AValueStoredInAnyCaseIsTheVariablesOwn) {
         ASSERT_NE(record, vars.end());
         EXPECT_TRUE(record->active);
         EXPECT_FLOAT_EQ(record->value, used);
+    }
+}
+
+// The store keeps values in the database's units, whatever unit the program that stored one named beside it; the
+// design routines use them so. The list shows them in the variable's own unit, the cover's millimetres.
+TEST_F(BoxedValues, AValueStoredWithAnotherUnitIsShownInTheVariablesUnit) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const struct {
+        const char* unit;
+        double stored;
+        float millimetres;
+    } cases[] = {{"in", 0.0254, 25.4f}, {"cm", 0.04, 40.0f}, {"mm", 0.03, 30.0f}, {nullptr, 0.035, 35.0f}};
+    for (const auto& [unit, stored, millimetres] : cases) {
+        SCOPED_TRACE(unit ? unit : "no unit");
+        const int id = unit ? qvx_unit_fromText(unit, 9999) : 0;
+        ASSERT_GE(id, 0);
+        ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), "COVER", "", stored, id), 0);
+        std::vector<Variable> vars;
+        ASSERT_TRUE(Dialog::getVariables(index, vars));
+        ASSERT_TRUE(find(vars, "COVER")->active);
+        EXPECT_FLOAT_EQ(find(vars, "COVER")->value, millimetres);
+        // OK writes back what was stored.
+        ASSERT_TRUE(Dialog::writeToVadoro(index, vars));
+        double value = 0;
+        int unit_written = 0;
+        qvx_var_attach(index);
+        ASSERT_EQ(qvx_var_getValue(Dialog::getScopeDesiNumber(), "COVER", 0, &value, &unit_written), 0);
+        EXPECT_NEAR(value, stored, 1e-7);
     }
 }
 
