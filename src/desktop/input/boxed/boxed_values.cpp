@@ -269,10 +269,13 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
         if (!record.active)
             continue;
         const int scope = record.type == Variable::Combinations ? getScopeCombNumber() : getScopeDesiNumber();
-        // A name the library refuses is passed by; a file that cannot be written ends the writing.
+        const float stored = qvx_val_user2qdb(record.value, record.unit);
+        // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
+        // that is no number or the undefined one) ends the writing as a file that cannot be written does.
+        if (!storeKeepsName(record.name) || !std::isfinite(stored) || stored == undefined_value)
+            return false;
         if (qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
-                             static_cast<double>(qvx_val_user2qdb(record.value, record.unit)),
-                             record.unit) == storage_failed)
+                             static_cast<double>(stored), record.unit) != 0)
             return false;
     }
     writes->keep();

@@ -560,6 +560,39 @@ TEST_F(BoxedValues, WritingThatCannotBeDoneSaysSo) {
     EXPECT_FLOAT_EQ(find(written, "COMB_K")->value, 2.0f);
 }
 
+// A caller may hand the dialog a list of its own. A record it holds that the QDB would not give back as written
+// makes the writing say it failed, as a file that cannot be written does, and the values stored before stay.
+TEST_F(BoxedValues, WritingARecordTheQdbCannotKeepSaysSo) {
+    const int index = qdbWithCode("DIN_EN1992");
+    storeActive(index, {"EC0_PSI0"}, 0.5f);
+    const struct {
+        const char* name;
+        float value;
+    } records[] = {
+        {"SEVENTEEN_CHARS_A", 1.0f}, {"\xC3\x84_FACTOR_ABCDEFG", 1.0f},  // 16 letters in 17 bytes
+        {"#MARKED", 1.0f},           {"", 1.0f},
+        {"   ", 1.0f},               {"EC2_ALPHA_CC", std::nanf("")},
+        {"EC2_ALPHA_CC", -INFINITY}, {"EC2_ALPHA_CC", -99999.0f},
+    };
+    for (const auto& [name, value] : records) {
+        SCOPED_TRACE(testing::Message() << name << " " << value);
+        std::vector<Variable> vars;
+        ASSERT_TRUE(Dialog::getVariables(index, vars));
+        const auto comb = std::ranges::find(vars, Variable("COMB_K"));
+        ASSERT_NE(comb, vars.end());
+        comb->active = true;
+        comb->value = 2.0f;
+        vars.emplace_back(name, name, value, 1.0f, 0, "", "", true, Variable::Design);
+        EXPECT_FALSE(Dialog::writeToVadoro(index, vars));
+
+        std::vector<Variable> kept;
+        ASSERT_TRUE(Dialog::getVariables(index, kept));
+        EXPECT_TRUE(find(kept, "EC0_PSI0")->active);
+        EXPECT_FLOAT_EQ(find(kept, "EC0_PSI0")->value, 0.5f);
+        EXPECT_FALSE(find(kept, "COMB_K")->active);
+    }
+}
+
 // The list written onto a disk that fills partway: the writing says it failed and takes back what it wrote, so that
 // the values stored before are still there when the file is flushed later.
 TEST_F(BoxedValues, WritingThatFailsPartwayKeepsTheValuesStoredBefore) {
