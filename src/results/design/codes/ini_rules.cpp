@@ -11,6 +11,7 @@
 #include "qvx/q/database.h"
 #include "qvx/q/messages.h"
 #include "qvx/q/text.h"
+#include "qvx/q/variables.h"
 
 namespace qvx::d {
 namespace {
@@ -161,8 +162,9 @@ int BOXED_VALUE(std::string_view section, std::string_view name, float& value) {
             status = 0;
         }
     }
-    // A boxed value that no float holds is no design value; the INI's stands.
-    if (boxed && !boxed->empty() && std::isfinite(static_cast<float>(boxed->front()))) {
+    // A boxed value that no float holds, or the store's undefined value, is no design value; the INI's stands.
+    if (boxed && !boxed->empty() && std::isfinite(static_cast<float>(boxed->front())) &&
+        boxed->front() != qvx::q::undefined_value) {
         value = static_cast<float>(boxed->front());
         return status + boxed_status_offset;
     }

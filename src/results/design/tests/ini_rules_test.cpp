@@ -130,10 +130,11 @@ TEST_F(IniRules, NormaliseBoxNamesAndLetABoxedValueOverrideTheIni) {
     EXPECT_EQ(value, 0.8f) << "a value in the LOAD box comes first";
 }
 
-TEST_F(IniRules, TakeNoBoxedValueThatIsNoFiniteFloat) {
+// Such a value is also none to the boxed-values list, which shows the INI's value for it.
+TEST_F(IniRules, TakeNoBoxedValueThatIsNoFiniteFloatOrUndefined) {
     write_code_file("en.ini", "[DESIGN]\nGamma=1.35\n");
     const double beyond[] = {1e300, -1e39, std::numeric_limits<double>::infinity(),
-                             std::numeric_limits<double>::quiet_NaN()};
+                             std::numeric_limits<double>::quiet_NaN(), qvx::q::undefined_value};
     for (const double boxed : beyond) {
         SCOPED_TRACE(boxed);
         const double stored[] = {boxed};
