@@ -137,6 +137,7 @@ bool VariableScopeStore::isScopeNameValid(const QString& name) {
 bool VariableScopeStore::load() {
     readFailed_ = false;
     variables_.clear();
+    heldInDatabaseUnits_.clear();
     lists_.clear();
     functions_.clear();
     scopes_.clear();
@@ -220,8 +221,12 @@ bool VariableScopeStore::readVariable(int position) {
         readFailed_ = true;
         return false;
     }
-    if (!clean.isEmpty())
-        variables_.push_back({scopeName, note, clean, toUser(value, valueUnit), valueUnit});
+    if (!clean.isEmpty()) {
+        const double shown = toUser(value, valueUnit);
+        if (std::isfinite(value) && !std::isfinite(shown))
+            heldInDatabaseUnits_[{scopeName, clean}] = value;
+        variables_.push_back({scopeName, note, clean, shown, valueUnit});
+    }
     return true;
 }
 
@@ -235,6 +240,14 @@ bool VariableScopeStore::readListValues(int position, const char* name, int coun
             list.values.emplace_back(index, toUser(value, list.unit));
     }
     return true;
+}
+
+double VariableScopeStore::databaseValue(const VariableRecord& variable) const {
+    // A value typed or set is finite: an infinite one is still the one read.
+    const auto held = heldInDatabaseUnits_.find({variable.scopeName, variable.name});
+    if (held != heldInDatabaseUnits_.end() && !std::isfinite(variable.value))
+        return held->second;
+    return toDatabase(variable.value, variable.unit);
 }
 
 ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
@@ -305,8 +318,7 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
         if (variable.scopeName != scope.name)
             continue;
         if (!written(qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(),
-                                      variable.comment.toUtf8().constData(), toDatabase(variable.value, variable.unit),
-                                      variable.unit)))
+                                      variable.comment.toUtf8().constData(), databaseValue(variable), variable.unit)))
             return false;
     }
     return std::ranges::all_of(lists_, [&](const ListVariableRecord& list) {

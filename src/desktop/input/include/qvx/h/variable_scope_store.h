@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -160,8 +161,13 @@ class VariableScopeStore {
     bool writeList(const ListVariableRecord& list, int number) const;
     bool writeFunction(const FunctionRecord& function) const;
     ScopeRecord* scopeNamed(const QString& name);
+    /// What the save writes for `variable`, in the database's units.
+    double databaseValue(const VariableRecord& variable) const;
 
     std::vector<VariableRecord> variables_;
+    /// The values read that no double holds in the user's units (1e308 m in mm), by scope and name: such a
+    /// variable shows an infinite value, and while it does, the save writes the value read.
+    std::map<std::pair<QString, QString>, double> heldInDatabaseUnits_;
     std::vector<ListVariableRecord> lists_;
     std::vector<FunctionRecord> functions_;
     std::vector<ScopeRecord> scopes_;
