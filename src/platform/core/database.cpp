@@ -54,6 +54,16 @@ void tell_how_to_recover(const std::filesystem::path& path) {
                                 MessageKind::error));
 }
 
+void tell_wal_left(const std::filesystem::path& path) {
+    if (settings().message_level() >= Settings::quiet_open_level) {
+        return;
+    }
+    report_message(make_message(message_number::open_failed, "QDB open",
+                                path.string() + " cannot be made: " + path.string() +
+                                    "-wal beside it holds the commits of another file",
+                                MessageKind::error));
+}
+
 }  // namespace
 
 void Database::Impl::begin_transaction() {
@@ -608,6 +618,10 @@ std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::fil
         return OpenError::file_not_found;
     } else if (const auto refused = check_creatable(path)) {
         return *refused;
+    } else if (qvx::os::sqlite_wal_left_beside(path.string())) {
+        // SQLite would delete it as the new empty file opens, and with it the only copy of those commits.
+        tell_wal_left(path);
+        return OpenError::cannot_create;
     }
     try {
         const int flags = reading_only ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;

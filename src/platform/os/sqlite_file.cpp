@@ -55,11 +55,6 @@ bool lies_nothing_at(const std::string& name) {
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
 }
 
-bool holds_frames(const std::string& wal) {
-    struct stat found {};
-    return ::lstat(wal.c_str(), &found) == 0 && (found.st_size > 0 || !S_ISREG(found.st_mode));
-}
-
 /// The name the file `opened` now has, found through the program's open files; empty where it has none left.
 std::optional<std::string> present_name(const SqliteFile& opened) {
     std::error_code error;
@@ -79,6 +74,12 @@ std::optional<std::string> present_name(const SqliteFile& opened) {
 }
 
 }  // namespace
+
+bool sqlite_wal_left_beside(const std::string& database) {
+    struct stat found {};
+    const std::string wal = database + "-wal";
+    return ::lstat(wal.c_str(), &found) == 0 && (found.st_size > 0 || !S_ISREG(found.st_mode));
+}
 
 SqliteFile sqlite_main_file(sqlite3* connection) {
     struct stat found {};
@@ -104,7 +105,7 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     }
     // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.
     const auto name = present_name(opened);
-    if (!name || holds_frames(*name + "-wal")) {
+    if (!name || sqlite_wal_left_beside(*name)) {
         return false;
     }
     const ExclusiveLock alone(connection);

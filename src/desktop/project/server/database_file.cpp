@@ -155,8 +155,7 @@ std::unique_ptr<DatabaseFile> DatabaseFile::create(const QString& path, const st
         throw exists();
     }
     // A WAL left by a file that was moved from this name while open would be read as the new file's own.
-    const std::filesystem::path left_wal = target.string() + "-wal";
-    if (std::filesystem::file_size(left_wal, error) > 0 && !error) {
+    if (qvx::os::sqlite_wal_left_beside(target.string())) {
         throw ServerError(
             invalid_argument,
             QStringLiteral("\"%1\" cannot be made: \"%1-wal\" beside it holds the commits of another file.").arg(path));

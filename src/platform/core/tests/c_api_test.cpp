@@ -352,6 +352,40 @@ TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {
     sqlite3_close(other);
 }
 
+// A QDB file is not made at the old name of a WAL file renamed while open, which still holds flushes only in the WAL
+// left there: SQLite deleted that WAL as the new empty file opened, so the renamed file lost them. Once the renamed
+// file closes, its flushes are in it and a file may be made there; an empty WAL beside the name holds nothing.
+TEST(QdbCalls, MakeNoFileBesideTheFlushesOfAWalFileRenamedWhileOpen) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "moved.qdb";
+    const auto renamed = folder.path() / "renamed.qdb";
+    qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    const int index = qdb_with_a_write_since_the_flush(path.string());
+    ASSERT_GT(index, 0);
+    std::filesystem::rename(path, renamed);
+    EXPECT_EQ(qvx_qdb_init(path.c_str(), 99), -28);
+    ASSERT_EQ(process.messages().size(), 2u) << "the reason, then the call's own message";
+    EXPECT_EQ(process.messages()[0].routine, "QDB open");
+    EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr("moved.qdb-wal beside it holds the commits"));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    qvx_qdb_close(index);
+    ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
+    EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
+    sqlite3_close(other);
+    const int made = qvx_qdb_init(path.c_str(), 99);
+    EXPECT_GT(made, 0) << "the WAL left at the old name is empty now";
+    qvx_qdb_close(made);
+    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), "0");
+    sqlite3_close(other);
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.

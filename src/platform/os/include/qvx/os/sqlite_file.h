@@ -2,6 +2,7 @@
 // The file an SQLite connection has open, as others find it by its name.
 
 #include <cstdint>
+#include <string>
 
 struct sqlite3;
 
@@ -12,6 +13,10 @@ struct SqliteFile {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
 };
+
+/// Whether a "-wal" file beside the database name `database` holds frames (or is no regular file): commits that
+/// a file made at that name would read as its own. A file moved from the name while open leaves such a WAL.
+bool sqlite_wal_left_beside(const std::string& database);
 
 /// The file now under the name of the main database of `connection`; taken right after the open, it tells which
 /// file the connection holds once it was moved.
