@@ -375,6 +375,7 @@ void Database::Impl::flush() {
         follow_outside_stamps();
         write_stamps();
         connection.execute("COMMIT");
+        qvx::os::sqlite_note_commit(connection.handle(), opened_file);
     } catch (const StorageError& error) {
         // A failed commit may have ended the transaction and taken its writes with it: their stamps go too, and
         // later writes must still wait for a flush. The message tells why, as no later commit may fail to say it.

@@ -55,6 +55,31 @@ bool lies_nothing_at(const std::string& name) {
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
 }
 
+/// What the WAL of `connection` holds now; a size of -1 where it has none open or it cannot be read.
+SqliteWalMark wal_mark(sqlite3* connection) {
+    constexpr int header_size = 32;
+    constexpr int salts_at = 16;
+    sqlite3_file* wal = nullptr;
+    SqliteWalMark mark;
+    sqlite3_int64 size = 0;
+    unsigned char header[header_size] = {};
+    struct stat named {};
+    const char* name = sqlite3_db_filename(connection, "main");
+    if (name == nullptr || *name == 0 || ::stat(sqlite3_filename_wal(name), &named) != 0 ||
+        sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+        wal->pMethods == nullptr || wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < header_size ||
+        wal->pMethods->xRead(wal, header, header_size, 0) != SQLITE_OK) {
+        return mark;
+    }
+    for (int at = salts_at; at < header_size; ++at) {
+        mark.salts = mark.salts << 8 | header[at];
+    }
+    mark.device = static_cast<std::uint64_t>(named.st_dev);
+    mark.inode = static_cast<std::uint64_t>(named.st_ino);
+    mark.size = size;
+    return mark;
+}
+
 /// The name the file `opened` now has, found through the program's open files; empty where it has none left.
 std::optional<std::string> present_name(const SqliteFile& opened) {
     std::error_code error;
@@ -87,7 +112,7 @@ SqliteFile sqlite_main_file(sqlite3* connection) {
     if (name == nullptr || *name == 0 || ::stat(name, &found) != 0) {
         return {};
     }
-    return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino)};
+    return {static_cast<std::uint64_t>(found.st_dev), static_cast<std::uint64_t>(found.st_ino), {}};
 }
 
 bool sqlite_file_moved(sqlite3* connection) {
@@ -95,12 +120,20 @@ bool sqlite_file_moved(sqlite3* connection) {
     return sqlite3_file_control(connection, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
 }
 
+void sqlite_note_commit(sqlite3* connection, SqliteFile& opened) {
+    opened.last_commit = wal_mark(connection);
+}
+
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened) {
     if (!in_wal_mode(connection)) {
         return true;  // each commit went into the file itself
     }
     const char* old_name = sqlite3_db_filename(connection, "main");
-    if (old_name == nullptr || opened.inode == 0 || !lies_nothing_at(old_name)) {
+    if (old_name == nullptr || opened.inode == 0) {
+        return false;
+    }
+    // A file put at the old name reads the WAL there as its own; what it wrote there is none of this file's.
+    if (!lies_nothing_at(old_name) && (opened.last_commit.size < 0 || wal_mark(connection) != opened.last_commit)) {
         return false;
     }
     // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.

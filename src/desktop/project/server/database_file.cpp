@@ -246,6 +246,7 @@ void DatabaseFile::commit() {
     try {
         check_still_named(handle(), opened_file_);
         guarded([&] { statement("COMMIT")->run(); });
+        note_commit();
     } catch (...) {
         if (database_ && sqlite3_get_autocommit(database_) == 0) {
             sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -285,6 +286,9 @@ void WriteScope::commit() {
     }
     file_.statement(nested_ ? "RELEASE call" : "COMMIT")->run();
     committed_ = true;
+    if (!nested_) {
+        file_.note_commit();
+    }
 }
 
 }  // namespace qvx::project::server

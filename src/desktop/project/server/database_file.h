@@ -94,6 +94,8 @@ class DatabaseFile {
     bool in_transaction() const { return in_transaction_; }
     /// The file the connection opened, by which a commit tells it once it was moved.
     const qvx::os::SqliteFile& opened_file() const { return opened_file_; }
+    /// Notes what a commit just made left in the WAL, by which a copy after a move tells frames others added.
+    void note_commit() { qvx::os::sqlite_note_commit(database_, opened_file_); }
 
   private:
     DatabaseFile() = default;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <new>
 #include <string>
 #include <utility>
@@ -384,6 +385,45 @@ TEST(QdbCalls, MakeNoFileBesideTheFlushesOfAWalFileRenamedWhileOpen) {
     ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), "0");
     sqlite3_close(other);
+}
+
+// A file another program puts at the old name of a WAL file renamed while open, a copy of another QDB or an empty
+// one, takes none of its flushes: they reach the renamed file as it closes, where the file put there read them as its
+// own and the renamed file lost them.
+TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
+    for (const bool copied : {true, false}) {
+        SCOPED_TRACE(copied ? "a copy of another file" : "an empty file");
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "moved.qdb";
+        const auto renamed = folder.path() / "renamed.qdb";
+        const auto other_file = folder.path() / "other.qdb";
+        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        const int index = qdb_with_a_write_since_the_flush(path.string());
+        ASSERT_GT(index, 0);
+        std::filesystem::rename(path, renamed);
+        if (copied) {
+            std::filesystem::copy_file(other_file, path);
+        } else {
+            std::ofstream(path).close();
+        }
+        EXPECT_EQ(qvx_qdb_close(index), 4) << "the write after the flush is lost";
+        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
+        EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
+        sqlite3_close(other);
+        if (copied) {
+            ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), "0");
+            EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
+            sqlite3_close(other);
+        }
+    }
 }
 
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after

@@ -271,12 +271,27 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
 // A project made, or another project copied, at the name a project had before it was renamed while open takes none of
 // the renamed project's commits as its own: they lay in the WAL left beside the old name, which a file there read as
 // its own. Where the renamed project still has commits only in that WAL, a new project is not made there, and the
-// commits reach the renamed file as the client closes.
+// commits reach the renamed file as the client closes, also where a file was put at the old name meanwhile. Only
+// where a client of the file put there wrote into that WAL do they stay there, as its pages are mixed with them.
 TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
     const QString totals = "select group_concat(\"Weight\") from weight_row";
-    enum class Then { made_after_close, copied_after_close, made_while_open };
-    for (const Then then : {Then::made_after_close, Then::copied_after_close, Then::made_while_open}) {
-        SCOPED_TRACE(static_cast<int>(then));
+    enum class Then {
+        made_after_close,
+        copied_after_close,
+        made_while_open,
+        copied_while_open,
+        emptied_while_open,
+        copied_and_written_while_open
+    };
+    const struct {
+        Then then;
+        std::string renamed;      // what the renamed project reads after the close
+        const char* at_old_name;  // what the file at the old name reads then, where there is one and it is told
+    } cases[] = {{Then::made_after_close, "1.0", ""},   {Then::copied_after_close, "1.0", "9.0"},
+                 {Then::made_while_open, "1.0", ""},    {Then::copied_while_open, "1.0", "9.0"},
+                 {Then::emptied_while_open, "1.0", ""}, {Then::copied_and_written_while_open, "", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.then));
         QTemporaryDir root;
         ASSERT_TRUE(QDir(root.path()).mkpath("renamed"));
         const QString path = root.filePath("moved.mdb");
@@ -291,22 +306,39 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
         const int list = database->setKOLTName(database->getDwgId("a"), "list", "");
         ASSERT_TRUE(database->setRCData(list, weight_row(1.0)));
         ASSERT_TRUE(QFile::rename(path, renamed));
-        std::string at_old_name;
-        if (then == Then::made_while_open) {
-            EXPECT_EQ(new_project(path), nullptr);
-            at_old_name = "";
+        auto second = new_database();
+        switch (c.then) {
+            case Then::made_while_open:
+                EXPECT_EQ(new_project(path), nullptr);
+                break;
+            case Then::copied_while_open:
+                ASSERT_TRUE(QFile::copy(root.filePath("other.mdb"), path));
+                break;
+            case Then::emptied_while_open:
+                ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
+                break;
+            case Then::copied_and_written_while_open:
+                ASSERT_TRUE(QFile::copy(root.filePath("other.mdb"), path));
+                ASSERT_TRUE(second->Open(path));
+                second->setDwgname("a");
+                ASSERT_TRUE(
+                    second->setRCData(second->setKOLTName(second->getDwgId("a"), "second", ""), weight_row(5.0)));
+                break;
+            default:
+                break;
         }
         EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
         database->Close();
-        if (then == Then::made_after_close) {
+        second->Close();
+        if (c.then == Then::made_after_close) {
             ASSERT_NE(new_project(path), nullptr);
-        } else if (then == Then::copied_after_close) {
+        } else if (c.then == Then::copied_after_close) {
             ASSERT_TRUE(QFile::copy(root.filePath("other.mdb"), path));
-            at_old_name = "9.0";
         }
-        EXPECT_EQ(sqlite3(renamed, totals), "1.0");
-        if (QFile::exists(path)) {
-            EXPECT_EQ(sqlite3(path, totals), at_old_name);
+        EXPECT_EQ(sqlite3(renamed, totals), c.renamed);
+        EXPECT_EQ(sqlite3(renamed, "pragma integrity_check"), "ok");
+        if (QFile(path).size() > 0 && c.at_old_name) {
+            EXPECT_EQ(sqlite3(path, totals), c.at_old_name);
             EXPECT_EQ(sqlite3(path, "pragma integrity_check"), "ok");
         }
     }

@@ -8,10 +8,22 @@ struct sqlite3;
 
 namespace qvx::os {
 
+/// What a connection's WAL held right after the connection's last commit: the file under its name, which another
+/// connection's close may delete, its header's salts, which change as the WAL starts again, and its length, which
+/// grows with every commit of any connection.
+struct SqliteWalMark {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t salts = 0;
+    std::int64_t size = -1;  ///< -1 while the connection has committed nothing into a WAL
+    bool operator==(const SqliteWalMark&) const = default;
+};
+
 /// Which file a connection opened: its device and inode, both 0 where nothing lay at its name.
 struct SqliteFile {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
+    SqliteWalMark last_commit;
 };
 
 /// Whether a "-wal" file beside the database name `database` holds frames (or is no regular file): commits that
@@ -28,13 +40,17 @@ SqliteFile sqlite_main_file(sqlite3* connection);
 /// a removed "-wal" or "-shm" file beside it, are not told. False for a database in memory or a temporary one.
 bool sqlite_file_moved(sqlite3* connection);
 
+/// Notes in `opened` what the WAL of `connection` holds now; called right after each of its commits.
+void sqlite_note_commit(sqlite3* connection, SqliteFile& opened);
+
 /// For a connection in WAL mode whose file `opened` was renamed while open: copies the commits its WAL holds into
 /// the file under its new name, since SQLite leaves them only in the WAL beside the old name when a moved file
-/// closes, and empties that WAL, which a file put at the old name would read as its own. Done only where nothing lies
-/// at the old name (a file put there reads the WAL beside it as its own, and the WAL is left as it is), the file still
-/// has a name, nobody wrote it under that name (no "-wal" with frames beside it, whose pages the copy would
-/// contradict), and no other connection has it open. Whether the file now holds every commit; true where there was
-/// nothing to copy. Call it outside a transaction.
+/// closes, and empties that WAL, which a file put at the old name would read as its own. Done only where the file
+/// still has a name, nobody wrote it under that name (no "-wal" with frames beside it, whose pages the copy would
+/// contradict), no other connection has it open, and either nothing lies at the old name or the WAL there is as this
+/// connection's last commit left it (a file put there whose client wrote into that WAL, or whose last close took its
+/// frames, made them part of that file). Whether the file now holds every commit; true where there was nothing to
+/// copy. Call it outside a transaction.
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened);
 
 }  // namespace qvx::os
