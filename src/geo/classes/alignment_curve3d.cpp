@@ -102,14 +102,35 @@ std::vector<tagQDB_GAXD_VTB> usable_points(const std::vector<tagQDB_GAXD_VTB>& g
     return points;
 }
 
-/// The station of the first point not followed by one at the same station, where the profile starts.
-double profile_start(const std::vector<tagQDB_GAXD_VTB>& points) {
+/// A point of the profile as its pieces are built: the change of gradient there and the tangent length of its
+/// vertical curve (0 without one).
+struct TangentPoint {
+    double station = 0;
+    double kink = 0;
+    double tangent = 0;
+    bool curved = false;  // whether the profile draws its curve
+};
+
+/// The profile's points, from its first point not followed by one at the same station to the last point, with
+/// the gradients and tangent lengths that `calculateVtbSegments` takes.
+std::vector<TangentPoint> tangent_points(const std::vector<tagQDB_GAXD_VTB>& points) {
+    std::vector<TangentPoint> profile;
+    double arriving = 0;
     for (std::size_t i = 0; i + 1 < points.size(); ++i) {
-        if (points[i + 1].station - points[i].station >= same_station) {
-            return points[i].station;
+        const double d = points[i + 1].station - points[i].station;
+        if (d < same_station) {
+            continue;
         }
+        const double leaving = (points[i + 1].height - points[i].height) / d;
+        // The first point has no gradient arriving, so no curve.
+        const double kink = profile.empty() ? 0 : arriving - leaving;
+        const double radius = std::abs(points[i].radius) > no_vertical_curve ? points[i].radius : 0;
+        const double tangent = std::abs(radius * kink) / 2;
+        profile.push_back({points[i].station, kink, tangent, 2 * tangent > shortest_piece});
+        arriving = leaving;
     }
-    return points.back().station;
+    profile.push_back({points.back().station, 0, 0, false});
+    return profile;
 }
 
 bool is_finite_piece(const Segment& s) {
@@ -189,18 +210,12 @@ std::vector<Segment> AlignmentCurve3d::calculateVtbSegments(const std::vector<ta
 
 namespace {
 
-/// The largest radius at each tangent point of `segments`, no curve reaching before `first` or after `last`
-/// nor past the pieces on either side of it.
-std::vector<double> max_radii(const std::vector<Segment>& segments, double first, double last) {
+/// The largest radius at each tangent point of `segments`, no curve reaching past the pieces on either side.
+std::vector<double> max_radii(const std::vector<Segment>& segments) {
     std::vector<double> radii{0.0};
     const std::size_t n = segments.size();
     if (n == 1 && segments[0].isCurved()) {
-        const Segment& s = segments[0];
-        const double mid = (s.station[0] + s.station[1]) / 2;
-        const double room = std::min(mid - std::max(s.station[0], first), std::min(s.station[1], last) - mid);
-        // A curve within both ends keeps the radius it was given.
-        const bool fits = s.station[0] >= first && s.station[1] <= last;
-        radii.push_back(fits ? s.radius : 2 * std::max(room, 0.0) / (s.inclination[0] - s.inclination[1]));
+        radii.push_back(segments[0].radius);
     }
     // The last piece is a curve where one runs to the profile's end or past it; a straight there has no
     // tangent point of its own.
@@ -211,8 +226,8 @@ std::vector<double> max_radii(const std::vector<Segment>& segments, double first
         if (s.isCurved()) {
             // A curve given too large a radius runs past the tangent points beside it, and so past the end of
             // the piece before or the start of the piece after: its room ends there.
-            double left = std::max({s.station[0], first, i > 0 ? segments[i - 1].station[1] : first});
-            double right = std::min({s.station[1], last, next ? next->station[0] : last});
+            double left = i > 0 ? std::max(s.station[0], segments[i - 1].station[1]) : s.station[0];
+            double right = next ? std::min(s.station[1], next->station[0]) : s.station[1];
             const double mid = (s.station[0] + s.station[1]) / 2;
             if (i > 0 && segments[i - 1].isStraight() &&
                 std::abs(s.inclination[0] - segments[i - 1].inclination[0]) < same_gradient) {
@@ -241,20 +256,42 @@ std::vector<double> max_radii(const std::vector<Segment>& segments, double first
     return radii;
 }
 
+/// The largest radius at each point of `profile` whose curve overlaps no other curve and reaches no further
+/// than the points beside it.
+std::vector<double> max_radii(const std::vector<TangentPoint>& profile) {
+    const std::size_t n = profile.size();
+    // How far the curves before each point reach forwards, and those after it backwards.
+    std::vector<double> reach_before(n, -std::numeric_limits<double>::infinity());
+    std::vector<double> reach_after(n, std::numeric_limits<double>::infinity());
+    for (std::size_t i = 1; i < n; ++i) {
+        reach_before[i] = std::max(reach_before[i - 1], profile[i - 1].station + profile[i - 1].tangent);
+        const std::size_t k = n - 1 - i;
+        reach_after[k] = std::min(reach_after[k + 1], profile[k + 1].station - profile[k + 1].tangent);
+    }
+    std::vector<double> radii(n, 0.0);
+    for (std::size_t i = 1; i + 1 < n; ++i) {
+        const TangentPoint& p = profile[i];
+        if (p.curved || std::abs(p.kink) > no_vertical_curve) {
+            const double room = std::min(p.station - reach_before[i], reach_after[i] - p.station);
+            radii[i] = 2 * std::max(room, 0.0) / p.kink;
+        }
+    }
+    return radii;
+}
+
 }  // namespace
 
 std::vector<double> AlignmentCurve3d::calculateMaxRadii(const std::vector<Segment>& segments) {
-    constexpr double unbounded = std::numeric_limits<double>::infinity();
-    return max_radii(segments, -unbounded, unbounded);
+    return max_radii(segments);
 }
 
 std::vector<double> AlignmentCurve3d::calculateMaxRadiiOfPoints(const std::vector<tagQDB_GAXD_VTB>& vtb) {
-    const std::vector<Segment> segments = calculateVtbSegments(vtb);
-    if (segments.empty()) {
+    const std::vector<tagQDB_GAXD_VTB> points = usable_points(vtb);
+    const std::vector<TangentPoint> profile = points.empty() ? std::vector<TangentPoint>{} : tangent_points(points);
+    if (profile.size() < 2 || calculateVtbSegments(vtb).empty()) {
         return {0.0, 0.0};
     }
-    const std::vector<tagQDB_GAXD_VTB> points = usable_points(vtb);
-    return max_radii(segments, profile_start(points), points.back().station);
+    return max_radii(profile);
 }
 
 std::vector<Point2d> AlignmentCurve3d::getVtbTangentialPoints(const std::vector<tagQDB_GAXD_VTB>& vtb) {

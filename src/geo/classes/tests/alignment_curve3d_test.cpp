@@ -139,6 +139,14 @@ TEST(VerticalProfiles, GivesOnlyRadiiWhoseCurveStaysWithinTheNeighbouringPoints)
          {vertical(0, 0), vertical(100, 1), vertical(200, 0, 5500), vertical(400, 6)},
          {0, 0, -5000, 0},
          true},
+        // g 0.02, -0.02, 0.02, -0.02, 0.02: T = 250 at 100 covers the points at 200 and 300 and reaches 350.
+        {"over the next two points",
+         {vertical(0, 0), vertical(100, 2, 12500), vertical(200, 0), vertical(300, 2), vertical(400, 0),
+          vertical(600, 4)},
+         {0, 5000, 0, 0, -2500, 0},
+         false},
+        // T = 2e-6: too short a curve to be drawn, so the point is a kink with room on both sides.
+        {"a curve too short to draw", {vertical(0, 0), vertical(100, 2, 1e-4), vertical(200, 0)}, {0, 5000, 0}, false},
         {"past the first usable point",
          {vertical(50, 3), vertical(50, 4), vertical(nan, 1), vertical(150, 5, 20000), vertical(250, 4)},
          {0, 10000, 0},

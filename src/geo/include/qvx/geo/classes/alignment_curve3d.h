@@ -65,7 +65,11 @@ class AlignmentCurve3d final : public IFCurve3d {
     /// or the end of the curve there. The pieces alone do not show where the profile starts or ends, so a
     /// curve that was given a radius running past the first or last point keeps that radius here.
     static std::vector<double> calculateMaxRadii(const std::vector<VtbCalculatedSegment>& segments);
-    /// The same for the pieces of `vtb`, no curve reaching past the profile's first or last point either.
+    /// The largest vertical-curve radius at each point of the profile of `vtb` (those `calculateVtbSegments`
+    /// takes, the first and last 0), signed like the change of gradient: its curve overlaps no curve the
+    /// profile draws and reaches past neither the points beside it nor the profile's ends. A point covered by
+    /// another curve gets 0, as does one whose gradient changes by 1e-6 or less without a curve drawn; a curve
+    /// too short to be drawn counts as none. {0, 0} where `vtb` gives no profile.
     static std::vector<double> calculateMaxRadiiOfPoints(const std::vector<tagQDB_GAXD_VTB>& vtb);
     /// (station, height) of every record, in order.
     static std::vector<Point2d> getVtbTangentialPoints(const std::vector<tagQDB_GAXD_VTB>& vtb);
