@@ -116,11 +116,10 @@ PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const double start = stations[k];
         const double end = stations[k + 1];
-        // Beside a line whose curvature jumps where its next segment starts, a secondary axis's tangent jumps too
-        // (by 1 - k d), and may turn back there: a piece ends just before its segment's end, so that its end
-        // tangent is its own and not the next segment's, as it does before a break of the offset.
-        const bool at_break =
-            std::binary_search(breaks.begin(), breaks.end(), end) || (line.secondary > 0 && end == segment.s1);
+        // A piece ends just before a break of the offset, and on a secondary axis before its segment's end, so
+        // that its end tangent is its own.
+        const bool at_break = std::binary_search(breaks.begin(), breaks.end(), end) ||
+                              search::own_end_station(line, segment, start, end) != end;
         ends.starts.push_back(at_cusp(start) ? start + clearance : start);
         ends.ends.push_back(at_break ? std::nextafter(end, start) : at_cusp(end) ? end - clearance : end);
     }

@@ -5,6 +5,7 @@
 // item's own axis.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <span>
 
@@ -79,6 +80,14 @@ inline LineView view_of_item(std::span<const int> descriptor) {
 /// segments.
 inline bool searchable(const LineView& line) {
     return line && line.given->type >= 0 && !line.geometry->geo.empty();
+}
+
+/// The station at which a search takes the end values of a piece of `segment` ending at `end` (and starting at
+/// `start`). Beside a line whose curvature jumps where its next segment starts, a secondary axis's tangent jumps
+/// too (by 1 - k d), and may turn back there: evaluated at the segment's end it would be the next segment's, so
+/// on a secondary axis such a piece is evaluated just before it.
+inline double own_end_station(const LineView& line, const LineSegment& segment, double start, double end) {
+    return line.secondary > 0 && end == segment.s1 ? std::nextafter(end, start) : end;
 }
 
 }  // namespace qvx::geo::search

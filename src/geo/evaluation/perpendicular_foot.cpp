@@ -23,6 +23,7 @@ namespace qvx::geo {
 
 namespace {
 
+using search::own_end_station;
 using search::suppressed;
 
 constexpr double largest = std::numeric_limits<double>::max();
@@ -120,13 +121,14 @@ Foot straight_foot(const Search& search, const Line& given, const Line& geometry
     return foot;
 }
 
-/// The point and unit tangent of the line at `station`, or nothing when the evaluation failed.
+/// The point and tangent of the line at `station`, or nothing when the evaluation failed. Far beside a bend a
+/// secondary axis's own tangent is taken, which runs back where the axis lies beyond the bend's centre.
 std::optional<std::pair<Vec3, Vec3>> point_and_tangent(const Search& search, Options options, double station) {
-    LinePoint evaluated;
-    if (is_failure(QDB_GEO_GAXIS8(search.line, options, station, {.tangent = true}, evaluated))) {
+    const search::Derivatives at = search::derivatives_along_axis(search.line, options, station);
+    if (is_failure(at.code)) {
         return std::nullopt;
     }
-    return std::pair{evaluated.point, evaluated.tangent};
+    return std::pair{at.point, at.first};
 }
 
 /// How fast the line runs at `station`, per station: a rising circular element runs fastest at one end of any
@@ -227,7 +229,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
         piece.open_end = whole.open_end && k + 1 == count;
         piece.b = k + 1 == count ? whole.b : whole.a + (whole.b - whole.a) * (k + 1) / count;
         if (k + 1 < count || on_secondary) {
-            const auto end = point_and_tangent(search, exact, piece.b);
+            const auto end =
+                point_and_tangent(search, exact, own_end_station(search.line, segment, piece.a, piece.b));
             if (!end) {
                 return true;
             }

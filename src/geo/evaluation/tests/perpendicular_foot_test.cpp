@@ -395,6 +395,37 @@ TEST_F(PerpendicularFoot, FindsTheNearestPointOfASecondaryAxisWhoseOffsetBulges)
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatRunsBackBesideAnArc) {
+    // A straight of 60, an arc of 30 of radius 40 about the origin, turning left from (0, -40), and a straight of
+    // 60 on, with its secondary axis 60 to the left: beside the arc the axis runs back along the circle of radius
+    // 20 on the far side of the origin, and turns forward again at both of the arc's ends, where the straights
+    // touch that circle. Points inside it have their foot on it. The walk took the main axis's tangents and, at
+    // the arc's end, the next straight's, and so answered a foot on a straight up to 0.5 farther.
+    constexpr double radius = 40;
+    constexpr double turning = 30 / radius;
+    const double start = -pi / 2;
+    const Vec3 end = on_circle(radius, start + turning);
+    const Vec3 heading{-std::sin(start + turning), std::cos(start + turning), 0};
+    const LineHandle line =
+        axis({straight({-60, -radius, 0}, {0, -radius, 0}, 0, 60), arc(radius, start, start + turning, 60),
+              straight(end, end + heading * 60.0, 90, 150)});
+    SecondaryAxis beside;
+    beside.id = 1;
+    beside.dy = 60;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
+    for (const double along : {0.15, 0.3, 0.45}) {
+        for (const double from_centre : {19.0, 15.0}) {
+            SCOPED_TRACE(testing::Message() << along << " " << from_centre);
+            const Vec3 point = on_circle(from_centre, start + along + pi);
+            double station = 0;
+            double distance = 0;
+            EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance), 128);
+            EXPECT_NEAR(station, 60 + radius * along, 1e-4);
+            EXPECT_NEAR(distance, 20 - from_centre, 1e-6);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheFootOnALinkedSecondaryAxisInEitherMode) {
     // The main axis is a quarter circle with a secondary axis 1 offset by 1 across it; a second item links
     // to it and follows that secondary axis. The offset axis is concentric, so only the distance tells the
