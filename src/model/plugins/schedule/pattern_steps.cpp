@@ -19,6 +19,8 @@ struct Item {
     enum class Kind { one_char, balance, back_reference, end_anchor } kind;
     CharSet set;          ///< for one_char: the characters it matches
     char quantifier = 0;  ///< for one_char: '*', '+', '-', '?' or none
+    char open = 0;        ///< for balance: the characters that open and close it
+    char close = 0;
 };
 
 bool in_class(unsigned char c, char letter) {
@@ -137,7 +139,12 @@ std::vector<Item> items_of(std::string_view pattern) {
             items.push_back({Item::Kind::end_anchor, {}});
             ++at;
         } else if (c == '%' && next == 'b') {
-            items.push_back({Item::Kind::balance, {}});
+            Item balance{Item::Kind::balance, {}};
+            if (at + 3 < pattern.size()) {
+                balance.open = pattern[at + 2];
+                balance.close = pattern[at + 3];
+            }
+            items.push_back(balance);
             at += 4;
         } else if (c == '%' && next == 'f') {
             at = at + 2 < pattern.size() ? class_end(pattern, at + 2) : pattern.size();
@@ -206,8 +213,9 @@ double combinations(double n, int k) {
     return ways;
 }
 
-// The most characters in a row that an item may take: for a single-character item the longest run of its class
-// in the subject, where one is known; the whole subject otherwise.
+// The most characters in a row that an item may take or scan: for a single-character item the longest run of its
+// class in the subject, for a balance the longest scan from one of its opening characters, where the subject is
+// known; the whole subject otherwise.
 using Reach = std::function<double(const Item&)>;
 
 // The estimate for `items` read as a whole pattern. At one start the counted items may end in at most
@@ -223,8 +231,8 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
         if (item.kind == Item::Kind::back_reference) {
             factor *= length + 1;
         } else if (item.kind == Item::Kind::balance) {
-            if (!last)
-                scan_reach = length;
+            // The scan for the closing character may reach the subject's end and fail there, wherever the item stands.
+            scan_reach = std::max(scan_reach, reach(item));
         } else if (repeats(item) && goes_on_from_many_ends(items, index)) {
             if (item.quantifier == '?') {
                 factor *= 2;
@@ -258,6 +266,24 @@ double longest_run(std::string_view subject, const CharSet& set) {
     return static_cast<double>(longest);
 }
 
+// The most characters a balance of `open` and `close` scans from any place in `subject`: from an opening character
+// to its closing one, or to the end where it has none. Where the two are the same, the next one closes.
+double longest_balance_scan(std::string_view subject, char open, char close) {
+    std::vector<std::size_t> unclosed;
+    std::size_t longest = 0;
+    for (std::size_t at = 0; at < subject.size(); ++at) {
+        if (subject[at] == close && !unclosed.empty()) {
+            longest = std::max(longest, at - unclosed.back());
+            unclosed.pop_back();
+        }
+        if (subject[at] == open)
+            unclosed.push_back(at);
+    }
+    if (!unclosed.empty())
+        longest = std::max(longest, subject.size() - unclosed.front());
+    return static_cast<double>(longest);
+}
+
 std::optional<double> estimate(std::string_view pattern, double length, bool anchor_honoured, const Reach& reach) {
     const bool anchored = anchor_honoured && !pattern.empty() && pattern.front() == '^';
     const std::vector<Item> items = items_of(anchored ? pattern.substr(1) : pattern);
@@ -285,6 +311,8 @@ std::optional<double> worst_case_pattern_steps_in(std::string_view pattern, std:
                                                   bool anchor_honoured) {
     std::vector<std::pair<CharSet, double>> runs;
     const auto reach = [&](const Item& item) {
+        if (item.kind == Item::Kind::balance)
+            return longest_balance_scan(subject, item.open, item.close);
         if (item.kind != Item::Kind::one_char)
             return static_cast<double>(subject.size());
         const auto known =

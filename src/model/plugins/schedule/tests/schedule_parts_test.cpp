@@ -246,8 +246,9 @@ TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
         {"a-a-b", true, 176851},
         {".-.-.-.-b", true, 96560646},
         {"^%s*(.-)%s*$", true, 5152},
-        {"%b()", true, 101},
+        {"%b()", true, 5151},  // each start may scan to the end for its closing character
         {"%b()x", true, 5151},
+        {"^%b()", true, 101},
         {"(a*)%1", true, 520251},
         {"^a?a?aa", true, 4},
         {"[a", true, std::nullopt},
@@ -272,6 +273,9 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         "select(2, ('a'):rep(600):gsub('a*a*a*b', ''))",
         "(function() for x in ('a'):rep(5000):gmatch('a-a-b') do end end)()",
         "string.find(string.rep('(', 300000), '%b()x')",
+        "string.find(string.rep('(', 300000), '%b()')",
+        "select(2, string.rep('x(', 150000):gsub('(%b())', ''))",
+        "string.match(string.rep('[', 300000), '(%b[]).*')",
         "('a'):rep(40):match(('a?'):rep(40) .. ('a'):rep(40))",
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
@@ -333,6 +337,8 @@ TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
         {"list:match('(%d+)%s*$')", "5"},
         {"table.concat({list:find('[%d%.]+%s*$')}, '|')", "62097|62102"},
         {"list:match('(%w+)%s*=%s*49%.5')", "B0049"},
+        {"select(2, list:gsub('%b==', ''))", "2250"},
+        {"select(2, ('B12 (top), '):rep(5000):gsub('%b()', ''))", "5000"},
     };
     for (const auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
