@@ -85,31 +85,39 @@ std::pair<std::size_t, std::size_t> searched_part(lua_State* state, std::size_t 
 // and whether it honours "^".
 enum PatternUpvalue { original = 1, takes_init, honours_anchor };
 
+// The worst case of the call on the stack in matcher steps: the pattern or plain needle at 2 in the subject at 1
+// from `init` at 3. The subject's own runs are looked at only where the estimate for any text of its length is
+// beyond `allowed`, which that one is quick to tell.
+double call_steps(lua_State* state, bool with_init, bool plain, bool anchor, double allowed) {
+    std::size_t length = 0;
+    std::size_t pattern_length = 0;
+    const char* subject = lua_tolstring(state, 1, &length);
+    const char* pattern_text = lua_tolstring(state, 2, &pattern_length);
+    const std::string_view pattern(pattern_text, pattern_length);
+    const auto [start, searched] = with_init ? searched_part(state, length) : std::pair{std::size_t{0}, length};
+    if (plain)
+        return worst_case_plain_find_steps(pattern_length, searched);
+    const double steps = worst_case_pattern_steps(pattern, searched, anchor);
+    if (steps <= allowed)
+        return steps;
+    return worst_case_pattern_steps_in(pattern, {subject + start, searched}, anchor, allowed);
+}
+
 int bounded_pattern_call(lua_State* state) {
     const bool with_init = lua_toboolean(state, lua_upvalueindex(takes_init));
     const bool plain = with_init && lua_toboolean(state, 4);
-    if (lua_type(state, 1) == LUA_TSTRING || lua_type(state, 1) == LUA_TNUMBER) {
-        if (!plain && (lua_type(state, 2) == LUA_TSTRING || lua_type(state, 2) == LUA_TNUMBER)) {
-            std::size_t length = 0;
-            std::size_t pattern_length = 0;
-            const char* subject = lua_tolstring(state, 1, &length);
-            const char* pattern_text = lua_tolstring(state, 2, &pattern_length);
-            const std::string_view pattern(pattern_text, pattern_length);
-            const auto [start, searched] = with_init ? searched_part(state, length) : std::pair{std::size_t{0}, length};
-            const bool anchor = lua_toboolean(state, lua_upvalueindex(honours_anchor));
-            RunLimits& limits = run_limits(state);
-            if (limits.exceeded)
-                exceed(state, limits, limits.exceeded);
-            const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
-            const double allowed = left.count() * pattern_steps_per_second;
-            // The estimate for any text of this length is quick; the subject's own runs are looked at only where
-            // that one is beyond the time left.
-            auto steps = worst_case_pattern_steps(pattern, searched, anchor);
-            if (steps && *steps > allowed)
-                steps = worst_case_pattern_steps_in(pattern, {subject + start, searched}, anchor);
-            if (steps && *steps > allowed)
-                exceed(state, limits, "its time");
-        }
+    const auto is_text = [state](int index) {
+        return lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER;
+    };
+    if (is_text(1) && is_text(2)) {
+        RunLimits& limits = run_limits(state);
+        if (limits.exceeded)
+            exceed(state, limits, limits.exceeded);
+        const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
+        const double allowed = left.count() * pattern_steps_per_second;
+        const bool anchor = lua_toboolean(state, lua_upvalueindex(honours_anchor));
+        if (call_steps(state, with_init, plain, anchor, allowed) > allowed)
+            exceed(state, limits, "its time");
     }
     lua_pushvalue(state, lua_upvalueindex(original));
     lua_insert(state, 1);

@@ -250,9 +250,11 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
     if (scan_reach >= 0)
         reaches *= scan_reach + 1;
     const double at_one_start = std::min(combinations(length, counted), reaches);
+    // Each of those ways walks the pattern's items once more, however long the pattern is.
+    const auto walk = static_cast<double>(std::max<std::size_t>(items.size(), 1));
     if (anchored)
-        return factor * at_one_start;
-    return factor * std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
+        return walk * factor * at_one_start;
+    return walk * factor * std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
 }
 
 // The longest run in `subject` of the characters of `set`.
@@ -284,14 +286,9 @@ double longest_balance_scan(std::string_view subject, char open, char close) {
     return static_cast<double>(longest);
 }
 
-std::optional<double> estimate(std::string_view pattern, double length, bool anchor_honoured, const Reach& reach) {
+double estimate(std::string_view pattern, double length, bool anchor_honoured, const Reach& reach) {
     const bool anchored = anchor_honoured && !pattern.empty() && pattern.front() == '^';
     const std::vector<Item> items = items_of(anchored ? pattern.substr(1) : pattern);
-    const auto backtracks = [](const Item& item) {
-        return repeats(item) || item.kind == Item::Kind::balance || item.kind == Item::Kind::back_reference;
-    };
-    if (std::none_of(items.begin(), items.end(), backtracks))
-        return std::nullopt;
     const std::span<const Item> all(items);
     const std::size_t tail = sure_tail(all);
     if (tail == items.size())
@@ -301,27 +298,39 @@ std::optional<double> estimate(std::string_view pattern, double length, bool anc
 
 }  // namespace
 
-std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
-                                               bool anchor_honoured) {
+double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length, bool anchor_honoured) {
     const auto length = static_cast<double>(subject_length);
     return estimate(pattern, length, anchor_honoured, [length](const Item&) { return length; });
 }
 
-std::optional<double> worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject,
-                                                  bool anchor_honoured) {
+double worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject, bool anchor_honoured,
+                                   double steps_allowed) {
+    const auto length = static_cast<double>(subject.size());
+    double passes = 0;
     std::vector<std::pair<CharSet, double>> runs;
     const auto reach = [&](const Item& item) {
-        if (item.kind == Item::Kind::balance)
+        if ((passes + 1) * length > steps_allowed)
+            return length;
+        if (item.kind == Item::Kind::balance) {
+            ++passes;
             return longest_balance_scan(subject, item.open, item.close);
-        if (item.kind != Item::Kind::one_char)
-            return static_cast<double>(subject.size());
+        }
         const auto known =
             std::find_if(runs.begin(), runs.end(), [&](const auto& run) { return run.first == item.set; });
         if (known != runs.end())
             return known->second;
+        ++passes;
         return runs.emplace_back(item.set, longest_run(subject, item.set)).second;
     };
-    return estimate(pattern, static_cast<double>(subject.size()), anchor_honoured, reach);
+    const double matching = estimate(pattern, length, anchor_honoured, reach);
+    return matching + passes * length;
+}
+
+double worst_case_plain_find_steps(std::size_t needle_length, std::size_t subject_length) {
+    // A plain find compares whole stretches of memory at once, some 64 characters in the time of one step.
+    constexpr double characters_per_step = 64;
+    const double starts = subject_length >= needle_length ? static_cast<double>(subject_length - needle_length + 1) : 0;
+    return starts * (1 + static_cast<double>(needle_length) / characters_per_step);
 }
 
 }  // namespace quorvex::model::cad

@@ -2,7 +2,6 @@
 // How long a Lua pattern search may take at worst, known before it runs.
 
 #include <cstddef>
-#include <optional>
 #include <string_view>
 
 namespace quorvex::model::cad {
@@ -13,20 +12,27 @@ namespace quorvex::model::cad {
 /// the subject; it counts as sharing the subject with the others unless what follows it goes on from at
 /// most one of those ends: the pattern's end, a final "$", or one mandatory character of a class its own
 /// class never matches. k items sharing n characters try (n + k)! / (n! k!) ways at one start. A scan that
-/// can fail afterwards ("%s+x", "%b()" wherever it stands) counts as one such item, a "?" that shares doubles the
-/// count, and a back reference multiplies it by n + 1. A tail of ".*" or ".-" followed only by items that may match
-/// nothing at the end ("(.-)%s*$") matches wherever it is reached, so what comes before it is tried only once. Empty
-/// for a pattern with none of these items: its search takes steps in proportion to the subject. A malformed pattern is
-/// estimated as far as it reads; the matcher reports its fault itself.
-std::optional<double> worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length,
-                                               bool anchor_honoured);
+/// can fail afterwards ("%s+x", "%b()" wherever it stands) counts as one such item, a "?" that shares doubles
+/// the count, and a back reference multiplies it by n + 1. A tail of ".*" or ".-" followed only by items that
+/// may match nothing at the end ("(.-)%s*$") matches wherever it is reached, so what comes before it is tried
+/// only once. Each way walks the pattern's items, so a pattern without repeated items still takes as many
+/// steps as it has items at each start. A malformed pattern is estimated as far as it reads; the matcher
+/// reports its fault itself.
+double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length, bool anchor_honoured);
 
 /// The same estimate for searching `subject` itself: a single-character item may end only within the longest run
 /// of its class in the subject, and a "%b" scans no further than the longest scan from one of its opening
 /// characters, so trims, splits and captures over texts of short words and gaps count in proportion to the
-/// subject, however long it is. "." items and back references may still reach the whole.
-/// At most worst_case_pattern_steps() for the subject's length. Takes one pass over the subject for each class.
-std::optional<double> worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject,
-                                                  bool anchor_honoured);
+/// subject, however long it is. "." items and back references may still reach the whole. Each class looked
+/// for takes one pass over the subject, counted as one step a character in the answer; where the passes would
+/// go beyond `steps_allowed`, the remaining items count as reaching the whole subject, with no pass.
+/// At most worst_case_pattern_steps() for the subject's length and the passes taken.
+double worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject, bool anchor_honoured,
+                                   double steps_allowed);
+
+/// The most steps, in the same measure, that a plain find (string.find with its plain flag) of a needle of
+/// `needle_length` characters takes in a subject of `subject_length`: at each start it may compare the
+/// whole needle.
+double worst_case_plain_find_steps(std::size_t needle_length, std::size_t subject_length);
 
 }  // namespace quorvex::model::cad

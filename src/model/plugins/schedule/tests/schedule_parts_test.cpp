@@ -221,47 +221,43 @@ TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
 
 TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
     // For a subject of 100 characters; (n + k)! / (n! k!) ways for k items sharing it, one more for an
-    // unanchored search and one more for a scan that may fail after it.
+    // unanchored search and one more for a scan that may fail after it, each way walking the pattern's items.
     struct Case {
         const char* pattern;
         bool anchor_honoured;
-        std::optional<double> steps;
+        double steps;
     };
     const Case cases[] = {
-        {"abc", true, std::nullopt},
-        {"^%d%d:[%d]%d$", true, std::nullopt},
-        {"(%w)(%w)", true, std::nullopt},
+        {"abc", true, 101 * 3},
+        {"^%d%d:[%d]%d$", true, 6},
+        {"(%w)(%w)", true, 101 * 2},
         {"%s+", true, 101},
-        {"%s+x", true, 5151},
-        {"^%s+x", true, 101},
-        {"^%s+x", false, 5151},  // string.gmatch reads "^" as a character
-        {"(%d+)%.(%d+)", true, 5151},
-        {"%a*%d+x", true, 5151},
-        {"%w*%d+x", true, 176851},
-        {"[^,]*,x", true, 5151},
-        {"(%w+)%s*=%s*(%w+)", true, 5151},
-        {"%a+%s*%d", true, 5151},
-        {"%a+%s*%a", true, 176851},
-        {"[^,]*[,;]*x", true, 176851},
-        {"a-a-b", true, 176851},
-        {".-.-.-.-b", true, 96560646},
-        {"^%s*(.-)%s*$", true, 5152},
+        {"%s+x", true, 5151 * 2},
+        {"^%s+x", true, 101 * 2},
+        {"^%s+x", false, 5151 * 3},  // string.gmatch reads "^" as a character
+        {"(%d+)%.(%d+)", true, 5151 * 3},
+        {"%a*%d+x", true, 5151 * 3},
+        {"%w*%d+x", true, 176851 * 3},
+        {"[^,]*,x", true, 5151 * 3},
+        {"(%w+)%s*=%s*(%w+)", true, 5151 * 5},
+        {"%a+%s*%d", true, 5151 * 3},
+        {"%a+%s*%a", true, 176851 * 3},
+        {"[^,]*[,;]*x", true, 176851 * 3},
+        {"a-a-b", true, 176851 * 3},
+        {".-.-.-.-b", true, 96560646.0 * 5},
+        {"^%s*(.-)%s*$", true, 1 + 5151 * 3},
         {"%b()", true, 5151},  // each start may scan to the end for its closing character
-        {"%b()x", true, 5151},
+        {"%b()x", true, 5151 * 2},
         {"^%b()", true, 101},
-        {"(a*)%1", true, 520251},
-        {"^a?a?aa", true, 4},
-        {"[a", true, std::nullopt},
-        {"%", true, std::nullopt},
-        {"[]*", true, std::nullopt},
+        {"(a*)%1", true, 520251 * 2},
+        {"^a?a?aa", true, 4 * 4},
+        {"[a", true, 101},
+        {"%", true, 101},
+        {"[]*", true, 101},
     };
     for (const Case& each : cases) {
         SCOPED_TRACE(each.pattern);
-        const auto steps = worst_case_pattern_steps(each.pattern, 100, each.anchor_honoured);
-        ASSERT_EQ(steps.has_value(), each.steps.has_value());
-        if (steps) {
-            EXPECT_NEAR(*steps, *each.steps, *each.steps * 1e-12);
-        }
+        EXPECT_NEAR(worst_case_pattern_steps(each.pattern, 100, each.anchor_honoured), each.steps, each.steps * 1e-12);
     }
 }
 
@@ -276,6 +272,11 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         "string.find(string.rep('(', 300000), '%b()')",
         "select(2, string.rep('x(', 150000):gsub('(%b())', ''))",
         "string.match(string.rep('[', 300000), '(%b[]).*')",
+        "string.rep('a', 1e6):match(string.rep('%a', 1e4) .. 'b')",
+        "select(2, string.rep('a', 1e6):gsub(string.rep('a', 1e4) .. 'b', ''))",
+        "string.rep('a', 4e6):find(string.rep('a', 4e5) .. 'b', 1, true)",
+        "(function() local p = {} for k = 1, 1000 do p[k] = '[a' .. string.char(128 + k % 100, 1 + math.floor(k / 100))"
+        " .. ']*' end return string.rep('a', 1e7):find(table.concat(p) .. 'x') end)()",
         "('a'):rep(40):match(('a?'):rep(40) .. ('a'):rep(40))",
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
