@@ -2,10 +2,13 @@
 
 #include <qvx/q/utf8.h>
 
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+
+#include "text.h"
 
 namespace quorvex::docx {
 namespace {
@@ -32,6 +35,51 @@ std::optional<std::size_t> first_byte_not_utf8(std::string_view text) {
         at += character.length;
     }
     return std::nullopt;
+}
+
+// The first character in `text` that XML does not allow (a control character, U+FFFE, a surrogate), as the parser
+// decoded it from the part's bytes or from a character reference such as "&#1;" or "&#xD800;". The part's bytes are
+// UTF-8 throughout, so a sequence read as not valid is a surrogate that a reference put there, in three bytes.
+std::optional<char32_t> first_character_not_xml(std::string_view text) {
+    for (std::size_t at = 0; at < text.size();) {
+        const qvx::q::Utf8Character character = qvx::q::utf8_character_at(text, at);
+        if (!character.valid) {
+            const auto byte = [&](std::size_t next) {
+                return at + next < text.size() ? static_cast<unsigned char>(text[at + next]) & 0x3Fu : 0u;
+            };
+            return static_cast<char32_t>(((static_cast<unsigned char>(text[at]) & 0x0Fu) << 12) | (byte(1) << 6) |
+                                         byte(2));
+        }
+        if (!is_xml_character(character.code_point))
+            return character.code_point;
+        at += character.length;
+    }
+    return std::nullopt;
+}
+
+// The first character in the texts and attribute values under `root` that XML does not allow. The writer would
+// copy it into a document that no reader opens.
+std::optional<char32_t> first_character_not_xml(const pugi::xml_node& root) {
+    std::vector<pugi::xml_node> pending{root};
+    while (!pending.empty()) {
+        const pugi::xml_node node = pending.back();
+        pending.pop_back();
+        if (const auto found = first_character_not_xml(node.value()))
+            return found;
+        for (const pugi::xml_attribute attribute : node.attributes()) {
+            if (const auto found = first_character_not_xml(attribute.value()))
+                return found;
+        }
+        for (const pugi::xml_node child : node.children())
+            pending.push_back(child);
+    }
+    return std::nullopt;
+}
+
+std::string code_point_name(char32_t c) {
+    char name[16];
+    std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+    return name;
 }
 
 }  // namespace
@@ -64,6 +112,10 @@ pugi::xml_document& DocumentParts::xml(const std::string& name) {
         document->load_buffer(part->bytes.data(), part->bytes.size(), parse_options, pugi::encoding_utf8);
     if (!result) {
         throw std::runtime_error("DOCX part " + name + " is no valid XML: " + result.description());
+    }
+    if (const std::optional<char32_t> character = first_character_not_xml(*document)) {
+        throw std::runtime_error("DOCX part " + name + " is no valid XML: it holds " + code_point_name(*character) +
+                                 ", a character XML does not allow");
     }
     return *parsed_.emplace(name, std::move(document)).first->second;
 }

@@ -233,21 +233,33 @@ class ReadBack(unittest.TestCase):
         self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
         self.assertFalse(os.path.exists(output))
 
-    def test_a_template_whose_text_is_not_utf8_is_refused(self):
-        # A character cut short, in a table's first cell and in plain text, and a byte that begins none.
-        for bad in (b"@quorvex\xe2\x82", b"sort_by: mark \xc3", b"\xff"):
-            with self.subTest(bad):
+    def test_a_template_whose_text_is_not_utf8_or_no_xml_character_is_refused(self):
+        # A character cut short, in a table's first cell and in plain text, and a byte that begins none; control
+        # characters and noncharacters, as bytes or as references, in the body and in a header.
+        not_utf8 = "its text is not UTF-8"
+        not_xml = "a character XML does not allow"
+        cases = [(b"@quorvex\xe2\x82", not_utf8), (b"sort_by: mark \xc3", not_utf8), (b"\xff", not_utf8),
+                 (b"\xc0\xaf", not_utf8), (b"\xed\xa0\x80", not_utf8), (b"\x01", "it holds U+0001, " + not_xml),
+                 (b"\xef\xbf\xbe", "it holds U+FFFE, " + not_xml), (b"&#27;", "it holds U+001B, " + not_xml),
+                 (b"&#xD800;", "it holds U+D800, " + not_xml)]
+        for part, bad, message in [(part, *case) for part in ("word/document.xml", "word/header1.xml")
+                                   for case in cases]:
+            with self.subTest(part=part, bad=bad):
                 template = os.path.join(self.folder, "bytes.docx")
                 with zipfile.ZipFile(template, "w") as archive:
                     for name, text in PARTS.items():
-                        archive.writestr(name, text.encode().replace(
-                            b"<w:body>", b"<w:body><w:p><w:r><w:t>" + bad + b"</w:t></w:r></w:p>", 1))
+                        bytes_ = text.encode()
+                        if name == part:
+                            bytes_ = bytes_.replace(b"<w:r>", b"<w:r><w:t>" + bad + b"</w:t></w:r><w:r>", 1)
+                        archive.writestr(name, bytes_)
                 output = os.path.join(self.folder, "bytes_out.docx")
+                if os.path.exists(output):
+                    os.remove(output)
                 result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
                                         text=True, errors="replace")
                 os.remove(template)
                 self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn("DOCX part word/document.xml is no valid XML: its text is not UTF-8", result.stderr)
+                self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
                 self.assertFalse(os.path.exists(output))
 
     def fill_body(self, body):
