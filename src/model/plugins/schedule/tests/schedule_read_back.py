@@ -228,7 +228,10 @@ class EndlessScript(unittest.TestCase):
     def test_pattern_searches_that_would_run_away_fail_their_request_in_time(self):
         # The matcher is one library call, so these are refused before they start rather than stopped.
         for expression in ('string.rep("a", 3000):find(".-.-.-.-b")', '("a"):rep(5000):gsub("a-a-b", "")',
-                           'pcall(string.match, string.rep("(", 100000), "%b()x") and "caught"'):
+                           'pcall(string.match, string.rep("(", 100000), "%b()x") and "caught"',
+                           'string.rep("(", 300000):find("%b()")',
+                           'string.rep("a", 1e6):match(string.rep("%a", 1e4) .. "b")',
+                           'string.rep("a", 1e7):find(string.rep("a", 1e6) .. "b", 1, true)'):
             with self.subTest(expression):
                 self.assertIn("went beyond its time", self.failing_log(expression, timeout=20))
 
@@ -241,12 +244,14 @@ class EndlessScript(unittest.TestCase):
             # A list of 66,000 characters, trimmed, split and searched.
             marks = 'string.rep("B12 = 7.5, ", 6000)'
             for expression in (f'#{marks}:match("^%s*(.-)%s*$")', f'select(2, {marks}:gsub("%s*,%s*", ","))',
-                               f'{marks}:match("(%d+)%.(%d+)")', f'#({marks}:gsub("%s+$", ""))'):
+                               f'{marks}:match("(%d+)%.(%d+)")', f'#({marks}:gsub("%s+$", ""))',
+                               'select(2, string.rep("B12 (top), ", 6000):gsub("%s*%b()", ""))',
+                               'string.rep("B12 ", 250000):find("B12 B12 B13", 1, true) or "none"'):
                 document.add_paragraph("{" + expression + "}")
             document.save(template)
             subprocess.run([PROGRAM, template, output, os.path.join(folder, "sample.db")], check=True, timeout=60)
             self.assertEqual([p.text for p in docx.Document(output).paragraphs],
-                             ["4009", "1000", "65999", "6000", "7", "65999"])
+                             ["4009", "1000", "65999", "6000", "7", "65999", "6000", "none"])
 
 
 if __name__ == "__main__":
