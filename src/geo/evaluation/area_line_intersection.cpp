@@ -124,19 +124,14 @@ class PlaneScan {
         const bool straight = GLN_ISSTRAIGHT(*line_.geometry);
         const std::vector<LineSegment>& segments = line_.geometry->geo;
         for (const LineSegment& segment : segments) {
-            if (capacity_ == 0) {
+            if (capacity_ == 0 || !meet_from_chord(segment, straight, segments.size())) {
                 break;
             }
-            const LinePlaneCoordinates crossing =
-                QDB_GEOX_LPLSCT2(segment.p0, segment.p1, end_.origin, end_.axes[0], end_.axes[1]);
-            if (is_failure(crossing.status)) {
-                continue;
-            }
-            const double t = crossing.coordinates.z;
-            const double s0 = (1 - t) * segment.s0 + t * segment.s1;
-            const std::optional<AreaLineRow> row =
-                straight ? straight_meeting(segment, crossing, s0) : solved_meeting(segments.size(), crossing, s0);
-            if (row && row->distance <= tolerance_ && !store(outcome_, capacity_, *row)) {
+            // A bending segment may cross the plane where its chord does not, or more than once.
+            if (!straight && is_curved(segment) &&
+                !meet_from_crossings(
+                    segment_plane_crossing_stations(line_, segment, options_, end_.origin, plane_normal()),
+                    Found::skipped)) {
                 break;
             }
         }
@@ -144,13 +139,49 @@ class PlaneScan {
     }
 
   private:
+    /// Whether `segment` bends, so that its chord may cross the plane where the segment does not, or miss it
+    /// where the segment crosses it once or more.
+    static bool is_curved(const LineSegment& segment) { return segment.type != 1 || segment.radius != 0; }
+
+    Vec3 plane_normal() const { return cross(end_.axes[0], end_.axes[1]); }
+
+    /// The meeting where the chord of `segment` crosses the plane, stored; answers whether there is room for more.
+    bool meet_from_chord(const LineSegment& segment, bool straight, std::size_t segment_count) {
+        const LinePlaneCoordinates crossing =
+            QDB_GEOX_LPLSCT2(segment.p0, segment.p1, end_.origin, end_.axes[0], end_.axes[1]);
+        if (is_failure(crossing.status)) {
+            return true;
+        }
+        const double t = crossing.coordinates.z;
+        const double s0 = (1 - t) * segment.s0 + t * segment.s1;
+        const std::optional<AreaLineRow> row =
+            straight ? straight_meeting(segment, crossing, s0) : solved_meeting(segment_count, crossing, s0);
+        return !row || !(row->distance <= tolerance_) || store(outcome_, capacity_, *row);
+    }
+
+    /// What `meet_from_crossings` does with a meeting at the station of one stored before.
+    enum class Found { kept, skipped };
+
+    /// Whether a meeting at station `s` is stored already, within the length tolerance.
+    bool stored_at(double s) const {
+        const double lt = QDB_GEOX_GET_DLTOL();
+        return std::ranges::any_of(outcome_.rows, [&](const AreaLineRow& row) { return std::fabs(row.s - s) <= lt; });
+    }
+
     // A secondary axis off the line runs beside the stored segments and may reach the plane where their chords
     // never do, or cross it elsewhere: each search starts where the axis itself crosses the plane.
     Outcome along_followed_axis() {
-        const Vec3 normal = cross(end_.axes[0], end_.axes[1]);
-        for (const double station : plane_crossing_stations(line_, options_, end_.origin, normal)) {
+        meet_from_crossings(plane_crossing_stations(line_, options_, end_.origin, plane_normal()), Found::kept);
+        return std::move(outcome_);
+    }
+
+    /// One solver run from each of the `stations` where the line crosses the plane, storing the meetings (those at
+    /// the station of one stored before as `found` says); answers whether there is room for more.
+    bool meet_from_crossings(const std::vector<double>& stations, Found found) {
+        const Vec3 normal = plane_normal();
+        for (const double station : stations) {
             if (capacity_ == 0) {
-                break;
+                return false;
             }
             LinePoint at;
             if (is_failure(QDB_GEO_GAXIS8(line_, options_, station, {}, at))) {
@@ -162,11 +193,14 @@ class PlaneScan {
                 continue;
             }
             const std::optional<AreaLineRow> row = solved_meeting(line_.geometry->geo.size(), crossing, station);
-            if (row && row->distance <= tolerance_ && !store(outcome_, capacity_, *row)) {
-                break;
+            if (!row || !(row->distance <= tolerance_) || (found == Found::skipped && stored_at(row->s))) {
+                continue;
+            }
+            if (!store(outcome_, capacity_, *row)) {
+                return false;
             }
         }
-        return std::move(outcome_);
+        return true;
     }
 
     std::optional<AreaLineRow> straight_meeting(const LineSegment& segment, const LinePlaneCoordinates& crossing,
@@ -221,8 +255,8 @@ class PlaneScan {
 // ---- The window scan ----
 
 /// The start parameters of a window's run near `point`; `previous` where the area type has no start search.
-std::array<double, 2> window_start(const Area& end, Options options, const SolverLimits<3>& bounds,
-                                   const Vec3& point, const std::array<double, 2>& previous) {
+std::array<double, 2> window_start(const Area& end, Options options, const SolverLimits<3>& bounds, const Vec3& point,
+                                   const std::array<double, 2>& previous) {
     const int type = static_cast<int>(end.type);
     if (type >= 3 && type <= 9) {
         return QDB_GEO_GAR_STARTPOINT(end, {bounds[0], bounds[1], bounds[2], bounds[3]}, point);
@@ -290,8 +324,8 @@ Outcome window_scan(const Area& end, const LineView& line, Options options, cons
 
 // ---- The call ----
 
-void trace(std::string_view routine, const Area* area, const LineView& line, Options options,
-           const Outcome& outcome, int result, bool window_lines) {
+void trace(std::string_view routine, const Area* area, const LineView& line, Options options, const Outcome& outcome,
+           int result, bool window_lines) {
     q::LinePrinter printer;
     printer.text(routine, routine_name_width);
     printer.text(": GAR=" + QDB_GIDTXT(area->nr));
@@ -355,8 +389,8 @@ int QDB_GEO_GARGLN_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
     return eval_code::done;
 }
 
-int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std::span<AreaLineRow> rows,
-                    int& count, double tolerance) {
+int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std::span<AreaLineRow> rows, int& count,
+                    double tolerance) {
     const Area& end = last_area(area);
     // A NaN tolerance fails every test of a hit unseen and hides the crossings.
     if (end.parameters.size() < 5 || !search::searchable(line) || std::isnan(tolerance)) {
@@ -391,8 +425,8 @@ int QDB_GEO_GARGLN8(const Area* area, const LineView& line, Options options, std
     }
     Outcome outcome;
     if (options.has(Options::start_value_mode)) {
-        const std::optional<Outcome> run = start_value_run(
-            end, line, options, bounds_of(*area, line.given->smin, line.given->smax), rows, tolerance);
+        const std::optional<Outcome> run =
+            start_value_run(end, line, options, bounds_of(*area, line.given->smin, line.given->smax), rows, tolerance);
         if (!run) {
             return eval_code::failed;
         }
@@ -427,8 +461,8 @@ int QDB_GEO_GARGLN2(const Area* area, const Line* line, Options options, std::sp
     return code;
 }
 
-int QDB_GEO_GARGLN1(std::span<const int> area, std::span<const int> line, Options options,
-                    std::span<AreaLineRowf> rows, int& count, float tolerance) {
+int QDB_GEO_GARGLN1(std::span<const int> area, std::span<const int> line, Options options, std::span<AreaLineRowf> rows,
+                    int& count, float tolerance) {
     const std::shared_ptr<Area> area_item = QDB_GEO_GET_GAR_ITEM(area);
     const LineHandle line_item = QDB_GEO_GET_GLN_ITEM(line);
     return QDB_GEO_GARGLN2(area_item.get(), line_item.get(), options, rows, count, tolerance);

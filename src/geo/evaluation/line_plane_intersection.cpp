@@ -549,8 +549,8 @@ int in_single_precision(const Vec3f& plane_point, const Vec3f& normal, float& st
 
 }  // namespace
 
-std::vector<double> plane_crossing_stations(const LineView& line, Options options, const Vec3& plane_point,
-                                            const Vec3& normal) {
+std::vector<double> segment_plane_crossing_stations(const LineView& line, const LineSegment& segment, Options options,
+                                                    const Vec3& plane_point, const Vec3& normal) {
     std::vector<double> stations;
     if (!search::searchable(line)) {
         return stations;
@@ -558,24 +558,35 @@ std::vector<double> plane_crossing_stations(const LineView& line, Options option
     const double low = line.given->smin;
     const double high = line.given->smax;
     const double constant = dot(normal, plane_point);
-    for (const LineSegment& segment : line.geometry->geo) {
-        for (const Piece& piece : pieces_of(line, segment)) {
-            const double from = std::max(piece.v, low);
-            const double to = std::min(piece.w, high);
-            if (!(to > from)) {
-                continue;
-            }
-            std::vector<double> ends{from};
-            const std::vector<double> turns = turn_stations(line, options, normal, from, to);
-            ends.insert(ends.end(), turns.begin(), turns.end());
-            ends.push_back(to);
-            for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
-                if (const std::optional<Crossing> crossing =
-                        crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
-                    stations.push_back(crossing->station);
-                }
+    for (const Piece& piece : pieces_of(line, segment)) {
+        const double from = std::max(piece.v, low);
+        const double to = std::min(piece.w, high);
+        if (!(to > from)) {
+            continue;
+        }
+        std::vector<double> ends{from};
+        const std::vector<double> turns = turn_stations(line, options, normal, from, to);
+        ends.insert(ends.end(), turns.begin(), turns.end());
+        ends.push_back(to);
+        for (std::size_t k = 0; k + 1 < ends.size(); ++k) {
+            if (const std::optional<Crossing> crossing =
+                    crossing_in_piece(line, options, normal, constant, ends[k], ends[k + 1])) {
+                stations.push_back(crossing->station);
             }
         }
+    }
+    return stations;
+}
+
+std::vector<double> plane_crossing_stations(const LineView& line, Options options, const Vec3& plane_point,
+                                            const Vec3& normal) {
+    std::vector<double> stations;
+    if (!search::searchable(line)) {
+        return stations;
+    }
+    for (const LineSegment& segment : line.geometry->geo) {
+        const std::vector<double> found = segment_plane_crossing_stations(line, segment, options, plane_point, normal);
+        stations.insert(stations.end(), found.begin(), found.end());
     }
     return stations;
 }

@@ -9,6 +9,8 @@
 
 namespace qvx::geo {
 
+struct LineSegment;
+
 /// The stations within the given item's domain where `line` crosses the plane through `plane_point` with the unit
 /// `normal`, in order along the line: one in each part of a piece where the line's offset from the plane runs one
 /// way, the pieces cut where the plane search cuts them (also where a variable segment of a secondary axis's
@@ -18,5 +20,9 @@ namespace qvx::geo {
 /// point.
 std::vector<double> plane_crossing_stations(const LineView& line, Options options, const Vec3& plane_point,
                                             const Vec3& normal);
+
+/// `plane_crossing_stations` within the one segment `segment` of `line`'s geometry.
+std::vector<double> segment_plane_crossing_stations(const LineView& line, const LineSegment& segment, Options options,
+                                                    const Vec3& plane_point, const Vec3& normal);
 
 }  // namespace qvx::geo

@@ -81,6 +81,37 @@ TEST_F(AreaLineIntersection, SolvesCurvedLinesAgainstAPlane) {
     EXPECT_NEAR(rows[0].s, std::numbers::pi / 2, 1e-6);
 }
 
+TEST_F(AreaLineIntersection, MeetsAPlaneEveryTimeAnArcCrossesIt) {
+    // An arc of radius r about the origin from (0, -r) counter-clockwise over 100, and a plane through its point at
+    // the angle a from its start, upright or tilted, holding the direction of the arc's chord: by symmetry the arc
+    // crosses it again at the angle 100 / r - a. The chord runs parallel to the plane, and the one start the
+    // scan took from it found neither crossing.
+    struct Case {
+        double radius;
+        double angle;
+        double tilt;
+    };
+    int number = 10;
+    for (const Case& c : {Case{80, 0.3, 0}, Case{80, 0.1, 0.7}, Case{600, 0.05, 0}, Case{600, 0.02, -1.2}}) {
+        SCOPED_TRACE(testing::Message() << c.radius << " " << c.angle << " " << c.tilt);
+        const double sweep = 100 / c.radius;
+        const auto on_arc = [&](double angle) {
+            return Vec3{c.radius * std::sin(angle), -c.radius * std::cos(angle), 0};
+        };
+        add_arc(++number, on_arc(0), on_arc(sweep), {0, 0, 0}, {0, 0, 1});
+        const Vec3 along =
+            on_arc(sweep) / length(on_arc(sweep) - on_arc(0)) - on_arc(0) / length(on_arc(sweep) - on_arc(0));
+        const Vec3 beside = cross({0, 0, 1}, along);
+        const Vec3 normal = beside * std::cos(c.tilt) + Vec3{0, 0, std::sin(c.tilt)};
+        const auto area = plane(1, {-500, 500, -500, 500}, on_arc(c.angle), along, cross(normal, along), normal);
+        int result = -1;
+        const std::vector<AreaLineRow> rows = meet(area.get(), number, 1e-6, result);
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_NEAR(std::min(rows[0].s, rows[1].s), c.radius * c.angle, 1e-6);
+        EXPECT_NEAR(std::max(rows[0].s, rows[1].s), c.radius * (sweep - c.angle), 1e-6);
+    }
+}
+
 TEST_F(AreaLineIntersection, MeetsAPlaneWhereTheBulgeOfASecondaryAxisCrossesIt) {
     // A straight along x over 100 whose secondary axis 1 is offset by a cubic bulge rising to 10 at 60 and back to
     // 0 at 80, along y or along z, against planes at 2, 5 and 8 beside it in that direction; the bulge crosses

@@ -4,9 +4,9 @@
 // parameters (u, v), the station on the line and a word of flags.
 //
 // A plane area is met segment by segment of the line: a straight line in closed form from its chord, any
-// other line by a solver run started where the segment's chord crosses the plane. Every other area is
-// scanned in overlapping windows of the line's station range, each with one solver run on the squared
-// distance over (u, v, s) (qvx/geo/evaluation/evaluation_distance.h).
+// other line by solver runs started where the segment's chord and, for a bending segment, the segment itself
+// cross the plane. Every other area is scanned in overlapping windows of the line's station range, each with
+// one solver run on the squared distance over (u, v, s) (qvx/geo/evaluation/evaluation_distance.h).
 
 #include <span>
 
@@ -70,8 +70,11 @@ class QDB_GEO_GARGLN_SOLVER : public QDB_GEOX_SOLVER<3> {
 ///   a bound are snapped to it (flags 2, 4, 8); a chord parallel to the plane gives the plane coordinates of
 ///   its start and flag 1. The meeting counts only where the area point and the line point at the snapped
 ///   parameters lie within the tolerance. On other lines the crossing starts a solver run over the whole
-///   range. A meeting at a joint of two segments is reported by both. On a secondary axis off the line (a
-///   constant offset other than 0, or one a variable gives) the runs start where that axis crosses the plane.
+///   range, and every segment that bends (an arc, a transition, a cubic or NURBS span) also gives a run from
+///   each station where it crosses the plane itself, its chord's meeting not repeated, so that a curve is met
+///   wherever it crosses, however its chord lies. A meeting at a joint of two segments is reported by both. On
+///   a secondary axis off the line (a constant offset other than 0, or one a variable gives) the runs start
+///   where that axis crosses the plane.
 /// - Other areas: `QDB_GEO_GARGLNX`.
 ///
 /// Answers the OR of the flags written (0 when none); in the start-value mode the solver's bits; 128 with
