@@ -36,21 +36,13 @@ inline Derivatives derivatives_at(const LineView& line, Options options, double 
     return result;
 }
 
-/// `line` at `station` with `options` as `derivatives_at`, but along a secondary axis whose offset varies, or lies
-/// far beside a bend (`far_beside_bend`), with the derivatives of that axis itself, so that a solver's gradient
-/// follows the points it is given.
+/// `line` at `station` with `options` as `derivatives_at`, but along a secondary axis off the line (one whose
+/// offset varies, or a constant offset beside a bend) with the derivatives of that axis itself, so that a solver's
+/// gradient follows the points it is given: beside a bend of curvature k an offset d changes the axis's pace by
+/// k d, and a solver led by the line's own pace stops short of a small tolerance.
 inline Derivatives derivatives_along_axis(const LineView& line, Options options, double station) {
     if (!follows_offset_axis(line)) {
         return derivatives_at(line, options, station);
-    }
-    if (!follows_varying_offset(line)) {
-        const Derivatives own = derivatives_at(line, options, station);
-        LinePoint evaluated;
-        evaluated.tangent = own.first;
-        evaluated.second_derivative = own.second;
-        if (is_failure(own.code) || !far_beside_bend(line, evaluated)) {
-            return own;
-        }
     }
     LinePoint evaluated;
     Derivatives result;

@@ -30,7 +30,7 @@ bool follows_offset_axis(const LineView& line);
 /// Whether the secondary axis that `line` follows at a constant offset d lies so far beside a bend of the line,
 /// `evaluated` there with its first and second derivatives, that the axis runs at half the line's pace or less, or
 /// faster by half or more, or backwards: |k| d of 0.5 or more, k the line's curvature. There the line's own
-/// derivatives would lead a solver astray; nearer, they lead it as well as the axis's. False for offsets that vary.
+/// chords and end tangents no longer show where the axis runs. False for offsets that vary.
 bool far_beside_bend(const LineView& line, const LinePoint& evaluated);
 
 /// The stations strictly between `from` and `to` where a variable segment that makes the offset of the secondary

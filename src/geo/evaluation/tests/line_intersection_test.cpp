@@ -1005,24 +1005,38 @@ TEST_F(LineIntersection, FindsTheMeetingsOnBothSidesOfWhereABulgingOffsetEnds) {
     }
 }
 
-TEST_F(LineIntersection, MeetsASecondaryAxisFarBesideAnArc) {
+TEST_F(LineIntersection, MeetsASecondaryAxisAtAConstantOffsetBesideAnArc) {
     // An arc of radius 80 about the origin from its bottom, counter-clockwise over 100, whose secondary axis 1 lies
     // at a constant offset d towards the centre: the circle of radius |80 - d|, beyond the centre for d over 80.
-    // A straight x = (80 - d) / 2 meets it where the arc's angle from its start is pi / 6. The axis there runs
-    // 11.5 or 124 times as fast as the arc, or backwards, and the runs following the arc's own slopes found none.
-    for (const double offset : {1000.0, 1e4, -1000.0}) {
-        SCOPED_TRACE(offset);
-        const LineHandle far_line = axis({arc(80, -pi / 2, -pi / 2 + 100.0 / 80)});
+    // A straight x = (80 - d) / 2 meets it where the arc's angle from its start is pi / 6. Far beside the arc the
+    // axis there runs 11.5 or 124 times as fast as the arc, or backwards, and the runs following the arc's own
+    // slopes found none; nearer, led by the arc's pace, which the offset changes by d / 80, they stopped some 2e-5
+    // short of the axis and found nothing within a tolerance of 1e-6 below half the radius.
+    struct Case {
+        double offset;
+        double reach;  ///< of the straight on either side of the arc's centre line
+        std::optional<double> tolerance;
+    };
+    for (const Case& c :
+         {Case{1000, 2e4, {}}, Case{1e4, 2e4, {}}, Case{-1000, 2e4, {}}, Case{5, 300, 1e-6}, Case{20, 300, 1e-6},
+          Case{39.99, 300, 1e-6}, Case{40.01, 300, 1e-6}, Case{-5, 300, 1e-6}, Case{-39.99, 300, 1e-6}}) {
+        SCOPED_TRACE(c.offset);
+        const LineHandle beside_line = axis({arc(80, -pi / 2, -pi / 2 + 100.0 / 80)});
         SecondaryAxis beside;
         beside.id = 1;
-        beside.dy = offset;
-        far_line->sec = {beside};
-        const LineHandle crossing = straight_through({(80 - offset) / 2, -2e4, 0}, {0, 1, 0}, 0, 4e4);
+        beside.dy = c.offset;
+        beside_line->sec = {beside};
+        const LineHandle crossing = straight_through({(80 - c.offset) / 2, -c.reach, 0}, {0, 1, 0}, 0, 2 * c.reach);
         std::vector<IntersectionRow> rows(8);
         int count = -1;
-        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(far_line.get(), 1), view_line(crossing.get()), Options(), rows, count), 128);
+        ASSERT_LT(QDB_GEO_GAXSCT8(view_line(beside_line.get(), 1), view_line(crossing.get()), Options(), rows, count,
+                                  c.tolerance),
+                  128);
         ASSERT_EQ(count, 1);
         EXPECT_NEAR(rows[0].s1, 80 * pi / 6, 1e-4);
+        if (c.tolerance) {
+            EXPECT_LE(rows[0].distance, *c.tolerance);
+        }
     }
 }
 
