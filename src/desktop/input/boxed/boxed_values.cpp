@@ -12,6 +12,7 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/database_variables.h"
 #include "qvx/q/design_ini.h"
+#include "qvx/q/variables.h"
 #include "variables/variable_writes.h"
 
 namespace {
@@ -86,11 +87,12 @@ std::optional<Variable> parseValue(const QString& key, const QString& name, cons
     return Variable(name, key, value, value, unit, unit_text, fields[2], false, type);
 }
 
-/// The first record of `vars` that names the variable `name`. The store takes names that differ only in the case
-/// of their letters for one variable, so they are compared so here.
+/// The first record of `vars` that names the variable `name`, compared as the store compares names: its ASCII
+/// letters in either case, every other character as it stands ("Ä" and "ä" name two variables there).
 std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name) {
+    const qvx::q::VariableName wanted = qvx::q::variable_name(0, 0, name.toStdString());
     return std::ranges::find_if(
-        vars, [&](const Variable& record) { return record.name.compare(name, Qt::CaseInsensitive) == 0; });
+        vars, [&](const Variable& record) { return qvx::q::variable_name(0, 0, record.name.toStdString()) == wanted; });
 }
 
 /// Whether the store keeps a variable under `name` as it stands: at most so many bytes of UTF-8, not letters, and

@@ -353,6 +353,43 @@ TEST_F(BoxedValues, AValueStoredInAnyCaseIsTheVariablesOwn) {
     }
 }
 
+// The store folds only the ASCII letters of a name: "ÄRGER" and "ärger" are two variables to it and to the design
+// routines, so the list keeps them apart, and a value stored under the one is not shown as the other's.
+TEST_F(BoxedValues, NamesThatDifferInOtherLettersThanAsciiAreTwoVariables) {
+    write("LETTERS.ini",
+          "[DESIGN]\n"
+          "\xC3\x84RGER=1;0;upper umlaut\n"
+          "\xC3\x96L=1.5;0;upper umlaut alone\n"
+          "[LOADING]\n"
+          "\xC3\xA4rger=2;0;lower umlaut\n");
+    const int index = qdbWithCode("LETTERS");
+    ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), "\xC3\xB6l", "", 7.0, 0), 0);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    qvx_dlib_ini_switch(index);
+    const std::pair<const char*, const char*> offered[] = {
+        {"\xC3\x84RGER", "DESIGN"}, {"\xC3\xA4rger", "LOADING"}, {"\xC3\x96L", "DESIGN"}};
+    for (const auto& [name, section] : offered) {
+        SCOPED_TRACE(name);
+        const Variable* record = find(vars, name);
+        ASSERT_NE(record, nullptr);
+        float used = 0;
+        const bool boxed = qvx_dlib_boxed_value(section, name, &used) >= 1000;
+        EXPECT_EQ(record->active, boxed);
+        EXPECT_FLOAT_EQ(record->value, used);
+    }
+    for (Variable& record : vars)
+        if (record.key.startsWith("\xC3\x84") || record.key.startsWith("\xC3\xA4")) {
+            record.active = true;
+            record.value = record.defaultValue + 10;
+        }
+    ASSERT_TRUE(Dialog::writeToVadoro(index, vars));
+    std::vector<Variable> read;
+    ASSERT_TRUE(Dialog::getVariables(index, read));
+    EXPECT_FLOAT_EQ(find(read, "\xC3\x84RGER")->value, 11.0f);
+    EXPECT_FLOAT_EQ(find(read, "\xC3\xA4rger")->value, 12.0f);
+}
+
 // The store keeps values in the database's units, whatever unit the program that stored one named beside it; the
 // design routines use them so. The list shows them in the variable's own unit, the cover's millimetres.
 TEST_F(BoxedValues, AValueStoredWithAnotherUnitIsShownInTheVariablesUnit) {
