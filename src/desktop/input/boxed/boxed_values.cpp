@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <cmath>
+#include <map>
 
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/h/variable_scope_store.h"
@@ -267,14 +268,20 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
     if (!writes || qvx_var_deleteScope(database, getScopeDesiNumber(), "*") == storage_failed ||
         qvx_var_deleteScope(database, getScopeCombNumber(), "*") == storage_failed)
         return false;
+    std::map<qvx::q::VariableName, float> written;
     for (const Variable& record : vars) {
         if (!record.active)
             continue;
         const int scope = record.type == Variable::Combinations ? getScopeCombNumber() : getScopeDesiNumber();
         const float stored = qvx_val_user2qdb(record.value, record.unit);
         // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
-        // that is no number or the undefined one) ends the writing as a file that cannot be written does.
+        // that is no number or the undefined one, a second value for a variable already written) ends the writing
+        // as a file that cannot be written does.
         if (!storeKeepsName(record.name) || !std::isfinite(stored) || stored == undefined_value)
+            return false;
+        const auto [earlier, first] =
+            written.try_emplace(qvx::q::variable_name(0, scope, record.name.toStdString()), stored);
+        if (!first && earlier->second != stored)
             return false;
         if (qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
                              static_cast<double>(stored), record.unit) != 0)

@@ -610,6 +610,8 @@ TEST_F(BoxedValues, WritingARecordTheQdbCannotKeepSaysSo) {
         {"#MARKED", 1.0f},           {"", 1.0f},
         {"   ", 1.0f},               {"EC2_ALPHA_CC", std::nanf("")},
         {"EC2_ALPHA_CC", -INFINITY}, {"EC2_ALPHA_CC", -99999.0f},
+        // the stored EC0_PSI0 again, in other case or with trailing blanks: one of the two values would be lost
+        {"ec0_psi0", 1.0f},          {"EC0_PSI0  ", 3.0f},
     };
     for (const auto& [name, value] : records) {
         SCOPED_TRACE(testing::Message() << name << " " << value);

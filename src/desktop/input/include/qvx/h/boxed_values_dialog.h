@@ -51,7 +51,9 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
     /// Empties both scopes and writes the active records. False when the QDB could not be written (another program
     /// holds the file locked, or it is damaged or full), or an active record could not be read back as written (a
     /// name the QDB refuses or keeps otherwise, such as one of more than 16 bytes or with a leading "#", or a value
-    /// that is no number or -99999): nothing is written then, and a later call writes the list whole.
+    /// that is no number or -99999, or a second value for a name the QDB takes for one written before: names differ
+    /// there only by more than the case of their ASCII letters and trailing blanks): nothing is written then, and a
+    /// later call writes the list whole.
     static bool writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars);
     /// The complete list of a QDB: the files of its design code, overridden by its own values. False when the
     /// QDB names no design code, or its variables could not be read.
