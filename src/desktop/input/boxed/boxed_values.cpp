@@ -158,6 +158,11 @@ QString nationalFile(const QString& designCode) {
     return at > 0 ? designCode.left(at) + ".ini" : QString();
 }
 
+bool storableValue(const QVX_H_BoxedValueVariable& record) {
+    const float stored = qvx_val_user2qdb(record.value, record.unit);
+    return std::isfinite(stored) && stored != undefined_value;
+}
+
 }  // namespace qvx::h::boxed
 
 QString QVX_H_BoxedValuesDialog::getScopeDesiName() {
@@ -277,7 +282,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
         // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
         // that is no number or the undefined one, a second value for a variable already written) ends the writing
         // as a file that cannot be written does.
-        if (!storeKeepsName(record.name) || !std::isfinite(stored) || stored == undefined_value)
+        if (!storeKeepsName(record.name) || !qvx::h::boxed::storableValue(record))
             return false;
         const auto [earlier, first] =
             written.try_emplace(qvx::q::variable_name(0, scope, record.name.toStdString()), stored);

@@ -6,9 +6,12 @@
 #include <qvx/qt/info_text.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/message_box.h>
 #include <qvx/qt/tab_widget.h>
 
 #include <QPushButton>
+#include <QTabWidget>
+#include <algorithm>
 
 #include "variables_table.h"
 
@@ -46,7 +49,7 @@ QVX_H_BoxedValuesDialog::QVX_H_BoxedValuesDialog(QWidget* parent, int database, 
         buttons->getLayout()->insertWidget(0, note);
     }
     auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
-    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
+    connect(buttons->cmdOk(), &QPushButton::clicked, this, &QVX_H_BoxedValuesDialog::acceptStorable);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
 
     std::vector<Variable> working = vars;
@@ -74,6 +77,27 @@ int QVX_H_BoxedValuesDialog::getVariables(std::vector<QVX_H_BoxedValueVariable>&
     for (const Variable::VariablesType type : types)
         tables_[type]->read(vars, type);
     return static_cast<int>(vars.size());
+}
+
+void QVX_H_BoxedValuesDialog::acceptStorable() {
+    for (const Variable::VariablesType type : types) {
+        std::vector<Variable> rows;
+        tables_[type]->read(rows, type);
+        const auto refused = std::ranges::find_if(
+            rows, [](const Variable& row) { return row.active && !qvx::h::boxed::storableValue(row); });
+        if (refused == rows.end())
+            continue;
+        if (auto* tabs = findChild<QTabWidget*>())
+            tabs->setCurrentWidget(tables_[type]);
+        tables_[type]->showValue(static_cast<int>(refused - rows.begin()));
+        QVX_QT_MessageBox::warning(this, "Quorvex: Error",
+                                   tr("The value %1 of %2 marks a value left undefined and cannot be kept. Please "
+                                      "enter another value, or switch the variable off.")
+                                       .arg(QString::number(refused->value), refused->key),
+                                   QMessageBox::Ok);
+        return;
+    }
+    accept();
 }
 
 void QVX_H_BoxedValuesDialog::help() {}

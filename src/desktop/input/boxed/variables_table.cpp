@@ -108,6 +108,10 @@ void VariablesTable::read(std::vector<QVX_H_BoxedValueVariable>& vars,
     }
 }
 
+void VariablesTable::showValue(int row) {
+    setCurrentCell(row, column::value);
+}
+
 void VariablesTable::slot_itemChanged(QTableWidgetItem* item) {
     if (!dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(item))
         return;

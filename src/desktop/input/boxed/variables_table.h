@@ -17,6 +17,8 @@ class VariablesTable : public QVX_H_TableWidget {
     void fill(const std::vector<QVX_H_BoxedValueVariable>& vars, QVX_H_BoxedValueVariable::VariablesType type);
     /// Appends the rows as records of `type`.
     void read(std::vector<QVX_H_BoxedValueVariable>& vars, QVX_H_BoxedValueVariable::VariablesType type) const;
+    /// Makes the value cell of `row` the current cell.
+    void showValue(int row);
 
   private slots:
     void slot_itemChanged(QTableWidgetItem* item);

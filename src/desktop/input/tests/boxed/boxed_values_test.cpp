@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "../library/qstring_printing.h"
+#include "../library/shown_boxes.h"
 #include "../qdb/qdb_fixture.h"
 #include "qvx/d/c_api.h"
 #include "qvx/h/boxed_values_dialog.h"
@@ -467,6 +468,57 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
 
     check->setCheckState(Qt::Unchecked);
     EXPECT_EQ(table->item(row, 2)->text().toDouble(), 0.9);
+}
+
+// A value typed as -99999 in the database's units is the store's mark of a value left undefined, which would
+// read back as no value: OK then names the variable, shows its cell and keeps the dialog open, so nothing typed is
+// lost. In millimetres it is a length of its own, and OK takes it.
+TEST_F(BoxedValues, OkRefusesATypedValueThatMarksAnUndefinedOne) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const struct {
+        int tab;
+        const char* key;
+        const char* typed;
+        bool refused;
+    } cases[] = {{0, "GAMMA_PARTIAL", "-99999", true},
+                 {2, "COMB_K", "-99999.0", true},
+                 {0, "COVER", "-99999", false},
+                 {0, "GAMMA_PARTIAL", "-99998", false}};
+    for (const auto& [tab, key, typed, refused] : cases) {
+        SCOPED_TRACE(testing::Message() << key << " " << typed);
+        Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        ASSERT_TRUE(qvx::testing::active(&dialog));
+        auto* tabs = dialog.findChild<QTabWidget*>();
+        tabs->setCurrentIndex(tab);
+        auto* table = qobject_cast<QVX_H_TableWidget*>(tabs->widget(tab));
+        const int row = rowOf(*table, key);
+        ASSERT_GE(row, 0);
+        static_cast<QVX_H_TwSimpleCheckBoxItem*>(table->item(row, 0))->setCheckState(Qt::Checked);
+        table->setCurrentCell(row, 2);
+        QTest::keyClick(table, Qt::Key_F2);
+        QLineEdit* editor = table->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        tabs->setCurrentIndex(1);
+
+        const ShownBoxes boxes;
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        EXPECT_EQ(dialog.isVisible(), refused);
+        EXPECT_EQ(boxes.texts.size(), refused ? 1 : 0);
+        if (refused) {
+            EXPECT_TRUE(boxes.texts.value(0).contains(key)) << boxes.texts.value(0).toStdString();
+            EXPECT_EQ(tabs->currentIndex(), tab);
+            EXPECT_EQ(table->currentRow(), row);
+            continue;
+        }
+        std::vector<Variable> edited;
+        dialog.getVariables(edited);
+        ASSERT_TRUE(Dialog::writeToVadoro(index, edited));
+    }
 }
 
 // Opened while another program holds the file locked, the dialog could not read which values are the QDB's own: it

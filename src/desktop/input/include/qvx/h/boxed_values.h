@@ -45,4 +45,8 @@ QString variableName(const QString& key);
 /// first character.
 QString nationalFile(const QString& designCode);
 
+/// Whether the QDB can keep the value of `record` as a value of its own: a number that stays finite in the
+/// database's units and is not the undefined -99999 there, which reads back as no value.
+bool storableValue(const QVX_H_BoxedValueVariable& record);
+
 }  // namespace qvx::h::boxed

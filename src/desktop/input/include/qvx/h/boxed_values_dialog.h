@@ -63,6 +63,9 @@ class QVX_H_BoxedValuesDialog : public QVX_QT_Dialog {
     void help();
 
   private:
+    /// Closes the dialog as accepted unless an active row holds a value the QDB cannot keep: that row is then
+    /// shown with a message, and the dialog stays open.
+    void acceptStorable();
     /// "en.ini", the national file and the code's own file, in this order.
     static bool readFiles(const QString& designCode, int codeNumber, const char* codeText,
                           std::vector<QVX_H_BoxedValueVariable>& vars);
