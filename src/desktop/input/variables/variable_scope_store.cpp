@@ -137,7 +137,6 @@ bool VariableScopeStore::isScopeNameValid(const QString& name) {
 bool VariableScopeStore::load() {
     readFailed_ = false;
     variables_.clear();
-    heldInDatabaseUnits_.clear();
     lists_.clear();
     functions_.clear();
     scopes_.clear();
@@ -223,9 +222,8 @@ bool VariableScopeStore::readVariable(int position) {
     }
     if (!clean.isEmpty()) {
         const double shown = toUser(value, valueUnit);
-        if (std::isfinite(value) && !std::isfinite(shown))
-            heldInDatabaseUnits_[{scopeName, clean}] = value;
-        variables_.push_back({scopeName, note, clean, shown, valueUnit});
+        const bool held = std::isfinite(value) && !std::isfinite(shown);
+        variables_.push_back({scopeName, note, clean, shown, valueUnit, held ? std::optional(value) : std::nullopt});
     }
     return true;
 }
@@ -244,9 +242,8 @@ bool VariableScopeStore::readListValues(int position, const char* name, int coun
 
 double VariableScopeStore::databaseValue(const VariableRecord& variable) const {
     // A value typed or set is finite: an infinite one is still the one read.
-    const auto held = heldInDatabaseUnits_.find({variable.scopeName, variable.name});
-    if (held != heldInDatabaseUnits_.end() && !std::isfinite(variable.value))
-        return held->second;
+    if (variable.heldInDatabaseUnits && !std::isfinite(variable.value))
+        return *variable.heldInDatabaseUnits;
     return toDatabase(variable.value, variable.unit);
 }
 

@@ -126,20 +126,25 @@ TEST_F(VariablesPanel, AValueCellEditedWithoutAChangeKeepsItsValueWhole) {
 }
 
 // Another program may store a length no double holds in millimetres (1e308 m): the panel shows it as infinite,
-// and its save, the value not edited, writes back what was stored. An edited one takes the typed value.
+// and its save, the value not edited, writes back what was stored, also under a new name. An edited one takes the
+// typed value.
 TEST_F(VariablesPanel, AValueNoUnitHoldsIsSavedAsStoredUntilEdited) {
     const int millimetres = 16;
-    const std::pair<const char*, double> stored[] = {{"FAR", 1e308}, {"NEAR", -1e306}, {"EDITED", 1e307}};
+    const std::pair<const char*, double> stored[] = {
+        {"FAR", 1e308}, {"NEAR", -1e306}, {"EDITED", 1e307}, {"RENAMED", 1e307}};
     for (const auto& [name, value] : stored)
         ASSERT_EQ(qvx_var_putValue(qdb_, loads, name, "", value, millimetres), 0);
     QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
     widget.show();
     QApplication::setActiveWindow(&widget);
     edit(*table(widget), static_cast<int>(names(widget).indexOf("#EDITED")), 1, "5");
+    edit(*table(widget), static_cast<int>(names(widget).indexOf("#RENAMED")), 0, "#MOVED");
+    ASSERT_TRUE(names(widget).contains("#MOVED"));
     widget.saveScopeToQDB();
     EXPECT_EQ(storedValue("FAR"), 1e308);
     EXPECT_EQ(storedValue("NEAR"), -1e306);
     EXPECT_DOUBLE_EQ(storedValue("EDITED"), 0.005);
+    EXPECT_EQ(storedValue("MOVED"), 1e307);
 }
 
 TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {

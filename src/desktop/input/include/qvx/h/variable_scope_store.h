@@ -4,7 +4,6 @@
 
 #include <QString>
 #include <QStringList>
-#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,6 +17,9 @@ struct VariableRecord {
     QString name;  ///< clean form: upper case, without "#"
     double value = -99999.0;
     int unit = 0;
+    /// The value read, in the database's units, where no double holds it in the user's units (1e308 m in mm):
+    /// `value` is then infinite, and while it is, the save writes this one, whatever the variable is named.
+    std::optional<double> heldInDatabaseUnits = std::nullopt;
 
     QString hashName() const { return "#" + name; }
 };
@@ -165,9 +167,6 @@ class VariableScopeStore {
     double databaseValue(const VariableRecord& variable) const;
 
     std::vector<VariableRecord> variables_;
-    /// The values read that no double holds in the user's units (1e308 m in mm), by scope and name: such a
-    /// variable shows an infinite value, and while it does, the save writes the value read.
-    std::map<std::pair<QString, QString>, double> heldInDatabaseUnits_;
     std::vector<ListVariableRecord> lists_;
     std::vector<FunctionRecord> functions_;
     std::vector<ScopeRecord> scopes_;
