@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 QVX_T_UserDialogs::~QVX_T_UserDialogs() = default;
@@ -34,10 +35,20 @@ class StandardDialogs final : public QVX_T_UserDialogs {
     }
 
     int choose(const QVX_T_ChoiceRequest& request) override {
-        bool accepted = false;
-        const QString chosen = QInputDialog::getItem(QApplication::activeWindow(), request.title, request.label,
-                                                     request.choices, request.proposed, false, &accepted);
-        return accepted ? static_cast<int>(request.choices.indexOf(chosen)) : -1;
+        QInputDialog dialog(QApplication::activeWindow());
+        dialog.setWindowTitle(request.title);
+        dialog.setLabelText(request.label);
+        // The question quotes file names the user gave; a quoted "<b>" or "&lt;" is no markup.
+        for (QLabel* label : dialog.findChildren<QLabel*>()) {
+            label->setTextFormat(Qt::PlainText);
+        }
+        dialog.setComboBoxItems(request.choices);
+        dialog.setComboBoxEditable(false);
+        dialog.setTextValue(request.choices.value(request.proposed));
+        if (dialog.exec() != QDialog::Accepted) {
+            return -1;
+        }
+        return static_cast<int>(request.choices.indexOf(dialog.textValue()));
     }
 };
 

@@ -140,6 +140,35 @@ TEST(UserDialogs, ShowTheMarksTheyQuoteAsWritten) {
     }
 }
 
+// The steel list asks where to make a project database, quoting its file name: a name holding "<b>" or an
+// entity is asked about as written, and the choice taken with the keys is the one answered.
+TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
+    for (const QString& label : {QStringLiteral("Create the project database \"<b>P1</b>.mdb\" in the folder:"),
+                                 QStringLiteral("Create the project database \"a &lt; b.mdb\" in the folder:")}) {
+        SCOPED_TRACE(label.toStdString());
+        bool rich = true;
+        QString shown;
+        const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
+            for (const auto* each : modal->findChildren<QLabel*>()) {
+                if (each->isVisible() && !each->text().isEmpty()) {
+                    shown = each->text();
+                    rich = each->textFormat() == Qt::RichText ||
+                           (each->textFormat() == Qt::AutoText && Qt::mightBeRichText(each->text()));
+                }
+            }
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Down);
+            QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+        });
+        QVX_T_ChoiceRequest request;
+        request.title = QStringLiteral("Project database");
+        request.label = label;
+        request.choices = QStringList{QStringLiteral("/p/a/<b>P1</b>.mdb"), QStringLiteral("/p/<b>P1</b>.mdb")};
+        EXPECT_EQ(qvx_t_userDialogs().choose(request), 1);
+        EXPECT_EQ(shown, label);
+        EXPECT_FALSE(rich);
+    }
+}
+
 TEST(UserDialogs, ListTheDescriptionsOfAFilterText) {
     EXPECT_EQ(qvx_t_nameFilters(QStringLiteral("Stahlliste (*.klt)|*.klt|Alle Dateien (*.*)|*.*||")),
               (QStringList{"Stahlliste (*.klt)", "Alle Dateien (*.*)"}));
