@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <QTimer>
 #include <cmath>
 
@@ -143,6 +144,25 @@ TEST_F(ChapterTree, DescribesAModuleItsShareAndItsFile) {
     EXPECT_TRUE(texts.contains("PGR Id:"));
     EXPECT_TRUE(texts.contains("<none>"));
     EXPECT_EQ(dialog->findChildren<QGroupBox*>().front()->title(), "PROGA : first");
+}
+
+// The rows quote what the report and its disk hold, a file named "<i>" or a module called "&lt;" among them:
+// each is shown as written, not taken for markup.
+TEST_F(ChapterTree, DescribesAModuleWithTheNamesItQuotesAsWritten) {
+    TemporaryReport other{"tree_<i>odd &amp; plain"};
+    ASSERT_TRUE(other.write([](auto& writer) { writeModule(writer, "PROGC - a &lt; <b>b</b>"); }));
+    int at = -1;
+    ASSERT_TRUE(model().readFile(model().addFile(other.qpath()), at));
+    RpqNode* quoting = model().moduleList().back();
+    const auto dialog = makePropertiesDialog(tree, *quoting);
+    QStringList rich;
+    for (const QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            rich << label->text();
+    }
+    EXPECT_TRUE(labels(*dialog).contains(other.qpath()));
+    EXPECT_TRUE(rich.isEmpty()) << rich.join(" | ").toStdString();
 }
 
 TEST_F(ChapterTree, GivesEachModuleOfAReportOfTwoFilesItsShareOfItsOwnFile) {

@@ -38,10 +38,11 @@ class RowBox {
         grid_->setColumnStretch(2, 1);
         layout->addWidget(box_);
     }
+    // The values quote file paths and the names a report holds: a quoted "<b>" is no markup.
     void add(const QString& caption, const QString& value) {
         if (!caption.isEmpty())
-            grid_->addWidget(new QVX_QT_Label(caption, box_, nullptr, Qt::WindowFlags()), row_, 0);
-        grid_->addWidget(new QVX_QT_Label(value, box_, nullptr, Qt::WindowFlags()), row_, 1);
+            grid_->addWidget(new QVX_QT_Label(caption, box_, nullptr, Qt::PlainText), row_, 0);
+        grid_->addWidget(new QVX_QT_Label(value, box_, nullptr, Qt::PlainText), row_, 1);
         ++row_;
     }
     void setTitle(const QString& title) { box_->setTitle(title); }
