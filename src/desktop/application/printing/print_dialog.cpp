@@ -559,9 +559,12 @@ void QVX_QT_PrintDialog::slotPageLayoutChanged() {
         QVX_QT_Printer& printer = *impl_->printer;
         printer.setFromTo(printer.fromPage() + shift, printer.toPage() + shift);
         impl_->current_slider->setRange(printer.fromPage(), printer.toPage(), 1);
+        // An edit left empty or holding only a sign has no number to move.
         for (FromToEdit* edit : {impl_->from, impl_->to}) {
-            if (!edit->text().isEmpty()) {
-                edit->setValue(shifted_page(edit->value(), shift));
+            bool number = false;
+            const int typed = edit->text().toInt(&number, 10);
+            if (number) {
+                edit->setValue(shifted_page(typed, shift));
             }
         }
         impl_->preview->info()->setCurPage(impl_->preview->info()->curPage() + shift);

@@ -347,6 +347,15 @@ TEST(PageNumbering, WritesTheWidgetsStateIntoTheLayout) {
     EXPECT_EQ(layout.getPageFlag(), 1 | 8);
 }
 
+// Types `typed` over the edit's text as the user does, and leaves the edit with Tab.
+void type_over(QLineEdit* edit, const char* typed) {
+    edit->setFocus();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, typed);
+    QTest::keyClick(edit, Qt::Key_Tab);
+}
+
 // The print dialog over twelve numbered pages, shown with its page numbering open to the user.
 struct NumberingDialog {
     QWidget window;
@@ -366,16 +375,18 @@ struct NumberingDialog {
         dialog.findChild<QVX_QT_PageNumbering*>()->setEnabled(true);
         return true;
     }
+
+    // Types a page range as the user does: the range edits are entered with the mouse, since passed by keyboard
+    // they hand the focus on.
+    void type_range(const char* from, const char* to) {
+        for (auto [name, typed] : {std::pair{"edit_from", from}, std::pair{"edit_to", to}}) {
+            auto* edit = dialog.findChild<QLineEdit*>(name);
+            QTest::mouseClick(edit, Qt::LeftButton);
+            type_over(edit, typed);
+        }
+    }
 };
 
-// Types `typed` over the edit's text as the user does, and leaves the edit with Tab.
-void type_over(QLineEdit* edit, const char* typed) {
-    edit->setFocus();
-    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Delete);
-    QTest::keyClicks(edit, typed);
-    QTest::keyClick(edit, Qt::Key_Tab);
-}
 
 // The first page is typed and left with Tab; the twelve pages then print under the numbers that follow it,
 // which a first page near the end of the numbers a printer counts with would carry past their end.
@@ -415,11 +426,7 @@ TEST_F(PrintDialog, MovesATypedRangeWithTheFirstPageWithinTheNumbers) {
     QVX_QT_PrintDialog& dialog = shown.dialog;
     auto* from = child<QLineEdit>(dialog, "edit_from");
     auto* to = child<QLineEdit>(dialog, "edit_to");
-    // The range edits are entered with the mouse: passed by keyboard they hand the focus on.
-    for (auto [edit, typed] : {std::pair{from, "2147483000"}, std::pair{to, "-2147483000"}}) {
-        QTest::mouseClick(edit, Qt::LeftButton);
-        type_over(edit, typed);
-    }
+    shown.type_range("2147483000", "-2147483000");
     const struct {
         const char* first;
         const char* from;
@@ -434,6 +441,25 @@ TEST_F(PrintDialog, MovesATypedRangeWithTheFirstPageWithinTheNumbers) {
         type_over(child<QLineEdit>(dialog, "edit_firstpage"), c.first);
         EXPECT_EQ(from->text(), QString(c.from));
         EXPECT_EQ(to->text(), QString(c.to));
+    }
+}
+
+// A range edit holding only a sign is no number yet: a move of the first page leaves it as typed rather than
+// making a page number of it.
+TEST_F(PrintDialog, LeavesAnUnfinishedRangeAsTypedWhenTheFirstPageMoves) {
+    NumberingDialog shown;
+    ASSERT_TRUE(shown.show());
+    QVX_QT_PrintDialog& dialog = shown.dialog;
+    auto* from = child<QLineEdit>(dialog, "edit_from");
+    auto* to = child<QLineEdit>(dialog, "edit_to");
+    shown.type_range("-", "+");
+    ASSERT_EQ(from->text(), "-");
+    ASSERT_EQ(to->text(), "+");
+    for (const char* first : {"5", "-999999999"}) {
+        SCOPED_TRACE(first);
+        type_over(child<QLineEdit>(dialog, "edit_firstpage"), first);
+        EXPECT_EQ(from->text(), "-");
+        EXPECT_EQ(to->text(), "+");
     }
 }
 
