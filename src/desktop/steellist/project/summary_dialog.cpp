@@ -64,6 +64,9 @@ void CSummendatei::buildLayout() {
     summaryTree_ = makeTree(1137);
     databasePath_ = makeControl<QLabel>(1141);
     summaryPath_ = makeControl<QLabel>(1142);
+    // Paths the user named: a "<i>" in them is no markup.
+    for (QLabel* path : {databasePath_, summaryPath_})
+        path->setTextFormat(Qt::PlainText);
     dbNumber_ = makeControl<QLabel>(1153, QStringLiteral("Project number"));
     dbTitle_ = makeControl<QLabel>(1068, QStringLiteral("Title of the project"));
     dbClient_ = makeControl<QLabel>(1069, QStringLiteral("Client name"));

@@ -58,6 +58,8 @@ CBatch::CBatch(int mode, const QString& pattern, QWidget* parent)
     setWindowTitle(QStringLiteral("Batch processing"));
     statusLabel_ = new QLabel(this);
     statusLabel_->setObjectName(QStringLiteral("ctl_1133"));
+    // It names the list in work by its file name, in which a "<i>" is no markup.
+    statusLabel_->setTextFormat(Qt::PlainText);
     statusLabel_->setMinimumWidth(320);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("ctl_2"));

@@ -5,7 +5,9 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QTextDocument>
 
 #include "file_bytes.h"
 #include "plugin/start_up.h"
@@ -65,6 +67,27 @@ TEST_F(BatchRuns, ProcessTheChosenListsInNameOrderAndGiveTheModuleBack) {
     dialogs.onMessage = nullptr;
     EXPECT_FALSE(plugin->openFile(list("hand.klt", "PROG KOLT\nP 1 4 12 6.25\n")));
     EXPECT_EQ(dialogs.messages, QStringList{"No version in the input file"});
+}
+
+// The batch dialog names the list in work as the user named its file: a name holding "<i>" is no markup.
+TEST_F(BatchRuns, NameTheListInWorkAsWritten) {
+    const QString odd = batchList("<i>odd &amp; plain.klt");
+    dialogs.fileAnswers = {{odd}, {}};
+    QStringList rich;
+    QStringList shown;
+    dialogs.onMessage = [&](const QString&) {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (const auto* status = window->findChild<QLabel*>(QStringLiteral("ctl_1133"))) {
+                shown << status->text();
+                if (status->textFormat() == Qt::RichText ||
+                    (status->textFormat() == Qt::AutoText && Qt::mightBeRichText(status->text())))
+                    rich << status->text();
+            }
+        }
+    };
+    runBatchCommand();
+    EXPECT_FALSE(shown.filter(QFileInfo(odd).fileName()).isEmpty()) << shown.join(" | ").toStdString();
+    EXPECT_TRUE(rich.isEmpty()) << rich.join(" | ").toStdString();
 }
 
 TEST_F(BatchRuns, ChosenFilesKeepTheirOwnNames) {

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 #include <memory>
 
@@ -116,6 +117,23 @@ TEST_F(ProjectDialogs, TheSelectionListsEachDatabaseWithItsHead) {
     });
     ASSERT_EQ(dialog.exec(), QDialog::Accepted);
     EXPECT_EQ(dialog.m_strChosen, dialog.m_aCandidates[1]) << "a double click chooses its row";
+}
+
+// The summary file and the database taken over are shown by their paths, which the user named: a name holding
+// "<i>" or an entity is shown as written, not taken for markup.
+TEST_F(ProjectDialogs, ShowsTheNamesOfTheSummaryAndItsDatabaseAsWritten) {
+    const QString db = database("a &lt; <b>b.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const QString path = folder.filePath("<i>total.sum");
+    CSummendatei dialog(path, false);
+    takeOverDatabase(dialog, db);
+    for (const auto& [control, shown] : {std::pair{1141, db}, std::pair{1142, path}}) {
+        SCOPED_TRACE(control);
+        const auto* label = dialog.findChild<QLabel*>(QStringLiteral("ctl_%1").arg(control));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), shown);
+        EXPECT_FALSE(label->textFormat() == Qt::RichText ||
+                     (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())));
+    }
 }
 
 TEST_F(ProjectDialogs, TakesTickedPlansOverOnceAndSetsTheirCopies) {
