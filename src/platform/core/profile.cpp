@@ -30,6 +30,15 @@ std::string file_bytes(const std::filesystem::path& path) {
     return os::read_file_contents(path).value_or(std::string());
 }
 
+/// The bytes of `path` as it stands, empty where nothing stands there; none where something stands there that
+/// cannot be read.
+std::optional<std::string> current_bytes(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
+        return std::string();
+    return os::read_file_contents(path);
+}
+
 }  // namespace
 
 Profile::Profile() = default;
@@ -192,8 +201,9 @@ bool ProfileStore::write_back(const WriteFailure& failed) {
             continue;
         }
         // The file as it stands now takes this work's values, so that what another program wrote since it was
-        // read stays. One that cannot be read now is written from what was read.
-        if (const auto current = os::read_file_contents(path)) {
+        // read stays; one that was removed meanwhile comes back with this work's values alone. One that cannot
+        // be read now is written from what was read.
+        if (const auto current = current_bytes(path)) {
             Profile merged = Profile::parse(*current);
             profile.replay_changes(merged);
             profile = std::move(merged);

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cstdio>
+#include <functional>
 
 #include "file_bytes.h"
 #include "plugin/kolt_globals.h"
@@ -75,6 +77,46 @@ TEST_F(IniAccess, KeysAnotherProgramWritesDuringASessionStay) {
     }
     EXPECT_EQ(fileBytes(ini), "[Optionen/Options]\r\nTest=1\r\nHand=changed elsewhere\r\nMissing=default\r\n"
                               "[DXF]\r\nLayer=7\r\n");
+}
+
+// What another program does to the file while a session reads it stays, but for the keys the session set: the
+// file as it stands at the session's end takes them, also where it was removed, renamed over or respelled.
+TEST_F(IniAccess, WhatAnotherProgramDoesToTheFileDuringASessionStays) {
+    const QByteArray before = "[Optionen/Options]\r\nTest=0\r\nHand=edited\r\n[DXF]\r\nLayer=7\r\n";
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> meanwhile;
+        QByteArray after;
+    } cases[] = {
+        {"a key removed",
+         [](const QString& path) { writeFile(path, "[Optionen/Options]\r\nTest=0\r\n[DXF]\r\nLayer=7\r\n"); },
+         "[Optionen/Options]\r\nTest=1\r\n[DXF]\r\nLayer=7\r\n"},
+        {"the section removed", [](const QString& path) { writeFile(path, "[DXF]\r\nLayer=7\r\n"); },
+         "[DXF]\r\nLayer=7\r\n[Optionen/Options]\r\nTest=1\r\n"},
+        {"names respelled",
+         [](const QString& path) { writeFile(path, "[OPTIONEN/options]\r\nTEST=0\r\nhand=edited\r\n"); },
+         "[OPTIONEN/options]\r\nTEST=1\r\nhand=edited\r\n"},
+        {"replaced by a rename",
+         [](const QString& path) {
+             writeFile(path + ".new", "[Optionen/Options]\r\nHand=renamed\r\n");
+             ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+         },
+         "[Optionen/Options]\r\nHand=renamed\r\nTest=1\r\n"},
+        {"the file removed", [](const QString& path) { ASSERT_TRUE(QFile::remove(path)); },
+         "[Optionen/Options]\r\nTest=1\r\n"},
+    };
+    const QString options = QStringLiteral("Optionen/Options");
+    for (const auto& [what, meanwhile, after] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(ini, before);
+        {
+            const KoltIniSession session;
+            EXPECT_EQ(readIniString(options, QStringLiteral("Hand"), "x", ini), "edited");
+            meanwhile(ini);
+            writeIniString(options, QStringLiteral("Test"), QStringLiteral("1"), ini);
+        }
+        EXPECT_EQ(fileBytes(ini), after);
+    }
 }
 
 TEST_F(IniAccess, ALostFolderLeavesTheDefaults) {
