@@ -20,7 +20,8 @@ struct LineReach {
     int inked = 0;
 
     void put(int column, const QString& text) {
-        position = std::max(position, column) + int(text.size());
+        // A column counts from 1; column 0 goes on where the line stands.
+        position = std::max(position, column - 1) + int(text.size());
         int end = int(text.size());
         while (end > 0 && text.at(end - 1) == u' ') --end;
         if (end > 0)
@@ -125,6 +126,12 @@ void clearHeadings() {
 
 void startLineCount() {
     lineWidths() = LineWidths{};
+}
+
+void countWholeLine(const QString& text) {
+    LineReach line;
+    line.put(0, text);
+    endInCount(line);
 }
 
 int widestLine() {

@@ -41,6 +41,8 @@ void clearHeadings();
 
 /// Begins to count the characters of the body and heading lines ended through these calls.
 void startLineCount();
+/// Counts `text` as a whole line that the page prints by other means, as the running head lines.
+void countWholeLine(const QString& text);
 /// The farthest a body or heading line ended since startLineCount() reached with a character that is no blank.
 int widestLine();
 /// The lines still free on the page.

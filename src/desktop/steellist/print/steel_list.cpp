@@ -43,8 +43,10 @@ void CKoltDoc::printRunningHead() {
     // A list without head lines of its own still has one, empty, running head line.
     if (lines.isEmpty())
         lines << QString();
-    for (int at = 0; at < lines.size(); ++at)
+    for (int at = 0; at < lines.size(); ++at) {
         qvx::q::set_program_text(firstRunningHeadText + at, lines[at].toStdString());
+        kolt::countWholeLine(lines[at]);
+    }
     qvx_q_set_param(runningHeadSetting, int(lines.size()));
 }
 

@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 
+#include "print/print_calls.h"
 #include "print_fixture.h"
 #include "qvx/q/program.h"
 
@@ -217,4 +218,29 @@ TEST_F(PrintedSteelList, ALinePastThePageIsNamedInAMessage) {
                 EXPECT_FALSE(linesWith("83.352").isEmpty());
             }
         }
+}
+
+// The count behind that message is the reach of the lines the page prints: a text placed at a column starts there
+// (columns count from 1), and the running head lines, which the page prints atop each page, are lines of the list
+// too. A running head of 120 characters was cut on a line of 100 without a word.
+TEST_F(PrintedSteelList, TheLinesCountedAreTheLinesThePagePrints) {
+    for (const int column : {0, 1, 2, 5}) {
+        SCOPED_TRACE(column);
+        lines.clear();
+        kolt::startLineCount();
+        kolt::prtText(column, QStringLiteral("abc"));
+        kolt::endLine();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(kolt::widestLine(), lines[0].size()) << "'" << lines[0].toStdString() << "'";
+    }
+    const QString head(120, u'h');
+    ASSERT_TRUE(readList("KOPF " + head + "\nP 1 4 12 6.25\n"));
+    koltPage().g_CharsPerLine = 100;
+    lines.clear();
+    dialogs.messages.clear();
+    document.PrintSteelList();
+    ASSERT_FALSE(linesWith(head).isEmpty()) << "the running head is printed";
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages[0].contains(" hold 100 characters, and the steel list needs 120:"))
+        << dialogs.messages[0].toStdString();
 }
