@@ -730,7 +730,8 @@ TEST_F(PrintToPdf, APictureExportByTheExportProgramRefusesEveryReportOfTheDocume
     const QByteArray before = contentsOf(second.qpath());
     // The output takes the extension of its type: a link of that name leads to the second file.
     const int type = 1024;
-    const QString typed = second.qpath() + "_link";
+    // In the test's own folder, so that the link goes with it.
+    const QString typed = folder.filePath(QStringLiteral("second_link"));
     ASSERT_TRUE(QFile::link(second.qpath(), qvx_qt_changeExtension(typed, QVX_G_Export::typeExtension(type))));
     window->slotToggleTree(PgrView::graphicPage);
     pgrInit.setExportType(type);
