@@ -798,3 +798,44 @@ TEST_F(TextViewInput, ShowsALineWiderThanThePageInATip) {
 }
 
 }  // namespace
+
+// The layout counts a tab as one column, and so does the view: a line holding tabs was measured with the font's
+// tab stops, which made it many times wider than its columns, and it was squeezed to a strip no one could read.
+TEST_F(TextView, ALineWithTabsIsDrawnAsWideAsItsColumns) {
+    std::string tabs;
+    for (int group = 0; group < 20; ++group)
+        tabs += "ab\tc";
+    const std::string plain(tabs.size(), 'x');
+    const QString path = folder.filePath("tabs.rpq");
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, plain));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, tabs));
+    }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    const int plainLine = harness.lineWith(1, "xxxx");
+    ASSERT_GE(plainLine, 0);
+    for (const QSize size : {QSize(1400, 1100), QSize(700, 900)}) {
+        SCOPED_TRACE(size.width());
+        view.resize(size);
+        QApplication::processEvents();
+        const QImage shot = view.viewport()->grab().toImage();
+        // How far right the text of `line` reaches: dark pixels in its rows where the page's last row is light.
+        const auto inkRight = [&](int line) {
+            int right = -1;
+            for (int y = 0; y < shot.height(); ++y) {
+                if (view.positionAt({shot.width() / 2, y}).line != line)
+                    continue;
+                for (int x = 0; x < shot.width(); ++x)
+                    if (qGray(shot.pixel(x, y)) < 128 && qGray(shot.pixel(x, shot.height() - 2)) >= 128)
+                        right = std::max(right, x);
+            }
+            return right;
+        };
+        const int plainRight = inkRight(plainLine);
+        const int tabsRight = inkRight(plainLine + 1);
+        ASSERT_GT(plainRight, 0);
+        EXPECT_NEAR(tabsRight, plainRight, 0.05 * plainRight) << "as far as a line of as many characters";
+    }
+}

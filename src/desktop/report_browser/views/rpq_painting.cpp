@@ -750,6 +750,9 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
         return;
     }
     if (piece.isEmpty()) return;
+    // The layout gives a tab one column; drawn at the font's tab stops it would push the rest of the line on and
+    // have the whole line squeezed into its box.
+    piece.replace(QLatin1Char('\t'), QLatin1Char(' '));
     const double columnWidth = print_ ? print_->columnWidth() : 1;
     const double x = point.x() + (offset - first) * columnWidth;
     painter.save();
