@@ -585,10 +585,20 @@ void Database::commit_for_close() {
         }
     }
     sqlite3* handle = impl_->connection.handle();
-    if (!impl_->read_only && qvx::os::sqlite_file_moved(handle)) {
-        // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes.
-        sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-        qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file);
+    if (impl_->read_only || !qvx::os::sqlite_file_moved(handle)) {
+        return;
+    }
+    // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes.
+    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file)) {
+        ++impl_->told_losses;
+        const std::string wal = impl_->path.string() + "-wal";
+        report_message(make_message(message_number::storage_failed, "QDB close",
+                                    impl_->path.string() + " was moved while it was open, and its flushes since the "
+                                                           "last checkpoint cannot follow it: " +
+                                        (std::filesystem::exists(wal) ? "they are only in " + wal
+                                                                      : wal + ", which held them, is gone"),
+                                    MessageKind::error));
     }
 }
 

@@ -81,8 +81,9 @@ int qvx_qdb_close(int index) {
         try {
             flush_or_read_back(*database);
         } catch (const StorageError&) {
-            database->commit_for_close();
+            // tried once more just below
         }
+        database->commit_for_close();
         const bool lost = database->losses_told() != told_before;
         databases().close(index);
         return lost ? to_int(Status::storage_failed) : 0;

@@ -426,6 +426,56 @@ TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
     }
 }
 
+// A WAL file renamed while open whose earlier flushes cannot be brought into it as it closes, because another
+// program wrote into the WAL left at the old name through a file put there, or took it away, fails its close with
+// one message naming what became of them, where the close answered 0 with nothing pending and the flushes missing.
+TEST(QdbCalls, FailTheCloseOfAFileRenamedWhileOpenWhoseFlushesCannotFollowIt) {
+    for (const bool written_there : {true, false}) {
+        SCOPED_TRACE(written_there ? "another program wrote through a copy put at the old name" : "the WAL removed");
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "moved.qdb";
+        const auto renamed = folder.path() / "renamed.qdb";
+        const auto other_file = folder.path() / "other.qdb";
+        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        const int index = qvx_qdb_init(path.c_str(), 99);
+        const int word = 1;
+        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        std::filesystem::rename(path, renamed);
+        if (written_there) {
+            std::filesystem::copy_file(other_file, path);
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "INSERT INTO qdb_setting VALUES ('other', 1)", nullptr, nullptr, nullptr),
+                      SQLITE_OK);
+        } else {
+            std::filesystem::remove(path.string() + "-wal");
+        }
+        const auto kept = [&] {
+            sqlite3* reader = nullptr;
+            sqlite3_open_v2(renamed.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
+            const bool found = first_text(reader, "SELECT count(*) FROM qdb_record") == "1";
+            sqlite3_close(reader);
+            return found;
+        };
+        const int closed = qvx_qdb_close(index);
+        if (written_there) {
+            sqlite3_close(other);
+        }
+        EXPECT_EQ(closed, kept() ? 0 : 4) << "a close answered 0 leaves every flush in the file";
+        if (closed != 0) {
+            ASSERT_EQ(process.messages().size(), 1u);
+            EXPECT_EQ(process.messages()[0].number, 10910);
+            EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr("moved.qdb was moved while it was open"));
+        }
+    }
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.

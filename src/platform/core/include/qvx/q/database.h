@@ -101,8 +101,9 @@ class Database {
     /// Commits every write since the last flush. Throws `StorageError` when that fails, and while a `Savepoint`
     /// is open; the writes then stay pending.
     void flush();
-    /// The close's commit, tried now: a failure is told as message 10910 once, not thrown. Nothing is written
-    /// after it; the destructor then only closes the file.
+    /// The close's commit, tried now: a failure is told as message 10910 once, not thrown, and so is a file in WAL
+    /// mode moved while open whose earlier flushes cannot be brought into it from the WAL beside its old name.
+    /// Nothing is written after it; the destructor then only closes the file.
     void commit_for_close();
     /// How many losses of writes or update stamps this database told as message 10910, at a flush or at the
     /// close's commit: a caller that reads it before and after a call sees whether that call lost anything.
