@@ -589,7 +589,6 @@ void Database::commit_for_close() {
         return;
     }
     // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes.
-    sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
     if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file)) {
         ++impl_->told_losses;
         const std::string wal = impl_->path.string() + "-wal";

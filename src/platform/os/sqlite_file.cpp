@@ -125,6 +125,9 @@ void sqlite_note_commit(sqlite3* connection, SqliteFile& opened) {
 }
 
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened) {
+    if (sqlite3_get_autocommit(connection) == 0) {
+        sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
     if (!in_wal_mode(connection)) {
         return true;  // each commit went into the file itself
     }

@@ -75,15 +75,6 @@ class TemporaryFile {
     bool moved_ = false;
 };
 
-/// Undoes the open transaction of a file that was moved while open, and copies the commits made before the move
-/// into it where it now lies; whether it holds them all.
-bool keep_commits_of_moved_file(sqlite3* database, const qvx::os::SqliteFile& opened) {
-    if (sqlite3_get_autocommit(database) == 0) {
-        sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
-    }
-    return qvx::os::sqlite_keep_commits_of_moved_file(database, opened);
-}
-
 /// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
 /// the file as it was, which nobody opens by its name any more, and be answered as kept. The transaction is undone,
 /// and the commits made before the move are copied from the WAL beside the old name into the file where it now lies.
@@ -91,14 +82,14 @@ void check_still_named(sqlite3* database, const qvx::os::SqliteFile& opened) {
     if (!qvx::os::sqlite_file_moved(database)) {
         return;
     }
-    const bool kept = keep_commits_of_moved_file(database, opened);
+    const bool kept = qvx::os::sqlite_keep_commits_of_moved_file(database, opened);
     const QString name = QString::fromUtf8(sqlite3_db_filename(database, "main"));
-    throw ServerError(failed_call, kept ? QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
-                                                         "are not kept.")
-                                                .arg(name)
-                                        : QStringLiteral("\"%1\" was removed or replaced while it was open; the writes "
-                                                         "are not kept, and those before are only in \"%1-wal\".")
-                                                .arg(name));
+    QString text =
+        QStringLiteral("\"%1\" was removed or replaced while it was open; the writes are not kept").arg(name);
+    if (!kept) {
+        text += QStringLiteral(", and those before are only in \"%1-wal\"").arg(name);
+    }
+    throw ServerError(failed_call, text + QLatin1Char('.'));
 }
 
 }  // namespace
@@ -223,7 +214,7 @@ void DatabaseFile::close() {
     if (database_) {
         // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes.
         if (qvx::os::sqlite_file_moved(database_)) {
-            keep_commits_of_moved_file(database_, opened_file_);
+            qvx::os::sqlite_keep_commits_of_moved_file(database_, opened_file_);
         }
         sqlite3_close_v2(database_);
         database_ = nullptr;

@@ -50,7 +50,7 @@ void sqlite_note_commit(sqlite3* connection, SqliteFile& opened);
 /// contradict), no other connection has it open, and either nothing lies at the old name or the WAL there is as this
 /// connection's last commit left it (a file put there whose client wrote into that WAL, or whose last close took its
 /// frames, made them part of that file). Whether the file now holds every commit; true where there was nothing to
-/// copy. Call it outside a transaction.
+/// copy. A transaction open on `connection` is undone first: it cannot be committed to the file as it now lies.
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened);
 
 }  // namespace qvx::os
