@@ -135,6 +135,11 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     if (old_name == nullptr || opened.inode == 0) {
         return false;
     }
+    // Another connection of the file still has it open: the last of them to close brings the commits over.
+    const ExclusiveLock alone(connection);
+    if (!alone.taken()) {
+        return true;
+    }
     // A file put at the old name reads the WAL there as its own; what it wrote there is none of this file's.
     if (!lies_nothing_at(old_name) && (opened.last_commit.size < 0 || wal_mark(connection) != opened.last_commit)) {
         return false;
@@ -142,10 +147,6 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.
     const auto name = present_name(opened);
     if (!name || sqlite_wal_left_beside(*name)) {
-        return false;
-    }
-    const ExclusiveLock alone(connection);
-    if (!alone.taken()) {
         return false;
     }
     // Emptied as well as copied: a file put at the old name later would take the WAL beside it as its own.

@@ -476,6 +476,60 @@ TEST(QdbCalls, FailTheCloseOfAFileRenamedWhileOpenWhoseFlushesCannotFollowIt) {
     }
 }
 
+bool appears(const std::filesystem::path& path) {
+    for (int tries = 0; tries < 1000 && !std::filesystem::exists(path); ++tries) {
+        usleep(10'000);
+    }
+    return std::filesystem::exists(path);
+}
+
+// A WAL file renamed while two programs have it open leaves the copy of its earlier flushes to the last of them to
+// close, whose WAL is as it left it: the first close answers 0 and says nothing, where it told them lost, and the
+// renamed file holds the flushes of both, also with a copy of another file put at the old name.
+TEST(QdbCalls, LeaveTheFlushesOfAFileRenamedWhileOpenToItsLastProgramToClose) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        const int index = qvx_qdb_init(child->at(0).c_str(), 99);
+        const int word = 2;
+        const bool flushed = index > 0 && qvx_qdb_put(index, 1, 2, &word, 4, 0) == 0 && qvx_qdb_flush(index) == 0;
+        std::ofstream(child->at(1) + "/opened").close();
+        const bool told = appears(child->at(1) + "/close");
+        _exit(flushed && told && qvx_qdb_close(index) == 0 ? 0 : 1);
+    }
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "a copy of another file put at the old name" : "nothing at the old name");
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "moved.qdb";
+        const auto renamed = folder.path() / "renamed.qdb";
+        const auto other_file = folder.path() / "other.qdb";
+        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        const int index = qvx_qdb_init(path.c_str(), 99);
+        const int word = 1;
+        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        const pid_t child = qvx::testing::start_child({path.string(), folder.path().string()});
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(appears(folder.path() / "opened"));
+        std::filesystem::rename(path, renamed);
+        if (copied) {
+            std::filesystem::copy_file(other_file, path);
+        }
+        EXPECT_EQ(qvx_qdb_close(index), 0);
+        EXPECT_TRUE(process.messages().empty());
+        std::ofstream(folder.path() / "close").close();
+        EXPECT_EQ(qvx::testing::exit_code_of(child, "the second program"), 0);
+        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(first_text(other, "SELECT group_concat(key_low) FROM qdb_record"), "1,2");
+        EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
+        sqlite3_close(other);
+    }
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.

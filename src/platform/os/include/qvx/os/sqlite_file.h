@@ -45,12 +45,14 @@ void sqlite_note_commit(sqlite3* connection, SqliteFile& opened);
 
 /// For a connection in WAL mode whose file `opened` was renamed while open: copies the commits its WAL holds into
 /// the file under its new name, since SQLite leaves them only in the WAL beside the old name when a moved file
-/// closes, and empties that WAL, which a file put at the old name would read as its own. Done only where the file
-/// still has a name, nobody wrote it under that name (no "-wal" with frames beside it, whose pages the copy would
-/// contradict), no other connection has it open, and either nothing lies at the old name or the WAL there is as this
-/// connection's last commit left it (a file put there whose client wrote into that WAL, or whose last close took its
-/// frames, made them part of that file). Whether the file now holds every commit; true where there was nothing to
-/// copy. A transaction open on `connection` is undone first: it cannot be committed to the file as it now lies.
+/// closes, and empties that WAL, which a file put at the old name would read as its own. Left to the file's last
+/// connection while another has it open. Done only where the file still has a name, nobody wrote it under that name
+/// (no "-wal" with frames beside it, whose pages the copy would contradict), and either nothing lies at the old name
+/// or the WAL there is as this connection's last commit left it (a file put there whose client wrote into that WAL,
+/// or whose last close took its frames, made them part of that file). False where the commits stay beside the old
+/// name with no connection of the file left to bring them over; true where they were copied, there was nothing to
+/// copy, or another connection still has the file open. A transaction open on `connection` is undone first: it
+/// cannot be committed to the file as it now lies.
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened);
 
 }  // namespace qvx::os
