@@ -331,6 +331,16 @@ TEST(QdbCalls, FailToStoreIntoAFileRemovedOrReplacedWhileOpen) {
     }
 }
 
+/// Makes a QDB file at `path` and switches it to WAL mode, as another program may; whether both went through.
+bool make_wal_qdb(const std::filesystem::path& path) {
+    qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+    sqlite3* other = nullptr;
+    const bool switched = sqlite3_open(path.c_str(), &other) == SQLITE_OK &&
+                          sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(other);
+    return switched;
+}
+
 // A file in WAL mode renamed by another program while open refuses the flush after the rename, and its close leaves
 // the earlier flushes in the file under its new name, where SQLite left them in the WAL beside the old name.
 TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {
@@ -338,11 +348,8 @@ TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "moved.qdb";
     const auto renamed = folder.path() / "renamed.qdb";
-    qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+    ASSERT_TRUE(make_wal_qdb(path));
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
     const int index = qdb_with_a_write_since_the_flush(path.string());
     ASSERT_GT(index, 0);
     ASSERT_EQ(std::system(("mv " + path.string() + " " + renamed.string()).c_str()), 0);
@@ -361,11 +368,8 @@ TEST(QdbCalls, MakeNoFileBesideTheFlushesOfAWalFileRenamedWhileOpen) {
     test::TemporaryFolder folder;
     const auto path = folder.path() / "moved.qdb";
     const auto renamed = folder.path() / "renamed.qdb";
-    qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+    ASSERT_TRUE(make_wal_qdb(path));
     sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
     const int index = qdb_with_a_write_since_the_flush(path.string());
     ASSERT_GT(index, 0);
     std::filesystem::rename(path, renamed);
@@ -398,12 +402,9 @@ TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
         const auto path = folder.path() / "moved.qdb";
         const auto renamed = folder.path() / "renamed.qdb";
         const auto other_file = folder.path() / "other.qdb";
-        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        ASSERT_TRUE(make_wal_qdb(path));
         qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
         const int index = qdb_with_a_write_since_the_flush(path.string());
         ASSERT_GT(index, 0);
         std::filesystem::rename(path, renamed);
@@ -437,12 +438,9 @@ TEST(QdbCalls, FailTheCloseOfAFileRenamedWhileOpenWhoseFlushesCannotFollowIt) {
         const auto path = folder.path() / "moved.qdb";
         const auto renamed = folder.path() / "renamed.qdb";
         const auto other_file = folder.path() / "other.qdb";
-        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        ASSERT_TRUE(make_wal_qdb(path));
         qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
         const int index = qvx_qdb_init(path.c_str(), 99);
         const int word = 1;
         ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
@@ -502,12 +500,9 @@ TEST(QdbCalls, LeaveTheFlushesOfAFileRenamedWhileOpenToItsLastProgramToClose) {
         const auto path = folder.path() / "moved.qdb";
         const auto renamed = folder.path() / "renamed.qdb";
         const auto other_file = folder.path() / "other.qdb";
-        qvx_qdb_close(qvx_qdb_init(path.c_str(), 99));
+        ASSERT_TRUE(make_wal_qdb(path));
         qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
         sqlite3* other = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(other, "PRAGMA journal_mode = WAL", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(other);
         const int index = qvx_qdb_init(path.c_str(), 99);
         const int word = 1;
         ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
