@@ -68,10 +68,24 @@ std::optional<Holder> holder_of(const QByteArray& name) {
                   !machine.isEmpty() && machine != QSysInfo::machineHostName().toUtf8()};
 }
 
+// The system's table of locks, and its answer to whether a process runs, leave out the programs that the view of the
+// running programs of the process asking (its pid namespace, that of its /proc) does not take in. Only the machine's
+// first view, the kernel's number for which is this, takes in every program; one of a sandbox or container would
+// leave the holders outside it out.
+constexpr ino_t view_of_every_program = 0xEFFFFFFCU;
+
+// Whether this process sees every program of the machine through /proc: it is in the first view, and /proc shows it.
+bool sees_every_program() {
+    struct stat view {};
+    return ::stat("/proc/self/ns/pid", &view) == 0 && view.st_ino == view_of_every_program;
+}
+
 // Whether the lock `holder` tells of names a program of this machine that has ended, which Qt takes for stale at once
-// where it may open the lock. A lock this user may not read, or one of another machine, tells nothing.
+// where it may open the lock. A lock this user may not read, or one of another machine, tells nothing; nor does a
+// number where this process does not see every program.
 bool holder_ended(const std::optional<Holder>& holder) {
-    return holder && holder->process && !holder->of_another_machine && !is_running(pid_t(*holder->process));
+    return holder && holder->process && !holder->of_another_machine && sees_every_program() &&
+           !is_running(pid_t(*holder->process));
 }
 
 // A holder of a Qt lock keeps a lock of the system on the file as long as it runs, taken a moment after it made the
@@ -90,7 +104,7 @@ constexpr std::array<unsigned long, 4> tabled_file_systems = {EXT4_SUPER_MAGIC, 
 
 bool locks_tabled(const QByteArray& name) {
     struct statfs system {};
-    return ::statfs(name.constData(), &system) == 0 &&
+    return sees_every_program() && ::statfs(name.constData(), &system) == 0 &&
            std::find(tabled_file_systems.begin(), tabled_file_systems.end(),
                      static_cast<unsigned long>(system.f_type)) != tabled_file_systems.end();
 }

@@ -965,11 +965,21 @@ class FoldersOfNobody {
 
     /// What one generation run here of nobody, or of `as`, prints: its job number, 0 where it was refused.
     QByteArray run_of_nobody(const RunUser& as = {RunOfNobody::nobody, RunOfNobody::nobody, {}}) const {
-        const std::unique_ptr<QProcess> run = run_of_nobody_from(as, 0);
-        if (!run->waitForFinished(60000))
-            return "did not end";
-        const QByteArray printed = run->readAllStandardOutput().trimmed();
-        return printed.isEmpty() ? run->readAllStandardError() : printed;
+        return printed_by(run_of_nobody_from(as, 0));
+    }
+
+    /// What one generation run here of nobody prints, made in a sandbox with a view of the running programs of its
+    /// own (as a container that shares the settings folder with the machine's programs has), where the programs of
+    /// the machine outside it do not show.
+    QByteArray run_of_nobody_in_sandbox() const {
+        const QString nobody = QString::number(RunOfNobody::nobody);
+        // Root makes the sandbox and becomes nobody in it.
+        auto run = std::make_unique<RunOfNobody>(own, config_home, RunUser{0, 0, {}});
+        run->start(QStringLiteral("unshare"),
+                   {QStringLiteral("--pid"), QStringLiteral("--fork"), QStringLiteral("--mount-proc"),
+                    QStringLiteral("setpriv"), QStringLiteral("--reuid=") + nobody, QStringLiteral("--regid=") + nobody,
+                    QStringLiteral("--clear-groups"), QCoreApplication::applicationFilePath()});
+        return printed_by(std::move(run));
     }
 
     /// One generation run here of `as`, started now, that counts at the moment `start` (in milliseconds since the
@@ -992,6 +1002,14 @@ class FoldersOfNobody {
     QString settings;
 
   private:
+    // What the run prints once it ended: its job number, or what it wrote of its error.
+    static QByteArray printed_by(std::unique_ptr<QProcess> run) {
+        if (!run->waitForFinished(60000))
+            return "did not end";
+        const QByteArray printed = run->readAllStandardOutput().trimmed();
+        return printed.isEmpty() ? run->readAllStandardError() : printed;
+    }
+
     QTemporaryDir base_{QStringLiteral("/tmp/qvx-job-counter-XXXXXX")};
     bool ready_ = false;
 };
@@ -1586,47 +1604,75 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
     }
 }
 
+// Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
+bool sandboxes_can_be_made() {
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("--pid"), QStringLiteral("--fork"),
+                                            QStringLiteral("--mount-proc"), QStringLiteral("true")});
+    return probe.waitForFinished(10000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 // A program of another user that holds the lock of the settings keeps it while it runs, also a few seconds on and where
-// the user counting may not read it: the run waits for it to be given up, and counts then.
+// the user counting may not read it: the run waits for it to be given up, and counts then. So does a run in a sandbox
+// whose view of the running programs leaves the holder out, as a container sharing the settings folder has, where the
+// holder's number names no program it can see.
 TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
     ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
-    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
     const QByteArray lock = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    constexpr unsigned held_seconds = 5;
-    const pid_t holder = ::fork();
-    if (holder == 0) {
-        // As a program writing the settings holds it: made for its owner alone, with the system's lock on it.
-        const int file = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-        if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 || ::write(file, "1\nqvx\nhost\n", 11) != 11)
-            ::_exit(2);
-        const struct timespec then[2] = {{::time(nullptr) - 3, 0}, {::time(nullptr) - 3, 0}};
-        ::futimens(file, then);
-        ::write(ready[1], "r", 1);
-        ::sleep(held_seconds);
-        struct stat own {};
-        struct stat named {};
-        const bool still_own = ::fstat(file, &own) == 0 && ::stat(lock.constData(), &named) == 0 &&
-                               own.st_ino == named.st_ino && own.st_dev == named.st_dev;
-        ::unlink(lock.constData());
-        ::_exit(still_own ? 0 : 1);
+    struct Run {
+        const char* what;
+        mode_t mode;
+        bool sandboxed;
+    };
+    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
+    for (const auto& [what, mode, sandboxed] :
+         {Run{"a run that sees the holder, of a lock for its owner alone", 0600, false},
+          Run{"a run in a sandbox, of a lock for its owner alone", 0600, true},
+          Run{"a run in a sandbox, of a lock for all to read", 0644, true}}) {
+        SCOPED_TRACE(what);
+        if (sandboxed && !sandboxes_can_be_made()) {
+            std::cout << "Not tried here, where no sandbox can be made: " << what << '\n';
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        constexpr unsigned held_seconds = 5;
+        const pid_t holder = ::fork();
+        if (holder == 0) {
+            // As a program writing the settings holds it: made for its owner alone, with the system's lock on it.
+            const QByteArray holder_text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
+            const int file = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+            if (file < 0 || ::fchmod(file, mode) != 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
+                ::write(file, holder_text.constData(), size_t(holder_text.size())) != holder_text.size())
+                ::_exit(2);
+            const struct timespec then[2] = {{::time(nullptr) - 3, 0}, {::time(nullptr) - 3, 0}};
+            ::futimens(file, then);
+            ::write(ready[1], "r", 1);
+            ::sleep(held_seconds);
+            struct stat own {};
+            struct stat named {};
+            const bool still_own = ::fstat(file, &own) == 0 && ::stat(lock.constData(), &named) == 0 &&
+                                   own.st_ino == named.st_ino && own.st_dev == named.st_dev;
+            ::unlink(lock.constData());
+            ::_exit(still_own ? 0 : 1);
+        }
+        ::close(ready[1]);
+        char told = 0;
+        ASSERT_EQ(::read(ready[0], &told, 1), 1);
+        ::close(ready[0]);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(sandboxed ? folders.run_of_nobody_in_sandbox() : folders.run_of_nobody(), QByteArray("101"));
+        EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
+        int status = 0;
+        ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder's lock was taken from it";
     }
-    ::close(ready[1]);
-    char told = 0;
-    ASSERT_EQ(::read(ready[0], &told, 1), 1);
-    ::close(ready[0]);
-    const auto started = std::chrono::steady_clock::now();
-    EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
-    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder's lock was taken from it";
 }
 
 // A run of root in another user's settings (a program started with that user's settings folder) leaves the file
