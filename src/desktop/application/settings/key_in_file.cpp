@@ -229,6 +229,13 @@ QStringList lock_names(const QString& named, const QString& file) {
     return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
 }
 
+/// Whether the name `lock` leads to a file that is there and of which no lock can be made: a named pipe, a socket, a
+/// device or a folder, also behind links. Qt would open a pipe to read who holds it, and wait there for good.
+bool unusable_as_lock(const QString& lock) {
+    struct stat entry {};
+    return ::stat(QFile::encodeName(lock).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+}
+
 /// Takes `lock` within `patience`: `locked` where another program holds it so long, `not_stored` where it cannot be
 /// made (a full disk, a folder that may only be read), as the settings' own writes fail then.
 std::optional<QVX_QT_KeyInFile> refusal_of(QLockFile& lock, std::chrono::milliseconds patience) {
@@ -244,6 +251,8 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
                                         std::chrono::milliseconds patience) {
     std::vector<std::unique_ptr<QLockFile>> locks;
     for (const QString& name : lock_names(named, file)) {
+        if (unusable_as_lock(name))
+            return QVX_QT_KeyInFile::locked;
         qvx_qt_passLockOfAnother(name, patience);
         locks.push_back(std::make_unique<QLockFile>(name));
         if (const std::optional<QVX_QT_KeyInFile> refused = refusal_of(*locks.back(), patience))

@@ -1019,6 +1019,36 @@ bool file_holds(const QString& path, const QByteArray& text) {
     return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
 }
 
+// The lock that programs take to write the settings may have been replaced by a named pipe, also one behind a link,
+// of which no lock can be made: a run that opened it to read who holds it waited there for a writer for good, holding
+// the counter's lock, so that every other run was refused. A run is refused at once and leaves the counter as it was.
+TEST(JobCounter, RefusesAtOnceWhereTheSettingsLockIsANamedPipe) {
+    const QTemporaryDir config_home;
+    const QString settings =
+        QDir(config_home.path())
+            .filePath(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(program_settings()->fileName()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
+    const QString lock = settings + QStringLiteral(".lock");
+    const QString pipe = settings + QStringLiteral(".pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const std::pair<const char*, std::function<bool()>> blockers[] = {
+        {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+        {"a link to a named pipe", [&] { return QFile::link(pipe, lock); }},
+    };
+    for (const auto& [what, block] : blockers) {
+        SCOPED_TRACE(what);
+        QFile file(settings);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write("[Settings]\nCounter=7\n") > 0);
+        file.close();
+        ASSERT_TRUE(block());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(numbers_counted_at_once({config_home.path()}, 1, 1), std::vector<int>{0});
+        EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience);
+        EXPECT_TRUE(file_holds(settings, "[Settings]\nCounter=7\n"));
+        QFile::remove(lock);
+    }
+}
+
 // A second program that swaps the settings link, or a link to the settings folder, between two shared files while
 // runs count makes no run give a number twice: each run reads, locks and writes the one file the link led to as it
 // began, so each file's counter goes on from its own, and ends at the last number given from it. A run that finds

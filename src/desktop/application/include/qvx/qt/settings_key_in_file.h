@@ -11,7 +11,8 @@
 /// How a change of a key in a settings file ended.
 enum class QVX_QT_KeyInFile {
     changed,
-    /// The lock that the settings take to write the file was held by another program longer than the patience given.
+    /// The lock that the settings take to write the file was held by another program longer than the patience given,
+    /// or, at once, its name leads to a file of which no lock can be made (a named pipe, a folder).
     locked,
     /// The file could not be read, or that lock, the copy that its value is read from in the temporary folder or the
     /// new file could not be written (a full disk, a folder that may only be read): the file is as it was.
