@@ -97,11 +97,6 @@ struct PieceEnds {
     std::vector<double> ends;
 };
 
-/// The share of a segment's length by which pieces keep clear of a cusp of a secondary axis on either side, so that
-/// their end tangents, which vanish at the cusp, show the way the axis runs. Over so short a stretch about the cusp
-/// the axis barely moves: a millionth of the length of its offset's curvature change, squared.
-constexpr double cusp_clearance = 1e-6;
-
 PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
     std::vector<double> stations = piece_stations(segment, line.given->tnorm);
     const std::vector<double> breaks = offset_breaks(line, segment.s0, segment.s1);
@@ -110,8 +105,6 @@ PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
     stations.insert(stations.end(), cusps.begin(), cusps.end());
     std::sort(stations.begin(), stations.end());
     stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
-    const double clearance = cusp_clearance * (segment.s1 - segment.s0);
-    const auto at_cusp = [&](double station) { return std::ranges::find(cusps, station) != cusps.end(); };
     PieceEnds ends;
     for (std::size_t k = 0; k + 1 < stations.size(); ++k) {
         const double start = stations[k];
@@ -120,8 +113,9 @@ PieceEnds piece_ends(const LineView& line, const LineSegment& segment) {
         // that its end tangent is its own.
         const bool at_break = std::binary_search(breaks.begin(), breaks.end(), end) ||
                               search::own_end_station(line, segment, start, end) != end;
-        ends.starts.push_back(at_cusp(start) ? start + clearance : start);
-        ends.ends.push_back(at_break ? std::nextafter(end, start) : at_cusp(end) ? end - clearance : end);
+        const auto [clear_start, clear_end] = search::clear_of_cusps(cusps, segment, start, end);
+        ends.starts.push_back(clear_start);
+        ends.ends.push_back(at_break ? std::nextafter(end, start) : clear_end);
     }
     return ends;
 }

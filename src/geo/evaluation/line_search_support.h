@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstddef>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "qvx/geo/evaluation/conventions.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -80,6 +82,23 @@ inline bool searchable(const LineView& line) {
 /// on a secondary axis such a piece is evaluated just before it.
 inline double own_end_station(const LineView& line, const LineSegment& segment, double start, double end) {
     return line.secondary > 0 && end == segment.s1 ? std::nextafter(end, start) : end;
+}
+
+/// The share of a segment's length by which pieces keep clear of a cusp of a secondary axis on either side, so that
+/// their end tangents, which vanish at the cusp, show the way the axis runs. Over so short a stretch about the cusp
+/// the axis barely moves: a millionth of the length of its offset's curvature change, squared.
+constexpr double cusp_clearance = 1e-6;
+
+/// The ends of a piece of `segment` from `start` to `end`, each moved off the cusp (`offset_cusps`) it lies on, if
+/// any, by `cusp_clearance` of the segment's length into the piece.
+inline std::pair<double, double> clear_of_cusps(const std::vector<double>& cusps, const LineSegment& segment,
+                                                double start, double end) {
+    if (cusps.empty()) {
+        return {start, end};
+    }
+    const double clearance = cusp_clearance * (segment.s1 - segment.s0);
+    const auto at_cusp = [&](double station) { return std::ranges::find(cusps, station) != cusps.end(); };
+    return {at_cusp(start) ? start + clearance : start, at_cusp(end) ? end - clearance : end};
 }
 
 }  // namespace qvx::geo::search

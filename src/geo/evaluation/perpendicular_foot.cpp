@@ -18,6 +18,7 @@
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo {
 
@@ -41,6 +42,8 @@ constexpr int chord_steps = 10;
 constexpr double behind_end = 0.001;
 constexpr double arc_cosine_bias = 1.0001f;
 constexpr double smallest_arc_sine = 0.02f;
+/// A transition beside which a secondary axis slows down (`far_pace_change`) is walked in at least this many pieces.
+constexpr int pieces_beside_cusp = 8;
 /// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
 constexpr int slow_run_iterations = 20;
 constexpr int slow_run_mark = 64;
@@ -182,10 +185,21 @@ bool cut_to_first_turn(const Search& search, const LineSegment& segment, Piece& 
     return true;
 }
 
+/// The first of `cusps` (`offset_cusps`) after `from` and before `end`, or `end` where there is none.
+double next_cusp_before(const std::vector<double>& cusps, double from, double end) {
+    for (const double cusp : cusps) {
+        if (cusp > from && cusp < end) {
+            end = cusp;
+        }
+    }
+    return end;
+}
+
 /// Hands the pieces of segment `index` to `visit` in turn, cut to the range, until `visit` answers false;
 /// none when the segment is skipped or an evaluation at a cut end failed. Arcs turning more than half a turn
 /// are split (qvx/geo/evaluation/arc_pieces.h), their joints evaluated on the line; on a secondary axis every
-/// piece end is evaluated there.
+/// piece end is evaluated there, and pieces end on either side of a cusp of the axis (`offset_cusps`), where it
+/// turns back against the line.
 /// Answers whether the walk may go on.
 template <class Visit>
 bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
@@ -207,41 +221,59 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     // in quarter turns, each with a bound on its length that lets the search pass those too far away.
     const bool rising = !on_secondary && !has_repeating_turns(segment, search.line.given->tnorm) &&
                         whole_turn_end(segment, whole.a, whole.b) != whole.b;
-    const int count = arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_arc_pieces : most_arc_pieces);
+    const std::vector<double> cusps = on_secondary ? offset_cusps(search.line, segment) : std::vector<double>{};
+    // Where a secondary axis slows to half the line's pace or less beside a transition (and stops at a cusp), its
+    // pace changes many times over within the transition, which a piece's start value does not follow over long
+    // pieces.
+    const bool slowing = on_secondary && is_transition_segment(segment) &&
+                         largest_reach(search.line, segment) >= far_pace_change;
+    const int count =
+        std::max(slowing ? pieces_beside_cusp : 1,
+                 arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_arc_pieces : most_arc_pieces));
     Piece piece = whole;
     std::optional<double> start_speed;
     if (rising) {
         start_speed = speed_at(search, exact, whole.a);
     }
-    for (int k = 0; k < count; ++k) {
-        if (k > 0) {
-            piece.a = piece.b;
+    double from = whole.a;
+    for (int part = 1; part <= count;) {
+        const double part_end = part < count ? whole.a + (whole.b - whole.a) * part / count : whole.b;
+        const double to = next_cusp_before(cusps, from, part_end);
+        const bool first_piece = from == whole.a;
+        const bool last_piece = part == count && to == part_end;
+        if (to == part_end) {
+            ++part;
+        }
+        const auto [start, end] = search::clear_of_cusps(cusps, segment, from, to);
+        from = to;
+        if (!first_piece && start == piece.b) {
             piece.start = piece.end;
             piece.start_tangent = piece.end_tangent;
         } else if (on_secondary) {
-            const auto start = point_and_tangent(search, exact, piece.a);
-            if (!start) {
+            const auto evaluated = point_and_tangent(search, exact, start);
+            if (!evaluated) {
                 return true;
             }
-            std::tie(piece.start, piece.start_tangent) = *start;
+            std::tie(piece.start, piece.start_tangent) = *evaluated;
         }
-        piece.open_start = whole.open_start && k == 0;
-        piece.open_end = whole.open_end && k + 1 == count;
-        piece.b = k + 1 == count ? whole.b : whole.a + (whole.b - whole.a) * (k + 1) / count;
-        if (k + 1 < count || on_secondary) {
-            const auto end =
+        piece.a = start;
+        piece.b = end;
+        piece.open_start = whole.open_start && first_piece;
+        piece.open_end = whole.open_end && last_piece;
+        if (!last_piece || on_secondary) {
+            const auto evaluated =
                 point_and_tangent(search, exact, own_end_station(search.line, segment, piece.a, piece.b));
-            if (!end) {
+            if (!evaluated) {
                 return true;
             }
-            std::tie(piece.end, piece.end_tangent) = *end;
+            std::tie(piece.end, piece.end_tangent) = *evaluated;
         } else {
             piece.end = whole.end;
             piece.end_tangent = whole.end_tangent;
         }
         if (rising) {
             const std::optional<double> end_speed =
-                k + 1 < count ? std::optional<double>(length(piece.end_tangent)) : speed_at(search, exact, piece.b);
+                !last_piece ? std::optional<double>(length(piece.end_tangent)) : speed_at(search, exact, piece.b);
             piece.length_bound = start_speed && end_speed ? (piece.b - piece.a) * std::max(*start_speed, *end_speed)
                                                           : largest;
             start_speed = end_speed;

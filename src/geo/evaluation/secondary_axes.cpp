@@ -65,9 +65,6 @@ const SecondaryAxis* axis_record(const Line& geometry, int secondary) {
 
 /// The share of the domain over which the change of an offset is taken.
 constexpr double offset_difference_share = 1e-6;
-/// How much a constant offset beside a bend changes the pace of the axis against the line's, |k| d, before a
-/// search takes the axis's own derivatives.
-constexpr double far_pace_change = 0.5;
 
 /// The vector by which `axis` moves the point of `main` (the line itself) at `station`; nothing where the line
 /// has no point there or the vector is not finite.
@@ -228,13 +225,21 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to) 
     return breaks;
 }
 
-std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
+double largest_reach(const LineView& line, const LineSegment& segment) {
     const SecondaryAxis* axis = offset_axis(line);
-    // Every transition's curvature runs between its end curvatures: an offset nearer than both radii has no cusp.
-    const double largest_curvature = std::max(std::fabs(segment.k0), std::fabs(segment.k1));
-    if (!axis || varies(*axis, *line.geometry) || !(largest_curvature * std::fabs(axis->dy) >= 1)) {
+    if (!axis || varies(*axis, *line.geometry)) {
+        return 0;
+    }
+    // Every transition's curvature runs between its end curvatures.
+    return std::max(std::fabs(segment.k0), std::fabs(segment.k1)) * std::fabs(axis->dy);
+}
+
+std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
+    // An offset nearer than both radii has no cusp.
+    if (!(largest_reach(line, segment) >= 1)) {
         return {};
     }
+    const SecondaryAxis* axis = offset_axis(line);
     // The offset along the second local axis lies in plan; on the side it points to, 1 - k d passes 0 where the
     // curvature k is 1 / d, and on the other side the station cuts a piece that needed no cut.
     std::vector<double> cusps;

@@ -27,6 +27,10 @@ bool follows_varying_offset(const LineView& line);
 /// constant offset other than zero (not a replacing line).
 bool follows_offset_axis(const LineView& line);
 
+/// How much a constant offset beside a bend changes the pace of the axis against the line's, |k| d, before a
+/// search takes the axis's own derivatives.
+inline constexpr double far_pace_change = 0.5;
+
 /// Whether the secondary axis that `line` follows at a constant offset d lies so far beside a bend of the line,
 /// `evaluated` there with its first and second derivatives, that the axis runs at half the line's pace or less, or
 /// faster by half or more, or backwards: |k| d of 0.5 or more, k the line's curvature. There the line's own
@@ -37,6 +41,11 @@ bool far_beside_bend(const LineView& line, const LinePoint& evaluated);
 /// axis `line` follows starts, in order: there the offset may jump or bend, as the line itself does not. Empty on
 /// the main axis, for constant offsets and for a replacing line.
 std::vector<double> offset_breaks(const LineView& line, double from, double to);
+
+/// How far towards the line's centre of curvature beside `segment` the secondary axis that `line` follows at a
+/// constant offset d along its second local axis reaches at most: the largest |k| d at either end, k the curvature
+/// of the line there. From 1 on the axis may have a cusp; 0 on the main axis and for an offset that a variable gives.
+double largest_reach(const LineView& line, const LineSegment& segment);
 
 /// The stations strictly inside `segment`, a transition element or a piece of one, where the secondary axis that
 /// `line` follows at a constant offset d along its second local axis may have a cusp: where the curvature k of the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "qvx/geo/numeric/transition_curves.h"
@@ -76,6 +77,18 @@ LineSegment transition(double k0, double k1, double length, Vec3 end, double gra
     segment.k0 = k0;
     segment.k1 = k1;
     return segment;
+}
+
+Vec3 offset_clothoid_point(double station, double offset) {
+    const auto angle = [](double s) { return s * s / 8000; };
+    const int steps = 2 * std::max(1, static_cast<int>(std::ceil(station * 5)));
+    const double h = station / steps;
+    Vec3 sum{std::cos(angle(0)) + std::cos(angle(station)), std::sin(angle(0)) + std::sin(angle(station)), 0};
+    for (int k = 1; k < steps; ++k) {
+        const double weight = k % 2 == 1 ? 4 : 2;
+        sum = sum + Vec3{std::cos(angle(k * h)), std::sin(angle(k * h)), 0} * weight;
+    }
+    return sum * (h / 3) + Vec3{-std::sin(angle(station)), std::cos(angle(station)), 0} * offset;
 }
 
 LineSegment arc(double radius, double from, double to, double s0, double stored_radius) {

@@ -29,6 +29,10 @@ LineSegment clothoid(double radius, double length, Vec3 end, double grade = 0);
 /// direction angle is k0 s + (k1 - k0) s^2 / (2 length).
 LineSegment transition(double k0, double k1, double length, Vec3 end, double grade = 0);
 
+/// The point of the axis offset `offset` to the left of the clothoid from curvature 0 at the origin along x to 1/40
+/// at 100, at `station`: Simpson's rule on its direction angle s^2 / 8000, in a thousand steps a hundred units.
+Vec3 offset_clothoid_point(double station, double offset);
+
 /// An alignment's circular element of `radius` turning `turning` rad under the reference normal `up`, tilted
 /// `tilt` rad from z towards x: it starts at the origin along y and rises along `up` from no grade to the height
 /// at which it ends level in z again, so that neither its start tangent nor its ends tell it rises in z.

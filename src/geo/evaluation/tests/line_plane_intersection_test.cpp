@@ -482,26 +482,12 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTheMainAxisDo
     }
 }
 
-/// The point of the axis offset `offset` to the left of the clothoid from curvature 0 at the origin along x to 1/40
-/// at 100, at `station`: Simpson's rule on its direction angle s^2 / 8000, in a thousand steps a hundred units.
-Vec3 offset_clothoid_point(double station, double offset) {
-    const auto angle = [](double s) { return s * s / 8000; };
-    const int steps = 2 * std::max(1, static_cast<int>(std::ceil(station * 5)));
-    const double h = station / steps;
-    Vec3 sum{std::cos(angle(0)) + std::cos(angle(station)), std::sin(angle(0)) + std::sin(angle(station)), 0};
-    for (int k = 1; k < steps; ++k) {
-        const double weight = k % 2 == 1 ? 4 : 2;
-        sum = sum + Vec3{std::cos(angle(k * h)), std::sin(angle(k * h)), 0} * weight;
-    }
-    return sum * (h / 3) + Vec3{-std::sin(angle(station)), std::cos(angle(station)), 0} * offset;
-}
-
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackAtACusp) {
     // A secondary axis offset beyond the radius of a transition stops where 1 - k d passes 0 and runs back against
     // the line after it: offset 100 or 60 beside a clothoid from curvature 0 to 1/40, at station 40 or 66.7. Planes
     // through points of the axis on either side of its cusp, crossing it there, were answered as no crossing in
     // the piece across the cusp (9 of 48). The station answered is checked against the axis's closed form.
-    const Vec3 end = offset_clothoid_point(100, 0);
+    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
     const LineHandle stored = written_and_read(*axis({testing_lines::clothoid(40, 100, end)}, 2));
     for (const auto& [id, offset] : {std::pair{1, 100.0}, std::pair{2, 60.0}}) {
         SecondaryAxis offset_axis;
@@ -512,12 +498,12 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackAtAC
             for (const double angle : {0.3, 1.2, 2.0, 2.8}) {
                 SCOPED_TRACE(testing::Message() << "offset " << offset << ", through " << through << ", at " << angle);
                 const Vec3 normal{std::cos(angle), std::sin(angle), 0};
-                const Vec3 point = offset_clothoid_point(through, offset);
+                const Vec3 point = testing_lines::offset_clothoid_point(through, offset);
                 double station = 0;
                 double distance = -1;
                 ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
                 EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
-                EXPECT_LT(std::fabs(dot(normal, offset_clothoid_point(station, offset) - point)),
+                EXPECT_LT(std::fabs(dot(normal, testing_lines::offset_clothoid_point(station, offset) - point)),
                           std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
         }

@@ -426,6 +426,50 @@ TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatRunsBackBesideAnArc) {
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBesideATransition) {
+    // A clothoid from curvature 0 to 1/40 over 100 with secondary axes 100 and 60 to its left: each stops where
+    // 1 - k d passes 0, at station 40 or 66.7, and runs back against the line after it, at many times its pace.
+    // The walk took the transition as one piece across the cusp, so 15 of these 80 points had their foot up to 7.9
+    // farther than the axis's nearest point, which comes from its closed form in chords of 0.01. The stored
+    // clothoid lies within 2e-4 of that form.
+    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
+    const LineHandle line = axis({testing_lines::clothoid(40, 100, end)}, 2);
+    const auto to_chord = [](const Vec3& point, const Vec3& from, const Vec3& to) {
+        const Vec3 chord = to - from;
+        const double t = std::clamp(dot(point - from, chord) / dot(chord, chord), 0.0, 1.0);
+        return length(point - (from + chord * t));
+    };
+    for (const auto& [id, offset] : {std::pair{1, 100.0}, std::pair{2, 60.0}}) {
+        SecondaryAxis beside;
+        beside.id = id;
+        beside.dy = offset;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
+        std::vector<Vec3> chords;
+        for (int k = 0; k <= 10000; ++k) {
+            chords.push_back(testing_lines::offset_clothoid_point(k * 0.01, offset));
+        }
+        for (const double through : {20.0, 45.0, 60.0, 75.0, 90.0}) {
+            for (const double angle : {0.5, 2.0, 3.5, 5.0}) {
+                for (const double away : {5.0, 20.0}) {
+                    SCOPED_TRACE(testing::Message() << "offset " << offset << ", through " << through << ", at "
+                                                    << angle << ", " << away << " away");
+                    const Vec3 point = testing_lines::offset_clothoid_point(through, offset) +
+                                       Vec3{std::cos(angle), std::sin(angle), 0} * away;
+                    double nearest = away;
+                    for (std::size_t k = 1; k < chords.size(); ++k) {
+                        nearest = std::min(nearest, to_chord(point, chords[k - 1], chords[k]));
+                    }
+                    double station = 0;
+                    double distance = 0;
+                    EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), id), Options(), point, station, &distance), 128);
+                    EXPECT_NEAR(distance, nearest, 1e-3);
+                    EXPECT_NEAR(length(testing_lines::offset_clothoid_point(station, offset) - point), distance, 1e-3);
+                }
+            }
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheFootOnALinkedSecondaryAxisInEitherMode) {
     // The main axis is a quarter circle with a secondary axis 1 offset by 1 across it; a second item links
     // to it and follows that secondary axis. The offset axis is concentric, so only the distance tells the
