@@ -275,8 +275,10 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         "string.rep('a', 1e6):match(string.rep('%a', 1e4) .. 'b')",
         "select(2, string.rep('a', 1e6):gsub(string.rep('a', 1e4) .. 'b', ''))",
         "string.rep('a', 4e6):find(string.rep('a', 4e5) .. 'b', 1, true)",
-        "(function() local p = {} for k = 1, 1000 do p[k] = '[a' .. string.char(128 + k % 100, 1 + math.floor(k / 100))"
-        " .. ']*' end return string.rep('a', 1e7):find(table.concat(p) .. 'x') end)()",
+        // One script, written over three lines.
+        ("(function() local p = {} for k = 1, 1000 do "
+         "p[k] = '[a' .. string.char(128 + k % 100, 1 + math.floor(k / 100)) .. ']*' end "
+         "return string.rep('a', 1e7):find(table.concat(p) .. 'x') end)()"),
         "('a'):rep(40):match(('a?'):rep(40) .. ('a'):rep(40))",
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
