@@ -20,12 +20,15 @@ struct LineReach {
     int inked = 0;
 
     void put(int column, const QString& text) {
+        // The printer counts characters, not UTF-16 units: a character outside the basic plane takes one column.
+        const auto characters = text.toUcs4();
+        const int size = int(characters.size());
         // A column counts from 1; column 0 goes on where the line stands.
-        position = std::max(position, column - 1) + int(text.size());
-        int end = int(text.size());
-        while (end > 0 && text.at(end - 1) == u' ') --end;
+        position = std::max(position, column - 1) + size;
+        int end = size;
+        while (end > 0 && characters[end - 1] == u' ') --end;
         if (end > 0)
-            inked = position - (int(text.size()) - end);
+            inked = position - (size - end);
     }
 };
 

@@ -233,6 +233,17 @@ TEST_F(PrintedSteelList, TheLinesCountedAreTheLinesThePagePrints) {
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(kolt::widestLine(), lines[0].size()) << "'" << lines[0].toStdString() << "'";
     }
+    // A character outside the basic plane is one column to the printer, two UTF-16 units to a QString.
+    const QString wide = QString::fromUtf8("\xF0\x9D\x94\xB8");
+    for (const QString& text : {wide + "bc", "a" + wide + wide + " ", wide.repeated(5)}) {
+        SCOPED_TRACE(text.toStdString());
+        lines.clear();
+        kolt::startLineCount();
+        kolt::prtText(1, text);
+        kolt::endLine();
+        ASSERT_EQ(lines.size(), 1);
+        EXPECT_EQ(kolt::widestLine(), int(lines[0].trimmed().toUcs4().size()));
+    }
     const QString head(120, u'h');
     ASSERT_TRUE(readList("KOPF " + head + "\nP 1 4 12 6.25\n"));
     koltPage().g_CharsPerLine = 100;
