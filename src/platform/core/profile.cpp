@@ -103,7 +103,18 @@ std::optional<std::string_view> Profile::value(std::string_view section, std::st
 }
 
 void Profile::set_value(std::string_view section, std::string_view key, std::string_view value) {
-    changes_.push_back({std::string(section), std::string(key), std::string(value)});
+    changes_.push_back({std::string(section), std::string(key), std::string(value), false, std::nullopt});
+    set_line(section, key, value);
+}
+
+void Profile::fill_value(std::string_view section, std::string_view key, std::string_view value) {
+    const auto found = this->value(section, key);
+    changes_.push_back({std::string(section), std::string(key), std::string(value), true,
+                        found ? std::optional<std::string>(*found) : std::nullopt});
+    set_line(section, key, value);
+}
+
+void Profile::set_line(std::string_view section, std::string_view key, std::string_view value) {
     const auto range = find_section(section);
     if (!range) {
         ends_with_line_end_ = true;
@@ -132,7 +143,17 @@ void Profile::set_value(std::string_view section, std::string_view key, std::str
 
 void Profile::replay_changes(Profile& other) const {
     for (const Change& change : changes_) {
-        other.set_value(change.section, change.key, change.value);
+        if (!change.fill) {
+            other.set_value(change.section, change.key, change.value);
+            continue;
+        }
+        // A default fills the key only where it still stands as it was found: a value another program gave it
+        // meanwhile stays.
+        const auto now = other.value(change.section, change.key);
+        if (now.has_value() != change.found.has_value() || (now && *now != *change.found))
+            continue;
+        other.changes_.push_back(change);
+        other.set_line(change.section, change.key, change.value);
     }
 }
 

@@ -78,7 +78,9 @@ QString readIniString(const QString& section, const QString& key, const QString&
     const QString value = readIniValue(section, key, missingValue, file);
     if (value != missingValue)
         return value;
-    writeIniString(section, key, defaultText, file);
+    // Only a default: where another program gives the key a value before the session ends, that value stays.
+    if (!file.isEmpty())
+        profileOf(file).fill_value(utf8(section), utf8(key), utf8(defaultText));
     return defaultText;
 }
 

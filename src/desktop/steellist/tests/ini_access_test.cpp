@@ -119,6 +119,36 @@ TEST_F(IniAccess, WhatAnotherProgramDoesToTheFileDuringASessionStays) {
     }
 }
 
+// A key the session found missing (or holding the sentinel) takes its default, unless another program gives it a
+// value before the session ends: that value is the newer.
+TEST_F(IniAccess, ADefaultDoesNotOverwriteAValueAnotherProgramGaveMeanwhile) {
+    const QString options = QStringLiteral("Optionen/Options");
+    const struct {
+        const char* what;
+        QByteArray before, meanwhile, after;
+    } cases[] = {
+        {"key added", "[Optionen/Options]\r\nHand=x\r\n", "[Optionen/Options]\r\nHand=x\r\nTest=1\r\n",
+         "[Optionen/Options]\r\nHand=x\r\nTest=1\r\n"},
+        {"sentinel replaced", "[Optionen/Options]\r\nTest=@\r\n", "[Optionen/Options]\r\nTest=2\r\n",
+         "[Optionen/Options]\r\nTest=2\r\n"},
+        {"section added", "", "[OPTIONEN/options]\r\ntest=3\r\n", "[OPTIONEN/options]\r\ntest=3\r\n"},
+        {"other keys changed", "[Optionen/Options]\r\nHand=x\r\n", "[Optionen/Options]\r\nHand=y\r\n",
+         "[Optionen/Options]\r\nHand=y\r\nTest=0\r\n"},
+        {"sentinel kept", "[Optionen/Options]\r\nTest=@\r\n", "[Optionen/Options]\r\nTest=@\r\nHand=y\r\n",
+         "[Optionen/Options]\r\nTest=0\r\nHand=y\r\n"},
+    };
+    for (const auto& [what, before, meanwhile, after] : cases) {
+        SCOPED_TRACE(what);
+        writeFile(ini, before);
+        {
+            const KoltIniSession session;
+            EXPECT_EQ(readIniString(options, QStringLiteral("Test"), QStringLiteral("0"), ini), "0");
+            writeFile(ini, meanwhile);
+        }
+        EXPECT_EQ(fileBytes(ini), after);
+    }
+}
+
 TEST_F(IniAccess, ALostFolderLeavesTheDefaults) {
     const QString lost = folder.filePath(QStringLiteral("missing/KOLT.INI"));
     EXPECT_EQ(readIniString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d"), lost), "d");

@@ -45,6 +45,10 @@ class Profile {
     /// after the last non-blank line of its section, a missing section at the end of the file.
     void set_value(std::string_view section, std::string_view key, std::string_view value);
 
+    /// Sets `key` in `section` to `value` as a default, in place of a value that is missing or stands for one.
+    /// Replayed on a file changed meanwhile, it fills the key only where it still stands as it did here.
+    void fill_value(std::string_view section, std::string_view key, std::string_view value);
+
     /// The names of the keys of `section` as written, in file order; empty for a missing section.
     std::vector<std::string> keys(std::string_view section) const;
 
@@ -63,7 +67,8 @@ class Profile {
         changes_.clear();
     }
 
-    /// The values set since the profile was read or written, set again on `other` in the same order.
+    /// The values set since the profile was read or written, set again on `other` in the same order; a default
+    /// only where `other` holds the key as it stood when it was filled.
     void replay_changes(Profile& other) const;
 
   private:
@@ -72,6 +77,7 @@ class Profile {
         std::size_t end;     ///< one past its last line
     };
     std::optional<Range> find_section(std::string_view section) const;
+    void set_line(std::string_view section, std::string_view key, std::string_view value);
     IniLine* find_entry(const Range& range, std::string_view key);
     const IniLine* find_entry(const Range& range, std::string_view key) const;
 
@@ -82,6 +88,8 @@ class Profile {
     bool modified_ = false;
     struct Change {
         std::string section, key, value;
+        bool fill = false;                 ///< set by fill_value
+        std::optional<std::string> found;  ///< what a fill found there
     };
     std::vector<Change> changes_;
 };
