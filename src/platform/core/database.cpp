@@ -350,6 +350,10 @@ void Database::Impl::write_stamps() {
     }
 }
 
+bool Database::Impl::nothing_to_store() const {
+    return !written && pending_stamps.empty() && unflushed_updated_keys.empty() && next_stamp == stored_next_stamp;
+}
+
 void Database::Impl::flush() {
     if (read_only) {
         return;
@@ -365,6 +369,12 @@ void Database::Impl::flush() {
         return;
     }
     if (qvx::os::sqlite_file_moved(connection.handle())) {
+        if (nothing_to_store()) {
+            // Only reads are in the transaction: ending it loses nothing and leaves no journal beside the old name.
+            connection.execute("ROLLBACK");
+            begin_transaction();
+            return;
+        }
         // The writes stay pending, as when another program keeps the commit off; the close then tells them lost.
         throw StorageError(path.string() + " was removed or replaced while it was open");
     }

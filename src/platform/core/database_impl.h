@@ -227,6 +227,8 @@ struct Database::Impl {
     /// For a file open for reading: takes up the counter a writing program committed since, never going back.
     void follow_writers_counter() noexcept;
     void write_stamps();
+    /// Whether a commit now would store nothing: no write, stamp or stamp counter waits for it.
+    bool nothing_to_store() const;
     void flush();
 
     /// The key the query found, if any. A stored key that is no pair of 32-bit integers is passed over, with

@@ -341,6 +341,78 @@ bool make_wal_qdb(const std::filesystem::path& path) {
     return switched;
 }
 
+enum class UseBeforeMove { opened, read, flushed };
+enum class Move { removed, renamed, replaced };
+
+// A file with one record, opened for writing in the journal mode asked, used, and then moved by another program:
+// its flush and its close must answer 0 and say nothing.
+void expect_nothing_lost_after_move(bool wal, UseBeforeMove use, Move move) {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "moved.qdb";
+    const auto renamed = folder.path() / "renamed.qdb";
+    const int first = 7;
+    const int second = 8;
+    const int made = qvx_qdb_init(path.c_str(), 99);
+    ASSERT_EQ(qvx_qdb_put(made, 1, 1, &first, 4, 0), 0);
+    ASSERT_EQ(qvx_qdb_close(made), 0);
+    sqlite3* other = nullptr;
+    if (wal) {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(first_text(other, "PRAGMA journal_mode = WAL"), "wal");
+        sqlite3_close(other);
+    }
+    const int index = qvx_qdb_init(path.c_str(), 99);
+    ASSERT_GT(index, 0);
+    int read = 0;
+    int length = 4;
+    if (use != UseBeforeMove::opened) {
+        ASSERT_EQ(qvx_qdb_get(index, 1, 1, &read, &length, 0), 0);
+    }
+    if (use == UseBeforeMove::flushed) {
+        ASSERT_EQ(qvx_qdb_put(index, 1, 2, &second, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+    }
+    if (move == Move::renamed) {
+        std::filesystem::rename(path, renamed);
+    } else {
+        std::filesystem::remove(path);
+    }
+    if (move == Move::replaced) {
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(other, "CREATE TABLE other (x); INSERT INTO other VALUES (5)", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+    }
+    EXPECT_EQ(qvx_qdb_flush(index), 0);
+    EXPECT_EQ(qvx_qdb_close(index), 0);
+    EXPECT_TRUE(process.messages().empty()) << process.messages().front().text;
+    if (move == Move::replaced) {
+        EXPECT_EQ(first_text(other, "SELECT group_concat(x) FROM other"), "5");
+        sqlite3_close(other);
+    }
+    if (move == Move::renamed) {
+        ASSERT_EQ(sqlite3_open(renamed.c_str(), &other), SQLITE_OK);
+        EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), use == UseBeforeMove::flushed ? "2" : "1");
+        sqlite3_close(other);
+    }
+}
+
+// A file removed, renamed or replaced while open, in either journal mode, with nothing written since its last flush
+// loses nothing: its flush and its close answer 0 and say nothing, where the flush failed as if writes were lost.
+// A renamed file keeps its records under its new name, and a file put in its place is left as it is.
+TEST(QdbCalls, StoreNothingAndFailNothingWhereAMovedFileHoldsNoNewWrites) {
+    for (const bool wal : {false, true}) {
+        for (const auto use : {UseBeforeMove::opened, UseBeforeMove::read, UseBeforeMove::flushed}) {
+            for (const auto move : {Move::removed, Move::renamed, Move::replaced}) {
+                SCOPED_TRACE(::testing::Message() << "wal " << wal << ", use " << static_cast<int>(use) << ", move "
+                                                  << static_cast<int>(move));
+                expect_nothing_lost_after_move(wal, use, move);
+            }
+        }
+    }
+}
+
 // A file in WAL mode renamed by another program while open refuses the flush after the rename, and its close leaves
 // the earlier flushes in the file under its new name, where SQLite left them in the WAL beside the old name.
 TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {

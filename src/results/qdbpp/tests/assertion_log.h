@@ -1,6 +1,7 @@
 #pragma once
 
-// Collects the assertions raised while it lives, as (level, expression, line).
+// Collects the assertions raised while it lives, as (level, expression, line). The manager's reports name its own
+// source; the file engine's name the engine's file, so a log of them takes any.
 
 #include <string>
 #include <tuple>
@@ -21,8 +22,11 @@ struct Raised {
 
 class AssertionLog {
   public:
-    AssertionLog() {
+    enum class Source { manager, any };
+
+    explicit AssertionLog(Source source = Source::manager) {
         raised().clear();
+        any_source() = source == Source::any;
         smartassert::SmartAssert::regHandlerFn(&collect);
     }
     ~AssertionLog() { smartassert::SmartAssert::unregHandlerFn(&collect); }
@@ -41,8 +45,14 @@ class AssertionLog {
         static std::vector<Raised> entries;
         return entries;
     }
+    static bool& any_source() {
+        static bool any = false;
+        return any;
+    }
     static void collect(const smartassert::SmartAssertContext& context) {
-        EXPECT_EQ(context.getFileName(), "qdb++/src/qdb");
+        if (!any_source()) {
+            EXPECT_EQ(context.getFileName(), "qdb++/src/qdb");
+        }
         raised().push_back({context.getLevel(), context.getExpression(), context.getFileLine()});
         last_messages() = context.getMessages();
         for (const auto& [name, value] : context.getValuePairs()) {

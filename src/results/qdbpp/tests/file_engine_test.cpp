@@ -9,6 +9,7 @@
 #include <fstream>
 #include <random>
 
+#include "assertion_log.h"
 #include "map_qdb.h"
 #include "qvx/geo/classes/curves3d.h"
 #include "qvx/geo/storage/geometry_store.h"
@@ -22,6 +23,7 @@
 namespace qvx::qdb {
 namespace {
 
+using test::AssertionLog;
 using test::contents;
 using test::MapQdb;
 using test::patterned;
@@ -327,6 +329,52 @@ TEST_F(FileEngineTest, UsesAFileTheProcessHasOpenAlreadyAndLeavesItOpen) {
     EXPECT_FALSE(borrowed->isOpen()) << "another file under the same index";
     EXPECT_EQ(borrowed->write(9, 2, patterned(4, 1).data(), 4, QdbReadWriteMode::First), 5);
     EXPECT_FALSE(other->hasKey(9, 2));
+}
+
+// A file removed or renamed while the engine has it open closes without a word where nothing was written since it
+// was opened, read or not, where the close warned that it could not be written. Writes it could not store are
+// still warned of.
+TEST_F(FileEngineTest, WarnsAtTheCloseOfAMovedFileOnlyOfWritesItLost) {
+    struct Case {
+        const char* name;
+        bool renamed;
+        bool read;
+        bool written;
+        std::size_t warnings;
+    };
+    const Case cases[] = {
+        {"removed, opened only", false, false, false, 0}, {"removed, read", false, true, false, 0},
+        {"renamed, read", true, true, false, 0},          {"removed, written", false, false, true, 1},
+        {"renamed, written", true, false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto path = folder / "moved.qdb";
+        const auto renamed = folder / "renamed.qdb";
+        std::filesystem::remove(renamed);
+        write_all(*open_file(path), 9, 1, {patterned(4, 1)});
+        auto qdb = open_file(path);
+        ASSERT_TRUE(qdb && qdb->isOpen());
+        if (c.read) {
+            EXPECT_EQ(contents(*qdb, 9), (std::map<int, Records>{{1, {patterned(4, 1)}}}));
+        }
+        if (c.written) {
+            write_all(*qdb, 9, 2, {patterned(4, 2)});
+        }
+        if (c.renamed) {
+            std::filesystem::rename(path, renamed);
+        } else {
+            std::filesystem::remove(path);
+        }
+        AssertionLog log(AssertionLog::Source::any);
+        qdb.reset();
+        EXPECT_EQ(log.entries().size(), c.warnings);
+        if (c.renamed) {
+            const auto moved = open_file(renamed);
+            ASSERT_TRUE(moved);
+            EXPECT_EQ(contents(*moved, 9), (std::map<int, Records>{{1, {patterned(4, 1)}}}));
+        }
+    }
 }
 
 TEST_F(FileEngineTest, CommitsTheWritesOfFilesStillSharedWhenTheProcessEnds) {
