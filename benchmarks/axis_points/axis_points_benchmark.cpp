@@ -105,6 +105,8 @@ int main() {
                                "points and lines of 1,000 stations with 100,000 lines kept against none",
                                [&] { generate(small, 1'000'000); }, [&] { generate(apart, 1'000'000, bare); }, 11),
                            qvx::bench::Limit{4.0});
+    // Closed before its file goes, so that the close stores its writes and a message from it means a real loss.
+    qvx::q::databases().close(bare);
     std::filesystem::remove(other);
     return grows && made && unslowed ? 0 : 1;
 }
