@@ -75,6 +75,31 @@ class TemporaryFile {
     bool moved_ = false;
 };
 
+/// Undoes the transaction open on `database`, if SQLite did not end it already.
+void undo_transaction(sqlite3* database) {
+    if (sqlite3_get_autocommit(database) == 0) {
+        sqlite3_exec(database, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+}
+
+/// The mark of what the transaction open on `database` has written so far; a schema of -1 where it cannot be read.
+WriteMark write_mark(sqlite3* database) {
+    WriteMark mark{sqlite3_total_changes64(database), -1};
+    sqlite3_stmt* query = nullptr;
+    if (sqlite3_prepare_v2(database, "PRAGMA main.schema_version", -1, &query, nullptr) == SQLITE_OK &&
+        sqlite3_step(query) == SQLITE_ROW) {
+        mark.schema = sqlite3_column_int64(query, 0);
+    }
+    sqlite3_finalize(query);
+    return mark;
+}
+
+/// Whether the file open on `database` was removed or replaced since it was opened while the transaction begun at
+/// `begun` wrote nothing: ending it then loses nothing, and no commit reaches the file as it was.
+bool moved_with_nothing_written(sqlite3* database, const WriteMark& begun) {
+    return qvx::os::sqlite_file_moved(database) && begun.schema >= 0 && write_mark(database) == begun;
+}
+
 /// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
 /// the file as it was, which nobody opens by its name any more, and be answered as kept. The transaction is undone,
 /// and the commits made before the move are copied from the WAL beside the old name into the file where it now lies.
@@ -227,6 +252,7 @@ void DatabaseFile::begin() {
     }
     guarded([&] { statement("BEGIN IMMEDIATE")->run(); });
     in_transaction_ = true;
+    begun_at_ = write_mark(database_);
 }
 
 void DatabaseFile::commit() {
@@ -234,13 +260,17 @@ void DatabaseFile::commit() {
         throw ServerError(failed_call, QStringLiteral("No transaction is open."));
     }
     in_transaction_ = false;
+    if (moved_with_nothing_written(handle(), begun_at_)) {
+        undo_transaction(database_);
+        return;
+    }
     try {
         check_still_named(handle(), opened_file_);
         guarded([&] { statement("COMMIT")->run(); });
         note_commit();
     } catch (...) {
-        if (database_ && sqlite3_get_autocommit(database_) == 0) {
-            sqlite3_exec(database_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (database_) {
+            undo_transaction(database_);
         }
         throw;
     }
@@ -262,6 +292,9 @@ WriteScope::WriteScope(DatabaseFile& file) : file_(file), database_(file.handle(
     // Prepared once for the connection, as the statements of the writes are, rather than compiled again for
     // every call that writes a row.
     guarded([&] { file_.statement(nested_ ? "SAVEPOINT call" : "BEGIN IMMEDIATE")->run(); });
+    if (!nested_) {
+        begun_at_ = write_mark(database_);
+    }
 }
 
 WriteScope::~WriteScope() {
@@ -272,6 +305,11 @@ WriteScope::~WriteScope() {
 }
 
 void WriteScope::commit() {
+    if (!nested_ && moved_with_nothing_written(database_, begun_at_)) {
+        undo_transaction(database_);
+        committed_ = true;
+        return;
+    }
     if (!nested_) {
         check_still_named(database_, file_.opened_file());
     }

@@ -6,6 +6,7 @@
 #include <qvx/store/statement.h>
 
 #include <QString>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,6 +36,14 @@ enum class OpenMode { read_write, read_only };
 
 class DatabaseFile;
 
+/// What a transaction has written by a point in it: the rows changed on the connection and the schema's version.
+/// Where both are as they were at its start, it wrote nothing.
+struct WriteMark {
+    std::int64_t changes = -1;
+    std::int64_t schema = -1;
+    friend bool operator==(const WriteMark&, const WriteMark&) = default;
+};
+
 /// The writes of one call. Outside the caller's transaction it is a transaction of its own that takes the
 /// write lock at once, waiting for another client's within the busy time-out: a transaction that read first
 /// could not wait, since SQLite refuses to turn a read into a write once another client has written. Inside
@@ -57,6 +66,7 @@ class WriteScope {
     sqlite3* database_;
     bool nested_;
     bool committed_ = false;
+    WriteMark begun_at_;
 };
 
 class DatabaseFile {
@@ -103,6 +113,7 @@ class DatabaseFile {
 
     sqlite3* database_ = nullptr;
     bool in_transaction_ = false;
+    WriteMark begun_at_;
     qvx::os::SqliteFile opened_file_;
     std::map<std::string, std::unique_ptr<store::Statement>> statements_;
 };

@@ -189,7 +189,8 @@ TEST(ProjectClients, AClientKeptWaitingByAnothersTransactionFailsWholeAndWritesA
 
 // A project file removed, or replaced by another file, while a client has it open takes no more writes: they would
 // reach only the file as it was, which nobody opens by its name any more. A write and a transaction's commit fail,
-// and the file now under the name is left as it is.
+// and the file now under the name is left as it is. A transaction that only read commits, where it failed saying the
+// writes are not kept.
 TEST(ProjectClients, AWriteToAFileRemovedOrReplacedWhileOpenFails) {
     for (const bool replaced : {false, true}) {
         SCOPED_TRACE(replaced ? "replaced" : "removed");
@@ -210,6 +211,14 @@ TEST(ProjectClients, AWriteToAFileRemovedOrReplacedWhileOpenFails) {
                 database->setRCData(list, weight_row(2.0));
                 EXPECT_FALSE(transaction.commit());
             }
+        }
+        {
+            qvx::project::DatabaseTransaction transaction(*database);
+            ASSERT_TRUE(transaction.begun());
+            QStringList names;
+            EXPECT_TRUE(database->getDwgNames(names));
+            EXPECT_EQ(names, QStringList{"a"});
+            EXPECT_TRUE(transaction.commit()) << "a transaction that only read loses nothing";
         }
         if (replaced) {
             EXPECT_EQ(sqlite3(path, "select group_concat(x) from other"), "5");
