@@ -598,8 +598,10 @@ void Database::commit_for_close() {
     if (impl_->read_only || !qvx::os::sqlite_file_moved(handle)) {
         return;
     }
-    // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes.
-    if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file)) {
+    // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes. A
+    // connection that never committed into a WAL has no flushes there to lose.
+    const bool flushed_into_wal = impl_->opened_file.last_commit.size >= 0;
+    if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file) && flushed_into_wal) {
         ++impl_->told_losses;
         const std::string wal = impl_->path.string() + "-wal";
         report_message(make_message(message_number::storage_failed, "QDB close",

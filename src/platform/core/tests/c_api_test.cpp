@@ -345,7 +345,7 @@ enum class UseBeforeMove { opened, read, flushed };
 enum class Move { removed, renamed, replaced };
 
 // A file with one record, opened for writing in the journal mode asked, used, and then moved by another program:
-// its flush and its close must answer 0 and say nothing.
+// its flush must answer 0, and its close too, saying nothing, unless flushes it made stay beside a lost name.
 void expect_nothing_lost_after_move(bool wal, UseBeforeMove use, Move move) {
     testkit::FreshProcess process;
     test::TemporaryFolder folder;
@@ -385,8 +385,15 @@ void expect_nothing_lost_after_move(bool wal, UseBeforeMove use, Move move) {
             SQLITE_OK);
     }
     EXPECT_EQ(qvx_qdb_flush(index), 0);
-    EXPECT_EQ(qvx_qdb_close(index), 0);
-    EXPECT_TRUE(process.messages().empty()) << process.messages().front().text;
+    // The flushes a WAL file took before it lost its name stay in the WAL beside the old one, which the close tells.
+    const bool flushes_left_behind = wal && use == UseBeforeMove::flushed && move != Move::renamed;
+    EXPECT_EQ(qvx_qdb_close(index), flushes_left_behind ? 4 : 0);
+    if (flushes_left_behind) {
+        ASSERT_EQ(process.messages().size(), 1u);
+        EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr("moved.qdb was moved while it was open"));
+    } else {
+        EXPECT_TRUE(process.messages().empty()) << process.messages().front().text;
+    }
     if (move == Move::replaced) {
         EXPECT_EQ(first_text(other, "SELECT group_concat(x) FROM other"), "5");
         sqlite3_close(other);
@@ -399,8 +406,9 @@ void expect_nothing_lost_after_move(bool wal, UseBeforeMove use, Move move) {
 }
 
 // A file removed, renamed or replaced while open, in either journal mode, with nothing written since its last flush
-// loses nothing: its flush and its close answer 0 and say nothing, where the flush failed as if writes were lost.
-// A renamed file keeps its records under its new name, and a file put in its place is left as it is.
+// loses nothing: its flush answers 0, where it failed as if writes were lost, and so does the close of a file that
+// had no flush of its own to carry, where a WAL file told its flushes lost. A renamed file keeps its records under
+// its new name, and a file put in its place is left as it is.
 TEST(QdbCalls, StoreNothingAndFailNothingWhereAMovedFileHoldsNoNewWrites) {
     for (const bool wal : {false, true}) {
         for (const auto use : {UseBeforeMove::opened, UseBeforeMove::read, UseBeforeMove::flushed}) {
