@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <cmath>
 #include <map>
+#include <optional>
 
 #include "qvx/h/boxed_values_dialog.h"
 #include "qvx/h/variable_scope_store.h"
@@ -88,12 +89,22 @@ std::optional<Variable> parseValue(const QString& key, const QString& name, cons
     return Variable(name, key, value, value, unit, unit_text, fields[2], false, type);
 }
 
+/// The QDB scope that keeps the values of `type`: "COMB" for combinations, "DESI" for the others.
+int scopeOf(Variable::VariablesType type) {
+    return type == Variable::Combinations ? QVX_H_BoxedValuesDialog::getScopeCombNumber()
+                                          : QVX_H_BoxedValuesDialog::getScopeDesiNumber();
+}
+
 /// The first record of `vars` that names the variable `name`, compared as the store compares names: its ASCII
-/// letters in either case, every other character as it stands ("Ä" and "ä" name two variables there).
-std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name) {
+/// letters in either case, every other character as it stands ("Ä" and "ä" name two variables there). With a
+/// `scope`, only the records whose values that scope keeps.
+std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name,
+                                            std::optional<int> scope = std::nullopt) {
     const qvx::q::VariableName wanted = qvx::q::variable_name(0, 0, name.toStdString());
-    return std::ranges::find_if(
-        vars, [&](const Variable& record) { return qvx::q::variable_name(0, 0, record.name.toStdString()) == wanted; });
+    return std::ranges::find_if(vars, [&](const Variable& record) {
+        return (!scope || scopeOf(record.type) == *scope) &&
+               qvx::q::variable_name(0, 0, record.name.toStdString()) == wanted;
+    });
 }
 
 /// Whether the store keeps a variable under `name` as it stands: at most so many bytes of UTF-8, not letters, and
@@ -242,7 +253,8 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
             return false;
         if (entry_scope != scope || name[0] == '\0')
             continue;
-        const auto record = recordNamed(vars, Variable(QString::fromUtf8(name)).name);
+        // The design routines read each variable from its own scope only.
+        const auto record = recordNamed(vars, Variable(QString::fromUtf8(name)).name, scope);
         if (record == vars.end())
             continue;
         double value = 0.0;
@@ -277,7 +289,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
     for (const Variable& record : vars) {
         if (!record.active)
             continue;
-        const int scope = record.type == Variable::Combinations ? getScopeCombNumber() : getScopeDesiNumber();
+        const int scope = scopeOf(record.type);
         const float stored = qvx_val_user2qdb(record.value, record.unit);
         // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
         // that is no number or the undefined one, a second value for a variable already written) ends the writing

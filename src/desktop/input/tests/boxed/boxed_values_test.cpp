@@ -741,3 +741,34 @@ TEST_F(BoxedValues, ADamagedRecordOfTheBoxesIsNeverTakenForNone) {
         EXPECT_EQ(qvx_dlib_boxed_value("DESIGN", "EN1992-1-1_ALPHA_CC", &value), -4);
     }
 }
+
+// "DESI" holds the design and loading values, "COMB" the combination values, and the design routines read each
+// variable from its own scope only: a value another program left under the same name in the other scope is none of
+// the variable's own, so the list shows it off with its file default, and OK does not move it into its scope.
+TEST_F(BoxedValues, AValueInTheOtherScopeIsNotTheVariablesOwn) {
+    write("SCOPES.ini",
+          "[DESIGN]\n"
+          "D_ONLY=8;0;design\n"
+          "[LOADING]\n"
+          "L_ONLY=7;0;loading\n"
+          "[COMBINATIONS]\n"
+          "C_ONLY=9;0;combination\n");
+    const int index = qdbWithCode("SCOPES");
+    ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeCombNumber(), "D_ONLY", "", 555.0, 0), 0);
+    ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeCombNumber(), "l_only", "", 444.0, 0), 0);
+    ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), "C_ONLY", "", 666.0, 0), 0);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    qvx_dlib_ini_switch(index);
+    const std::pair<const char*, const char*> offered[] = {
+        {"D_ONLY", "DESIGN"}, {"L_ONLY", "LOADING"}, {"C_ONLY", "COMBINATIONS"}};
+    for (const auto& [name, section] : offered) {
+        SCOPED_TRACE(name);
+        const Variable* record = find(vars, name);
+        ASSERT_NE(record, nullptr);
+        float used = 0;
+        EXPECT_EQ(qvx_dlib_boxed_value(section, name, &used), 1);
+        EXPECT_FALSE(record->active);
+        EXPECT_FLOAT_EQ(record->value, used);
+    }
+}
