@@ -472,7 +472,7 @@ TEST_F(BoxedValues, TheDialogEditsAnActiveValueAndRestoresTheDefault) {
 
 // A value typed as -99999 in the database's units is the store's mark of a value left undefined, which would
 // read back as no value: OK then names the variable, shows its cell and keeps the dialog open, so nothing typed is
-// lost. In millimetres it is a length of its own, and OK takes it.
+// lost. In millimetres it is a length of its own, and OK takes it, unless it is -99999 m there.
 TEST_F(BoxedValues, OkRefusesATypedValueThatMarksAnUndefinedOne) {
     const int index = qdbWithCode("DIN_EN1992");
     const struct {
@@ -483,7 +483,9 @@ TEST_F(BoxedValues, OkRefusesATypedValueThatMarksAnUndefinedOne) {
     } cases[] = {{0, "GAMMA_PARTIAL", "-99999", true},
                  {2, "COMB_K", "-99999.0", true},
                  {0, "COVER", "-99999", false},
-                 {0, "GAMMA_PARTIAL", "-99998", false}};
+                 {0, "GAMMA_PARTIAL", "-99998", false},
+                 {0, "GAMMA_PARTIAL", "-9.9999e4", true},
+                 {0, "COVER", "-9.9999e7", true}};
     for (const auto& [tab, key, typed, refused] : cases) {
         SCOPED_TRACE(testing::Message() << key << " " << typed);
         Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
