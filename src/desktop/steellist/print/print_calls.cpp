@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include <QVector>
+
 #include "print/core_settings.h"
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
