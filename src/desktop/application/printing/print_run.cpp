@@ -47,7 +47,9 @@ struct Sheets {
 Sheets sheets_of(const QVX_QT_Printer& printer) {
     Sheets sheets;
     sheets.copies = std::max(1, printer.copyCount());
-    sheets.first = std::max(1, printer.fromPage());
+    // A document may number its pages from 0 or below (a report's first page number): the range is printed
+    // under the numbers it was given.
+    sheets.first = printer.fromPage();
     sheets.last = std::max(sheets.first, printer.toPage());
     sheets.per_sheet = std::max(1, printer.pagesPerPage());
     sheets.last_page_first = printer.pageOrder() == QPrinter::LastPageFirst;

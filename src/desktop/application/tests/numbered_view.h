@@ -43,7 +43,7 @@ class NumberedView : public QVX_QT_View {
         painter.setFont(font);
         for (int index = 0; index < per_sheet; ++index) {
             const int page = info->curPage() + index;
-            const int last = info->preview() ? pages_ : std::max(1, info->printer()->toPage());
+            const int last = info->preview() ? pages_ : info->printer()->toPage();
             if (page > last) {
                 break;
             }

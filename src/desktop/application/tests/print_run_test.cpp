@@ -143,6 +143,34 @@ TEST_F(PrintRun, PrintsLastPageFirstWithEverySheetInsideTheRange) {
     }
 }
 
+
+// A document whose pages are numbered from 0 or below (a report's first page number) prints every page of its
+// range under its own number, in either order.
+TEST_F(PrintRun, PrintsEveryPageNumberedFromZeroOrBelow) {
+    struct Case {
+        int from, to, per_sheet;
+        QPrinter::PageOrder order;
+        std::vector<int> sheets;
+    };
+    const Case cases[] = {
+        {-5, -1, 1, QPrinter::FirstPageFirst, {-5, -4, -3, -2, -1}},
+        {0, 3, 2, QPrinter::FirstPageFirst, {0, 1, 2, 3}},
+        {0, 0, 1, QPrinter::FirstPageFirst, {0}},
+        {-2, 2, 1, QPrinter::LastPageFirst, {2, 1, 0, -1, -2}},
+        {-999999999, -999999997, 2, QPrinter::LastPageFirst, {-999999997, -999999999, -999999998}},
+    };
+    printer().setCopyCount(1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << ", " << c.per_sheet << " a sheet");
+        printer().setFromTo(c.from, c.to);
+        printer().setPagesPerPage(c.per_sheet);
+        printer().setPageOrder(c.order);
+        NumberedView view(10);
+        QVX_QT_PreviewWidget::startPrint(&view);
+        EXPECT_EQ(view.painted, c.sheets);
+        EXPECT_EQ(page_numbers(file_), c.sheets);
+    }
+}
 TEST_F(PrintRun, AbortEndsEveryCopyAndLeavesNoFile) {
     NumberedView view(10);
     // A view that ends well would have the PDF shown, or its absence reported; after an abort neither.

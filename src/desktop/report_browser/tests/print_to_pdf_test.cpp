@@ -276,6 +276,25 @@ TEST_F(PrintText, PrintedPagesHoldTheLinesOfTheTextExportInItsOrder) {
     expectInOrder(lines, printed);
 }
 
+// A report whose first page number is 0 or below prints all its pages, the range given as the print dialog
+// gives it: the report's own page numbers.
+TEST_F(PrintText, AReportNumberedFromZeroOrBelowPrintsEveryPage) {
+    for (const int first : {1, 0, -5, -999999999}) {
+        SCOPED_TRACE(first);
+        textWindow->printObject()->pageLayout()->setPageOffset(first);
+        ASSERT_EQ(printedNumber(*textWindow->printObject(), 1), first);
+        const int pages = textWindow->currentTextView()->pageCount();
+        ASSERT_GT(pages, 1) << "the report fills several pages";
+        printer().setFromTo(first, first + pages - 1);
+        QFile::remove(file);
+        QVX_QT_PreviewWidget::startPrint(textWindow);
+        // pdftotext ends every page with a form feed.
+        const QString printed = run(QStringLiteral("pdftotext"), {file, "-"});
+        EXPECT_EQ(printed.count(QChar('\f')), pages);
+        expectInOrder({QStringLiteral("alpha line 1"), QStringLiteral("beta line 90")}, simplifiedLines(printed));
+    }
+}
+
 /// The contents lines of printed page texts that end in a run of dots and a page number: text and number.
 std::vector<std::pair<QString, int>> numberedContentsLines(const QString& contentsPage) {
     std::vector<std::pair<QString, int>> entries;
