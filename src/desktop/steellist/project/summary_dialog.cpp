@@ -70,6 +70,9 @@ void CSummendatei::buildLayout() {
     dbNumber_ = makeControl<QLabel>(1153, QStringLiteral("Project number"));
     dbTitle_ = makeControl<QLabel>(1068, QStringLiteral("Title of the project"));
     dbClient_ = makeControl<QLabel>(1069, QStringLiteral("Client name"));
+    // The database's project number, title and client are the user's texts, never markup.
+    for (QLabel* head : {dbNumber_, dbTitle_, dbClient_})
+        head->setTextFormat(Qt::PlainText);
     number_ = makeControl<QLineEdit>(1149);
     title_ = makeControl<QLineEdit>(1150);
     client_ = makeControl<QLineEdit>(1157);

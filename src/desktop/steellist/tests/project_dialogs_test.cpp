@@ -122,11 +122,14 @@ TEST_F(ProjectDialogs, TheSelectionListsEachDatabaseWithItsHead) {
 // The summary file and the database taken over are shown by their paths, which the user named: a name holding
 // "<i>" or an entity is shown as written, not taken for markup.
 TEST_F(ProjectDialogs, ShowsTheNamesOfTheSummaryAndItsDatabaseAsWritten) {
-    const QString db = database("a &lt; <b>b.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const Head head{"<b>P-1</b>", "Bridge &amp; <i>road", "City<br>&#8238;x"};
+    const QString db = database("a &lt; <b>b.mdb", head, {"d1"});
     const QString path = folder.filePath("<i>total.sum");
     CSummendatei dialog(path, false);
     takeOverDatabase(dialog, db);
-    for (const auto& [control, shown] : {std::pair{1141, db}, std::pair{1142, path}}) {
+    for (const auto& [control, shown] : {std::pair{1141, db}, std::pair{1142, path}, std::pair{1153, QString(head.number)},
+                                         std::pair{1068, QString(head.description)},
+                                         std::pair{1069, QString(head.owner)}}) {
         SCOPED_TRACE(control);
         const auto* label = dialog.findChild<QLabel*>(QStringLiteral("ctl_%1").arg(control));
         ASSERT_NE(label, nullptr);
