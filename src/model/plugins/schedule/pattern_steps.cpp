@@ -21,7 +21,16 @@ struct Item {
     char quantifier = 0;  ///< for one_char: '*', '+', '-', '?' or none
     char open = 0;        ///< for balance: the characters that open and close it
     char close = 0;
+    double walk = 1;  ///< steps the matcher takes to try the item once, with the frontiers before it
 };
+
+// The matcher tests a character against a bracketed set by walking the set's text, some 16 characters in the
+// time of one step; a set of everyday length costs one step like any other item.
+constexpr double set_characters_per_step = 16;
+
+double set_walk(std::size_t begin, std::size_t end) {
+    return std::max(1.0, static_cast<double>(end - begin) / set_characters_per_step);
+}
 
 bool in_class(unsigned char c, char letter) {
     bool matches = false;
@@ -127,6 +136,14 @@ CharSet one_char_set(std::string_view pattern, std::size_t begin, std::size_t en
 
 std::vector<Item> items_of(std::string_view pattern) {
     std::vector<Item> items;
+    // A frontier tests the characters on both of its sides at each place it is reached; that is counted with
+    // the item after it, or the one before it at the pattern's end.
+    double frontier_walk = 0;
+    const auto add = [&](Item item) {
+        item.walk += frontier_walk;
+        frontier_walk = 0;
+        items.push_back(item);
+    };
     std::size_t at = 0;
     while (at < pattern.size()) {
         const char c = pattern[at];
@@ -136,7 +153,7 @@ std::vector<Item> items_of(std::string_view pattern) {
         } else if (c == ')') {
             ++at;
         } else if (c == '$' && at + 1 == pattern.size()) {
-            items.push_back({Item::Kind::end_anchor, {}});
+            add({Item::Kind::end_anchor, {}});
             ++at;
         } else if (c == '%' && next == 'b') {
             Item balance{Item::Kind::balance, {}};
@@ -144,22 +161,30 @@ std::vector<Item> items_of(std::string_view pattern) {
                 balance.open = pattern[at + 2];
                 balance.close = pattern[at + 3];
             }
-            items.push_back(balance);
+            add(balance);
             at += 4;
         } else if (c == '%' && next == 'f') {
-            at = at + 2 < pattern.size() ? class_end(pattern, at + 2) : pattern.size();
+            const std::size_t end = at + 2 < pattern.size() ? class_end(pattern, at + 2) : pattern.size();
+            frontier_walk += 2 * set_walk(std::min(at + 2, end), end);
+            at = end;
         } else if (c == '%' && std::isdigit(static_cast<unsigned char>(next))) {
-            items.push_back({Item::Kind::back_reference, {}});
+            add({Item::Kind::back_reference, {}});
             at += 2;
         } else {
             const std::size_t end = class_end(pattern, at);
             Item item{Item::Kind::one_char, one_char_set(pattern, at, end)};
+            if (c == '[')
+                item.walk = set_walk(at, end);
             if (end < pattern.size() && std::string_view("*+-?").find(pattern[end]) != std::string_view::npos)
                 item.quantifier = pattern[end];
-            items.push_back(item);
+            add(item);
             at = end + (item.quantifier ? 1 : 0);
         }
     }
+    if (frontier_walk > 0 && !items.empty())
+        items.back().walk += frontier_walk;
+    else if (frontier_walk > 0)
+        items.push_back({Item::Kind::one_char, CharSet().set(), 0, 0, 0, frontier_walk});
     return items;
 }
 
@@ -251,7 +276,10 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
         reaches *= scan_reach + 1;
     const double at_one_start = std::min(combinations(length, counted), reaches);
     // Each of those ways walks the pattern's items once more, however long the pattern is.
-    const auto walk = static_cast<double>(std::max<std::size_t>(items.size(), 1));
+    double walk = 0;
+    for (const Item& item : items)
+        walk += item.walk;
+    walk = std::max(walk, 1.0);
     if (anchored)
         return walk * factor * at_one_start;
     return walk * factor * std::min(combinations(length, counted + 1), (length + 1) * at_one_start);

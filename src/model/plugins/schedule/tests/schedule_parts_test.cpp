@@ -280,6 +280,9 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
          "p[k] = '[a' .. string.char(128 + k % 100, 1 + math.floor(k / 100)) .. ']*' end "
          "return string.rep('a', 1e7):find(table.concat(p) .. 'x') end)()"),
         "('a'):rep(40):match(('a?'):rep(40) .. ('a'):rep(40))",
+        // The matcher walks a set's whole text for each character it tests.
+        "string.rep('x', 1e6):find('[' .. string.rep('a', 5000) .. 'x]y')",
+        "string.rep('x', 1e6):find('%f[' .. string.rep('a', 5000) .. 'y]')",
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
     };
