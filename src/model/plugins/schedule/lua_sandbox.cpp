@@ -30,6 +30,8 @@ struct RunLimits {
     ScriptBudget budget;
     std::chrono::steady_clock::time_point deadline;
     const char* exceeded = nullptr;  ///< what the current run went beyond, if it did
+    unsigned run = 0;                ///< counts the runs, so that an iterator knows whether it was paid for in this one
+    double promised_steps = 0;       ///< matcher steps that the run's string.gmatch iterators may still take
 };
 
 RunLimits& run_limits(lua_State* state) {
@@ -82,8 +84,39 @@ std::pair<std::size_t, std::size_t> searched_part(lua_State* state, std::size_t 
 }
 
 // Upvalues: the library's own function, whether it takes `init` and the plain flag (arguments 3 and 4),
-// and whether it honours "^".
-enum PatternUpvalue { original = 1, takes_init, honours_anchor };
+// whether it honours "^", and whether it answers an iterator that does the searching.
+enum PatternUpvalue { original = 1, takes_init, honours_anchor, makes_iterator };
+
+// Upvalues of a bounded string.gmatch iterator: the library's iterator, the worst case of all its calls in
+// matcher steps, and the run that has that worst case in its promised steps.
+enum IteratorUpvalue { iterator = 1, iterator_steps, paid_in_run };
+
+// The matcher steps the current run may still start.
+double steps_allowed(const RunLimits& limits) {
+    const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
+    return left.count() * pattern_steps_per_second - limits.promised_steps;
+}
+
+// A string.gmatch iterator searches on at each call, where no time check reaches. Its calls together take at
+// most the worst case known when it was made; each run that calls it has that in its promised steps, so
+// neither many iterators nor one kept for a later run go beyond a run's time.
+int bounded_iterator_call(lua_State* state) {
+    RunLimits& limits = run_limits(state);
+    if (limits.exceeded)
+        exceed(state, limits, limits.exceeded);
+    if (lua_tointeger(state, lua_upvalueindex(paid_in_run)) != static_cast<lua_Integer>(limits.run)) {
+        const double steps = lua_tonumber(state, lua_upvalueindex(iterator_steps));
+        if (steps > steps_allowed(limits))
+            exceed(state, limits, "its time");
+        limits.promised_steps += steps;
+        lua_pushinteger(state, static_cast<lua_Integer>(limits.run));
+        lua_replace(state, lua_upvalueindex(paid_in_run));
+    }
+    lua_pushvalue(state, lua_upvalueindex(iterator));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
 
 // The worst case of the call on the stack in matcher steps: the pattern or plain needle at 2 in the subject at 1
 // from `init` at 3. The subject's own runs are looked at only where the estimate for any text of its length is
@@ -109,20 +142,27 @@ int bounded_pattern_call(lua_State* state) {
     const auto is_text = [state](int index) {
         return lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER;
     };
+    double steps = 0;
     if (is_text(1) && is_text(2)) {
         RunLimits& limits = run_limits(state);
         if (limits.exceeded)
             exceed(state, limits, limits.exceeded);
-        const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
-        const double allowed = left.count() * pattern_steps_per_second;
+        const double allowed = steps_allowed(limits);
         const bool anchor = lua_toboolean(state, lua_upvalueindex(honours_anchor));
-        if (call_steps(state, with_init, plain, anchor, allowed) > allowed)
+        steps = call_steps(state, with_init, plain, anchor, allowed);
+        if (steps > allowed)
             exceed(state, limits, "its time");
     }
     lua_pushvalue(state, lua_upvalueindex(original));
     lua_insert(state, 1);
     lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
-    return lua_gettop(state);
+    if (!lua_toboolean(state, lua_upvalueindex(makes_iterator)))
+        return lua_gettop(state);
+    // The search happens in the iterator's calls, which pay for it in the run they are made in.
+    lua_pushnumber(state, steps);
+    lua_pushinteger(state, -1);
+    lua_pushcclosure(state, bounded_iterator_call, 3);
+    return 1;
 }
 
 // Puts bounded_pattern_call before the string library's pattern functions, which strings reach as methods
@@ -132,15 +172,19 @@ void bound_pattern_functions(lua_State* state) {
         const char* name;
         bool takes_init;
         bool honours_anchor;
+        bool makes_iterator;
     };
-    constexpr Bounded functions[] = {
-        {"find", true, true}, {"match", true, true}, {"gmatch", false, false}, {"gsub", false, true}};
+    constexpr Bounded functions[] = {{"find", true, true, false},
+                                     {"match", true, true, false},
+                                     {"gmatch", false, false, true},
+                                     {"gsub", false, true, false}};
     lua_getglobal(state, "string");
     for (const Bounded& function : functions) {
         lua_getfield(state, -1, function.name);
         lua_pushboolean(state, function.takes_init);
         lua_pushboolean(state, function.honours_anchor);
-        lua_pushcclosure(state, bounded_pattern_call, 3);
+        lua_pushboolean(state, function.makes_iterator);
+        lua_pushcclosure(state, bounded_pattern_call, 4);
         lua_setfield(state, -2, function.name);
     }
     lua_pop(state, 1);
@@ -159,6 +203,8 @@ std::string run_within_budget(lua_State* state, Run run) {
     RunLimits& limits = run_limits(state);
     limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
     limits.exceeded = nullptr;
+    ++limits.run;
+    limits.promised_steps = 0;
     lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
     qvx::lua::take_memory_refusal(state);
     std::string error = run();

@@ -283,6 +283,9 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         // The matcher walks a set's whole text for each character it tests.
         "string.rep('x', 1e6):find('[' .. string.rep('a', 5000) .. 'x]y')",
         "string.rep('x', 1e6):find('%f[' .. string.rep('a', 5000) .. 'y]')",
+        // Each iterator's search fits the time, but not all of them; one script, written over two lines.
+        ("(function() local its = {} for k = 1, 200 do its[k] = ('a'):rep(300):gmatch('a-a-b') end "
+         "for k = 1, 200 do its[k]() end end)()"),
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
     };
