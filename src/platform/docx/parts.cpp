@@ -15,6 +15,7 @@ namespace {
 
 // Whitespace-only text is kept where it is all of an element's text: a w:t holding one blank is a blank.
 constexpr unsigned parse_options = pugi::parse_default | pugi::parse_declaration | pugi::parse_ws_pcdata_single;
+constexpr unsigned copied_parse_options = parse_options | pugi::parse_comments | pugi::parse_pi | pugi::parse_doctype;
 
 std::string folder_of(const std::string& part) {
     const std::size_t slash = part.rfind('/');
@@ -82,6 +83,30 @@ std::string code_point_name(char32_t c) {
     return name;
 }
 
+// The XML of `part` read with `options`; throws std::runtime_error naming the part where it is not UTF-8, no XML,
+// or holds a character XML does not allow.
+std::unique_ptr<pugi::xml_document> parse_part(const PackagePart& part, unsigned options) {
+    if (const std::optional<std::size_t> at = first_byte_not_utf8(part.bytes)) {
+        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: its text is not UTF-8 at byte " +
+                                 std::to_string(*at));
+    }
+    auto document = std::make_unique<pugi::xml_document>();
+    const pugi::xml_parse_result result =
+        document->load_buffer(part.bytes.data(), part.bytes.size(), options, pugi::encoding_utf8);
+    if (!result) {
+        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: " + result.description());
+    }
+    if (const std::optional<char32_t> character = first_character_not_xml(*document)) {
+        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " +
+                                 code_point_name(*character) + ", a character XML does not allow");
+    }
+    return document;
+}
+
+bool is_xml_part(const std::string& name) {
+    return ends_with(name, ".xml") || ends_with(name, ".rels");
+}
+
 }  // namespace
 
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
@@ -102,22 +127,7 @@ pugi::xml_document& DocumentParts::xml(const std::string& name) {
     if (position == position_of_.end()) {
         throw std::runtime_error("DOCX file has no part " + name);
     }
-    const PackagePart* part = &parts_[position->second];
-    if (const std::optional<std::size_t> at = first_byte_not_utf8(part->bytes)) {
-        throw std::runtime_error("DOCX part " + name + " is no valid XML: its text is not UTF-8 at byte " +
-                                 std::to_string(*at));
-    }
-    auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result =
-        document->load_buffer(part->bytes.data(), part->bytes.size(), parse_options, pugi::encoding_utf8);
-    if (!result) {
-        throw std::runtime_error("DOCX part " + name + " is no valid XML: " + result.description());
-    }
-    if (const std::optional<char32_t> character = first_character_not_xml(*document)) {
-        throw std::runtime_error("DOCX part " + name + " is no valid XML: it holds " + code_point_name(*character) +
-                                 ", a character XML does not allow");
-    }
-    return *parsed_.emplace(name, std::move(document)).first->second;
+    return *parsed_.emplace(name, parse_part(parts_[position->second], parse_options)).first->second;
 }
 
 void DocumentParts::add(std::string name, std::string bytes) {
@@ -135,6 +145,9 @@ std::vector<PackagePart> DocumentParts::written() const {
             std::ostringstream stream;
             found->second->save(stream, "", pugi::format_raw, pugi::encoding_utf8);
             part.bytes = stream.str();
+        } else if (is_xml_part(part.name)) {
+            // Copied as it is, so read with its comments and instructions too: a reader refuses all of it.
+            parse_part(part, copied_parse_options);
         }
     }
     return result;

@@ -21,7 +21,8 @@ class DocumentParts {
     pugi::xml_document& xml(const std::string& name);
     /// Adds a part with the given bytes (the name must be new).
     void add(std::string name, std::string bytes);
-    /// Every part, with the XML parts written out again.
+    /// Every part, with the XML parts written out again. Throws std::runtime_error where an XML part copied
+    /// unread is no XML a reader opens.
     std::vector<PackagePart> written() const;
 
   private:

@@ -262,6 +262,40 @@ class ReadBack(unittest.TestCase):
                 self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
                 self.assertFalse(os.path.exists(output))
 
+    def test_a_template_whose_other_parts_hold_what_no_reader_opens_is_refused(self):
+        # Parts the filler copies as they are: a footnote's text, a comment inside the styles, an attribute of the
+        # settings; a reference inside a comment is only text there.
+        copied = {"word/footnotes.xml": f'<w:footnotes {W}><w:footnote w:id="1"><w:p><w:r><w:t>BAD</w:t></w:r>'
+                                        '</w:p></w:footnote></w:footnotes>',
+                  "word/styles.xml": f'<w:styles {W}><!-- BAD --></w:styles>',
+                  "word/settings.xml": f'<w:settings {W}><w:zoom w:percent="100" w:val="BAD"/></w:settings>'}
+        cases = [(b"\x01", "it holds U+0001, a character XML does not allow"),
+                 (b"\xef\xbf\xbf", "it holds U+FFFF, a character XML does not allow"),
+                 (b"\xed\xa0\x80", "its text is not UTF-8"), (b"\xff", "its text is not UTF-8")]
+        for part, bad, message in [(part, *case) for part in copied for case in cases]:
+            with self.subTest(part=part, bad=bad):
+                template = os.path.join(self.folder, "copied.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in {**PARTS, **copied}.items():
+                        archive.writestr(name, text.encode().replace(b"BAD", bad) if name == part else text)
+                output = os.path.join(self.folder, "copied_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True, errors="replace")
+                os.remove(template)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
+                self.assertFalse(os.path.exists(output))
+        with self.subTest("a reference in a comment"):
+            template = os.path.join(self.folder, "copied.docx")
+            with zipfile.ZipFile(template, "w") as archive:
+                for name, text in {**PARTS, **copied}.items():
+                    archive.writestr(name, text.replace("BAD", "&#1;") if name == "word/styles.xml" else text)
+            output = os.path.join(self.folder, "copied_out.docx")
+            subprocess.run([FILLER, template, output, self.png, self.jpeg], check=True, capture_output=True)
+            with zipfile.ZipFile(output) as archive:
+                self.assertIn(b"&#1;", archive.read("word/styles.xml"))
+            os.remove(output)
+
     def fill_body(self, body):
         """Fills the template with `body` put before its own body: the filler's run, the seconds it took and
         the filled main part."""
