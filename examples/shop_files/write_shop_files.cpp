@@ -7,6 +7,7 @@
 // The folder gets schedule.docx, bars.bvbs and pictures/<mark>.png ("2.a.png" for mark 2, submark a).
 // The template defaults to the shipped data/cad/schedule/templates/schedule.docx beside the program.
 
+#include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
 
 #include <cctype>
@@ -32,6 +33,13 @@ quorvex::Variant text(const std::string& value) {
     quorvex::Variant variant;
     variant.value_string = value;
     return variant;
+}
+
+// A client of a service that the server of this program was seen serving when it began: where the server has
+// ended since, the client is told so within a few seconds rather than waiting for good.
+template <class Client>
+Client served(const std::string& identifier) {
+    return Client(identifier, qvx::rpc3::named_service_wait);
 }
 
 qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
@@ -98,7 +106,7 @@ void write_schedule(const std::string& project_id, const Sheet& sheet, const fs:
     request.parameters["output"] = text(output.string());
     request.unit_options = schedule_units();
     request.image_options = picture_options();
-    ScheduleComm::SyncClient().create(request);
+    served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create(request);
 }
 
 void write_bvbs(const std::string& project_id, const Sheet& sheet, const fs::path& output) {
@@ -106,7 +114,7 @@ void write_bvbs(const std::string& project_id, const Sheet& sheet, const fs::pat
     request.project_id = project_id;
     request.sheet_id = sheet.id;
     request.parameters["output"] = text(output.string());
-    BvbsComm::SyncClient().create(request);
+    served<BvbsComm::SyncClient>(BvbsComm::Metadata::GlobalInstanceID).create(request);
 }
 
 // A file name of the bar's whole mark as the schedule writes it ("2.a"): letters, digits, "-" and inner
@@ -135,7 +143,8 @@ int write_pictures(const std::vector<Rebar>& bars, const std::string& code_id, c
     request.code_id = code_id;
     request.unit_options = schedule_units();
     request.image_options = picture_options();
-    const Images images = ScheduleComm::SyncClient().create_images(request);
+    const Images images =
+        served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create_images(request);
     fs::create_directories(folder);
     std::set<std::string> taken;
     int written = 0;
@@ -162,10 +171,15 @@ void write_shop_files(const fs::path& project_file, const fs::path& folder, cons
         throw std::runtime_error("There is no project file " + project_file.string() + ".");
     fs::create_directories(folder);
     auto server = qvx::tools::start_model_server();
+    // A server that ends before it serves these is reported with its exit code.
+    for (const std::string& service : {ProjectManagerComm::Metadata::GlobalInstanceID,
+                                       ScheduleComm::Metadata::GlobalInstanceID, BvbsComm::Metadata::GlobalInstanceID})
+        qvx::tools::wait_for_service(server, service);
     OpenProjectRequest open;
     open.filename = fs::absolute(project_file).string();
-    const std::string project_id = ProjectManagerComm::SyncClient().open(open).id;
-    ProjectComm::SyncClient project(project_id);
+    const std::string project_id =
+        served<ProjectManagerComm::SyncClient>(ProjectManagerComm::Metadata::GlobalInstanceID).open(open).id;
+    auto project = served<ProjectComm::SyncClient>(project_id);
     const Sheet sheet = first_sheet(project);
     const std::string code_id = property_text(project.get_project(GetProject{}).properties, "code_id");
 

@@ -6,6 +6,7 @@ sums them from the project file, the BVBS records byte by byte and the pictures 
 import io
 import math
 import os
+import shutil
 import stat
 import subprocess
 import sys
@@ -15,7 +16,7 @@ import unittest
 import docx
 from PIL import Image, ImageStat
 
-BUILD_SAMPLE, WRITE_SHOP_FILES, RENDER_TOOL = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
+BUILD_SAMPLE, WRITE_SHOP_FILES, RENDER_TOOL, VANISHING_SERVER = (sys.argv.pop(1) for _ in range(4))
 DEMO_RECORD = b"BF2D@HjDemo@rS1@p1@l1000@n10@e8.878141@d12@gB500B@s48@v@Gl400@w90@l600@C72@"
 BAR_WEIGHT = 10 * 1.0 * 0.888 + 4 * 2.5 * 1.578
 STRAIGHT_WEIGHT = 2 * 2.5 * 1.578
@@ -56,6 +57,23 @@ def is_blank(image) -> bool:
     paper.alpha_composite(image.convert("RGBA"))
     extrema = ImageStat.Stat(paper.convert("L")).extrema[0]
     return extrema[0] == extrema[1]
+
+
+class VanishingServer(unittest.TestCase):
+    def test_a_server_that_ends_after_it_was_seen_serving_fails_the_program_soon(self):
+        # The stand-in announces the control service and the project manager at a port nobody serves, and ends
+        # half a second later without serving anything.
+        with tempfile.TemporaryDirectory() as folder:
+            program = os.path.join(folder, os.path.basename(WRITE_SHOP_FILES))
+            shutil.copy(WRITE_SHOP_FILES, program)
+            shutil.copy(VANISHING_SERVER, os.path.join(folder, "quorvex.model.server_26_x64"))
+            project = os.path.join(folder, "sample.qvx")
+            run(BUILD_SAMPLE, project)
+            environment = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(WRITE_SHOP_FILES))
+            failed = subprocess.run([program, project, os.path.join(folder, "shop")], capture_output=True,
+                                    text=True, timeout=20, env=environment)
+            self.assertEqual(failed.returncode, 1, failed.stderr)
+            self.assertIn("The model server ended with exit code 3 before it served", failed.stderr)
 
 
 def servers_of_this_test() -> list[int]:
