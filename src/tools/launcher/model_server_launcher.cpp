@@ -32,11 +32,16 @@ bool control_service_announced() {
     return !qvx::rpc3::registry_read_string(Metadata::GlobalInstanceID).empty();
 }
 
-// Waits until the control service is announced; false when `limit` passes first.
-bool wait_for_control_service(Clock::duration limit) {
+bool failed(qvx::os::Process& process) {
+    return !process.running() && *process.exit_code() != 0;
+}
+
+// Waits until the control service is announced; false when `limit` passes first, or when `server` is given and
+// fails meanwhile (a server that failed has no control service to ask, and no other instance did its work).
+bool wait_for_control_service(Clock::duration limit, qvx::os::Process* server = nullptr) {
     const auto deadline = Clock::now() + limit;
     while (!control_service_announced()) {
-        if (Clock::now() >= deadline)
+        if (Clock::now() >= deadline || (server && failed(*server)))
             return false;
         std::this_thread::sleep_for(poll_interval);
     }
@@ -125,11 +130,11 @@ void stop_model_server(ModelServerProcess& server) noexcept {
         return;
     auto process = std::move(*server.process_);
     server.process_.reset();
-    // A server that failed has no control service to ask, and no other instance did its work.
-    if (!process.running() && *process.exit_code() != 0)
+    if (failed(process))
         return;
     try {
-        if (wait_for_control_service(wait_limit)) {
+        // A server killed a moment ago may still have been running when it was asked above.
+        if (wait_for_control_service(wait_limit, &process)) {
             // Announced a moment ago: a server that has ended since is not awaited.
             quorvex::model::ModelServerComm::SyncClient control(Metadata::GlobalInstanceID,
                                                                 qvx::rpc3::named_service_wait);

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "cad_services_services.h"
@@ -121,6 +122,19 @@ TEST(ModelServerLauncher, ReportsAndLeavesRunningAServerThatOutlivesItsStopBy10S
     EXPECT_EQ(::kill(id, 0), 0) << "the server is left running";
     ::kill(id, SIGKILL);
     ::waitpid(id, nullptr, 0);
+}
+
+TEST(ModelServerLauncher, StopsWaitingForAServerThatFailsWhileItsStopLooksForIt) {
+    // The server withdraws its announcement and fails half a second later, as a killed one does around its stop.
+    std::optional<qvx::rpc3::RegistryEntry> announced(std::in_place, Metadata::GlobalInstanceID,
+                                                      R"({"protocol":"epoxy","addr":"127.0.0.1","port":1})");
+    const auto folder = folder_with_fake_server("launcher_failing", "sleep 0.5; exit 3");
+    const auto started = std::chrono::steady_clock::now();
+    {
+        auto server = qvx::tools::start_model_server(folder, StopReport::silent);
+        announced.reset();
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
 }
 
 TEST(ModelServerLauncher, FindsTheProgramAndItsFolder) {
