@@ -185,7 +185,17 @@ bool cut_to_first_turn(const Search& search, const LineSegment& segment, Piece& 
     return true;
 }
 
-/// The first of `cusps` (`offset_cusps`) after `from` and before `end`, or `end` where there is none.
+/// The stations inside `segment` where a secondary axis turns back (`offset_cusps`) or its offset jumps or bends
+/// (`offset_breaks`), in order: a piece ending at neither would take a corner or a turn for a smooth stretch.
+std::vector<double> axis_cuts(const LineView& line, const LineSegment& segment) {
+    std::vector<double> cuts = offset_cusps(line, segment);
+    const std::vector<double> breaks = offset_breaks(line, segment.s0, segment.s1);
+    cuts.insert(cuts.end(), breaks.begin(), breaks.end());
+    std::sort(cuts.begin(), cuts.end());
+    return cuts;
+}
+
+/// The first of `cusps` (`axis_cuts`) after `from` and before `end`, or `end` where there is none.
 double next_cusp_before(const std::vector<double>& cusps, double from, double end) {
     for (const double cusp : cusps) {
         if (cusp > from && cusp < end) {
@@ -221,7 +231,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     // in quarter turns, each with a bound on its length that lets the search pass those too far away.
     const bool rising = !on_secondary && !has_repeating_turns(segment, search.line.given->tnorm) &&
                         whole_turn_end(segment, whole.a, whole.b) != whole.b;
-    const std::vector<double> cusps = on_secondary ? offset_cusps(search.line, segment) : std::vector<double>{};
+    const std::vector<double> cusps = on_secondary ? axis_cuts(search.line, segment) : std::vector<double>{};
     // Where a secondary axis slows to half the line's pace or less beside a transition (and stops at a cusp), its
     // pace changes many times over within the transition, which a piece's start value does not follow over long
     // pieces.

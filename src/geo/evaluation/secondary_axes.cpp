@@ -11,6 +11,7 @@
 #include "evaluation/axis_visits.h"
 #include "evaluation/line_caches.h"
 #include "evaluation/line_geometry.h"
+#include "evaluation/line_search_support.h"
 #include "evaluation/secondary_axis_derivatives.h"
 #include "qvx/geo/evaluation/axis_frames.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
@@ -225,21 +226,107 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to) 
     return breaks;
 }
 
+namespace {
+
+/// The samples a segment is scanned in for where an axis whose offset varies turns back, and the halvings that
+/// then place each turn.
+constexpr int varying_reach_samples = 32;
+constexpr int turn_halvings = 60;
+
+/// How far towards the line's centre of curvature the secondary axis that `line` follows reaches at `station`:
+/// 1 less the pace of the axis along the line's tangent against the line's own, k d for a constant offset d beside
+/// curvature k. From 1 on the axis runs back. Nothing where either has no finite point there.
+std::optional<double> reach_at(const LineView& line, double station) {
+    const Options options(Options::unclamped);
+    LinePoint on_axis;
+    if (is_failure(evaluate_along_followed_axis(line, options, station, on_axis))) {
+        return std::nullopt;
+    }
+    LineView main = line;
+    main.secondary = 0;
+    LinePoint on_line;
+    if (is_failure(evaluate_line(main, options, station, {.tangent = true}, on_line, nullptr))) {
+        return std::nullopt;
+    }
+    const double speed = squared_length(on_line.tangent);
+    const double reach = 1 - dot(on_axis.tangent, on_line.tangent) / speed;
+    return speed > 0 && std::isfinite(reach) ? std::optional<double>(reach) : std::nullopt;
+}
+
+/// The stations of `segment` within the line's domain at which a varying offset's reach is sampled, each with its
+/// reach (nothing where it has none): the ends kept a hair inside, where the evaluation takes this segment.
+std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineView& line,
+                                                                    const LineSegment& segment) {
+    const double low = std::max(segment.s0, line.given->smin);
+    const double high = std::min(segment.s1, line.given->smax);
+    std::vector<std::pair<double, std::optional<double>>> samples;
+    if (!(high > low)) {
+        return samples;
+    }
+    const double inset = search::cusp_clearance * (high - low);
+    for (int k = 0; k <= varying_reach_samples; ++k) {
+        const double share = static_cast<double>(k) / varying_reach_samples;
+        const double station = std::clamp(low + (high - low) * share, low + inset, high - inset);
+        samples.emplace_back(station, reach_at(line, station));
+    }
+    return samples;
+}
+
+/// The station between `low` and `high` where the reach passes 1, its sides at the two ends differing.
+double reach_turn(const LineView& line, double low, double high, bool beyond_at_low) {
+    for (int k = 0; k < turn_halvings; ++k) {
+        const double middle = (low + high) / 2;
+        const std::optional<double> reach = reach_at(line, middle);
+        if (!reach) {
+            break;
+        }
+        ((*reach >= 1) == beyond_at_low ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+/// The stations beside `segment` where the axis that `line` follows at a varying offset turns back against the
+/// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1.
+std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
+    const auto samples = sampled_reach(line, segment);
+    std::vector<double> turns;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const auto& [before, reach_before] = samples[k - 1];
+        const auto& [after, reach_after] = samples[k];
+        if (reach_before && reach_after && (*reach_before >= 1) != (*reach_after >= 1)) {
+            turns.push_back(reach_turn(line, before, after, *reach_before >= 1));
+        }
+    }
+    return turns;
+}
+
+}  // namespace
+
 double largest_reach(const LineView& line, const LineSegment& segment) {
     const SecondaryAxis* axis = offset_axis(line);
-    if (!axis || varies(*axis, *line.geometry)) {
+    if (!axis) {
         return 0;
+    }
+    if (varies(*axis, *line.geometry)) {
+        double largest = 0;
+        for (const auto& [station, reach] : sampled_reach(line, segment)) {
+            largest = reach ? std::max(largest, std::fabs(*reach)) : largest;
+        }
+        return largest;
     }
     // Every transition's curvature runs between its end curvatures.
     return std::max(std::fabs(segment.k0), std::fabs(segment.k1)) * std::fabs(axis->dy);
 }
 
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
+    const SecondaryAxis* axis = offset_axis(line);
+    if (axis && varies(*axis, *line.geometry)) {
+        return varying_offset_turns(line, segment);
+    }
     // An offset nearer than both radii has no cusp.
     if (!(largest_reach(line, segment) >= 1)) {
         return {};
     }
-    const SecondaryAxis* axis = offset_axis(line);
     // The offset along the second local axis lies in plan; on the side it points to, 1 - k d passes 0 where the
     // curvature k is 1 / d, and on the other side the station cuts a piece that needed no cut.
     std::vector<double> cusps;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <span>
@@ -426,47 +427,83 @@ TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatRunsBackBesideAnArc) {
     }
 }
 
-TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBesideATransition) {
-    // A clothoid from curvature 0 to 1/40 over 100 with secondary axes 100 and 60 to its left: each stops where
-    // 1 - k d passes 0, at station 40 or 66.7, and runs back against the line after it, at many times its pace.
-    // The walk took the transition as one piece across the cusp, so 15 of these 80 points had their foot up to 7.9
-    // farther than the axis's nearest point, which comes from its closed form in chords of 0.01. The stored
-    // clothoid lies within 2e-4 of that form.
-    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
-    const LineHandle line = axis({testing_lines::clothoid(40, 100, end)}, 2);
+/// Expects the feet of points around secondary axis `id` of `line`, a clothoid from curvature 0 to 1/40 over 100
+/// offset `offset_at` a station to its left, at the axis's nearest point, which comes from its closed form in
+/// chords of 0.01.
+void expect_feet_beside_clothoid(const Line& line, int id, const std::function<double(double)>& offset_at) {
     const auto to_chord = [](const Vec3& point, const Vec3& from, const Vec3& to) {
         const Vec3 chord = to - from;
         const double t = std::clamp(dot(point - from, chord) / dot(chord, chord), 0.0, 1.0);
         return length(point - (from + chord * t));
     };
+    const auto axis_point = [&](double station) {
+        return testing_lines::offset_clothoid_point(station, offset_at(station));
+    };
+    std::vector<Vec3> chords;
+    for (int k = 0; k <= 10000; ++k) {
+        chords.push_back(axis_point(k * 0.01));
+    }
+    for (const double through : {20.0, 45.0, 60.0, 75.0, 90.0}) {
+        for (const double angle : {0.5, 2.0, 3.5, 5.0}) {
+            for (const double away : {5.0, 20.0}) {
+                SCOPED_TRACE(testing::Message() << "through " << through << ", at " << angle << ", " << away
+                                                << " away");
+                const Vec3 point = axis_point(through) + Vec3{std::cos(angle), std::sin(angle), 0} * away;
+                double nearest = away;
+                for (std::size_t k = 1; k < chords.size(); ++k) {
+                    nearest = std::min(nearest, to_chord(point, chords[k - 1], chords[k]));
+                }
+                double station = 0;
+                double distance = 0;
+                EXPECT_LT(QDB_GEO_GAXLOT8(view_line(&line, id), Options(), point, station, &distance), 128);
+                EXPECT_NEAR(distance, nearest, 1e-3);
+                EXPECT_NEAR(length(axis_point(station) - point), distance, 1e-3);
+            }
+        }
+    }
+}
+
+TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBesideATransition) {
+    // A clothoid from curvature 0 to 1/40 over 100 with secondary axes 100 and 60 to its left: each stops where
+    // 1 - k d passes 0, at station 40 or 66.7, and runs back against the line after it, at many times its pace.
+    // The walk took the transition as one piece across the cusp, so 15 of these 80 points had their foot up to 7.9
+    // farther than the axis's nearest point. The stored clothoid lies within 2e-4 of the closed form.
+    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
+    const LineHandle line = axis({testing_lines::clothoid(40, 100, end)}, 2);
     for (const auto& [id, offset] : {std::pair{1, 100.0}, std::pair{2, 60.0}}) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset);
         SecondaryAxis beside;
         beside.id = id;
         beside.dy = offset;
         QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
-        std::vector<Vec3> chords;
-        for (int k = 0; k <= 10000; ++k) {
-            chords.push_back(testing_lines::offset_clothoid_point(k * 0.01, offset));
-        }
-        for (const double through : {20.0, 45.0, 60.0, 75.0, 90.0}) {
-            for (const double angle : {0.5, 2.0, 3.5, 5.0}) {
-                for (const double away : {5.0, 20.0}) {
-                    SCOPED_TRACE(testing::Message() << "offset " << offset << ", through " << through << ", at "
-                                                    << angle << ", " << away << " away");
-                    const Vec3 point = testing_lines::offset_clothoid_point(through, offset) +
-                                       Vec3{std::cos(angle), std::sin(angle), 0} * away;
-                    double nearest = away;
-                    for (std::size_t k = 1; k < chords.size(); ++k) {
-                        nearest = std::min(nearest, to_chord(point, chords[k - 1], chords[k]));
-                    }
-                    double station = 0;
-                    double distance = 0;
-                    EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), id), Options(), point, station, &distance), 128);
-                    EXPECT_NEAR(distance, nearest, 1e-3);
-                    EXPECT_NEAR(length(testing_lines::offset_clothoid_point(station, offset) - point), distance, 1e-3);
-                }
-            }
-        }
+        expect_feet_beside_clothoid(*line, id, [offset](double) { return offset; });
+    }
+}
+
+TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisThatTurnsBackOrBendsBesideATransition) {
+    // The same clothoid with an axis variable as its offset. Rising by 0.8 a unit from 30 at station 30, the axis
+    // runs back against the line from about 66, where k d passes 1: the walk took a varying offset for one that
+    // never reaches the centre of curvature, and 2 of these 40 feet lay short of the turn, up to 1.3 farther than
+    // the nearest point. A spike from 10 up to 20 at 60 and back at 70 bends the axis at 50, 60 and 70, where the
+    // nearest point of a point beyond the corner is the corner: the walk did not end its pieces there, and 7 of
+    // these 40 feet were answered inside a piece, up to 2.7 farther.
+    using testing_lines::variable_segment;
+    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
+    const struct {
+        std::vector<AxisVariableEntry> table;
+        std::function<double(double)> offset_at;
+    } cases[] = {
+        {{variable_segment(0, 30, 0), variable_segment(30, 30, 0.8)},
+         [](double s) { return s < 30 ? 30 : 30 + 0.8 * (s - 30); }},
+        {{variable_segment(0, 10, 0), variable_segment(50, 10, 1), variable_segment(60, 20, -1),
+          variable_segment(70, 10, 0)},
+         [](double s) { return 10 + std::max(0.0, 10 - std::abs(s - 60)); }},
+    };
+    for (const auto& [table, offset_at] : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << offset_at(60) << " at 60");
+        const LineHandle line = axis({testing_lines::clothoid(40, 100, end)}, 2);
+        testing_lines::offset_secondary_axis_by(*line, table);
+        expect_feet_beside_clothoid(*line, 1, offset_at);
     }
 }
 
