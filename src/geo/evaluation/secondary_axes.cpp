@@ -231,7 +231,7 @@ namespace {
 /// The samples a segment is scanned in for where an axis whose offset varies turns back, and the halvings that
 /// then place each turn.
 constexpr int varying_reach_samples = 32;
-constexpr int turn_halvings = 60;
+constexpr int turn_halvings = 40;
 
 /// How far towards the line's centre of curvature the secondary axis that `line` follows reaches at `station`:
 /// 1 less the pace of the axis along the line's tangent against the line's own, k d for a constant offset d beside

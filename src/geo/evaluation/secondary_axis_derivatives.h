@@ -44,14 +44,18 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to);
 
 /// How far towards the line's centre of curvature beside `segment` the secondary axis that `line` follows at a
 /// constant offset d along its second local axis reaches at most: the largest |k| d at either end, k the curvature
-/// of the line there. From 1 on the axis may have a cusp; 0 on the main axis and for an offset that a variable gives.
+/// of the line there. For an offset that a variable gives, the largest |1 - a.t / t.t| of samples along the segment
+/// (a the axis's tangent, t the line's), which is |k| d for a constant offset. From 1 on the axis may have a cusp;
+/// 0 on the main axis and for a replacing line.
 double largest_reach(const LineView& line, const LineSegment& segment);
 
 /// The stations strictly inside `segment`, a transition element or a piece of one, where the secondary axis that
 /// `line` follows at a constant offset d along its second local axis may have a cusp: where the curvature k of the
 /// transition is 1 / d or -1 / d. Where 1 - k d passes 0 the axis stops and turns back against the line, its
-/// tangent without length there, so a search that takes the axis in pieces cuts them there. Empty on the main axis,
-/// for a replacing line, for an offset that a variable gives and beside any other segment (an arc bends alike
+/// tangent without length there, so a search that takes the axis in pieces cuts them there. For an offset that a
+/// variable gives, beside any segment, the stations where the reach (`largest_reach`) passes 1, found among samples
+/// along the segment and placed by halving: there the axis turns back, sharply where the offset changes. Empty on the
+/// main axis, for a replacing line and, at a constant offset, beside any other segment (an arc bends alike
 /// throughout, so its offset turns back only at its ends).
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment);
 
