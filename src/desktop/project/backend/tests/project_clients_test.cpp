@@ -1,6 +1,7 @@
 // One project database file used by several clients at once, each with a connection of its own, and the
 // transactions a client makes of several calls.
 
+#include <functional>
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/project/com_db.h>
@@ -219,6 +220,27 @@ TEST(ProjectClients, AWriteToAFileRemovedOrReplacedWhileOpenFails) {
             EXPECT_TRUE(database->getDwgNames(names));
             EXPECT_EQ(names, QStringList{"a"});
             EXPECT_TRUE(transaction.commit()) << "a transaction that only read loses nothing";
+        }
+        // Writes that end where they began still changed rows: they are refused. Calls that change no row commit.
+        struct Case {
+            const char* name;
+            std::function<bool()> calls;
+            bool commits;
+        };
+        const Case cases[] = {
+            {"a row changed and changed back",
+             [&] { return database->setRCData(list, weight_row(2.0)) && database->setRCData(list, weight_row(1.0)); },
+             false},
+            {"a row written as it stood", [&] { return database->setRCData(list, weight_row(1.0)); }, false},
+            {"the index rows of a drawing that has none deleted", [&] { return database->deleteIndizes(999); }, true},
+            {"an index row that is not there removed", [&] { return database->removeIndexData(999, "x"); }, true},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            qvx::project::DatabaseTransaction transaction(*database);
+            ASSERT_TRUE(transaction.begun());
+            c.calls();
+            EXPECT_EQ(transaction.commit(), c.commits);
         }
         if (replaced) {
             EXPECT_EQ(sqlite3(path, "select group_concat(x) from other"), "5");
