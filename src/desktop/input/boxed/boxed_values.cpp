@@ -96,13 +96,12 @@ int scopeOf(Variable::VariablesType type) {
 }
 
 /// The first record of `vars` that names the variable `name`, compared as the store compares names: its ASCII
-/// letters in either case, every other character as it stands ("Ä" and "ä" name two variables there). With a
-/// `scope`, only the records whose values that scope keeps.
-std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name,
-                                            std::optional<int> scope = std::nullopt) {
+/// letters in either case, every other character as it stands ("Ä" and "ä" name two variables there), among the
+/// records whose values `scope` keeps.
+std::vector<Variable>::iterator recordNamed(std::vector<Variable>& vars, const QString& name, int scope) {
     const qvx::q::VariableName wanted = qvx::q::variable_name(0, 0, name.toStdString());
     return std::ranges::find_if(vars, [&](const Variable& record) {
-        return (!scope || scopeOf(record.type) == *scope) &&
+        return scopeOf(record.type) == scope &&
                qvx::q::variable_name(0, 0, record.name.toStdString()) == wanted;
     });
 }
@@ -113,8 +112,10 @@ bool storeKeepsName(const QString& name) {
     return static_cast<std::size_t>(name.toUtf8().size()) <= qvx::q::variable_name_bytes && !name.startsWith('#');
 }
 
+/// Adds `record` to `vars`, in place of the record of the variable it names again: one of the same name whose values
+/// the same scope keeps. A combination value and a design value of one name are two variables.
 void keep(std::vector<Variable>& vars, Variable record) {
-    const auto same = recordNamed(vars, record.name);
+    const auto same = recordNamed(vars, record.name, scopeOf(record.type));
     if (same == vars.end())
         vars.push_back(std::move(record));
     else

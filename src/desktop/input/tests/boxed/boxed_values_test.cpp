@@ -774,3 +774,41 @@ TEST_F(BoxedValues, AValueInTheOtherScopeIsNotTheVariablesOwn) {
         EXPECT_FLOAT_EQ(record->value, used);
     }
 }
+
+// A name the files give both a design or loading value and a combination value names two variables, one in each
+// scope, as the design routines read them: the list shows each with its own stored value, and OK keeps both.
+TEST_F(BoxedValues, ANameInBothScopesKeepsAValueInEach) {
+    write("TWICE.ini",
+          "[DESIGN]\n"
+          "SHARED=8;0;design\n"
+          "[COMBINATIONS]\n"
+          "SHARED=9;0;combination\n");
+    const int index = qdbWithCode("TWICE");
+    const std::pair<int, double> stored[] = {{Dialog::getScopeDesiNumber(), 555.0},
+                                             {Dialog::getScopeCombNumber(), 444.0}};
+    for (const auto& [scope, value] : stored)
+        ASSERT_EQ(qvx_var_putValue(index, scope, "SHARED", "", value, 0), 0);
+    std::vector<Variable> vars;
+    ASSERT_TRUE(Dialog::getVariables(index, vars));
+    const auto typed = [&](Variable::VariablesType type) {
+        const auto record = std::ranges::find_if(
+            vars, [&](const Variable& each) { return each.name == "SHARED" && each.type == type; });
+        return record == vars.end() ? nullptr : &*record;
+    };
+    for (const auto& [type, value] :
+         {std::pair{Variable::Design, 555.0f}, std::pair{Variable::Combinations, 444.0f}}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        const Variable* record = typed(type);
+        ASSERT_NE(record, nullptr);
+        EXPECT_TRUE(record->active);
+        EXPECT_FLOAT_EQ(record->value, value);
+    }
+    ASSERT_TRUE(Dialog::writeToVadoro(index, vars));
+    qvx_var_attach(index);
+    for (const auto& [scope, value] : stored) {
+        double read = 0;
+        int unit = 0;
+        ASSERT_EQ(qvx_var_getValue(scope, "SHARED", 0, &read, &unit), 0) << scope;
+        EXPECT_DOUBLE_EQ(read, value) << scope;
+    }
+}
