@@ -136,10 +136,14 @@ bool holder_gone(const QByteArray& name, const struct stat& entry, const std::op
 }
 
 // Whether the lock `name`, last written as `entry` tells, is stale as Qt takes locks for stale: its holder ended or
-// holds it no more, or it is as old as Qt's stale time, before or after now.
+// holds it no more, or it is as old as Qt's stale time, before or after now. A lock on which the system's table names
+// a holder is not, whatever number it tells: a holder in a sandbox writes the number of its own view, which may name
+// no program, or another, here.
 bool stale(const QByteArray& name, const struct stat& entry) {
     if (std::abs(std::time(nullptr) - entry.st_mtime) > qvx_qt_stale_lock_seconds.count())
         return true;
+    if (locks_tabled(name) && lock_held_on(entry))
+        return false;
     const std::optional<Holder> holder = holder_of(name);
     return holder_ended(holder) || holder_gone(name, entry, holder);
 }

@@ -1645,7 +1645,8 @@ bool sandboxes_can_be_made() {
 // A program of another user that holds the lock of the settings keeps it while it runs, also a few seconds on and where
 // the user counting may not read it: the run waits for it to be given up, and counts then. So does a run in a sandbox
 // whose view of the running programs leaves the holder out, as a container sharing the settings folder has, where the
-// holder's number names no program it can see.
+// holder's number names no program it can see. Nor does a run take the lock of a holder in such a sandbox, whose
+// number, given in its own view, names no program outside it.
 TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
@@ -1657,12 +1658,15 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
         const char* what;
         mode_t mode;
         bool sandboxed;
+        bool holder_in_sandbox = false;
     };
     const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
-    for (const auto& [what, mode, sandboxed] :
+    for (const auto& [what, mode, sandboxed, holder_in_sandbox] :
          {Run{"a run that sees the holder, of a lock for its owner alone", 0600, false},
           Run{"a run in a sandbox, of a lock for its owner alone", 0600, true},
-          Run{"a run in a sandbox, of a lock for all to read", 0644, true}}) {
+          Run{"a run in a sandbox, of a lock for all to read", 0644, true},
+          Run{"a holder in a sandbox, of a lock for all to read", 0644, false, true},
+          Run{"a holder in a sandbox, of a lock for its owner alone", 0600, false, true}}) {
         SCOPED_TRACE(what);
         if (sandboxed && !sandboxes_can_be_made()) {
             std::cout << "Not tried here, where no sandbox can be made: " << what << '\n';
@@ -1676,7 +1680,9 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
         const pid_t holder = ::fork();
         if (holder == 0) {
             // As a program writing the settings holds it: made for its owner alone, with the system's lock on it.
-            const QByteArray holder_text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
+            // One in a sandbox writes the number its own view gives it, which names no program here.
+            const qint64 number = holder_in_sandbox ? qint64(std::numeric_limits<pid_t>::max()) - 1 : ::getpid();
+            const QByteArray holder_text = QByteArray::number(number) + "\nqvx\n" + this_machine + "\n";
             const int file = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (file < 0 || ::fchmod(file, mode) != 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
                 ::write(file, holder_text.constData(), size_t(holder_text.size())) != holder_text.size())
