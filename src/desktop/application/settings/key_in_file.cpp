@@ -230,10 +230,14 @@ QStringList lock_names(const QString& named, const QString& file) {
 }
 
 /// Whether the name `lock` leads to a file that is there and of which no lock can be made: a named pipe, a socket, a
-/// device or a folder, also behind links. Qt would open a pipe to read who holds it, and wait there for good.
+/// device or a folder, also behind links. Qt would open a pipe to read who holds it, and wait there for good. So it
+/// would where the lock that it takes to remove a stale `lock` is such a file.
 bool unusable_as_lock(const QString& lock) {
-    struct stat entry {};
-    return ::stat(QFile::encodeName(lock).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+    const auto no_file = [](const QString& name) {
+        struct stat entry {};
+        return ::stat(QFile::encodeName(name).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+    };
+    return no_file(lock) || no_file(lock + QStringLiteral(".rmlock"));
 }
 
 /// Takes `lock` within `patience`: `locked` where another program holds it so long, `not_stored` where it cannot be

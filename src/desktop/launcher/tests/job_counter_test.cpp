@@ -1021,7 +1021,8 @@ bool file_holds(const QString& path, const QByteArray& text) {
 
 // The lock that programs take to write the settings may have been replaced by a named pipe, also one behind a link,
 // of which no lock can be made: a run that opened it to read who holds it waited there for a writer for good, holding
-// the counter's lock, so that every other run was refused. A run is refused at once and leaves the counter as it was.
+// the counter's lock, so that every other run was refused. So may the lock that programs take to remove a stale one.
+// A run is refused at once and leaves the counter as it was.
 TEST(JobCounter, RefusesAtOnceWhereTheSettingsLockIsANamedPipe) {
     const QTemporaryDir config_home;
     const QString settings =
@@ -1029,11 +1030,21 @@ TEST(JobCounter, RefusesAtOnceWhereTheSettingsLockIsANamedPipe) {
             .filePath(QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(program_settings()->fileName()));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
     const QString lock = settings + QStringLiteral(".lock");
+    const QString removal = lock + QStringLiteral(".rmlock");
     const QString pipe = settings + QStringLiteral(".pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const std::pair<const char*, std::function<bool()>> blockers[] = {
         {"a named pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
         {"a link to a named pipe", [&] { return QFile::link(pipe, lock); }},
+        // Qt opens the lock for removing a stale one to read who holds it, as it does the lock.
+        {"a stale lock beside a named pipe for removing it",
+         [&] {
+             QFile left(lock);
+             const QByteArray ended = QByteArray::number(std::numeric_limits<pid_t>::max() - 1) + "\nqvx\n" +
+                                      QSysInfo::machineHostName().toUtf8() + "\n";
+             return left.open(QIODevice::WriteOnly) && left.write(ended) == ended.size() &&
+                    ::mkfifo(QFile::encodeName(removal).constData(), 0600) == 0;
+         }},
     };
     for (const auto& [what, block] : blockers) {
         SCOPED_TRACE(what);
@@ -1046,6 +1057,7 @@ TEST(JobCounter, RefusesAtOnceWhereTheSettingsLockIsANamedPipe) {
         EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience);
         EXPECT_TRUE(file_holds(settings, "[Settings]\nCounter=7\n"));
         QFile::remove(lock);
+        QFile::remove(removal);
     }
 }
 
