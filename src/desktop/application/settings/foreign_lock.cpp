@@ -156,6 +156,11 @@ void remove_if_still_stale(const QByteArray& name, const struct stat& entry) {
         ::unlink(name.constData());
 }
 
+// Qt's lock for removing the stale lock `lock`.
+QString removal_lock_of(const QString& lock) {
+    return lock + QStringLiteral(".rmlock");
+}
+
 // Removes Qt's lock for removing stale locks, `removal`, where a program of another user left it as it ended while it
 // removed one: Qt takes it for stale then but, not able to open it, would never remove a stale lock again.
 void remove_left_removal_lock(const QString& removal) {
@@ -168,7 +173,7 @@ void remove_left_removal_lock(const QString& removal) {
 // Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's
 // own lock for such removals, so that no lock taken meanwhile is removed.
 void remove_stale_lock(const QString& lock, const struct stat& entry) {
-    const QString removal = lock + QStringLiteral(".rmlock");
+    const QString removal = removal_lock_of(lock);
     remove_left_removal_lock(removal);
     QLockFile removing(removal);
     if (removing.tryLock(0))
@@ -188,7 +193,7 @@ bool names_no_holder(const QByteArray& name, struct stat& entry) {
 // Removes the lock `lock`, which `entry` describes, where it is still that file and no program holds the system's lock
 // on it, as Qt removes a stale lock it may open: under Qt's lock for removals, holding the system's lock itself.
 void remove_unheld_lock(const QString& lock, const struct stat& entry) {
-    const QString removal = lock + QStringLiteral(".rmlock");
+    const QString removal = removal_lock_of(lock);
     remove_left_removal_lock(removal);
     QLockFile removing(removal);
     const QByteArray name = QFile::encodeName(lock);
@@ -206,7 +211,17 @@ void remove_unheld_lock(const QString& lock, const struct stat& entry) {
 
 }  // namespace
 
+bool qvx_qt_lockUnusable(const QString& lock) {
+    const auto no_file = [](const QString& name) {
+        struct stat entry {};
+        return ::stat(QFile::encodeName(name).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+    };
+    return no_file(lock) || no_file(removal_lock_of(lock));
+}
+
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest) {
+    if (qvx_qt_lockUnusable(lock))
+        return;
     const QByteArray name = QFile::encodeName(lock);
     const auto deadline = std::chrono::steady_clock::now() + longest;
     struct stat entry {};

@@ -8,6 +8,11 @@
 /// who holds it: Qt's own stale time.
 constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
 
+/// Whether the name `lock` leads to a file that is there and of which no lock can be made (a named pipe, a socket, a
+/// device or a folder, also behind links), or Qt's lock for removing it when stale does. Qt would open a pipe to read
+/// who holds it, and wait there for good.
+bool qvx_qt_lockUnusable(const QString& lock);
+
 /// Waits while the lock `lock` stands where this user may not open it, as a program of another user that ends as it
 /// writes the settings leaves it, and removes it once it is stale: at once where it names a program of this machine
 /// that has ended, or where, on a local disk and a few seconds old, no program of this machine holds the system's
@@ -16,5 +21,5 @@ constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
 /// it, wait for it for good, also where it was not stale yet when Qt began to wait. Gives up after `longest`, leaving
 /// the lock to the waits that follow. A lock that this user may open but that names no holder, as one is left cut
 /// where its maker was killed before it wrote itself in, is removed once it is a few seconds old where no program
-/// holds the system's lock on it, where Qt would wait for its stale time.
+/// holds the system's lock on it, where Qt would wait for its stale time. Does nothing where qvx_qt_lockUnusable().
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);

@@ -229,17 +229,6 @@ QStringList lock_names(const QString& named, const QString& file) {
     return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
 }
 
-/// Whether the name `lock` leads to a file that is there and of which no lock can be made: a named pipe, a socket, a
-/// device or a folder, also behind links. Qt would open a pipe to read who holds it, and wait there for good. So it
-/// would where the lock that it takes to remove a stale `lock` is such a file.
-bool unusable_as_lock(const QString& lock) {
-    const auto no_file = [](const QString& name) {
-        struct stat entry {};
-        return ::stat(QFile::encodeName(name).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
-    };
-    return no_file(lock) || no_file(lock + QStringLiteral(".rmlock"));
-}
-
 /// Takes `lock` within `patience`: `locked` where another program holds it so long, `not_stored` where it cannot be
 /// made (a full disk, a folder that may only be read), as the settings' own writes fail then.
 std::optional<QVX_QT_KeyInFile> refusal_of(QLockFile& lock, std::chrono::milliseconds patience) {
@@ -255,7 +244,7 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
                                         std::chrono::milliseconds patience) {
     std::vector<std::unique_ptr<QLockFile>> locks;
     for (const QString& name : lock_names(named, file)) {
-        if (unusable_as_lock(name))
+        if (qvx_qt_lockUnusable(name))
             return QVX_QT_KeyInFile::locked;
         qvx_qt_passLockOfAnother(name, patience);
         locks.push_back(std::make_unique<QLockFile>(name));

@@ -1646,6 +1646,42 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
     }
 }
 
+// A lock that a program of another user left stale, where Qt's lock for removing it has been replaced by a named pipe
+// or a folder: a run removing the stale lock opened that pipe to read who held it and waited there for good, holding
+// the counter's lock. It is refused at once and leaves the counter as it was.
+TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFile) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    const QByteArray removal = left + ".rmlock";
+    const EndedChild ended(true);
+    const QByteArray holder = ended.number() + "\nqvx\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const std::pair<const char*, std::function<bool()>> removals[] = {
+        {"a named pipe", [&] { return ::mkfifo(removal.constData(), 0666) == 0; }},
+        {"a folder", [&] { return ::mkdir(removal.constData(), 0777) == 0; }},
+    };
+    for (const auto& [what, make] : removals) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+        const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(file, 0);
+        ASSERT_EQ(::write(file, holder.constData(), size_t(holder.size())), holder.size());
+        ::close(file);
+        ASSERT_TRUE(make());
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(folders.run_of_nobody(), QByteArray("0"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, counter_patience);
+        EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
+        ::unlink(left.constData());
+        ::unlink(removal.constData());
+        ::rmdir(removal.constData());
+    }
+}
+
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
 bool sandboxes_can_be_made() {
     QProcess probe;
