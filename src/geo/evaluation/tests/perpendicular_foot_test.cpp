@@ -476,7 +476,7 @@ TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBeside
         beside.id = id;
         beside.dy = offset;
         QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
-        expect_feet_beside_clothoid(*line, id, [offset](double) { return offset; });
+        expect_feet_beside_clothoid(*line, id, [dy = offset](double) { return dy; });
     }
 }
 
