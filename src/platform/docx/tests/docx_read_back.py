@@ -233,6 +233,18 @@ class ReadBack(unittest.TestCase):
         self.assertIn("DOCX file '" + bloated + "' would unpack to more than 512 MiB", result.stderr)
         self.assertFalse(os.path.exists(output))
 
+    def assert_refused(self, template, output_name, part, message):
+        """Fills `template` (removed after) and expects the filler to refuse `part` with `message`, writing nothing."""
+        output = os.path.join(self.folder, output_name)
+        if os.path.exists(output):
+            os.remove(output)
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True,
+                                errors="replace")
+        os.remove(template)
+        self.assertEqual(result.returncode, 1, result.stderr)
+        self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
+        self.assertFalse(os.path.exists(output))
+
     def test_a_template_whose_text_is_not_utf8_or_no_xml_character_is_refused(self):
         # A character cut short, in a table's first cell and in plain text, and a byte that begins none; control
         # characters and noncharacters, as bytes or as references, in the body and in a header.
@@ -252,15 +264,7 @@ class ReadBack(unittest.TestCase):
                         if name == part:
                             bytes_ = bytes_.replace(b"<w:r>", b"<w:r><w:t>" + bad + b"</w:t></w:r><w:r>", 1)
                         archive.writestr(name, bytes_)
-                output = os.path.join(self.folder, "bytes_out.docx")
-                if os.path.exists(output):
-                    os.remove(output)
-                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
-                                        text=True, errors="replace")
-                os.remove(template)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
-                self.assertFalse(os.path.exists(output))
+                self.assert_refused(template, "bytes_out.docx", part, message)
 
     def test_a_template_whose_other_parts_hold_what_no_reader_opens_is_refused(self):
         # Parts the filler copies as they are: a footnote's text, a comment inside the styles, an attribute of the
@@ -278,13 +282,7 @@ class ReadBack(unittest.TestCase):
                 with zipfile.ZipFile(template, "w") as archive:
                     for name, text in {**PARTS, **copied}.items():
                         archive.writestr(name, text.encode().replace(b"BAD", bad) if name == part else text)
-                output = os.path.join(self.folder, "copied_out.docx")
-                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
-                                        text=True, errors="replace")
-                os.remove(template)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn("DOCX part " + part + " is no valid XML: " + message, result.stderr)
-                self.assertFalse(os.path.exists(output))
+                self.assert_refused(template, "copied_out.docx", part, message)
         with self.subTest("a reference in a comment"):
             template = os.path.join(self.folder, "copied.docx")
             with zipfile.ZipFile(template, "w") as archive:
