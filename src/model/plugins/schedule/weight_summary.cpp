@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "row_order.h"
 #include "schedule_query.h"
 
 namespace quorvex::model::cad {
@@ -29,6 +30,24 @@ const quorvex::Variant& cell(const quorvex::model::table::Row& row, std::size_t 
     if (position >= row.cells.size())
         throw std::out_of_range("invalid vector<T> subscript");
     return row.cells[position];
+}
+
+// Whole numbers up to this size are exact as reals, so a count stored as one is taken as it is.
+constexpr double largest_exact_count = 9007199254740992.0;
+
+/// The number of bars of a row: a 32-bit count as the store writes it, or a whole number another program
+/// stored beyond 32 bits; none counts 0. A fraction, a text or a number that is not finite is refused, where
+/// counting it as 0 would drop its weight from the summary unseen.
+std::int64_t bar_count(const quorvex::Variant& value, const Rebar& bar) {
+    if (value.value_int32)
+        return *value.value_int32;
+    if (!value.value_double && !value.value_string)
+        return 0;
+    if (value.value_double && std::trunc(*value.value_double) == *value.value_double &&
+        std::fabs(*value.value_double) <= largest_exact_count)
+        return static_cast<std::int64_t>(*value.value_double);
+    throw std::runtime_error("The bar '" + entire_mark(bar) + "' has a number of bars that is no whole number: " +
+                             variant_text(value) + ".");
 }
 
 double number(const quorvex::Variant& value) {
@@ -61,7 +80,7 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
     }
     const Rebar bar = decode_raw<Rebar>(row.cells.back());
     require_finite_numbers(bar);
-    const std::int32_t bars = cell(row, 0).value_int32 ? *cell(row, 0).value_int32 : 0;
+    const std::int64_t bars = bar_count(cell(row, 0), bar);
     const double diameter = number(cell(row, 1));
     const double length = number(cell(row, 2));
     std::optional<Material> material;

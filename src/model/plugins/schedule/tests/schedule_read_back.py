@@ -108,6 +108,16 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-2][2:], ["20", str(large), "%.3f" % large, "%.3f" % (large * 2.466)])
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + large))
 
+    def test_numbers_of_bars_another_program_stored_beyond_32_bits_are_counted(self):
+        (every, *_) = tables_titled(self.fill("wide_count"), "Weight summary")
+        wide = 2 * 3000000000
+        self.assertEqual(every[-2][2:], ["20", str(wide), "%.3f" % wide, "%.3f" % (wide * 2.466)])
+        self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + wide))
+
+    def test_a_number_of_bars_that_is_no_whole_number_fails_naming_the_bar(self):
+        self.assertIn("The bar 'F1' has a number of bars that is no whole number: 2.500000.",
+                      self.log_of_failed("fraction_count"))
+
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))

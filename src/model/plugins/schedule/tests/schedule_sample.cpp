@@ -163,6 +163,18 @@ constexpr Variant variants[] = {
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_straight_bars(project, sample, {{"H1", std::numeric_limits<std::int32_t>::max()}, {"H2", 2}}, 1.0);
      }},
+    // Bar rows whose numbers of bars another program stored beyond 32 bits, and as a fraction.
+    {"wide_count",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_straight_bars(project, sample, {{"W1", 1}, {"W2", 1}}, 1.0);
+         run_sql(project, "update rebar set total_bars = 3000000000 where mark = 'W1'");
+         run_sql(project, "update rebar set total_bars = 3000000000 where mark = 'W2'");
+     }},
+    {"fraction_count",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_straight_bars(project, sample, {{"F1", 1}}, 1.0);
+         run_sql(project, "update rebar set total_bars = 2.5 where mark = 'F1'");
+     }},
     // A bar row whose length is no number.
     {"not_finite",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
