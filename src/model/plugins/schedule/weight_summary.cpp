@@ -50,10 +50,16 @@ std::int64_t bar_count(const quorvex::Variant& value, const Rebar& bar) {
                              variant_text(value) + ".");
 }
 
-double number(const quorvex::Variant& value) {
-    if (value.value_double)
+/// A length or diameter of a row; none counts 0. A text or a number that is not finite is refused.
+double number(const quorvex::Variant& value, const Rebar& bar, const char* what) {
+    if (value.value_int32)
+        return *value.value_int32;
+    if (!value.value_double && !value.value_string)
+        return 0.0;
+    if (value.value_double && std::isfinite(*value.value_double))
         return *value.value_double;
-    return value.value_int32 ? *value.value_int32 : 0.0;
+    throw std::runtime_error("The bar '" + entire_mark(bar) + "' has a " + what + " that is no number: " +
+                             variant_text(value) + ".");
 }
 
 }  // namespace
@@ -81,8 +87,8 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
     const Rebar bar = decode_raw<Rebar>(row.cells.back());
     require_finite_numbers(bar);
     const std::int64_t bars = bar_count(cell(row, 0), bar);
-    const double diameter = number(cell(row, 1));
-    const double length = number(cell(row, 2));
+    const double diameter = number(cell(row, 1), bar, "diameter");
+    const double length = number(cell(row, 2), bar, "length");
     std::optional<Material> material;
     std::string material_name = "-";
     if (cell(row, 4).value_string) {

@@ -114,9 +114,13 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-2][2:], ["20", str(wide), "%.3f" % wide, "%.3f" % (wide * 2.466)])
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + wide))
 
-    def test_a_number_of_bars_that_is_no_whole_number_fails_naming_the_bar(self):
-        self.assertIn("The bar 'F1' has a number of bars that is no whole number: 2.500000.",
-                      self.log_of_failed("fraction_count"))
+    def test_a_count_length_or_diameter_stored_as_no_number_of_its_kind_fails_naming_the_bar(self):
+        cases = {"fraction_count": "The bar 'F1' has a number of bars that is no whole number: 2.500000.",
+                 "text_length": "The bar 'T1' has a length that is no number: long.",
+                 "infinite_diameter": "The bar 'D1' has a diameter that is no number: inf."}
+        for variant, message in cases.items():
+            with self.subTest(variant):
+                self.assertIn(message, self.log_of_failed(variant))
 
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
