@@ -124,7 +124,7 @@ void sqlite_note_commit(sqlite3* connection, SqliteFile& opened) {
     opened.last_commit = wal_mark(connection);
 }
 
-bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& opened) {
+bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened) {
     if (sqlite3_get_autocommit(connection) == 0) {
         sqlite3_exec(connection, "ROLLBACK", nullptr, nullptr, nullptr);
     }
@@ -152,8 +152,12 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, const SqliteFile& op
     // Emptied as well as copied: a file put at the old name later would take the WAL beside it as its own.
     int frames = 0;
     int copied = 0;
-    return sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied) == SQLITE_OK &&
-           frames == copied;
+    if (sqlite3_wal_checkpoint_v2(connection, "main", SQLITE_CHECKPOINT_TRUNCATE, &frames, &copied) != SQLITE_OK ||
+        frames != copied) {
+        return false;
+    }
+    opened.last_commit = {};  // none of its commits is left in a WAL
+    return true;
 }
 
 }  // namespace qvx::os

@@ -50,8 +50,8 @@ bool QVX_CProjectCOMDB::Create(const QString& path) {
     return attach([&](EntryInterface& entry) { return entry.create(path); });
 }
 
-void QVX_CProjectCOMDB::Close() {
-    qvx::project::completes(project_, [](ProjectInterface& server) { server.Close(); });
+bool QVX_CProjectCOMDB::Close() {
+    return qvx::project::completes(project_, [](ProjectInterface& server) { server.Close(); });
 }
 
 void QVX_CProjectCOMDB::Clear() {

@@ -103,7 +103,7 @@ bool moved_with_nothing_written(sqlite3* database, const WriteMark& begun) {
 /// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
 /// the file as it was, which nobody opens by its name any more, and be answered as kept. The transaction is undone,
 /// and the commits made before the move are copied from the WAL beside the old name into the file where it now lies.
-void check_still_named(sqlite3* database, const qvx::os::SqliteFile& opened) {
+void check_still_named(sqlite3* database, qvx::os::SqliteFile& opened) {
     if (!qvx::os::sqlite_file_moved(database)) {
         return;
     }
@@ -216,7 +216,13 @@ void DatabaseFile::open(const QString& path, int flags) {
     }
 }
 
-DatabaseFile::~DatabaseFile() { close(); }
+DatabaseFile::~DatabaseFile() {
+    try {
+        close();
+    } catch (const ServerError&) {
+        // Dropped without a Close: nobody is left to tell where the commits stayed.
+    }
+}
 
 sqlite3* DatabaseFile::handle() {
     if (!database_) {
@@ -236,13 +242,26 @@ StatementUse DatabaseFile::statement(const std::string& sql) {
 void DatabaseFile::close() {
     statements_.clear();
     in_transaction_ = false;
-    if (database_) {
-        // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes.
-        if (qvx::os::sqlite_file_moved(database_)) {
-            qvx::os::sqlite_keep_commits_of_moved_file(database_, opened_file_);
-        }
-        sqlite3_close_v2(database_);
-        database_ = nullptr;
+    if (!database_) {
+        return;
+    }
+    // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes. A connection that
+    // committed nothing into a WAL has none there to lose.
+    const bool kept = !qvx::os::sqlite_file_moved(database_) ||
+                      qvx::os::sqlite_keep_commits_of_moved_file(database_, opened_file_) ||
+                      opened_file_.last_commit.size < 0;
+    const QString name = QString::fromUtf8(sqlite3_db_filename(database_, "main"));
+    sqlite3_close_v2(database_);
+    database_ = nullptr;
+    if (!kept) {
+        const QString wal = name + QStringLiteral("-wal");
+        std::error_code unknown;
+        throw ServerError(failed_call,
+                          QStringLiteral("\"%1\" was moved while it was open, and its commits since the last "
+                                         "checkpoint cannot follow it: %2.")
+                              .arg(name, std::filesystem::exists(file_path(wal), unknown)
+                                             ? QStringLiteral("they are only in \"%1\"").arg(wal)
+                                             : QStringLiteral("\"%1\", which held them, is gone").arg(wal)));
     }
 }
 

@@ -88,7 +88,9 @@ class DatabaseFile {
     sqlite3* handle();
     /// The statement of `sql`, prepared on first use.
     StatementUse statement(const std::string& sql);
-    /// Finishes every statement and closes the file; an open transaction of the caller's is undone.
+    /// Finishes every statement and closes the file; an open transaction of the caller's is undone. Where the file
+    /// was renamed while open and commits made on this connection before cannot be brought into it under its new
+    /// name, the file is closed all the same and ServerError says where they are.
     void close();
     bool is_open() const { return database_ != nullptr; }
 
@@ -102,8 +104,8 @@ class DatabaseFile {
     void rollback();
     /// Whether the caller's transaction is open.
     bool in_transaction() const { return in_transaction_; }
-    /// The file the connection opened, by which a commit tells it once it was moved.
-    const qvx::os::SqliteFile& opened_file() const { return opened_file_; }
+    /// The file the connection opened, by which a commit tells it once it was moved, and what its WAL held then.
+    qvx::os::SqliteFile& opened_file() { return opened_file_; }
     /// Notes what a commit just made left in the WAL, by which a copy after a move tells frames others added.
     void note_commit() { qvx::os::sqlite_note_commit(database_, opened_file_); }
 

@@ -268,10 +268,11 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
         bool second_client;
         const char* while_open;  // what a reader finds before the clients close, where it is read then
         std::string closed;
-    } cases[] = {{renamed, "other.mdb", false, "1.0", "1.0"},
-                 {renamed, "other.mdb", true, nullptr, "1.0"},
-                 {"cp moved.mdb other.mdb && mv other.mdb moved.mdb", "moved.mdb", false, "1.0", "1.0"},
-                 {written_there, "other.mdb", false, "", ""}};
+        bool commits_followed;  // the first client's close: whether its commits reached the file it opened
+    } cases[] = {{renamed, "other.mdb", false, "1.0", "1.0", true},
+                 {renamed, "other.mdb", true, nullptr, "1.0", true},
+                 {"cp moved.mdb other.mdb && mv other.mdb moved.mdb", "moved.mdb", false, "1.0", "1.0", false},
+                 {written_there, "other.mdb", false, "", "", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.move) + (c.second_client ? ", a second client open" : ""));
         QTemporaryDir root;
@@ -289,8 +290,8 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
         if (c.while_open) {
             EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.while_open);
         }
-        database->Close();
-        second->Close();
+        EXPECT_EQ(database->Close(), c.commits_followed);
+        EXPECT_EQ(second->Close(), c.second_client);
         EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.closed);
         EXPECT_EQ(sqlite3(root.filePath(c.read), "pragma integrity_check"), "ok");
         if (c.move == written_there) {
@@ -316,7 +317,7 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
     };
     const struct {
         Then then;
-        std::string renamed;      // what the renamed project reads after the close
+        std::string renamed;      // what the renamed project reads after the close, which fails where that is not all
         const char* at_old_name;  // what the file at the old name reads then, where there is one and it is told
     } cases[] = {{Then::made_after_close, "1.0", ""},   {Then::copied_after_close, "1.0", "9.0"},
                  {Then::made_while_open, "1.0", ""},    {Then::copied_while_open, "1.0", "9.0"},
@@ -359,7 +360,7 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
                 break;
         }
         EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
-        database->Close();
+        EXPECT_EQ(database->Close(), c.renamed == "1.0");
         second->Close();
         if (c.then == Then::made_after_close) {
             ASSERT_NE(new_project(path), nullptr);
@@ -409,7 +410,7 @@ TEST(ProjectClients, ARenamedProjectReadUnderItsNewNameBeforeTheLastCloseKeepsIt
     ASSERT_TRUE(wait_for(root.filePath("opened")));
     ASSERT_TRUE(QFile::rename(path, renamed));
     EXPECT_FALSE(database->setRCData(list, weight_row(2.0)));
-    database->Close();
+    EXPECT_TRUE(database->Close()) << "the second client's close brings the commits over";
     EXPECT_EQ(sqlite3(renamed, totals), "");  // the commits are still in the WAL beside the old name
     QFile(root.filePath("close")).open(QIODevice::WriteOnly);
     EXPECT_EQ(qvx::testing::exit_code_of(second, "the second client"), 0);

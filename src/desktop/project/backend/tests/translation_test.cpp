@@ -94,7 +94,7 @@ TEST(ProjectTranslation, WithoutADatabaseListGettersEmptyTheirTargets) {
     EXPECT_FALSE(database.isValid());
     EXPECT_FALSE(database.CheckIsQvxiMDB());
     EXPECT_EQ(database.GetDBName(), QString());
-    database.Close();
+    EXPECT_FALSE(database.Close());
     database.Clear();
 }
 
@@ -136,7 +136,7 @@ TEST(ProjectTranslation, AServerThatOpensNothingLeavesTheDatabaseHeldBefore) {
 TEST(ProjectTranslation, ClosingKeepsTheServerObjectAndCopiesShareIt) {
     Fixture fixture;
     EXPECT_CALL(*fixture.project, Close());
-    fixture.database.Close();
+    EXPECT_TRUE(fixture.database.Close());
     EXPECT_CALL(*fixture.project, isValid()).WillOnce(Return(0)).WillOnce(Return(flag_true));
     EXPECT_FALSE(fixture.database.isValid());
     auto copy = std::make_unique<QVX_CProjectCOMDB>(fixture.database);

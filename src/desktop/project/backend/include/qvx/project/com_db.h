@@ -35,7 +35,7 @@ class QVX_CProjectCOMDB : public QVX_CProjectDB_for_M {
     /// As Open, creating a new file.
     bool Create(const QString& path) override;
     /// Closes the file; the object keeps its server object, whose later calls fail.
-    void Close() override;
+    bool Close() override;
     void Clear() override;
     bool BeginTransaction() override;
     bool CommitTransaction() override;

@@ -35,7 +35,10 @@ class QVX_CProjectDB {
     virtual bool Open(const QString& path) = 0;
     /// Creates a new project database at `path`, which must not exist.
     virtual bool Create(const QString& path) = 0;
-    virtual void Close() = 0;
+    /// Closes the database; later calls fail. False, with the database closed all the same, where it was renamed
+    /// or moved while open and commits made before cannot follow it to its new name (close the other programs
+    /// that have it open before renaming it), or where none was open.
+    virtual bool Close() = 0;
     /// Empties every table.
     virtual void Clear() = 0;
     /// Begins a transaction of the calls that follow, up to CommitTransaction: their writes are kept all

@@ -60,6 +60,8 @@ class ProjectInterface {
   public:
     virtual ~ProjectInterface() = default;
 
+    /// Closes the file; later calls fail. Throws where the file was renamed while open and the commits made before
+    /// cannot follow it (the file is closed all the same): the text says where they are.
     virtual void Close() = 0;
     virtual void Clear() = 0;
     /// Begins a transaction of the calls that follow, up to CommitTransaction: their writes are kept all
