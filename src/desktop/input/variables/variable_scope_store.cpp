@@ -234,8 +234,12 @@ bool VariableScopeStore::readListValues(int position, const char* name, int coun
         const int read = qvx_var_getListItem(position, index, name, static_cast<int>(qstrlen(name)) + 1, &value);
         if (read == variables_unread)
             return false;
-        if (read >= 0)
-            list.values.emplace_back(index, toUser(value, list.unit));
+        if (read < 0)
+            continue;
+        const double shown = toUser(value, list.unit);
+        if (std::isfinite(value) && !std::isfinite(shown))
+            list.heldInDatabaseUnits[index] = value;
+        list.values.emplace_back(index, shown);
     }
     return true;
 }
@@ -334,7 +338,10 @@ bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) c
     const int last = std::ranges::max(list.values, {}, &std::pair<int, double>::first).first;
     std::vector<double> elements(static_cast<std::size_t>(std::max(last, 0)) + 1, undefined);
     for (const auto& [index, value] : list.values) {
-        elements[static_cast<std::size_t>(index)] = toDatabase(value, list.unit);
+        const auto held = list.heldInDatabaseUnits.find(index);
+        elements[static_cast<std::size_t>(index)] = held != list.heldInDatabaseUnits.end() && !std::isfinite(value)
+                                                        ? held->second
+                                                        : toDatabase(value, list.unit);
     }
     return written(qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(),
                                    list.comment.toUtf8().constData(), elements.data(), 0,

@@ -147,6 +147,23 @@ TEST_F(VariablesPanel, AValueNoUnitHoldsIsSavedAsStoredUntilEdited) {
     EXPECT_EQ(storedValue("MOVED"), 1e307);
 }
 
+// The same for the elements of a list that another program stored in metres and the panel shows in millimetres.
+TEST_F(VariablesPanel, ListElementsNoUnitHoldsAreSavedAsStored) {
+    const int millimetres = 16;
+    const double stored[] = {1e308, 2.0, -99999, -1e307};
+    ASSERT_EQ(qvx_var_putList(qdb_, loads, "FARLIST", "", stored, 0, 3, millimetres), 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.saveScopeToQDB();
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb_);
+    for (int index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        double value = 0;
+        EXPECT_EQ(qvx_var_getListItem(0, index, "FARLIST", 8, &value), stored[index] == -99999 ? -1 : 0);
+        EXPECT_EQ(value, stored[index]);
+    }
+}
+
 TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {
     QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
     QStringList boxes;

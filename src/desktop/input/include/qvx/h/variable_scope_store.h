@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <map>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -31,6 +32,10 @@ struct ListVariableRecord {
     QString name;
     std::vector<std::pair<int, double>> values;
     int unit = 0;
+    /// The values read, in the database's units, of the elements no double holds in the user's units (1e308 m in
+    /// mm), by element index: such an element's value is infinite, and while it is, the save writes this one. The
+    /// list dialog takes no infinite element, so a list it gave back holds none whose index could have moved.
+    std::map<int, double> heldInDatabaseUnits = {};
 
     QString hashName() const { return "#" + name; }
 };
