@@ -90,13 +90,14 @@ inline double own_end_station(const LineView& line, const LineSegment& segment, 
 constexpr double cusp_clearance = 1e-6;
 
 /// The ends of a piece of `segment` from `start` to `end`, each moved off the cusp (`offset_cusps`) it lies on, if
-/// any, by `cusp_clearance` of the segment's length into the piece.
+/// any, by `cusp_clearance` of the segment's length into the piece, or by a third of a shorter piece, so that the
+/// ends never pass each other where a cusp lies that close to a segment end or another cusp.
 inline std::pair<double, double> clear_of_cusps(const std::vector<double>& cusps, const LineSegment& segment,
                                                 double start, double end) {
     if (cusps.empty()) {
         return {start, end};
     }
-    const double clearance = cusp_clearance * (segment.s1 - segment.s0);
+    const double clearance = std::min(cusp_clearance * (segment.s1 - segment.s0), (end - start) / 3);
     const auto at_cusp = [&](double station) { return std::ranges::find(cusps, station) != cusps.end(); };
     return {at_cusp(start) ? start + clearance : start, at_cusp(end) ? end - clearance : end};
 }

@@ -80,7 +80,11 @@ LineSegment transition(double k0, double k1, double length, Vec3 end, double gra
 }
 
 Vec3 offset_clothoid_point(double station, double offset) {
-    const auto angle = [](double s) { return s * s / 8000; };
+    return offset_transition_point(0, 1.0 / 40, 100, station, offset);
+}
+
+Vec3 offset_transition_point(double k0, double k1, double length, double station, double offset) {
+    const auto angle = [&](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
     const int steps = 2 * std::max(1, static_cast<int>(std::ceil(station * 5)));
     const double h = station / steps;
     Vec3 sum{std::cos(angle(0)) + std::cos(angle(station)), std::sin(angle(0)) + std::sin(angle(station)), 0};

@@ -33,6 +33,10 @@ LineSegment transition(double k0, double k1, double length, Vec3 end, double gra
 /// at 100, at `station`: Simpson's rule on its direction angle s^2 / 8000, in a thousand steps a hundred units.
 Vec3 offset_clothoid_point(double station, double offset);
 
+/// The same for the transition from curvature `k0` at the origin along x to `k1` at `length`, its direction angle
+/// k0 s + (k1 - k0) s^2 / (2 length).
+Vec3 offset_transition_point(double k0, double k1, double length, double station, double offset);
+
 /// An alignment's circular element of `radius` turning `turning` rad under the reference normal `up`, tilted
 /// `tilt` rad from z towards x: it starts at the origin along y and rises along `up` from no grade to the height
 /// at which it ends level in z again, so that neither its start tangent nor its ends tell it rises in z.

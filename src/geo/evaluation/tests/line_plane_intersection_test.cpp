@@ -510,6 +510,45 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackAtAC
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseCuspLiesBesideASegmentEnd) {
+    // A transition from curvature 1/40 to 0 over 100 with a secondary axis just beyond the radius at its start:
+    // the axis has its cusp between 1e-7 and 1e-3 after the start, nearer than the clearance the pieces keep
+    // from a cusp, so the piece before the cusp ended before it started, and the search fell back to the main
+    // axis's stored ends and answered "no crossing" for planes through points of the axis itself (4 of these
+    // 48). The station answered is checked against the axis's closed form.
+    constexpr double k0 = 1.0 / 40;
+    const Vec3 end = testing_lines::offset_transition_point(k0, 0, 100, 100, 0);
+    const LineHandle stored = written_and_read(*axis({testing_lines::transition(k0, 0, 100, end)}, 2));
+    const double offsets[] = {40 * (1 + 1e-9), 40 * (1 + 1e-7), 40 * (1 + 1e-5)};
+    for (int id = 1; id <= 3; ++id) {
+        SecondaryAxis offset_axis;
+        offset_axis.id = id;
+        offset_axis.dy = offsets[id - 1];
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*stored, offset_axis);
+    }
+    for (int id = 1; id <= 3; ++id) {
+        const double offset = offsets[id - 1];
+        const auto axis_point = [&](double station) {
+            return testing_lines::offset_transition_point(k0, 0, 100, station, offset);
+        };
+        for (const double through : {5.0, 30.0, 60.0, 90.0}) {
+            for (const double angle : {0.3, 1.2, 2.0, 2.8}) {
+                SCOPED_TRACE(testing::Message() << "offset " << offset << ", through " << through << ", at " << angle);
+                const Vec3 normal{std::cos(angle), std::sin(angle), 0};
+                const Vec3 point = axis_point(through);
+                double station = 0;
+                double distance = -1;
+                ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
+                EXPECT_LT(distance, no_plane_crossing);
+                // Where the axis creeps beside its cusp a run may stop up to 0.015 short, that distance answered.
+                const double height = std::fabs(dot(normal, axis_point(station) - point));
+                EXPECT_NEAR(distance, height, 1e-3);
+                EXPECT_LT(height, 0.02);
+            }
+        }
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackWhereTheCurvatureJumps) {
     // An alignment along x: a straight of 60, a transition of the straight kind of 50, an arc of 30 of radius 40
     // about C = (110, 40), one of 35 and a straight of 60, with its secondary axis 1200 to the left: beside the arc
