@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -44,6 +45,12 @@ constexpr double arc_cosine_bias = 1.0001f;
 constexpr double smallest_arc_sine = 0.02f;
 /// A transition beside which a secondary axis slows down (`far_pace_change`) is walked in at least this many pieces.
 constexpr int pieces_beside_cusp = 8;
+/// A secondary axis that slows down or whose offset varies is walked in pieces along each of which its own direction
+/// turns by no more than this (radians), measured between this many samples a segment: a piece's one start value
+/// finds the nearest point of a stretch that bends this little, where a stretch turning through a right angle or
+/// more may hold a nearer point than its start value leads to.
+constexpr double most_piece_turning = std::numbers::pi / 8;
+constexpr int turning_samples = 32;
 /// Solver runs of more iterations than this mark the trace line's code with `slow_run_mark`.
 constexpr int slow_run_iterations = 20;
 constexpr int slow_run_mark = 64;
@@ -195,6 +202,29 @@ std::vector<double> axis_cuts(const LineView& line, const LineSegment& segment) 
     return cuts;
 }
 
+/// How far the direction of the axis the search follows turns from `from` to `to`: the angles between its tangents at
+/// `turning_samples` intervals, added up (a tangent without length, at a cusp, adds nothing; an evaluation that fails
+/// ends the sum).
+double axis_turning(const Search& search, Options options, double from, double to) {
+    double turning = 0;
+    std::optional<Vec3> before;
+    for (int k = 0; k <= turning_samples; ++k) {
+        const auto at = point_and_tangent(search, options, from + (to - from) * k / turning_samples);
+        if (!at) {
+            break;
+        }
+        const Vec3 tangent = suppressed(at->second, search.options);
+        if (squared_length(tangent) == 0) {
+            continue;
+        }
+        if (before) {
+            turning += std::atan2(length(cross(*before, tangent)), dot(*before, tangent));
+        }
+        before = tangent;
+    }
+    return turning;
+}
+
 /// The first of `cusps` (`axis_cuts`) after `from` and before `end`, or `end` where there is none.
 double next_cusp_before(const std::vector<double>& cusps, double from, double end) {
     for (const double cusp : cusps) {
@@ -237,9 +267,13 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     // pieces.
     const bool slowing = on_secondary && is_transition_segment(segment) &&
                          largest_reach(search.line, segment) >= far_pace_change;
+    const int turning_pieces =
+        slowing || (on_secondary && follows_varying_offset(search.line))
+            ? static_cast<int>(std::ceil(axis_turning(search, exact, whole.a, whole.b) / most_piece_turning))
+            : 1;
     const int count =
-        std::max(slowing ? pieces_beside_cusp : 1,
-                 arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_arc_pieces : most_arc_pieces));
+        std::max({slowing ? pieces_beside_cusp : 1, std::min(turning_pieces, most_arc_pieces),
+                  arc_piece_count(segment, whole.a, whole.b, rising ? most_rising_arc_pieces : most_arc_pieces)});
     Piece piece = whole;
     std::optional<double> start_speed;
     if (rising) {

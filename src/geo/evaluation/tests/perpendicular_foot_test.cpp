@@ -507,6 +507,62 @@ TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisThatTurnsBackOrBend
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisWhoseOwnDirectionTurnsFarWithinAPiece) {
+    // Transitions with offsets that rise, bend and fall steeply towards the radius, so that the axis turns through
+    // a right angle or more within an eighth of the transition, while its reach stays below 1 (no cusp). The walk
+    // cut such a transition in eighths or not at all, and a piece's one start value led to a piece end or another
+    // dip of the distance: these feet lay 0.3 to 2.9 farther than the axis's nearest point, answered as success.
+    // The nearest point comes from the axis's closed form in chords of 0.01.
+    using testing_lines::variable_segment;
+    const struct {
+        double k0;
+        double k1;
+        std::vector<AxisVariableEntry> table;
+        Vec3 point;
+    } cases[] = {
+        {0.01299, 0.01347,
+         {variable_segment(0, 71.836, -1.7622, 0.03865), variable_segment(30.456, 54.017, 0.29738, -0.012115),
+          variable_segment(53.239, 54.504, 0.56362, -0.037219), variable_segment(80, 42.932, 0)},
+         {5.1387, 55.936, 0}},
+        {0.013993, -0.0070214,
+         {variable_segment(0, -13.835, 1.5924, 0.024973), variable_segment(27.937, 50.145, 0.2573, 0.029369),
+          variable_segment(64.342, 98.434, -1.2939, -0.040685), variable_segment(80, 68.198, 0)},
+         {3.0203, 71.180, 0}},
+    };
+    for (const auto& [k0, k1, table, point] : cases) {
+        SCOPED_TRACE(testing::Message() << "curvature " << k0 << " to " << k1);
+        const auto offset_at = [&table](double station) {
+            const AxisVariableEntry* entry = &table.front();
+            for (const AxisVariableEntry& later : table) {
+                entry = station >= later.vs0 ? &later : entry;
+            }
+            const double d = station - entry->vs0;
+            return entry->coef[0] + (entry->coef[1] + (entry->coef[2] + entry->coef[3] * d) * d) * d;
+        };
+        const auto axis_point = [&](double station) {
+            return testing_lines::offset_transition_point(k0, k1, 100, station, offset_at(station));
+        };
+        const LineHandle line =
+            axis({testing_lines::transition(k0, k1, 100, testing_lines::offset_transition_point(k0, k1, 100, 100, 0))},
+                 2);
+        testing_lines::offset_secondary_axis_by(*line, table);
+        double nearest = std::numeric_limits<double>::max();
+        Vec3 from = axis_point(0);
+        for (int k = 1; k <= 10000; ++k) {
+            const Vec3 to = axis_point(k * 0.01);
+            const Vec3 chord = to - from;
+            const double t = std::clamp(dot(point - from, chord) / dot(chord, chord), 0.0, 1.0);
+            nearest = std::min(nearest, length(point - (from + chord * t)));
+            from = to;
+        }
+        double station = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance), 128);
+        EXPECT_NEAR(distance, nearest, 1e-3);
+        EXPECT_NEAR(length(axis_point(station) - point), distance, 1e-3);
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheFootOnALinkedSecondaryAxisInEitherMode) {
     // The main axis is a quarter circle with a secondary axis 1 offset by 1 across it; a second item links
     // to it and follows that secondary axis. The offset axis is concentric, so only the distance tells the
