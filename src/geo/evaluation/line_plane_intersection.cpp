@@ -441,6 +441,29 @@ std::vector<double> turn_stations(const LineView& line, Options options, const V
     return turns;
 }
 
+/// Whether `line` follows a secondary axis that slows to half the line's pace or less beside some segment
+/// (`largest_reach`), as it does about a cusp.
+bool slows_down(const LineView& line) {
+    return follows_offset_axis(line) && std::ranges::any_of(line.geometry->geo, [&](const LineSegment& segment) {
+               return largest_reach(line, segment) >= far_pace_change;
+           });
+}
+
+/// The crossing nearest the plane among those that the scan of every piece by its sides finds
+/// (`plane_crossing_stations`), where it lies nearer than `best`.
+std::optional<Crossing> nearer_scanned_crossing(const LineView& line, Options options, const Vec3& plane_point,
+                                                const Vec3& normal, double constant, const Crossing& best) {
+    std::optional<Crossing> nearest;
+    for (const double station : plane_crossing_stations(line, options, plane_point, normal)) {
+        const std::optional<double> offset = offset_at(line, options, normal, constant, station);
+        const double value = offset ? *offset * *offset : largest;
+        if (value < (nearest ? nearest->value : best.value)) {
+            nearest = Crossing{value, station, eval_code::done};
+        }
+    }
+    return nearest;
+}
+
 // Piece by piece: only those whose chord meets the plane (or runs parallel to it) cost a run, started at the
 // chord's crossing. `station` follows the best run, so that a failure leaves the best station so far.
 int search_segments(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
@@ -505,6 +528,15 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
             if (best.value < length_tolerance) {
                 return best.code;
             }
+        }
+    }
+    // Beside a cusp a secondary axis creeps, and the squared offset is so flat there that runs stop short of the
+    // plane, or no piece's chord meets it: the crossings its pieces' sides show are taken where they lie nearer.
+    if (slows_down(line)) {
+        if (const std::optional<Crossing> scanned =
+                nearer_scanned_crossing(line, options, plane_point, normal, constant, best)) {
+            best = *scanned;
+            station = scanned->station;
         }
     }
     return best.code;

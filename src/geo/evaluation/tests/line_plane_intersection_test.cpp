@@ -515,7 +515,8 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseCuspLiesBesi
     // the axis has its cusp between 1e-7 and 1e-3 after the start, nearer than the clearance the pieces keep
     // from a cusp, so the piece before the cusp ended before it started, and the search fell back to the main
     // axis's stored ends and answered "no crossing" for planes through points of the axis itself (4 of these
-    // 48). The station answered is checked against the axis's closed form.
+    // 48). Beside the cusp the axis creeps, its squared offset from a plane so flat that runs stopped 0.015 short
+    // of it, answered as the crossing (2 of 48). The station answered is checked against the axis's closed form.
     constexpr double k0 = 1.0 / 40;
     const Vec3 end = testing_lines::offset_transition_point(k0, 0, 100, 100, 0);
     const LineHandle stored = written_and_read(*axis({testing_lines::transition(k0, 0, 100, end)}, 2));
@@ -540,10 +541,8 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseCuspLiesBesi
                 double distance = -1;
                 ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
                 EXPECT_LT(distance, no_plane_crossing);
-                // Where the axis creeps beside its cusp a run may stop up to 0.015 short, that distance answered.
-                const double height = std::fabs(dot(normal, axis_point(station) - point));
-                EXPECT_NEAR(distance, height, 1e-3);
-                EXPECT_LT(height, 0.02);
+                EXPECT_LT(distance * distance, QDB_GEOX_GET_DLTOL());
+                EXPECT_LT(std::fabs(dot(normal, axis_point(station) - point)), std::sqrt(QDB_GEOX_GET_DLTOL()));
             }
         }
     }
