@@ -47,6 +47,9 @@ class QDB_GEO_GAXPLANE_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   crossing before or between those turns. So does a segment whose chord meets
 ///   the plane only within the tolerance beyond an end (or runs parallel to it) where the run stops short.
 ///   The run of the smallest value wins (ties the earlier); a value below the length tolerance ends the search.
+///   Where no run comes within the length tolerance on a secondary axis that slows to half its line's pace or less
+///   beside some segment (about a cusp, where runs stop short), the nearest crossing that a scan of each piece by
+///   the sides of its ends and turns finds wins where it lies nearer.
 /// - No segment to try (an empty line included) is no failure: 0, station 0, distance `no_plane_crossing`.
 ///
 /// Answers the bits of the winning run (1 flat, 2 held at a bound at some time), or 0; 128 for a missing
