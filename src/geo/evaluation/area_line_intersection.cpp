@@ -31,6 +31,9 @@ constexpr double real_format = 10.3;
 /// The least number of windows of the scan, and windows a segment.
 constexpr int least_windows = 4;
 constexpr int windows_a_segment = 2;
+/// A crossing the plane scan finds is the meeting of a row stored before where the line stays within the tolerance
+/// of the plane between them, as seen at this many intervals.
+constexpr int samples_between_meetings = 8;
 
 /// What a call found.
 struct Outcome {
@@ -162,10 +165,36 @@ class PlaneScan {
     /// What `meet_from_crossings` does with a meeting at the station of one stored before.
     enum class Found { kept, skipped };
 
-    /// Whether a meeting at station `s` is stored already, within the length tolerance.
-    bool stored_at(double s) const {
+    /// Whether a meeting at station `s`, one of the scan's `crossings`, is stored already: one within the length
+    /// tolerance, or one nearer to `s` than to any other of the crossings from which the line keeps within the
+    /// tolerance of the plane up to `s`, as where a chord's run stopped within the tolerance but short of the
+    /// crossing that the scan then finds.
+    bool stored_at(double s, const std::vector<double>& crossings) const {
         const double lt = QDB_GEOX_GET_DLTOL();
-        return std::ranges::any_of(outcome_.rows, [&](const AreaLineRow& row) { return std::fabs(row.s - s) <= lt; });
+        return std::ranges::any_of(outcome_.rows, [&](const AreaLineRow& row) {
+            const auto nearer = [&](double other) { return std::fabs(row.s - other) < std::fabs(row.s - s); };
+            return std::fabs(row.s - s) <= lt ||
+                   (std::ranges::none_of(crossings, nearer) && keeps_near_plane(row.s, s));
+        });
+    }
+
+    /// Whether the line lies within the tolerance of the plane at `samples_between_meetings` stations between
+    /// `from` and `to` (the ends themselves are meetings).
+    bool keeps_near_plane(double from, double to) const {
+        const Vec3 normal = plane_normal();
+        const double size = length(normal);
+        if (!(size > 0)) {
+            return false;
+        }
+        for (int k = 1; k < samples_between_meetings; ++k) {
+            LinePoint at;
+            const double station = from + (to - from) * k / samples_between_meetings;
+            if (is_failure(QDB_GEO_GAXIS8(line_, options_, station, {}, at)) ||
+                !(std::fabs(dot(normal, at.point - end_.origin)) / size <= tolerance_)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     // A secondary axis off the line runs beside the stored segments and may reach the plane where their chords
@@ -193,7 +222,7 @@ class PlaneScan {
                 continue;
             }
             const std::optional<AreaLineRow> row = solved_meeting(line_.geometry->geo.size(), crossing, station);
-            if (!row || !(row->distance <= tolerance_) || (found == Found::skipped && stored_at(row->s))) {
+            if (!row || !(row->distance <= tolerance_) || (found == Found::skipped && stored_at(row->s, stations))) {
                 continue;
             }
             if (!store(outcome_, capacity_, *row)) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <vector>
@@ -109,6 +110,53 @@ TEST_F(AreaLineIntersection, MeetsAPlaneEveryTimeAnArcCrossesIt) {
         ASSERT_EQ(rows.size(), 2u);
         EXPECT_NEAR(std::min(rows[0].s, rows[1].s), c.radius * c.angle, 1e-6);
         EXPECT_NEAR(std::max(rows[0].s, rows[1].s), c.radius * (sweep - c.angle), 1e-6);
+    }
+}
+
+TEST_F(AreaLineIntersection, GivesEachCrossingOfAnArcWithAPlaneOnce) {
+    // An arc of radius r about the origin from the x axis over 100, against tilted planes through its own points:
+    // the circle meets the plane n.X = c where its angle is atan2(ny, nx) +- acos(c / (r |n in plan|)). Where a
+    // chord's run stopped within the tolerance some 1e-3 from the crossing, the crossing scan met it again there,
+    // and one crossing came back as two rows (3 of these 4 planes).
+    const double radius = 40.226490570357939;
+    const double sweep = 100 / radius;
+    const LineHandle line = testing_lines::line_of(line_type::arcs, {testing_lines::arc(radius, 0, sweep, 0)}, 20);
+    const struct {
+        Vec3 point;
+        Vec3 normal;
+        double tolerance;
+    } cases[] = {
+        {{13.607782702268937, 37.854970526139979, 0}, {-0.76221849534538666, -0.19877295787625496, 0.61604567734100635},
+         5.9e-4},
+        {{-13.800168671874381, 37.785260198057564, 0}, {0.56176124065655875, 0.8039116757091338, 0.19532108476694526},
+         9e-4},
+        {{33.808763304097958, 21.797661972206452, 0}, {-0.74511952782891888, -0.038647296458123592, -0.66581024002675637},
+         5.7e-4},
+        {{33.808763304097958, 21.797661972206452, 0}, {0.6, 0.8, 0}, 1e-6},
+    };
+    int number = 30;
+    for (const auto& [point, normal, tolerance] : cases) {
+        SCOPED_TRACE(testing::Message() << "normal " << normal.x << " " << normal.y << " " << normal.z);
+        const Vec3 e1 = cross(Vec3{0, 0, 1}, normal) / length(cross(Vec3{0, 0, 1}, normal));
+        const auto area = plane(++number, {-1000, 1000, -1000, 1000}, point, e1, cross(normal, e1), normal);
+        const double in_plan = std::hypot(normal.x, normal.y);
+        const double middle = std::atan2(normal.y, normal.x);
+        const double half = std::acos(dot(normal, point) / (radius * in_plan));
+        std::vector<double> expected;
+        for (const double angle : {middle - half, middle + half, middle - half + 2 * std::numbers::pi}) {
+            if (angle >= 0 && angle <= sweep) {
+                expected.push_back(radius * angle);
+            }
+        }
+        std::vector<AreaLineRow> rows(8);
+        int count = -1;
+        QDB_GEO_GARGLN8(area.get(), view_line(line.get()), Options(), rows, count, tolerance);
+        EXPECT_EQ(count, static_cast<int>(expected.size()));
+        for (const double station : expected) {
+            EXPECT_TRUE(std::ranges::any_of(rows.begin(), rows.begin() + std::max(count, 0),
+                                            [&](const AreaLineRow& row) { return std::fabs(row.s - station) < 0.01; }))
+                << station;
+        }
     }
 }
 
