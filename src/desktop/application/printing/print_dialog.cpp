@@ -31,6 +31,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <utility>
 
 #include "printing/page_order_pictures.h"
 
@@ -68,6 +70,39 @@ int shifted_page(int page, int shift) {
     const std::int64_t moved = std::int64_t{page} + shift;
     return static_cast<int>(
         std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+struct PageRange {
+    int first = 0;
+    int last = 0;
+};
+
+// Pages 0 to 0 are the range of a printer that none was given.
+bool is_page_range(int from, int to) {
+    return from <= to && (from != 0 || to != 0);
+}
+
+// The range the two edits hold; none where either holds no number.
+std::optional<PageRange> typed_range(const QLineEdit& from, const QLineEdit& to) {
+    bool from_number = false;
+    bool to_number = false;
+    const PageRange typed{from.text().toInt(&from_number, 10), to.text().toInt(&to_number, 10)};
+    return from_number && to_number ? std::optional(typed) : std::nullopt;
+}
+
+// The pages "Pages:" prints: from the from edit's page, or the document's first page where that is empty or
+// lower (page 1 while no document's pages are known), to the to edit's page but no less than the first. None where
+// the first page typed lies beyond the document's last.
+std::optional<PageRange> chosen_pages(const QVX_QT_IntEdit& from_edit, const QVX_QT_IntEdit& to_edit,
+                                      const std::optional<PageRange>& document) {
+    const int lowest = document ? document->first : 1;
+    bool typed = false;
+    const int from_typed = from_edit.text().toInt(&typed, 10);
+    const int from = typed ? std::max(lowest, from_typed) : lowest;
+    if (document && from > document->last) {
+        return std::nullopt;
+    }
+    return PageRange{from, std::max(from, to_edit.value())};
 }
 
 void announce_printer_change() {
@@ -149,8 +184,9 @@ struct QVX_QT_PrintDialog::Impl {
     bool initial_black_white = true;
     int page_offset = 0;
     int current_page = 1;
-    int saved_from = -1;
-    int saved_to = -1;
+    std::optional<PageRange> saved_range;
+    // The pages of the previewed document, as its preparation gave them; none before a preview was prepared.
+    std::optional<PageRange> document_pages;
     bool setup = false;
     bool current_changeable = false;
 
@@ -188,7 +224,7 @@ QVX_QT_PrintDialog::QVX_QT_PrintDialog(QVX_QT_Printer* printer, int flags, QWidg
     connect_all();
     slotPrinterChanged(impl_->printer_names->currentIndex());
     impl_->all->setChecked(true);
-    setFromTo(printer->fromPage(), printer->toPage());
+    show_range(printer->fromPage(), printer->toPage());
     // Without any printer Qt writes PDF only.
     if ((flags & PdfOnly) != 0 || impl_->printers.isEmpty()) {
         impl_->pdf->setChecked(true);
@@ -448,18 +484,15 @@ void QVX_QT_PrintDialog::printer_changed(bool reset_preview) {
 }
 
 void QVX_QT_PrintDialog::save_range() {
-    getFromTo(impl_->saved_from, impl_->saved_to);
+    impl_->saved_range = typed_range(*impl_->from, *impl_->to);
 }
 
 void QVX_QT_PrintDialog::put_range_back() {
-    if (impl_->saved_from > 0 && impl_->saved_to > 0) {
-        const int to = std::min(impl_->saved_to, impl_->to->value());
-        const int from = std::min(impl_->saved_from, to);
-        impl_->from->setValue(from);
+    if (const std::optional<PageRange> saved = std::exchange(impl_->saved_range, std::nullopt)) {
+        const int to = std::min(saved->last, impl_->to->value());
+        impl_->from->setValue(std::min(saved->first, to));
         impl_->to->setValue(to);
     }
-    impl_->saved_from = -1;
-    impl_->saved_to = -1;
 }
 
 void QVX_QT_PrintDialog::slotPrinterChanged(int index) {
@@ -470,8 +503,7 @@ void QVX_QT_PrintDialog::slotPrinterChanged(int index) {
         put_range_back();
         impl_->enable_apply();
     } else {
-        impl_->saved_from = -1;
-        impl_->saved_to = -1;
+        impl_->saved_range.reset();
     }
 }
 
@@ -559,6 +591,10 @@ void QVX_QT_PrintDialog::slotPageLayoutChanged() {
         QVX_QT_Printer& printer = *impl_->printer;
         printer.setFromTo(printer.fromPage() + shift, printer.toPage() + shift);
         impl_->current_slider->setRange(printer.fromPage(), printer.toPage(), 1);
+        if (impl_->document_pages) {
+            impl_->document_pages = PageRange{shifted_page(impl_->document_pages->first, shift),
+                                              shifted_page(impl_->document_pages->last, shift)};
+        }
         // An edit left empty or holding only a sign has no number to move.
         for (FromToEdit* edit : {impl_->from, impl_->to}) {
             bool number = false;
@@ -626,9 +662,19 @@ bool QVX_QT_PrintDialog::accept_print() {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(impl_->current_page, impl_->current_page);
     } else if (impl_->pages->isChecked()) {
-        const int from = impl_->from->value() > 0 ? impl_->from->value() : 1;
+        const std::optional<PageRange> pages = chosen_pages(*impl_->from, *impl_->to, impl_->document_pages);
+        if (!pages) {
+            const PageRange& all = *impl_->document_pages;
+            QVX_QT_MessageBox::warning(this, tr("Print"),
+                                       tr("The document has no pages from %1 on: its pages are numbered %2 to %3.")
+                                           .arg(impl_->from->value())
+                                           .arg(all.first)
+                                           .arg(all.last),
+                                       QMessageBox::Ok);
+            return false;
+        }
         printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(from, std::max(from, impl_->to->value()));
+        printer.setFromTo(pages->first, pages->last);
     }
     printer.setOutputFileName(QString());
     for (const char* maker : pdf_writing_printers) {
@@ -713,10 +759,19 @@ void QVX_QT_PrintDialog::setFileName(const QString& name) {
 }
 
 void QVX_QT_PrintDialog::setFromTo(int from, int to) {
-    if (from > 0) {
+    show_range(from, to);
+    if (is_page_range(from, to)) {
+        impl_->document_pages = PageRange{from, to};
+    }
+}
+
+void QVX_QT_PrintDialog::show_range(int from, int to) {
+    // A document numbered from 0 or below shows its numbers; otherwise 0 stands for no page.
+    const bool numbered_below_one = from <= 0 && is_page_range(from, to);
+    if (from > 0 || numbered_below_one) {
         impl_->from->setValue(from);
     }
-    if (to > 0) {
+    if (to > 0 || numbered_below_one) {
         impl_->to->setValue(to);
     }
     const QVX_QT_SignalBlocker quiet(impl_->current_slider);

@@ -25,7 +25,7 @@ class NumberedView : public QVX_QT_View {
             return print_by_itself;
         }
         if (info->todo() == QVX_QT_PrintInfo::Prepare && info->preview()) {
-            info->printer()->setFromTo(1, pages_);
+            info->printer()->setFromTo(first_page, first_page + pages_ - 1);
             info->setCurPage(current_page);
         }
         if (info->todo() == QVX_QT_PrintInfo::Prepare && !can_prepare) {
@@ -66,6 +66,7 @@ class NumberedView : public QVX_QT_View {
     bool finish_answer = false;
     bool print_by_itself = false;
     int current_page = 0;
+    int first_page = 1;  ///< the number a preview's preparation gives the first page
 
   private:
     int pages_;

@@ -213,6 +213,80 @@ TEST_F(PrintDialog, HandsRangeCopiesAndOrderToThePrinter) {
     }
 }
 
+// The range edits show the previewed document's numbers, also from 0 or below, and "Pages:" prints the pages of
+// the document that the typed range reaches; a range that begins past its last page is refused with a message.
+TEST_F(PrintDialog, PrintsThePagesOfTheDocumentThatTheTypedRangeReaches) {
+    struct Case {
+        int first, pages;
+        QString from, to;
+        int expected_from, expected_to;  // both 0: refused
+    };
+    const Case cases[] = {
+        {1, 10, "0", "4", 1, 4},
+        {1, 10, "3", "99", 3, 99},
+        {5, 10, "-1", "7", 5, 7},
+        {-3, 4, "-5", "0", -3, 0},
+        {-3, 4, "", "-2", -3, -2},
+        {0, 4, "0", "1", 0, 1},
+        {-999999999, 3, "-999999999", "-999999998", -999999999, -999999998},
+        {999999999, 3, "0", "1000000005", 999999999, 1000000005},
+        {1, 10, "50", "60", 0, 0},
+        {-3, 4, "1", "2", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pages " << c.first << " on, typed " << c.from.toStdString() << " to "
+                                        << c.to.toStdString());
+        QWidget window;
+        NumberedView view(c.pages, &window);
+        view.first_page = c.first;
+        view.current_page = c.first;
+        printer().setFromTo(0, 0);
+        QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+        dialog.setFileName(QDir::tempPath() + "/out");
+        dialog.setPreview(&view);
+        auto* from = child<QLineEdit>(dialog, "edit_from");
+        auto* to = child<QLineEdit>(dialog, "edit_to");
+        EXPECT_EQ(from->text(), QString::number(c.first));
+        EXPECT_EQ(to->text(), QString::number(c.first + c.pages - 1));
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        dialog.activateWindow();
+        ASSERT_TRUE(qvx::testing::active(&dialog));
+        QTest::mouseClick(from, Qt::LeftButton);
+        EXPECT_TRUE(child<QRadioButton>(dialog, "radio_pages")->isChecked());
+        for (const auto& [edit, typed] : {std::pair{from, c.from}, std::pair{to, c.to}}) {
+            edit->setFocus(Qt::MouseFocusReason);
+            edit->selectAll();
+            QTest::keyClick(edit, Qt::Key_Backspace);
+            QTest::keyClicks(edit, typed);
+        }
+        QString refusal;
+        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/chosen.pdf");
+                QMetaObject::invokeMethod(files, "accept");
+            }
+            if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+                refusal = box->text();
+                box->accept();
+            }
+        });
+        button(dialog, "Print")->click();
+        if (c.expected_from == 0 && c.expected_to == 0) {
+            EXPECT_NE(dialog.result(), QDialog::Accepted);
+            EXPECT_TRUE(dialog.isVisible()) << "the dialog stays open for another range";
+            EXPECT_TRUE(refusal.contains(QStringLiteral("numbered %1 to %2").arg(c.first).arg(c.first + c.pages - 1)))
+                << refusal.toStdString();
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(refusal.isEmpty()) << refusal.toStdString();
+        EXPECT_EQ(printer().printRange(), QPrinter::PageRange);
+        EXPECT_EQ(printer().fromPage(), c.expected_from);
+        EXPECT_EQ(printer().toPage(), c.expected_to);
+    }
+}
+
 TEST_F(PrintDialog, StaysOpenWhenTheFileNameIsCancelled) {
     QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
     dialog.show();

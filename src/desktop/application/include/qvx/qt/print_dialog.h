@@ -51,7 +51,8 @@ class QVX_QT_PrintDialog : public QVX_QT_Dialog {
     void setPageLayout(QVX_QT_PageLayout* layout);
     /// The file of PDF output and PDF printers (the temporary folder's "print" when new).
     void setFileName(const QString& name);
-    /// Values of 0 or less leave their edit as it is.
+    /// The document's pages, which "Pages:" prints within. A value of 0 or less leaves its edit as it is, unless
+    /// the range runs from 0 or below (a document numbered so); 0 to 0 is no range.
     void setFromTo(int from, int to);
     void getFromTo(int& from, int& to) const;
     void setCurrentPage(int page);
@@ -111,6 +112,7 @@ class QVX_QT_PrintDialog : public QVX_QT_Dialog {
     void connect_all();
     void fill_printers();
     bool apply_printer(int index, const QPageSize* driver_size = nullptr);
+    void show_range(int from, int to);
     void save_range();
     void put_range_back();
     void printer_changed(bool reset_preview);
