@@ -375,6 +375,9 @@ class PrintRun {
             qvx_qt_errorMessage(text);
             return;
         }
+        if (!keep_to_pages_prepared()) {
+            return;
+        }
         painter_.setPrinting(true);
         QProgressDialog progress(translated("Printing..."), translated("Abort"), 0, sheets_.count(), &view_);
         progress.setWindowTitle("Quorvex: " + translated("Printing"));
@@ -399,6 +402,31 @@ class PrintRun {
     }
 
   private:
+    // The view's preparation gives the printer the range of its pages: a range asked for that reaches beyond them
+    // prints the pages it reaches. False, with the reason said and the view told the run's end, where it reaches
+    // none of them.
+    bool keep_to_pages_prepared() {
+        const int first = printer_.fromPage();
+        const int last = printer_.toPage();
+        if (first > last || (first == 0 && last == 0)) {
+            return true;
+        }
+        if (sheets_.last < first || sheets_.first > last) {
+            qvx_qt_errorMessage(translated("Error: The document has no pages from %1 to %2, its pages are numbered %3 "
+                                           "to %4. Printing aborted.")
+                                    .arg(sheets_.first)
+                                    .arg(sheets_.last)
+                                    .arg(first)
+                                    .arg(last));
+            info_.setAborted(true);
+            tell(view_, info_, QVX_QT_PrintInfo::Finish);
+            return false;
+        }
+        sheets_.first = std::max(sheets_.first, first);
+        sheets_.last = std::min(sheets_.last, last);
+        return true;
+    }
+
     // Native output makes its copies itself; PDF output gets each copy drawn.
     int drawn_copies() const { return printer_.supportsMultipleCopies() ? 1 : sheets_.copies; }
 
@@ -523,7 +551,7 @@ class PrintRun {
 
     QVX_QT_View& view_;
     QVX_QT_Printer& printer_;
-    const Sheets sheets_;
+    Sheets sheets_;
     const bool rtf_;
     QVX_QT_PrintInfo info_;
     QVX_QT_Painter painter_;

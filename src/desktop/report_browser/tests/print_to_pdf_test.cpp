@@ -295,6 +295,39 @@ TEST_F(PrintText, AReportNumberedFromZeroOrBelowPrintsEveryPage) {
     }
 }
 
+// A last sheet that the range fills only in part, and a range reaching past the report's last page, print the
+// report's pages they reach and keep the file.
+TEST_F(PrintText, ARangeReachingPastTheLastPagePrintsThePagesThatExist) {
+    const int pages = textWindow->currentTextView()->pageCount();
+    ASSERT_GT(pages, 2) << "the report fills several pages";
+    struct Case {
+        int first, per_sheet, count;  // the range: `count` pages from the report's first page on
+        QPrinter::PageOrder order;
+    };
+    const Case cases[] = {
+        {1, 2, 3, QPrinter::FirstPageFirst},
+        {-3, 2, 3, QPrinter::LastPageFirst},
+        {1, 1, pages + 5, QPrinter::FirstPageFirst},
+        {0, 4, pages + 999, QPrinter::LastPageFirst},
+        {-999999999, 1, pages + 2, QPrinter::FirstPageFirst},
+        {999999999, 2, pages + 1, QPrinter::LastPageFirst},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.count << " pages from " << c.first << ", " << c.per_sheet << " a sheet");
+        textWindow->printObject()->pageLayout()->setPageOffset(c.first);
+        printer().setFromTo(c.first, c.first + c.count - 1);
+        printer().setPagesPerPage(c.per_sheet);
+        printer().setPageOrder(c.order);
+        QFile::remove(file);
+        QVX_QT_PreviewWidget::startPrint(textWindow);
+        const int printed_pages = std::min(c.count, pages);
+        EXPECT_EQ(pageSizes(file).size(), (printed_pages + c.per_sheet - 1) / c.per_sheet);
+        EXPECT_TRUE(simplifiedLines(run(QStringLiteral("pdftotext"), {file, "-"})).contains("alpha line 1"));
+    }
+    printer().setPagesPerPage(1);
+    printer().setPageOrder(QPrinter::FirstPageFirst);
+}
+
 /// The contents lines of printed page texts that end in a run of dots and a page number: text and number.
 std::vector<std::pair<QString, int>> numberedContentsLines(const QString& contentsPage) {
     std::vector<std::pair<QString, int>> entries;
@@ -445,6 +478,56 @@ TEST_F(PrintText, AnRtfPrintWritesOverNoInputLinkedUnderItsNameByAnotherProgram)
     constexpr int runs = 60;
     EXPECT_EQ(timesWrittenOver(input, runs, [&] { textWindow->doFilePrint(1); }), 0) << "of " << runs << " prints";
     EXPECT_FALSE(viewer.opened.isEmpty()) << "the prints that find no link are written and shown";
+}
+
+// Through both ways of printing, "Pages:" typed in the print dialog prints the report's pages it reaches, however the
+// report is numbered: from its first page where the from page is lower, and no further than its last.
+TEST_F(PrintText, PagesTypedInThePrintDialogPrintTheReportsPagesTheyReach) {
+    const int pages = textWindow->currentTextView()->pageCount();
+    ASSERT_GT(pages, 2) << "the report fills several pages";
+    struct Case {
+        int first;
+        QString from, to;
+        int printed;
+    };
+    const Case cases[] = {
+        {-3, "-9", "-2", 2},
+        {0, "0", "999", pages},
+        {1, "0", "2", 2},
+        {999999999, "1000000000", "1000000099", pages - 1},
+    };
+    for (const bool pdfExport : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << (pdfExport ? "export, " : "print, ") << "pages from " << c.first
+                                            << ", typed " << c.from.toStdString() << " to " << c.to.toStdString());
+            // The window's own layout, which the print dialog edits and the print takes.
+            textWindow->getPageLayout()->setPageOffset(c.first);
+            QFile::remove(file);
+            const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+                if (auto* dialog = qobject_cast<QVX_QT_PrintDialog*>(shown)) {
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pdf"))->click();
+                    dialog->findChild<QAbstractButton*>(QStringLiteral("radio_pages"))->click();
+                    for (const auto& [name, typed] : {std::pair{"edit_from", c.from}, std::pair{"edit_to", c.to}}) {
+                        auto* edit = dialog->findChild<QLineEdit*>(QString::fromLatin1(name));
+                        edit->setFocus(Qt::MouseFocusReason);
+                        edit->selectAll();
+                        QTest::keyClick(edit, Qt::Key_Backspace);
+                        QTest::keyClicks(edit, typed);
+                    }
+                    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                        if (button->text() == QStringLiteral("Print"))
+                            button->click();
+                } else if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                    typeAndAccept(*files, file);
+                }
+            });
+            if (pdfExport)
+                textWindow->slotPrintPdf();
+            else
+                textWindow->slotFilePrint();
+            EXPECT_EQ(pageSizes(file).size(), c.printed);
+        }
+    }
 }
 
 // An RTF name that led to something other than a regular file was opened for writing by its name a moment later:

@@ -315,7 +315,8 @@ bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
     }
     // The print run's painter ends with the sheet.
     print_->setPainter(nullptr);
-    return sheet.complete;
+    // A last sheet that the range fills only in part is printed with the pages it has.
+    return !sheet.pages.empty();
 }
 
 void PgrView::initPrinter() {
