@@ -212,9 +212,14 @@ void remove_unheld_lock(const QString& lock, const struct stat& entry) {
 }  // namespace
 
 bool qvx_qt_lockUnusable(const QString& lock) {
+    // A link that leads to no file (to nothing, or round in a loop) is there for Qt, which can neither make the lock
+    // nor read who holds it, and so never takes it for stale.
     const auto no_file = [](const QString& name) {
+        const QByteArray path = QFile::encodeName(name);
         struct stat entry {};
-        return ::stat(QFile::encodeName(name).constData(), &entry) == 0 && !S_ISREG(entry.st_mode);
+        if (::stat(path.constData(), &entry) == 0)
+            return !S_ISREG(entry.st_mode);
+        return ::lstat(path.constData(), &entry) == 0;
     };
     return no_file(lock) || no_file(removal_lock_of(lock));
 }

@@ -9,8 +9,8 @@
 constexpr std::chrono::seconds qvx_qt_stale_lock_seconds{30};
 
 /// Whether the name `lock` leads to a file that is there and of which no lock can be made (a named pipe, a socket, a
-/// device or a folder, also behind links), or Qt's lock for removing it when stale does. Qt would open a pipe to read
-/// who holds it, and wait there for good.
+/// device or a folder, also behind links, or a link that leads to no file), or Qt's lock for removing it when stale
+/// does. Qt would open a pipe to read who holds it, and wait there for good; a link to no file it never removes.
 bool qvx_qt_lockUnusable(const QString& lock);
 
 /// Waits while the lock `lock` stands where this user may not open it, as a program of another user that ends as it

@@ -1646,9 +1646,10 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
     }
 }
 
-// A lock that a program of another user left stale, where Qt's lock for removing it has been replaced by a named pipe
-// or a folder: a run removing the stale lock opened that pipe to read who held it and waited there for good, holding
-// the counter's lock. It is refused at once and leaves the counter as it was.
+// A lock that a program of another user left stale, where Qt's lock for removing it has been replaced by a named pipe,
+// a folder or a link that leads to no file: a run removing the stale lock opened that pipe to read who held it and
+// waited there for good, or could never take that lock, holding the counter's lock. It is refused at once and leaves
+// the counter as it was.
 TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFile) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs to become another user";
@@ -1662,6 +1663,8 @@ TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFi
     const std::pair<const char*, std::function<bool()>> removals[] = {
         {"a named pipe", [&] { return ::mkfifo(removal.constData(), 0666) == 0; }},
         {"a folder", [&] { return ::mkdir(removal.constData(), 0777) == 0; }},
+        {"a link to nothing", [&] { return ::symlink("nothing-here", removal.constData()) == 0; }},
+        {"a link to itself", [&] { return ::symlink(removal.constData(), removal.constData()) == 0; }},
     };
     for (const auto& [what, make] : removals) {
         SCOPED_TRACE(what);
