@@ -234,15 +234,13 @@ void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds lon
         if (lock_not_openable(name, entry)) {
             if (stale(name, entry))
                 remove_stale_lock(lock, entry);
-            else
-                std::this_thread::sleep_for(lock_look_pause);
         } else if (names_no_holder(name, entry)) {
             if (std::time(nullptr) - entry.st_mtime >= holder_lock_settle_seconds)
                 remove_unheld_lock(lock, entry);
-            else
-                std::this_thread::sleep_for(lock_look_pause);
         } else {
             return;
         }
+        // Also after a removal, which another program removing the lock meanwhile may keep from taking place.
+        std::this_thread::sleep_for(lock_look_pause);
     }
 }

@@ -13,6 +13,7 @@
 #include <qvx/t/text_list.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/time.h>
@@ -1683,6 +1684,63 @@ TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFi
         ::unlink(removal.constData());
         ::rmdir(removal.constData());
     }
+}
+
+// The processor time that the ended child processes waited for have taken so far.
+std::chrono::microseconds children_processor_time() {
+    struct rusage used {};
+    ::getrusage(RUSAGE_CHILDREN, &used);
+    return std::chrono::seconds(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           std::chrono::microseconds(used.ru_utime.tv_usec + used.ru_stime.tv_usec);
+}
+
+// While another program holds Qt's lock for removing another user's stale settings lock, a run waits for it to be
+// given up, looking again now and then rather than all the time, and then removes the stale lock and counts.
+TEST(JobCounter, WaitsWithoutSpinningWhileAnotherProgramRemovesAStaleLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+    const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    const QByteArray removal = left + ".rmlock";
+    const EndedChild ended(true);
+    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
+    const QByteArray stale_text = ended.number() + "\nqvx\n" + this_machine + "\n";
+    const int stale = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(stale, 0);
+    ASSERT_EQ(::write(stale, stale_text.constData(), size_t(stale_text.size())), stale_text.size());
+    ::close(stale);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    constexpr unsigned held_seconds = 3;
+    const pid_t remover = ::fork();
+    if (remover == 0) {
+        // As a program removing the stale lock holds Qt's lock for that, for its owner and readable by all.
+        const QByteArray text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
+        const int file = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
+            ::write(file, text.constData(), size_t(text.size())) != text.size())
+            ::_exit(2);
+        ::write(ready[1], "r", 1);
+        ::sleep(held_seconds);
+        ::unlink(removal.constData());
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1);
+    ::close(ready[0]);
+    const std::chrono::microseconds before = children_processor_time();
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
+    EXPECT_LT(children_processor_time() - before, std::chrono::milliseconds(600))
+        << "the run kept the processor busy while it waited";
+    int status = 0;
+    ASSERT_EQ(::waitpid(remover, &status, 0), remover);
 }
 
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
