@@ -191,6 +191,10 @@ struct QVX_QT_PrintDialog::Impl {
     bool current_changeable = false;
 
     bool paper_adaption() const { return (flags & PaperAdaption) != 0; }
+    // A page above 0, or one of a document numbered from 0 or below; 0 stands for no page otherwise.
+    bool is_page(int page) const {
+        return page > 0 || (document_pages && page >= document_pages->first && page <= document_pages->last);
+    }
     void repaint_preview() const {
         if (preview != nullptr) {
             preview->update();
@@ -731,7 +735,7 @@ void QVX_QT_PrintDialog::setPreview(QVX_QT_View* view) {
         return;
     }
     impl_->preview->setPreview(view);
-    if (impl_->preview->info()->curPage() > 0) {
+    if (impl_->is_page(impl_->preview->info()->curPage())) {
         setCurrentPage(impl_->preview->info()->curPage());
     }
 }
@@ -784,8 +788,8 @@ void QVX_QT_PrintDialog::getFromTo(int& from, int& to) const {
 }
 
 void QVX_QT_PrintDialog::setCurrentPage(int page) {
-    impl_->current->setEnabled(page > 0);
-    impl_->current_slider->setVisible(page > 0 && impl_->current_changeable);
+    impl_->current->setEnabled(impl_->is_page(page));
+    impl_->current_slider->setVisible(impl_->is_page(page) && impl_->current_changeable);
     impl_->current_page = page;
     // Only the user's move of the slider chooses "Current Page".
     const QVX_QT_SignalBlocker quiet(impl_->current_slider);

@@ -287,6 +287,37 @@ TEST_F(PrintDialog, PrintsThePagesOfTheDocumentThatTheTypedRangeReaches) {
     }
 }
 
+// "Current Page" is offered for a current page numbered 0 or below in a document numbered so, and prints it.
+TEST_F(PrintDialog, OffersTheCurrentPageOfADocumentNumberedFromZeroOrBelow) {
+    for (const auto& [first, page] : {std::pair{-3, -2}, std::pair{0, 0}, std::pair{1, 2}}) {
+        SCOPED_TRACE(testing::Message() << "page " << page << " of pages from " << first);
+        QWidget window;
+        NumberedView view(4, &window);
+        view.first_page = first;
+        view.current_page = page;
+        QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+        dialog.setFileName(QDir::tempPath() + "/out");
+        dialog.setCurrentPageChangeable(true);
+        dialog.setPreview(&view);
+        auto* current = child<QRadioButton>(dialog, "radio_current");
+        EXPECT_TRUE(current->isEnabled());
+        dialog.show();
+        ASSERT_TRUE(qvx::testing::exposed(&dialog));
+        QTest::mouseClick(current, Qt::LeftButton);
+        ASSERT_TRUE(current->isChecked());
+        const auto watcher = qvx::testing::ModalAnswer::each([&](QWidget* shown) {
+            if (auto* files = qobject_cast<QFileDialog*>(shown)) {
+                files->findChild<QLineEdit*>("fileNameEdit")->setText(QDir::tempPath() + "/chosen.pdf");
+                QMetaObject::invokeMethod(files, "accept");
+            }
+        });
+        button(dialog, "Print")->click();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(printer().fromPage(), page);
+        EXPECT_EQ(printer().toPage(), page);
+    }
+}
+
 TEST_F(PrintDialog, StaysOpenWhenTheFileNameIsCancelled) {
     QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
     dialog.show();
