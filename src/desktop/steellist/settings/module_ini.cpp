@@ -22,12 +22,15 @@ constexpr kolt::OptionRange textHeightRange{1, 10000};
 /// The width factor of the drawing's text style: at none or less no text or a mirrored one, beyond ten no
 /// table column holds one.
 constexpr kolt::OptionRange widthFactorRange{0.1, 10};
+/// The distance between the drawing's cells, in tenths of a millimetre: at none or less the pictures lie over
+/// one another, and beyond ten metres a few columns or rows run past the offsets a cell can be placed at.
+constexpr kolt::OptionRange cellDistanceRange{1, 100000};
 
 struct DxfKey {
     const char* key;
     const char* value;
     DxfValueKind kind;
-    /// The values a decimal one may take, checked as it is read; none for the others.
+    /// The values a number may take, checked as it is read; none where any number is taken.
     const kolt::OptionRange* range = nullptr;
 };
 
@@ -58,8 +61,8 @@ constexpr DxfKey dxfKeys[] = {
     {"SchriftHoehe2/FontHeight2", "25", DxfValueKind::real, &textHeightRange},
     {"SchriftBreitenfaktor/FontWidth", "0.7", DxfValueKind::real, &widthFactorRange},
     {"AnzahlSpalten/NumbersOfColumns", "4", DxfValueKind::integer},
-    {"Abstand_X/Distance_X", "2100", DxfValueKind::integer},
-    {"Abstand_Y/Distance_Y", "2970", DxfValueKind::integer},
+    {"Abstand_X/Distance_X", "2100", DxfValueKind::integer, &cellDistanceRange},
+    {"Abstand_Y/Distance_Y", "2970", DxfValueKind::integer, &cellDistanceRange},
     {"RandOben/TopMargin", "50", DxfValueKind::integer},
     {"RandUnten/BottomMargin", "50", DxfValueKind::integer},
     {"EinfügeLayer/InsertLayer", "0", DxfValueKind::text},
@@ -178,7 +181,9 @@ void CKoltDoc::KoltIniLesen() {
     for (const DxfKey& key : dxfKeys) {
         const QString name = QString::fromUtf8(key.key), fallback = QString::fromUtf8(key.value);
         if (key.range) {
-            settings.dxf.push_back({name, kolt::checkedOption(dxfSection, name, fallback, *key.range, false, ini)});
+            const bool whole = key.kind == DxfValueKind::integer;
+            const double value = kolt::checkedOption(dxfSection, name, fallback, *key.range, whole, ini);
+            settings.dxf.push_back({name, whole ? DxfValue(int(value)) : DxfValue(value)});
             continue;
         }
         settings.dxf.push_back({name, dxfValue(name, fallback, key.kind, ini)});

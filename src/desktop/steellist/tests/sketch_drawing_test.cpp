@@ -254,12 +254,17 @@ TEST_F(SketchDrawing, ATableColumnWidthTheModuleCannotUseFallsBackToItsDefaultWi
 // The text heights and width factor of the module's DXF settings were taken as they stood: "nan" wrote texts
 // of no height a CAD program reads, and 0 or -35 texts that no one sees; one that goes on past its number was read
 // as its first digits without a word: a width factor of "1,5" drew every text at 1, a height of "35mm" or "3 5" at
-// 3.5 or 0.3 mm, "0x20" at 3.2 mm. They fall back to their defaults; every way a number is written reads as before.
-TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
+// 3.5 or 0.3 mm, "0x20" at 3.2 mm. The distances between the drawing's cells were taken as any whole number: at 0 the
+// second picture lay over the first, a negative one laid the columns out leftwards, and 1500000000 ran the third
+// column's offset past what an int holds. They fall back to their defaults; every way a number is written reads as
+// before.
+TEST_F(SketchDrawing, ADxfSettingTheModuleCannotUseFallsBackToItsDefaultWithAMessage) {
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
     const QString dxf = QStringLiteral("DXF_Parameter");
     const QJsonObject shipped = drawListOf(QStringLiteral("heights.klt"));
     ASSERT_FALSE(shipped["text_heights"].toArray().isEmpty());
+    ASSERT_GE(shipped["inserts"].toArray().size(), 2);
+    const QString distances = QStringLiteral("which is outside 1 to 100000");
     const QString noNumber = QStringLiteral("which is not a number the option can hold");
     const struct {
         const char* key;
@@ -277,6 +282,11 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
         {"SchriftHoehe1/FontHeight1", "0x20", "35", noNumber},
         {"SchriftHoehe2/FontHeight2", "abc", "25", noNumber},
         {"SchriftHoehe2/FontHeight2", "-25%1", "25", noNumber},
+        {"Abstand_X/Distance_X", "0", "2100", distances},
+        {"Abstand_X/Distance_X", "-2100", "2100", distances},
+        {"Abstand_X/Distance_X", "1500000000", "2100", distances},
+        {"Abstand_Y/Distance_Y", "0", "2970", distances},
+        {"Abstand_Y/Distance_Y", "-2970", "2970", distances},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
@@ -287,6 +297,7 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
         EXPECT_EQ(drawn["text_heights"], shipped["text_heights"]);
         EXPECT_EQ(drawn["style_widths"], shipped["style_widths"]);
         EXPECT_EQ(drawn["layers"], shipped["layers"]);
+        EXPECT_EQ(drawn["inserts"], shipped["inserts"]);
         ASSERT_FALSE(dialogs.messages.isEmpty());
         EXPECT_EQ(dialogs.messages[0],
                   QStringLiteral("The option %1 in %2 is \"%3\", %4; %5 is used and written in its place.")
@@ -300,6 +311,10 @@ TEST_F(SketchDrawing, ADxfTextHeightOrWidthTheModuleCannotUseFallsBackToItsDefau
         EXPECT_EQ(drawListOf(QStringLiteral("heights.klt"))["text_heights"], shipped["text_heights"]);
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     }
+    writeIniString(dxf, QStringLiteral("Abstand_X/Distance_X"), QStringLiteral("3000"), ini);
+    const QJsonArray wide = drawListOf(QStringLiteral("heights.klt"))["inserts"].toArray();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    EXPECT_DOUBLE_EQ(wide[1].toArray()[1].toDouble(), 3000 * 0.005) << "a usable distance is used";
 }
 
 // The drawing draws the cutting sketch and the summary tables after the bending lists, which leave the millimetre
