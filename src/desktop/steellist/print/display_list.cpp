@@ -22,6 +22,11 @@ QPointF dxfPoint(const DxfContext& dxf, int x, int y) {
     return {(x + dxf.g_DxfOffsetX) * dxf.g_DxfScale, (y + dxf.g_DxfOffsetY) * dxf.g_DxfScale};
 }
 
+/// The vertical alignment of a text whose point is its top.
+constexpr int topAligned = 1;
+/// The height of a text's glyphs, descenders included, in character heights.
+constexpr double glyphBoxHeight = 1.2;
+
 bool drawingIntoDxf() {
     return koltDxf().g_DxfMode == 1;
 }
@@ -75,6 +80,10 @@ void CKoltDoc::DrawText(int x, int y) {
     }
     m_Drawing.current.value1 = end;
     m_Drawing.widen(end, y);
+    // A text hung from its point lies below it: the picture reaches down to the foot of its descenders, so that
+    // its last line stands inside the picture's frame.
+    if (m_AlignVertical == topAligned)
+        m_Drawing.widen(x, y - int(std::ceil(m_TextHeight * glyphBoxHeight)));
     if (drawingIntoDxf()) {
         DxfContext& dxf = koltDxf();
         const QPointF point = dxfPoint(dxf, x, y);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "plugin/ini_access.h"
@@ -445,6 +446,37 @@ TEST_F(PrintedBendingList, WeightsOfFourDigitsStandABlankFromTheTotalLengthAndTh
         }
         const double blank = 0.6 * (second->bottom - second->top) / 1.16;
         EXPECT_GE(second->left - first->right, 0.9 * blank) << before << " and " << after << " run together";
+    }
+}
+
+// A list's picture ended at the top of its lowest text, so that the total weight below the table, and the plan's
+// threefold total under it, hung out of the frame the browser draws about the picture. Every word of the list lies
+// inside its frame, whose right border is the rightmost line beside the table's captions.
+TEST_F(PrintedBendingList, TheTotalWeightsStandInsideTheListsFrame) {
+    for (const char* copies : {"", "PDAT proj 3\n"}) {
+        SCOPED_TRACE(copies);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nECHO BGFM JA\n") + copies +
+                                "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 3 20 5.00\nBGFM A1 - - 5.00\n";
+        ASSERT_TRUE(reopen("frame.klt", text.constData())) << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        const auto caption = std::ranges::find(words, QLatin1String("Tot.L"), &PrintedWord::text);
+        const auto first = std::ranges::find(words, QLatin1String("Pos."), &PrintedWord::text);
+        ASSERT_TRUE(caption != words.end() && first != words.end());
+        std::optional<PrintedColumnLine> border;
+        for (const PrintedColumnLine& line : printedColumnLines(folder.filePath("printed.pdf"), caption->page))
+            if (line.top < caption->top && line.bottom > caption->bottom && (!border || line.x > border->x))
+                border = line;
+        ASSERT_TRUE(border);
+        QStringList totals;  // the words of each total line's caption
+        for (const PrintedWord& word : words) {
+            if (word.page != caption->page || word.top < caption->top || word.left < first->left ||
+                word.left > border->x)
+                continue;
+            EXPECT_LE(word.bottom, border->bottom) << word.text.toStdString() << " hangs below the frame";
+            if (word.text == QLatin1String("(kg)"))
+                totals << word.text;
+        }
+        EXPECT_EQ(totals.size(), *copies ? 2 : 1) << "each total";
     }
 }
 

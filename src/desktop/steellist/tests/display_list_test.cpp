@@ -67,12 +67,14 @@ TEST_F(DisplayList, APictureReplaysItsEntriesOnce) {
     document.m_TextBuffer = "Pos. 2";
     document.DrawText(10, -60);
     document.OutputPicture();
-    // The polyline goes out when the next one starts, the line width changes or the picture ends.
-    const QStringList expected{"update", "clear", "select", "window 0 1798 -82 2", "viewport 1 0.0467186",
+    // The polyline goes out when the next one starts, the line width changes or the picture ends. The second text
+    // hangs from -60 with its descenders, 1.2 x 42 = 51 deep, past the line's lowest point: the window reaches -111
+    // and the margin of 2 below.
+    const QStringList expected{"update", "clear", "select", "window 0 1798 -113 2", "viewport 1 0.06396",
                                "ws window", "ws viewport", "select", "width 3", "width 3", "height 42",
                                "text 10 -40 Pos. 1", "name Pos. 1", "text 10 -60 Pos. 2", "polyline 3", "update"};
     EXPECT_EQ(output->calls, expected);
-    EXPECT_EQ(koltPage().g_PictureY, -84 - 42);
+    EXPECT_EQ(koltPage().g_PictureY, -115 - 42);
     EXPECT_TRUE(document.m_Drawing.entries.empty());
     EXPECT_TRUE(document.m_Drawing.texts.empty());
 
