@@ -13,6 +13,7 @@
 /// The contents of the open steel list, as the reader fills them and the lists print them.
 struct SteelListContents {
     QStringList m_HeadLines;  ///< "KOPF" lines, at most ten
+    bool m_HeadLinesCut = false;  ///< more came than ten, and the user was told
     std::array<QString, 2> m_ProjectTexts;
     std::array<QString, 2> m_OwnerTexts;
     std::array<QString, 2> m_ComponentTexts;

@@ -11,6 +11,7 @@
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
 #include "reader/line_reader.h"
 #include "reader/record_fields.h"
 #include "reader/record_lines.h"
@@ -453,8 +454,19 @@ void DifferenceReader::lowerConnectors(const QString& mark) {
 
 void CKoltDoc::AddHeadLine(const QString& line) {
     constexpr int headLineLimit = 10;
-    if (m_HeadLines.size() < headLineLimit) m_HeadLines.append(line);
-    else m_HeadLines.last() = line;
+    if (m_HeadLines.size() < headLineLimit) {
+        m_HeadLines.append(line);
+        return;
+    }
+    // Lists have always kept their last line in the tenth place; the lines it replaces are lost, so say so once.
+    if (!m_HeadLinesCut)
+        qvx_t_userDialogs().message(QStringLiteral("The steel list gives more than %1 header lines, and a page head "
+                                                   "holds %1: the last one takes the place of the tenth, and the "
+                                                   "lines between are left out.")
+                                        .arg(headLineLimit),
+                                    QVX_T_UserDialogs::Ok);
+    m_HeadLinesCut = true;
+    m_HeadLines.last() = line;
 }
 
 bool CKoltDoc::SubtractDifferenceList() {

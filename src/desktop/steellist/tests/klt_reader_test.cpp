@@ -98,13 +98,24 @@ TEST_F(SteelListReader, RecordsTheVersionAlsoInBatchRuns) {
     EXPECT_FALSE(QVX_KoltGlobals::instance()->newFormat);
 }
 
+// Lines beyond the tenth each took the tenth's place without a word, so that a list of twelve printed ten, two lost.
 TEST_F(SteelListReader, KeepsTenHeadLinesWholeAndJoinsContinuations) {
     QString text = head;
-    for (int n = 1; n <= 12; ++n) text += QString("KOPF line %1\r\n").arg(n);
-    ASSERT_TRUE(read(text + "KOPF\r\nKOPF " + QString(300, u'x') + "\r\n"));
-    ASSERT_EQ(document.m_HeadLines.size(), 10);
-    EXPECT_EQ(document.m_HeadLines[8], QString("line 9"));
-    EXPECT_EQ(document.m_HeadLines[9], QString(300, u'x'));
+    for (int n = 1; n <= 10; ++n) text += QString("KOPF line %1\r\n").arg(n);
+    ASSERT_TRUE(read(text));
+    EXPECT_EQ(document.m_HeadLines.size(), 10);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join("|").toStdString();
+
+    CKoltDoc longer;
+    text += "KOPF line 11\r\nKOPF line 12\r\nKOPF\r\nKOPF " + QString(300, u'x') + "\r\n";
+    ASSERT_TRUE(longer.ReadKltFile(write("long.klt", QByteArray("\xFF\xFE", 2) + utf16le(text))));
+    ASSERT_EQ(longer.m_HeadLines.size(), 10);
+    EXPECT_EQ(longer.m_HeadLines[8], QString("line 9"));
+    EXPECT_EQ(longer.m_HeadLines[9], QString(300, u'x'));
+    EXPECT_EQ(dialogs.messages, QStringList{"The steel list gives more than 10 header lines, and a page head holds 10: "
+                                            "the last one takes the place of the tenth, and the lines between are "
+                                            "left out."});
+    dialogs.messages.clear();
 
     CKoltDoc other;
     ASSERT_TRUE(other.ReadKltFile(write("b.klt", QByteArray("\xEF\xBB\xBF") + (head + "KOPF a $$\r\n b\r\n").toUtf8())));
