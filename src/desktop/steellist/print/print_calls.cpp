@@ -9,6 +9,7 @@
 #include "print/core_settings.h"
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
+#include "qvx/t/markup.h"
 
 namespace kolt {
 
@@ -22,13 +23,14 @@ struct LineReach {
     int inked = 0;
 
     void put(int column, const QString& text) {
-        // The printer counts characters, not UTF-16 units: a character outside the basic plane takes one column.
-        const auto characters = text.toUcs4();
-        const int size = int(characters.size());
+        // The page lays a line out as the text it shows, one column for each UTF-16 unit: its markup takes none,
+        // and a character outside the basic plane takes two.
+        const QString shown = qvx_t_removeTags(text);
+        const int size = int(shown.size());
         // A column counts from 1; column 0 goes on where the line stands.
         position = std::max(position, column - 1) + size;
         int end = size;
-        while (end > 0 && characters[end - 1] == u' ') --end;
+        while (end > 0 && shown.at(end - 1) == u' ') --end;
         if (end > 0)
             inked = position - (size - end);
     }

@@ -233,16 +233,22 @@ TEST_F(PrintedSteelList, TheLinesCountedAreTheLinesThePagePrints) {
         ASSERT_EQ(lines.size(), 1);
         EXPECT_EQ(kolt::widestLine(), lines[0].size()) << "'" << lines[0].toStdString() << "'";
     }
-    // A character outside the basic plane is one column to the printer, two UTF-16 units to a QString.
+    // The page shows a text as its UTF-16 units without its markup: a character outside the basic plane takes two
+    // columns, a tag none, and "<<" stands for one bracket.
     const QString wide = QString::fromUtf8("\xF0\x9D\x94\xB8");
-    for (const QString& text : {wide + "bc", "a" + wide + wide + " ", wide.repeated(5)}) {
+    const struct {
+        QString text;
+        int columns;
+    } shown[] = {{wide + "bc", 4}, {"a" + wide + wide + " ", 5}, {wide.repeated(5), 10},
+                 {"<b>abc</b>", 3}, {"a<<b<red>c</red> ", 4}, {"a<x>", 4}};
+    for (const auto& [text, columns] : shown) {
         SCOPED_TRACE(text.toStdString());
         lines.clear();
         kolt::startLineCount();
         kolt::prtText(1, text);
         kolt::endLine();
         ASSERT_EQ(lines.size(), 1);
-        EXPECT_EQ(kolt::widestLine(), int(lines[0].trimmed().toUcs4().size()));
+        EXPECT_EQ(kolt::widestLine(), columns);
     }
     const QString head(120, u'h');
     ASSERT_TRUE(readList("KOPF " + head + "\nP 1 4 12 6.25\n"));
@@ -254,4 +260,34 @@ TEST_F(PrintedSteelList, TheLinesCountedAreTheLinesThePagePrints) {
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_TRUE(dialogs.messages[0].contains(" hold 100 characters, and the steel list needs 120:"))
         << dialogs.messages[0].toStdString();
+}
+
+// A dimension text is printed bold, between "<b>" and "</b>", which the page does not show. It was counted with
+// them, so one that filled the page to within seven characters was said to be cut, and the page cut it that much
+// short, or inside its closing tag, which then stood as text. It is counted and cut as the page shows it.
+TEST_F(PrintedSteelList, ADimensionTextIsCountedAndCutAsThePageShowsIt) {
+    constexpr int characters = 100;
+    koltPage().g_CharsPerLine = characters;
+    // Report production sets the line printer's width to the page's, as here.
+    qvx_q_set_param(206, characters);
+    ASSERT_TRUE(readList("P 1 4 12 6.25\n"));
+    for (const int length : {characters - 6, characters, characters + 1, characters + 8}) {
+        SCOPED_TRACE(length);
+        const QString text = QString(length - 1, u'y') + u'Z';
+        document.m_DimensionTexts.clear();
+        ASSERT_TRUE(readList("DIMENSION '" + text + "'\n"));
+        lines.clear();
+        dialogs.messages.clear();
+        document.PrintSteelList();
+        const QStringList printed = linesWith("yyy");
+        ASSERT_EQ(printed.size(), 1) << lines.join('\n').toStdString();
+        const bool cut = length > characters;
+        EXPECT_EQ(printed[0], "<b>" + text.left(characters) + "</b>");
+        ASSERT_EQ(dialogs.messages.size(), cut ? 1 : 0) << dialogs.messages.join('|').toStdString();
+        if (cut) {
+            EXPECT_TRUE(dialogs.messages[0].contains(QStringLiteral(" and the steel list needs %1:").arg(length)))
+                << dialogs.messages[0].toStdString();
+        }
+    }
+    qvx_q_set_param(206, 0);
 }

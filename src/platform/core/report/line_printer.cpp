@@ -6,6 +6,7 @@
 #include "qvx/q/printer.h"
 #include "qvx/q/program.h"
 #include "qvx/report/workstations.h"
+#include "line_columns.h"
 
 namespace qvx::report {
 
@@ -28,24 +29,6 @@ constexpr int plain_line_code = 1;
 constexpr int bold_high_part = 1;
 
 const std::string diameter_sign = "\xC3\x98";
-
-/// The number of characters (code points) of UTF-8 text.
-std::size_t characters(std::string_view text) {
-    std::size_t count = 0;
-    for (const char byte : text)
-        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
-    return count;
-}
-
-/// The first `count` characters of UTF-8 text.
-std::string first_characters(std::string_view text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80 && seen++ == count)
-            return std::string(text.substr(0, at));
-    }
-    return std::string(text);
-}
 
 std::string utf8(char32_t character) {
     std::string bytes;
@@ -130,12 +113,12 @@ void LinePrinter::reset() {
 }
 
 void LinePrinter::append(Line& line, int column, std::string_view text, int symbol, int width, int attributes) {
-    const std::size_t before = characters(line.text);
+    const std::size_t before = shown_columns(line.text);
     if (column > 0 && before + 1 < static_cast<std::size_t>(column)) line.text.append(column - 1 - before, ' ');
     std::string piece = symbol == symbol_text && text == "D" ? diameter_sign : std::string(text);
     if (width > 0) {
-        piece = first_characters(piece, width);
-        piece.append(width - characters(piece), ' ');
+        piece = within_columns(piece, width);
+        piece.append(width - shown_columns(piece), ' ');
     }
     line.text += piece;
     if (attributes & title_attribute) line.title = true;
@@ -235,7 +218,7 @@ void LinePrinter::write(const Line& line) {
 
 void LinePrinter::write_body(const Line& line) {
     const int longest = qvx_q_get_param(characters_per_line_setting);
-    const std::string text = longest > 0 ? first_characters(line.text, longest) : line.text;
+    const std::string text = longest > 0 ? within_columns(line.text, longest) : line.text;
     pass_to_hook(text);
     if (ReportWriter* writer = report()) {
         writer->write(text_line_record(kind::text_line, plain_line_code, 0, line.title ? bold_high_part : 0, 0, text));

@@ -134,6 +134,45 @@ TEST_F(LinePrinting, PadsCutsAndRepeatsWithinALine) {
     EXPECT_EQ(qvx_q_get_param(201), 9999);
 }
 
+// The report browser shows markup tags as no columns and a character outside the basic plane as two: a line is cut
+// where the page's columns end, never inside a tag, and the tags after the cut stay, so a bold text cut at the
+// edge still ends its bold. Counted by raw characters, "<b>" and "</b>" took seven of the page's columns and the cut
+// left "</b" standing as text.
+TEST_F(LinePrinting, CutsALineWhereThePagesColumnsEndAndKeepsItsMarkup) {
+    const std::string face = "\xF0\x9F\x98\x80";
+    const struct {
+        std::string text, printed;
+    } cases[] = {
+        {"<b>abcdef</b>", "<b>abcdef</b>"},
+        {"<b>abcdefg</b>", "<b>abcdef</b>"},
+        {"<B>abcde</B>f", "<B>abcde</B>f"},
+        {"ab<red>cd</red>efgh", "ab<red>cd</red>ef"},
+        {"abcdef<EDIT:n,FORMAT=%i>12</EDIT>", "abcdef<EDIT:n,FORMAT=%i></EDIT>"},
+        {"<<abcdefg", "<<abcde"},
+        {"a<x>bcdefg", "a<x>bc"},
+        {"abcd" + face + "x", "abcd" + face},
+        {"abcde" + face, "abcde"},
+        {"\xC3\xA4" "bcdefg", "\xC3\xA4" "bcdef"},
+    };
+    qvx_q_set_param(206, 6);
+    qvx_prt_init();
+    for (const auto& [text, printed] : cases) {
+        SCOPED_TRACE(text);
+        print_body(text.c_str());
+        ASSERT_FALSE(process.lines().empty());
+        EXPECT_EQ(process.lines().back(), printed);
+    }
+    // Columns and widths count the same way.
+    qvx_q_set_param(206, 0);
+    qvx_prt_text(0, "<b>ab</b>", 0, 0, 0);
+    qvx_prt_text(5, (face + "c").c_str(), 0, 0, 0);
+    qvx_prt_text(9, "<i>abcdef</i>", 0, 4, 0);
+    qvx_prt_text(0, (face + face + "x").c_str(), 0, 3, 0);
+    qvx_prt_posi(10);
+    ASSERT_FALSE(process.lines().empty());
+    EXPECT_EQ(process.lines().back(), "<b>ab</b>  " + face + "c <i>abcd</i>" + face + " ");
+}
+
 TEST_F(LinePrinting, GivesTheTemporaryLineBackCutAtACharacter) {
     qvx_prt_temp_clear();
     qvx_prt_temp_text(0, "a", 0, 0, 0);

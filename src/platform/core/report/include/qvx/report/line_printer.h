@@ -4,9 +4,10 @@
 // library's line sink.
 //
 // It follows the core library's numbered settings: 200 lines per page (9999 or 0: endless), 206 characters per
-// line (longer lines are cut; 0: no limit), 910 the number of running head lines, whose texts are the program
+// line (longer body lines are cut; 0: no limit), 910 the number of running head lines, whose texts are the program
 // texts 2000, 2001, ..., and 210 the report unit, the writer workstation the lines go to while it is positive.
-// It keeps setting 201, the lines still free on the page, up to date.
+// It keeps setting 201, the lines still free on the page, up to date. Columns and widths count as the report
+// browser lays a line out: markup tags take none and are never cut, a character outside the basic plane takes two.
 //
 // In the report a body line is a text line of code 1 (a title bold), a page feed a page-break control record.
 // A page's running head and heading lines, as heading control records, come before its first line, so heading
@@ -35,7 +36,7 @@ class LinePrinter {
     void reset();
 
     /// Appends `text` (UTF-8) to the body line: first blanks up to `column` (from 1; 0 appends where it is),
-    /// the text padded or cut to `width` characters when that is positive. With `symbol` 1 the text names a
+    /// the text padded or cut to `width` columns when that is positive. With `symbol` 1 the text names a
     /// symbol; attribute 32 makes the line a title.
     void text(int column, std::string_view text, int symbol, int width, int attributes);
     /// Appends `count` copies of the character `character` (a code point).

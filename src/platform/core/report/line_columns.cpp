@@ -1,0 +1,93 @@
+#include "line_columns.h"
+
+#include <cctype>
+
+namespace qvx::report {
+
+namespace {
+
+/// The tag names the report browser knows; an edit field's begin tag is any tag whose name starts with "edit".
+constexpr std::string_view known_tags[] = {"b", "i", "u", "red", "green", "blue", "edit"};
+constexpr std::string_view edit_tag = "edit";
+
+bool same_letters(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t at = 0; at < a.size(); ++at)
+        if (std::tolower(static_cast<unsigned char>(a[at])) != std::tolower(static_cast<unsigned char>(b[at])))
+            return false;
+    return true;
+}
+
+/// The bytes of the known tag at `at`: "<" to the next ">" with no blank, tab or "<" inside; 0 for none.
+std::size_t tag_length(std::string_view text, std::size_t at) {
+    if (text[at] != '<')
+        return 0;
+    const std::size_t end = text.find_first_of("> \t<", at + 1);
+    if (end == std::string_view::npos || text[end] != '>')
+        return 0;
+    std::string_view name = text.substr(at + 1, end - at - 1);
+    const bool closing = !name.empty() && name.front() == '/';
+    if (closing)
+        name.remove_prefix(1);
+    for (const std::string_view known : known_tags) {
+        const bool begins_field = known == edit_tag && !closing && same_letters(name.substr(0, known.size()), known);
+        if (begins_field || same_letters(name, known))
+            return end - at + 1;
+    }
+    return 0;
+}
+
+bool is_continuation(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+/// One piece of the line at `at`: its bytes and the columns it takes.
+struct Piece {
+    std::size_t bytes;
+    std::size_t columns;
+};
+
+Piece piece_at(std::string_view text, std::size_t at) {
+    const char first = text[at];
+    if ((first == '<' || first == '>') && at + 1 < text.size() && text[at + 1] == first)
+        return {2, 1};
+    if (const std::size_t tag = tag_length(text, at); tag > 0)
+        return {tag, 0};
+    std::size_t end = at + 1;
+    while (end < text.size() && is_continuation(text[end]))
+        ++end;
+    // A four-byte character lies outside the basic plane: two UTF-16 units.
+    const bool outside_basic_plane = (static_cast<unsigned char>(first) & 0xF8) == 0xF0;
+    return {end - at, outside_basic_plane ? 2u : 1u};
+}
+
+}  // namespace
+
+std::size_t shown_columns(std::string_view text) {
+    std::size_t columns = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const Piece piece = piece_at(text, at);
+        columns += piece.columns;
+        at += piece.bytes;
+    }
+    return columns;
+}
+
+std::string within_columns(std::string_view text, std::size_t columns) {
+    std::string kept;
+    std::size_t used = 0;
+    bool full = false;
+    for (std::size_t at = 0; at < text.size();) {
+        const Piece piece = piece_at(text, at);
+        full = full || used + piece.columns > columns;
+        if (piece.columns == 0 || !full) {
+            kept.append(text.substr(at, piece.bytes));
+            used += piece.columns;
+        }
+        at += piece.bytes;
+    }
+    return kept;
+}
+
+}  // namespace qvx::report
