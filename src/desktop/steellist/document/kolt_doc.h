@@ -387,7 +387,7 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// The whole list into the report: page heads, the bar schedule and mesh list of each grade, spacers,
     /// mount parts and the free texts.
     int PrintSteelList();
-    /// Tells the user when a line of the steel list just printed passed the page's line, which cuts it.
+    /// Tells the user when a line of the list or total just printed passed the page's line, which cuts it.
     void sayWhereThePageCuts() const;
     /// A page feed and the head of the list's project, plan and component.
     int PrintPageHead();

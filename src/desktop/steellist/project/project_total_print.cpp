@@ -152,11 +152,15 @@ CKoltDoc::ProjectTotalLayout CKoltDoc::projectTotalLayout() const {
 
 void CKoltDoc::PrintProjectTotal() {
     m_RecordingSwitch = 1;
+    startLineCount();
     const QString project = listText(m_aLanguageTexts, projectLabel) + QStringLiteral(": ") + m_ProjectNumber +
                             QStringLiteral("  ") + qvx::project::cut(m_ProjectTexts[0], runningHeadLimit);
+    const QString client = listText(m_aLanguageTexts, clientLabel) + QStringLiteral(": ") +
+                           qvx::project::cut(m_OwnerTexts[0], runningHeadLimit);
     prtSetText(firstRunningHeadText, project);
-    prtSetText(firstRunningHeadText + 1, listText(m_aLanguageTexts, clientLabel) + QStringLiteral(": ") +
-                                             qvx::project::cut(m_OwnerTexts[0], runningHeadLimit));
+    prtSetText(firstRunningHeadText + 1, client);
+    countWholeLine(project);
+    countWholeLine(client);
     qvx_q_set_param(runningHeadSetting, 2);
     m_Output.projectTotalText.clear();
     m_Output.channelA = 2;
@@ -165,6 +169,8 @@ void CKoltDoc::PrintProjectTotal() {
     clearHeadings();
     m_Output.channelA = 0;
     ResetDrawingOrigin();
+    // Even its narrow form needs more than the smallest paper's lines hold, and the page cuts the weights there.
+    sayWhereThePageCuts();
 }
 
 void CKoltDoc::printProjectTotalList() {

@@ -237,6 +237,28 @@ TEST_F(ProjectTotals, TheRunningHeadsCutNoCharacterInHalf) {
     EXPECT_EQ(lines[1], "Client: " + client);
 }
 
+// Where the total's lines are longer than the page's, as on paper narrower than even its narrow form needs (A6
+// portrait) or with wide columns, the page cut the weights at its edge without a word: "59" for 59.3. It says so, as
+// the steel list does. Without a printer, as here, the page's lines hold fewer than 80 characters.
+TEST_F(ProjectTotals, ATotalPastThePagesLinesIsNamedInAMessage) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    useWeightDecimals();
+    for (const auto& [widths, cut] : {std::pair{"13 7", false}, {"90 7", true}}) {
+        SCOPED_TRACE(widths);
+        setLanguageFileKey("SumProjListe", "AnzZeichenStabstahl/NumberCharactersBars", widths);
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(database);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter("177.990").isEmpty(), cut) << "the three plans' bar steel";
+        const QStringList said = dialogs.messages.filter(" and the steel list needs ");
+        ASSERT_EQ(said.size(), cut ? 1 : 0) << dialogs.messages.join('|').toStdString();
+        // A weight row of the shipped widths takes 47 characters; its number column is 77 wider here.
+        if (cut) {
+            EXPECT_TRUE(said[0].contains(" and the steel list needs 124:")) << said[0].toStdString();
+        }
+    }
+}
+
 TEST_F(ProjectTotals, ASummaryFileCountsEachPlanWithItsCopies) {
     close("p/a.klt", steelList("PLNR A-1"));
     close("p/sub/b.klt", steelList("PLNR B-1"));
