@@ -8,7 +8,9 @@
 #include <QMenu>
 #include <QTimer>
 #include <QStatusBar>
+#include <QProcess>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QMainWindow>
 #include <QScrollBar>
 #include <QHelpEvent>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -799,6 +802,28 @@ TEST_F(TextViewInput, ShowsALineWiderThanThePageInATip) {
 
 }  // namespace
 
+namespace {
+
+/// The x of every dark pixel in the rows of `line` of the view's first page, where the page's last row is light.
+std::vector<int> inkOf(RpqView& view, const QImage& shot, int line) {
+    std::vector<int> ink;
+    for (int y = 0; y < shot.height(); ++y) {
+        if (view.positionAt({shot.width() / 2, y}).line != line)
+            continue;
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 128 && qGray(shot.pixel(x, shot.height() - 2)) >= 128)
+                ink.push_back(x);
+    }
+    return ink;
+}
+
+int inkRight(RpqView& view, const QImage& shot, int line) {
+    const std::vector<int> ink = inkOf(view, shot, line);
+    return ink.empty() ? -1 : *std::max_element(ink.begin(), ink.end());
+}
+
+}  // namespace
+
 // The layout counts a tab as one column, and so does the view: a line holding tabs was measured with the font's
 // tab stops, which made it many times wider than its columns, and it was squeezed to a strip no one could read.
 TEST_F(TextView, ALineWithTabsIsDrawnAsWideAsItsColumns) {
@@ -821,21 +846,90 @@ TEST_F(TextView, ALineWithTabsIsDrawnAsWideAsItsColumns) {
         view.resize(size);
         QApplication::processEvents();
         const QImage shot = view.viewport()->grab().toImage();
-        // How far right the text of `line` reaches: dark pixels in its rows where the page's last row is light.
-        const auto inkRight = [&](int line) {
-            int right = -1;
-            for (int y = 0; y < shot.height(); ++y) {
-                if (view.positionAt({shot.width() / 2, y}).line != line)
-                    continue;
-                for (int x = 0; x < shot.width(); ++x)
-                    if (qGray(shot.pixel(x, y)) < 128 && qGray(shot.pixel(x, shot.height() - 2)) >= 128)
-                        right = std::max(right, x);
-            }
-            return right;
-        };
-        const int plainRight = inkRight(plainLine);
-        const int tabsRight = inkRight(plainLine + 1);
+        const int plainRight = inkRight(view, shot, plainLine);
+        const int tabsRight = inkRight(view, shot, plainLine + 1);
         ASSERT_GT(plainRight, 0);
         EXPECT_NEAR(tabsRight, plainRight, 0.05 * plainRight) << "as far as a line of as many characters";
+    }
+}
+
+// A line is laid out in columns from the left, whatever its first letter: a table row whose mark was Hebrew or
+// Arabic was drawn with the mark and its figures in reverse order, each under another caption ("25.00 6.25 12 4 \u05d0"
+// for "\u05d0 4 12 6.25 25.00"), as figures after a right-to-left letter read right to left. Each line with such a
+// mark keeps its figures where its Latin twin has them.
+TEST_F(TextView, ALineBeginningRightToLeftKeepsItsColumnsInOrder) {
+    // Each mark and the columns it takes; a blank gap after it brings every line to 36 columns.
+    const std::pair<std::string, int> marks[] = {{"\xD7\x90", 1}, {"\xD8\xA8" "2", 2}, {"\xD7\xA9\xD7\x9C", 2}};
+    constexpr int columns = 36, figures = 5;
+    const auto line = [&](const std::string& mark, int width) {
+        return mark + std::string(columns - figures - width, ' ') + "6.250";
+    };
+    const QString path = folder.filePath("rtl.rpq");
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, line("y", 1)));
+        for (const auto& [mark, width] : marks)
+            writer.write(text_line_record(text_line, 1, 0, 0, 0, line(mark, width)));
+    }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    RpqView& view = *harness.view;
+    view.resize(1400, 1100);
+    QApplication::processEvents();
+    const QImage shot = view.viewport()->grab().toImage();
+    const int latin = harness.lineWith(1, "6.250");
+    ASSERT_GE(latin, 0);
+    const std::vector<int> twin = inkOf(view, shot, latin);
+    ASSERT_FALSE(twin.empty());
+    const int left = *std::min_element(twin.begin(), twin.end());
+    const double column = double(*std::max_element(twin.begin(), twin.end()) - left) / columns;
+    for (int at = 1; at <= int(std::size(marks)); ++at) {
+        SCOPED_TRACE(marks[at - 1].first);
+        const std::vector<int> ink = inkOf(view, shot, latin + at);
+        ASSERT_FALSE(ink.empty());
+        // The mark stands in the first two columns, the figures in the last five, the gap between them empty.
+        const auto inGap = std::count_if(ink.begin(), ink.end(), [&](int x) {
+            return x > left + 2.5 * column && x < left + (columns - figures - 0.5) * column;
+        });
+        EXPECT_EQ(inGap, 0);
+        EXPECT_GT(*std::max_element(ink.begin(), ink.end()), left + (columns - 1) * column);
+    }
+    // On paper too, where a line's direction was taken from its first letter: the figures of every row stand where
+    // those of the Latin one do, as the PDF tools read them, and the marks before them.
+    const QString pdf = folder.filePath("rtl.pdf");
+    harness.printer.setOutputFileName(pdf);
+    {
+        QVX_QT_Painter painter(&harness.printer);
+        painter.setPrinting(true);
+        painter.setViewport(0, 0, harness.printer.width(), harness.printer.height());
+        painter.setWindow(0, 0, view.pageWidth(), view.pageHeight());
+        ASSERT_TRUE(view.printPage(painter, 1, nullptr));
+    }
+    QProcess tool;
+    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    ASSERT_TRUE(tool.waitForFinished(30000));
+    static const QRegularExpression word(
+        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+    struct Word {
+        double x, y;
+        QString text;
+    };
+    std::vector<Word> words;
+    for (auto found = word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3)});
+    }
+    std::map<double, double> figureOfRow;
+    for (const Word& at : words)
+        if (at.text == QLatin1String("6.250")) figureOfRow[at.y] = at.x;
+    ASSERT_EQ(figureOfRow.size(), std::size(marks) + 1);
+    const double latinFigures = figureOfRow.begin()->second;
+    for (const Word& at : words) {
+        if (!figureOfRow.count(at.y)) continue;
+        SCOPED_TRACE(at.text.toStdString());
+        // Within a third of a column: the letters of the fonts that draw Hebrew and Arabic are a little wider.
+        if (at.text == QLatin1String("6.250"))
+            EXPECT_NEAR(at.x, latinFigures, 2.0);
+        else
+            EXPECT_LT(at.x, latinFigures) << "the mark before its figures";
     }
 }

@@ -62,6 +62,24 @@ bool onlyHyphens(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('-'); });
 }
 
+bool isRightToLeft(QChar c) {
+    const QChar::Direction direction = c.direction();
+    return direction == QChar::DirR || direction == QChar::DirAL;
+}
+
+/// `piece` with a left-to-right mark before each word after blanks that does not begin right to left. The page lays
+/// its columns out from the left; without the mark, figures after a right-to-left word read right to left with it,
+/// and a table row whose mark is Hebrew is drawn backwards, each figure under another caption. A right-to-left
+/// phrase keeps its order.
+QString keptInColumns(QString piece) {
+    if (std::none_of(piece.begin(), piece.end(), isRightToLeft)) return piece;
+    constexpr QChar leftToRightMark(0x200E);
+    for (int at = int(piece.size()) - 1; at > 0; --at)
+        if (piece.at(at - 1) == QLatin1Char(' ') && piece.at(at) != QLatin1Char(' ') && !isRightToLeft(piece.at(at)))
+            piece.insert(at, leftToRightMark);
+    return piece;
+}
+
 /// The category value of a table: the category its cell definitions were made with.
 int tableCategory(const RpqCellRow& cells) { return cells.cells.empty() ? 0 : cells.cells.front().category; }
 
@@ -753,6 +771,7 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
     // The layout gives a tab one column; drawn at the font's tab stops it would push the rest of the line on and
     // have the whole line squeezed into its box.
     piece.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    piece = keptInColumns(piece);
     const double columnWidth = print_ ? print_->columnWidth() : 1;
     const double x = point.x() + (offset - first) * columnWidth;
     painter.save();
@@ -772,7 +791,7 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
         }
         painter.setFont(font);
     }
-    const int flags = boxAlign_ | Qt::AlignVCenter;
+    const int flags = boxAlign_ | Qt::AlignVCenter | Qt::TextForceLeftToRight;
     painter.drawText(box, flags, piece);
     if (selectionLeft_ >= 0 && selectionRight_ > selectionLeft_) {
         painter.setClipRect(QRectF(selectionLeft_ / textScale_, box.top(), (selectionRight_ - selectionLeft_) / textScale_,
