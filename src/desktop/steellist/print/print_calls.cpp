@@ -7,6 +7,7 @@
 #include <QVector>
 
 #include "print/core_settings.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/q/c_api.h"
 #include "qvx/report/c_api.h"
 #include "qvx/t/markup.h"
@@ -90,7 +91,7 @@ void prtTempText(int column, const QString& text, int symbol, int attributes) {
 QString prtTempGetLine(int size) {
     QByteArray buffer(4 * size + 1, '\0');
     qvx_prt_temp_getline(buffer.data(), int(buffer.size()));
-    return QString::fromUtf8(buffer.constData()).left(size);
+    return qvx::project::cut(QString::fromUtf8(buffer.constData()), size);
 }
 
 void printBlanks(int count) {

@@ -21,7 +21,7 @@ void prtUeberText(int column, const QString& text, int symbol = 0, int attribute
 void prtTempClear();
 /// Appends `text` to the temporary line.
 void prtTempText(int column, const QString& text, int symbol = 0, int attributes = 0);
-/// The temporary line, at most `size` characters of it.
+/// The temporary line, at most `size` UTF-16 units of it, never half a character.
 QString prtTempGetLine(int size);
 
 /// `count` blanks on the body line; nothing when `count` is 0 or less.

@@ -291,3 +291,16 @@ TEST_F(PrintedSteelList, ADimensionTextIsCountedAndCutAsThePageShowsIt) {
     }
     qvx_q_set_param(206, 0);
 }
+
+// The temporary line that titles and the project database's captions are read from is cut at whole characters: a
+// character outside the basic plane at the limit was cut in half, and its first half went on into the title.
+TEST_F(PrintedSteelList, TheTemporaryLineIsReadBackInWholeCharacters) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (const auto& [before, read] : {std::pair{253, QString(253, u'a') + face}, {254, QString(254, u'a')}}) {
+        SCOPED_TRACE(before);
+        kolt::prtTempClear();
+        kolt::prtTempText(0, QString(before, u'a') + face + u'z');
+        EXPECT_EQ(kolt::prtTempGetLine(255), read);
+    }
+    kolt::prtTempClear();
+}
