@@ -83,9 +83,10 @@ std::pair<std::size_t, std::size_t> searched_part(lua_State* state, std::size_t 
     return {static_cast<std::size_t>(init - 1), static_cast<std::size_t>(whole - init + 1)};
 }
 
-// Upvalues: the library's own function, whether it takes `init` and the plain flag (arguments 3 and 4),
-// whether it honours "^", and whether it answers an iterator that does the searching.
-enum PatternUpvalue { original = 1, takes_init, honours_anchor, makes_iterator };
+// Upvalues: the library's own function, whether it takes `init` (argument 3), whether it takes the plain flag
+// (argument 4; string.match ignores a fourth argument and still reads a pattern), whether it honours "^", and
+// whether it answers an iterator that does the searching.
+enum PatternUpvalue { original = 1, takes_init, takes_plain, honours_anchor, makes_iterator };
 
 // Upvalues of a bounded string.gmatch iterator: the library's iterator, the worst case of all its calls in
 // matcher steps, and the run that has that worst case in its promised steps.
@@ -138,7 +139,7 @@ double call_steps(lua_State* state, bool with_init, bool plain, bool anchor, dou
 
 int bounded_pattern_call(lua_State* state) {
     const bool with_init = lua_toboolean(state, lua_upvalueindex(takes_init));
-    const bool plain = with_init && lua_toboolean(state, 4);
+    const bool plain = lua_toboolean(state, lua_upvalueindex(takes_plain)) && lua_toboolean(state, 4);
     const auto is_text = [state](int index) {
         return lua_type(state, index) == LUA_TSTRING || lua_type(state, index) == LUA_TNUMBER;
     };
@@ -171,20 +172,22 @@ void bound_pattern_functions(lua_State* state) {
     struct Bounded {
         const char* name;
         bool takes_init;
+        bool takes_plain;
         bool honours_anchor;
         bool makes_iterator;
     };
-    constexpr Bounded functions[] = {{"find", true, true, false},
-                                     {"match", true, true, false},
-                                     {"gmatch", false, false, true},
-                                     {"gsub", false, true, false}};
+    constexpr Bounded functions[] = {{"find", true, true, true, false},
+                                     {"match", true, false, true, false},
+                                     {"gmatch", false, false, false, true},
+                                     {"gsub", false, false, true, false}};
     lua_getglobal(state, "string");
     for (const Bounded& function : functions) {
         lua_getfield(state, -1, function.name);
         lua_pushboolean(state, function.takes_init);
+        lua_pushboolean(state, function.takes_plain);
         lua_pushboolean(state, function.honours_anchor);
         lua_pushboolean(state, function.makes_iterator);
-        lua_pushcclosure(state, bounded_pattern_call, 4);
+        lua_pushcclosure(state, bounded_pattern_call, 5);
         lua_setfield(state, -2, function.name);
     }
     lua_pop(state, 1);

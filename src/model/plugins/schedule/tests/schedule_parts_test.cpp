@@ -287,6 +287,9 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         ("(function() local its = {} for k = 1, 200 do its[k] = ('a'):rep(300):gmatch('a-a-b') end "
          "for k = 1, 200 do its[k]() end end)()"),
         "pcall(string.match, ('a'):rep(5000), 'a-a-b') and 'caught'",
+        // string.match has no plain flag: a fourth argument leaves the search a pattern search.
+        "('a'):rep(5000):match('a-a-b', 1, true)",
+        "string.match(('a'):rep(5000), 'a-a-b', 1, 1)",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
     };
     const auto state = make_sandbox(budget);
