@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <utility>
 #include <vector>
@@ -238,43 +239,87 @@ double combinations(double n, int k) {
     return ways;
 }
 
-// The most characters in a row that an item may take or scan: for a single-character item the longest run of its
-// class in the subject, for a balance the longest scan from one of its opening characters, where the subject is
-// known; the whole subject otherwise.
-using Reach = std::function<double(const Item&)>;
+// What the subject tells of an item. `longest`: the most characters in a row that it may take or scan, for a
+// single-character item the longest run of its class, for a balance the longest scan from one of its opening
+// characters. `summed`: over every place of the subject, the places where the item may end when it begins there,
+// followed by `rest`. Where the subject is not known, the whole subject and its square stand for both.
+struct Reach {
+    std::function<double(const Item&)> longest;
+    std::function<double(const Item&, std::span<const Item> rest)> summed;
+};
+
+// One of the items a search counts: one that shares the subject with the others, or a scan that may fail
+// afterwards.
+struct Counted {
+    std::size_t index;
+    bool shares;
+    bool after_fixed_items;  ///< only single characters, each taken once, lie between it and what comes before it
+};
 
 // The estimate for `items` read as a whole pattern. At one start the counted items may end in at most
-// (n + k)! / (n! k!) ways, and in no more than the product of their reaches, each plus one.
+// (n + k)! / (n! k!) ways, and in no more than the product of their reaches, each plus one. A counted item
+// reached from places that are all different, the starts of an unanchored search or the ends of the first
+// sharing item at one start, with only fixed items between, takes at most the sum of its ends from every place.
 double steps_of(std::span<const Item> items, double length, bool anchored, const Reach& reach) {
     int sharing = 0;
+    int scans = 0;
     double reaches = 1;
     double scan_reach = -1;
     double factor = 1;
+    std::vector<Counted> counted_items;
+    bool only_fixed = true;  // since the last counted item, or the pattern's start
     for (std::size_t index = 0; index < items.size(); ++index) {
         const Item& item = items[index];
         const bool last = index + 1 == items.size();
+        const bool fixed_before = only_fixed;
+        const std::size_t counted_before = counted_items.size();
         if (item.kind == Item::Kind::back_reference) {
             factor *= length + 1;
         } else if (item.kind == Item::Kind::balance) {
             // The scan for the closing character may reach the subject's end and fail there, wherever the item stands.
-            scan_reach = std::max(scan_reach, reach(item));
+            scan_reach = std::max(scan_reach, reach.longest(item));
+            ++scans;
         } else if (repeats(item) && goes_on_from_many_ends(items, index)) {
             if (item.quantifier == '?') {
                 factor *= 2;
             } else {
                 ++sharing;
-                reaches *= reach(item) + 1;
+                reaches *= reach.longest(item) + 1;
+                counted_items.push_back({index, true, fixed_before});
             }
         } else if (repeats(item) && item.quantifier != '?' && !last) {
-            scan_reach = std::max(scan_reach, reach(item));
+            scan_reach = std::max(scan_reach, reach.longest(item));
+            ++scans;
+            counted_items.push_back({index, false, fixed_before});
         }
+        if (counted_items.size() > counted_before)
+            only_fixed = true;
+        else if (item.kind != Item::Kind::one_char || item.quantifier != 0)
+            only_fixed = false;
     }
     // A scan that fails afterwards costs as much as one more item sharing the subject, and summed over the
     // start positions, the ways of each start become those of one more item.
     const int counted = sharing + (scan_reach >= 0 ? 1 : 0);
     if (scan_reach >= 0)
         reaches *= scan_reach + 1;
-    const double at_one_start = std::min(combinations(length, counted), reaches);
+    // The ways with the item at `position` of counted_items summed over the places it is reached from, which take
+    // `removed_reaches` of the product; no bound where the rule does not hold.
+    const auto summed_in_place_of = [&](std::size_t position, double removed_reaches) {
+        constexpr double no_bound = std::numeric_limits<double>::infinity();
+        if (position >= counted_items.size())
+            return no_bound;
+        const Counted& taken = counted_items[position];
+        if (!taken.after_fixed_items || !(taken.shares || scans == 1))
+            return no_bound;
+        const double own = taken.shares ? reach.longest(items[taken.index]) + 1 : scan_reach + 1;
+        return reach.summed(items[taken.index], items.subspan(taken.index + 1)) * reaches / (own * removed_reaches);
+    };
+    double at_one_start = std::min(combinations(length, counted), reaches);
+    const bool leads_from_start = !counted_items.empty() && counted_items.front().after_fixed_items;
+    if (anchored && leads_from_start && counted_items.size() > 1 && counted_items.front().shares) {
+        const double lead = reach.longest(items[counted_items.front().index]) + 1;
+        at_one_start = std::min(at_one_start, summed_in_place_of(1, lead));
+    }
     // Each of those ways walks the pattern's items once more, however long the pattern is.
     double walk = 0;
     for (const Item& item : items)
@@ -282,7 +327,10 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
     walk = std::max(walk, 1.0);
     if (anchored)
         return walk * factor * at_one_start;
-    return walk * factor * std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
+    double over_starts = std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
+    if (leads_from_start)
+        over_starts = std::min(over_starts, summed_in_place_of(0, 1));
+    return walk * factor * over_starts;
 }
 
 // The longest run in `subject` of the characters of `set`.
@@ -294,6 +342,70 @@ double longest_run(std::string_view subject, const CharSet& set) {
         longest = std::max(longest, run);
     }
     return static_cast<double>(longest);
+}
+
+// Whether a search that has reached the subject's end with every item before `rest` is over: `rest` holds only
+// items that may match nothing there.
+bool ends_there(std::span<const Item> rest) {
+    return std::all_of(rest.begin(), rest.end(), [](const Item& item) {
+        return item.kind == Item::Kind::end_anchor || (repeats(item) && item.quantifier != '+');
+    });
+}
+
+// Whether `rest` is one or more single characters, each taken once, up to the pattern's end.
+bool fixed_to_the_end(std::span<const Item> rest) {
+    return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](const Item& item) {
+        return item.kind == Item::Kind::one_char && item.quantifier == 0;
+    });
+}
+
+// Over every place of `subject`, the places where the single-character item `item` may end when it begins there
+// and is followed by `rest`: one more than the run of its class from there. Where `rest` matches nothing at the
+// subject's end, the search is over once the item reaches the run that ends the subject, which so counts once.
+// A lazy item followed by fixed characters to the pattern's end goes no further than the next place where those
+// match. In the subject's length: one pass, and one more for each of those characters.
+double ends_from_every_place(std::string_view subject, const Item& item, std::span<const Item> rest) {
+    const std::size_t length = subject.size();
+    const auto in_item = [&](std::size_t at) { return item.set[static_cast<unsigned char>(subject[at])]; };
+    const bool stops_at_rest = item.quantifier == '-' && fixed_to_the_end(rest);
+    const auto rest_matches = [&](std::size_t at) {
+        if (at + rest.size() > length)
+            return false;
+        for (std::size_t each = 0; each < rest.size(); ++each)
+            if (!rest[each].set[static_cast<unsigned char>(subject[at + each])])
+                return false;
+        return true;
+    };
+    // From the subject's end backwards: the run of the item's class from each place, and how far it is to
+    // the next place where the rest matches.
+    double sum = 1;  // the subject's end itself
+    std::size_t run = 0;
+    std::size_t to_rest = 0;
+    bool rest_ahead = false;
+    bool run_ends_subject = ends_there(rest);
+    std::size_t final_run = 0;
+    for (std::size_t at = length; at-- > 0;) {
+        if (stops_at_rest && rest_matches(at)) {
+            rest_ahead = true;
+            to_rest = 0;
+        } else if (rest_ahead) {
+            ++to_rest;
+        }
+        if (!in_item(at)) {
+            run = 0;
+            run_ends_subject = false;
+        } else {
+            ++run;
+        }
+        if (run_ends_subject)
+            final_run = run;
+        const bool succeeds = run_ends_subject || (stops_at_rest && rest_ahead && to_rest <= run);
+        sum += succeeds ? 1 : static_cast<double>(run) + 1;
+    }
+    // A place where the item leads to a match is counted once above; the match's own steps are counted here.
+    // That run is scanned whole from the first of its places reached. A lazy item walks on only to the
+    // rest's next match, and the next search starts past it (or none does), so those walks share the subject.
+    return sum + static_cast<double>(final_run) + (stops_at_rest ? 2 * (static_cast<double>(length) + 1) : 0);
 }
 
 // The most characters a balance of `open` and `close` scans from any place in `subject`: from an opening character
@@ -328,7 +440,9 @@ double estimate(std::string_view pattern, double length, bool anchor_honoured, c
 
 double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length, bool anchor_honoured) {
     const auto length = static_cast<double>(subject_length);
-    return estimate(pattern, length, anchor_honoured, [length](const Item&) { return length; });
+    const Reach whole{[length](const Item&) { return length; },
+                      [length](const Item&, std::span<const Item>) { return (length + 1) * (length + 1); }};
+    return estimate(pattern, length, anchor_honoured, whole);
 }
 
 double worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject, bool anchor_honoured,
@@ -336,7 +450,7 @@ double worst_case_pattern_steps_in(std::string_view pattern, std::string_view su
     const auto length = static_cast<double>(subject.size());
     double passes = 0;
     std::vector<std::pair<CharSet, double>> runs;
-    const auto reach = [&](const Item& item) {
+    const auto longest = [&](const Item& item) {
         if ((passes + 1) * length > steps_allowed)
             return length;
         if (item.kind == Item::Kind::balance) {
@@ -350,7 +464,14 @@ double worst_case_pattern_steps_in(std::string_view pattern, std::string_view su
         ++passes;
         return runs.emplace_back(item.set, longest_run(subject, item.set)).second;
     };
-    const double matching = estimate(pattern, length, anchor_honoured, reach);
+    const auto summed = [&](const Item& item, std::span<const Item> rest) {
+        const double pass_count = 1 + static_cast<double>(rest.size());
+        if (item.kind != Item::Kind::one_char || (passes + pass_count) * length > steps_allowed)
+            return (length + 1) * (longest(item) + 1);
+        passes += pass_count;
+        return ends_from_every_place(subject, item, rest);
+    };
+    const double matching = estimate(pattern, length, anchor_honoured, {longest, summed});
     return matching + passes * length;
 }
 

@@ -23,9 +23,15 @@ double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_le
 /// The same estimate for searching `subject` itself: a single-character item may end only within the longest run
 /// of its class in the subject, and a "%b" scans no further than the longest scan from one of its opening
 /// characters, so trims, splits and captures over texts of short words and gaps count in proportion to the
-/// subject, however long it is. "." items and back references may still reach the whole. Each class looked
-/// for takes one pass over the subject, counted as one step a character in the answer; where the passes would
-/// go beyond `steps_allowed`, the remaining items count as reaching the whole subject, with no pass.
+/// subject, however long it is. The first counted item of an unanchored search, after single characters only,
+/// and the one after the first sharing item of an anchored one, are reached from places that all differ: each
+/// place is charged with the run from there, so a long run costs its length squared over two, once, not at
+/// every place. A run that ends the subject, before items that may match nothing there, ends the search and
+/// counts its length; a lazy item before single characters to the pattern's end walks no further than their
+/// next match. Back references may still reach the whole subject. Each class looked for takes one pass over
+/// the subject (and a pass for each such character), counted as one step a character in the answer; where the
+/// passes would go beyond `steps_allowed`, the remaining items count as reaching the whole subject, with no
+/// pass.
 /// At most worst_case_pattern_steps() for the subject's length and the passes taken.
 double worst_case_pattern_steps_in(std::string_view pattern, std::string_view subject, bool anchor_honoured,
                                    double steps_allowed);

@@ -261,6 +261,30 @@ TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
     }
 }
 
+TEST(PatternSteps, CountEachPlaceOfTheSubjectByTheEndsItsItemCanReach) {
+    // Worked by hand: the sum over the places of the subject of one more than the run from there, each way
+    // walking the pattern's items, and one step a character for each pass over the subject.
+    struct Case {
+        const char* pattern;
+        const char* subject;
+        double steps;
+    };
+    const Case cases[] = {
+        // Runs of 0, 3, 2, 1, 0 blanks from the five places and the end: 12 ways, two items; three passes.
+        {"%s*,", "a   b", 12 * 2 + 3 * 5},
+        // The trim's tail: the blanks that end the text count once and are scanned once; the head takes one way.
+        {"^%s*(.-)%s*$", "  ab  ", 1 + 12 * 3 + 4 * 6},
+        // A lazy item stops at the next comma, and the search goes on past it: 25 places, 2 × 15 for the walks.
+        {"(.-),", "aaaa,aaaa,aaaa", (25 + 2 * 15) * 2 + 3 * 14},
+        // With no comma each place walks to the end: the count for any text of that length, (14 + 2)! / (14! 2!) = 120.
+        {"(.-),", "aaaaaaaaaaaaaa", 120 * 2 + 3 * 14},
+    };
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.pattern);
+        EXPECT_NEAR(worst_case_pattern_steps_in(each.pattern, each.subject, true, 1e9), each.steps, 1e-9);
+    }
+}
+
 TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
     const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{32} << 20};
     const char* runaways[] = {
@@ -290,6 +314,12 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         // string.match has no plain flag: a fourth argument leaves the search a pattern search.
         "('a'):rep(5000):match('a-a-b', 1, true)",
         "string.match(('a'):rep(5000), 'a-a-b', 1, 1)",
+        // Runs that each place walks again: no comma to stop at, blanks that do not end the text.
+        "('a'):rep(1e5):match('(.-),')",
+        "(','):rep(1e5):match('(.-),x')",
+        "((' '):rep(1e5) .. 'a'):find('%s*$')",
+        "('a' .. (' '):rep(50000) .. 'a'):match('^%s*(.-)%s*$')",
+        "select(2, (' '):rep(1e5):gsub('%s*,', ''))",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
     };
     const auto state = make_sandbox(budget);
@@ -351,6 +381,32 @@ TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
         {"list:match('(%w+)%s*=%s*49%.5')", "B0049"},
         {"select(2, list:gsub('%b==', ''))", "2250"},
         {"select(2, ('B12 (top), '):rep(5000):gsub('%b()', ''))", "5000"},
+    };
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(evaluate(*state, script), expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
+// A long word, a list of 45,000 remarks and a margin of 16,000 blanks, 981 KB: each place is charged with the run
+// from there, so the long runs cost once and not at every place. Expected values from Python's re.
+TEST(Sandbox, PatternSearchesOfTextsWithLongRunsAreNotRefused) {
+    std::string list;
+    for (int remark = 0; remark < 45000; ++remark)
+        list += "B12 top, l = 3.25 m; ";
+    const auto state = make_sandbox();
+    set_global_text(*state, "text", "  " + std::string(20000, 'x') + " , " + list + std::string(16000, ' '));
+    set_global_text(*state, "list", list);
+    const std::pair<const char*, const char*> cases[] = {
+        {"#text:match('^%s*(.-)%s*$')", "965002"},
+        {"#(text:gsub('%s+$', ''))", "965004"},
+        {"text:find('%s*$')", "965005"},
+        {"select(2, text:gsub('%a+', ''))", "180001"},
+        {"#list:match('(.-),')", "7"},
+        {"(function() local n = 0 for w in list:gmatch('(.-);') do n = n + 1 end return n end)()", "45000"},
+        {"select(2, list:gsub('(.-),', '%1'))", "45000"},
     };
     for (const auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
