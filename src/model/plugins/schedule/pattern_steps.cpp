@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -22,8 +23,14 @@ struct Item {
     char quantifier = 0;  ///< for one_char: '*', '+', '-', '?' or none
     char open = 0;        ///< for balance: the characters that open and close it
     char close = 0;
-    double walk = 1;  ///< steps the matcher takes to try the item once, with the frontiers before it
+    double walk = 1;               ///< steps the matcher takes to try the item once, with the frontiers before it
+    std::vector<Item> captured{};  ///< for back_reference: the items of its capture
+    bool capture_known = false;    ///< for back_reference: whether its capture was closed before it
 };
+
+// A plain find and a back reference compare whole stretches of memory at once, some 64 characters in the time of
+// one step.
+constexpr double compared_characters_per_step = 64;
 
 // The matcher tests a character against a bracketed set by walking the set's text, some 16 characters in the
 // time of one step; a set of everyday length costs one step like any other item.
@@ -145,13 +152,31 @@ std::vector<Item> items_of(std::string_view pattern) {
         frontier_walk = 0;
         items.push_back(item);
     };
+    // The captures in the order they open: the index of their first item, and past their last once closed.
+    struct Capture {
+        std::size_t begin;
+        std::optional<std::size_t> end{};
+    };
+    std::vector<Capture> captures;
+    std::vector<std::size_t> open_captures;
     std::size_t at = 0;
     while (at < pattern.size()) {
         const char c = pattern[at];
         const char next = at + 1 < pattern.size() ? pattern[at + 1] : '\0';
         if (c == '(') {
-            at += next == ')' ? 2 : 1;
+            if (next == ')') {
+                captures.push_back({items.size(), items.size()});  // a position: no characters
+                at += 2;
+            } else {
+                open_captures.push_back(captures.size());
+                captures.push_back({items.size()});
+                ++at;
+            }
         } else if (c == ')') {
+            if (!open_captures.empty()) {
+                captures[open_captures.back()].end = items.size();
+                open_captures.pop_back();
+            }
             ++at;
         } else if (c == '$' && at + 1 == pattern.size()) {
             add({Item::Kind::end_anchor, {}});
@@ -169,7 +194,15 @@ std::vector<Item> items_of(std::string_view pattern) {
             frontier_walk += 2 * set_walk(std::min(at + 2, end), end);
             at = end;
         } else if (c == '%' && std::isdigit(static_cast<unsigned char>(next))) {
-            add({Item::Kind::back_reference, {}});
+            Item reference{Item::Kind::back_reference, {}};
+            const auto number = static_cast<std::size_t>(next - '1');
+            if (number < captures.size() && captures[number].end) {
+                const auto first = items.begin() + static_cast<std::ptrdiff_t>(captures[number].begin);
+                reference.captured.assign(
+                    first, first + static_cast<std::ptrdiff_t>(*captures[number].end - captures[number].begin));
+                reference.capture_known = true;
+            }
+            add(reference);
             at += 2;
         } else {
             const std::size_t end = class_end(pattern, at);
@@ -248,6 +281,22 @@ struct Reach {
     std::function<double(const Item&, std::span<const Item> rest)> summed;
 };
 
+// The most characters the capture of the back reference `reference` may hold, so that it compares at once.
+double captured_length(const Item& reference, double length, const Reach& reach) {
+    if (!reference.capture_known)
+        return length;
+    double most = 0;
+    for (const Item& item : reference.captured) {
+        if (item.kind == Item::Kind::back_reference)
+            most += captured_length(item, length, reach);
+        else if (item.kind == Item::Kind::balance || (repeats(item) && item.quantifier != '?'))
+            most += reach.longest(item);
+        else if (item.kind == Item::Kind::one_char)
+            ++most;
+    }
+    return std::min(most, length);
+}
+
 // One of the items a search counts: one that shares the subject with the others, or a scan that may fail
 // afterwards.
 struct Counted {
@@ -266,6 +315,7 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
     double reaches = 1;
     double scan_reach = -1;
     double factor = 1;
+    double compared = 0;  // characters the back references compare at once
     std::vector<Counted> counted_items;
     bool only_fixed = true;  // since the last counted item, or the pattern's start
     for (std::size_t index = 0; index < items.size(); ++index) {
@@ -274,7 +324,7 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
         const bool fixed_before = only_fixed;
         const std::size_t counted_before = counted_items.size();
         if (item.kind == Item::Kind::back_reference) {
-            factor *= length + 1;
+            compared += captured_length(item, length, reach);
         } else if (item.kind == Item::Kind::balance) {
             // The scan for the closing character may reach the subject's end and fail there, wherever the item stands.
             scan_reach = std::max(scan_reach, reach.longest(item));
@@ -324,7 +374,7 @@ double steps_of(std::span<const Item> items, double length, bool anchored, const
     double walk = 0;
     for (const Item& item : items)
         walk += item.walk;
-    walk = std::max(walk, 1.0);
+    walk = std::max(walk, 1.0) + compared / compared_characters_per_step;
     if (anchored)
         return walk * factor * at_one_start;
     double over_starts = std::min(combinations(length, counted + 1), (length + 1) * at_one_start);
@@ -476,10 +526,8 @@ double worst_case_pattern_steps_in(std::string_view pattern, std::string_view su
 }
 
 double worst_case_plain_find_steps(std::size_t needle_length, std::size_t subject_length) {
-    // A plain find compares whole stretches of memory at once, some 64 characters in the time of one step.
-    constexpr double characters_per_step = 64;
     const double starts = subject_length >= needle_length ? static_cast<double>(subject_length - needle_length + 1) : 0;
-    return starts * (1 + static_cast<double>(needle_length) / characters_per_step);
+    return starts * (1 + static_cast<double>(needle_length) / compared_characters_per_step);
 }
 
 }  // namespace quorvex::model::cad

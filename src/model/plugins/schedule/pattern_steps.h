@@ -13,9 +13,10 @@ namespace quorvex::model::cad {
 /// most one of those ends: the pattern's end, a final "$", or one mandatory character of a class its own
 /// class never matches. k items sharing n characters try (n + k)! / (n! k!) ways at one start. A scan that
 /// can fail afterwards ("%s+x", "%b()" wherever it stands) counts as one such item, a "?" that shares doubles
-/// the count, and a back reference multiplies it by n + 1. A tail of ".*" or ".-" followed only by items that
-/// may match nothing at the end ("(.-)%s*$") matches wherever it is reached, so what comes before it is tried
-/// only once. Each way walks the pattern's items, so a pattern without repeated items still takes as many
+/// the count, and a back reference compares, at each way, as many characters as its capture may hold (the whole
+/// subject where the capture is not closed before it), 64 a step. A tail of ".*" or ".-" followed only by items
+/// that may match nothing at the end ("(.-)%s*$") matches wherever it is reached, so what comes before it is
+/// tried only once. Each way walks the pattern's items, so a pattern without repeated items still takes as many
 /// steps as it has items at each start. A malformed pattern is estimated as far as it reads; the matcher
 /// reports its fault itself.
 double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_length, bool anchor_honoured);
@@ -28,8 +29,8 @@ double worst_case_pattern_steps(std::string_view pattern, std::size_t subject_le
 /// place is charged with the run from there, so a long run costs its length squared over two, once, not at
 /// every place. A run that ends the subject, before items that may match nothing there, ends the search and
 /// counts its length; a lazy item before single characters to the pattern's end walks no further than their
-/// next match. Back references may still reach the whole subject. Each class looked for takes one pass over
-/// the subject (and a pass for each such character), counted as one step a character in the answer; where the
+/// next match. A back reference's capture holds no more than the runs its items reach. Each class looked for takes one
+/// pass over the subject (and a pass for each such character), counted as one step a character in the answer; where the
 /// passes would go beyond `steps_allowed`, the remaining items count as reaching the whole subject, with no
 /// pass.
 /// At most worst_case_pattern_steps() for the subject's length and the passes taken.

@@ -249,7 +249,7 @@ TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
         {"%b()", true, 5151},  // each start may scan to the end for its closing character
         {"%b()x", true, 5151 * 2},
         {"^%b()", true, 101},
-        {"(a*)%1", true, 520251 * 2},
+        {"(a*)%1", true, 5151 * (2 + 100 / 64.0)},  // compares its capture, at most 100 characters, 64 a step
         {"^a?a?aa", true, 4 * 4},
         {"[a", true, 101},
         {"%", true, 101},
@@ -381,6 +381,8 @@ TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
         {"list:match('(%w+)%s*=%s*49%.5')", "B0049"},
         {"select(2, list:gsub('%b==', ''))", "2250"},
         {"select(2, ('B12 (top), '):rep(5000):gsub('%b()', ''))", "5000"},
+        {"tostring(list:match('(%a+)%s+%1'))", "nil"},
+        {"(list .. ' see the the note'):match('(%a+)%s+%1')", "the"},
     };
     for (const auto& [script, expected] : cases) {
         SCOPED_TRACE(script);
