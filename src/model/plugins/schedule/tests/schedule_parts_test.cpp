@@ -14,6 +14,7 @@
 #include <lua.hpp>
 #include <optional>
 #include <set>
+#include <span>
 
 #include "code_directories.h"
 #include "column_units.h"
@@ -356,6 +357,16 @@ TEST(Sandbox, PatternSearchesOfRealisticTextsKeepTheirResults) {
     }
 }
 
+// Each script of `cases` answers its expected text, in well under a second.
+void expect_answers_within_a_second(lua_State* state, std::span<const std::pair<const char*, const char*>> cases) {
+    for (const auto& [script, expected] : cases) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(evaluate(state, script), expected);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    }
+}
+
 // A list of 4,500 marks, 62 KB: its runs of spaces, digits and letters are short, so trims, splits and captures
 // over it end in well under a second however long it is. Expected values from Python's re on the same text.
 TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
@@ -384,12 +395,7 @@ TEST(Sandbox, PatternSearchesOfLongListsAreNotRefused) {
         {"tostring(list:match('(%a+)%s+%1'))", "nil"},
         {"(list .. ' see the the note'):match('(%a+)%s+%1')", "the"},
     };
-    for (const auto& [script, expected] : cases) {
-        SCOPED_TRACE(script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(evaluate(*state, script), expected);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    }
+    expect_answers_within_a_second(*state, cases);
 }
 
 // A long word, a list of 45,000 remarks and a margin of 16,000 blanks, 981 KB: each place is charged with the run
@@ -410,12 +416,7 @@ TEST(Sandbox, PatternSearchesOfTextsWithLongRunsAreNotRefused) {
         {"(function() local n = 0 for w in list:gmatch('(.-);') do n = n + 1 end return n end)()", "45000"},
         {"select(2, list:gsub('(.-),', '%1'))", "45000"},
     };
-    for (const auto& [script, expected] : cases) {
-        SCOPED_TRACE(script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(evaluate(*state, script), expected);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    }
+    expect_answers_within_a_second(*state, cases);
 }
 
 TEST(Directives, SortTextsAreListsOfColumnNames) {
