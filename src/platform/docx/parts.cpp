@@ -2,6 +2,8 @@
 
 #include <qvx/q/utf8.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 #include <sstream>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "text.h"
+#include "well_formed.h"
 
 namespace quorvex::docx {
 namespace {
@@ -100,10 +103,14 @@ std::unique_ptr<pugi::xml_document> parse_part(const PackagePart& part, unsigned
         throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " +
                                  code_point_name(*character) + ", a character XML does not allow");
     }
+    if (const std::optional<std::string> fault = first_fault_of_well_formedness(part.bytes, *document))
+        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " + *fault);
     return document;
 }
 
-bool is_xml_part(const std::string& name) {
+// Part names are compared without case, as readers find a part's kind by its extension.
+bool is_xml_part(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return ends_with(name, ".xml") || ends_with(name, ".rels");
 }
 

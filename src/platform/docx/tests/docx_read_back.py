@@ -294,6 +294,35 @@ class ReadBack(unittest.TestCase):
                 self.assertIn(b"&#1;", archive.read("word/styles.xml"))
             os.remove(output)
 
+    def test_a_template_whose_parts_are_no_well_formed_xml_is_refused(self):
+        # Faults the XML parser takes as it reads them, each in a part copied as it is and in the main part.
+        cases = [("A & B", 'a "&" that begins no reference'), ("A&nbsp;B", 'a "&" that begins no reference'),
+                 ('<w:r w:rsidR="1<2"/>', 'a "<" inside an attribute value'),
+                 ('<w:r w:rsidR="1" w:rsidR="2"/>', "attribute w:rsidR twice in element w:r"),
+                 ("<q:r/>", "element q:r, whose prefix is declared nowhere"),
+                 ('<w:r q:x="1"/>', "attribute q:x, whose prefix is declared nowhere")]
+        footnotes = f'<w:footnotes {W}><w:footnote w:id="1"><w:p>BAD</w:p></w:footnote></w:footnotes>'
+        parts = [("word/footnotes.xml", footnotes), ("word/footnotes.XML", footnotes),
+                 ("word/document.xml", PARTS["word/document.xml"].replace("<w:body>", "<w:body><w:p>BAD</w:p>", 1))]
+        whole = [(f'<w:styles {W}/><w:styles {W}/>', "more than one root element"),
+                 (f'<w:styles {W}/>junk', "text outside its root element")]
+        for part, text, message in [(part, text.replace("BAD", bad), message) for part, text in parts
+                                    for bad, message in cases] + [("word/styles.xml", *case) for case in whole]:
+            with self.subTest(part=part, text=text[-60:]):
+                template = os.path.join(self.folder, "malformed.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, original in PARTS.items():
+                        archive.writestr(name, text if name == part else original)
+                    if part not in PARTS:
+                        archive.writestr(part, text)
+                output = os.path.join(self.folder, "malformed_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True, errors="replace")
+                os.remove(template)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn("DOCX part " + part + " is no valid XML: it holds " + message, result.stderr)
+                self.assertFalse(os.path.exists(output))
+
     def fill_body(self, body):
         """Fills the template with `body` put before its own body: the filler's run, the seconds it took and
         the filled main part."""

@@ -1,0 +1,17 @@
+#pragma once
+// What the XML parser takes and every other reader refuses.
+
+#include <optional>
+#include <pugixml.hpp>
+#include <string>
+#include <string_view>
+
+namespace quorvex::docx {
+
+/// Why `bytes`, which `document` was parsed from, is no well-formed XML where the parser took it: a "&" that begins
+/// no reference XML knows ("&nbsp;", a bare "&"), a "<" inside an attribute value, an attribute given twice, a
+/// namespace prefix declared nowhere, or other than one root element with only blanks beside it. Nothing where
+/// none of those is found. References inside comments, CDATA and instructions are text there and are not looked at.
+std::optional<std::string> first_fault_of_well_formedness(std::string_view bytes, const pugi::xml_document& document);
+
+}  // namespace quorvex::docx
