@@ -3,6 +3,7 @@
 //
 //     build_sample_project_26_x64 <new project file>
 
+#include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
 
 #include <filesystem>
@@ -19,9 +20,14 @@ void build(const std::filesystem::path& file) {
     if (std::filesystem::exists(file))
         throw std::runtime_error(file.string() + " exists; the sample is built in a new file only.");
     auto server = qvx::tools::start_model_server();
+    // A server that ends before it serves projects is reported with its exit code; one that ends after it was
+    // seen serving them fails the clients below within a few seconds.
+    qvx::tools::wait_for_service(server, cad::ProjectManagerComm::Metadata::GlobalInstanceID);
     OpenProjectRequest open;
     open.filename = std::filesystem::absolute(file).string();
-    cad::ProjectComm::SyncClient project(cad::ProjectManagerComm::SyncClient().open(open).id);
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                qvx::rpc3::named_service_wait);
+    cad::ProjectComm::SyncClient project(manager.open(open).id, qvx::rpc3::named_service_wait);
     quorvex::examples::build_sample_project(project);
 }
 

@@ -62,18 +62,24 @@ def is_blank(image) -> bool:
 class VanishingServer(unittest.TestCase):
     def test_a_server_that_ends_after_it_was_seen_serving_fails_the_program_soon(self):
         # The stand-in announces the control service and the project manager at a port nobody serves, and ends
-        # half a second later without serving anything.
-        with tempfile.TemporaryDirectory() as folder:
-            program = os.path.join(folder, os.path.basename(WRITE_SHOP_FILES))
-            shutil.copy(WRITE_SHOP_FILES, program)
-            shutil.copy(VANISHING_SERVER, os.path.join(folder, "quorvex.model.server_26_x64"))
-            project = os.path.join(folder, "sample.qvx")
-            run(BUILD_SAMPLE, project)
-            environment = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(WRITE_SHOP_FILES))
-            failed = subprocess.run([program, project, os.path.join(folder, "shop")], capture_output=True,
-                                    text=True, timeout=20, env=environment)
-            self.assertEqual(failed.returncode, 1, failed.stderr)
-            self.assertIn("The model server ended with exit code 3 before it served", failed.stderr)
+        # half a second later without serving anything. The shop files also wait for the schedule and BVBS
+        # services, which it never announces; the sample builder needs only the project manager.
+        cases = [(WRITE_SHOP_FILES, lambda folder, project: [project, os.path.join(folder, "shop")],
+                  "The model server ended with exit code 3 before it served"),
+                 (BUILD_SAMPLE, lambda folder, project: [os.path.join(folder, "new.qvx")],
+                  'No service is announced as "quorvex.model.cad.ProjectManager".')]
+        for original, arguments, expected in cases:
+            with self.subTest(os.path.basename(original)), tempfile.TemporaryDirectory() as folder:
+                project = os.path.join(folder, "sample.qvx")
+                run(BUILD_SAMPLE, project)
+                program = os.path.join(folder, os.path.basename(original))
+                shutil.copy(original, program)
+                shutil.copy(VANISHING_SERVER, os.path.join(folder, "quorvex.model.server_26_x64"))
+                environment = dict(os.environ, LD_LIBRARY_PATH=os.path.dirname(original))
+                failed = subprocess.run([program, *arguments(folder, project)], capture_output=True, text=True,
+                                        timeout=20, env=environment)
+                self.assertEqual(failed.returncode, 1, failed.stderr)
+                self.assertIn(expected, failed.stderr)
 
 
 def servers_of_this_test() -> list[int]:
