@@ -6,10 +6,13 @@
 #include <iostream>
 
 #include "benchmarks.h"
+#include "cad_services_services.h"
 
 int main() {
     try {
-        const auto server = qvx::tools::start_model_server(qvx::tools::StopReport::silent);
+        auto server = qvx::tools::start_model_server(qvx::tools::StopReport::silent);
+        // A server that ends before it serves projects is reported with its exit code, not awaited.
+        qvx::tools::wait_for_service(server, quorvex::model::cad::ProjectManagerComm::Metadata::GlobalInstanceID);
         qvx::benchmark::run(qvx::tools::cad_configuration(), qvx::tools::cad_benchmarks());
     } catch (const std::exception& error) {
         std::cerr << error.what() << "\n";

@@ -1,3 +1,4 @@
+#include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
 
 #include <stdexcept>
@@ -13,11 +14,13 @@ namespace {
 using namespace quorvex::model;
 
 // The server answers a project it cannot open with an error of no text; the row would fail without a reason.
+// The program saw the server serve projects before the first row, so one that has ended since fails the row.
 std::string open_benchmark_project(const std::filesystem::path& file) {
-    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID);
     OpenProjectRequest request;
     request.filename = file.string();
     try {
+        cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                    qvx::rpc3::named_service_wait);
         return manager.open(request).id;
     } catch (const std::exception& error) {
         const std::string reason = *error.what() ? error.what() : "the model server's log holds why";

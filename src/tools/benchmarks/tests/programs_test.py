@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Runs one of the two shipped benchmark programs, "render" or "cad" as the argument says, from a folder of its own:
-it writes its report there, finds what it needs beside its own file, and leaves no model server running."""
+it writes its report there, finds what it needs beside its own file, and leaves no model server running. The second
+argument is a stand-in for the model server that announces itself and ends without serving."""
 
 import os
 import shutil
@@ -9,14 +10,16 @@ import sys
 import tempfile
 
 RUN_DIR = os.environ["QVX_RUN_DIR"]
+# A stand-in for the model server that announces itself and ends without serving.
+VANISHING_SERVER = sys.argv[2]
 CONTROL_SERVICE = os.path.join(os.environ["XDG_RUNTIME_DIR"], "quorvex", "Software", "Quorvex", "RPC3", "Registry",
                                "quorvex.model.ModelServer")
 
 
-def run_program(name, folder, program_folder=RUN_DIR):
+def run_program(name, folder, program_folder=RUN_DIR, timeout=200):
     environment = dict(os.environ, LD_LIBRARY_PATH=RUN_DIR)
     result = subprocess.run([os.path.join(program_folder, name + "_26_x64")], cwd=folder, capture_output=True,
-                            text=True, timeout=200, env=environment)
+                            text=True, timeout=timeout, env=environment)
     assert result.returncode == 0, result.stderr
     return result.stdout
 
@@ -63,9 +66,27 @@ def check_cad_program(folder):
     assert not os.path.exists(os.path.join(folder, "benchmark.db"))
 
 
+def check_cad_program_with_a_vanishing_server(folder):
+    """A server that ends just after it was seen serving projects fails each row within a few seconds, naming the
+    project it could not open, instead of holding the program for good."""
+    program_folder = os.path.join(folder, "program")
+    os.mkdir(program_folder)
+    shutil.copy(os.path.join(RUN_DIR, "benchmark_quorvex.model.cad_26_x64"), program_folder)
+    # The stand-in announces the control service and the project manager, and ends half a second later.
+    shutil.copy(VANISHING_SERVER, os.path.join(program_folder, "quorvex.model.server_26_x64"))
+    printed = run_program("benchmark_quorvex.model.cad", folder, program_folder, timeout=60)
+    project = os.path.join(program_folder, "benchmark.db")
+    reason = f'The benchmark project {project} cannot be opened: No service is announced as ' \
+             '"quorvex.model.cad.ProjectManager".'
+    for name in ["add_rebar     1x", "add_rebar   10x", "add_rebar  100x", "add_rebar 1000x", "add_rebar 10x 100x"]:
+        assert f"{name}: failed: {reason}\n" in printed, printed
+    with open(os.path.join(folder, "benchmark.html")) as file:
+        assert file.read().count('class="failed"') == 5
+
+
 # Each program is checked by a test of its own, so that the two run side by side.
 CHECKS = {"render": check_render_program, "render_without_codes": check_render_program_without_its_codes,
-          "cad": check_cad_program}
+          "cad": check_cad_program, "cad_with_vanishing_server": check_cad_program_with_a_vanishing_server}
 
 
 def main():
