@@ -95,7 +95,8 @@ bond::comm::Method method_without_request(Service& service, void (Service::*oper
 }
 
 /// Calls a method and returns its result; throws bond::comm::CommException (a std::runtime_error whose
-/// text is the server's message) for an error answer.
+/// text is the server's message) for an error answer. Every call here waits for its answer without a time-out,
+/// so a server that keeps the connection and never answers holds its caller for good.
 template <typename Result, typename Request>
 Result call(bond::comm::Connection& connection, std::string_view service, std::string_view method,
             const Request& request) {
