@@ -4,6 +4,7 @@
 
 #include <qvx/bench/model_server.h>
 #include <qvx/bench/side_by_side.h>
+#include <qvx/rpc3/calls.h>
 
 #include <filesystem>
 #include <fstream>
@@ -77,11 +78,12 @@ long long bar_lines(const std::filesystem::path& file) {
 }
 
 bool run_benchmark(const std::filesystem::path& folder) {
-    cad::ProjectManagerComm::SyncClient manager;
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                qvx::rpc3::named_service_wait);
     OpenProjectRequest open;
     open.filename = (folder / "bench.db").string();
     const std::string project_id = manager.open(open).id;
-    cad::ProjectComm::SyncClient project(project_id);
+    cad::ProjectComm::SyncClient project(project_id, qvx::rpc3::named_service_wait);
     cad::UpdateProject update;
     update.item.properties["name"].value_string = "Benchmark";
     project.update_project(update);
@@ -102,7 +104,7 @@ bool run_benchmark(const std::filesystem::path& folder) {
     };
     const auto small = request(fill_sheet(project, material_ids, small_sheet_bars), "small.bvbs");
     const auto large = request(fill_sheet(project, material_ids, large_sheet_bars), "large.bvbs");
-    cad::BvbsComm::SyncClient bvbs;
+    cad::BvbsComm::SyncClient bvbs(cad::BvbsComm::Metadata::GlobalInstanceID, qvx::rpc3::named_service_wait);
     // Nine rounds of about a second keep the median where a neighbour slows two or three of them.
     const bool flat = qvx::bench::grows_with_records(
         "BVBS of 50,000 bars vs ten of 5,000", [&] { bvbs.create(large); }, [&] { bvbs.create(small); }, 9);
@@ -117,5 +119,9 @@ bool run_benchmark(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    return qvx::bench::with_model_server(run_benchmark) ? 0 : 1;
+    return qvx::bench::with_model_server(
+               {cad::ProjectManagerComm::Metadata::GlobalInstanceID, cad::BvbsComm::Metadata::GlobalInstanceID},
+               run_benchmark)
+               ? 0
+               : 1;
 }

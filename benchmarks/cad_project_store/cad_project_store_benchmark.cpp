@@ -9,6 +9,7 @@
 #include <qvx/bench/one_processor.h>
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/side_by_side.h>
+#include <qvx/rpc3/calls.h>
 #include <sqlite3.h>
 
 #include <array>
@@ -194,10 +195,11 @@ std::int32_t new_revision(cad::ProjectComm::SyncClient& project) {
 }
 
 bool run_benchmarks(const std::string& file) {
-    cad::ProjectManagerComm::SyncClient manager;
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                qvx::rpc3::named_service_wait);
     OpenProjectRequest open;
     open.filename = file;
-    cad::ProjectComm::SyncClient project(manager.open(open).id);
+    cad::ProjectComm::SyncClient project(manager.open(open).id, qvx::rpc3::named_service_wait);
     project.create_sheet(cad::Sheet{});
     const std::int32_t material = project.create_material(cad::Material{}).id.value();
 
@@ -273,6 +275,7 @@ bool run_benchmarks(const std::string& file) {
 int main() {
     qvx::bench::keep_to_one_processor();
     return qvx::bench::with_model_server(
+               {cad::ProjectManagerComm::Metadata::GlobalInstanceID},
                [](const std::filesystem::path& folder) { return run_benchmarks((folder / "bench.db").string()); })
                ? 0
                : 1;

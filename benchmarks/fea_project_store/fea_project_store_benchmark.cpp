@@ -12,6 +12,7 @@
 #include <qvx/bench/plain_store_file.h>
 #include <qvx/bench/scratch_folder.h>
 #include <qvx/bench/side_by_side.h>
+#include <qvx/rpc3/calls.h>
 #include <sqlite3.h>
 
 #include <filesystem>
@@ -111,10 +112,11 @@ int bind_result(sqlite3_stmt* statement, const BeamResult& result) {
 }
 
 ProjectComm::SyncClient open_project(const std::string& file) {
-    ProjectManagerComm::SyncClient manager;
+    ProjectManagerComm::SyncClient manager(ProjectManagerComm::Metadata::GlobalInstanceID,
+                                           qvx::rpc3::named_service_wait);
     OpenProjectRequest open;
     open.filename = file;
-    return ProjectComm::SyncClient(manager.open(open).id);
+    return ProjectComm::SyncClient(manager.open(open).id, qvx::rpc3::named_service_wait);
 }
 
 // A project of one area (number 1): a grid of `rows` x `columns` unit quads.
@@ -305,7 +307,8 @@ int main() {
     if (!files.made()) {
         qvx::bench::fail("fea project store: no folder for the project files");
     }
-    return qvx::bench::with_model_server([&](const std::filesystem::path&) { return run_benchmarks(files.path()); })
+    return qvx::bench::with_model_server({ProjectManagerComm::Metadata::GlobalInstanceID},
+                                         [&](const std::filesystem::path&) { return run_benchmarks(files.path()); })
                ? 0
                : 1;
 }

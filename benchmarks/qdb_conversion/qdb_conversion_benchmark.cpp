@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "fea_services_services.h"
 #include "quorvex/model/fea_agent_interface.h"
 
 namespace {
@@ -91,7 +92,8 @@ bool run_benchmarks(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    return qvx::bench::with_model_server([](const std::filesystem::path& folder) { return run_benchmarks(folder); })
+    return qvx::bench::with_model_server({quorvex::model::fea::ProjectManagerComm::Metadata::GlobalInstanceID},
+                                         [](const std::filesystem::path& folder) { return run_benchmarks(folder); })
                ? 0
                : 1;
 }

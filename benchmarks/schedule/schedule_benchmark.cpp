@@ -9,6 +9,7 @@
 
 #include <qvx/bench/model_server.h>
 #include <qvx/bench/side_by_side.h>
+#include <qvx/rpc3/calls.h>
 
 #include <filesystem>
 #include <numbers>
@@ -162,11 +163,12 @@ qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
 }
 
 bool run_benchmark(const std::filesystem::path& folder) {
-    cad::ProjectManagerComm::SyncClient manager;
+    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                qvx::rpc3::named_service_wait);
     OpenProjectRequest open;
     open.filename = (folder / "bench.db").string();
     const std::string project_id = manager.open(open).id;
-    cad::ProjectComm::SyncClient project(project_id);
+    cad::ProjectComm::SyncClient project(project_id, qvx::rpc3::named_service_wait);
     cad::UpdateProject update;
     update.item.properties = {{"name", text("Benchmark")}, {"code_id", text("iso")}};
     project.update_project(update);
@@ -191,7 +193,8 @@ bool run_benchmark(const std::filesystem::path& folder) {
         small.push_back(
             request(fill_sheet(project, catalogue, small_sheet_bars, part * small_sheet_bars), "small.docx"));
     const auto large = request(fill_sheet(project, catalogue, large_sheet_bars), "large.docx");
-    cad::ScheduleComm::SyncClient schedule;
+    cad::ScheduleComm::SyncClient schedule(cad::ScheduleComm::Metadata::GlobalInstanceID,
+                                           qvx::rpc3::named_service_wait);
     // The ten small runs of a round take the parts one after the other.
     int next_part = 0;
     const bool flat = qvx::bench::grows_with_records(
@@ -216,5 +219,9 @@ bool run_benchmark(const std::filesystem::path& folder) {
 }  // namespace
 
 int main() {
-    return qvx::bench::with_model_server(run_benchmark) ? 0 : 1;
+    return qvx::bench::with_model_server(
+               {cad::ProjectManagerComm::Metadata::GlobalInstanceID, cad::ScheduleComm::Metadata::GlobalInstanceID},
+               run_benchmark)
+               ? 0
+               : 1;
 }

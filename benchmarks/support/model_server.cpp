@@ -2,6 +2,8 @@
 
 #include <bond/comm/error.h>
 #include <qvx/os/process.h>
+#include <qvx/rpc3/calls.h>
+#include <qvx/tools/model_server_launcher.h>
 #include <signal.h>
 #include <stdlib.h>
 
@@ -68,6 +70,8 @@ class ServerRun {
     ServerRun(const ServerRun&) = delete;
     ServerRun& operator=(const ServerRun&) = delete;
 
+    qvx::os::Process& process() { return server_; }
+
     /// Stops the server, if it still runs: one that ended of itself is never announced again, and a call to it
     /// would wait for it for good.
     void stop() {
@@ -75,7 +79,10 @@ class ServerRun {
             return;
         }
         try {
-            quorvex::model::ModelServerComm::SyncClient control;
+            // The control service is announced before the services the work waited for, so a server that has
+            // ended since is reported, not awaited.
+            quorvex::model::ModelServerComm::SyncClient control(
+                quorvex::model::ModelServerComm::Metadata::GlobalInstanceID, qvx::rpc3::named_service_wait);
             control.stop(quorvex::model::StopModelServer{});
         } catch (const std::exception& error) {
             std::fprintf(stderr, "%s could not stop its model server: %s\n", this_benchmark().c_str(), error.what());
@@ -101,7 +108,8 @@ std::optional<Run>& run_under_way() {
 
 }  // namespace
 
-bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work) {
+bool with_model_server(const std::vector<std::string>& services,
+                       const std::function<bool(const std::filesystem::path& folder)>& work) {
     Run& run = run_under_way().emplace();
     if (!run.folder.made()) {
         fail(this_benchmark() + ": no temporary folder for the model server's files");
@@ -112,6 +120,9 @@ bool with_model_server(const std::function<bool(const std::filesystem::path& fol
     std::string failure;
     bool result = false;
     try {
+        for (const std::string& service : services) {
+            qvx::tools::wait_for_service(run.server->process(), service);
+        }
         result = work(run.folder.path());
     } catch (const std::exception& error) {
         failure = what_failed(error);

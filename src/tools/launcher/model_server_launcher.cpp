@@ -113,12 +113,15 @@ ModelServerProcess start_model_server(const std::filesystem::path& folder, StopR
 }
 
 void wait_for_service(ModelServerProcess& server, const std::string& identifier) {
+    wait_for_service(server.process(), identifier);
+}
+
+void wait_for_service(qvx::os::Process& server, const std::string& identifier) {
     const auto deadline = Clock::now() + service_wait_limit;
     while (qvx::rpc3::registry_read_string(identifier).empty()) {
-        if (!server.process().running() && *server.process().exit_code() != 0)
-            throw std::runtime_error("The model server ended with exit code " +
-                                     std::to_string(*server.process().exit_code()) + " before it served " + identifier +
-                                     ".");
+        if (failed(server))
+            throw std::runtime_error("The model server ended with exit code " + std::to_string(*server.exit_code()) +
+                                     " before it served " + identifier + ".");
         if (Clock::now() >= deadline)
             throw std::runtime_error("The model server did not serve " + identifier + " within 30 s.");
         std::this_thread::sleep_for(poll_interval);

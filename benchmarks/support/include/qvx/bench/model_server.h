@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace qvx::bench {
 
@@ -11,7 +13,10 @@ namespace qvx::bench {
 /// fail() or exit(). Returns what `work` returns. A folder that cannot be made ends the program through fail(). So
 /// does an exception out of `work`, such as a call that the server answered with an error, with its message and the
 /// reasons that the server's log gives for the methods that failed (a method that fails for another reason than its
-/// own error answers no message).
-bool with_model_server(const std::function<bool(const std::filesystem::path& folder)>& work);
+/// own error answers no message). `work` begins once the server announces each of `services`; a server that ends
+/// before then ends the program through fail(), with its exit code, rather than leaving `work` waiting for good.
+/// Clients made in `work` may then connect within `qvx::rpc3::named_service_wait`.
+bool with_model_server(const std::vector<std::string>& services,
+                       const std::function<bool(const std::filesystem::path& folder)>& work);
 
 }  // namespace qvx::bench

@@ -58,6 +58,9 @@ ModelServerProcess start_model_server(const std::filesystem::path& folder, StopR
 /// the service is not announced within 30 s: a client that connects waits for an announcement for ever.
 void wait_for_service(ModelServerProcess& server, const std::string& identifier);
 
+/// As above, for a model server process started without start_model_server.
+void wait_for_service(qvx::os::Process& server, const std::string& identifier);
+
 /// Asks the running model server to stop through its control service and waits 10 s at most for the
 /// started process. When it has not ended by then, writes "\nWaitForSingleObject returned: 0x102\n" to
 /// standard output (unless the report is silent) and leaves it running. A control service that is not
