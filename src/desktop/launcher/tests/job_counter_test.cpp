@@ -1737,10 +1737,15 @@ TEST(JobCounter, WaitsWithoutSpinningWhileAnotherProgramRemovesAStaleLock) {
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
-    EXPECT_LT(children_processor_time() - before, std::chrono::milliseconds(600))
-        << "the run kept the processor busy while it waited";
+    const std::chrono::microseconds waiting_run = children_processor_time() - before;
     int status = 0;
     ASSERT_EQ(::waitpid(remover, &status, 0), remover);
+    // A run that finds nothing to wait for costs what starting the program costs, which a slower build raises.
+    const std::chrono::microseconds plain_before = children_processor_time();
+    EXPECT_EQ(folders.run_of_nobody(), QByteArray("102"));
+    const std::chrono::microseconds plain_run = children_processor_time() - plain_before;
+    EXPECT_LT(waiting_run - plain_run, std::chrono::milliseconds(600))
+        << "the run kept the processor busy while it waited";
 }
 
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
