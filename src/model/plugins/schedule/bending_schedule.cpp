@@ -9,6 +9,7 @@
 #include "code_directories.h"
 #include "row_order.h"
 #include "schedule_query.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -106,7 +107,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     set_revision(decode_raw<Revision>(row.cells.back()));
     set_hook("hook_at_start_", bar.start_hook);
     set_hook("hook_at_end_", bar.end_hook);
-    const auto& material_id = row.cells.at(m_material_column).value_int32;
+    const auto material_id = stored_material_id(row.cells.at(m_material_column), bar);
     if (material_id) {
         const auto material = m_materials.find(*material_id);
         if (material == m_materials.end())

@@ -4,19 +4,31 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "row_order.h"
 #include "schedule_query.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
 
 constexpr const char* weight_query =
     "select re.total_bars, re.bar_diameter, re.total_length, re.mark, mat.raw as mat_raw, re.rev_id as rev_id,"
-    " rev.sheet_id as sheet_id, re.raw  from rebar as re left join revision as rev on re.rev_id = rev.id"
+    " rev.sheet_id as sheet_id, re.material_id, re.raw  from rebar as re left join revision as rev on re.rev_id = "
+    "rev.id"
     " left join material as mat on mat.id = re.material_id ";
 
 // Two numbers of a key are one when they differ by less than the double's epsilon.
 constexpr double key_tolerance = 2.220446049250313e-16;
+
+// The material id sits before the raw bar, the last cell.
+constexpr std::size_t material_id_cell = 7;
+
+// A sum of numbers of bars that the summary can still show with every digit; rows of up to largest_bar_count
+// each cannot overflow it on the way.
+void require_countable(std::int64_t total, const Rebar& bar) {
+    if (total > largest_bar_count || total < -largest_bar_count)
+        throw std::runtime_error("With the bar '" + entire_mark(bar) + "' the numbers of bars add up beyond " +
+                                 std::to_string(largest_bar_count) + ", more than the summary shows exactly.");
+}
 
 // A bar is straight when it has at most one straight segment and no hook.
 bool is_straight(const Rebar& bar) {
@@ -30,36 +42,6 @@ const quorvex::Variant& cell(const quorvex::model::table::Row& row, std::size_t 
     if (position >= row.cells.size())
         throw std::out_of_range("invalid vector<T> subscript");
     return row.cells[position];
-}
-
-// Whole numbers up to this size are exact as reals, so a count stored as one is taken as it is.
-constexpr double largest_exact_count = 9007199254740992.0;
-
-/// The number of bars of a row: a 32-bit count as the store writes it, or a whole number another program
-/// stored beyond 32 bits; none counts 0. A fraction, a text or a number that is not finite is refused, where
-/// counting it as 0 would drop its weight from the summary unseen.
-std::int64_t bar_count(const quorvex::Variant& value, const Rebar& bar) {
-    if (value.value_int32)
-        return *value.value_int32;
-    if (!value.value_double && !value.value_string)
-        return 0;
-    if (value.value_double && std::trunc(*value.value_double) == *value.value_double &&
-        std::fabs(*value.value_double) <= largest_exact_count)
-        return static_cast<std::int64_t>(*value.value_double);
-    throw std::runtime_error("The bar '" + entire_mark(bar) + "' has a number of bars that is no whole number: " +
-                             variant_text(value) + ".");
-}
-
-/// A length or diameter of a row; none counts 0. A text or a number that is not finite is refused.
-double number(const quorvex::Variant& value, const Rebar& bar, const char* what) {
-    if (value.value_int32)
-        return *value.value_int32;
-    if (!value.value_double && !value.value_string)
-        return 0.0;
-    if (value.value_double && std::isfinite(*value.value_double))
-        return *value.value_double;
-    throw std::runtime_error("The bar '" + entire_mark(bar) + "' has a " + what + " that is no number: " +
-                             variant_text(value) + ".");
 }
 
 }  // namespace
@@ -86,14 +68,16 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
     }
     const Rebar bar = decode_raw<Rebar>(row.cells.back());
     require_finite_numbers(bar);
-    const std::int64_t bars = bar_count(cell(row, 0), bar);
-    const double diameter = number(cell(row, 1), bar, "diameter");
-    const double length = number(cell(row, 2), bar, "length");
+    const std::int64_t bars = stored_bar_count(cell(row, 0), bar);
+    const double diameter = stored_number(cell(row, 1), bar, "diameter");
+    const double length = stored_number(cell(row, 2), bar, "length");
     std::optional<Material> material;
     std::string material_name = "-";
     if (cell(row, 4).value_string) {
         material = decode_raw<Material>(cell(row, 4));
         material_name = material->identity.name;
+    } else if (stored_material_id(cell(row, material_id_cell), bar)) {
+        throw_unknown_material(cell(row, material_id_cell), bar);
     }
     const std::string type_name = bar.bar_type_name ? *bar.bar_type_name : std::string();
     const double mass = bar.bar_type_mass_per_length;
@@ -109,6 +93,8 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
         entry = group.entries.end() - 1;
     }
     const double weight = mass * length * bars;
+    require_countable(entry->bars + bars, bar);
+    require_countable(group.bars + bars, bar);
     entry->bars += bars;
     entry->length += bars * length;
     entry->material = material;

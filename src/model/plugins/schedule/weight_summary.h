@@ -31,14 +31,14 @@ class GenerateTable_WeightSummary : public GenerateTable {
         std::string type_name;
         double mass_per_length = 0.0;
         double diameter_mm = 0.0;
-        std::int64_t bars = 0;  ///< rows of up to the largest 32-bit count each
+        std::int64_t bars = 0;  ///< at most largest_bar_count
         double length = 0.0;
         double weight = 0.0;
         std::optional<Material> material;
     };
     struct Group {
         double weight = 0.0;
-        std::int64_t bars = 0;  ///< rows of up to the largest 32-bit count each
+        std::int64_t bars = 0;  ///< at most largest_bar_count
         std::vector<Entry> entries;
     };
 

@@ -115,12 +115,53 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + wide))
 
     def test_a_count_length_or_diameter_stored_as_no_number_of_its_kind_fails_naming_the_bar(self):
-        cases = {"fraction_count": "The bar 'F1' has a number of bars that is no whole number: 2.500000.",
+        cases = {"fraction_count": "The bar 'F1' has a number of bars that is no whole number within "
+                                   "±9007199254740992: 2.5.",
                  "text_length": "The bar 'T1' has a length that is no number: long.",
                  "infinite_diameter": "The bar 'D1' has a diameter that is no number: inf."}
         for variant, message in cases.items():
             with self.subTest(variant):
                 self.assertIn(message, self.log_of_failed(variant))
+
+    def rewritten(self, statement, template=SHIPPED_TEMPLATE):
+        """The sample with the straight bar R1 and then `statement` run on it, filled into `template`: the exit
+        status, the server's log and the document's tables titled "Weight summary" and "Bending schedule"."""
+        name = "rewritten-%d" % abs(hash((statement, template)))
+        output = os.path.join(self.folder.name, name + ".docx")
+        done = subprocess.run([PROGRAM, template, output, os.path.join(self.folder.name, name + ".db"), "straight",
+                               statement], capture_output=True, timeout=120)
+        with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
+            text = log.read()
+        if done.returncode != 0:
+            return done.returncode, text, None
+        document = docx.Document(output)
+        return done.returncode, text, {title: tables_titled(document, title) for title in
+                                       ("Weight summary", "Bending schedule", "Bar spacers")}
+
+    def test_cells_another_program_left_empty_or_of_another_kind_fail_naming_the_bar(self):
+        # SQLite keeps a NaN as NULL. A weight summary of its own shows the material ids that the bending
+        # schedule, first in the shipped template, would refuse before it.
+        summary_alone = os.path.join(self.folder.name, "summary.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: weight_summary"], ["Material", "Number"],
+                         ["{material_identity_name}", "{total_bars}"])
+        document.save(summary_alone)
+        count = "The bar 'R1' has a number of bars that is no whole number within ±9007199254740992: "
+        material = "The bar 'R1' has a material id that is no material of the project: "
+        cases = [("total_bars = null", SHIPPED_TEMPLATE, "The bar 'R1' has no number of bars."),
+                 ("total_length = null", SHIPPED_TEMPLATE, "The bar 'R1' has no length."),
+                 ("bar_diameter = null", SHIPPED_TEMPLATE, "The bar 'R1' has no diameter."),
+                 ("total_bars = 1e-300", SHIPPED_TEMPLATE, count + "1e-300."),
+                 ("total_bars = 9007199254740993", SHIPPED_TEMPLATE, count + "9007199254740993."),
+                 ("material_id = 2147483648", SHIPPED_TEMPLATE, material + "2147483648."),
+                 ("material_id = 'steel'", SHIPPED_TEMPLATE, material + "steel."),
+                 ("material_id = 2147483648", summary_alone, material + "2147483648."),
+                 ("material_id = 99", summary_alone, material + "99.")]
+        for assignment, template, message in cases:
+            with self.subTest(assignment, template=os.path.basename(template)):
+                returncode, log, _ = self.rewritten("update rebar set %s where mark = 'R1'" % assignment, template)
+                self.assertEqual(returncode, 1)
+                self.assertIn(message, log)
 
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",

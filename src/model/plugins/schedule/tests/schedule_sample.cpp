@@ -1,8 +1,9 @@
 // Fills a schedule template with the sample project through the schedule service of a model server started
 // from the run folder, in the variants that the example clients do not make. schedule_read_back.py reads
 // the result from outside.
-//   schedule_sample <template> <output> <project file> [variant]
-// The variants are listed in `variants` below.
+//   schedule_sample <template> <output> <project file> [variant [statement]]
+// The variants are listed in `variants` below. A statement is run on the project after the variant, as another
+// program rewriting its rows by plain SQL would.
 
 #include <algorithm>
 #include <cstdio>
@@ -186,6 +187,11 @@ constexpr Variant variants[] = {
          add_straight_bars(project, sample, {{"D1", 1}}, 1.0);
          run_sql(project, "update rebar set bar_diameter = 9e999 where mark = 'D1'");
      }},
+    // A straight bar "R1" of 1 m, for a statement to rewrite.
+    {"straight",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_straight_bars(project, sample, {{"R1", 1}}, 1.0);
+     }},
     // A bar row whose length is no number.
     {"not_finite",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
@@ -201,11 +207,11 @@ constexpr Variant variants[] = {
 }  // namespace
 
 int main(int argument_count, char** arguments) {
-    const std::string name = argument_count == 5 ? arguments[4] : "";
+    const std::string name = argument_count >= 5 ? arguments[4] : "";
     const auto variant = std::find_if(std::begin(variants), std::end(variants),
                                       [&](const Variant& known) { return name == known.name; });
-    if ((argument_count != 4 && argument_count != 5) || variant == std::end(variants)) {
-        std::fputs("usage: schedule_sample <template> <output> <project file> [variant]\n", stderr);
+    if (argument_count < 4 || argument_count > 6 || variant == std::end(variants)) {
+        std::fputs("usage: schedule_sample <template> <output> <project file> [variant [statement]]\n", stderr);
         return 2;
     }
     try {
@@ -218,6 +224,12 @@ int main(int argument_count, char** arguments) {
         const auto sample = quorvex::examples::build_sample_project(project);
         request.sheet_id = sample.sheet_id;
         variant->apply(project, sample, request);
+        if (argument_count == 6) {
+            // As the sqlite3 shell would: without checking foreign keys.
+            run_sql(project, "pragma foreign_keys = off");
+            run_sql(project, arguments[5]);
+            run_sql(project, "pragma foreign_keys = on");
+        }
         request.parameters["template"] = text(arguments[1]);
         request.parameters["output"] = text(arguments[2]);
         request.unit_options.formats = {{qvx::units::UnitId::GEO_LENGTH, format(qvx::units::UnitId::M, 3)},

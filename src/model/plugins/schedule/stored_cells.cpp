@@ -1,0 +1,75 @@
+#include "stored_cells.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+#include "generate_table.h"
+
+namespace quorvex::model::cad {
+namespace {
+
+// A stored value as a message quotes it: a real in its shortest exact form, so that 1e-300 is not shown as 0.
+std::string stored_text(const quorvex::Variant& cell) {
+    if (cell.value_string)
+        return *cell.value_string;
+    if (cell.value_int32)
+        return std::to_string(*cell.value_int32);
+    if (cell.value_double) {
+        char digits[32];
+        const auto end = std::to_chars(digits, digits + sizeof digits, *cell.value_double).ptr;
+        return std::string(digits, end);
+    }
+    return {};
+}
+
+bool is_empty(const quorvex::Variant& cell) {
+    return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.bool_;
+}
+
+// The failure of a cell that holds no `what` of the bar, where `expected` says what it must be.
+[[noreturn]] void refuse(const Rebar& bar, const std::string& what, const std::string& expected,
+                         const quorvex::Variant& cell) {
+    const std::string named = "The bar '" + entire_mark(bar) + "' has ";
+    if (is_empty(cell))
+        throw std::runtime_error(named + "no " + what + ".");
+    throw std::runtime_error(named + "a " + what + " that is " + expected + ": " + stored_text(cell) + ".");
+}
+
+}  // namespace
+
+std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar) {
+    if (cell.value_int32)
+        return *cell.value_int32;
+    if (cell.value_double) {
+        const double count = *cell.value_double;
+        if (std::trunc(count) == count && std::fabs(count) <= static_cast<double>(largest_bar_count))
+            return static_cast<std::int64_t>(count);
+    }
+    refuse(bar, "number of bars", "no whole number within ±" + std::to_string(largest_bar_count), cell);
+}
+
+double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what) {
+    if (cell.value_int32)
+        return *cell.value_int32;
+    if (cell.value_double && std::isfinite(*cell.value_double))
+        return *cell.value_double;
+    refuse(bar, what, "no number", cell);
+}
+
+std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const Rebar& bar) {
+    if (cell.value_int32)
+        return *cell.value_int32;
+    if (is_empty(cell))
+        return std::nullopt;
+    throw_unknown_material(cell, bar);
+}
+
+void throw_unknown_material(const quorvex::Variant& cell, const Rebar& bar) {
+    throw std::runtime_error("The bar '" + entire_mark(bar) +
+                             "' has a material id that is no material of the project: " + stored_text(cell) + ".");
+}
+
+}  // namespace quorvex::model::cad

@@ -1,0 +1,32 @@
+#pragma once
+// The cells of a bar row that the schedule tables compute with. Other programs may rewrite them by plain SQL, so
+// a cell of another storage type, or an empty one where SQLite keeps a NaN, fails naming the bar rather than
+// counting as 0 or as no material.
+
+#include <cstdint>
+#include <optional>
+
+#include "schedule_types.h"
+
+namespace quorvex::model::cad {
+
+/// The largest number of bars that a schedule adds up; a real holds every whole number up to it.
+constexpr std::int64_t largest_bar_count = std::int64_t{1} << 53;
+
+/// The number of bars in `cell`: a whole number from -largest_bar_count to largest_bar_count, stored as an integer
+/// or a real. Throws std::runtime_error naming `bar` for an empty cell, a fraction, a text, a blob or a larger
+/// number.
+std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar);
+
+/// The finite number in `cell`, the bar's `what` ("length", "diameter"). Throws std::runtime_error naming `bar`
+/// for an empty cell, a text, a blob or a number that is not finite.
+double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what);
+
+/// The material id in `cell`; none for an empty cell. Throws std::runtime_error naming `bar` for a value that
+/// cannot be the id of a material: a number beyond 32 bits, a fraction, a text or a blob.
+std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const Rebar& bar);
+
+/// The failure of a bar whose material id names no material of the project.
+[[noreturn]] void throw_unknown_material(const quorvex::Variant& cell, const Rebar& bar);
+
+}  // namespace quorvex::model::cad
