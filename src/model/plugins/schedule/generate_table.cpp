@@ -17,6 +17,14 @@ std::string optional_text(const bond::nullable<std::string>& text) {
     return text ? *text : std::string();
 }
 
+// An integer column's whole number beyond 32 bits, which the store hands over as a real: shown as the integer
+// it is, not in the fixed-point form of a real.
+bool holds_wide_integer(const quorvex::model::table::ColumnSpec& column, const quorvex::Variant& cell) {
+    return column.data_type == quorvex::kInt32 && cell.value_double &&
+           std::trunc(*cell.value_double) == *cell.value_double &&
+           std::fabs(*cell.value_double) <= static_cast<double>(largest_shown_whole_number);
+}
+
 }  // namespace
 
 std::string entire_mark(const Rebar& bar) {
@@ -105,6 +113,8 @@ void GenerateTable::set_row_globals(const std::vector<quorvex::model::table::Col
         const quorvex::Variant& cell = i < row.cells.size() ? row.cells[i] : empty;
         if (cell.value_int32)
             set_integer(name, *cell.value_int32);
+        else if (holds_wide_integer(columns[i], cell))
+            set_integer(name, static_cast<std::int64_t>(*cell.value_double));
         else if (cell.value_double)
             set_number(name, *cell.value_double);
         else if (cell.value_string)

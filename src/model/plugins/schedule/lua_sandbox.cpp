@@ -7,6 +7,7 @@
 // clang-format on
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -249,6 +250,20 @@ std::string pop_message(lua_State* state) {
     return text;
 }
 
+// Lua's own number text keeps 14 digits, which would show a count of 123456789012345 bars as 1.2345678901234e+14.
+// Whole numbers from there up to where a real still holds every one are shown with all their digits, as a Lua with
+// integers shows them.
+constexpr double first_cut_whole_number = 1e14;
+
+bool shown_whole(double value) {
+    return std::trunc(value) == value && std::fabs(value) >= first_cut_whole_number &&
+           std::fabs(value) <= static_cast<double>(largest_shown_whole_number);
+}
+
+std::string whole_number_text(double value) {
+    return std::to_string(static_cast<std::int64_t>(value));
+}
+
 }  // namespace
 
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
@@ -272,7 +287,9 @@ std::string result_text(lua_State* state) {
     lua_getglobal(state, "result");
     std::string text;
     const int type = lua_type(state, -1);
-    if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+    if (type == LUA_TNUMBER && shown_whole(lua_tonumber(state, -1))) {
+        text = whole_number_text(lua_tonumber(state, -1));
+    } else if (type == LUA_TSTRING || type == LUA_TNUMBER) {
         std::size_t length = 0;
         const char* chars = lua_tolstring(state, -1, &length);
         text.assign(chars, length);

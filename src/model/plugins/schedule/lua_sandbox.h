@@ -34,7 +34,12 @@ class ScriptLimitExceeded : public std::runtime_error {
 /// interpreted, so that every run of evaluate() is held to `budget`.
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget = {});
 
-/// The global "result" as text: a string as it is, a number in Lua's own form, anything else empty.
+/// Whole numbers up to this size are held exactly by the interpreter's numbers, and result_text() shows them with
+/// every digit.
+constexpr std::int64_t largest_shown_whole_number = std::int64_t{1} << 53;
+
+/// The global "result" as text: a string as it is, a number in Lua's own form but a whole number up to 2^53
+/// with every digit, anything else empty.
 std::string result_text(lua_State* state);
 
 /// Runs "result = <expression>" and answers result_text(); throws std::runtime_error with Lua's message

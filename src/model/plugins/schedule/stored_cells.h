@@ -6,12 +6,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "lua_sandbox.h"
 #include "schedule_types.h"
 
 namespace quorvex::model::cad {
 
-/// The largest number of bars that a schedule adds up; a real holds every whole number up to it.
-constexpr std::int64_t largest_bar_count = std::int64_t{1} << 53;
+/// The largest number of bars that a schedule adds up and shows with every digit.
+constexpr std::int64_t largest_bar_count = largest_shown_whole_number;
 
 /// The number of bars in `cell`: a whole number from -largest_bar_count to largest_bar_count, stored as an integer
 /// or a real. Throws std::runtime_error naming `bar` for an empty cell, a fraction, a text, a blob or a larger

@@ -161,6 +161,22 @@ TEST(Sandbox, ComputesButCannotRunLoadOrTouchFiles) {
     EXPECT_EQ(evaluate(*state, "tostring(debug) .. tostring(ffi) .. tostring(jit)"), "nilnilnil");
 }
 
+TEST(Sandbox, WholeNumbersUpTo2To53ShowEveryDigitOtherNumbersAsLuaShowsThem) {
+    const auto state = make_sandbox();
+    const std::pair<const char*, const char*> cases[] = {
+        {"99999999999999", "99999999999999"},
+        {"123456789012345", "123456789012345"},
+        {"-(2^53)", "-9007199254740992"},
+        {"2^53 + 2", "9.007199254741e+15"},
+        {"123456789012345.5", "1.2345678901235e+14"},
+        {"0.1 + 0.2", "0.3"},
+        {"-0", "-0"},
+        {"1e300", "1e+300"},
+    };
+    for (const auto& [expression, text] : cases)
+        EXPECT_EQ(evaluate(*state, expression), text) << expression;
+}
+
 TEST(Sandbox, ReplacesEachPlaceholderOfADocumentTextOrNoneWhenOneFails) {
     const auto state = make_sandbox();
     const struct {

@@ -163,6 +163,24 @@ class ShippedTemplate(unittest.TestCase):
                 self.assertEqual(returncode, 1)
                 self.assertIn(message, log)
 
+    def test_numbers_up_to_2_to_the_53_show_every_digit_and_sums_beyond_fail(self):
+        wide = 2**53 - 20
+        returncode, _, tables = self.rewritten("update rebar set total_bars = %d where mark = 'R1'" % wide)
+        self.assertEqual(returncode, 0)
+        (every, *_) = tables["Weight summary"]
+        self.assertEqual(every[-2][2:4], ["20", str(wide)])
+        self.assertEqual(every[-1][3], str(wide + 10 + 2 * 1 + 2))
+        (bars,) = tables["Bending schedule"]
+        self.assertIn(["Wall X", "R1", str(wide)], [row[:3] for row in bars])
+        returncode, log, _ = self.rewritten("update rebar set total_bars = %d where mark = 'R1'" % (2**53 - 10))
+        self.assertEqual(returncode, 1)
+        self.assertIn("the numbers of bars add up beyond 9007199254740992", log)
+
+    def test_integers_stored_beyond_32_bits_show_as_integers(self):
+        _, _, tables = self.rewritten("update barspacer set quantity = 3000000000")
+        (spacers,) = tables["Bar spacers"]
+        self.assertEqual(spacers[-1][:3], ["S", "chair", "3000000000"])
+
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))
