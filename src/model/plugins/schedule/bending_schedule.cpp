@@ -107,7 +107,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     set_revision(decode_raw<Revision>(row.cells.back()));
     set_hook("hook_at_start_", bar.start_hook);
     set_hook("hook_at_end_", bar.end_hook);
-    const auto material_id = stored_material_id(row.cells.at(m_material_column), bar);
+    const auto material_id = stored_material_id(row.cells.at(m_material_column), named_bar(bar));
     if (material_id) {
         const auto material = m_materials.find(*material_id);
         if (material == m_materials.end())

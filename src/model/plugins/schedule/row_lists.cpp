@@ -7,6 +7,7 @@
 #include "code_directories.h"
 #include "row_order.h"
 #include "schedule_query.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -22,8 +23,11 @@ constexpr const char* fabric_query =
 constexpr const char* mounting_part_query =
     "select mp.quantity, mp.family_name, mp.manufacturer, mp.mark, mp.comment, mp.keynote, mp.model, mp.url,"
     " mp.description, mp.cost, mp.order_number, mp.catalog, mp.mark_prefix, mp.mark_suffix, mp.rev_id as rev_id, "
-    " rev.sheet_id as sheet_id, mat.raw as mat_raw  from MountingPart as mp left join revision as rev"
+    " rev.sheet_id as sheet_id, mp.material_id, mat.raw as mat_raw  from MountingPart as mp left join revision as rev"
     " on mp.rev_id = rev.id left join material as mat on mat.id = mp.material_id ";
+
+// The mark of a mounting part row; its material id and material record are the last two cells.
+constexpr std::size_t mounting_part_mark_cell = 3;
 
 constexpr const char* bar_spacer_query =
     "select bs.raw, bs.mark, bs.sheet_id, bs.name, bs.quantity, bs.rev_id, bs.length, bs.description, "
@@ -113,6 +117,9 @@ GenerateTable_MountingPartsSchedule::GenerateTable_MountingPartsSchedule(std::sh
 
 void GenerateTable_MountingPartsSchedule::prepare_row(const quorvex::model::table::Row& row) {
     const auto& material = row.cells.back();
+    const auto& mark = row.cells.at(mounting_part_mark_cell).value_string;
+    require_known_material(row.cells.at(row.cells.size() - 2), material.value_string.has_value(),
+                           "mounting part '" + (mark ? *mark : std::string()) + "'");
     if (material.value_string) {
         const Material decoded = decode_raw<Material>(material);
         set_material(&decoded);

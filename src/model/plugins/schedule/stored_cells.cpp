@@ -32,10 +32,15 @@ bool is_empty(const quorvex::Variant& cell) {
 // The failure of a cell that holds no `what` of the bar, where `expected` says what it must be.
 [[noreturn]] void refuse(const Rebar& bar, const std::string& what, const std::string& expected,
                          const quorvex::Variant& cell) {
-    const std::string named = "The bar '" + entire_mark(bar) + "' has ";
+    const std::string named = "The " + named_bar(bar) + " has ";
     if (is_empty(cell))
         throw std::runtime_error(named + "no " + what + ".");
     throw std::runtime_error(named + "a " + what + " that is " + expected + ": " + stored_text(cell) + ".");
+}
+
+[[noreturn]] void throw_unknown_material(const quorvex::Variant& cell, const std::string& subject) {
+    throw std::runtime_error("The " + subject +
+                             " has a material id that is no material of the project: " + stored_text(cell) + ".");
 }
 
 }  // namespace
@@ -59,17 +64,21 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
     refuse(bar, what, "no number", cell);
 }
 
-std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const Rebar& bar) {
+std::string named_bar(const Rebar& bar) {
+    return "bar '" + entire_mark(bar) + "'";
+}
+
+std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const std::string& subject) {
     if (cell.value_int32)
         return *cell.value_int32;
     if (is_empty(cell))
         return std::nullopt;
-    throw_unknown_material(cell, bar);
+    throw_unknown_material(cell, subject);
 }
 
-void throw_unknown_material(const quorvex::Variant& cell, const Rebar& bar) {
-    throw std::runtime_error("The bar '" + entire_mark(bar) +
-                             "' has a material id that is no material of the project: " + stored_text(cell) + ".");
+void require_known_material(const quorvex::Variant& cell, bool found, const std::string& subject) {
+    if (!found && stored_material_id(cell, subject))
+        throw_unknown_material(cell, subject);
 }
 
 }  // namespace quorvex::model::cad

@@ -1,10 +1,11 @@
 #pragma once
-// The cells of a bar row that the schedule tables compute with. Other programs may rewrite them by plain SQL, so
+// The cells of a row that the schedule tables compute with. Other programs may rewrite them by plain SQL, so
 // a cell of another storage type, or an empty one where SQLite keeps a NaN, fails naming the bar rather than
 // counting as 0 or as no material.
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "lua_sandbox.h"
 #include "schedule_types.h"
@@ -23,11 +24,15 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar);
 /// for an empty cell, a text, a blob or a number that is not finite.
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what);
 
-/// The material id in `cell`; none for an empty cell. Throws std::runtime_error naming `bar` for a value that
-/// cannot be the id of a material: a number beyond 32 bits, a fraction, a text or a blob.
-std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const Rebar& bar);
+/// The bar as messages name it: "bar '2.a'".
+std::string named_bar(const Rebar& bar);
 
-/// The failure of a bar whose material id names no material of the project.
-[[noreturn]] void throw_unknown_material(const quorvex::Variant& cell, const Rebar& bar);
+/// The material id in `cell`; none for an empty cell. Throws std::runtime_error naming `subject` ("bar '2.a'")
+/// for a value that cannot be the id of a material: a number beyond 32 bits, a fraction, a text or a blob.
+std::optional<std::int32_t> stored_material_id(const quorvex::Variant& cell, const std::string& subject);
+
+/// Throws std::runtime_error naming `subject` where the material id in `cell` is not empty and either cannot be
+/// one or, as `found` says, names no material of the project.
+void require_known_material(const quorvex::Variant& cell, bool found, const std::string& subject);
 
 }  // namespace quorvex::model::cad

@@ -73,11 +73,10 @@ void GenerateTable_WeightSummary::add_row(const quorvex::model::table::Row& row,
     const double length = stored_number(cell(row, 2), bar, "length");
     std::optional<Material> material;
     std::string material_name = "-";
+    require_known_material(cell(row, material_id_cell), cell(row, 4).value_string.has_value(), named_bar(bar));
     if (cell(row, 4).value_string) {
         material = decode_raw<Material>(cell(row, 4));
         material_name = material->identity.name;
-    } else if (stored_material_id(cell(row, material_id_cell), bar)) {
-        throw_unknown_material(cell(row, material_id_cell), bar);
     }
     const std::string type_name = bar.bar_type_name ? *bar.bar_type_name : std::string();
     const double mass = bar.bar_type_mass_per_length;

@@ -123,12 +123,13 @@ class ShippedTemplate(unittest.TestCase):
             with self.subTest(variant):
                 self.assertIn(message, self.log_of_failed(variant))
 
-    def rewritten(self, statement, template=SHIPPED_TEMPLATE):
-        """The sample with the straight bar R1 and then `statement` run on it, filled into `template`: the exit
-        status, the server's log and the document's tables titled "Weight summary" and "Bending schedule"."""
+    def rewritten(self, statement, template=SHIPPED_TEMPLATE, variant="straight"):
+        """The sample in `variant` (the straight bar R1) and then `statement` run on it, filled into `template`: the
+        exit status, the server's log and the document's tables titled "Weight summary", "Bending schedule" and
+        "Bar spacers"."""
         name = "rewritten-%d" % abs(hash((statement, template)))
         output = os.path.join(self.folder.name, name + ".docx")
-        done = subprocess.run([PROGRAM, template, output, os.path.join(self.folder.name, name + ".db"), "straight",
+        done = subprocess.run([PROGRAM, template, output, os.path.join(self.folder.name, name + ".db"), variant,
                                statement], capture_output=True, timeout=120)
         with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
             text = log.read()
@@ -138,7 +139,7 @@ class ShippedTemplate(unittest.TestCase):
         return done.returncode, text, {title: tables_titled(document, title) for title in
                                        ("Weight summary", "Bending schedule", "Bar spacers")}
 
-    def test_cells_another_program_left_empty_or_of_another_kind_fail_naming_the_bar(self):
+    def test_cells_another_program_left_empty_or_of_another_kind_fail_naming_their_row(self):
         # SQLite keeps a NaN as NULL. A weight summary of its own shows the material ids that the bending
         # schedule, first in the shipped template, would refuse before it.
         summary_alone = os.path.join(self.folder.name, "summary.docx")
@@ -157,9 +158,14 @@ class ShippedTemplate(unittest.TestCase):
                  ("material_id = 'steel'", SHIPPED_TEMPLATE, material + "steel."),
                  ("material_id = 2147483648", summary_alone, material + "2147483648."),
                  ("material_id = 99", summary_alone, material + "99.")]
-        for assignment, template, message in cases:
-            with self.subTest(assignment, template=os.path.basename(template)):
-                returncode, log, _ = self.rewritten("update rebar set %s where mark = 'R1'" % assignment, template)
+        statements = [("update rebar set %s where mark = 'R1'" % assignment, template, "straight", message)
+                      for assignment, template, message in cases]
+        part = "The mounting part 'M2' has a material id that is no material of the project: "
+        statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
+                        "details", part + shown) for value, shown in (("99", "99."), ("'steel'", "steel."))]
+        for statement, template, variant, message in statements:
+            with self.subTest(statement, template=os.path.basename(template)):
+                returncode, log, _ = self.rewritten(statement, template, variant)
                 self.assertEqual(returncode, 1)
                 self.assertIn(message, log)
 
