@@ -80,8 +80,11 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
     const auto table = context->query(cut_query_text(request, sort_text));
     std::map<std::string, std::pair<FabricType, std::vector<bin_packing::Rectangle>>> pieces_by_type;
     for (const auto& row : table.rows) {
+        // Another program may have emptied the record; its pieces would drop out of the plan unseen.
         if (row.cells.empty() || !row.cells.front().value_string)
-            continue;
+            throw std::runtime_error(
+                "A fabric row of the project holds no fabric record, so its pieces cannot be "
+                "nested.");
         const Fabric fabric = decode_raw<Fabric>(row.cells.front());
         auto& [type, pieces] = pieces_by_type[fabric.fabric_type.type_name];
         type = fabric.fabric_type;

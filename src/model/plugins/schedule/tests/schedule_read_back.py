@@ -161,6 +161,13 @@ class ShippedTemplate(unittest.TestCase):
         statements = [("update rebar set %s where mark = 'R1'" % assignment, template, "straight", message)
                       for assignment, template, message in cases]
         part = "The mounting part 'M2' has a material id that is no material of the project: "
+        cut_alone = os.path.join(self.folder.name, "cut.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: fabric_cut"], ["Type", "Sheets"],
+                         ["{fabric_type}", "{number_of_layout}"])
+        document.save(cut_alone)
+        statements.append(("update fabric set raw = null", cut_alone, "straight",
+                           "A fabric row of the project holds no fabric record"))
         statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
                         "details", part + shown) for value, shown in (("99", "99."), ("'steel'", "steel."))]
         for statement, template, variant, message in statements:
