@@ -114,15 +114,6 @@ class ShippedTemplate(unittest.TestCase):
         self.assertEqual(every[-2][2:], ["20", str(wide), "%.3f" % wide, "%.3f" % (wide * 2.466)])
         self.assertEqual(every[-1][3], str(10 + 2 * 1 + 2 + wide))
 
-    def test_a_count_length_or_diameter_stored_as_no_number_of_its_kind_fails_naming_the_bar(self):
-        cases = {"fraction_count": "The bar 'F1' has a number of bars that is no whole number within "
-                                   "±9007199254740992: 2.5.",
-                 "text_length": "The bar 'T1' has a length that is no number: long.",
-                 "infinite_diameter": "The bar 'D1' has a diameter that is no number: inf."}
-        for variant, message in cases.items():
-            with self.subTest(variant):
-                self.assertIn(message, self.log_of_failed(variant))
-
     def rewritten(self, statement, template=SHIPPED_TEMPLATE, variant="straight"):
         """The sample in `variant` (the straight bar R1) and then `statement` run on it, filled into `template`: the
         exit status, the server's log and the document's tables titled "Weight summary", "Bending schedule" and
@@ -149,7 +140,10 @@ class ShippedTemplate(unittest.TestCase):
         document.save(summary_alone)
         count = "The bar 'R1' has a number of bars that is no whole number within ±9007199254740992: "
         material = "The bar 'R1' has a material id that is no material of the project: "
-        cases = [("total_bars = null", SHIPPED_TEMPLATE, "The bar 'R1' has no number of bars."),
+        cases = [("total_bars = 2.5", SHIPPED_TEMPLATE, count + "2.5."),
+                 ("total_length = 'long'", SHIPPED_TEMPLATE, "The bar 'R1' has a length that is no number: long."),
+                 ("bar_diameter = 9e999", SHIPPED_TEMPLATE, "The bar 'R1' has a diameter that is no number: inf."),
+                 ("total_bars = null", SHIPPED_TEMPLATE, "The bar 'R1' has no number of bars."),
                  ("total_length = null", SHIPPED_TEMPLATE, "The bar 'R1' has no length."),
                  ("bar_diameter = null", SHIPPED_TEMPLATE, "The bar 'R1' has no diameter."),
                  ("total_bars = 1e-300", SHIPPED_TEMPLATE, count + "1e-300."),

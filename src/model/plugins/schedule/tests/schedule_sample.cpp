@@ -171,22 +171,6 @@ constexpr Variant variants[] = {
          run_sql(project, "update rebar set total_bars = 3000000000 where mark = 'W1'");
          run_sql(project, "update rebar set total_bars = 3000000000 where mark = 'W2'");
      }},
-    // Bar rows whose number of bars, length or diameter another program stored as no number of its kind.
-    {"fraction_count",
-     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
-         add_straight_bars(project, sample, {{"F1", 1}}, 1.0);
-         run_sql(project, "update rebar set total_bars = 2.5 where mark = 'F1'");
-     }},
-    {"text_length",
-     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
-         add_straight_bars(project, sample, {{"T1", 1}}, 1.0);
-         run_sql(project, "update rebar set total_length = 'long' where mark = 'T1'");
-     }},
-    {"infinite_diameter",
-     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
-         add_straight_bars(project, sample, {{"D1", 1}}, 1.0);
-         run_sql(project, "update rebar set bar_diameter = 9e999 where mark = 'D1'");
-     }},
     // A straight bar "R1" of 1 m, for a statement to rewrite.
     {"straight",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
