@@ -441,14 +441,6 @@ std::vector<double> turn_stations(const LineView& line, Options options, const V
     return turns;
 }
 
-/// Whether `line` follows a secondary axis that slows to half the line's pace or less beside some segment
-/// (`largest_reach`), as it does about a cusp.
-bool slows_down(const LineView& line) {
-    return follows_offset_axis(line) && std::ranges::any_of(line.geometry->geo, [&](const LineSegment& segment) {
-               return largest_reach(line, segment) >= far_pace_change;
-           });
-}
-
 /// The crossing nearest the plane among those that the scan of every piece by its sides finds
 /// (`plane_crossing_stations`), where it lies nearer than `best`.
 std::optional<Crossing> nearer_scanned_crossing(const LineView& line, Options options, const Vec3& plane_point,
@@ -532,7 +524,7 @@ int search_segments(const LineView& line, Options options, const Vec3& plane_poi
     }
     // Beside a cusp a secondary axis creeps, and the squared offset is so flat there that runs stop short of the
     // plane, or no piece's chord meets it: the crossings its pieces' sides show are taken where they lie nearer.
-    if (slows_down(line)) {
+    if (follows_slowing_axis(line)) {
         if (const std::optional<Crossing> scanned =
                 nearer_scanned_crossing(line, options, plane_point, normal, constant, best)) {
             best = *scanned;

@@ -318,6 +318,12 @@ double largest_reach(const LineView& line, const LineSegment& segment) {
     return std::max(std::fabs(segment.k0), std::fabs(segment.k1)) * std::fabs(axis->dy);
 }
 
+bool follows_slowing_axis(const LineView& line) {
+    return follows_offset_axis(line) && std::ranges::any_of(line.geometry->geo, [&](const LineSegment& segment) {
+               return largest_reach(line, segment) >= far_pace_change;
+           });
+}
+
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
     const SecondaryAxis* axis = offset_axis(line);
     if (axis && varies(*axis, *line.geometry)) {

@@ -49,6 +49,10 @@ std::vector<double> offset_breaks(const LineView& line, double from, double to);
 /// 0 on the main axis and for a replacing line.
 double largest_reach(const LineView& line, const LineSegment& segment);
 
+/// Whether `line` follows a secondary axis that slows to half the line's pace or less beside some segment
+/// (`largest_reach` of `far_pace_change` or more), as it does about a cusp.
+bool follows_slowing_axis(const LineView& line);
+
 /// The stations strictly inside `segment`, a transition element or a piece of one, where the secondary axis that
 /// `line` follows at a constant offset d along its second local axis may have a cusp: where the curvature k of the
 /// transition is 1 / d or -1 / d. Where 1 - k d passes 0 the axis stops and turns back against the line, its

@@ -2,13 +2,18 @@
 
 #include "qvx/geo/evaluation/tangent_search.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "line_search_support.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/line_item.h"
+#include "secondary_axis_derivatives.h"
 
 namespace qvx::geo {
 
@@ -37,6 +42,147 @@ double start_station(const LineView& line, Options options, const Vec3& point) {
         }
     }
     return start;
+}
+
+/// Samples taken along each piece of a secondary axis when the touching point is sought by its sign changes.
+constexpr int touch_samples = 32;
+
+/// Halvings of a bracket about a touching point: far below any length the library resolves.
+constexpr int touch_halvings = 40;
+
+/// The sine of the angle between the axis's first and second derivatives below which it runs straight.
+constexpr double straight_angle = 1e-9;
+
+/// The axis the search follows at `station`: its point, its unit tangent and the unit binormal of its first and
+/// second derivatives (zero where the axis runs straight or has no tangent there).
+struct AxisFrame {
+    Vec3 point;
+    Vec3 tangent;
+    Vec3 binormal;
+};
+
+std::optional<AxisFrame> axis_frame(const LineView& line, Options options, double station) {
+    const search::Derivatives at = search::derivatives_along_axis(line, options, station);
+    const double pace = length(at.first);
+    if (is_failure(at.code) || !(pace > 0)) {
+        return std::nullopt;
+    }
+    // Beside a cusp both derivatives are short, so the binormal's length says nothing of the bending there: the
+    // angle between them does.
+    const Vec3 binormal = cross(at.first, at.second);
+    const double binormal_length = length(binormal);
+    const bool straight = !(binormal_length > straight_angle * pace * length(at.second));
+    return AxisFrame{at.point, at.first / pace, straight ? Vec3{} : binormal / binormal_length};
+}
+
+/// How far `point` lies from the tangent of the axis at `frame` within its osculating plane: the objective's
+/// offset with the tangent taken at unit length, so that a creeping axis does not shrink it.
+double touching_miss(const AxisFrame& frame, const Vec3& point) {
+    return std::fabs(dot(cross(frame.tangent, point - frame.point), frame.binormal));
+}
+
+/// The offset of `point` from the tangent at `frame` along a binormal `reference` held for a whole piece, which
+/// changes sign where the tangent passes the point.
+double signed_touch(const AxisFrame& frame, const Vec3& point, const Vec3& reference) {
+    return dot(cross(frame.tangent, point - frame.point), reference);
+}
+
+/// The station between `low` and `high` where the signed offset (`signed_touch`) changes sign, by halving.
+std::optional<double> touching_between(const LineView& line, Options options, const Vec3& point, const Vec3& reference,
+                                       double low, double high) {
+    auto low_frame = axis_frame(line, options, low);
+    if (!low_frame) {
+        return std::nullopt;
+    }
+    const bool low_negative = signed_touch(*low_frame, point, reference) < 0;
+    for (int k = 0; k < touch_halvings; ++k) {
+        const double middle = (low + high) / 2;
+        const auto frame = axis_frame(line, options, middle);
+        if (!frame) {
+            return std::nullopt;
+        }
+        (signed_touch(*frame, point, reference) < 0) == low_negative ? low = middle : high = middle;
+    }
+    return (low + high) / 2;
+}
+
+/// The stations of one piece, from `from` to `to`, where the tangent of the axis passes through `point`: sign
+/// changes of the offset between samples along which the axis runs on the same way (a cusp flips the tangent and
+/// with it the sign, and is no touching point).
+void add_touching_stations(const LineView& line, Options options, const Vec3& point, double from, double to,
+                           std::vector<double>& stations) {
+    std::vector<std::pair<double, AxisFrame>> samples;
+    for (int k = 0; k <= touch_samples; ++k) {
+        const double station = from + (to - from) * k / touch_samples;
+        if (const auto frame = axis_frame(line, options, station)) {
+            samples.emplace_back(station, *frame);
+        }
+    }
+    const auto bent =
+        std::ranges::find_if(samples, [](const auto& sample) { return squared_length(sample.second.binormal) > 0; });
+    if (bent == samples.end()) {
+        return;
+    }
+    const Vec3 reference = bent->second.binormal;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const auto& [low, a] = samples[k - 1];
+        const auto& [high, b] = samples[k];
+        if (dot(a.tangent, b.tangent) <= 0 ||
+            (signed_touch(a, point, reference) < 0) == (signed_touch(b, point, reference) < 0)) {
+            continue;
+        }
+        if (const auto station = touching_between(line, options, point, reference, low, high)) {
+            stations.push_back(*station);
+        }
+    }
+}
+
+/// Every station in the given item's domain where the tangent of the secondary axis `line` follows passes through
+/// `point` within `tolerance`, its segments cut at the axis's cusps.
+std::vector<double> touching_stations(const LineView& line, Options options, const Vec3& point, double tolerance) {
+    std::vector<double> stations;
+    const double low = line.given->smin;
+    const double high = line.given->smax;
+    for (const LineSegment& segment : line.geometry->geo) {
+        const double from = std::max(segment.s0, low);
+        const double to = std::min(segment.s1, high);
+        if (!(from < to)) {
+            continue;
+        }
+        std::vector<double> ends = offset_cusps(line, segment);
+        std::erase_if(ends, [&](double cusp) { return cusp <= from || cusp >= to; });
+        ends.insert(ends.begin(), from);
+        ends.push_back(to);
+        for (std::size_t k = 1; k < ends.size(); ++k) {
+            const auto [start, end] = search::clear_of_cusps(ends, segment, ends[k - 1], ends[k]);
+            add_touching_stations(line, options, point, start, end, stations);
+        }
+    }
+    std::erase_if(stations, [&](double station) {
+        const auto frame = axis_frame(line, options, station);
+        return !frame || touching_miss(*frame, point) > tolerance;
+    });
+    return stations;
+}
+
+/// Where the run on a secondary axis that creeps about a cusp ended at `station` with the point off the tangent
+/// there, the touching station nearest `start`, if the axis has one. The objective scales with the axis's pace and
+/// so vanishes at a cusp, where a run settles and would answer success with the tangent far from the point.
+std::optional<double> touching_beside_cusp(const LineView& line, Options options, const Vec3& point, double start,
+                                           double station) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    if (!follows_offset_axis(line)) {
+        return std::nullopt;
+    }
+    const auto frame = axis_frame(line, options, station);
+    if ((frame && touching_miss(*frame, point) <= tolerance) || !follows_slowing_axis(line)) {
+        return std::nullopt;
+    }
+    const std::vector<double> stations = touching_stations(line, options, point, tolerance);
+    if (stations.empty()) {
+        return std::nullopt;
+    }
+    return *std::ranges::min_element(stations, {}, [&](double s) { return std::fabs(s - start); });
 }
 
 }  // namespace
@@ -74,9 +220,17 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
     const Vec3 projected = search::suppressed(point, options);
     QDB_GEO_GAXTAN_SOLVER objective(line, options, projected);
     std::array<double, 1> x{start_given ? station : start_station(line, options, projected)};
-    const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax},
-                                                  QDB_GEOX_GET_DLTOL());
+    const double start = x[0];
+    SolverResult solved =
+        QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax}, QDB_GEOX_GET_DLTOL());
     station = x[0];
+    if (!is_failure(solved.status)) {
+        if (const auto touching = touching_beside_cusp(line, options, projected, start, station)) {
+            station = *touching;
+            solved.status = eval_code::done;
+            solved.objective = 0;
+        }
+    }
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXTAN", "GLN", line.given->nr, options.word())
             .vector("XYZ=", point)

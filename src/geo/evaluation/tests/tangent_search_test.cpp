@@ -115,6 +115,38 @@ TEST_F(TangentSearch, TouchesTheBulgeOfASecondaryAxisWhoseOffsetVaries) {
     EXPECT_NEAR(station, 49.576545803, 1e-4);
 }
 
+TEST_F(TangentSearch, TouchesASecondaryAxisBeyondItsCuspNotTheCusp) {
+    // A transition from curvature 1/600 to 1/70 over 100 whose secondary axis lies 91 to its left, beyond the radius
+    // from about station 73.9 on: the axis stops there and turns back. Its tangent at s runs along the line's own
+    // direction at s (angle k0 s + (k1 - k0) s² / 2L), so each point lies on the tangent at the station it was
+    // taken from. The objective shrinks with the axis's pace and vanishes at the cusp, where the run settled and
+    // answered success with the tangent up to 11 from the point.
+    constexpr double k0 = 1.0 / 600;
+    constexpr double k1 = 1.0 / 70;
+    constexpr double length = 100;
+    constexpr double offset = 91;
+    const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(k0, k1, length, s, offset); };
+    const LineHandle line = axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = offset;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    for (const double taken : {45.0, 60.0, 80.0, 88.0, 95.0}) {
+        for (const double along : {-40.0, -15.0, 15.0, 40.0}) {
+            const Vec3 direction{std::cos(angle(taken)), std::sin(angle(taken)), 0};
+            const Vec3 point = on_axis(taken) + direction * along;
+            SCOPED_TRACE(testing::Message() << taken << " " << along);
+            double station = 0;
+            EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station), 0);
+            const Vec3 touching{std::cos(angle(station)), std::sin(angle(station)), 0};
+            EXPECT_LT(qvx::geo::length(cross(touching, point - on_axis(station))), 0.01) << station;
+        }
+    }
+}
+
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
     const LineHandle stored = written_and_read(*axis({arc(10, 0, pi / 2)}));
     double station = 0;

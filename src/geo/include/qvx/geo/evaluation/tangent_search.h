@@ -34,7 +34,10 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// suppression. `station` receives the best station visited even when an evaluation failed. Answers the
 /// solver's result (bits 1 flat, 2 held at a bound at some time; 128 or more a failed evaluation); 128 with
 /// `station` unchanged for a missing line, a negative type, a line without segments, or a point or given start
-/// that is not finite. Traces with switch 2.
+/// that is not finite. On a secondary axis that slows to half its line's pace or less (about a cusp, where the
+/// objective vanishes), a run ending with the point off the tangent is replaced by the station nearest the run's
+/// start where the tangent passes through the point within the length tolerance, answered 0, if there is one.
+/// Traces with switch 2.
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station);
 
 /// `QDB_GEO_GAXTAN8` on `item` following its own secondary axis, in single precision.
