@@ -20,11 +20,11 @@ constexpr double flat_relative = 1e-8;
 }  // namespace
 
 int QDB_GEO_GAXPSEGMENT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
-    const search::Derivatives first = search::derivatives_at(line_, options_, x[0]);
+    const search::Derivatives first = search::derivatives_along_axis(line_, options_, x[0]);
     if (is_failure(first.code)) {
         return first.code;
     }
-    const search::Derivatives second = search::derivatives_at(line_, options_, x[1]);
+    const search::Derivatives second = search::derivatives_along_axis(line_, options_, x[1]);
     if (is_failure(second.code)) {
         return second.code;
     }

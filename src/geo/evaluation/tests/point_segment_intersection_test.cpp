@@ -138,6 +138,43 @@ TEST_F(PointSegmentIntersection, TracesThePlanePointAndTheStations) {
               "S1=    45.000 S2=    55.000 IER=   0");
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordOnASecondaryAxisBeyondTheRadius) {
+    // A transition from curvature 1/600 to 1/70 over 100, read back, whose item follows its secondary axis 91 to the
+    // left: beyond the radius from about station 73.9 on, and running at 1 - k d of the line's pace before it. Each
+    // chord joins two of the axis's own points (the transition's closed form), and the plane passes through its
+    // middle. Led by the line's own slopes, which run far faster than the axis beside its cusp and the other way
+    // beyond it, runs stopped 0.01 to 0.02 off the plane or the chord's length and answered success.
+    constexpr double k0 = 1.0 / 600;
+    constexpr double k1 = 1.0 / 70;
+    constexpr double length = 100;
+    constexpr double offset = 91;
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(k0, k1, length, s, offset); };
+    const LineHandle read = written_and_read(*axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2));
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = offset;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*read, secondary);
+    read->secondary = 1;
+    for (const double first : {20.0, 35.0, 50.0, 62.0}) {
+        for (const double angle : {0.0, 0.7, 1.4, 2.1}) {
+            SCOPED_TRACE(testing::Message() << first << " " << angle);
+            const Vec3 a = on_axis(first);
+            const Vec3 b = on_axis(first + 9);
+            const double chord = qvx::geo::length(b - a);
+            const Vec3 normal{std::cos(angle), std::sin(angle), 0};
+            double s1 = first + 1.5;
+            double s2 = 0;
+            EXPECT_EQ(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), (a + b) / 2.0, normal, chord, 0.5, s1, s2), 0);
+            const Vec3 x1 = on_axis(s1);
+            const Vec3 x2 = on_axis(s2);
+            EXPECT_LT(std::fabs(dot((x1 + x2) / 2.0 - (a + b) / 2.0, normal)), 0.01) << s1 << " " << s2;
+            EXPECT_LT(std::fabs(qvx::geo::length(x2 - x1) - chord), 0.01) << s1 << " " << s2;
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {
     written_and_read(*axis(arcs(10, 0, pi, 2)));
     double s1 = 14;
