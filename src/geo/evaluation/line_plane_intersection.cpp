@@ -422,9 +422,41 @@ std::optional<Crossing> crossing_of_missed_piece(const LineView& line, const Lin
     return reversal ? crossing_between_turns(line, options, normal, constant, from, *reversal, to) : std::nullopt;
 }
 
+/// Intervals at which the slope is sampled along a part beside which a secondary axis slows, as about a cusp.
+constexpr int slowing_slope_samples = 16;
+
+/// The stations inside [from, to] where the slope of the line's offset from the plane changes sign between
+/// `slowing_slope_samples` samples, each placed by `turn_station`.
+std::vector<double> sampled_turn_stations(const LineView& line, Options options, const Vec3& normal, double from,
+                                          double to) {
+    std::vector<double> turns;
+    double before = from;
+    std::optional<double> slope_before = slope_at(line, options, normal, from);
+    for (int k = 1; k <= slowing_slope_samples; ++k) {
+        const double station = from + (to - from) * k / slowing_slope_samples;
+        const std::optional<double> slope = slope_at(line, options, normal, station);
+        if (slope && slope_before && (*slope < 0) != (*slope_before < 0)) {
+            if (const std::optional<double> turn = turn_station(line, options, normal, before, station)) {
+                turns.push_back(*turn);
+            }
+        }
+        before = station;
+        slope_before = slope;
+    }
+    return turns;
+}
+
 /// The stations inside [from, to] where the line's offset from the plane turns: one where the slopes at the ends
-/// differ in sign, two where they agree but the slope crosses zero between, none where it keeps its side.
-std::vector<double> turn_stations(const LineView& line, Options options, const Vec3& normal, double from, double to) {
+/// differ in sign, two where they agree but the slope crosses zero between, none where it keeps its side. Beside a
+/// segment where the secondary axis the line follows `slows`, its turning k (1 - k d) rises and falls again within a
+/// piece, so that the slope may turn back twice where its ends show nothing: there the slope is sampled first.
+std::vector<double> turn_stations(const LineView& line, Options options, const Vec3& normal, double from, double to,
+                                  bool slows) {
+    if (slows) {
+        if (std::vector<double> turns = sampled_turn_stations(line, options, normal, from, to); !turns.empty()) {
+            return turns;
+        }
+    }
     if (const std::optional<double> turn = turn_station(line, options, normal, from, to)) {
         return {*turn};
     }
@@ -576,6 +608,7 @@ std::vector<double> segment_plane_crossing_stations(const LineView& line, const 
     const double low = line.given->smin;
     const double high = line.given->smax;
     const double constant = dot(normal, plane_point);
+    const bool slows = largest_reach(line, segment) >= far_pace_change;
     for (const Piece& piece : pieces_of(line, segment)) {
         const double from = std::max(piece.v, low);
         const double to = std::min(piece.w, high);
@@ -583,7 +616,7 @@ std::vector<double> segment_plane_crossing_stations(const LineView& line, const 
             continue;
         }
         std::vector<double> ends{from};
-        const std::vector<double> turns = turn_stations(line, options, normal, from, to);
+        const std::vector<double> turns = turn_stations(line, options, normal, from, to, slows);
         ends.insert(ends.end(), turns.begin(), turns.end());
         ends.push_back(to);
         for (std::size_t k = 0; k + 1 < ends.size(); ++k) {

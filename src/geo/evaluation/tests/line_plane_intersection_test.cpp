@@ -548,6 +548,43 @@ TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseCuspLiesBesi
     }
 }
 
+TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisWhoseSlopeTurnsTwiceBesideItsCusp) {
+    // A transition rising at 0.0621 from curvature -0.00215 to 0.01387 over 100, its secondary axis at about the
+    // radius at the end. The plane, tilted and nearly along the axis, is crossed twice (by the closed form near
+    // stations 14 and 50): the offset from it rises to 0.25 and falls to -1.9 between ends on one side, while the
+    // slope at the piece's ends heads away from zero at both, so neither the runs nor the scan looked between, and
+    // the search answered "no crossing" (9 of these 12). The station answered is checked against the closed form,
+    // its height that of the grade.
+    constexpr double k0 = -0.0021521678;
+    constexpr double k1 = 0.0138656216;
+    constexpr double grade = 0.0621065;
+    const Vec3 end = testing_lines::offset_transition_point(k0, k1, 100, 100, 0);
+    const LineHandle stored = written_and_read(*axis({testing_lines::transition(k0, k1, 100, end, grade)}, 2));
+    const double offsets[] = {(1 + 1e-6) / k1, (1 + 1e-5) / k1, (1 - 1e-6) / k1, (1 + 1e-3) / k1};
+    for (int id = 1; id <= 4; ++id) {
+        SecondaryAxis offset_axis;
+        offset_axis.id = id;
+        offset_axis.dy = offsets[id - 1];
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*stored, offset_axis);
+    }
+    const Vec3 normal{-0.0179410017, -0.908394397, 0.417729267};
+    for (int id = 1; id <= 4; ++id) {
+        const double offset = offsets[id - 1];
+        const auto axis_point = [&](double station) {
+            return testing_lines::offset_transition_point(k0, k1, 100, station, offset) + Vec3{0, 0, grade * station};
+        };
+        for (const double shift : {-0.05, 0.0, 0.1}) {
+            SCOPED_TRACE(testing::Message() << "offset " << offset << ", shift " << shift);
+            const Vec3 point = Vec3{52.0797636, 72.9904581, 4.66459968} + normal * shift;
+            double station = 0;
+            double distance = -1;
+            ASSERT_LT(QDB_GEO_GAXPLANE6(stored.get(), id, Options(), point, normal, station, &distance), 128);
+            EXPECT_LT(distance, std::sqrt(QDB_GEOX_GET_DLTOL()));
+            EXPECT_LT(std::fabs(dot(normal, axis_point(station) - point)), std::sqrt(QDB_GEOX_GET_DLTOL())) << station;
+        }
+    }
+}
+
 TEST_F(LinePlaneIntersection, FindsTheCrossingsOfASecondaryAxisThatTurnsBackWhereTheCurvatureJumps) {
     // An alignment along x: a straight of 60, a transition of the straight kind of 50, an arc of 30 of radius 40
     // about C = (110, 40), one of 35 and a straight of 60, with its secondary axis 1200 to the left: beside the arc
