@@ -3,10 +3,15 @@
 #include "qvx/geo/evaluation/point_segment_intersection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "line_search_support.h"
+#include "secondary_axis_derivatives.h"
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 
@@ -16,6 +21,9 @@ namespace {
 
 /// The determinant below which the system counts as flat, relative to the domain's length squared.
 constexpr double flat_relative = 1e-8;
+
+/// Starts spread over the domain for further runs where the first settled off a chord beside a cusp.
+constexpr int further_starts = 16;
 
 }  // namespace
 
@@ -46,6 +54,65 @@ int QDB_GEO_GAXPSEGMENT_SOLVER::EVAL(const Vector& x, double& value, Vector& gra
 
 namespace {
 
+/// What one run reached: the stations, the solver's result, and how far its chord misses the plane and its length.
+struct Placement {
+    std::array<double, 2> stations{};
+    SolverResult solved;
+    double miss = 0;
+};
+
+/// The larger of the chord point's offset from the plane along `unit_normal` and the chord's error in length, at
+/// the stations `x` on the axis `line` follows; none where the line cannot be evaluated there.
+std::optional<double> chord_miss(const LineView& line, Options options, const Vec3& plane_point,
+                                 const Vec3& unit_normal, double chord, double fraction, const std::array<double, 2>& x) {
+    const search::Derivatives first = search::derivatives_along_axis(line, options, x[0]);
+    const search::Derivatives second = search::derivatives_along_axis(line, options, x[1]);
+    if (is_failure(first.code) || is_failure(second.code)) {
+        return std::nullopt;
+    }
+    const Vec3 chord_point = (1 - fraction) * first.point + fraction * second.point;
+    return std::max(std::fabs(dot(chord_point - plane_point, unit_normal)),
+                    std::fabs(length(first.point - second.point) - chord));
+}
+
+/// One run of the chord's objective from `s1`, the second station from `s1 + chord`.
+std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line, Options options,
+                                  const Vec3& plane_point, const Vec3& unit_normal, double chord, double fraction,
+                                  double s1, const SolverLimits<2>& limits, double flat) {
+    Placement placement;
+    placement.stations = {s1, std::min(s1 + chord, line.given->smax)};
+    placement.solved = QDB_GEOX_SOLVE<2>(objective, options.word(), placement.stations, limits, flat * flat);
+    if (is_failure(placement.solved.status)) {
+        return std::nullopt;
+    }
+    const std::optional<double> miss =
+        chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
+    placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
+    return placement;
+}
+
+/// Where the run from the caller's start settled off any chord on a secondary axis that creeps about a cusp (the
+/// objective's slopes vanish with the axis's pace there), the placement within the length tolerance whose first
+/// station lies nearest the caller's start among runs from `further_starts` stations over the domain.
+std::optional<Placement> placement_beside_cusp(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line,
+                                               Options options, const Vec3& plane_point, const Vec3& unit_normal,
+                                               double chord, double fraction, double start,
+                                               const SolverLimits<2>& limits, double flat) {
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    std::optional<Placement> nearest;
+    for (int k = 0; k < further_starts; ++k) {
+        const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
+        const std::optional<Placement> placement =
+            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat);
+        if (placement && placement->miss <= tolerance &&
+            (!nearest ||
+             std::fabs(placement->stations[0] - start) < std::fabs(nearest->stations[0] - start))) {
+            nearest = placement;
+        }
+    }
+    return nearest;
+}
+
 int place_chord(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal, double chord,
                 double fraction, double& s1, double& s2) {
     // A start, plane, chord or fraction that is no finite number leaves nothing to search from or for.
@@ -63,14 +130,22 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // whatever the length of the normal given (a zero normal, which has no direction, is taken as it is).
     const Vec3 unit_normal = direction_of(normal).value_or(normal);
     QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, unit_normal, chord, fraction);
-    std::array<double, 2> x{s1, std::min(s1 + chord, end)};
     const double flat = (end - start) * flat_relative;
-    const SolverResult solved = QDB_GEOX_SOLVE<2>(objective, options.word(), x, {low, high, low, high}, flat * flat);
-    if (is_failure(solved.status)) {
+    const SolverLimits<2> limits{low, high, low, high};
+    std::optional<Placement> placed =
+        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat);
+    if (!placed) {
         return eval_code::failed;
     }
-    s1 = x[0];
-    s2 = x[1];
+    if (placed->miss > QDB_GEOX_GET_DLTOL() && follows_slowing_axis(line)) {
+        if (const std::optional<Placement> further = placement_beside_cusp(
+                objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat)) {
+            placed = further;
+        }
+    }
+    const SolverResult solved = placed->solved;
+    s1 = placed->stations[0];
+    s2 = placed->stations[1];
     if (tracing(debug_bit::searches)) {
         TraceLine::search("QDB_GEO_GAXPSEGM", "GLN", line.given->nr, options.word())
             .vector("X0=", plane_point)

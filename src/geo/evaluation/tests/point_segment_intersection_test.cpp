@@ -175,6 +175,58 @@ TEST_F(PointSegmentIntersection, PlacesTheChordOnASecondaryAxisBeyondTheRadius) 
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesTheChordWhereTheFirstRunSettlesBesideTheCusp) {
+    // The transition above with its secondary axis 91 and 140 to the left (cusps near 73.9 and 42.6). Each chord
+    // joins the axis's points at two stations, its point at the fraction lying in the plane. From these starts the
+    // first run settled where the axis creeps, 0.01 to 0.17 off the plane or the chord's length, and answered it.
+    constexpr double k0 = 1.0 / 600;
+    constexpr double k1 = 1.0 / 70;
+    constexpr double length = 100;
+    const LineHandle read = written_and_read(*axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2));
+    for (const auto& [id, offset] : {std::pair{1, 91.0}, std::pair{2, 140.0}}) {
+        SecondaryAxis secondary;
+        secondary.id = id;
+        secondary.dy = offset;
+        QDB_GEO_GLN_ADD_SECONDARY_AXIS(*read, secondary);
+    }
+    struct Case {
+        int id;
+        double first;
+        double second;
+        double fraction;
+        double angle;
+        double start;
+    };
+    for (const Case& c : {Case{1, 49.3992291, 70.4356556, 0.617761723, 1.02710208, 49.7282608},
+                          Case{1, 59.6978195, 76.9383496, 0.21596923, 3.10752567, 57.3437409},
+                          Case{1, 63.5236276, 76.7734148, 0.326571936, 3.4446754, 61.0038171},
+                          Case{2, 38.0325827, 54.0973602, 0.487552484, 1.65267555, 38.1962974},
+                          Case{2, 36.7059536, 60.2482018, 0.638477024, 5.42168975, 37.5257129},
+                          Case{2, 51.3391356, 60.2130594, 0.324372309, 0.442432117, 53.3072347},
+                          Case{2, 42.8717366, 52.8797248, 0.101198754, 4.78409428, 40.382345}}) {
+        SCOPED_TRACE(testing::Message() << c.id << " " << c.first << " " << c.second);
+        read->secondary = c.id;
+        const double offset = c.id == 1 ? 91.0 : 140.0;
+        const auto on_axis = [&](double s) {
+            return testing_lines::offset_transition_point(k0, k1, length, s, offset);
+        };
+        const Vec3 a = on_axis(c.first);
+        const Vec3 b = on_axis(c.second);
+        const double chord = qvx::geo::length(b - a);
+        const Vec3 normal{std::cos(c.angle), std::sin(c.angle), 0};
+        const Vec3 point = (1 - c.fraction) * a + c.fraction * b;
+        double s1 = c.start;
+        double s2 = 0;
+        EXPECT_LT(QDB_GEO_GAXPSEGMENT8(descriptor, Options(), point, normal, chord, c.fraction, s1, s2), 128);
+        const Vec3 x1 = on_axis(s1);
+        const Vec3 x2 = on_axis(s2);
+        EXPECT_LT(std::fabs(dot((1 - c.fraction) * x1 + c.fraction * x2 - point, normal)), 0.01) << s1 << " " << s2;
+        EXPECT_LT(std::fabs(qvx::geo::length(x2 - x1) - chord), 0.01) << s1 << " " << s2;
+    }
+}
+
 TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {
     written_and_read(*axis(arcs(10, 0, pi, 2)));
     double s1 = 14;
