@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -67,12 +69,28 @@ bool sameWithoutCase(const QString& left, const char* right) {
 }
 
 /// A value in the database units the core library keeps it in, and back. The library keeps doubles, so the
-/// conversion stays in double precision: values that are only loaded and saved again come back as they were.
+/// conversion stays in double precision; values only loaded and saved again are written as read (`ReadValue`).
 double toDatabase(double value, int unit) {
     return qvx_convert_unit(value, -unit);
 }
 double toUser(double value, int unit) {
     return qvx_convert_unit(value, unit);
+}
+
+ReadValue readValue(double stored, int unit) {
+    return {stored, toUser(stored, unit), unit};
+}
+
+/// Whether `value` in `unit` still shows `read`: the same double (bit for bit, so that -0 and NaN count) in the same
+/// unit; an infinite one, which nobody types, whatever its unit.
+bool showsAsRead(double value, int unit, const ReadValue& read) {
+    const bool same = std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(read.shown);
+    return same && (unit == read.unit || std::isinf(value));
+}
+
+/// What the save writes of `value` in `unit`, in the database's units.
+double databaseValue(double value, int unit, const ReadValue* read) {
+    return read && showsAsRead(value, unit, *read) ? read->stored : toDatabase(value, unit);
 }
 
 /// The text a function is written as: "TAB(X,Y)", or "TAB(X,Y,Z)" with a third list.
@@ -221,9 +239,8 @@ bool VariableScopeStore::readVariable(int position) {
         return false;
     }
     if (!clean.isEmpty()) {
-        const double shown = toUser(value, valueUnit);
-        const bool held = std::isfinite(value) && !std::isfinite(shown);
-        variables_.push_back({scopeName, note, clean, shown, valueUnit, held ? std::optional(value) : std::nullopt});
+        const ReadValue read = readValue(value, valueUnit);
+        variables_.push_back({scopeName, note, clean, read.shown, valueUnit, read});
     }
     return true;
 }
@@ -236,19 +253,10 @@ bool VariableScopeStore::readListValues(int position, const char* name, int coun
             return false;
         if (read < 0)
             continue;
-        const double shown = toUser(value, list.unit);
-        if (std::isfinite(value) && !std::isfinite(shown))
-            list.heldInDatabaseUnits[index] = value;
-        list.values.emplace_back(index, shown);
+        const ReadValue& element = list.asRead[index] = readValue(value, list.unit);
+        list.values.emplace_back(index, element.shown);
     }
     return true;
-}
-
-double VariableScopeStore::databaseValue(const VariableRecord& variable) const {
-    // A value typed or set is finite: an infinite one is still the one read.
-    if (variable.heldInDatabaseUnits && !std::isfinite(variable.value))
-        return *variable.heldInDatabaseUnits;
-    return toDatabase(variable.value, variable.unit);
 }
 
 ScopeRecord* VariableScopeStore::scopeNamed(const QString& name) {
@@ -319,7 +327,9 @@ bool VariableScopeStore::saveScope(const ScopeRecord& scope, int number) {
         if (variable.scopeName != scope.name)
             continue;
         if (!written(qvx_var_putValue(loadIndex_, number, variable.name.toUtf8().constData(),
-                                      variable.comment.toUtf8().constData(), databaseValue(variable), variable.unit)))
+                                      variable.comment.toUtf8().constData(), databaseValue(variable.value, variable.unit,
+                                                    variable.asRead ? &*variable.asRead : nullptr),
+                                      variable.unit)))
             return false;
     }
     return std::ranges::all_of(lists_, [&](const ListVariableRecord& list) {
@@ -338,10 +348,9 @@ bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) c
     const int last = std::ranges::max(list.values, {}, &std::pair<int, double>::first).first;
     std::vector<double> elements(static_cast<std::size_t>(std::max(last, 0)) + 1, undefined);
     for (const auto& [index, value] : list.values) {
-        const auto held = list.heldInDatabaseUnits.find(index);
-        elements[static_cast<std::size_t>(index)] = held != list.heldInDatabaseUnits.end() && !std::isfinite(value)
-                                                        ? held->second
-                                                        : toDatabase(value, list.unit);
+        const auto read = list.asRead.find(index);
+        elements[static_cast<std::size_t>(index)] =
+            databaseValue(value, list.unit, read == list.asRead.end() ? nullptr : &read->second);
     }
     return written(qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(),
                                    list.comment.toUtf8().constData(), elements.data(), 0,

@@ -18,7 +18,10 @@
 #include <QTimer>
 #include <QToolTip>
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <iostream>
 #include <memory>
 
@@ -162,6 +165,40 @@ TEST_F(VariablesPanel, ListElementsNoUnitHoldsAreSavedAsStored) {
         EXPECT_EQ(qvx_var_getListItem(0, index, "FARLIST", 8, &value), stored[index] == -99999 ? -1 : 0);
         EXPECT_EQ(value, stored[index]);
     }
+}
+
+// A conversion to the user's units and back need not give the double stored: 0.009 m is 9.000000000000002 mm and
+// back 0.009000000000000001 m, the smallest subnormal metre is 0 km. A save with nothing edited writes what was
+// stored, in plain variables and list elements alike; a value typed over one is taken as typed.
+TEST_F(VariablesPanel, ValuesAConversionWouldChangeAreSavedAsStored) {
+    const int kilometres = 11, centimetres = 15, millimetres = 16;
+    const struct {
+        const char* name;
+        double stored;
+        int unit;
+    } cases[] = {{"SUBKM", 4.9406564584124654e-324, kilometres}, {"NSUBKM", -4.9406564584124654e-324, kilometres},
+                 {"TINYKM", 1e-310, kilometres},                 {"NINEMM", 0.009, millimetres},
+                 {"SEVENCM", 0.007, centimetres},                {"NEGZERO", -0.0, kilometres}};
+    for (const auto& c : cases) {
+        ASSERT_EQ(qvx_var_putValue(qdb_, loads, c.name, "", c.stored, c.unit), 0);
+        const double list[] = {1.0, c.stored};
+        ASSERT_EQ(qvx_var_putList(qdb_, loads, (std::string("L") + c.name).c_str(), "", list, 0, 1, c.unit), 0);
+    }
+    ASSERT_EQ(qvx_var_putValue(qdb_, loads, "TYPED", "", 0.009, millimetres), 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    edit(*table(widget), static_cast<int>(names(widget).indexOf("#TYPED")), 1, "7");
+    widget.saveScopeToQDB();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string list = std::string("L") + c.name;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedValue(c.name)), std::bit_cast<std::uint64_t>(c.stored));
+        double element = 0;
+        EXPECT_EQ(qvx_var_getListItem(0, 1, list.c_str(), static_cast<int>(list.size()) + 1, &element), 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(element), std::bit_cast<std::uint64_t>(c.stored));
+    }
+    EXPECT_DOUBLE_EQ(storedValue("TYPED"), 0.007);
 }
 
 TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {

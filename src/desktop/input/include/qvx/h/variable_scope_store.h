@@ -11,6 +11,16 @@
 
 namespace qvx::h {
 
+/// A value as it was read, in the database's units, and as it was shown then in the user's units of `unit`. A
+/// double converted to the user's units and back is not always the one stored (0.009 m shows as 9.000000000000002
+/// mm and comes back as 0.009000000000000001 m; the smallest subnormal metre is 0 km; 1e308 m is no double in mm),
+/// so while a record still shows the value as read, the save writes the value read.
+struct ReadValue {
+    double stored = 0.0;
+    double shown = 0.0;
+    int unit = 0;
+};
+
 /// A plain variable. `value` is in the user's units of `unit` (0 or less: none); -99999 is undefined.
 struct VariableRecord {
     QString scopeName;
@@ -18,9 +28,9 @@ struct VariableRecord {
     QString name;  ///< clean form: upper case, without "#"
     double value = -99999.0;
     int unit = 0;
-    /// The value read, in the database's units, where no double holds it in the user's units (1e308 m in mm):
-    /// `value` is then infinite, and while it is, the save writes this one, whatever the variable is named.
-    std::optional<double> heldInDatabaseUnits = std::nullopt;
+    /// The value as read; none for a variable the user added. The save writes it while `value` shows as read,
+    /// whatever the variable is named.
+    std::optional<ReadValue> asRead = std::nullopt;
 
     QString hashName() const { return "#" + name; }
 };
@@ -32,10 +42,10 @@ struct ListVariableRecord {
     QString name;
     std::vector<std::pair<int, double>> values;
     int unit = 0;
-    /// The values read, in the database's units, of the elements no double holds in the user's units (1e308 m in
-    /// mm), by element index: such an element's value is infinite, and while it is, the save writes this one. The
-    /// list dialog takes no infinite element, so a list it gave back holds none whose index could have moved.
-    std::map<int, double> heldInDatabaseUnits = {};
+    /// The elements as read, by index. The save writes the one read at an index while the element there shows as
+    /// read; the list dialog may move elements, and one moved onto an index shows the same only where it is the
+    /// same to the user.
+    std::map<int, ReadValue> asRead = {};
 
     QString hashName() const { return "#" + name; }
 };
@@ -168,8 +178,6 @@ class VariableScopeStore {
     bool writeList(const ListVariableRecord& list, int number) const;
     bool writeFunction(const FunctionRecord& function) const;
     ScopeRecord* scopeNamed(const QString& name);
-    /// What the save writes for `variable`, in the database's units.
-    double databaseValue(const VariableRecord& variable) const;
 
     std::vector<VariableRecord> variables_;
     std::vector<ListVariableRecord> lists_;
