@@ -598,10 +598,9 @@ void Database::commit_for_close() {
     if (impl_->read_only || !qvx::os::sqlite_file_moved(handle)) {
         return;
     }
-    // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes. A
-    // connection that never committed into a WAL has no flushes there to lose.
-    const bool flushed_into_wal = impl_->opened_file.last_commit.size >= 0;
-    if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file) && flushed_into_wal) {
+    // SQLite would leave the flushed commits of a moved file in the WAL beside its old name as it closes; the
+    // file's last connection brings over those of the others too, which closed trusting it to.
+    if (!qvx::os::sqlite_keep_commits_of_moved_file(handle, impl_->opened_file)) {
         ++impl_->told_losses;
         const std::string wal = impl_->path.string() + "-wal";
         report_message(make_message(message_number::storage_failed, "QDB close",

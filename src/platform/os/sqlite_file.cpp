@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -53,6 +55,30 @@ class ExclusiveLock {
 bool lies_nothing_at(const std::string& name) {
     struct stat found {};
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
+}
+
+/// Whether the WAL of `connection` holds frames not yet copied into the database file, as the connection's own WAL
+/// index tells (the frame count of its header against the frames checkpointed, as the WAL format lays them out).
+/// Where the index cannot be mapped, none are known.
+bool wal_holds_uncopied_frames(sqlite3* connection) {
+    constexpr int index_region = 32768;
+    constexpr std::size_t frames_at = 16;       // the last valid frame, in the first copy of the index header
+    constexpr std::size_t backfilled_at = 96;   // the frames copied into the database, after both header copies
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr || file->pMethods->iVersion < 2) {
+        return false;
+    }
+    volatile void* region = nullptr;
+    if (file->pMethods->xShmMap(file, 0, index_region, 0, &region) != SQLITE_OK || region == nullptr) {
+        return false;
+    }
+    std::uint32_t frames = 0;
+    std::uint32_t backfilled = 0;
+    std::memcpy(&frames, const_cast<const char*>(static_cast<volatile char*>(region)) + frames_at, sizeof frames);
+    std::memcpy(&backfilled, const_cast<const char*>(static_cast<volatile char*>(region)) + backfilled_at,
+                sizeof backfilled);
+    return frames > backfilled;
 }
 
 /// What the WAL of `connection` holds now; a size of -1 where it has none open or it cannot be read.
@@ -138,6 +164,10 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened) 
     // Another connection of the file still has it open: the last of them to close brings the commits over.
     const ExclusiveLock alone(connection);
     if (!alone.taken()) {
+        return true;
+    }
+    // A connection that committed nothing has only others' commits to bring over, which may all be in the file.
+    if (opened.last_commit.size < 0 && !wal_holds_uncopied_frames(connection)) {
         return true;
     }
     // A file put at the old name reads the WAL there as its own; what it wrote there is none of this file's.

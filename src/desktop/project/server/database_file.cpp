@@ -245,11 +245,10 @@ void DatabaseFile::close() {
     if (!database_) {
         return;
     }
-    // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes. A connection that
-    // committed nothing into a WAL has none there to lose.
+    // SQLite leaves the commits of a moved file in the WAL beside its old name when it closes; the file's last
+    // connection brings over those of the others too, which closed trusting it to.
     const bool kept = !qvx::os::sqlite_file_moved(database_) ||
-                      qvx::os::sqlite_keep_commits_of_moved_file(database_, opened_file_) ||
-                      opened_file_.last_commit.size < 0;
+                      qvx::os::sqlite_keep_commits_of_moved_file(database_, opened_file_);
     const QString name = QString::fromUtf8(sqlite3_db_filename(database_, "main"));
     sqlite3_close_v2(database_);
     database_ = nullptr;

@@ -605,6 +605,46 @@ TEST(QdbCalls, LeaveTheFlushesOfAFileRenamedWhileOpenToItsLastProgramToClose) {
     }
 }
 
+// The last program to close a renamed WAL file brings over the flushes of those closed before it, which answered 0
+// trusting it to; where it cannot (a folder or a copy at the old name), its close answers 4, though it flushed
+// nothing itself, where it answered 0 with the flushes in neither file.
+TEST(QdbCalls, FailTheLastCloseOfARenamedFileThatCannotBringOverTheFlushesOfOthers) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        const int index = qvx_qdb_init(child->at(0).c_str(), 99);
+        std::ofstream(child->at(1) + "/opened").close();
+        const bool told = index > 0 && appears(child->at(1) + "/close");
+        _exit(told ? qvx_qdb_close(index) : 1);
+    }
+    for (const bool folder_there : {true, false}) {
+        SCOPED_TRACE(folder_there ? "a folder put at the old name" : "a copy put at the old name");
+        testkit::FreshProcess process;
+        test::TemporaryFolder folder;
+        const auto path = folder.path() / "moved.qdb";
+        const auto renamed = folder.path() / "renamed.qdb";
+        ASSERT_TRUE(make_wal_qdb(path));
+        const int index = qvx_qdb_init(path.c_str(), 99);
+        const pid_t child = qvx::testing::start_child({path.string(), folder.path().string()});
+        ASSERT_GT(child, 0);
+        ASSERT_TRUE(appears(folder.path() / "opened"));
+        const int word = 1;
+        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
+        ASSERT_EQ(qvx_qdb_flush(index), 0);
+        std::filesystem::rename(path, renamed);
+        if (folder_there) {
+            std::filesystem::create_directory(path);
+        } else {
+            std::filesystem::copy_file(renamed, path);
+        }
+        EXPECT_EQ(qvx_qdb_close(index), 0) << "the second program still has the file open";
+        std::ofstream(folder.path() / "close").close();
+        sqlite3* reader = nullptr;
+        EXPECT_EQ(qvx::testing::exit_code_of(child, "the second program"), 4);
+        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(first_text(reader, "SELECT count(*) FROM qdb_record"), "0");
+        sqlite3_close(reader);
+    }
+}
+
 // On a full disk the first failed write loses the writes since the last flush and says so; the writes that fail after
 // it lose nothing more and say nothing, where each of them told again that writes were lost. A write that went
 // through in between is lost with the next failure, which says so again.

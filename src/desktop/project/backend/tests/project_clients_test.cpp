@@ -269,10 +269,14 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
         const char* while_open;  // what a reader finds before the clients close, where it is read then
         std::string closed;
         bool commits_followed;  // the first client's close: whether its commits reached the file it opened
+        bool last_followed = false;  // the second client's close, which leaves none behind where it is the last
     } cases[] = {{renamed, "other.mdb", false, "1.0", "1.0", true},
-                 {renamed, "other.mdb", true, nullptr, "1.0", true},
+                 {renamed, "other.mdb", true, nullptr, "1.0", true, true},
                  {"cp moved.mdb other.mdb && mv other.mdb moved.mdb", "moved.mdb", false, "1.0", "1.0", false},
-                 {written_there, "other.mdb", false, "", "", false}};
+                 {written_there, "other.mdb", false, "", "", false},
+                 // The first close leaves the commits to the last, which cannot bring them over and says so.
+                 {"mv moved.mdb other.mdb && mkdir moved.mdb", "other.mdb", true, nullptr, "", true, false},
+                 {"mv moved.mdb other.mdb && cp other.mdb moved.mdb", "other.mdb", true, nullptr, "", true, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.move) + (c.second_client ? ", a second client open" : ""));
         QTemporaryDir root;
@@ -291,7 +295,7 @@ TEST(ProjectClients, AProjectRenamedWhileOpenKeepsItsEarlierCommitsUnderTheNewNa
             EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.while_open);
         }
         EXPECT_EQ(database->Close(), c.commits_followed);
-        EXPECT_EQ(second->Close(), c.second_client);
+        EXPECT_EQ(second->Close(), c.last_followed);
         EXPECT_EQ(sqlite3(root.filePath(c.read), totals), c.closed);
         EXPECT_EQ(sqlite3(root.filePath(c.read), "pragma integrity_check"), "ok");
         if (c.move == written_there) {

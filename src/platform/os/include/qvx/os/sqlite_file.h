@@ -52,7 +52,9 @@ void sqlite_note_commit(sqlite3* connection, SqliteFile& opened);
 /// or whose last close took its frames, made them part of that file). False where the commits stay beside the old
 /// name with no connection of the file left to bring them over; true where they were copied, there was nothing to
 /// copy, or another connection still has the file open. A transaction open on `connection` is undone first: it
-/// cannot be committed to the file as it now lies. Once copied, `opened` notes no commit left in a WAL, so a later
+/// cannot be committed to the file as it now lies. A connection that committed nothing answers true where its WAL
+/// holds no frame the file lacks; as the file's last, it brings over the commits of connections closed before it,
+/// and answers false where it cannot. Once copied, `opened` notes no commit left in a WAL, so a later
 /// call (at the close after a refused commit) finds nothing stranded.
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened);
 
