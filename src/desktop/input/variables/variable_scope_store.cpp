@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -347,10 +348,19 @@ bool VariableScopeStore::writeList(const ListVariableRecord& list, int number) c
     // The highest index, not the last pair's: an editor may append pairs out of order.
     const int last = std::ranges::max(list.values, {}, &std::pair<int, double>::first).first;
     std::vector<double> elements(static_cast<std::size_t>(std::max(last, 0)) + 1, undefined);
+    // An element the list dialog moved to another index is found by what it shows.
+    std::unordered_map<std::uint64_t, const ReadValue*> byShown;
+    for (const auto& [index, read] : list.asRead)
+        byShown.try_emplace(std::bit_cast<std::uint64_t>(read.shown), &read);
     for (const auto& [index, value] : list.values) {
-        const auto read = list.asRead.find(index);
-        elements[static_cast<std::size_t>(index)] =
-            databaseValue(value, list.unit, read == list.asRead.end() ? nullptr : &read->second);
+        const auto at = list.asRead.find(index);
+        const ReadValue* read = at != list.asRead.end() && showsAsRead(value, list.unit, at->second) ? &at->second
+                                                                                                    : nullptr;
+        if (!read) {
+            const auto moved = byShown.find(std::bit_cast<std::uint64_t>(value));
+            read = moved == byShown.end() ? nullptr : moved->second;
+        }
+        elements[static_cast<std::size_t>(index)] = databaseValue(value, list.unit, read);
     }
     return written(qvx_var_putList(loadIndex_, number, list.name.toUtf8().constData(),
                                    list.comment.toUtf8().constData(), elements.data(), 0,

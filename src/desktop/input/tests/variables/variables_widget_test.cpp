@@ -32,6 +32,7 @@
 #include "qvx/q/databases.h"
 #include "qvx/q/testkit/faults.h"
 #include "qvx/q/testkit/other_program.h"
+#include "variables/var_list_dialog.h"
 #include "variables/var_table_widget.h"
 #include "variables/variables_panel.h"
 
@@ -199,6 +200,45 @@ TEST_F(VariablesPanel, ValuesAConversionWouldChangeAreSavedAsStored) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(element), std::bit_cast<std::uint64_t>(c.stored));
     }
     EXPECT_DOUBLE_EQ(storedValue("TYPED"), 0.007);
+}
+
+// In the list editor an element moved to another index by typing it keeps the value stored, and so do the elements
+// left where they were, after one is deleted.
+TEST_F(VariablesPanel, ListElementsMovedOrLeftInTheListEditorAreSavedAsStored) {
+    const double stored[] = {0.009, 0.013, 0.026};
+    ASSERT_EQ(qvx_var_putList(qdb_, loads, "MOVING", "", stored, 0, 2, 16), 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    auto* panel = widget.findChild<VariablesWidget*>();
+    ASSERT_NE(panel, nullptr);
+    const qvx::testing::ModalAnswer edit([](QWidget* window) {
+        ListTableWidget& list = *qobject_cast<VarListDialog*>(window)->table();
+        list.setCurrentCell(2, 0);
+        list.selectRow(2);
+        QTest::keyClick(&list, Qt::Key_Delete);
+        list.setCurrentCell(1, 0);
+        list.editItem(list.item(1, 0));
+        auto* editor = list.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, "5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    panel->slotEditParameterInFrame(static_cast<int>(names(widget).indexOf("#MOVING")));
+    widget.saveScopeToQDB();
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb_);
+    const std::pair<int, double> expected[] = {{0, 0.009}, {1, -99999}, {2, -99999}, {5, 0.013}, {6, -99999}};
+    for (const auto& [index, value] : expected) {
+        SCOPED_TRACE(index);
+        double element = 0;
+        EXPECT_EQ(qvx_var_getListItem(0, index, "MOVING", 7, &element), value == -99999 ? -1 : 0);
+        if (value != -99999) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(element), std::bit_cast<std::uint64_t>(value));
+        }
+    }
 }
 
 TEST_F(VariablesPanel, AddsANewVariableOnlyUnderAFreeValidName) {

@@ -43,8 +43,7 @@ struct ListVariableRecord {
     std::vector<std::pair<int, double>> values;
     int unit = 0;
     /// The elements as read, by index. The save writes the one read at an index while the element there shows as
-    /// read; the list dialog may move elements, and one moved onto an index shows the same only where it is the
-    /// same to the user.
+    /// read, and an element the list dialog moved to another index as the one read that showed as it does.
     std::map<int, ReadValue> asRead = {};
 
     QString hashName() const { return "#" + name; }
