@@ -62,6 +62,18 @@ QString name_of(const QString& text) {
     return at < 0 ? QString() : text.left(at);
 }
 
+/// Numbered palettes 0 to 2 are colour tables and 3 the width table. Each kind is read and written only in its
+/// own tables: a width text stored as a colour table would turn the screen's colours into small numbers.
+constexpr int width_table = 3;
+
+const palettes::BuiltIn* colour_table(int index) {
+    return index != width_table ? palettes::numbered_palette(index) : nullptr;
+}
+
+const palettes::BuiltIn* width_table_at(int index) {
+    return index == width_table ? palettes::numbered_palette(index) : nullptr;
+}
+
 void load(tColorInfo& palette, const QString& text, const QString& key, bool userDefined) {
     palette.ReadProfileString(text);
     palette.setUserdefined(userDefined);
@@ -135,36 +147,36 @@ int CAllColorInfo::writeAllPalettes() {
 }
 
 int QvxGetColorPalette(int index, unsigned long colours[16]) {
-    const auto* palette = palettes::numbered_palette(index);
+    const auto* palette = colour_table(index);
     if (!palette) return 0;
     return palettes::parse_colours(
         stored_text(QString::fromLatin1(palette->profile_name), QString::fromLatin1(palette->default_text)), colours);
 }
 
 int QvxGetColorPaletteDefault(int index, unsigned long colours[16]) {
-    const auto* palette = palettes::numbered_palette(index);
+    const auto* palette = colour_table(index);
     return palette ? palettes::parse_colours(QString::fromLatin1(palette->default_text), colours) : 0;
 }
 
 int QvxSetColorPalette(int index, unsigned long colours[16]) {
-    const auto* palette = palettes::numbered_palette(index);
+    const auto* palette = colour_table(index);
     if (!palette) return 0;
     return store_text(QString::fromLatin1(palette->profile_name), palettes::colour_text(colours)) ? 1 : 0;
 }
 
 int QvxGetWidthPalette(int, int widths[16]) {
-    const auto* palette = palettes::numbered_palette(3);
+    const auto* palette = palettes::numbered_palette(width_table);
     return palettes::parse_widths(
         stored_text(QString::fromLatin1(palette->profile_name), QString::fromLatin1(palette->default_text)), widths);
 }
 
 int QvxGetWidthPaletteDefault(int index, int widths[16]) {
-    const auto* palette = palettes::numbered_palette(index);
+    const auto* palette = width_table_at(index);
     return palette ? palettes::parse_widths(QString::fromLatin1(palette->default_text), widths) : 0;
 }
 
 int QvxSetWidthPalette(int index, int widths[16]) {
-    const auto* palette = palettes::numbered_palette(index);
+    const auto* palette = width_table_at(index);
     if (!palette) return 0;
     return store_text(QString::fromLatin1(palette->profile_name), palettes::width_text(widths)) ? 1 : 0;
 }

@@ -41,7 +41,9 @@ constexpr BuiltIn numbered_palettes[] = {
 };
 
 constexpr const char* colour_format = "%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x";
-constexpr const char* width_format = "%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d,%3d";
+// Widths are written right-aligned in three characters but read whole: a width of four digits or a sign and
+// two digits is written wider, and must not read back as its first three characters.
+constexpr const char* width_format = "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d";
 
 /// The count of values sscanf converted, 0 where it met the end before any.
 int converted(int result) {

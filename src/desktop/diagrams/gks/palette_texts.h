@@ -26,7 +26,7 @@ const BuiltIn& fallback_palette();
 const BuiltIn* numbered_palette(int index);
 
 /// Up to 16 values parsed from `text` with the format of the colours (hex joined by ",") or the widths
-/// (decimal, each read from at most three characters); parsing stops at the first value that does not
+/// (decimal); parsing stops at the first value that does not
 /// match. Answers how many were read.
 int parse_colours(const QString& text, unsigned long colours[16]);
 int parse_widths(const QString& text, int widths[16]);

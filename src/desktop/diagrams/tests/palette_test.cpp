@@ -68,6 +68,60 @@ TEST_F(Palettes, AnswersNothingForANumberedPaletteOutsideZeroToThree) {
     EXPECT_FALSE(QFile::exists(profile_file()));
 }
 
+// A colour text stored as the width table, or widths as a colour table, would be read back as the other kind.
+TEST_F(Palettes, KeepsColourAndWidthTablesToTheirOwnKind) {
+    std::array<unsigned long, 16> screen{}, after{};
+    ASSERT_EQ(QvxGetColorPalette(0, screen.data()), 16);
+    std::array<int, 16> widths{};
+    widths.fill(9);
+    for (const int colour_table : {0, 1, 2}) {
+        SCOPED_TRACE(colour_table);
+        EXPECT_EQ(QvxSetWidthPalette(colour_table, widths.data()), 0);
+        std::array<int, 16> read{};
+        read.fill(-7);
+        EXPECT_EQ(QvxGetWidthPaletteDefault(colour_table, read.data()), 0);
+        EXPECT_EQ(read[0], -7);
+    }
+    std::array<unsigned long, 16> red;
+    red.fill(0xFF0000);
+    EXPECT_EQ(QvxSetColorPalette(3, red.data()), 0);
+    after.fill(7);
+    EXPECT_EQ(QvxGetColorPalette(3, after.data()), 0);
+    EXPECT_EQ(QvxGetColorPaletteDefault(3, after.data()), 0);
+    EXPECT_EQ(after[0], 7u);
+    EXPECT_FALSE(QFile::exists(profile_file())) << "nothing stored";
+
+    ASSERT_EQ(QvxGetColorPalette(0, after.data()), 16);
+    EXPECT_EQ(after, screen);
+    std::array<int, 16> stored_widths{};
+    ASSERT_EQ(QvxGetWidthPalette(3, stored_widths.data()), 16);
+    EXPECT_EQ(stored_widths[1], 6) << "the default width table";
+}
+
+// Widths are written in three characters at least; wider ones must read back whole.
+TEST_F(Palettes, ReadsBackWidthsWiderThanThreeCharacters) {
+    for (const int width : {1000, 123456, -100, -5, 0}) {
+        SCOPED_TRACE(width);
+        std::array<int, 16> widths{};
+        widths.fill(width);
+        widths[15] = 1;
+        ASSERT_EQ(QvxSetWidthPalette(3, widths.data()), 1);
+        std::array<int, 16> read{};
+        EXPECT_EQ(QvxGetWidthPalette(3, read.data()), 16);
+        EXPECT_EQ(read, widths);
+
+        tColorInfo named;
+        named.setName(QStringLiteral("Wide"));
+        for (int i = 0; i < 16; ++i)
+            named.setWidth(i, widths[static_cast<std::size_t>(i)]);
+        QVX_T_String text;
+        named.WriteProfileStringW(text);
+        const tColorInfo back(text);
+        for (int i = 0; i < 16; ++i)
+            EXPECT_EQ(back.getWidth(i), named.getWidth(i)) << i;
+    }
+}
+
 TEST_F(Palettes, ReadsPaletteTextsAsFarAsTheyParse) {
     tColorInfo bare(QStringLiteral("JustAName"));
     EXPECT_TRUE(bare.getName().IsEmpty());

@@ -99,15 +99,18 @@ class CAllColorInfo : public std::map<QVX_T_String, tColorInfo*> {
 };
 
 /// The stored colours of numbered palette `index` (0 to 2; its default when none is stored) into
-/// `colours`; answers how many of the sixteen values parsed, the rest left as they were.
+/// `colours`; answers how many of the sixteen values parsed, the rest left as they were. Answers 0 for any
+/// other index, the width table 3 included.
 int QvxGetColorPalette(int index, unsigned long colours[16]);
 /// The same from the default text of `index`.
 int QvxGetColorPaletteDefault(int index, unsigned long colours[16]);
-/// Stores sixteen colours as numbered palette `index`; answers 1.
+/// Stores sixteen colours as numbered palette `index` (0 to 2); answers 1, or 0 with nothing stored for any
+/// other index.
 int QvxSetColorPalette(int index, unsigned long colours[16]);
 /// The stored widths of numbered palette 3, whatever `index` is; answers how many parsed.
 int QvxGetWidthPalette(int index, int widths[16]);
-/// The widths parsed from the default text of `index`; answers how many parsed.
+/// The widths parsed from the default text of `index` (3); answers how many parsed, 0 for another index.
 int QvxGetWidthPaletteDefault(int index, int widths[16]);
-/// Stores sixteen widths as numbered palette `index`; answers 1.
+/// Stores sixteen widths as numbered palette `index` (3); answers 1, or 0 with nothing stored for a colour
+/// table or an index outside 0 to 3.
 int QvxSetWidthPalette(int index, int widths[16]);
