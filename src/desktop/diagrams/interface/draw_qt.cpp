@@ -58,6 +58,12 @@ float band_width(float width) {
     return 2.0f;
 }
 
+/// Whether the plane part of `vector` can give a text a way to run. One that is no number would leave every
+/// later text unwritten, and no later direction could replace it.
+bool finite_in_plane(const QVX_Point3d& vector) {
+    return std::isfinite(vector.x) && std::isfinite(vector.y);
+}
+
 /// A vector of unit length; one not longer than 1e-12 becomes 0.
 Vector2d unit_or_zero(double x, double y) {
     const double size = std::hypot(x, y);
@@ -201,13 +207,16 @@ void QVX_G_DrawQT::setTextHeight(float height) {
 }
 
 void QVX_G_DrawQT::setTextNormal(QVX_Point3d normal) {
+    if (!finite_in_plane(normal)) {
+        return;
+    }
     state_->normal = Vector2d(normal.x, normal.y);
     state_->normal.normalize();
 }
 
 void QVX_G_DrawQT::setTextDirection(QVX_Point3d direction) {
     State& s = *state_;
-    if (Vector2d(direction.x, direction.y).isParallel(s.direction, parallel_tolerance)) {
+    if (!finite_in_plane(direction) || Vector2d(direction.x, direction.y).isParallel(s.direction, parallel_tolerance)) {
         return;
     }
     // The axis of the current direction and normal, taken as space vectors in the plane z = 0.

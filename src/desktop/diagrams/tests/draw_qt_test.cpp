@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <limits>
 
 #include "inked.h"
 
@@ -142,6 +143,40 @@ TEST(DrawQT, WritesAlongTheDirectionWithTheNormalUp) {
     same.drawer->setTextDirection({0, 0, 0});
     same.drawer->Text({100, 100, 0}, "Text");
     EXPECT_EQ(inked(same.finished()), forward) << "directions within 1e-6 rad change nothing";
+}
+
+// A direction or normal that is no number would leave texts without a way to be written: they vanished, and
+// every later direction, being parallel to none, was taken for no change.
+TEST(DrawQT, KeepsItsTextDirectionAndNormalForVectorsThatAreNoNumber) {
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    DrawOn plain(200, 200);
+    plain.drawer->setTextHeight(20);
+    plain.drawer->Text({100, 100, 0}, "Text");
+    const QRect forward = inked(plain.finished());
+    DrawOn down(200, 200);
+    down.drawer->setTextHeight(20);
+    down.drawer->setTextDirection({0, 1, 0});
+    down.drawer->Text({100, 100, 0}, "Text");
+    const QRect downward = inked(down.finished());
+
+    for (const QVX_Point3d bad : {QVX_Point3d{nan, 0, 0}, QVX_Point3d{0, nan, 0}, QVX_Point3d{inf, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << bad.x << " " << bad.y);
+        DrawOn direction(200, 200);
+        direction.drawer->setTextHeight(20);
+        direction.drawer->setTextDirection(bad);
+        direction.drawer->Text({100, 100, 0}, "Text");
+        direction.drawer->setTextNormal(bad);
+        direction.drawer->Text({100, 100, 0}, "Text");
+        EXPECT_EQ(inked(direction.finished()), forward);
+
+        DrawOn turned(200, 200);
+        turned.drawer->setTextHeight(20);
+        turned.drawer->setTextDirection(bad);
+        turned.drawer->setTextDirection({0, 1, 0});
+        turned.drawer->Text({100, 100, 0}, "Text");
+        EXPECT_EQ(inked(turned.finished()), downward);
+    }
 }
 
 TEST(DrawQT, AlignsTextsAtTheirPosition) {

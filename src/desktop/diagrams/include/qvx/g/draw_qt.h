@@ -52,10 +52,10 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     /// Horizontal 1 left, 2 centre, 3 right; vertical 2 top, 3 half, anything else the base line.
     void setTextAlignment(int horizontal, int vertical) override;
     void setTextHeight(float height) override;
-    /// The up side of texts, (x, y) normalised.
+    /// The up side of texts, (x, y) normalised; one that is no number or infinite changes nothing.
     void setTextNormal(QVX_Point3d normal) override;
     /// A new writing direction turns the normal with it, keeping it on the same side of the text; a
-    /// direction within 1e-6 rad of the current one changes nothing.
+    /// direction within 1e-6 rad of the current one, or one that is no number or infinite, changes nothing.
     void setTextDirection(QVX_Point3d direction) override;
     /// A registered font; an unknown key keeps the painter's font.
     void setFont(int key) override;
