@@ -19,6 +19,8 @@ using qvx::geo::Vector2d;
 
 namespace {
 
+/// The pixel sizes a font takes end below the largest int (whose float is 2^31).
+constexpr float largest_pixel_size = 2147483648.0f;
 /// Widths below this count as no width.
 constexpr float no_width = 1.1920929e-7f;
 constexpr double parallel_tolerance = 1e-6;
@@ -95,11 +97,12 @@ struct QVX_G_DrawQT::State {
 
     int mapped(int index, bool black_white) const { return black_white && index > 1 ? 1 : index; }
 
-    /// A copy of `font` at the text's pixel size.
+    /// A copy of `font` at the text's pixel size. A height below half a pixel keeps the font's size, and so does
+    /// one that is no number or beyond the pixel sizes a font takes.
     QFont sized(QFont font) const {
-        const auto pixels = static_cast<int>(std::fabs(text_height) * text_height_correction + 0.5f);
-        if (pixels > 0) {
-            font.setPixelSize(pixels);
+        const float pixels = std::fabs(text_height) * text_height_correction + 0.5f;
+        if (pixels >= 1.0f && pixels < largest_pixel_size) {
+            font.setPixelSize(static_cast<int>(pixels));
         }
         return font;
     }

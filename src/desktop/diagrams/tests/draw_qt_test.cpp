@@ -109,6 +109,30 @@ TEST(DrawQT, MeasuresTextsAtTheirPixelSize) {
     EXPECT_FLOAT_EQ(scaled_height, height / 4);
 }
 
+// A height of no number, or beyond the pixel sizes a font takes, keeps the painter's font size as a height
+// below half a pixel does, for the measure and the text alike.
+TEST(DrawQT, KeepsTheFontSizeForHeightsThatAreNoPixelSize) {
+    DrawOn measure;
+    const QFontMetrics own(measure.painter.font());
+    DrawOn below(200, 200);
+    below.drawer->setTextHeight(0.2f);
+    below.drawer->Text({50, 100, 0}, "Hello");
+    const QRect kept = inked(below.finished());
+    for (const float height : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity(), 3e9f, -1e30f}) {
+        SCOPED_TRACE(height);
+        measure.drawer->setTextHeight(height);
+        float width = 0, text_height = 0;
+        measure.drawer->getTextExtents("Hello", width, text_height);
+        EXPECT_EQ(text_height, own.height());
+        EXPECT_EQ(width, own.size(0, "Hello").width());
+        DrawOn on(200, 200);
+        on.drawer->setTextHeight(height);
+        on.drawer->Text({50, 100, 0}, "Hello");
+        EXPECT_EQ(inked(on.finished()), kept);
+    }
+}
+
 TEST(DrawQT, KeepsThePaintersFontForAnUnknownKey) {
     DrawOn on;
     QFont registered("Liberation Mono", 20);
