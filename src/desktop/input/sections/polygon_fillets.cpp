@@ -6,6 +6,8 @@
 #include <bit>
 #include <cmath>
 
+#include "qvx/q/section_calls.h"
+
 namespace qvx::h::sections {
 namespace {
 
@@ -21,8 +23,9 @@ constexpr float largest_step = 0.5236f;
 constexpr float smallest_step = 0.017453f;
 
 /// Vertices generated on one straight edge at most: a damaged edge or segment length must not make the
-/// target section grow without bound.
+/// target section grow without bound. An edge that needs more is reported.
 constexpr int most_subdivisions = 10000;
+constexpr int too_many_subdivisions_message = 10513;
 
 constexpr int corner_mode = 1;
 constexpr int closing_mode = 128;
@@ -380,7 +383,12 @@ void PolygonFillets::ADD_VERTIC(float y0, float z0, float y1, float z1) {
     if (maximum_segment_ <= 0 || edge <= maximum_segment_ || !std::isfinite(edge)) {
         return;
     }
-    const int count = std::min(truncated(edge / maximum_segment_), most_subdivisions);
+    const int needed = truncated(edge / maximum_segment_);
+    const int count = std::min(needed, most_subdivisions);
+    if (needed > most_subdivisions) {
+        const int values[] = {count, target_section_};
+        q::report_numbered_message(too_many_subdivisions_message, "OND_SAVE_TEMPLATE:ADD_VERTIC", values);
+    }
     if (count >= 1) {
         RecordBuffer divider = last_vertex_;
         set_flags(divider,

@@ -135,7 +135,7 @@ void OND_SAVE_TEMPLATE(ReferenceState& state, int options, int target_index, int
     run.suffix = run.suffix.substr(0, 7);
     if ((options & save_option::fillets) != 0) {
         run.fillets.emplace(state, geometry.values[geom_word::maximum_segment],
-                            geometry.values[geom_word::chord_tolerance],
+                            geometry.values[geom_word::chord_tolerance], target_section,
                             [&run](std::span<const Word> record) { write(run, record); });
     }
     bool first = true;

@@ -108,6 +108,29 @@ TEST_F(PolygonFilletSave, LongEdgesAreSubdivided) {
     EXPECT_EQ(save_polygon(edge, 30).size(), 2u);
 }
 
+// An edge far longer than its pieces is divided into no more than a bounded number of them; the outline then
+// has pieces longer than asked for, which the save says. An edge within the bound says nothing.
+TEST_F(PolygonFilletSave, SaysWhereAnEdgeGetsFewerPiecesThanItsSegmentLengthAsks) {
+    const struct {
+        float edge;
+        float maximum_segment;
+        std::size_t written;
+        bool reported;
+    } cases[] = {{1e6f, 1, 10002, true}, {1, 1e-6f, 10002, true}, {1e4f, 1, 10002, false}, {25, 11, 4, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edge);
+        const std::size_t before = process.messages().size();
+        const auto written = save_polygon({vertex(1, 0, "A", 0, 0), vertex(1, 0, "B", c.edge, 0)}, c.maximum_segment);
+        EXPECT_EQ(written.size(), c.written);
+        ASSERT_EQ(process.messages().size() - before, c.reported ? 1u : 0u);
+        if (c.reported) {
+            const q::Message& message = process.messages().back();
+            EXPECT_EQ(message.number, 10513);
+            EXPECT_THAT(message.integers, ElementsAre(10000, 2)) << "the pieces and the target section";
+        }
+    }
+}
+
 TEST_F(PolygonFilletSave, EdgesAfterAFilletAreDividedFromTheVertexThatEndsThem) {
     const auto written = save_polygon({vertex(1, 0, "A", 0, 0, 0, 1), vertex(1, 32, "K", 100, 0, 10, 2),
                                        vertex(1, 0, "C", 100, 100, 0, 3)},

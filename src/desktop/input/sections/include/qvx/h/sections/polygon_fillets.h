@@ -34,11 +34,14 @@ class PolygonFillets {
     using Writer = std::function<void(std::span<const Word> record)>;
 
     /// `state` keeps the segment factor across saves; `maximum_segment` (0 or less: none) and
-    /// `chord_tolerance` are the save's controls; `write` appends a record to the target section.
-    PolygonFillets(ReferenceState& state, float maximum_segment, float chord_tolerance, Writer write)
+    /// `chord_tolerance` are the save's controls; `write` appends a record to the target section, which
+    /// `target_section` numbers for the messages.
+    PolygonFillets(ReferenceState& state, float maximum_segment, float chord_tolerance, int target_section,
+                   Writer write)
         : state_(state),
           maximum_segment_(maximum_segment),
           chord_tolerance_(chord_tolerance),
+          target_section_(target_section),
           write_(std::move(write)) {}
 
     /// Starts a polygon at its first vertex.
@@ -52,7 +55,9 @@ class PolygonFillets {
     /// The circular fillet or chamfer of the held corner (mode bit 0), or the arc through two vertices held by
     /// an edge marker; bit 7 a closing corner, bit 8 a corner at the polygon's second vertex.
     void ADD_FILLET(int mode);
-    /// Subdivides the straight edge from (y0, z0) to (y1, z1) into pieces no longer than the maximum segment.
+    /// Subdivides the straight edge from (y0, z0) to (y1, z1) into pieces no longer than the maximum segment,
+    /// though into no more than a bounded number of them: an edge that would need more is divided into that
+    /// many and reported (message 10513 with the pieces and the target section).
     void ADD_VERTIC(float y0, float z0, float y1, float z1);
 
   private:
@@ -80,6 +85,7 @@ class PolygonFillets {
     ReferenceState& state_;
     float maximum_segment_;
     float chord_tolerance_;
+    int target_section_;
     Writer write_;
 
     int pending_ = 0;
