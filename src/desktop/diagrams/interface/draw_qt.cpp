@@ -384,7 +384,8 @@ void QVX_G_DrawQT::Image(const QVX_Point3d& position, double width, double heigh
         auto* line = reinterpret_cast<QRgb*>(grey.scanLine(y));
         for (int x = 0; x < grey.width(); ++x) {
             const int g = (11 * qRed(line[x]) + 16 * qGreen(line[x]) + 5 * qBlue(line[x])) / 32;
-            line[x] = qRgb(g, g, g);
+            // Each pixel keeps its cover: the clear ground of a logo would otherwise print black.
+            line[x] = qRgba(g, g, g, qAlpha(line[x]));
         }
     }
     state_->painter->drawPixmap(target, QPixmap::fromImage(grey), QRectF(grey.rect()));

@@ -308,4 +308,27 @@ TEST(DrawQT, GreysImagesInBlackAndWhite) {
     EXPECT_EQ(image.pixel(15, 15), qRgb(255, 255, 255));
 }
 
+// A logo on a clear ground, as a page head shows one, printed in black and white: the ground stays clear (it was
+// printed black) and a half-clear pixel stays half clear over the page.
+TEST(DrawQT, KeepsTheClearPartsOfAnImageInBlackAndWhite) {
+    QImage logo(10, 10, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    for (int y = 3; y < 7; ++y) {
+        for (int x = 3; x < 7; ++x) {
+            logo.setPixel(x, y, qRgb(0, 0, 255));
+        }
+    }
+    logo.setPixel(0, 0, qRgba(0, 0, 0, 128));
+    DrawOn on(20, 20);
+    on.drawer->setBlackWhite(true);
+    on.drawer->Image({0, 10, 0}, 10, 10, QPixmap::fromImage(logo));
+    const QImage& image = on.finished();
+    const int grey = 5 * 255 / 32;
+    EXPECT_EQ(image.pixel(5, 5), qRgb(grey, grey, grey)) << "the logo itself";
+    EXPECT_EQ(image.pixel(1, 1), qRgb(255, 255, 255)) << "its clear ground";
+    EXPECT_EQ(image.pixel(8, 8), qRgb(255, 255, 255));
+    EXPECT_NEAR(qRed(image.pixel(0, 0)), 127, 2) << "black at half cover over white";
+    EXPECT_EQ(ink_count(image), 16 + 1);
+}
+
 }  // namespace

@@ -71,7 +71,8 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     void Fillarea(int count, QVX_Point3d* corners) override;
     /// Fills every face, then outlines it with the pen.
     void Shell(int pointCount, QVX_Point3d* points, int indexCount, int* indices) override;
-    /// The pixmap with its lower left corner at `position`, grey in black and white.
+    /// The pixmap with its lower left corner at `position`, grey in black and white (each pixel keeping its
+    /// cover, so that a clear ground stays clear).
     void Image(const QVX_Point3d& position, double width, double height, const QPixmap& pixmap) const override;
 
     struct State;
