@@ -117,15 +117,16 @@ GenerateTable_MountingPartsSchedule::GenerateTable_MountingPartsSchedule(std::sh
 
 void GenerateTable_MountingPartsSchedule::prepare_row(const quorvex::model::table::Row& row) {
     const auto& material = row.cells.back();
-    const auto& mark = row.cells.at(mounting_part_mark_cell).value_string;
-    require_known_material(row.cells.at(row.cells.size() - 2), material.value_string.has_value(),
-                           "mounting part '" + (mark ? *mark : std::string()) + "'");
     if (material.value_string) {
         const Material decoded = decode_raw<Material>(material);
         set_material(&decoded);
-    } else {
-        set_material(nullptr);
+        return;
     }
+    // The store deletes a material that only mounting parts name, as their table holds no key to it: such a
+    // part shows no material. An id that could never name one fails.
+    const auto& mark = row.cells.at(mounting_part_mark_cell).value_string;
+    stored_material_id(row.cells.at(row.cells.size() - 2), "mounting part '" + (mark ? *mark : std::string()) + "'");
+    set_material(nullptr);
 }
 
 GenerateTable_BarSpacer::GenerateTable_BarSpacer(std::shared_ptr<ProjectContext> context, const CreateSchedule& request,
@@ -141,7 +142,12 @@ void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row)
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);
     set_properties(spacer.properties);
-    set_revision(decode_raw<Revision>(row.cells.back()));
+    // The store keeps a spacer added without a revision, or whose revision was deleted: it shows none.
+    const auto& revision = row.cells.back();
+    if (revision.value_string)
+        set_revision(decode_raw<Revision>(revision));
+    else
+        set_nil("revision");
 }
 
 }  // namespace quorvex::model::cad

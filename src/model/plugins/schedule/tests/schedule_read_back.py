@@ -5,6 +5,7 @@ them, a sheet without revisions, no table for an absent kind of part, an oversiz
 the request and keeps the earlier output, and a template of its own for the details of some table kinds."""
 
 import os
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -102,6 +103,31 @@ class ShippedTemplate(unittest.TestCase):
         with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
             return log.read()
 
+    def test_a_project_edited_only_through_the_store_gives_its_schedules(self):
+        # A spacer left without its revision and a mounting part whose material was deleted are rows the store
+        # keeps; the weight summary's totals are summed here from the rows sqlite3 reads.
+        template = os.path.join(self.folder.name, "edited-template.docx")
+        document = docx.Document()
+        add_record_table(document, ["@quorvex", "table: mounting_parts"], ["Part", "Steel", "Order"],
+                         ["{mark}", "{material_identity_name}", "{order_number}"])
+        add_record_table(document, ["@quorvex", "table: barspacer"], ["Spacer", "Revision"],
+                         ["{mark}", "{revision and revision.name or 'none'}"])
+        document.save(template)
+        parts, spacers = ([[cell.text for cell in row.cells] for row in table.rows[1:]]
+                          for table in self.fill("store_edits", template, "edited").tables)
+        self.assertEqual(parts, [["M2", "", "A"], ["M1", "B500B renamed", "B"], ["M3", "", "C"]])
+        self.assertEqual(spacers, [["S", "Rev A"], ["S0", "none"], ["SC", "none"]])
+
+        shipped = self.fill("store_edits")
+        with sqlite3.connect(os.path.join(self.folder.name, "store_edits.db")) as database:
+            bars, weight = database.execute(
+                "select sum(total_bars), sum(total_bars * total_length * bartype_mass_per_length) from rebar").fetchone()
+        (every, *_) = tables_titled(shipped, "Weight summary")
+        self.assertEqual(every[-1][0], "Total B500B renamed")
+        self.assertEqual((every[-1][3], every[-1][5]), (str(bars), "%.3f" % weight))
+        (bars_table,) = tables_titled(shipped, "Bending schedule")
+        self.assertIn("B", [row[1] for row in bars_table])
+
     def test_numbers_of_bars_add_up_beyond_32_bits(self):
         (every, *_) = tables_titled(self.fill("many_bars"), "Weight summary")
         large = 2**31 - 1 + 2
@@ -163,7 +189,7 @@ class ShippedTemplate(unittest.TestCase):
         statements.append(("update fabric set raw = null", cut_alone, "straight",
                            "A fabric row of the project holds no fabric record"))
         statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
-                        "details", part + shown) for value, shown in (("99", "99."), ("'steel'", "steel."))]
+                        "details", part + shown) for value, shown in (("2.5", "2.5."), ("'steel'", "steel."))]
         for statement, template, variant, message in statements:
             with self.subTest(statement, template=os.path.basename(template)):
                 returncode, log, _ = self.rewritten(statement, template, variant)

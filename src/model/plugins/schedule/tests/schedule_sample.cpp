@@ -122,6 +122,47 @@ void add_fabric_pieces(ProjectComm::SyncClient& project, const quorvex::examples
     project.add_fabric(quorvex::Batch<Fabric>{{pieces}});
 }
 
+// What the store lets a user do to the details: rename the bars' material; delete material "Loose", which only
+// mounting part "M3" names; add spacer "S0" without a revision and "SC" of revision "Rev C", which is then
+// deleted; and add bar "B" with only its material, revision, mark and count set.
+void edit_through_store(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample) {
+    add_details(project, sample);
+    Material steel = project.list_materials(ListMaterials{}).data.front();
+    steel.identity.name = "B500B renamed";
+    project.update_material(steel);
+
+    Material loose;
+    loose.identity.name = "Loose";
+    MaterialRef loose_ref;
+    loose_ref.id = project.create_material(loose).id.value();
+    run_sql(project, "insert into MountingPart (rev_id, sheet_id, material_id, quantity, mark, order_number) values (" +
+                         std::to_string(sample.first_revision_id) + ", " + std::to_string(sample.sheet_id) + ", " +
+                         std::to_string(loose_ref.id.value()) + ", 1, 'M3', 'C')");
+    project.delete_material(loose_ref);
+
+    Revision extra;
+    extra.sheet_id = sample.sheet_id;
+    extra.name = "Rev C";
+    RevisionRef extra_ref;
+    extra_ref.id = project.create_revision(extra).id.value();
+    BarSpacer without;
+    without.sheet_id = sample.sheet_id;
+    without.mark = "S0";
+    without.quantity = 1;
+    BarSpacer of_extra = without;
+    of_extra.mark = "SC";
+    of_extra.rev_id = extra_ref.id.value();
+    project.add_barspacer(quorvex::Batch<BarSpacer>{{without, of_extra}});
+    project.delete_revision(extra_ref);
+
+    Rebar bare;
+    bare.rev_id = sample.first_revision_id;
+    bare.material_id = steel.id;
+    bare.mark = "B";
+    bare.total_bars = 1;
+    project.add_rebar(quorvex::Batch<Rebar>{{bare}});
+}
+
 qvx::units::FormatOptions format(qvx::units::UnitId unit, int precision) {
     qvx::units::FormatOptions options;
     options.proxy_unit = unit;
@@ -181,6 +222,9 @@ constexpr Variant variants[] = {
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_straight_bars(project, sample, {{"N1", 1}}, std::numeric_limits<double>::quiet_NaN());
      }},
+    // The details, then changes that the store takes (see edit_through_store).
+    {"store_edits", [](ProjectComm::SyncClient& project, const Sample& sample,
+                       CreateSchedule&) { edit_through_store(project, sample); }},
     // More fabric pieces than any cutting plan is made for.
     {"many_fabrics",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
