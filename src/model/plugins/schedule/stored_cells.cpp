@@ -11,10 +11,28 @@
 namespace quorvex::model::cad {
 namespace {
 
+// The most bytes of a stored text that a message quotes: enough to find the cell, where another program may have
+// written a whole document into it.
+constexpr std::size_t longest_quoted_text = 60;
+
+bool continues_character(char byte) {
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// `text` as a message quotes it: a long one cut at a character's start, with its length in bytes.
+std::string quoted_text(const std::string& text) {
+    if (text.size() <= longest_quoted_text)
+        return text;
+    std::size_t end = longest_quoted_text;
+    while (end > 0 && continues_character(text[end]))
+        --end;
+    return text.substr(0, end) + "... (" + std::to_string(text.size()) + " bytes)";
+}
+
 // A stored value as a message quotes it: a real in its shortest exact form, so that 1e-300 is not shown as 0.
 std::string stored_text(const quorvex::Variant& cell) {
     if (cell.value_string)
-        return *cell.value_string;
+        return quoted_text(*cell.value_string);
     if (cell.value_int32)
         return std::to_string(*cell.value_int32);
     if (cell.value_double) {

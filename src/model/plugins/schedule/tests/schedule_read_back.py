@@ -177,7 +177,12 @@ class ShippedTemplate(unittest.TestCase):
                  ("material_id = 2147483648", SHIPPED_TEMPLATE, material + "2147483648."),
                  ("material_id = 'steel'", SHIPPED_TEMPLATE, material + "steel."),
                  ("material_id = 2147483648", summary_alone, material + "2147483648."),
-                 ("material_id = 99", summary_alone, material + "99.")]
+                 ("material_id = 99", summary_alone, material + "99."),
+                 # A long text is quoted by its first 60 bytes, cut before a character that would not fit whole.
+                 ("total_length = printf('%.*c', 100000, 'x')", SHIPPED_TEMPLATE,
+                  "The bar 'R1' has a length that is no number: " + "x" * 60 + "... (100000 bytes)."),
+                 ("material_id = 'a' || replace(printf('%.*c', 50000, 'x'), 'x', 'é')", SHIPPED_TEMPLATE,
+                  material + "a" + "é" * 29 + "... (100001 bytes).")]
         statements = [("update rebar set %s where mark = 'R1'" % assignment, template, "straight", message)
                       for assignment, template, message in cases]
         part = "The mounting part 'M2' has a material id that is no material of the project: "
