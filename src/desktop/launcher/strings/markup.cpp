@@ -1,19 +1,8 @@
 #include "qvx/t/markup.h"
 
-#include <array>
+#include "qvx/report/markup_tags.h"
 
 namespace {
-
-struct KnownTag {
-    const char* name;
-    int id;
-};
-
-constexpr std::array known_tags{
-    KnownTag{"b", MarkupTag::bold},        KnownTag{"i", MarkupTag::italic},   KnownTag{"u", MarkupTag::underline},
-    KnownTag{"edit", MarkupTag::editField}, KnownTag{"red", MarkupTag::red},   KnownTag{"green", MarkupTag::green},
-    KnownTag{"blue", MarkupTag::blue},
-};
 
 bool isTagBreak(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
 
@@ -52,19 +41,7 @@ int qvx_t_tagLen(const unsigned short* text) {
 
 int qvx_t_tagId(const QString& text, int position, int length) {
     if (length < 3) return 0;
-    const bool closing = text[position + 1] == QLatin1Char('/');
-    const QString inner = text.mid(position + (closing ? 2 : 1), length - (closing ? 3 : 2));
-    for (const KnownTag& tag : known_tags) {
-        const QLatin1String name(tag.name);
-        if (tag.id == MarkupTag::editField) {
-            const bool begins = !closing && inner.startsWith(name, Qt::CaseInsensitive);
-            if (begins || (closing && inner.compare(name, Qt::CaseInsensitive) == 0))
-                return closing ? -tag.id : tag.id;
-        } else if (inner.compare(name, Qt::CaseInsensitive) == 0) {
-            return closing ? -tag.id : tag.id;
-        }
-    }
-    return 0;
+    return qvx::report::markup_tag_id(text.mid(position + 1, length - 2).toUtf8().toStdString());
 }
 
 QString qvx_t_removeTags(const QString& text) {

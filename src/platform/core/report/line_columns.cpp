@@ -1,23 +1,10 @@
 #include "line_columns.h"
 
-#include <cctype>
+#include "qvx/report/markup_tags.h"
 
 namespace qvx::report {
 
 namespace {
-
-/// The tag names the report browser knows; an edit field's begin tag is any tag whose name starts with "edit".
-constexpr std::string_view known_tags[] = {"b", "i", "u", "red", "green", "blue", "edit"};
-constexpr std::string_view edit_tag = "edit";
-
-bool same_letters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t at = 0; at < a.size(); ++at)
-        if (std::tolower(static_cast<unsigned char>(a[at])) != std::tolower(static_cast<unsigned char>(b[at])))
-            return false;
-    return true;
-}
 
 /// The bytes of the known tag at `at`: "<" to the next ">" with no blank, tab or "<" inside; 0 for none.
 std::size_t tag_length(std::string_view text, std::size_t at) {
@@ -26,16 +13,7 @@ std::size_t tag_length(std::string_view text, std::size_t at) {
     const std::size_t end = text.find_first_of("> \t<", at + 1);
     if (end == std::string_view::npos || text[end] != '>')
         return 0;
-    std::string_view name = text.substr(at + 1, end - at - 1);
-    const bool closing = !name.empty() && name.front() == '/';
-    if (closing)
-        name.remove_prefix(1);
-    for (const std::string_view known : known_tags) {
-        const bool begins_field = known == edit_tag && !closing && same_letters(name.substr(0, known.size()), known);
-        if (begins_field || same_letters(name, known))
-            return end - at + 1;
-    }
-    return 0;
+    return markup_tag_id(text.substr(at + 1, end - at - 1)) != 0 ? end - at + 1 : 0;
 }
 
 bool is_continuation(char byte) {

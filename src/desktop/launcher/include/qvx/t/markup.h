@@ -3,21 +3,20 @@
 // known ones switch bold, italic, underline and the pen colour, or enclose an edit field whose value the
 // reader may change. "<<" and ">>" stand for one literal bracket each.
 //
-// Known tags, without regard to case (an id below 0 ends what the positive id begins):
-//   <b> </b> bold 1, <i> </i> italic 2, <u> </u> underline 3, <EDIT:...> </EDIT> edit field 6,
-//   <red> </red> 7, <green> </green> 8, <blue> </blue> 9.
-// An edit field's begin tag is any tag whose text starts with "EDIT"; its description follows the ":".
+// The known tags and their ids are the report library's (qvx/report/markup_tags.h).
 
 #include <QString>
 
+#include "qvx/report/markup_tags.h"
+
 namespace MarkupTag {
-inline constexpr int bold = 1;
-inline constexpr int italic = 2;
-inline constexpr int underline = 3;
-inline constexpr int editField = 6;
-inline constexpr int red = 7;
-inline constexpr int green = 8;
-inline constexpr int blue = 9;
+inline constexpr int bold = qvx::report::markup_tag::bold;
+inline constexpr int italic = qvx::report::markup_tag::italic;
+inline constexpr int underline = qvx::report::markup_tag::underline;
+inline constexpr int editField = qvx::report::markup_tag::edit_field;
+inline constexpr int red = qvx::report::markup_tag::red;
+inline constexpr int green = qvx::report::markup_tag::green;
+inline constexpr int blue = qvx::report::markup_tag::blue;
 }  // namespace MarkupTag
 
 /// The length of the tag starting at `text` ("<" to the next ">" inclusive, no blank or tab inside); 0 when it
