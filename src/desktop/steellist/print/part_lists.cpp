@@ -8,6 +8,7 @@
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
+#include "qvx/t/markup.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
 
@@ -41,7 +42,8 @@ int fitMountPartColumns(std::vector<ColumnRecord>& records, const std::vector<EI
     const auto widen = [&](MountPartColumn column, auto field) {
         ColumnRecord& record = records[std::size_t(column)];
         record.widthCopy = record.width;
-        for (const EINBAUTEIL& part : parts) record.widthCopy = std::max(record.widthCopy, int((part.*field).size()));
+        for (const EINBAUTEIL& part : parts)
+            record.widthCopy = std::max(record.widthCopy, kolt::shownWidth(part.*field));
     };
     widen(partMark, &EINBAUTEIL::position);
     widen(partUnit, &EINBAUTEIL::unit);
@@ -60,16 +62,18 @@ int fitMountPartColumns(std::vector<ColumnRecord>& records, const std::vector<EI
 QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBAUTEIL& part, int termStart) {
     const int termWidth = records[partTerm].widthCopy;
     const int shownTerm = std::max(termWidth - 4, 0);
-    QString row = part.position.leftJustified(records[partMark].widthCopy);
+    // Where the term is cut in its text: after the characters the column shows and the tags behind them.
+    const int termCut = qvx_t_nativePos(part.description, shownTerm);
+    QString row = kolt::paddedCell(part.position, records[partMark].widthCopy, true);
     row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
     row += QStringLiteral("  ");
-    row += part.unit.leftJustified(records[partUnit].widthCopy);
-    row += part.description.left(shownTerm).leftJustified(termWidth + 1);
-    row += part.material.leftJustified(records[partMaterial].widthCopy + 1);
+    row += kolt::paddedCell(part.unit, records[partUnit].widthCopy, true);
+    row += kolt::paddedCell(part.description.left(termCut), termWidth + 1, true);
+    row += kolt::paddedCell(part.material, records[partMaterial].widthCopy + 1, true);
     row += part.partProperty;  // the order-number column
-    if (part.description.size() <= shownTerm)
+    if (termCut >= part.description.size())
         return {row};
-    return {row, QString(std::max(termStart - 1, 0), QLatin1Char(' ')) + part.description.mid(shownTerm)};
+    return {row, QString(std::max(termStart - 1, 0), QLatin1Char(' ')) + part.description.mid(termCut)};
 }
 
 }  // namespace

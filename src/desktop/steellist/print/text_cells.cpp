@@ -2,9 +2,21 @@
 
 #include "print/text_cells.h"
 
+#include <algorithm>
+
+#include "qvx/t/markup.h"
 #include "reader/numbers.h"
 
 namespace kolt {
+
+int shownWidth(const QString& text) {
+    return qvx_t_cleanedLen(text);
+}
+
+QString paddedCell(const QString& text, int width, bool left) {
+    const QString blanks(std::max(width - shownWidth(text), 0), QLatin1Char(' '));
+    return left ? text + blanks : blanks + text;
+}
 
 QString formattedText(const QString& text, const QString& format) {
     const int percent = int(format.indexOf(QLatin1Char('%')));
@@ -19,8 +31,7 @@ QString formattedText(const QString& text, const QString& format) {
         widthText.remove(0, 1);
     }
     const int width = widthText.section(QLatin1Char('.'), 0, 0).toInt();
-    const QString cell = left ? text.leftJustified(width) : text.rightJustified(width);
-    return format.left(percent) + cell + format.mid(conversion + 1);
+    return format.left(percent) + paddedCell(text, width, left) + format.mid(conversion + 1);
 }
 
 QString formattedNumber(double value, const QString& format) {

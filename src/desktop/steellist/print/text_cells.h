@@ -5,7 +5,11 @@
 
 namespace kolt {
 
-/// `text` in a "%Ns" or "%-Ns" format: right- or left-aligned in N characters, never cut; other flags (as
+/// The columns `text` takes on the page: its markup tags none, "<<" and ">>" one each.
+int shownWidth(const QString& text);
+/// `text` with blanks up to `width` page columns, after it when `left`, else before it; never cut.
+QString paddedCell(const QString& text, int width, bool left);
+/// `text` in a "%Ns" or "%-Ns" format: right- or left-aligned in N page columns, never cut; other flags (as
 /// in "% -9s") change nothing. Text before and after the conversion is kept.
 QString formattedText(const QString& text, const QString& format);
 /// `value` in a numeric format of a column record ("%8.3f", "%5i").

@@ -4,6 +4,7 @@
 #include <QString>
 #include <algorithm>
 
+#include "qvx/t/markup.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
@@ -16,8 +17,8 @@ inline QString token(QString& fields) { return getNextToken(fields); }
 /// The next field as a decimal number; throws when characters go on past its number ("6,25").
 inline float decimal(QString& fields) { return static_cast<float>(decimalOf(getNextToken(fields))); }
 
-/// Raises `width` to the length of `text`.
-inline void widen(int& width, const QString& text) { width = std::max(width, static_cast<int>(text.size())); }
+/// Raises `width` to the columns `text` takes on the page.
+inline void widen(int& width, const QString& text) { width = std::max(width, qvx_t_cleanedLen(text)); }
 
 inline QString withoutLeadingBlanks(QString text) {
     int count = 0;

@@ -11,8 +11,9 @@ namespace {
 using PrintedSteelList = PrintedListTest;
 
 TEST_F(PrintedSteelList, PrintsEveryListOfTheSteelList) {
-    ASSERT_TRUE(readList("PROJ Bridge\nPLNR 17\nP 1 4 12 6.25\nP 2 10 16 2.3456\nM A 2 Q188A 6.00 2.30\n"
-                         "A S1 4 DS25 0.0125\nA S2 3 DS25 0.0125\nEBT E1 12.5 Stk Anchor Steel\nEBT E2 12 Stk Plate Steel\n"));
+    ASSERT_TRUE(
+        readList("PROJ Bridge\nPLNR 17\nP 1 4 12 6.25\nP 2 10 16 2.3456\nM A 2 Q188A 6.00 2.30\n"
+                 "A S1 4 DS25 0.0125\nA S2 3 DS25 0.0125\nEBT E1 12.5 Stk Anchor Steel\nEBT E2 12 Stk Plate Steel\n"));
     document.m_Options.m_DruckformStab = 3;
     document.m_Options.m_DruckformMatte = 3;
     document.m_Options.m_NeueSeiteML = 0;
@@ -28,7 +29,8 @@ TEST_F(PrintedSteelList, PrintsEveryListOfTheSteelList) {
     // 7 spacers of 0.0125 kg: the sum as printed.
     EXPECT_DOUBLE_EQ(document.m_SpacerWeight, 0.088);
     int spacers = 0;
-    for (const ABST_TYP& type : document.m_SpacerTypes) spacers += type.m_Anzahl;
+    for (const ABST_TYP& type : document.m_SpacerTypes)
+        spacers += type.m_Anzahl;
     EXPECT_EQ(spacers, 7);
     ASSERT_EQ(linesWith("Anchor").size(), 1);
     EXPECT_TRUE(linesWith("Anchor").front().contains(" 12.5  ")) << linesWith("Anchor").front().toStdString();
@@ -180,8 +182,8 @@ TEST_F(PrintedSteelList, AGradeWithAdditionsKeepsTheMarksAfterThemInItsTitle) {
     for (const QString& line : linesWith("Steelgrade:"))
         titles << line.mid(line.indexOf("Steelgrade:")).simplified();
     titles.removeDuplicates();
-    EXPECT_EQ(titles, QStringList({"Steelgrade: BST 500 SA with additions",
-                                   "Steelgrade: BST 500 SA with additions >12m"}))
+    EXPECT_EQ(titles,
+              QStringList({"Steelgrade: BST 500 SA with additions", "Steelgrade: BST 500 SA with additions >12m"}))
         << lines.join('\n').toStdString();
 }
 
@@ -239,8 +241,8 @@ TEST_F(PrintedSteelList, TheLinesCountedAreTheLinesThePagePrints) {
     const struct {
         QString text;
         int columns;
-    } shown[] = {{wide + "bc", 4}, {"a" + wide + wide + " ", 5}, {wide.repeated(5), 10},
-                 {"<b>abc</b>", 3}, {"a<<b<red>c</red> ", 4}, {"a<x>", 4}};
+    } shown[] = {{wide + "bc", 4},  {"a" + wide + wide + " ", 5}, {wide.repeated(5), 10},
+                 {"<b>abc</b>", 3}, {"a<<b<red>c</red> ", 4},     {"a<x>", 4}};
     for (const auto& [text, columns] : shown) {
         SCOPED_TRACE(text.toStdString());
         lines.clear();
@@ -303,4 +305,32 @@ TEST_F(PrintedSteelList, TheTemporaryLineIsReadBackInWholeCharacters) {
         EXPECT_EQ(kolt::prtTempGetLine(255), read);
     }
     kolt::prtTempClear();
+}
+
+// A mark may carry the report's markup, which the page does not show. Its cell was padded and the column widened
+// by the raw text, so a row with a bold mark stood as many columns short as its tags are long, every figure after
+// the mark under the caption before. Every table lays its marks out as the page shows them.
+TEST_F(PrintedSteelList, AMarkWithMarkupKeepsItsRowsFiguresUnderTheirCaptions) {
+    const QString bold = QStringLiteral("<b>B</b>");
+    ASSERT_TRUE(readList("P " + bold + " 4 12 6.25\nP C 4 12 6.25\nM " + bold +
+                         " 2 Q188A 6.00 2.30\nM C 2 Q188A 6.00 2.30\n" + "A " + bold +
+                         " 4 DS25 0.0125\nA C 4 DS25 0.0125\nEBT " + bold + " 12 Stk Plate Steel\n" +
+                         "EBT C 12 Stk Plate Steel\n"));
+    document.m_Options.m_DruckformStab = 3;
+    document.m_Options.m_DruckformMatte = 3;
+    document.PrintSteelList();
+    const auto unmarked = [](QString line) {
+        return line.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    };
+    QStringList shown;
+    for (const QString& line : lines)
+        shown << unmarked(line);
+    SCOPED_TRACE(shown.join('\n').toStdString());
+    const QStringList rows = linesWith(bold);
+    // A bar, a mesh, a spacer and a mount part.
+    ASSERT_EQ(rows.size(), 4);
+    for (const QString& row : rows) {
+        const QString twin = QString(row).replace(row.indexOf(bold), bold.size(), QStringLiteral("C"));
+        EXPECT_TRUE(shown.contains(unmarked(twin))) << "'" << row.toStdString() << "' has no twin";
+    }
 }
