@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QMenu>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
@@ -904,32 +906,57 @@ TEST_F(TextView, ALineBeginningRightToLeftKeepsItsColumnsInOrder) {
         painter.setWindow(0, 0, view.pageWidth(), view.pageHeight());
         ASSERT_TRUE(view.printPage(painter, 1, nullptr));
     }
-    QProcess tool;
-    tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(tool.waitForFinished(30000));
-    static const QRegularExpression word(
-        QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
-    struct Word {
-        double x, y;
-        QString text;
+    // The mark before its figures, and on our own page the figures within a third of a column of the Latin row's: the
+    // letters of the fonts that draw Hebrew and Arabic are a little wider.
+    const auto expectFiguresAfterTheirMarks = [&](const QString& pdf, std::optional<double> tolerance) {
+        QProcess tool;
+        tool.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+        ASSERT_TRUE(tool.waitForFinished(30000));
+        static const QRegularExpression word(
+            QStringLiteral("<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\"[^>]*>([^<]*)</word>"));
+        struct Word {
+            double x, y;
+            QString text;
+        };
+        std::vector<Word> words;
+        for (auto found = word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3)});
+        }
+        std::map<double, double> figureOfRow;
+        for (const Word& at : words)
+            if (at.text == QLatin1String("6.250")) figureOfRow[at.y] = at.x;
+        ASSERT_EQ(figureOfRow.size(), std::size(marks) + 1);
+        const double latinFigures = figureOfRow.begin()->second;
+        for (const Word& at : words) {
+            if (!figureOfRow.count(at.y)) continue;
+            SCOPED_TRACE(at.text.toStdString());
+            if (at.text != QLatin1String("6.250")) {
+                EXPECT_LT(at.x, figureOfRow[at.y]) << "the mark before its figures";
+            } else if (tolerance) {
+                EXPECT_NEAR(at.x, latinFigures, *tolerance);
+            }
+        }
     };
-    std::vector<Word> words;
-    for (auto found = word.globalMatch(QString::fromUtf8(tool.readAllStandardOutput())); found.hasNext();) {
-        const QRegularExpressionMatch match = found.next();
-        words.push_back({match.captured(1).toDouble(), match.captured(2).toDouble(), match.captured(3)});
+    expectFiguresAfterTheirMarks(pdf, 2.0);
+    // In the RTF document too, as a word processor lays it out: the line was written as the report holds it, and read
+    // right to left from its mark. The word processor draws the blanks after a Hebrew letter in a font of its own
+    // choice, narrower than the page's, so only the order is checked there.
+    QDir(folder.path()).mkdir(QStringLiteral("rtf"));
+    const QString rtf = folder.filePath("rtf/rtl.rtf");
+    ASSERT_TRUE(startRtf(view, rtf));
+    {
+        QImage sheet(800, 1100, QImage::Format_RGB32);
+        QVX_QT_Painter painter(&sheet);
+        painter.setPrinting(true);
+        EXPECT_TRUE(view.printPage(painter, 1, nullptr));
+        harness.print->setPainter(nullptr);
     }
-    std::map<double, double> figureOfRow;
-    for (const Word& at : words)
-        if (at.text == QLatin1String("6.250")) figureOfRow[at.y] = at.x;
-    ASSERT_EQ(figureOfRow.size(), std::size(marks) + 1);
-    const double latinFigures = figureOfRow.begin()->second;
-    for (const Word& at : words) {
-        if (!figureOfRow.count(at.y)) continue;
-        SCOPED_TRACE(at.text.toStdString());
-        // Within a third of a column: the letters of the fonts that draw Hebrew and Arabic are a little wider.
-        if (at.text == QLatin1String("6.250"))
-            EXPECT_NEAR(at.x, latinFigures, 2.0);
-        else
-            EXPECT_LT(at.x, latinFigures) << "the mark before its figures";
-    }
+    endRtf(view);
+    QProcess office;
+    office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+                                             QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                                             folder.filePath("rtf"), rtf});
+    ASSERT_TRUE(office.waitForFinished(120000));
+    expectFiguresAfterTheirMarks(folder.filePath("rtf/rtl.pdf"), std::nullopt);
 }

@@ -761,10 +761,12 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
     }
     piece = rpqLeftWhole(piece, first + count - offset);
     if (rtfWriter() && painter.isPrinting()) {
+        // A word processor lays the line out by the same direction rules as the page.
+        const QString written = rtfEscaped(keptInColumns(piece));
         if (lineEnd)
-            rtfWriter()->writeLine(rtfEscaped(piece) + QStringLiteral("\\par"));
+            rtfWriter()->writeLine(written + QStringLiteral("\\par"));
         else
-            rtfWriter()->write(rtfEscaped(piece));
+            rtfWriter()->write(written);
         return;
     }
     if (piece.isEmpty()) return;
