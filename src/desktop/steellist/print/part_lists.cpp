@@ -153,7 +153,7 @@ void CKoltDoc::printConnectionRow(const SM_POS& position, const VERB_ELEM& eleme
                                connectionColumn(type).format);
     row += kolt::formattedText(element.description, connectionColumn(text).format);
     row += element.material;
-    row += QString(std::max(tableWidth - int(row.size()), 0), QLatin1Char(' '));
+    row += QString(std::max(tableWidth - kolt::shownWidth(row), 0), QLatin1Char(' '));
     row += element.orderNumber;
     prtText(0, row);
     endLine();

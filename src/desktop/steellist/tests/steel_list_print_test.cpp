@@ -315,22 +315,26 @@ TEST_F(PrintedSteelList, AMarkWithMarkupKeepsItsRowsFiguresUnderTheirCaptions) {
     ASSERT_TRUE(readList("P " + bold + " 4 12 6.25\nP C 4 12 6.25\nM " + bold +
                          " 2 Q188A 6.00 2.30\nM C 2 Q188A 6.00 2.30\n" + "A " + bold +
                          " 4 DS25 0.0125\nA C 4 DS25 0.0125\nEBT " + bold + " 12 Stk Plate Steel\n" +
-                         "EBT C 12 Stk Plate Steel\n"));
-    document.m_Options.m_DruckformStab = 3;
-    document.m_Options.m_DruckformMatte = 3;
-    document.PrintSteelList();
+                         "EBT C 12 Stk Plate Steel\nP " + bold + "2 2 12 3 '' B500@V\nVERB A G Coupler C1 ON-17\n" +
+                         "P C2 2 12 3 '' B500@V\nVERB A G Coupler C1 ON-17\n"));
     const auto unmarked = [](QString line) {
         return line.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
     };
-    QStringList shown;
-    for (const QString& line : lines)
-        shown << unmarked(line);
-    SCOPED_TRACE(shown.join('\n').toStdString());
-    const QStringList rows = linesWith(bold);
-    // A bar, a mesh, a spacer and a mount part.
-    ASSERT_EQ(rows.size(), 4);
-    for (const QString& row : rows) {
-        const QString twin = QString(row).replace(row.indexOf(bold), bold.size(), QStringLiteral("C"));
-        EXPECT_TRUE(shown.contains(unmarked(twin))) << "'" << row.toStdString() << "' has no twin";
+    for (const int form : {1, 2, 3}) {
+        SCOPED_TRACE(form);
+        document.m_Options.m_DruckformStab = form;
+        document.m_Options.m_DruckformMatte = form;
+        lines.clear();
+        document.PrintSteelList();
+        QStringList shown;
+        for (const QString& line : lines)
+            shown << unmarked(line);
+        SCOPED_TRACE(shown.join('\n').toStdString());
+        const QStringList rows = linesWith(bold);
+        ASSERT_FALSE(rows.isEmpty());
+        for (const QString& row : rows) {
+            const QString twin = QString(row).replace(bold, QStringLiteral("C"));
+            EXPECT_TRUE(shown.contains(unmarked(twin))) << "'" << row.toStdString() << "' has no twin";
+        }
     }
 }
