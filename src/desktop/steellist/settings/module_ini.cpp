@@ -25,6 +25,9 @@ constexpr kolt::OptionRange widthFactorRange{0.1, 10};
 /// The distance between the drawing's cells, in tenths of a millimetre: at none or less the pictures lie over
 /// one another, and beyond ten metres a few columns or rows run past the offsets a cell can be placed at.
 constexpr kolt::OptionRange cellDistanceRange{1, 100000};
+/// The margins of a cell, in tenths of a millimetre, either way: a cell is at most ten metres, and the sums of
+/// margins and distances must stay within the numbers a place on the sheet is counted in.
+constexpr kolt::OptionRange cellMarginRange{-100000, 100000};
 
 struct DxfKey {
     const char* key;
@@ -63,8 +66,8 @@ constexpr DxfKey dxfKeys[] = {
     {"AnzahlSpalten/NumbersOfColumns", "4", DxfValueKind::integer},
     {"Abstand_X/Distance_X", "2100", DxfValueKind::integer, &cellDistanceRange},
     {"Abstand_Y/Distance_Y", "2970", DxfValueKind::integer, &cellDistanceRange},
-    {"RandOben/TopMargin", "50", DxfValueKind::integer},
-    {"RandUnten/BottomMargin", "50", DxfValueKind::integer},
+    {"RandOben/TopMargin", "50", DxfValueKind::integer, &cellMarginRange},
+    {"RandUnten/BottomMargin", "50", DxfValueKind::integer, &cellMarginRange},
     {"EinfügeLayer/InsertLayer", "0", DxfValueKind::text},
     {"DxfErzeugen/DxfCreate", "1", DxfValueKind::integer},
 };

@@ -266,6 +266,7 @@ TEST_F(SketchDrawing, ADxfSettingTheModuleCannotUseFallsBackToItsDefaultWithAMes
     ASSERT_GE(shipped["inserts"].toArray().size(), 2);
     const QString distances = QStringLiteral("which is outside 1 to 100000");
     const QString noNumber = QStringLiteral("which is not a number the option can hold");
+    const QString margins = QStringLiteral("which is outside -100000 to 100000");
     const struct {
         const char* key;
         const char* value;
@@ -287,6 +288,9 @@ TEST_F(SketchDrawing, ADxfSettingTheModuleCannotUseFallsBackToItsDefaultWithAMes
         {"Abstand_X/Distance_X", "1500000000", "2100", distances},
         {"Abstand_Y/Distance_Y", "0", "2970", distances},
         {"Abstand_Y/Distance_Y", "-2970", "2970", distances},
+        {"RandOben/TopMargin", "2147483647", "50", margins},
+        {"RandUnten/BottomMargin", "-2147483648", "50", margins},
+        {"RandUnten/BottomMargin", "100001", "50", margins},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.key) + "=" + c.value);
