@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "qvx/report/line_columns.h"
 #include "qvx/t/markup.h"
 #include "reader/numbers.h"
 
@@ -11,6 +12,10 @@ namespace kolt {
 
 int shownWidth(const QString& text) {
     return qvx_t_cleanedLen(text);
+}
+
+QString withinColumns(const QString& text, int columns) {
+    return QString::fromStdString(qvx::report::within_columns(text.toStdString(), std::size_t(std::max(columns, 0))));
 }
 
 QString paddedCell(const QString& text, int width, bool left) {

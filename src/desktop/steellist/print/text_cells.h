@@ -7,6 +7,9 @@ namespace kolt {
 
 /// The columns `text` takes on the page: its markup tags none, "<<" and ">>" one each.
 int shownWidth(const QString& text);
+/// `text` cut to what `columns` page columns show, as the report's line printer cuts a line: whole characters,
+/// every markup tag kept, those after the cut too. `text` itself when it fits.
+QString withinColumns(const QString& text, int columns);
 /// `text` with blanks up to `width` page columns, after it when `left`, else before it; never cut.
 QString paddedCell(const QString& text, int width, bool left);
 /// `text` in a "%Ns" or "%-Ns" format: right- or left-aligned in N page columns, never cut; other flags (as

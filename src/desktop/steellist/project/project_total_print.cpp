@@ -58,8 +58,8 @@ QString planCell(const QString& name, int copies, const QString& format, int wid
         return {};
     const QString copiesText = QStringLiteral("(*%1)").arg(copies);
     const int room = width - 1 - int(copiesText.size());
-    const QString shownName = room > 0 ? qvx::project::cut(name, room) : QString();
-    QString cell = qvx::project::cut(formattedText(shownName + copiesText, format), width).leftJustified(width);
+    const QString shownName = room > 0 ? withinColumns(name, room) : QString();
+    QString cell = paddedCell(withinColumns(formattedText(shownName + copiesText, format), width), width, true);
     if (!cell.isEmpty())
         cell[cell.size() - 1] = QLatin1Char(' ');
     return cell;

@@ -388,6 +388,36 @@ TEST_F(ProjectTotals, APlanNameLongerThanItsColumnKeepsItsCopiesInSight) {
     EXPECT_EQ(lines.filter(QRegularExpression("^4712\\(\\*10000\\) ")).size(), 1);
 }
 
+// A plan name may carry the report's markup, which the page does not show: its cell was cut and padded by the raw
+// text, so the figures of its row stood as many columns left as its tags are long.
+TEST_F(ProjectTotals, APlanNameWithMarkupKeepsItsRowsFiguresUnderTheirCaptions) {
+    close("p/a.klt", steelList("PLNR <b>B-1</b>"));
+    close("p/b.klt", steelList("PLNR B-2"));
+    close("p/c.klt", steelList("PLNR <b>4712-GROUND-FLOOR</b>"));
+    close("p/d.klt", steelList("PLNR 4712-GROUND-FLOOX"));
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 4);
+    const QString summary = folder.filePath("p/marked.sum");
+    std::vector<kolt::SummaryPlan> plans;
+    for (int at = 0; at < lists.size(); ++at)
+        plans.push_back(kolt::SummaryPlan{3, "", QString(QChar(u'a' + at)), lists[at], "x"});
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"", "", "", {{database, plans}}}), QString());
+    const QStringList lines = totalOf(summary);
+    SCOPED_TRACE(lines.join('\n').toStdString());
+    const auto unmarked = [](QString line) {
+        return line.remove(QStringLiteral("<b>")).remove(QStringLiteral("</b>"));
+    };
+    const QStringList marked = lines.filter(QStringLiteral("<b>"));
+    ASSERT_EQ(marked.size(), 2);
+    for (const QString& row : marked) {
+        SCOPED_TRACE(row.toStdString());
+        QString twin = unmarked(row);
+        twin.replace(QStringLiteral("B-1"), QStringLiteral("B-2")).replace(QStringLiteral("FLOOR"), QStringLiteral("FLOOX"));
+        EXPECT_TRUE(lines.contains(twin));
+        EXPECT_TRUE(row.contains(QStringLiteral("(*3)")));
+    }
+}
+
 // A billion of them in each of three plans, each within what a plan may hold, wrapped round the count's range.
 TEST_F(ProjectTotals, ConnectingElementsAddingUpBeyondATotalAreLeftOutWithAMessage) {
     QVX_KoltGlobals::instance()->projectDatabase = database;

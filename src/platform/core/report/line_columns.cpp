@@ -1,4 +1,4 @@
-#include "line_columns.h"
+#include "qvx/report/line_columns.h"
 
 #include "qvx/report/markup_tags.h"
 

@@ -5,8 +5,8 @@
 #include "qvx/q/c_api.h"
 #include "qvx/q/printer.h"
 #include "qvx/q/program.h"
+#include "qvx/report/line_columns.h"
 #include "qvx/report/workstations.h"
-#include "line_columns.h"
 
 namespace qvx::report {
 
