@@ -235,6 +235,22 @@ dofile, loadfile, load, loadstring, require = nil, nil, nil, nil, nil
 io, debug, package, ffi, jit = nil, nil, nil, nil, nil
 local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
 os = kept
+
+-- A sort compares inside one library call, where no time check reaches unless each comparison runs a script
+-- function. So the default "<" and a library function given as the comparator are called from one.
+do
+  local sort, type = table.sort, type
+  local function less_than(a, b) return a < b end
+  table.sort = function(list, less)
+    if less == nil then
+      return sort(list, less_than)
+    end
+    if type(less) ~= "function" then
+      return sort(list, less)
+    end
+    return sort(list, function(a, b) return less(a, b) end)
+  end
+end
 )lua";
 
 std::string assignment(const std::string& expression) {

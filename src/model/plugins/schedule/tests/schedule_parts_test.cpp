@@ -236,6 +236,46 @@ TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
     EXPECT_THROW(expressions.evaluate("error('')"), std::runtime_error);
 }
 
+TEST(Sandbox, SortsWhoseComparisonsRunNoScriptFailAsBeyondTheirTime) {
+    // Without a comparator, or with a library function as one, every comparison runs inside the sort's one call.
+    const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{64} << 20};
+    const char* runaways[] = {
+        "(function() local s, t = ('x'):rep(1e6), {} for i = 1, 3000 do t[i] = s end table.sort(t) end)()",
+        "(function() local t = {} for i = 1, 3e6 do t[i] = (i * 7919) % 1000003 end table.sort(t) end)()",
+        "(function() local t = {} for i = 1, 1e6 do t[i] = i end table.sort(t, rawequal) end)()",
+        "pcall(table.sort, (function() local s, t = ('x'):rep(1e6), {} for i = 1, 3000 do t[i] = s end return t end)())",
+    };
+    const auto state = make_sandbox(budget);
+    for (const char* script : runaways) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { evaluate(*state, script); },
+                    testing::ThrowsMessage<ScriptLimitExceeded>(testing::HasSubstr("went beyond its time")));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+    }
+    struct Sorted {
+        const char* script;
+        const char* result;
+    };
+    const Sorted sorted[] = {
+        {"(function() local t = {3, 1, 2, 1} table.sort(t) return table.concat(t, ' ') end)()", "1 1 2 3"},
+        {"(function() local t = {'b', 'B', 'a10', 'a9'} table.sort(t) return table.concat(t, ' ') end)()",
+         "B a10 a9 b"},
+        {"(function() local t = {3, 1, 2} table.sort(t, function(a, b) return a > b end) "
+         "return table.concat(t, ' ') end)()",
+         "3 2 1"},
+        {"(function() local t = {} table.sort(t) return #t end)()", "0"},
+        {"select(2, pcall(table.sort, {1, 2, 3}, 1)):match('function expected') or 'no'", "function expected"},
+        {"select(2, pcall(table.sort, {1, 'a'})):match('attempt to compare') or 'no'", "attempt to compare"},
+        {"select(2, pcall(table.sort, {3, 2, 1, 5, 4}, math.max)):match('invalid order function') or 'sorted'",
+         "invalid order function"},
+    };
+    for (const Sorted& each : sorted) {
+        SCOPED_TRACE(each.script);
+        EXPECT_EQ(evaluate(*state, each.script), each.result);
+    }
+}
+
 TEST(PatternSteps, CountTheWaysBacktrackingItemsShareTheSubject) {
     // For a subject of 100 characters; (n + k)! / (n! k!) ways for k items sharing it, one more for an
     // unanchored search and one more for a scan that may fail after it, each way walking the pattern's items.
