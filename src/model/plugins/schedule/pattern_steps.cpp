@@ -16,10 +16,11 @@ namespace {
 
 using CharSet = std::bitset<256>;
 
-// One item of a pattern that takes part in matching; captures and frontiers take no characters and are left out.
+// One item of a pattern that takes part in matching. Captures take no characters and are left out; so are
+// frontiers, but for one that may fail where a repeated item before it ends.
 struct Item {
-    enum class Kind { one_char, balance, back_reference, end_anchor } kind;
-    CharSet set;          ///< for one_char: the characters it matches
+    enum class Kind { one_char, balance, back_reference, end_anchor, frontier } kind;
+    CharSet set;          ///< for one_char: the characters it matches; for frontier: its set
     char quantifier = 0;  ///< for one_char: '*', '+', '-', '?' or none
     char open = 0;        ///< for balance: the characters that open and close it
     char close = 0;
@@ -142,6 +143,17 @@ CharSet one_char_set(std::string_view pattern, std::size_t begin, std::size_t en
     }
 }
 
+bool repeats(const Item& item) {
+    return item.kind == Item::Kind::one_char && item.quantifier != 0;
+}
+
+// Whether a frontier of `set` right after `items` may fail at the places where their last, repeated, item ends,
+// so that the item tries each of them. Only a frontier into exactly the characters outside the item's run
+// holds at the run's end whatever follows it.
+bool may_fail_after(const std::vector<Item>& items, const CharSet& set) {
+    return !items.empty() && repeats(items.back()) && set != ~items.back().set;
+}
+
 std::vector<Item> items_of(std::string_view pattern) {
     std::vector<Item> items;
     // A frontier tests the characters on both of its sides at each place it is reached; that is counted with
@@ -191,7 +203,12 @@ std::vector<Item> items_of(std::string_view pattern) {
             at += 4;
         } else if (c == '%' && next == 'f') {
             const std::size_t end = at + 2 < pattern.size() ? class_end(pattern, at + 2) : pattern.size();
-            frontier_walk += 2 * set_walk(std::min(at + 2, end), end);
+            const double walk = 2 * set_walk(std::min(at + 2, end), end);
+            const CharSet set = at + 2 < end ? one_char_set(pattern, at + 2, end) : CharSet();
+            if (may_fail_after(items, set))
+                items.push_back({Item::Kind::frontier, set, 0, 0, 0, walk});
+            else
+                frontier_walk += walk;
             at = end;
         } else if (c == '%' && std::isdigit(static_cast<unsigned char>(next))) {
             Item reference{Item::Kind::back_reference, {}};
@@ -220,10 +237,6 @@ std::vector<Item> items_of(std::string_view pattern) {
     else if (frontier_walk > 0)
         items.push_back({Item::Kind::one_char, CharSet().set(), 0, 0, 0, frontier_walk});
     return items;
-}
-
-bool repeats(const Item& item) {
-    return item.kind == Item::Kind::one_char && item.quantifier != 0;
 }
 
 bool matches_anything_repeatedly(const Item& item) {

@@ -378,6 +378,12 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         "('a' .. (' '):rep(50000) .. 'a'):match('^%s*(.-)%s*$')",
         "select(2, (' '):rep(1e5):gsub('%s*,', ''))",
         "(function() local ok = pcall(function() return ('a'):rep(5000):find('a-a-b') end) return 'on' end)()",
+        // A frontier after a run that fails at each of the run's ends.
+        "(' '):rep(1e5):find('%s*%f[x]')",
+        "(' '):rep(1e5):find('%s-%f[x]')",
+        "(' '):rep(1e5):match('%s*%f[x]$')",
+        "(' '):rep(1e5):find('()%s*%f[x].*')",
+        "(function() for w in (' '):rep(1e5):gmatch('%s+%f[%a]') do end end)()",
     };
     const auto state = make_sandbox(budget);
     for (const char* script : runaways) {
@@ -471,6 +477,9 @@ TEST(Sandbox, PatternSearchesOfTextsWithLongRunsAreNotRefused) {
         {"#list:match('(.-),')", "7"},
         {"(function() local n = 0 for w in list:gmatch('(.-);') do n = n + 1 end return n end)()", "45000"},
         {"select(2, list:gsub('(.-),', '%1'))", "45000"},
+        // A frontier into what lies outside a run holds where the run ends.
+        {"select(2, text:gsub('%f[%a]%a+%f[%A]', ''))", "180001"},
+        {"#(text:gsub('%s+%f[%S]', ' '))", "965004"},  // the text's end is past a frontier into %S
     };
     expect_answers_within_a_second(*state, cases);
 }
