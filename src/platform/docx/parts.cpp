@@ -99,12 +99,13 @@ std::unique_ptr<pugi::xml_document> parse_part(const PackagePart& part, unsigned
     if (!result) {
         throw std::runtime_error("DOCX part " + part.name + " is no valid XML: " + result.description());
     }
+    // References the parser cannot hold (a character beyond Unicode, or none) are named before what it made of them.
+    if (const std::optional<std::string> fault = first_fault_of_well_formedness(part.bytes, *document))
+        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " + *fault);
     if (const std::optional<char32_t> character = first_character_not_xml(*document)) {
         throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " +
                                  code_point_name(*character) + ", a character XML does not allow");
     }
-    if (const std::optional<std::string> fault = first_fault_of_well_formedness(part.bytes, *document))
-        throw std::runtime_error("DOCX part " + part.name + " is no valid XML: it holds " + *fault);
     return document;
 }
 

@@ -9,6 +9,7 @@ import sys
 import tempfile
 import time
 import unittest
+import xml.parsers.expat
 import zipfile
 
 import docx
@@ -300,12 +301,24 @@ class ReadBack(unittest.TestCase):
                  ('<w:r w:rsidR="1<2"/>', 'a "<" inside an attribute value'),
                  ('<w:r w:rsidR="1" w:rsidR="2"/>', "attribute w:rsidR twice in element w:r"),
                  ("<q:r/>", "element q:r, whose prefix is declared nowhere"),
-                 ('<w:r q:x="1"/>', "attribute q:x, whose prefix is declared nowhere")]
+                 ('<w:r q:x="1"/>', "attribute q:x, whose prefix is declared nowhere"),
+                 ("A ]]> B", 'a "]]>" outside a CDATA section'), ("<!-- A -- B -->", 'a "--" inside a comment'),
+                 ("<!-- A --->", 'a "--" inside a comment'), ("A&#0;B", "a reference to a character XML does not allow"),
+                 ("&#x110000;", "a reference to a character XML does not allow"),
+                 ("&#99999999999;", "a reference to a character XML does not allow"),
+                 ('<v:r xmlns:v="urn:v"><v:t xmlns:v=""/></v:r>', "prefix v declared with no namespace"),
+                 ('<w:r xmlns:xmlns="urn:v"/>', "a declaration of the reserved prefix xmlns or its namespace"),
+                 ('<w:r xmlns:xml="urn:v"/>', "the prefix xml or its namespace bound otherwise"),
+                 ('<w:r xmlns:a="urn:s" xmlns:b="urn:s" a:v="1" b:v="2"/>',
+                  "attribute b:v in a namespace that element w:r has it in already")]
         footnotes = f'<w:footnotes {W}><w:footnote w:id="1"><w:p>BAD</w:p></w:footnote></w:footnotes>'
         parts = [("word/footnotes.xml", footnotes), ("word/footnotes.XML", footnotes),
                  ("word/document.xml", PARTS["word/document.xml"].replace("<w:body>", "<w:body><w:p>BAD</w:p>", 1))]
         whole = [(f'<w:styles {W}/><w:styles {W}/>', "more than one root element"),
-                 (f'<w:styles {W}/>junk', "text outside its root element")]
+                 (f'<w:styles {W}/>junk', "text outside its root element"),
+                 (f' <?xml version="1.0"?><w:styles {W}/>', "an XML declaration that is not at the part's start"),
+                 (f'<!-- c --><?xml version="1.0"?><w:styles {W}/>',
+                  "an XML declaration that is not at the part's start")]
         for part, text, message in [(part, text.replace("BAD", bad), message) for part, text in parts
                                     for bad, message in cases] + [("word/styles.xml", *case) for case in whole]:
             with self.subTest(part=part, text=text[-60:]):
@@ -322,6 +335,39 @@ class ReadBack(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn("DOCX part " + part + " is no valid XML: it holds " + message, result.stderr)
                 self.assertFalse(os.path.exists(output))
+
+    def test_a_template_whose_parts_hold_what_every_reader_takes_is_filled(self):
+        # Markup a reader takes as it stands, before the root and inside it, in a part read and one copied; each
+        # output part must then be read by expat with namespaces.
+        declaration = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
+        prologs = ['<!DOCTYPE w:styles SYSTEM "a>b.dtd">', "<!DOCTYPE w:styles [<!ELEMENT w:styles ANY>]>",
+                   "<!-- made & kept < here -->", '<?mso-application progid="Word.Document"?>']
+        inner = ["<!-- a & b < c -->", "<?qvx a & b < c?>", "<![CDATA[ a & b < c ]]>", "a > b",
+                 '<w:x xmlns:w="urn:other"><w:y/></w:x>', '<x xmlns="urn:d" xmlns:v="urn:v" v:a="1"><y a="1"/></x>',
+                 "<w:x\n\tw:a='1>2'\n/>", "&#x10000;&#9;&#xD;&#57344;"]
+        styles = f"<w:styles {W}><w:docDefaults/></w:styles>"
+        cases = ([(part, declaration + prolog + text) for prolog in prologs for part, text in
+                  [("word/styles.xml", styles), ("word/document.xml", PARTS["word/document.xml"][len(declaration):])]]
+                 + [(part, text.replace(anchor, anchor + markup, 1)) for markup in inner for part, text, anchor in
+                    [("word/styles.xml", styles, "<w:docDefaults/>"),
+                     ("word/document.xml", PARTS["word/document.xml"], "<w:body>")]]
+                 + [("word/styles.xml", "\ufeff" + declaration + styles)])
+        for part, text in cases:
+            with self.subTest(part=part, text=text[:90]):
+                template = os.path.join(self.folder, "taken.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, original in {**PARTS, "word/styles.xml": styles, part: text}.items():
+                        archive.writestr(name, original)
+                output = os.path.join(self.folder, "taken_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True, errors="replace")
+                os.remove(template)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    for name in archive.namelist():
+                        if name.endswith((".xml", ".rels")):
+                            xml.parsers.expat.ParserCreate(namespace_separator=" ").Parse(archive.read(name), True)
+                os.remove(output)
 
     def fill_body(self, body):
         """Fills the template with `body` put before its own body: the filler's run, the seconds it took and
