@@ -342,7 +342,12 @@ class EndlessScript(unittest.TestCase):
                            'pcall(string.match, string.rep("(", 100000), "%b()x") and "caught"',
                            'string.rep("(", 300000):find("%b()")',
                            'string.rep("a", 1e6):match(string.rep("%a", 1e4) .. "b")',
-                           'string.rep("a", 1e7):find(string.rep("a", 1e6) .. "b", 1, true)'):
+                           'string.rep("a", 1e7):find(string.rep("a", 1e6) .. "b", 1, true)',
+                           '(" "):rep(1e5):find("%s*%f[x]")',
+                           # A sort compares inside one library call too; it is stopped as it goes. A placeholder
+                           # holds no "}", so the table sorted is one the template is given.
+                           '(function() local s = ("x"):rep(1e6) for i = 1, 30000 do project[i] = s end '
+                           'table.sort(project) end)()'):
             with self.subTest(expression):
                 self.assertIn("went beyond its time", self.failing_log(expression, timeout=20))
 
