@@ -236,6 +236,19 @@ TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
     EXPECT_THROW(expressions.evaluate("error('')"), std::runtime_error);
 }
 
+// Each of `scripts` fails as beyond its time within `within`, and the state answers again after it.
+void expect_beyond_their_time(lua_State* state, std::span<const char* const> scripts,
+                              std::chrono::milliseconds within) {
+    for (const char* script : scripts) {
+        SCOPED_TRACE(script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { evaluate(state, script); },
+                    testing::ThrowsMessage<ScriptLimitExceeded>(testing::HasSubstr("went beyond its time")));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, within);
+        EXPECT_EQ(evaluate(state, "('ab'):find('b')"), "2");
+    }
+}
+
 TEST(Sandbox, SortsWhoseComparisonsRunNoScriptFailAsBeyondTheirTime) {
     // Without a comparator, or with a library function as one, every comparison runs inside the sort's one call.
     const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{64} << 20};
@@ -246,13 +259,7 @@ TEST(Sandbox, SortsWhoseComparisonsRunNoScriptFailAsBeyondTheirTime) {
         "pcall(table.sort, (function() local s, t = ('x'):rep(1e6), {} for i = 1, 3000 do t[i] = s end return t end)())",
     };
     const auto state = make_sandbox(budget);
-    for (const char* script : runaways) {
-        SCOPED_TRACE(script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_THAT([&] { evaluate(*state, script); },
-                    testing::ThrowsMessage<ScriptLimitExceeded>(testing::HasSubstr("went beyond its time")));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
-    }
+    expect_beyond_their_time(*state, runaways, std::chrono::milliseconds(600));
     struct Sorted {
         const char* script;
         const char* result;
@@ -386,14 +393,7 @@ TEST(Sandbox, PatternSearchesThatWouldRunAwayFailAsBeyondTheirTime) {
         "(function() for w in (' '):rep(1e5):gmatch('%s+%f[%a]') do end end)()",
     };
     const auto state = make_sandbox(budget);
-    for (const char* script : runaways) {
-        SCOPED_TRACE(script);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_THAT([&] { evaluate(*state, script); },
-                    testing::ThrowsMessage<ScriptLimitExceeded>(testing::HasSubstr("went beyond its time")));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
-        EXPECT_EQ(evaluate(*state, "('ab'):find('b')"), "2");
-    }
+    expect_beyond_their_time(*state, runaways, std::chrono::seconds(2));
 }
 
 TEST(Sandbox, PatternSearchesOfRealisticTextsKeepTheirResults) {
