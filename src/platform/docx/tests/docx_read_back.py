@@ -328,13 +328,7 @@ class ReadBack(unittest.TestCase):
                         archive.writestr(name, text if name == part else original)
                     if part not in PARTS:
                         archive.writestr(part, text)
-                output = os.path.join(self.folder, "malformed_out.docx")
-                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
-                                        text=True, errors="replace")
-                os.remove(template)
-                self.assertEqual(result.returncode, 1, result.stderr)
-                self.assertIn("DOCX part " + part + " is no valid XML: it holds " + message, result.stderr)
-                self.assertFalse(os.path.exists(output))
+                self.assert_refused(template, "malformed_out.docx", part, "it holds " + message)
 
     def test_a_template_whose_parts_hold_what_every_reader_takes_is_filled(self):
         # Markup a reader takes as it stands, before the root and inside it, in a part read and one copied; each
