@@ -50,6 +50,11 @@ constexpr int touch_samples = 32;
 /// Halvings of a bracket about a touching point: far below any length the library resolves.
 constexpr int touch_halvings = 40;
 
+/// The angle (radians) by which a touching found between samples may still miss the point: the axis's tangent is
+/// no finer than the differences its offset's turning is taken by, so a point far away is missed by this much of
+/// its distance even at the touching itself.
+constexpr double touch_angle = 1e-6;
+
 /// The sine of the angle between the axis's first and second derivatives below which it runs straight.
 constexpr double straight_angle = 1e-9;
 
@@ -138,7 +143,8 @@ void add_touching_stations(const LineView& line, Options options, const Vec3& po
 }
 
 /// Every station in the given item's domain where the tangent of the secondary axis `line` follows passes through
-/// `point` within `tolerance`, its segments cut at the axis's cusps.
+/// `point` within `tolerance`, or within `touch_angle` of the point's distance where that is more, its segments cut
+/// at the axis's cusps.
 std::vector<double> touching_stations(const LineView& line, Options options, const Vec3& point, double tolerance) {
     std::vector<double> stations;
     const double low = line.given->smin;
@@ -160,7 +166,7 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
     }
     std::erase_if(stations, [&](double station) {
         const auto frame = axis_frame(line, options, station);
-        return !frame || touching_miss(*frame, point) > tolerance;
+        return !frame || touching_miss(*frame, point) > std::max(tolerance, touch_angle * length(point - frame->point));
     });
     return stations;
 }

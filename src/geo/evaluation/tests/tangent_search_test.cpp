@@ -11,6 +11,8 @@
 
 #include "line_fixtures.h"
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
 
@@ -145,6 +147,46 @@ TEST_F(TangentSearch, TouchesASecondaryAxisBeyondItsCuspNotTheCusp) {
             EXPECT_LT(qvx::geo::length(cross(touching, point - on_axis(station))), 0.01) << station;
         }
     }
+}
+
+TEST_F(TangentSearch, TouchesBeyondTheCuspAtSmallTolerancesAndFromFarAway) {
+    // A transition from curvature -1/737 to -1/163 over 52.3 whose secondary axis lies 212 to its right, beyond the
+    // radius from about station 36.8 on. Its tangent at s runs along the line's direction at s, so a point taken on
+    // that tangent has it as its touching. Where the length tolerance is finer than the axis's tangent is known, or
+    // the point lies far off, the touching found was thrown away and the run's stop at the cusp, up to 51 off the
+    // point, was answered as success.
+    constexpr double k0 = -0.00135685;
+    constexpr double k1 = -0.00613169;
+    constexpr double length = 52.2988;
+    const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
+    const LineHandle line = axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = -212.013;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const auto on_axis = [&](double s) {
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), s, {}, point), 0);
+        return point.point;
+    };
+    const KernelTolerances before = kernel_tolerances();
+    for (const double tolerance : {1e-6, 1e-8}) {
+        QDB_GEOX_SET_DTOL(std::nullopt, tolerance, std::nullopt);
+        for (const double taken : {40.5, 46.2, 50.0}) {
+            for (const double along : {-1000.0, 30.0, 1000.0}) {
+                const Vec3 direction{std::cos(angle(taken)), std::sin(angle(taken)), 0};
+                const Vec3 point = on_axis(taken) + direction * along;
+                SCOPED_TRACE(testing::Message() << tolerance << " " << taken << " " << along);
+                double station = 0;
+                EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station), 0);
+                const Vec3 touching{std::cos(angle(station)), std::sin(angle(station)), 0};
+                EXPECT_LT(qvx::geo::length(cross(touching, point - on_axis(station))), 0.01) << station;
+            }
+        }
+    }
+    restore_kernel_tolerances(before);
 }
 
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
