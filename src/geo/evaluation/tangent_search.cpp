@@ -92,6 +92,12 @@ double signed_touch(const AxisFrame& frame, const Vec3& point, const Vec3& refer
     return dot(cross(frame.tangent, point - frame.point), reference);
 }
 
+/// How far from the tangent at `frame` the point may lie for the tangent to pass through it: the length tolerance, or
+/// `touch_angle` of the point's distance where that is more.
+double touch_bound(const AxisFrame& frame, const Vec3& point, double tolerance) {
+    return std::max(tolerance, touch_angle * length(point - frame.point));
+}
+
 /// The station between `low` and `high` where the signed offset (`signed_touch`) changes sign, by halving.
 std::optional<double> touching_between(const LineView& line, Options options, const Vec3& point, const Vec3& reference,
                                        double low, double high) {
@@ -111,9 +117,47 @@ std::optional<double> touching_between(const LineView& line, Options options, co
     return (low + high) / 2;
 }
 
+/// Golden sections of a bracket about the station where the point comes nearest the tangent.
+constexpr int touch_sections = 60;
+
+/// The station between `low` and `high` where the point comes nearest the tangent without the signed offset changing
+/// sign, by golden sections: a point on the axis itself is touched so at its own station.
+std::optional<double> nearest_touch_between(const LineView& line, Options options, const Vec3& point,
+                                            const Vec3& reference, double low, double high) {
+    const double shrink = (std::sqrt(5.0) - 1) / 2;
+    const auto miss_at = [&](double station) -> std::optional<double> {
+        const auto frame = axis_frame(line, options, station);
+        return frame ? std::optional(std::fabs(signed_touch(*frame, point, reference))) : std::nullopt;
+    };
+    double a = high - shrink * (high - low);
+    double b = low + shrink * (high - low);
+    std::optional<double> at_a = miss_at(a);
+    std::optional<double> at_b = miss_at(b);
+    for (int k = 0; k < touch_sections && at_a && at_b; ++k) {
+        if (*at_a < *at_b) {
+            high = b;
+            b = a;
+            at_b = at_a;
+            a = high - shrink * (high - low);
+            at_a = miss_at(a);
+        } else {
+            low = a;
+            a = b;
+            at_a = at_b;
+            b = low + shrink * (high - low);
+            at_b = miss_at(b);
+        }
+    }
+    if (!at_a || !at_b) {
+        return std::nullopt;
+    }
+    return (low + high) / 2;
+}
+
 /// The stations of one piece, from `from` to `to`, where the tangent of the axis passes through `point`: sign
 /// changes of the offset between samples along which the axis runs on the same way (a cusp flips the tangent and
-/// with it the sign, and is no touching point).
+/// with it the sign, and is no touching point), and the nearest approaches where the offset falls to a sample and
+/// rises again on the same side (a point on the axis, whose tangent touches it there without passing across).
 void add_touching_stations(const LineView& line, Options options, const Vec3& point, double from, double to,
                            std::vector<double>& stations) {
     std::vector<std::pair<double, AxisFrame>> samples;
@@ -140,11 +184,30 @@ void add_touching_stations(const LineView& line, Options options, const Vec3& po
             stations.push_back(*station);
         }
     }
+    // Of the nearest approaches only the closest is refined: on a short piece beside a cusp, where the axis hardly
+    // moves, rounding alone makes many.
+    const auto offset = [&](std::size_t k) { return signed_touch(samples[k].second, point, reference); };
+    std::optional<std::size_t> closest;
+    for (std::size_t k = 1; k + 1 < samples.size(); ++k) {
+        const bool same_way = dot(samples[k - 1].second.tangent, samples[k].second.tangent) > 0 &&
+                              dot(samples[k].second.tangent, samples[k + 1].second.tangent) > 0;
+        const bool same_side = (offset(k - 1) < 0) == (offset(k) < 0) && (offset(k) < 0) == (offset(k + 1) < 0);
+        const bool nearest = std::fabs(offset(k)) <= std::fabs(offset(k - 1)) &&
+                             std::fabs(offset(k)) <= std::fabs(offset(k + 1));
+        if (same_way && same_side && nearest && (!closest || std::fabs(offset(k)) < std::fabs(offset(*closest)))) {
+            closest = k;
+        }
+    }
+    if (closest) {
+        if (const auto station = nearest_touch_between(line, options, point, reference, samples[*closest - 1].first,
+                                                       samples[*closest + 1].first)) {
+            stations.push_back(*station);
+        }
+    }
 }
 
 /// Every station in the given item's domain where the tangent of the secondary axis `line` follows passes through
-/// `point` within `tolerance`, or within `touch_angle` of the point's distance where that is more, its segments cut
-/// at the axis's cusps.
+/// `point` within `touch_bound`, its segments cut at the axis's cusps.
 std::vector<double> touching_stations(const LineView& line, Options options, const Vec3& point, double tolerance) {
     std::vector<double> stations;
     const double low = line.given->smin;
@@ -166,25 +229,28 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
     }
     std::erase_if(stations, [&](double station) {
         const auto frame = axis_frame(line, options, station);
-        return !frame || touching_miss(*frame, point) > std::max(tolerance, touch_angle * length(point - frame->point));
+        return !frame || touching_miss(*frame, point) > touch_bound(*frame, point, tolerance);
     });
     return stations;
 }
 
-/// Where the run on a secondary axis that creeps about a cusp ended at `station` with the point off the tangent
-/// there, the touching station nearest `start`, if the axis has one. The objective scales with the axis's pace and
-/// so vanishes at a cusp, where a run settles and would answer success with the tangent far from the point.
-std::optional<double> touching_beside_cusp(const LineView& line, Options options, const Vec3& point, double start,
-                                           double station) {
-    const double tolerance = QDB_GEOX_GET_DLTOL();
+/// Whether the run on a secondary axis that creeps about a cusp ended at `station` with the point off the tangent
+/// there. The objective scales with the axis's pace and so vanishes at a cusp, where a run settles and would answer
+/// success with the tangent far from the point.
+bool settled_off_tangent(const LineView& line, Options options, const Vec3& point, double station) {
     if (!follows_offset_axis(line)) {
-        return std::nullopt;
+        return false;
     }
     const auto frame = axis_frame(line, options, station);
-    if ((frame && touching_miss(*frame, point) <= tolerance) || !follows_slowing_axis(line)) {
-        return std::nullopt;
+    if (frame && touching_miss(*frame, point) <= touch_bound(*frame, point, QDB_GEOX_GET_DLTOL())) {
+        return false;
     }
-    const std::vector<double> stations = touching_stations(line, options, point, tolerance);
+    return follows_slowing_axis(line);
+}
+
+/// The touching station nearest `start`, if the axis has one.
+std::optional<double> touching_nearest(const LineView& line, Options options, const Vec3& point, double start) {
+    const std::vector<double> stations = touching_stations(line, options, point, QDB_GEOX_GET_DLTOL());
     if (stations.empty()) {
         return std::nullopt;
     }
@@ -230,11 +296,15 @@ int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, do
     SolverResult solved =
         QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax}, QDB_GEOX_GET_DLTOL());
     station = x[0];
-    if (!is_failure(solved.status)) {
-        if (const auto touching = touching_beside_cusp(line, options, projected, start, station)) {
+    if (!is_failure(solved.status) && settled_off_tangent(line, options, projected, station)) {
+        if (const auto touching = touching_nearest(line, options, projected, start)) {
             station = *touching;
             solved.status = eval_code::done;
             solved.objective = 0;
+        } else {
+            // No tangent passes through the point: the run's stop beside the cusp is no touching, whatever the
+            // vanishing objective says there.
+            solved.status |= solver_status::flat;
         }
     }
     if (tracing(debug_bit::searches)) {

@@ -189,6 +189,45 @@ TEST_F(TangentSearch, TouchesBeyondTheCuspAtSmallTolerancesAndFromFarAway) {
     restore_kernel_tolerances(before);
 }
 
+TEST_F(TangentSearch, AnswersSuccessBesideACuspOnlyWhereTheTangentPassesThePoint) {
+    // The transition of the test above with its axis 91 to the left, beyond the radius from about 73.9 on. Points on
+    // the axis itself are touched at their own station, where the offset across the tangent only touches zero; points
+    // moved across the axis may have no tangent through them at all. Runs settled at the cusp and answered success
+    // with the tangent up to 5 from the point.
+    constexpr double k0 = 1.0 / 600;
+    constexpr double k1 = 1.0 / 70;
+    constexpr double length = 100;
+    const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
+    const LineHandle line = axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = 91;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const auto on_axis = [&](double s) {
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), s, {}, point), 0);
+        return point.point;
+    };
+    for (const double taken : {10.0, 40.0, 78.0, 85.0, 92.0, 99.0}) {
+        for (const double across : {0.0, -3.0, -0.3, 0.3, 3.0}) {
+            const Vec3 normal{-std::sin(angle(taken)), std::cos(angle(taken)), 0};
+            const Vec3 point = on_axis(taken) + normal * across;
+            SCOPED_TRACE(testing::Message() << taken << " " << across);
+            double station = 0;
+            const int code = QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station);
+            if (across == 0) {
+                EXPECT_EQ(code, 0);
+            }
+            if (code == 0) {
+                const Vec3 touching{std::cos(angle(station)), std::sin(angle(station)), 0};
+                EXPECT_LT(qvx::geo::length(cross(touching, point - on_axis(station))), 0.01) << station;
+            }
+        }
+    }
+}
+
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
     const LineHandle stored = written_and_read(*axis({arc(10, 0, pi / 2)}));
     double station = 0;

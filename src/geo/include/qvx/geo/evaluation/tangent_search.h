@@ -37,7 +37,8 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// that is not finite. On a secondary axis that slows to half its line's pace or less (about a cusp, where the
 /// objective vanishes), a run ending with the point off the tangent is replaced by the station nearest the run's
 /// start where the tangent passes through the point within the length tolerance (or a millionth of the point's
-/// distance, where that is more), answered 0, if there is one.
+/// distance, where that is more), answered 0, if there is one; where there is none the run's station stands with bit
+/// 1 (flat) added to its answer, since the tangent there misses the point.
 /// Traces with switch 2.
 int QDB_GEO_GAXTAN8(const LineView& line, Options options, const Vec3& point, double& station);
 
