@@ -142,5 +142,34 @@ TEST_F(StationAtDistance, GivesTheSameStationThroughEveryMember) {
     EXPECT_EQ(QDB_GEO_GAXDIST7(missing, Options(), convert<double>(point), 10, wide), 128);
 }
 
+TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisBeyondItsCusp) {
+    // A transition from curvature 1/600 to 1/70 over 100 whose secondary axis lies 91 to its left, beyond the radius
+    // from about 73.9 on, where it stops and turns back. Each distance is that of a station of the axis from the
+    // point. The solver's slope vanishes with the axis's pace at the cusp, where runs settled and answered success
+    // up to 8 from the distance asked.
+    constexpr double k0 = 1.0 / 600;
+    constexpr double k1 = 1.0 / 70;
+    constexpr double length = 100;
+    constexpr double offset = 91;
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(k0, k1, length, s, offset); };
+    const LineHandle line = axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        2);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = offset;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const Vec3 point = on_axis(60) + Vec3{-8, 14, 0};
+    for (const double reached : {5.0, 30.0, 70.0, 95.0}) {
+        for (const double start : {20.0, 50.0, 76.0, 90.0}) {
+            SCOPED_TRACE(testing::Message() << reached << " " << start);
+            const double distance = qvx::geo::length(on_axis(reached) - point);
+            double station = start;
+            EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get(), 1), Options(), point, distance, station), 0);
+            EXPECT_NEAR(qvx::geo::length(on_axis(station) - point), distance, 0.01) << station;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
