@@ -50,6 +50,20 @@ inline LineHandle axis(std::vector<LineSegment> segments, int type = line_type::
     return testing_lines::line_of(type, std::move(segments), axis_number);
 }
 
+/// The test axis of one transition from curvature `k0` at the origin along x to `k1` at `length`
+/// (`testing_lines::transition`), with secondary axis 1 at the constant `offset` to its left.
+inline LineHandle transition_with_offset_axis(double k0, double k1, double length, double offset) {
+    constexpr int with_transitions = 2;  // the line type of segments up to transitions
+    LineHandle line = axis(
+        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
+        with_transitions);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = offset;
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    return line;
+}
+
 /// The descriptor of the test axis: slot 0, kind 3, its number.
 inline constexpr std::array<int, 3> descriptor{0, line_kind::axis, axis_number};
 

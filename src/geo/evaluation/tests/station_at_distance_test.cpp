@@ -152,13 +152,7 @@ TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisBeyondItsCusp) {
     constexpr double length = 100;
     constexpr double offset = 91;
     const auto on_axis = [](double s) { return testing_lines::offset_transition_point(k0, k1, length, s, offset); };
-    const LineHandle line = axis(
-        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
-        2);
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = offset;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const LineHandle line = transition_with_offset_axis(k0, k1, length, offset);
     const Vec3 point = on_axis(60) + Vec3{-8, 14, 0};
     for (const double reached : {5.0, 30.0, 70.0, 95.0}) {
         for (const double start : {20.0, 50.0, 76.0, 90.0}) {

@@ -129,13 +129,7 @@ TEST_F(TangentSearch, TouchesASecondaryAxisBeyondItsCuspNotTheCusp) {
     constexpr double offset = 91;
     const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
     const auto on_axis = [](double s) { return testing_lines::offset_transition_point(k0, k1, length, s, offset); };
-    const LineHandle line = axis(
-        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
-        2);
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = offset;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const LineHandle line = transition_with_offset_axis(k0, k1, length, offset);
     for (const double taken : {45.0, 60.0, 80.0, 88.0, 95.0}) {
         for (const double along : {-40.0, -15.0, 15.0, 40.0}) {
             const Vec3 direction{std::cos(angle(taken)), std::sin(angle(taken)), 0};
@@ -159,13 +153,7 @@ TEST_F(TangentSearch, TouchesBeyondTheCuspAtSmallTolerancesAndFromFarAway) {
     constexpr double k1 = -0.00613169;
     constexpr double length = 52.2988;
     const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
-    const LineHandle line = axis(
-        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
-        2);
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = -212.013;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const LineHandle line = transition_with_offset_axis(k0, k1, length, -212.013);
     const auto on_axis = [&](double s) {
         LinePoint point;
         EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), s, {}, point), 0);
@@ -198,13 +186,7 @@ TEST_F(TangentSearch, AnswersSuccessBesideACuspOnlyWhereTheTangentPassesThePoint
     constexpr double k1 = 1.0 / 70;
     constexpr double length = 100;
     const auto angle = [](double s) { return k0 * s + (k1 - k0) * s * s / (2 * length); };
-    const LineHandle line = axis(
-        {testing_lines::transition(k0, k1, length, testing_lines::offset_transition_point(k0, k1, length, length, 0))},
-        2);
-    SecondaryAxis secondary;
-    secondary.id = 1;
-    secondary.dy = 91;
-    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const LineHandle line = transition_with_offset_axis(k0, k1, length, 91);
     const auto on_axis = [&](double s) {
         LinePoint point;
         EXPECT_EQ(QDB_GEO_GAXIS8(view_line(line.get(), 1), Options(), s, {}, point), 0);
