@@ -324,6 +324,12 @@ bool follows_slowing_axis(const LineView& line) {
            });
 }
 
+bool follows_axis_with_cusps(const LineView& line) {
+    return follows_offset_axis(line) && std::ranges::any_of(line.geometry->geo, [&](const LineSegment& segment) {
+               return largest_reach(line, segment) >= 1;
+           });
+}
+
 std::vector<double> offset_cusps(const LineView& line, const LineSegment& segment) {
     const SecondaryAxis* axis = offset_axis(line);
     if (axis && varies(*axis, *line.geometry)) {

@@ -53,6 +53,10 @@ double largest_reach(const LineView& line, const LineSegment& segment);
 /// (`largest_reach` of `far_pace_change` or more), as it does about a cusp.
 bool follows_slowing_axis(const LineView& line);
 
+/// Whether `line` follows a secondary axis that may turn back at a cusp beside some segment (`largest_reach` of 1 or
+/// more).
+bool follows_axis_with_cusps(const LineView& line);
+
 /// The stations strictly inside `segment`, a transition element or a piece of one, where the secondary axis that
 /// `line` follows at a constant offset d along its second local axis may have a cusp: where the curvature k of the
 /// transition is 1 / d or -1 / d. Where 1 - k d passes 0 the axis stops and turns back against the line, its

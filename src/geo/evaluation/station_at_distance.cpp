@@ -84,7 +84,7 @@ std::optional<double> station_at_distance_nearest(const LineView& line, Options 
     return *std::ranges::min_element(stations, {}, [&](double s) { return std::fabs(s - start); });
 }
 
-/// Whether the run on a secondary axis that slows about a cusp ended at `station` off the distance. The objective's
+/// Whether the run on a secondary axis that turns back at a cusp ended at `station` off the distance. The objective's
 /// slope scales with the axis's pace and vanishes at a cusp, where a run settles though the distance is reached
 /// elsewhere.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station) {
@@ -92,7 +92,7 @@ bool settled_off_distance(const LineView& line, Options options, const Vec3& poi
         return false;
     }
     const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
-    return (!excess || std::fabs(*excess) > QDB_GEOX_GET_DLTOL()) && follows_slowing_axis(line);
+    return (!excess || std::fabs(*excess) > QDB_GEOX_GET_DLTOL()) && follows_axis_with_cusps(line);
 }
 
 }  // namespace
