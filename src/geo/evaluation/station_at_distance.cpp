@@ -88,7 +88,8 @@ std::optional<double> station_at_distance_nearest(const LineView& line, Options 
 /// slope scales with the axis's pace and vanishes at a cusp, where a run settles though the distance is reached
 /// elsewhere.
 bool settled_off_distance(const LineView& line, Options options, const Vec3& point, double distance, double station) {
-    if (!follows_offset_axis(line)) {
+    // Where the offset varies its cusps are found from samples of the whole line, so the run's end is looked at first.
+    if (!follows_offset_axis(line) || (!follows_varying_offset(line) && !follows_axis_with_cusps(line))) {
         return false;
     }
     const std::optional<double> excess = beyond_distance(line, options, point, distance, station);

@@ -238,14 +238,15 @@ std::vector<double> touching_stations(const LineView& line, Options options, con
 /// there. The objective scales with the axis's pace and so vanishes at a cusp, where a run settles and would answer
 /// success with the tangent far from the point.
 bool settled_off_tangent(const LineView& line, Options options, const Vec3& point, double station) {
-    if (!follows_offset_axis(line)) {
+    // Where the offset varies its cusps are found from samples of the whole line, so the run's end is looked at first.
+    if (!follows_offset_axis(line) || (!follows_varying_offset(line) && !follows_axis_with_cusps(line))) {
         return false;
     }
     const auto frame = axis_frame(line, options, station);
     if (frame && touching_miss(*frame, point) <= touch_bound(*frame, point, QDB_GEOX_GET_DLTOL())) {
         return false;
     }
-    return follows_slowing_axis(line);
+    return follows_axis_with_cusps(line);
 }
 
 /// The touching station nearest `start`, if the axis has one.

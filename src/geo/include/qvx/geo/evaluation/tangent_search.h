@@ -34,7 +34,7 @@ class QDB_GEO_GAXTAN_SOLVER : public QDB_GEOX_SOLVER<1> {
 /// suppression. `station` receives the best station visited even when an evaluation failed. Answers the
 /// solver's result (bits 1 flat, 2 held at a bound at some time; 128 or more a failed evaluation); 128 with
 /// `station` unchanged for a missing line, a negative type, a line without segments, or a point or given start
-/// that is not finite. On a secondary axis that slows to half its line's pace or less (about a cusp, where the
+/// that is not finite. On a secondary axis that may turn back at a cusp (offset times curvature reaching 1, where the
 /// objective vanishes), a run ending with the point off the tangent is replaced by the station nearest the run's
 /// start where the tangent passes through the point within the length tolerance (or a millionth of the point's
 /// distance, where that is more), answered 0, if there is one; where there is none the run's station stands with bit
