@@ -75,19 +75,22 @@ std::optional<double> chord_miss(const LineView& line, Options options, const Ve
                     std::fabs(length(first.point - second.point) - chord));
 }
 
-/// One run of the chord's objective from `s1`, the second station from `s1 + chord`.
+/// One run of the chord's objective from `s1`, the second station from `s1 + chord`, its miss (`chord_miss`) left
+/// at 0 unless `with_miss`.
 std::optional<Placement> run_from(QDB_GEO_GAXPSEGMENT_SOLVER& objective, const LineView& line, Options options,
                                   const Vec3& plane_point, const Vec3& unit_normal, double chord, double fraction,
-                                  double s1, const SolverLimits<2>& limits, double flat) {
+                                  double s1, const SolverLimits<2>& limits, double flat, bool with_miss) {
     Placement placement;
     placement.stations = {s1, std::min(s1 + chord, line.given->smax)};
     placement.solved = QDB_GEOX_SOLVE<2>(objective, options.word(), placement.stations, limits, flat * flat);
     if (is_failure(placement.solved.status)) {
         return std::nullopt;
     }
-    const std::optional<double> miss =
-        chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
-    placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
+    if (with_miss) {
+        const std::optional<double> miss =
+            chord_miss(line, options, plane_point, unit_normal, chord, fraction, placement.stations);
+        placement.miss = miss.value_or(std::numeric_limits<double>::infinity());
+    }
     return placement;
 }
 
@@ -103,7 +106,7 @@ std::optional<Placement> placement_beside_cusp(QDB_GEO_GAXPSEGMENT_SOLVER& objec
     for (int k = 0; k < further_starts; ++k) {
         const double s1 = line.given->smin + (line.given->smax - line.given->smin) * (k + 0.5) / further_starts;
         const std::optional<Placement> placement =
-            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat);
+            run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, true);
         if (placement && placement->miss <= tolerance &&
             (!nearest ||
              std::fabs(placement->stations[0] - start) < std::fabs(nearest->stations[0] - start))) {
@@ -132,12 +135,14 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, unit_normal, chord, fraction);
     const double flat = (end - start) * flat_relative;
     const SolverLimits<2> limits{low, high, low, high};
+    // Only beside a cusp is the run's miss looked at: elsewhere its answer stands as the solver gives it.
+    const bool beside_cusps = follows_axis_with_cusps(line);
     std::optional<Placement> placed =
-        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat);
+        run_from(objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat, beside_cusps);
     if (!placed) {
         return eval_code::failed;
     }
-    if (placed->miss > QDB_GEOX_GET_DLTOL() && follows_slowing_axis(line)) {
+    if (beside_cusps && placed->miss > QDB_GEOX_GET_DLTOL()) {
         if (const std::optional<Placement> further = placement_beside_cusp(
                 objective, line, options, plane_point, unit_normal, chord, fraction, s1, limits, flat)) {
             placed = further;
