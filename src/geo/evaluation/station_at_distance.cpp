@@ -69,8 +69,8 @@ std::optional<double> station_at_distance_nearest(const LineView& line, Options 
             const double station = from + (to - from) * k / distance_samples;
             const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
             if (excess && previous && (*excess > 0) != (*previous > 0)) {
-                if (const auto found = distance_between(line, options, point, distance, previous_station, station,
-                                                        *previous > 0)) {
+                if (const auto found =
+                        distance_between(line, options, point, distance, previous_station, station, *previous > 0)) {
                     stations.push_back(*found);
                 }
             }
@@ -127,8 +127,8 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
     QDB_GEO_GAXDIST_SOLVER objective(line, options, point, distance);
     std::array<double, 1> x{station};
     const double start = station;
-    SolverResult solved = QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax},
-                                                  QDB_GEOX_GET_DLTOL());
+    SolverResult solved =
+        QDB_GEOX_SOLVE<1>(objective, options.word(), x, {line.given->smin, line.given->smax}, QDB_GEOX_GET_DLTOL());
     if (solved.status >= first_failed_result) {
         return solved.status <= eval_code::failed ? eval_code::failed : solved.status;
     }

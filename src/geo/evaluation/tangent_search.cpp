@@ -192,8 +192,8 @@ void add_touching_stations(const LineView& line, Options options, const Vec3& po
         const bool same_way = dot(samples[k - 1].second.tangent, samples[k].second.tangent) > 0 &&
                               dot(samples[k].second.tangent, samples[k + 1].second.tangent) > 0;
         const bool same_side = (offset(k - 1) < 0) == (offset(k) < 0) && (offset(k) < 0) == (offset(k + 1) < 0);
-        const bool nearest = std::fabs(offset(k)) <= std::fabs(offset(k - 1)) &&
-                             std::fabs(offset(k)) <= std::fabs(offset(k + 1));
+        const bool nearest =
+            std::fabs(offset(k)) <= std::fabs(offset(k - 1)) && std::fabs(offset(k)) <= std::fabs(offset(k + 1));
         if (same_way && same_side && nearest && (!closest || std::fabs(offset(k)) < std::fabs(offset(*closest)))) {
             closest = k;
         }

@@ -10,8 +10,8 @@
 #include <numbers>
 
 #include "line_fixtures.h"
-#include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
+#include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
