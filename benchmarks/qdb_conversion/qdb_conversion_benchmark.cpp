@@ -48,6 +48,8 @@ std::filesystem::path project_of(const std::filesystem::path& qdb) {
 
 // Every step of the converter, into a project emptied first.
 void convert(const std::filesystem::path& qdb) {
+    // The agent's project manager client waits for its service without a bound, as the converter's does.
+    qvx::bench::expect_model_service(quorvex::model::fea::ProjectManagerComm::Metadata::GlobalInstanceID);
     auto& agent = quorvex::model::IFeaAgent::Instance();
     const bool copied = agent.open_project(project_of(qdb).string()) && agent.attach_qdb(qdb.string()) &&
                         agent.clear() && agent.copy_access_infos() && agent.copy_materials({}) &&

@@ -3,6 +3,7 @@
 #include <bond/comm/error.h>
 #include <qvx/os/process.h>
 #include <qvx/rpc3/calls.h>
+#include <qvx/rpc3/registry.h>
 #include <qvx/tools/model_server_launcher.h>
 #include <signal.h>
 #include <stdlib.h>
@@ -11,6 +12,7 @@
 #include <exception>
 #include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -136,6 +138,20 @@ bool with_model_server(const std::vector<std::string>& services,
         fail(this_benchmark() + ": " + failure);
     }
     return result;
+}
+
+void expect_model_service(const std::string& service) {
+    if (!run_under_way() || !run_under_way()->server) {
+        throw std::logic_error("expect_model_service is called outside the work of with_model_server");
+    }
+    qvx::os::Process& server = run_under_way()->server->process();
+    if (!server.running()) {
+        throw std::runtime_error("The model server ended with exit code " + std::to_string(*server.exit_code()) +
+                                 " while the work was under way.");
+    }
+    if (qvx::rpc3::registry_read_string(service).empty()) {
+        throw std::runtime_error("The model server no longer announces " + service + ".");
+    }
 }
 
 }  // namespace qvx::bench

@@ -19,4 +19,11 @@ namespace qvx::bench {
 bool with_model_server(const std::vector<std::string>& services,
                        const std::function<bool(const std::filesystem::path& folder)>& work);
 
+/// For `work` of with_model_server, just before a client that waits for its service without a bound (the FEA
+/// agent's) connects: throws std::runtime_error "The model server ended with exit code <code> while the work was
+/// under way." where the server has ended since the work began, and "The model server no longer announces
+/// <service>." where it runs without announcing `service`. Such a client would wait for good instead. Outside
+/// that work it throws std::logic_error.
+void expect_model_service(const std::string& service);
+
 }  // namespace qvx::bench
