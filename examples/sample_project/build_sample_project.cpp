@@ -5,6 +5,7 @@
 
 #include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <qvx/tools/server_step.h>
 
 #include <filesystem>
 #include <iostream>
@@ -25,9 +26,11 @@ void build(const std::filesystem::path& file) {
     qvx::tools::wait_for_service(server, cad::ProjectManagerComm::Metadata::GlobalInstanceID);
     OpenProjectRequest open;
     open.filename = std::filesystem::absolute(file).string();
-    cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
-                                                qvx::rpc3::named_service_wait);
-    cad::ProjectComm::SyncClient project(manager.open(open).id, qvx::rpc3::named_service_wait);
+    auto project = qvx::tools::run_step("Could not make the project " + open.filename, [&] {
+        cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
+                                                    qvx::rpc3::named_service_wait);
+        return cad::ProjectComm::SyncClient(manager.open(open).id, qvx::rpc3::named_service_wait);
+    });
     quorvex::examples::build_sample_project(project);
 }
 

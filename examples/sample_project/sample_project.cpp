@@ -1,5 +1,7 @@
 #include "quorvex/examples/sample_project.h"
 
+#include <qvx/tools/server_step.h>
+
 #include <numbers>
 #include <string>
 
@@ -152,21 +154,26 @@ void add_spacers(ProjectComm::SyncClient& project, const SampleProject& sample) 
 }  // namespace
 
 SampleProject build_sample_project(ProjectComm::SyncClient& project) {
+    using qvx::tools::run_step;
     UpdateProject update;
     update.item.properties = {{"code_id", text("iso")}, {"name", text("Demo")}, {"number", text("P-7")}};
-    project.update_project(update);
+    run_step("Could not set the project's properties", [&] { project.update_project(update); });
 
     Sheet sheet;
     sheet.name = "S1";
     sheet.properties["number"] = text("S1");
     SampleProject sample;
-    sample.sheet_id = project.create_sheet(sheet).id.value();
-    sample.first_revision_id = add_revision(project, sample.sheet_id, "Rev A");
-    sample.newest_revision_id = add_revision(project, sample.sheet_id, "Rev B");
+    sample.sheet_id = run_step("Could not add the sheet S1", [&] { return project.create_sheet(sheet).id.value(); });
+    sample.first_revision_id =
+        run_step("Could not add the revision Rev A", [&] { return add_revision(project, sample.sheet_id, "Rev A"); });
+    sample.newest_revision_id =
+        run_step("Could not add the revision Rev B", [&] { return add_revision(project, sample.sheet_id, "Rev B"); });
 
-    add_bars(project, sample, add_material(project, "B500B"));
-    add_fabrics(project, sample);
-    add_spacers(project, sample);
+    const std::int32_t steel =
+        run_step("Could not add the material B500B", [&] { return add_material(project, "B500B"); });
+    run_step("Could not add the bars", [&] { add_bars(project, sample, steel); });
+    run_step("Could not add the fabrics", [&] { add_fabrics(project, sample); });
+    run_step("Could not add the spacers", [&] { add_spacers(project, sample); });
     return sample;
 }
 

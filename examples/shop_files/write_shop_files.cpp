@@ -9,6 +9,7 @@
 
 #include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <qvx/tools/server_step.h>
 
 #include <cctype>
 #include <filesystem>
@@ -78,7 +79,8 @@ std::string property_text(const std::map<std::string, quorvex::Variant>& propert
 }
 
 Sheet first_sheet(ProjectComm::SyncClient& project) {
-    auto sheets = project.list_sheets(ListSheets{}).data;
+    auto sheets = qvx::tools::run_step("Could not read the project's sheets",
+                                       [&] { return project.list_sheets(ListSheets{}).data; });
     if (sheets.empty())
         throw std::runtime_error("The project has no sheet.");
     return sheets.front();
@@ -88,12 +90,14 @@ std::vector<Rebar> bars_of(ProjectComm::SyncClient& project, const Sheet& sheet)
     SheetRef sheet_ref;
     sheet_ref.id = sheet.id;
     std::vector<Rebar> bars;
-    for (const Revision& revision : project.get_all_revisions_for_sheetid(sheet_ref).revisions) {
-        RevisionRef revision_ref;
-        revision_ref.id = revision.id;
-        for (Rebar& bar : project.get_rebars(revision_ref).data)
-            bars.push_back(std::move(bar));
-    }
+    qvx::tools::run_step("Could not read the bars of the sheet " + sheet.name, [&] {
+        for (const Revision& revision : project.get_all_revisions_for_sheetid(sheet_ref).revisions) {
+            RevisionRef revision_ref;
+            revision_ref.id = revision.id;
+            for (Rebar& bar : project.get_rebars(revision_ref).data)
+                bars.push_back(std::move(bar));
+        }
+    });
     return bars;
 }
 
@@ -106,7 +110,9 @@ void write_schedule(const std::string& project_id, const Sheet& sheet, const fs:
     request.parameters["output"] = text(output.string());
     request.unit_options = schedule_units();
     request.image_options = picture_options();
-    served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create(request);
+    qvx::tools::run_step("Could not write the schedule " + output.string(), [&] {
+        served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create(request);
+    });
 }
 
 void write_bvbs(const std::string& project_id, const Sheet& sheet, const fs::path& output) {
@@ -114,7 +120,8 @@ void write_bvbs(const std::string& project_id, const Sheet& sheet, const fs::pat
     request.project_id = project_id;
     request.sheet_id = sheet.id;
     request.parameters["output"] = text(output.string());
-    served<BvbsComm::SyncClient>(BvbsComm::Metadata::GlobalInstanceID).create(request);
+    qvx::tools::run_step("Could not write the BVBS file " + output.string(),
+                         [&] { served<BvbsComm::SyncClient>(BvbsComm::Metadata::GlobalInstanceID).create(request); });
 }
 
 // A file name of the bar's whole mark as the schedule writes it ("2.a"): letters, digits, "-" and inner
@@ -143,8 +150,9 @@ int write_pictures(const std::vector<Rebar>& bars, const std::string& code_id, c
     request.code_id = code_id;
     request.unit_options = schedule_units();
     request.image_options = picture_options();
-    const Images images =
-        served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create_images(request);
+    const Images images = qvx::tools::run_step("Could not draw the bar pictures", [&] {
+        return served<ScheduleComm::SyncClient>(ScheduleComm::Metadata::GlobalInstanceID).create_images(request);
+    });
     fs::create_directories(folder);
     std::set<std::string> taken;
     int written = 0;
@@ -177,11 +185,15 @@ void write_shop_files(const fs::path& project_file, const fs::path& folder, cons
         qvx::tools::wait_for_service(server, service);
     OpenProjectRequest open;
     open.filename = fs::absolute(project_file).string();
-    const std::string project_id =
-        served<ProjectManagerComm::SyncClient>(ProjectManagerComm::Metadata::GlobalInstanceID).open(open).id;
-    auto project = served<ProjectComm::SyncClient>(project_id);
+    const std::string project_id = qvx::tools::run_step("Could not open the project " + open.filename, [&] {
+        return served<ProjectManagerComm::SyncClient>(ProjectManagerComm::Metadata::GlobalInstanceID).open(open).id;
+    });
+    auto project = qvx::tools::run_step("Could not open the project " + open.filename,
+                                        [&] { return served<ProjectComm::SyncClient>(project_id); });
     const Sheet sheet = first_sheet(project);
-    const std::string code_id = property_text(project.get_project(GetProject{}).properties, "code_id");
+    const auto properties = qvx::tools::run_step("Could not read the project's properties",
+                                                 [&] { return project.get_project(GetProject{}).properties; });
+    const std::string code_id = property_text(properties, "code_id");
 
     write_schedule(project_id, sheet, template_file, folder / "schedule.docx");
     std::cout << "Wrote the schedule " << (folder / "schedule.docx").string() << ".\n";

@@ -7,6 +7,7 @@ import io
 import math
 import os
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -65,9 +66,10 @@ class VanishingServer(unittest.TestCase):
         # half a second later without serving anything. The shop files also wait for the schedule and BVBS
         # services, which it never announces; the sample builder needs only the project manager.
         cases = [(WRITE_SHOP_FILES, lambda folder, project: [project, os.path.join(folder, "shop")],
-                  "The model server ended with exit code 3 before it served"),
+                  lambda folder: "The model server ended with exit code 3 before it served"),
                  (BUILD_SAMPLE, lambda folder, project: [os.path.join(folder, "new.qvx")],
-                  'No service is announced as "quorvex.model.cad.ProjectManager".')]
+                  lambda folder: f"Could not make the project {folder}/new.qvx: No service is announced as "
+                                 '"quorvex.model.cad.ProjectManager".')]
         for original, arguments, expected in cases:
             with self.subTest(os.path.basename(original)), tempfile.TemporaryDirectory() as folder:
                 project = os.path.join(folder, "sample.qvx")
@@ -79,7 +81,55 @@ class VanishingServer(unittest.TestCase):
                 failed = subprocess.run([program, *arguments(folder, project)], capture_output=True, text=True,
                                         timeout=20, env=environment)
                 self.assertEqual(failed.returncode, 1, failed.stderr)
-                self.assertIn(expected, failed.stderr)
+                self.assertIn(expected(folder), failed.stderr)
+
+
+class FailedSteps(unittest.TestCase):
+    """A step that fails is named in the message, with the reason, or where the server's log keeps a reason that
+    the server does not send."""
+
+    def test_a_step_the_server_fails_names_the_step_and_the_log_that_holds_why(self):
+        log = os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log")
+        gave_no_reason = f": the model server gave no reason; its log {log} holds it"
+        with tempfile.TemporaryDirectory() as folder:
+            notes = os.path.join(folder, "notes.qvx")
+            with open(notes, "w") as file:
+                file.write("no project\n")
+            project = os.path.join(folder, "sample.qvx")
+            run(BUILD_SAMPLE, project)
+            shop = os.path.join(folder, "shop")
+            cases = [([WRITE_SHOP_FILES, notes, shop], f"Could not open the project {notes}", "is no SQLite database"),
+                     ([WRITE_SHOP_FILES, project, shop, notes], f"Could not write the schedule {shop}/schedule.docx",
+                      "Not a zip archive"),
+                     ([BUILD_SAMPLE, os.path.join(folder, "missing", "new.qvx")],
+                      f"Could not make the project {folder}/missing/new.qvx", "does not exist")]
+            for command, step, logged in cases:
+                with self.subTest(step):
+                    failed = subprocess.run(command, capture_output=True, text=True, timeout=120)
+                    self.assertEqual(failed.returncode, 1, failed.stderr)
+                    self.assertIn(step + gave_no_reason, failed.stderr)
+                    with open(log) as file:
+                        self.assertIn(logged, file.read())
+
+    def test_a_server_that_ends_inside_a_request_is_reported_with_the_step(self):
+        # The schedule service prints a line for each directive it finds, so the server is killed while it fills
+        # the schedule.
+        with tempfile.TemporaryDirectory() as folder:
+            project = os.path.join(folder, "sample.qvx")
+            run(BUILD_SAMPLE, project)
+            shop = os.path.join(folder, "shop")
+            writer = subprocess.Popen([WRITE_SHOP_FILES, project, shop], stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                                      text=True)
+            try:
+                self.assertEqual(writer.stdout.readline(), "found @quorvex\n")
+                for server in servers_of_this_test():
+                    os.kill(server, signal.SIGKILL)
+                _, stderr = writer.communicate(timeout=30)
+            finally:
+                writer.kill()
+                writer.wait()
+            self.assertEqual(writer.returncode, 1, stderr)
+            self.assertIn(f"Could not write the schedule {shop}/schedule.docx: Request failed: connection", stderr)
 
 
 def servers_of_this_test() -> list[int]:

@@ -1,5 +1,6 @@
 #include <qvx/rpc3/calls.h>
 #include <qvx/tools/model_server_launcher.h>
+#include <qvx/tools/server_step.h>
 
 #include <stdexcept>
 #include <string>
@@ -13,19 +14,15 @@ namespace {
 
 using namespace quorvex::model;
 
-// The server answers a project it cannot open with an error of no text; the row would fail without a reason.
 // The program saw the server serve projects before the first row, so one that has ended since fails the row.
 std::string open_benchmark_project(const std::filesystem::path& file) {
     OpenProjectRequest request;
     request.filename = file.string();
-    try {
+    return run_step("The benchmark project " + file.string() + " cannot be opened", [&] {
         cad::ProjectManagerComm::SyncClient manager(cad::ProjectManagerComm::Metadata::GlobalInstanceID,
                                                     qvx::rpc3::named_service_wait);
         return manager.open(request).id;
-    } catch (const std::exception& error) {
-        const std::string reason = *error.what() ? error.what() : "the model server's log holds why";
-        throw std::runtime_error("The benchmark project " + file.string() + " cannot be opened: " + reason);
-    }
+    });
 }
 
 qvx::benchmark::Benchmark add_rebar_benchmark(const char* name, std::size_t bars, int calls) {

@@ -29,7 +29,8 @@ struct SampleProject {
 };
 
 /// Adds the sample project to the project behind `project`, which should be empty; returns the ids that
-/// the store gave. Throws what the project service throws.
+/// the store gave. A call that fails throws std::runtime_error naming what could not be added, and why
+/// (qvx::tools::run_step).
 SampleProject build_sample_project(quorvex::model::cad::ProjectComm::SyncClient& project);
 
 }  // namespace quorvex::examples
