@@ -37,11 +37,12 @@ bool failed(qvx::os::Process& process) {
 }
 
 // Waits until the control service is announced; false when `limit` passes first, or when `server` is given and
-// fails meanwhile (a server that failed has no control service to ask, and no other instance did its work).
+// has ended meanwhile: a server that failed has no control service to ask, and one that found another instance
+// running has nothing left to ask once that instance's announcement has gone.
 bool wait_for_control_service(Clock::duration limit, qvx::os::Process* server = nullptr) {
     const auto deadline = Clock::now() + limit;
     while (!control_service_announced()) {
-        if (Clock::now() >= deadline || (server && failed(*server)))
+        if (Clock::now() >= deadline || (server && !server->running()))
             return false;
         std::this_thread::sleep_for(poll_interval);
     }

@@ -73,6 +73,27 @@ TEST(ModelServerLauncher, UsesAndStopsAServerThatWasAlreadyRunning) {
     EXPECT_FALSE(control_announced());
 }
 
+// The work's clients fail where the server they used ends; the stop that follows has nothing left to ask.
+TEST(ModelServerLauncher, DoesNotWaitToStopAServerThatWasAlreadyRunningAndHasEnded) {
+    for (const int signal : {SIGKILL, SIGSEGV, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        auto running = qvx::os::Process::start({(fs::path(QVX_RUN_DIR) / server_name).string()});
+        quorvex::model::cad::ProjectManagerComm::SyncClient manager;
+        manager.list_(quorvex::model::ListProjectRequest{});
+        std::chrono::steady_clock::duration stop_took{};
+        {
+            auto server = qvx::tools::start_model_server(QVX_RUN_DIR, StopReport::silent);
+            qvx::testing::within("the second server to end", [&] { return server.process().wait(); });
+            ::kill(running.id(), signal);
+            qvx::testing::within("the running server to end", [&] { return running.wait(); });
+            const auto stopping = std::chrono::steady_clock::now();
+            qvx::tools::stop_model_server(server);
+            stop_took = std::chrono::steady_clock::now() - stopping;
+        }
+        EXPECT_LT(stop_took, std::chrono::seconds(1)) << "nothing is left to stop";
+    }
+}
+
 TEST(ModelServerLauncher, FailsWhenTheServerCannotStartOrEndsBeforeItServes) {
     struct Case {
         fs::path folder;

@@ -65,7 +65,9 @@ void wait_for_service(qvx::os::Process& server, const std::string& identifier);
 /// started process. When it has not ended by then, writes "\nWaitForSingleObject returned: 0x102\n" to
 /// standard output (unless the report is silent) and leaves it running. A control service that is not
 /// announced within 10 s, or a stop call that fails, is logged. A started server that has already ended with
-/// a code other than 0 is not asked. Never throws; a second call does nothing.
+/// a code other than 0 is not asked; nor is one that ended with 0 while no control service is announced (the
+/// instance that served instead has ended too), and neither is waited for. Never throws; a second call does
+/// nothing.
 void stop_model_server(ModelServerProcess& server) noexcept;
 
 }  // namespace qvx::tools
