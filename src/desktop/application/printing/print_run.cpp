@@ -110,6 +110,24 @@ class ZeroMargins {
     QMarginsF saved_;
 };
 
+// Gives the printer the range a run prints while it paints, so that a view filling a sheet with several pages takes
+// them from that range; the range the view's preparation set is put back after.
+class PrintedRange {
+  public:
+    PrintedRange(QPrinter& printer, int first, int last)
+        : printer_(printer), prepared_first_(printer.fromPage()), prepared_last_(printer.toPage()) {
+        printer_.setFromTo(first, last);
+    }
+    ~PrintedRange() { printer_.setFromTo(prepared_first_, prepared_last_); }
+    PrintedRange(const PrintedRange&) = delete;
+    PrintedRange& operator=(const PrintedRange&) = delete;
+
+  private:
+    QPrinter& printer_;
+    int prepared_first_;
+    int prepared_last_;
+};
+
 // Writes the finished file `part` down the named pipe `pipe`. False where no program reads the pipe, or its
 // reader leaves before all is written.
 bool send_down_pipe(const QString& part, const QString& pipe) {
@@ -378,6 +396,7 @@ class PrintRun {
         if (!keep_to_pages_prepared()) {
             return;
         }
+        const PrintedRange printed(printer_, sheets_.first, sheets_.last);
         painter_.setPrinting(true);
         QProgressDialog progress(translated("Printing..."), translated("Abort"), 0, sheets_.count(), &view_);
         progress.setWindowTitle("Quorvex: " + translated("Printing"));

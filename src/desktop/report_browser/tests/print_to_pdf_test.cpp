@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <atomic>
 #include <functional>
+#include <set>
 #include <thread>
 
 #include "link_swapper.h"
@@ -293,6 +294,51 @@ TEST_F(PrintText, AReportNumberedFromZeroOrBelowPrintsEveryPage) {
         EXPECT_EQ(printed.count(QChar('\f')), pages);
         expectInOrder({QStringLiteral("alpha line 1"), QStringLiteral("beta line 90")}, simplifiedLines(printed));
     }
+}
+
+/// The page numbers in the page heads of each sheet of a PDF, sheet by sheet (a head shows no number below 1).
+std::vector<std::set<qint64>> pageNumbersOfSheets(const QString& pdf) {
+    std::vector<std::set<qint64>> sheets;
+    const QStringList texts = run(QStringLiteral("pdftotext"), {pdf, "-"}).split(QChar('\f'));
+    const QRegularExpression head(QStringLiteral("Page\\s*(-?\\d+)"));
+    // pdftotext ends every sheet with a form feed.
+    for (int sheet = 0; sheet + 1 < texts.size(); ++sheet) {
+        std::set<qint64>& numbers = sheets.emplace_back();
+        for (auto match = head.globalMatch(texts[sheet]); match.hasNext();) numbers.insert(match.next().captured(1).toLongLong());
+    }
+    return sheets;
+}
+
+// Several pages a sheet take only pages of the range asked for, in either order, and every page of it once.
+TEST_F(PrintText, SheetsOfSeveralPagesHoldOnlyThePagesOfTheRange) {
+    ASSERT_EQ(textWindow->currentTextView()->pageCount(), 4) << "the report fills four pages";
+    struct Case {
+        int first, from, to, per_sheet;
+        QPrinter::PageOrder order;
+        std::vector<std::set<qint64>> sheets;
+    };
+    const Case cases[] = {
+        {1, 1, 2, 4, QPrinter::FirstPageFirst, {{1, 2}}},
+        {1, 2, 3, 4, QPrinter::LastPageFirst, {{2, 3}}},
+        {1, 3, 4, 2, QPrinter::LastPageFirst, {{3, 4}}},
+        {1, 1, 3, 2, QPrinter::LastPageFirst, {{3}, {1, 2}}},
+        {1, 2, 3, 1, QPrinter::LastPageFirst, {{3}, {2}}},
+        {1, -3, 9, 4, QPrinter::LastPageFirst, {{1, 2, 3, 4}}},
+        {999999999, 1000000000, 1000000001, 2, QPrinter::LastPageFirst, {{1000000000, 1000000001}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pages " << c.from << " to " << c.to << " of a report from " << c.first
+                                        << ", " << c.per_sheet << " a sheet, order " << c.order);
+        textWindow->printObject()->pageLayout()->setPageOffset(c.first);
+        printer().setFromTo(c.from, c.to);
+        printer().setPagesPerPage(c.per_sheet);
+        printer().setPageOrder(c.order);
+        QFile::remove(file);
+        QVX_QT_PreviewWidget::startPrint(textWindow);
+        EXPECT_EQ(pageNumbersOfSheets(file), c.sheets);
+    }
+    printer().setPagesPerPage(1);
+    printer().setPageOrder(QPrinter::FirstPageFirst);
 }
 
 // A last sheet that the range fills only in part, and a range reaching past the report's last page, print the

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -246,6 +248,14 @@ void exportByProgram(QVX_G_Export& exporter, const QString& output, QWidget* par
     }
 }
 
+// The print run gives a sheet printed last page first by its lowest page: the sheet holds that page and the
+// following ones of the range, placed from the highest down.
+void takeSheetFromItsLastPage(SheetRequest& request) {
+    const std::int64_t highest = std::int64_t{request.currentPage} + request.pagesPerSheet - 1;
+    request.from = std::max(request.from, request.currentPage);
+    request.currentPage = static_cast<int>(std::min<std::int64_t>(highest, request.to));
+}
+
 }  // namespace
 
 BaseView* PgrView::printedView() const {
@@ -306,6 +316,8 @@ bool PgrView::paint(QVX_QT_Painter& painter, QVX_QT_PrintInfo* info) {
     request.from = printer ? printer->fromPage() : request.pageOffset;
     request.to = printer ? printer->toPage() : printedNumber(*print_, view->pageCount());
     request.firstPageFirst = !printer || printer->pageOrder() == QPrinter::FirstPageFirst;
+    if (!request.firstPageFirst)
+        takeSheetFromItsLastPage(request);
     const SheetPages sheet = pagesOfSheet(request);
     for (std::size_t part = 0; part < sheet.pages.size(); ++part) {
         painter.scalePagePerPages(static_cast<int>(part), request.pagesPerSheet);
