@@ -225,12 +225,13 @@ bool qvx_qt_lockUnusable(const QString& lock) {
 }
 
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest) {
-    if (qvx_qt_lockUnusable(lock))
-        return;
     const QByteArray name = QFile::encodeName(lock);
     const auto deadline = std::chrono::steady_clock::now() + longest;
     struct stat entry {};
     while (std::chrono::steady_clock::now() < deadline) {
+        // Another program may put a lock of no file in place at any time, also while this waits.
+        if (qvx_qt_lockUnusable(lock))
+            return;
         if (lock_not_openable(name, entry)) {
             if (stale(name, entry))
                 remove_stale_lock(lock, entry);

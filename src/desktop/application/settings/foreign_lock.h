@@ -21,5 +21,6 @@ bool qvx_qt_lockUnusable(const QString& lock);
 /// it, wait for it for good, also where it was not stale yet when Qt began to wait. Gives up after `longest`, leaving
 /// the lock to the waits that follow. A lock that this user may open but that names no holder, as one is left cut
 /// where its maker was killed before it wrote itself in, is removed once it is a few seconds old where no program
-/// holds the system's lock on it, where Qt would wait for its stale time. Does nothing where qvx_qt_lockUnusable().
+/// holds the system's lock on it, where Qt would wait for its stale time. Returns as soon as qvx_qt_lockUnusable(),
+/// also where another program makes it so while this waits.
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);

@@ -244,9 +244,10 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
                                         std::chrono::milliseconds patience) {
     std::vector<std::unique_ptr<QLockFile>> locks;
     for (const QString& name : lock_names(named, file)) {
+        qvx_qt_passLockOfAnother(name, patience);
+        // Also where the lock became one of no file while this waited for another program.
         if (qvx_qt_lockUnusable(name))
             return QVX_QT_KeyInFile::locked;
-        qvx_qt_passLockOfAnother(name, patience);
         locks.push_back(std::make_unique<QLockFile>(name));
         if (const std::optional<QVX_QT_KeyInFile> refused = refusal_of(*locks.back(), patience))
             return *refused;

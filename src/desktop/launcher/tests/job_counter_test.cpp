@@ -1748,6 +1748,63 @@ TEST(JobCounter, WaitsWithoutSpinningWhileAnotherProgramRemovesAStaleLock) {
         << "the run kept the processor busy while it waited";
 }
 
+// Another user's stale settings lock whose removal another program holds, and that program puts something that is no
+// file in place of its lock for the removal as it leaves, while a run waits for it: the run is refused as locked
+// within a moment of the swap, not after waiting out its patience twice while it held the counter's lock.
+TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoFileWhileItWaits) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    const QByteArray removal = left + ".rmlock";
+    const EndedChild ended(true);
+    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
+    const QByteArray stale_text = ended.number() + "\nqvx\n" + this_machine + "\n";
+    // Made beside it, then put in its place in one step, as the holder leaves.
+    const QByteArray swapped = removal + ".new";
+    const std::pair<const char*, std::function<bool()>> swaps[] = {
+        {"a link to nothing", [&] { return ::symlink("nothing-here", swapped.constData()) == 0; }},
+        {"a named pipe", [&] { return ::mkfifo(swapped.constData(), 0666) == 0; }},
+    };
+    for (const auto& [what, swap] : swaps) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+        const int stale = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        ASSERT_GE(stale, 0);
+        ASSERT_EQ(::write(stale, stale_text.constData(), size_t(stale_text.size())), stale_text.size());
+        ::close(stale);
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t remover = ::fork();
+        if (remover == 0) {
+            const QByteArray text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
+            const int file = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
+                ::write(file, text.constData(), size_t(text.size())) != text.size())
+                ::_exit(2);
+            ::write(ready[1], "r", 1);
+            ::sleep(1);
+            ::_exit(swap() && ::rename(swapped.constData(), removal.constData()) == 0 ? 0 : 3);
+        }
+        ::close(ready[1]);
+        char told = 0;
+        ASSERT_EQ(::read(ready[0], &told, 1), 1);
+        ::close(ready[0]);
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(folders.run_of_nobody(), QByteArray("0"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
+        int status = 0;
+        ASSERT_EQ(::waitpid(remover, &status, 0), remover);
+        EXPECT_EQ(status, 0);
+        ::unlink(left.constData());
+        ::unlink(removal.constData());
+    }
+}
+
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
 bool sandboxes_can_be_made() {
     QProcess probe;
