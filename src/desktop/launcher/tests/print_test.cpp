@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <functional>
 #include <numeric>
 
@@ -134,8 +135,10 @@ struct MessageReader {
 }
 
 // A print run of `lines` numbered lines to `pdf` through the application's printer, as the print command
-// makes it; the number of pages the engine paginated.
-int print_numbered(const QString& pdf, int lines, const std::function<void(QVX_T_Print&)>& setUp) {
+// makes it, with the printer's range and options then chosen by `choose`, as in the print dialog; the number of
+// pages the engine paginated.
+int print_numbered(const QString& pdf, int lines, const std::function<void(QVX_T_Print&)>& setUp,
+                   const std::function<void(QVX_QT_Printer&)>& choose = {}) {
     QVX_QT_Printer& printer = application_printer();
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setPageSize(QPageSize(QPageSize::A4));
@@ -148,8 +151,47 @@ int print_numbered(const QString& pdf, int lines, const std::function<void(QVX_T
     setUp(engine);
     TextView view(engine);
     view.prepareRange(printer);
+    if (choose)
+        choose(printer);
     QVX_QT_PreviewWidget::startPrint(&view);
     return view.pages;
+}
+
+// The numbers of the lines of pages `first` to `last` of a PDF.
+std::vector<int> numbers_on_pages(const QString& pdf, int first, int last) {
+    const QString text = run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), QString::number(first),
+                                                           QStringLiteral("-l"), QString::number(last), pdf,
+                                                           QStringLiteral("-")});
+    std::vector<int> numbers;
+    for (auto found = QRegularExpression(QStringLiteral("L(\\d{4})")).globalMatch(text); found.hasNext();)
+        numbers.push_back(found.next().captured(1).toInt());
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// Sheets of two or four pages take only the pages of the range asked for, in either order: pages 2 to 3 two a sheet
+// print the lines that pages 2 and 3 hold one a sheet, and no line of pages 1 or 4.
+TEST_F(TextPrint, SheetsOfSeveralPagesHoldOnlyThePagesOfTheRange) {
+    const ViewerStandIn viewer;
+    const QString whole = path("whole.pdf");
+    ASSERT_GE(print_numbered(whole, numbered_lines, [](QVX_T_Print&) {}), 4);
+    struct Case {
+        int from, to, per_sheet;
+        QPrinter::PageOrder order;
+    };
+    for (const Case& c : {Case{2, 3, 2, QPrinter::FirstPageFirst}, Case{2, 3, 4, QPrinter::LastPageFirst},
+                          Case{1, 1, 2, QPrinter::FirstPageFirst}, Case{3, 4, 4, QPrinter::FirstPageFirst}}) {
+        SCOPED_TRACE(testing::Message() << "pages " << c.from << " to " << c.to << ", " << c.per_sheet << " a sheet");
+        const QString pdf = path("range.pdf");
+        print_numbered(pdf, numbered_lines, [](QVX_T_Print&) {}, [&](QVX_QT_Printer& chosen) {
+            chosen.setFromTo(c.from, c.to);
+            chosen.setPagesPerPage(c.per_sheet);
+            chosen.setPageOrder(c.order);
+        });
+        EXPECT_EQ(numbers_on_pages(pdf, 1, 9), numbers_on_pages(whole, c.from, c.to));
+    }
+    application_printer().setPagesPerPage(1);
+    application_printer().setPageOrder(QPrinter::FirstPageFirst);
 }
 
 TEST_F(TextPrint, PrintsEveryLineOnceInOrderUnderEachHeaderAndFrameFlag) {
