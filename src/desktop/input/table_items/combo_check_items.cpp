@@ -38,11 +38,15 @@ bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
     if (!choice) return false;
     currentId_ = choice->id;
     setText(choice->text);
+    chosenText_ = choice->text;
+    chosenValue_ = header_ ? qvx_h_getDimValFromString(chosenText_, header_->getKind()) : unset;
     return choice->found;
 }
 
 double QVX_H_TwSimpleComboBoxItem::getCurrentVal() const {
-    return header_ ? qvx_h_getDimValFromString(text(), header_->getKind()) : unset;
+    if (!header_) return unset;
+    if (text() == chosenText_) return chosenValue_;
+    return qvx_h_getDimValFromString(text(), header_->getKind());
 }
 
 bool QVX_H_TwSimpleComboBoxItem::setCurrentVal(double value) {

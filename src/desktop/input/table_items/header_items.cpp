@@ -3,6 +3,8 @@
 #include "qvx/h/table_items.h"
 #include "qvx/h/unit_label.h"
 
+#include <qvx/units/c_face.h>
+
 #include <QTableWidget>
 
 using namespace qvx::h::table_items;
@@ -160,14 +162,24 @@ QTableWidgetItem* QVX_H_TwHeaderComboBoxItem::createEmptyItem() {
     return new QVX_H_TwSimpleComboBoxItem(this, unset);
 }
 
-std::list<ComboList> QVX_H_TwHeaderComboBoxItem::getComboEntries(int) const { return entries_; }
+std::list<ComboList> QVX_H_TwHeaderComboBoxItem::getComboEntries(int) const {
+    showInCurrentUnits();
+    return entries_;
+}
 
 void QVX_H_TwHeaderComboBoxItem::setComboEntries(const std::list<ComboList>& entries) {
+    given_ = entries;
     entries_ = entries;
-    if (kind_ < text_kinds_below) return;
+    shownUnitset_ = -1;
+    showInCurrentUnits();
+}
+
+void QVX_H_TwHeaderComboBoxItem::showInCurrentUnits() const {
+    if (kind_ < text_kinds_below || shownUnitset_ == qvx_get_unitset()) return;
+    shownUnitset_ = qvx_get_unitset();
     // Numbers show in the kind's current unit; other texts stay as they are.
     entries_.clear();
-    for (const ComboList& entry : entries) {
+    for (const ComboList& entry : given_) {
         bool isNumber = false;
         const double number = entry.text.toDouble(&isNumber);
         const QString shown = isNumber ? qvx_h_getDimStringFromVal(number, kind_, -1) : entry.text;

@@ -11,6 +11,7 @@
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/unit_label.h"
+#include "qvx/q/c_api.h"
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -25,6 +26,11 @@ StructLineEdit description(int kind, int precision = -1) {
 }
 
 std::list<ComboList> entries() { return {{"100", 3, -99999}, {"200", 4, 17}, {"wide", 5, -99999}}; }
+
+// Chooses the shown and typed unit set as the application does, through the core library's settings.
+void select_unit_set(int unitSet) {
+    for (int setting : {103, 104}) qvx_q_set_setting(&setting, &unitSet);
+}
 
 template <class Item>
 std::unique_ptr<Item> clone_of(const Item& item) {
@@ -214,6 +220,34 @@ TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
     QVX_H_TwSimpleComboBoxItem unlinked(&plain, 3);
     EXPECT_EQ(unlinked.getCurrentId(), -99999);
     EXPECT_EQ(unlinked.getHeaderItem(), nullptr);
+}
+
+// A cell chosen before the user switches from metres to millimetres still shows its choice in metres, and reads
+// back what it shows; the header offers its entries in the new unit from then on.
+TEST(TableItems, ComboCellsReadBackTheValueTheyShowAfterAUnitSetChange) {
+    select_unit_set(0);
+    QVX_H_TwHeaderComboBoxItem header(length, 12, entries(), "Size", "", false, true, centred);
+    QVX_H_TwSimpleComboBoxItem before(&header, 4);
+    ASSERT_EQ(before.text(), "200.000");
+
+    select_unit_set(7);
+    EXPECT_EQ(before.text(), "200.000");
+    EXPECT_DOUBLE_EQ(before.getCurrentVal(), 200);
+    EXPECT_EQ(header.getComboText(4, 0), "200000.000");
+    EXPECT_EQ(header.getComboText(5, 0), "wide");
+
+    QVX_H_TwSimpleComboBoxItem after(&header, -99999);
+    EXPECT_TRUE(after.setCurrentVal(100));
+    EXPECT_EQ(after.getCurrentId(), 3);
+    EXPECT_EQ(after.text(), "100000.000");
+    EXPECT_TRUE(before.setCurrentVal(200));
+    EXPECT_EQ(before.text(), "200000.000");
+
+    select_unit_set(0);
+    EXPECT_DOUBLE_EQ(before.getCurrentVal(), 200);
+    EXPECT_DOUBLE_EQ(after.getCurrentVal(), 100);
+    EXPECT_DOUBLE_EQ(clone_of(after)->getCurrentVal(), 100);
+    EXPECT_EQ(header.getComboText(3, 0), "100.000");
 }
 
 // A saved value that the cell's editor refuses, beyond the column's limits or too large to show as a number it

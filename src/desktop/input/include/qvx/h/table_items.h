@@ -141,7 +141,8 @@ class QVX_H_TwSimpleComboBoxItem : public QVX_H_TwItem {
     QVX_H_TwHeaderComboBoxItem* getHeaderItem() const;
     /// As for the editable combo cell; false without a header.
     bool setCurrentId(int id);
-    /// The shown number in stored units (needs a header).
+    /// The shown number in stored units (needs a header), read in the unit set it was shown in: a cell chosen
+    /// before a unit-set change reads back the value it shows.
     double getCurrentVal() const;
     /// Shows the entry whose text is `value` as the header kind shows it; false if there is none.
     bool setCurrentVal(double value);
@@ -149,6 +150,9 @@ class QVX_H_TwSimpleComboBoxItem : public QVX_H_TwItem {
   private:
     int currentId_ = -99999;
     QVX_H_TwHeaderComboBoxItem* header_ = nullptr;
+    // The text shown by the last choice and the stored value it meant in the unit set of that moment.
+    QString chosenText_;
+    double chosenValue_ = -99999;
 };
 
 /// A check box cell with an optional text.
@@ -269,7 +273,7 @@ class QVX_H_TwHeaderEditableComboBoxItem : public QVX_H_TwHeaderLineEditItem {
 };
 
 /// The header of a column of fixed entries. For a numeric kind (-10 and above) entry texts that are numbers
-/// show in the kind's current unit.
+/// show in the kind's current unit, and are shown anew when the shown unit set changes.
 class QVX_H_TwHeaderComboBoxItem : public QVX_H_TwHeaderItem {
   public:
     QVX_H_TwHeaderComboBoxItem(int id, const std::list<ComboList>& entries, const QString& text,
@@ -292,6 +296,10 @@ class QVX_H_TwHeaderComboBoxItem : public QVX_H_TwHeaderItem {
     bool hasEntry(int id, int row);
 
   private:
-    std::list<ComboList> entries_;
+    void showInCurrentUnits() const;
+
+    std::list<ComboList> given_;
+    mutable std::list<ComboList> entries_;
+    mutable int shownUnitset_ = -1;
     int kind_ = -15;
 };
