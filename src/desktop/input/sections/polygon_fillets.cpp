@@ -383,10 +383,10 @@ void PolygonFillets::ADD_VERTIC(float y0, float z0, float y1, float z1) {
     if (maximum_segment_ <= 0 || edge <= maximum_segment_ || !std::isfinite(edge)) {
         return;
     }
-    const int needed = truncated(edge / maximum_segment_);
-    const int count = std::min(needed, most_subdivisions);
-    if (needed > most_subdivisions) {
-        const int values[] = {count, target_section_};
+    const int count = std::min(truncated(edge / maximum_segment_), most_subdivisions);
+    // `count` vertices divide the edge into count + 1 pieces; only pieces longer than asked for are reported.
+    if (static_cast<double>(edge) / (count + 1) > maximum_segment_) {
+        const int values[] = {count + 1, target_section_};
         q::report_numbered_message(too_many_subdivisions_message, "OND_SAVE_TEMPLATE:ADD_VERTIC", values);
     }
     if (count >= 1) {

@@ -109,14 +109,17 @@ TEST_F(PolygonFilletSave, LongEdgesAreSubdivided) {
 }
 
 // An edge far longer than its pieces is divided into no more than a bounded number of them; the outline then
-// has pieces longer than asked for, which the save says. An edge within the bound says nothing.
+// has pieces longer than asked for, which the save says with the count of pieces. An edge within the bound, or
+// one whose bounded pieces are just as long as asked for, says nothing.
 TEST_F(PolygonFilletSave, SaysWhereAnEdgeGetsFewerPiecesThanItsSegmentLengthAsks) {
     const struct {
         float edge;
         float maximum_segment;
         std::size_t written;
         bool reported;
-    } cases[] = {{1e6f, 1, 10002, true}, {1, 1e-6f, 10002, true}, {1e4f, 1, 10002, false}, {25, 11, 4, false}};
+    } cases[] = {{1e6f, 1, 10002, true},     {1, 1e-6f, 10002, true}, {1e4f, 1, 10002, false},
+                 {10001, 1, 10002, false},   {10002, 1, 10002, true}, {20002, 2, 10002, false},
+                 {20002.5f, 2, 10002, true}, {25, 11, 4, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
         const std::size_t before = process.messages().size();
@@ -126,7 +129,7 @@ TEST_F(PolygonFilletSave, SaysWhereAnEdgeGetsFewerPiecesThanItsSegmentLengthAsks
         if (c.reported) {
             const q::Message& message = process.messages().back();
             EXPECT_EQ(message.number, 10513);
-            EXPECT_THAT(message.integers, ElementsAre(10000, 2)) << "the pieces and the target section";
+            EXPECT_THAT(message.integers, ElementsAre(10001, 2)) << "the pieces and the target section";
         }
     }
 }
