@@ -19,13 +19,17 @@ using qvx::geo::Vector2d;
 
 namespace {
 
-/// The pixel sizes a font takes end below the largest int (whose float is 2^31).
-constexpr float largest_pixel_size = 2147483648.0f;
+/// Qt's font engines draw and measure pixel sizes up to 65535; a text of a larger one is neither drawn nor measured.
+constexpr float beyond_pixel_sizes = 65536.0f;
 /// Widths below this count as no width.
 constexpr float no_width = 1.1920929e-7f;
 constexpr double parallel_tolerance = 1e-6;
 constexpr double shortest_segment = 1e-7;
 constexpr double shortest_normalisable = 1e-12;
+/// A normal not longer than this has no direction to give a text's up side.
+constexpr double shortest_normal = 1e-10;
+/// The turn from the direction to the normal that the defaults have, (1, 0) to (0, -1): up on a y-down page.
+constexpr double default_axis = -1.0;
 
 /// The colour of a colour index; an invalid colour outside 0 to 14.
 QColor table_colour(int index) {
@@ -101,7 +105,7 @@ struct QVX_G_DrawQT::State {
     /// one that is no number or beyond the pixel sizes a font takes.
     QFont sized(QFont font) const {
         const float pixels = std::fabs(text_height) * text_height_correction + 0.5f;
-        if (pixels >= 1.0f && pixels < largest_pixel_size) {
+        if (pixels >= 1.0f && pixels < beyond_pixel_sizes) {
             font.setPixelSize(static_cast<int>(pixels));
         }
         return font;
@@ -210,7 +214,7 @@ void QVX_G_DrawQT::setTextHeight(float height) {
 }
 
 void QVX_G_DrawQT::setTextNormal(QVX_Point3d normal) {
-    if (!finite_in_plane(normal)) {
+    if (!finite_in_plane(normal) || std::hypot(double{normal.x}, double{normal.y}) <= shortest_normal) {
         return;
     }
     state_->normal = Vector2d(normal.x, normal.y);
@@ -224,7 +228,9 @@ void QVX_G_DrawQT::setTextDirection(QVX_Point3d direction) {
     }
     // The axis of the current direction and normal, taken as space vectors in the plane z = 0.
     const double axis_z = s.direction.x() * s.normal.y() - s.direction.y() * s.normal.x();
-    const double axis = std::fabs(axis_z) > shortest_normalisable ? (axis_z > 0 ? 1.0 : -1.0) : 0.0;
+    // A normal along the direction has no side; the new normal then takes the defaults' side, so that the texts
+    // stay visible.
+    const double axis = std::fabs(axis_z) > shortest_normalisable ? (axis_z > 0 ? 1.0 : -1.0) : default_axis;
     s.direction = unit_or_zero(direction.x, direction.y);
     // axis × d with axis = (0, 0, a): (−a·d.y, a·d.x, 0).
     setTextNormal({static_cast<float>(-axis * s.direction.y()), static_cast<float>(axis * s.direction.x()), 0});

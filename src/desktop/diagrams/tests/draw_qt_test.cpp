@@ -119,7 +119,7 @@ TEST(DrawQT, KeepsTheFontSizeForHeightsThatAreNoPixelSize) {
     below.drawer->Text({50, 100, 0}, "Hello");
     const QRect kept = inked(below.finished());
     for (const float height : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity(), 3e9f, -1e30f}) {
+                               -std::numeric_limits<float>::infinity(), 3e9f, -1e30f, 65536.0f, 1e6f}) {
         SCOPED_TRACE(height);
         measure.drawer->setTextHeight(height);
         float width = 0, text_height = 0;
@@ -169,37 +169,60 @@ TEST(DrawQT, WritesAlongTheDirectionWithTheNormalUp) {
     EXPECT_EQ(inked(same.finished()), forward) << "directions within 1e-6 rad change nothing";
 }
 
+/// The ink box of "Text" at (100, 100) in 20 pixels, written after `set` on a fresh drawer of 200 × 200 pixels.
+QRect text_ink_after(const std::function<void(QVX_G_DrawQT&)>& set) {
+    DrawOn on(200, 200);
+    on.drawer->setTextHeight(20);
+    set(*on.drawer);
+    on.drawer->Text({100, 100, 0}, "Text");
+    return inked(on.finished());
+}
+
+/// The ink box of the text written downward from the defaults.
+QRect downward_text_ink() {
+    return text_ink_after([](QVX_G_DrawQT& drawer) { drawer.setTextDirection({0, 1, 0}); });
+}
+
 // A direction or normal that is no number would leave texts without a way to be written: they vanished, and
 // every later direction, being parallel to none, was taken for no change.
 TEST(DrawQT, KeepsItsTextDirectionAndNormalForVectorsThatAreNoNumber) {
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     constexpr float inf = std::numeric_limits<float>::infinity();
-    DrawOn plain(200, 200);
-    plain.drawer->setTextHeight(20);
-    plain.drawer->Text({100, 100, 0}, "Text");
-    const QRect forward = inked(plain.finished());
-    DrawOn down(200, 200);
-    down.drawer->setTextHeight(20);
-    down.drawer->setTextDirection({0, 1, 0});
-    down.drawer->Text({100, 100, 0}, "Text");
-    const QRect downward = inked(down.finished());
-
+    const QRect forward = text_ink_after([](QVX_G_DrawQT&) {});
+    const QRect downward = downward_text_ink();
     for (const QVX_Point3d bad : {QVX_Point3d{nan, 0, 0}, QVX_Point3d{0, nan, 0}, QVX_Point3d{inf, 1, 0}}) {
         SCOPED_TRACE(testing::Message() << bad.x << " " << bad.y);
-        DrawOn direction(200, 200);
-        direction.drawer->setTextHeight(20);
-        direction.drawer->setTextDirection(bad);
-        direction.drawer->Text({100, 100, 0}, "Text");
-        direction.drawer->setTextNormal(bad);
-        direction.drawer->Text({100, 100, 0}, "Text");
-        EXPECT_EQ(inked(direction.finished()), forward);
+        EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) {
+                      drawer.setTextDirection(bad);
+                      drawer.Text({100, 100, 0}, "Text");
+                      drawer.setTextNormal(bad);
+                  }),
+                  forward);
+        EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) {
+                      drawer.setTextDirection(bad);
+                      drawer.setTextDirection({0, 1, 0});
+                  }),
+                  downward);
+    }
+}
 
-        DrawOn turned(200, 200);
-        turned.drawer->setTextHeight(20);
-        turned.drawer->setTextDirection(bad);
-        turned.drawer->setTextDirection({0, 1, 0});
-        turned.drawer->Text({100, 100, 0}, "Text");
-        EXPECT_EQ(inked(turned.finished()), downward);
+// A normal of no length gives a text no up side: it changes nothing, and a normal along the writing direction
+// leaves the next direction the defaults' side, so that no text after either vanishes.
+TEST(DrawQT, KeepsTextsVisibleAfterANormalWithoutASide) {
+    const QRect forward = text_ink_after([](QVX_G_DrawQT&) {});
+    const QRect downward = downward_text_ink();
+    ASSERT_FALSE(downward.isEmpty());
+    for (const QVX_Point3d none : {QVX_Point3d{0, 0, 0}, QVX_Point3d{1e-30f, 0, 0}, QVX_Point3d{0, 0, 1}}) {
+        SCOPED_TRACE(testing::Message() << none.x << " " << none.y << " " << none.z);
+        EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) { drawer.setTextNormal(none); }), forward);
+    }
+    for (const QVX_Point3d along : {QVX_Point3d{1, 0, 0}, QVX_Point3d{-1, 0, 0}, QVX_Point3d{0, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << along.x << " " << along.y);
+        EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) {
+                      drawer.setTextNormal(along);
+                      drawer.setTextDirection({0, 1, 0});
+                  }),
+                  downward);
     }
 }
 

@@ -24,7 +24,8 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     /// Polylines also fill a band of a width taken from the line width (0.18 to 2.0), centred on each
     /// segment, in the line colour: the widths of printed plans.
     void setDrawLineAsRectangle(bool asRectangle);
-    /// Text pixel sizes are |height| × correction, rounded.
+    /// Text pixel sizes are |height| × correction, rounded; one below 1, above 65535 (more than Qt's fonts draw)
+    /// or no number keeps the font's size.
     void setTextHeightCorrection(float correction);
     /// Texts are drawn shrunk by these factors in x and y, and measured so.
     void setTextScaleFactors(float x, float y);
@@ -52,10 +53,12 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     /// Horizontal 1 left, 2 centre, 3 right; vertical 2 top, 3 half, anything else the base line.
     void setTextAlignment(int horizontal, int vertical) override;
     void setTextHeight(float height) override;
-    /// The up side of texts, (x, y) normalised; one that is no number or infinite changes nothing.
+    /// The up side of texts, (x, y) normalised; one that is no number, infinite or not longer than 1e-10 changes
+    /// nothing.
     void setTextNormal(QVX_Point3d normal) override;
-    /// A new writing direction turns the normal with it, keeping it on the same side of the text; a
-    /// direction within 1e-6 rad of the current one, or one that is no number or infinite, changes nothing.
+    /// A new writing direction turns the normal with it, keeping it on the same side of the text (a normal
+    /// along the old direction gives the side of the defaults); a direction within 1e-6 rad of the current one,
+    /// or one that is no number or infinite, changes nothing.
     void setTextDirection(QVX_Point3d direction) override;
     /// A registered font; an unknown key keeps the painter's font.
     void setFont(int key) override;
