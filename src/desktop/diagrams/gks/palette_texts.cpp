@@ -2,9 +2,10 @@
 
 #include "gks/palette_texts.h"
 
-#include <array>
 #include <QStringList>
-#include <cstdio>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
 
 namespace qvx::g::palettes {
 
@@ -40,14 +41,26 @@ constexpr BuiltIn numbered_palettes[] = {
     {"PrinterBlackWhite", "1,6,11,16,21,26,31,36,41,46,51,56,64,64,64,64"},
 };
 
-constexpr const char* colour_format = "%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x,%x";
-// Widths are written right-aligned in three characters but read whole: a width of four digits or a sign and
-// two digits is written wider, and must not read back as its first three characters.
-constexpr const char* width_format = "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d";
-
-/// The count of values sscanf converted, 0 where it met the end before any.
-int converted(int result) {
-    return result < 0 ? 0 : result;
+/// How many values `text` gives, read as sscanf reads "%x,%x,..." (colours, base 16) or "%d,%d,..." (widths,
+/// base 10): blanks before each value and a "," right after it. A value outside `lowest` to `highest` ends the
+/// reading as one that does not parse would; sscanf would answer some other number for it.
+template <typename Value>
+int parse_values(const QString& text, int base, long long lowest, long long highest, Value values[16]) {
+    const QByteArray bytes = text.toUtf8();
+    const char* at = bytes.constData();
+    int count = 0;
+    for (; count < 16; ++count) {
+        if (count > 0 && *at++ != ',')
+            break;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(at, &end, base);
+        if (end == at || errno == ERANGE || value < lowest || value > highest)
+            break;
+        values[count] = static_cast<Value>(value);
+        at = end;
+    }
+    return count;
 }
 
 }  // namespace
@@ -66,25 +79,11 @@ const BuiltIn* numbered_palette(int index) {
 }
 
 int parse_colours(const QString& text, unsigned long colours[16]) {
-    std::array<unsigned, 16> values{};
-    const QByteArray bytes = text.toUtf8();
-    const int count = converted(std::sscanf(bytes.constData(), colour_format, &values[0], &values[1], &values[2],
-                                            &values[3], &values[4], &values[5], &values[6], &values[7], &values[8],
-                                            &values[9], &values[10], &values[11], &values[12], &values[13],
-                                            &values[14], &values[15]));
-    for (int i = 0; i < count; ++i) colours[i] = values[static_cast<std::size_t>(i)];
-    return count;
+    return parse_values(text, 16, 0, std::numeric_limits<unsigned>::max(), colours);
 }
 
 int parse_widths(const QString& text, int widths[16]) {
-    std::array<int, 16> values{};
-    const QByteArray bytes = text.toUtf8();
-    const int count = converted(std::sscanf(bytes.constData(), width_format, &values[0], &values[1], &values[2],
-                                            &values[3], &values[4], &values[5], &values[6], &values[7], &values[8],
-                                            &values[9], &values[10], &values[11], &values[12], &values[13],
-                                            &values[14], &values[15]));
-    for (int i = 0; i < count; ++i) widths[i] = values[static_cast<std::size_t>(i)];
-    return count;
+    return parse_values(text, 10, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), widths);
 }
 
 QString colour_text(const unsigned long colours[16]) {

@@ -99,6 +99,43 @@ TEST_F(Palettes, KeepsColourAndWidthTablesToTheirOwnKind) {
 }
 
 // Widths are written in three characters at least; wider ones must read back whole.
+// Another program may write values no colour word or width holds; the reading stops before them, as before any
+// value it cannot read, and keeps what the caller had there.
+TEST_F(Palettes, StopsReadingAtValuesBeyondAColourOrAWidth) {
+    const struct {
+        const char* widths;
+        int read;
+    } width_cases[] = {{"5,4294967297,7", 1},
+                       {"5,-2147483649,7", 1},
+                       {"99999999999,1", 0},
+                       {"5,2147483647,-2147483648,8", 4},
+                       {" 5, +6,7 ,8", 3}};
+    for (const auto& c : width_cases) {
+        SCOPED_TRACE(c.widths);
+        store("PrinterBlackWhite", QString::fromLatin1(c.widths));
+        std::array<int, 16> widths;
+        widths.fill(-7);
+        EXPECT_EQ(QvxGetWidthPalette(3, widths.data()), c.read);
+        EXPECT_EQ(widths[static_cast<std::size_t>(c.read)], -7);
+        const tColorInfo named(QStringLiteral("Named,,ff,,") + QString::fromLatin1(c.widths));
+        EXPECT_EQ(named.getWidth(c.read), 0) << "the default width";
+    }
+    EXPECT_EQ(tColorInfo(QStringLiteral("W,,0,,5,2147483647,-2147483648,8")).getWidth(2), -2147483647 - 1);
+
+    const struct {
+        const char* colours;
+        int read;
+    } colour_cases[] = {{"ff,1ffffffff,ff", 1}, {"ff,-1,ff", 1}, {"ffffffff,0xff00,ff", 3}};
+    for (const auto& c : colour_cases) {
+        SCOPED_TRACE(c.colours);
+        store("ScreenWhite", QString::fromLatin1(c.colours));
+        std::array<unsigned long, 16> colours;
+        colours.fill(7);
+        EXPECT_EQ(QvxGetColorPalette(0, colours.data()), c.read);
+        EXPECT_EQ(colours[static_cast<std::size_t>(c.read)], 7u);
+    }
+}
+
 TEST_F(Palettes, ReadsBackWidthsWiderThanThreeCharacters) {
     for (const int width : {1000, 123456, -100, -5, 0}) {
         SCOPED_TRACE(width);
