@@ -62,9 +62,26 @@ void QVX_H_TwHeaderItem::setWordWrapOnUnit(bool wrap) {
 void QVX_H_TwHeaderItem::addUnitString(int unit) { addUnitString(unit, false); }
 
 void QVX_H_TwHeaderItem::addUnitString(int unit, bool wrap) {
+    const std::optional<QString> text = labelledTitle(unit, wrap);
+    if (!text) return;
+    QTableWidgetItem::setText(*text);
+    labelUnit_ = unit;
+    labelWrap_ = wrap;
+    labelUnitset_ = qvx_get_unitset();
+}
+
+std::optional<QString> QVX_H_TwHeaderItem::labelledTitle(int unit, bool wrap) const {
     const QString label = QVX_H_UnitLabel::dimString(unit, raised_digits);
-    if (label.simplified().isEmpty()) return;
-    QTableWidgetItem::setText(title_ + (wrap ? "\n" : " ") + label);
+    if (label.simplified().isEmpty()) return std::nullopt;
+    return title_ + (wrap ? "\n" : " ") + label;
+}
+
+QVariant QVX_H_TwHeaderItem::data(int role) const {
+    // The label follows the shown unit set, as the column's cells and entries do once shown anew.
+    if (role == Qt::DisplayRole && labelUnitset_ >= 0 && labelUnitset_ != qvx_get_unitset()) {
+        if (const std::optional<QString> text = labelledTitle(labelUnit_, labelWrap_)) return *text;
+    }
+    return QVX_QT_TableHeaderItem::data(role);
 }
 
 QVX_H_TwHeaderCheckItem::QVX_H_TwHeaderCheckItem(int id, const QString& text, const QString& toolTip,

@@ -193,6 +193,30 @@ TEST(TableItems, HeadersShowTheirUnitBehindTheTitle) {
     EXPECT_EQ(dynamic_cast<QVX_H_TwItem*>(cell.get()), nullptr);
 }
 
+TEST(TableItems, HeadersShowTheUnitOfTheUnitSetChosenSince) {
+    select_unit_set(0);
+    QVX_H_TwHeaderItem header(true, length, false, 4, "Span", "", true, centred);
+    QVX_H_TwHeaderComboBoxItem sizes(length, 12, entries(), "Size", "", true, true, centred);
+    const QString metres = QVX_H_UnitLabel::dimString(length, 1);
+    select_unit_set(7);
+    const QString millimetres = QVX_H_UnitLabel::dimString(length, 1);
+    ASSERT_NE(metres, millimetres);
+    EXPECT_EQ(header.text(), "Span " + millimetres);
+    EXPECT_EQ(sizes.text(), "Size " + millimetres);
+    header.setWordWrapOnUnit(true);
+    EXPECT_EQ(header.text(), "Span\n" + millimetres);
+    select_unit_set(0);
+    EXPECT_EQ(header.text(), "Span\n" + metres);
+    EXPECT_EQ(header.getTitle(), "Span");
+
+    // What the table's header view shows.
+    QTableWidget table(1, 1);
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderItem(true, length, false, 4, "Span", "", true, centred));
+    select_unit_set(7);
+    EXPECT_EQ(table.model()->headerData(0, Qt::Horizontal).toString(), "Span " + millimetres);
+    select_unit_set(0);
+}
+
 TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
     qvx_set_unitset(0);
     QVX_H_TwHeaderComboBoxItem header(length, 12, entries(), "Size", "", false, true, centred);

@@ -20,6 +20,7 @@
 
 #include <QString>
 #include <list>
+#include <optional>
 
 class QVX_H_TwHeaderLineEditItem;
 class QVX_H_TwHeaderEditableComboBoxItem;
@@ -201,14 +202,24 @@ class QVX_H_TwHeaderItem : public QVX_QT_TableHeaderItem {
     QString getTitle() const;
     void setWordWrapOnUnit(bool wrap);
     /// Shows the title and the label of `unit` behind it (on a new line when `wrap`); a blank label leaves the
-    /// text as it is. The stored unit and wrap flag stay.
+    /// text as it is. The stored unit and wrap flag stay. After a change of the shown unit set the label is
+    /// the unit's in the new set.
     void addUnitString(int unit);
     void addUnitString(int unit, bool wrap);
+
+    QVariant data(int role) const override;
 
   protected:
     QVX_H_TwHeaderItem& operator=(const QVX_H_TwHeaderItem& other);
 
   private:
+    /// The title with the label of `unit` in the shown unit set, or nothing where the label is blank.
+    std::optional<QString> labelledTitle(int unit, bool wrap) const;
+
+    // The unit and wrap of the label shown, and the unit set it was made in; unit set -1 without a label.
+    int labelUnit_ = 0;
+    bool labelWrap_ = false;
+    int labelUnitset_ = -1;
     QString title_;
     bool enabled_ = true;
     bool withUnit_ = false;
