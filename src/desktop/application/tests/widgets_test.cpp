@@ -195,6 +195,19 @@ TEST(Wrappers, CarryTheirNamesAndAddressPagesById) {
     flip.setCurrentID(7);
     EXPECT_EQ(flip.currentWidget(), zero);
 
+    // A page deleted by its owner is forgotten, even where a later page takes its place in memory.
+    QVX_QT_StackedWidget stack_of_three(nullptr, "three");
+    auto* first = new QWidget;
+    auto* second = new QWidget;
+    stack_of_three.addWidget(first, 0);
+    stack_of_three.addWidget(second, 1);
+    stack_of_three.setCurrentID(1);
+    delete first;
+    // The allocator hands the freed place to the next widget of the same size.
+    stack_of_three.addWidget(new QWidget, 9);
+    stack_of_three.setCurrentID(0);
+    EXPECT_EQ(stack_of_three.currentWidget(), second);
+
     QVX_QT_ListWidget list(nullptr, "list");
     auto* item = new QVX_QT_ListWidgetItem("a", &list);
     EXPECT_EQ(item->listWidget(), &list);

@@ -10,7 +10,7 @@ int QVX_QT_StackedWidget::addWidget(QWidget* widget, int id) {
 }
 
 void QVX_QT_StackedWidget::setCurrentID(int id) {
-    if (QWidget* page = pages_.value(id, nullptr)) {
+    if (QWidget* page = pages_.value(id)) {
         setCurrentWidget(page);
     }
 }
