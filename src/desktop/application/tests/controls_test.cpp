@@ -152,10 +152,38 @@ TEST(LineEdit, KeepsItsTextForAnEmptyPartAndSavesAnyText) {
         edit.readXMLstring(text);
         EXPECT_EQ(edit.text(), typed);
     }
+    edit.setText("Pier (north)");
+    EXPECT_EQ(edit.writeXMLstring(), " e_edit(Pier (north))");
     edit.setText("f(x)");
-    EXPECT_EQ(edit.writeXMLstring(), " e_edit(f(x))");
+    EXPECT_EQ(edit.writeXMLstring(), " e_edit(%%f%28x%29)");
     QVX_QT_LineEdit masked("12", "99", nullptr, "masked");
     EXPECT_EQ(masked.inputMask(), "99");
+}
+
+// Text typed into one field that looks like another control's part stays that field's text and leaves the other
+// controls as they were saved.
+TEST(GroupBox, RestoresEachControlWhateverTheTypedTextsHold) {
+    for (const char* typed : {"x b_edit(evil)", "c_check(1)", "grp_box(0)", "f(x) = (a)", "Pier (north)", "b_edit()"}) {
+        SCOPED_TRACE(typed);
+        QVX_QT_GroupBox box("Loads", nullptr, "grp");
+        box.setCheckable(true);
+        auto* first = new QVX_QT_LineEdit(&box, "a");
+        auto* second = new QVX_QT_LineEdit(&box, "b");
+        auto* check = new QVX_QT_CheckBox("c", &box, "c");
+        QTest::keyClicks(first, typed);
+        QTest::keyClicks(second, "saved");
+        const QString state = box.writeXMLstring();
+
+        first->setText("changed");
+        second->setText("changed");
+        check->setChecked(true);
+        box.setChecked(false);
+        box.readXMLstring(state);
+        EXPECT_EQ(first->text(), typed) << state.toStdString();
+        EXPECT_EQ(second->text(), "saved") << state.toStdString();
+        EXPECT_FALSE(check->isChecked()) << state.toStdString();
+        EXPECT_TRUE(box.isChecked()) << state.toStdString();
+    }
 }
 
 TEST(LineEdit, ReturnSelectsTheNextEditOfAChain) {
@@ -223,8 +251,14 @@ TEST(NumberEdits, RefuseTheKeyThatTakesAWholeNumberPastItsBounds) {
         const char* typed;
         const char* shown;
     } cases[] = {
-        {lowest, highest, "99999999999", "999999999"}, {lowest, highest, "-99999999999", "-999999999"},
-        {0, 500, "5000", "500"},  {0, 500, "999", "99"}, {-20, 20, "-200", "-20"}, {-20, 20, "-99", "-9"}, {10, 99, "5", "5"}, {lowest, highest, "2147483647", "2147483647"},
+        {lowest, highest, "99999999999", "999999999"},
+        {lowest, highest, "-99999999999", "-999999999"},
+        {0, 500, "5000", "500"},
+        {0, 500, "999", "99"},
+        {-20, 20, "-200", "-20"},
+        {-20, 20, "-99", "-9"},
+        {10, 99, "5", "5"},
+        {lowest, highest, "2147483647", "2147483647"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.typed);

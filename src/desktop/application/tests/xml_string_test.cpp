@@ -113,7 +113,9 @@ TEST(XmlString, EncodesValuesWhoseBracketsDoNotBalance) {
     };
     const Case cases[] = {
         {"plain", "plain"},
-        {"f(x) = (a)", "f(x) = (a)"},
+        {"(north) (a)", "(north) (a)"},
+        {"f(x) = (a)", "%%f%28x%29 = %28a%29"},
+        {"x b_edit(1)", "%%x b_edit%281%29"},
         {"50%", "50%"},
         {"", ""},
         {"a)b", "%%a%29b"},

@@ -81,8 +81,8 @@ const Escape word_escapes[] = {
 template <std::size_t N>
 void append_escaped(QString& out, const QString& value, const Escape (&table)[N]) {
     for (const QChar c : value) {
-        const auto* escape = std::find_if(std::begin(table), std::end(table),
-                                          [c](const Escape& entry) { return entry.plain == c; });
+        const auto* escape =
+            std::find_if(std::begin(table), std::end(table), [c](const Escape& entry) { return entry.plain == c; });
         if (escape == std::end(table)) {
             out += c;
         } else {
@@ -111,8 +111,19 @@ QString unescaped(const QString& stored, int from, const Escape (&table)[N]) {
 
 }  // namespace
 
+// A "(" right after a character that can end a part's name: read bare, the value would hold a part that the
+// readers of other controls find in place of their own.
+bool holds_a_part_opening(const QString& value) {
+    for (int at = 1; at < value.size(); ++at) {
+        if (value[at] == '(' && !QString(" ()").contains(value[at - 1])) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QString qvx_qt_encodeXMLvalue(const QString& value) {
-    if (brackets_balance(value) && !value.startsWith(encoding_marker)) {
+    if (brackets_balance(value) && !holds_a_part_opening(value) && !value.startsWith(encoding_marker)) {
         return value;
     }
     QString encoded = encoding_marker;

@@ -9,9 +9,10 @@
 #include <QString>
 #include <QStringList>
 
-/// The value as it can stand in a part: unchanged when its brackets balance, else the marker "%%" and the
-/// value with "%", "(" and ")" written as "%25", "%28" and "%29". A balanced value that itself begins with
-/// the marker is written in the marked form too, so every value reads back as it was.
+/// The value as it can stand in a part: unchanged when its brackets balance and no "(" follows a character
+/// other than a blank or a bracket, else the marker "%%" and the value with "%", "(" and ")" written as "%25",
+/// "%28" and "%29". A value that holds "name(" is marked, so that no reader takes it for a part of its own; a
+/// value that itself begins with the marker is marked too, so every value reads back as it was.
 QString qvx_qt_encodeXMLvalue(const QString& value);
 /// The value that `qvx_qt_encodeXMLvalue` was given; an unmarked text (a null one too) as it stands.
 QString qvx_qt_decodeXMLvalue(const QString& stored);
