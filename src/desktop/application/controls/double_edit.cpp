@@ -1,6 +1,8 @@
 #include <qvx/qt/double_edit.h>
 #include <qvx/qt/formatting.h>
 
+#include <cmath>
+
 #include "number_locale.h"
 
 namespace {
@@ -19,6 +21,10 @@ QValidator::State DoubleEditValidator::validate(QString& input, int& position) c
         return Acceptable;
     }
     input.replace(',', '.');
+    // A number past the largest double only grows with further keys; read, it would be infinity.
+    if (std::isinf(input.toDouble())) {
+        return Invalid;
+    }
     return QDoubleValidator::validate(input, position);
 }
 
@@ -54,7 +60,9 @@ const QDoubleValidator* QVX_QT_DoubleEdit::validator() const {
 }
 
 double QVX_QT_DoubleEdit::value() const {
-    return text().toDouble();
+    bool converted = false;
+    const double number = text().toDouble(&converted);
+    return converted ? number : 0.0;
 }
 
 void QVX_QT_DoubleEdit::setValue(double value) {

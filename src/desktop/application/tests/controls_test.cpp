@@ -271,6 +271,29 @@ TEST(NumberEdits, RefuseTheKeyThatTakesAWholeNumberPastItsBounds) {
     }
 }
 
+// An exponent that takes a number past the largest double is refused as typed, and a text that holds such a number
+// reads as 0, never as infinity; a number that only comes near the end of the range is taken.
+TEST(NumberEdits, RefuseTheKeyThatTakesADoublePastTheLargest) {
+    const struct {
+        const char* typed;
+        const char* shown;
+        double value;
+    } cases[] = {
+        {"1e999", "1e99", 1e99},         {"-1e309", "-1e30", -1e30}, {"1.8e308", "1.8e30", 1.8e30},
+        {"1.7e308", "1.7e308", 1.7e308}, {"1e-999", "1e-999", 0.0},  {"2e", "2e", 0.0},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.typed);
+        QVX_QT_DoubleEdit number(nullptr, "number");
+        QTest::keyClicks(&number, each.typed);
+        EXPECT_EQ(number.text(), each.shown);
+        EXPECT_EQ(number.value(), each.value);
+    }
+    QVX_QT_DoubleEdit stored(nullptr, "stored");
+    stored.readXMLstring(" stored_edit(1e999)");
+    EXPECT_EQ(stored.value(), 0.0);
+}
+
 TEST(NumberEdits, KeepBoundsAndDecimals) {
     QVX_QT_IntEdit whole(nullptr, "whole");
     whole.setBottom(0);
