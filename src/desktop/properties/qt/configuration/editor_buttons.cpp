@@ -42,6 +42,8 @@ std::unique_ptr<qt::Editor> make_button_editor(const Configuration& configuratio
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(editor->widget);
+    // The view gives the focus and the first typed key to the editor it gets: they belong to the inner one.
+    container->setFocusProxy(editor->widget);
     for (const auto& button : buttons) {
         auto* tool = new QToolButton(container);
         tool->setIcon(button.getIcon());

@@ -1,10 +1,16 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/configuration.h>
+#include <qvx/properties/item_data.h>
+#include <qvx/properties/property_delegate.h>
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -88,6 +94,33 @@ TEST(EditorButtons, PutsTheButtonsAfterTheEditorInOrderAndWritesTheirValues) {
     EXPECT_EQ(edit->text(), "1.0");
     QTest::mouseClick(first, Qt::LeftButton);
     EXPECT_EQ(edit->text(), "5.0");
+}
+
+// Opened in a table by double-click or F2, the editor with its buttons takes typed keys into its inner editor.
+TEST(EditorButtons, TypedKeysReachTheInnerEditorOfACell) {
+    for (const Qt::Key opening : {Qt::Key_unknown, Qt::Key_F2}) {
+        SCOPED_TRACE(opening == Qt::Key_F2 ? "F2" : "double-click");
+        Fixture f;
+        add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
+        QStandardItemModel model(1, 1);
+        QTableView view;
+        view.setItemDelegate(new detail::PropertyDelegate(f.configuration.editor_factory, &view));
+        view.setModel(&model);
+        model.setData(model.index(0, 0), to_variant(f.property.meta), MetaTreeRole);
+        model.setData(model.index(0, 0), to_variant(boost::any(2.0)), ValueRole);
+        ASSERT_TRUE(qvx::testing::show_active(view));
+        const QPoint cell = view.visualRect(model.index(0, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+        if (opening == Qt::Key_F2) {
+            QTest::keyClick(&view, Qt::Key_F2);
+        } else {
+            QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
+        }
+        auto* edit = view.viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), "72");
+        EXPECT_TRUE(edit->text().endsWith("72")) << edit->text().toStdString();
+    }
 }
 
 TEST(EditorButtons, ASecondCallForOneNameChangesNothing) {
