@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -56,6 +57,13 @@ bool PopupBase::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+QSize PopupBase::withinScreen(QSize size) const {
+    if (const QScreen* screen = m_owner->screen()) {
+        size.setWidth(std::min(size.width(), screen->availableGeometry().width()));
+    }
+    return size;
+}
+
 bool PopupBase::event(QEvent* event) {
     if (event->type() == QEvent::WindowDeactivate) {
         hide();
@@ -93,7 +101,7 @@ QString EditHintPopup::hint() const {
 }
 
 QSize EditHintPopup::sizeHint() const {
-    return m_label->text().isEmpty() ? QSize(0, 0) : m_label->sizeHint();
+    return m_label->text().isEmpty() ? QSize(0, 0) : withinScreen(m_label->sizeHint());
 }
 
 HistoryPopup::HistoryPopup(QWidget* owner) : PopupBase(owner), m_list(new QListWidget(this)) {
@@ -135,7 +143,8 @@ QSize HistoryPopup::sizeHint() const {
         height += m_list->sizeHintForRow(row);
     }
     const int width = std::max(m_list->sizeHintForColumn(0), 0) + 2 * frame + kHistoryExtraWidth;
-    return {width, height};
+    // An entry wider than that is shown cut with an ellipsis; picking it gives its whole text.
+    return withinScreen({width, height});
 }
 
 PopupGroup::PopupGroup(QWidget* owner) : QObject(owner), m_owner(owner) {}

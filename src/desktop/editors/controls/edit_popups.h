@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <boost/shared_ptr.hpp>
 #include <vector>
 
@@ -27,6 +26,9 @@ class PopupBase : public QWidget {
     explicit PopupBase(QWidget* owner);
 
   protected:
+    /// `size` no wider than the screen of the owner: a long text would otherwise ask for a window wider than
+    /// any screen, which the window system refuses to make.
+    QSize withinScreen(QSize size) const;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void enterEvent(QEvent* event) override;

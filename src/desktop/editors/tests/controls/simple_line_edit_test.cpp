@@ -6,6 +6,7 @@
 #include <qvx/editors/line_edit_impl.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/simple_line_edit.h>
+#include <qvx/editors/text_validators.h>
 #include <qvx/editors/unit_validator.h>
 #include <qvx/editors/value_changes.h>
 #include <qvx/editors/value_history.h>
@@ -322,7 +323,8 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     EXPECT_EQ(hint->pos(), below);
     EXPECT_EQ(popup->pos(), below + QPoint(0, hint->height() + 5));
     // The popups are windows of their own: take the screen under the field and them.
-    const QRect area = QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).united(popup->geometry()).adjusted(-8, -8, 8, 8);
+    const QRect area =
+        QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).united(popup->geometry()).adjusted(-8, -8, 8, 8);
     QDir().mkpath(QStringLiteral(QVX_SCREENSHOT_DIR));
     QGuiApplication::primaryScreen()
         ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
@@ -344,6 +346,33 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     ASSERT_TRUE(qvx::testing::wait_for("the hint and the pop-up to close",
                                        [&] { return !hint->isVisible() && !popup->isVisible(); }));
     EXPECT_TRUE(other->hasFocus());
+}
+
+// A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
+// not be made at all; the entry picked still gives back its whole text.
+TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
+    for (const int length : {300, 20000}) {
+        SCOPED_TRACE(length);
+        const std::wstring digits(static_cast<std::size_t>(length), L'7');
+        const auto history = ValueHistory::create(L"test", L"long texts " + std::to_wstring(length));
+        history->add(L"1.5");
+        history->add(digits);
+        LineEdit edit(boost::make_shared<StringEditValidator>(static_cast<std::size_t>(length)));
+        edit.setValueHistory(history);
+        Shown shown(edit);
+        edit.field()->setFocus();
+        detail::HistoryPopup* popup = edit.field()->historyPopup();
+        ASSERT_TRUE(qvx::testing::wait_for("the pop-up to show", [&] { return popup->isVisible(); }));
+        const int screen_width = edit.screen()->availableGeometry().width();
+        EXPECT_LE(popup->width(), screen_width);
+        detail::EditHintPopup* hint = edit.field()->editHintPopup();
+        hint->setHint(QString::fromStdWString(digits));
+        EXPECT_LE(hint->width(), screen_width);
+
+        QListWidgetItem* entry = popup->list()->item(0);
+        QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
+        EXPECT_EQ(edit.field()->text(), QString::fromStdWString(digits));
+    }
 }
 
 TEST(SimpleLineEdit, EmptyPopupsShowAtNoSize) {
