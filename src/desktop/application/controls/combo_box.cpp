@@ -472,7 +472,9 @@ QString QVX_QT4_ComboBox::writeXMLstring() const {
 void QVX_QT4_ComboBox::readXMLstring(const QString& text) {
     const QString edited = qvx_qt_decodeXMLvalue(qvx_qt_readXMLpart(text, 0, partName(*this, "comboEdit")));
     if (!edited.isEmpty()) {
-        setCurrentText(edited);
+        if (!(isEditable() && lineEdit() != nullptr && refusedByValidator(*lineEdit(), edited))) {
+            setCurrentText(edited);
+        }
         return;
     }
     // A saved index or id that is no number is damaged and leaves the choice as it was.

@@ -27,8 +27,9 @@ QString QVX_QT_LineEdit::writeXMLstring() const {
 
 void QVX_QT_LineEdit::readXMLstring(const QString& text) {
     const QString stored = qvx_qt_readXMLpart(text, 0, partName(*this, "edit"));
-    if (!stored.isEmpty()) {
-        setText(qvx_qt_decodeXMLvalue(stored));
+    const QString value = qvx_qt_decodeXMLvalue(stored);
+    if (!stored.isEmpty() && !refusedByValidator(*this, value)) {
+        setText(value);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <qvx/qt/path_combo_box.h>
 
 #include <QAbstractItemView>
+#include <QIntValidator>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSignalSpy>
@@ -211,6 +212,19 @@ TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
     edited.setEditText("other");
     edited.readXMLstring(state);
     EXPECT_EQ(edited.currentText(), "typed a)b");
+}
+
+// An editable box reads a stored text only where its validator would take it as typed.
+TEST(ComboBox, ReadsOnlyStoredTextsItsValidatorTakes) {
+    QVX_QT4_ComboBox box(nullptr, "count");
+    box.setEditable(true);
+    box.setValidator(new QIntValidator(0, 500, &box));
+    box.readXMLstring(" count_comboEdit(12)");
+    EXPECT_EQ(box.currentText(), "12");
+    for (const char* refused : {" count_comboEdit(abc)", " count_comboEdit(99999)", " count_comboEdit(-4)"}) {
+        box.readXMLstring(refused);
+        EXPECT_EQ(box.currentText(), "12") << refused;
+    }
 }
 
 TEST(ComboBox, ReportsFocusAndTakesItBackForRefusedInput) {

@@ -294,6 +294,30 @@ TEST(NumberEdits, RefuseTheKeyThatTakesADoublePastTheLargest) {
     EXPECT_EQ(stored.value(), 0.0);
 }
 
+// A stored state that the edit would refuse as typed leaves the edit as it was, so it never shows a text that it
+// reads as another number; a stored number within the bounds is taken.
+TEST(NumberEdits, ReadOnlyStoredTextsTheyWouldTakeAsTyped) {
+    QVX_QT_IntEdit whole(nullptr, "whole");
+    whole.setBottom(0);
+    whole.setTop(500);
+    QVX_QT_DoubleEdit number(nullptr, "number");
+    const struct {
+        QVX_QT_LineEdit* edit;
+        const char* stored;
+        const char* shown;
+    } cases[] = {
+        {&whole, " whole_edit(12)", "12"},          {&whole, " whole_edit(abc)", "12"},
+        {&whole, " whole_edit(99999999999)", "12"}, {&whole, " whole_edit(-5)", "12"},
+        {&number, " number_edit(2.5)", "2.5"},      {&number, " number_edit(1e999)", "2.5"},
+        {&number, " number_edit(x1)", "2.5"},       {&number, " number_edit(1,5)", "1.5"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        each.edit->readXMLstring(each.stored);
+        EXPECT_EQ(each.edit->text(), each.shown);
+    }
+}
+
 TEST(NumberEdits, KeepBoundsAndDecimals) {
     QVX_QT_IntEdit whole(nullptr, "whole");
     whole.setBottom(0);

@@ -19,7 +19,7 @@ class QVX_QT_LineEdit : public QLineEdit, public QVX_QT_StatefulControl {
 
     /// The text, its brackets made safe for the part (qvx_qt_encodeXMLvalue).
     QString writeXMLstring() const override;
-    /// Takes the stored text unless it is empty.
+    /// Takes the stored text unless it is empty or the validator refuses it outright.
     void readXMLstring(const QString& text) override;
     StateKind stateKind() const override;
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <optional>
 
+class QLineEdit;
 class QObject;
 
 class QVX_QT_StatefulControl {
@@ -32,6 +33,9 @@ class QVX_QT_StatefulControl {
     /// The base-10 number in the part named `partname` of `text`; empty when the part is missing or empty
     /// or holds no number.
     static std::optional<int> readNumberPart(const QString& text, const QString& partname);
+    /// Whether the validator of `edit` refuses `text` outright; false without a validator. A stored text so
+    /// refused would show what the edit cannot hold, where a number edit reads it as 0.
+    static bool refusedByValidator(const QLineEdit& edit, QString text);
 
   protected:
     QVX_QT_StatefulControl() = default;
