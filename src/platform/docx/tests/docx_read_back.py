@@ -310,7 +310,14 @@ class ReadBack(unittest.TestCase):
                  ('<w:r xmlns:xmlns="urn:v"/>', "a declaration of the reserved prefix xmlns or its namespace"),
                  ('<w:r xmlns:xml="urn:v"/>', "the prefix xml or its namespace bound otherwise"),
                  ('<w:r xmlns:a="urn:s" xmlns:b="urn:s" a:v="1" b:v="2"/>',
-                  "attribute b:v in a namespace that element w:r has it in already")]
+                  "attribute b:v in a namespace that element w:r has it in already"),
+                 ("<w:a:b/>", "element w:a:b, whose name XML namespaces do not allow"),
+                 ("<:r/>", "element :r, whose name XML namespaces do not allow"),
+                 ("<w:-r/>", "element w:-r, whose name XML namespaces do not allow"),
+                 ("<w:r\u00d7/>", "element w:r\u00d7, whose name XML namespaces do not allow"),
+                 ("<xmlns:r/>", "element xmlns:r, whose name XML namespaces do not allow"),
+                 ('<w:r w:="1"/>', "attribute w:, whose name XML namespaces do not allow"),
+                 ('<w:r :a="1"/>', "attribute :a, whose name XML namespaces do not allow")]
         footnotes = f'<w:footnotes {W}><w:footnote w:id="1"><w:p>BAD</w:p></w:footnote></w:footnotes>'
         parts = [("word/footnotes.xml", footnotes), ("word/footnotes.XML", footnotes),
                  ("word/document.xml", PARTS["word/document.xml"].replace("<w:body>", "<w:body><w:p>BAD</w:p>", 1))]
@@ -318,7 +325,24 @@ class ReadBack(unittest.TestCase):
                  (f'<w:styles {W}/>junk', "text outside its root element"),
                  (f' <?xml version="1.0"?><w:styles {W}/>', "an XML declaration that is not at the part's start"),
                  (f'<!-- c --><?xml version="1.0"?><w:styles {W}/>',
-                  "an XML declaration that is not at the part's start")]
+                  "an XML declaration that is not at the part's start"),
+                 (f'<w:styles {W}/><!DOCTYPE w:styles>', "a document type after the root element's start"),
+                 (f'<!DOCTYPE w:styles><!DOCTYPE w:styles><w:styles {W}/>', "a second document type"),
+                 (f'<![CDATA[x]]><w:styles {W}/>', "a CDATA section outside its root element"),
+                 (f'<w:styles {W}/><![CDATA[x]]>', "a CDATA section outside its root element"),
+                 (f'<!DOCTYPE w:styles SYSTEM><w:styles {W}/>', "a document type of no well-formed heading"),
+                 (f'<!DOCTYPE><w:styles {W}/>', "a document type of no well-formed heading"),
+                 (f'<!DOCTYPE w:styles PUBLIC "p"><w:styles {W}/>', "a document type of no well-formed heading"),
+                 (f'<?xml?><w:styles {W}/>', "an XML declaration that is not well-formed"),
+                 (f'<?xml encoding="UTF-8" version="1.0"?><w:styles {W}/>',
+                  "an XML declaration that is not well-formed"),
+                 (f'<?xml version="1.0" standalone="maybe"?><w:styles {W}/>',
+                  "an XML declaration that is not well-formed"),
+                 (f'<?xml version="1.0" author="x"?><w:styles {W}/>', "an XML declaration that is not well-formed"),
+                 (f'<?xml version="1.0" encoding="UTF-16"?><w:styles {W}/>',
+                  "an XML declaration naming the encoding UTF-16, where the part is UTF-8"),
+                 (f'<?xml version="1.0" encoding="ISO-8859-1"?><w:styles {W}><w:t>\u00e4</w:t></w:styles>',
+                  "an XML declaration naming the encoding ISO-8859-1, where the part is UTF-8")]
         for part, text, message in [(part, text.replace("BAD", bad), message) for part, text in parts
                                     for bad, message in cases] + [("word/styles.xml", *case) for case in whole]:
             with self.subTest(part=part, text=text[-60:]):
@@ -335,6 +359,8 @@ class ReadBack(unittest.TestCase):
         # output part must then be read by expat with namespaces.
         declaration = '<?xml version="1.0" encoding="UTF-8" standalone="yes"?>'
         prologs = ['<!DOCTYPE w:styles SYSTEM "a>b.dtd">', "<!DOCTYPE w:styles [<!ELEMENT w:styles ANY>]>",
+                   "<!DOCTYPE w:styles PUBLIC 'p' \"s\" [ <!-- ] > ' --> <?pi ]>?> <!ENTITY e ']>'> ]>",
+                   "<!DOCTYPE w:styles>\n", '<?xml-stylesheet href="s.xsl"?>',
                    "<!-- made & kept < here -->", '<?mso-application progid="Word.Document"?>']
         inner = ["<!-- a & b < c -->", "<?qvx a & b < c?>", "<![CDATA[ a & b < c ]]>", "a > b",
                  '<w:x xmlns:w="urn:other"><w:y/></w:x>', '<x xmlns="urn:d" xmlns:v="urn:v" v:a="1"><y a="1"/></x>',
@@ -345,7 +371,10 @@ class ReadBack(unittest.TestCase):
                  + [(part, text.replace(anchor, anchor + markup, 1)) for markup in inner for part, text, anchor in
                     [("word/styles.xml", styles, "<w:docDefaults/>"),
                      ("word/document.xml", PARTS["word/document.xml"], "<w:body>")]]
-                 + [("word/styles.xml", "\ufeff" + declaration + styles)])
+                 + [("word/styles.xml", "\ufeff" + declaration + styles),
+                    ("word/styles.xml", "<?xml version='1.0' encoding='utf-8' standalone='no' ?>" + styles),
+                    ("word/styles.xml", '<?xml\tversion="1.0"?>\n' + styles),
+                    ("word/styles.xml", '<?xml version="1.0" encoding="ISO-8859-1"?>' + styles)])
         for part, text in cases:
             with self.subTest(part=part, text=text[:90]):
                 template = os.path.join(self.folder, "taken.docx")
