@@ -109,10 +109,17 @@ std::unique_ptr<pugi::xml_document> parse_part(const PackagePart& part, unsigned
     return document;
 }
 
+// In ASCII lower case, as readers compare part names.
+std::string lower_case(std::string name) {
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    return name;
+}
+
 // Part names are compared without case, as readers find a part's kind by its extension.
-bool is_xml_part(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    return ends_with(name, ".xml") || ends_with(name, ".rels");
+bool is_xml_part(const std::string& name) {
+    const std::string lower = lower_case(name);
+    return ends_with(lower, ".xml") || ends_with(lower, ".rels");
 }
 
 }  // namespace
@@ -120,11 +127,16 @@ bool is_xml_part(std::string name) {
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         position_of_.emplace(parts_[i].name, i);
+        names_without_case_.insert(lower_case(parts_[i].name));
     }
 }
 
 bool DocumentParts::contains(const std::string& name) const {
     return position_of_.count(name) > 0;
+}
+
+bool DocumentParts::contains_without_case(const std::string& name) const {
+    return names_without_case_.count(lower_case(name)) > 0;
 }
 
 pugi::xml_document& DocumentParts::xml(const std::string& name) {
@@ -143,6 +155,7 @@ void DocumentParts::add(std::string name, std::string bytes) {
         throw std::logic_error("DOCX part " + name + " exists already");
     }
     position_of_.emplace(name, parts_.size());
+    names_without_case_.insert(lower_case(name));
     parts_.push_back({std::move(name), std::move(bytes)});
 }
 

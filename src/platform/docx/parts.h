@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "package.h"
@@ -17,6 +18,9 @@ class DocumentParts {
     explicit DocumentParts(std::vector<PackagePart> parts);
 
     bool contains(const std::string& name) const;
+    /// Whether a part's name is `name` but for ASCII case, as readers compare part names: a package may hold no
+    /// two such names.
+    bool contains_without_case(const std::string& name) const;
     /// The parsed XML of part `name`; throws std::runtime_error when there is no such part or it is no XML.
     pugi::xml_document& xml(const std::string& name);
     /// Adds a part with the given bytes (the name must be new).
@@ -28,6 +32,7 @@ class DocumentParts {
   private:
     std::vector<PackagePart> parts_;
     std::unordered_map<std::string, std::size_t> position_of_;
+    std::unordered_set<std::string> names_without_case_;  ///< every part's name in ASCII lower case
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
 };
 

@@ -181,6 +181,25 @@ class ReadBack(unittest.TestCase):
             media = [name for name in archive.namelist() if name.startswith("word/media/")]
         self.assertEqual(len(media), 2)
 
+    def test_new_pictures_take_part_names_no_part_of_the_template_has_in_any_case(self):
+        # Readers take part names without case, and refuse a package holding two that differ only in it.
+        template = os.path.join(self.folder, "cased.docx")
+        with zipfile.ZipFile(template, "w") as archive:
+            for name, text in PARTS.items():
+                archive.writestr(name, text)
+            archive.writestr("word/media/Picture1.png", b"kept")
+            archive.writestr("word/media/PICTURE2.JPEG", b"kept")
+        output = os.path.join(self.folder, "cased_out.docx")
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True)
+        os.remove(template)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(output) as archive:
+            names = archive.namelist()
+            self.assertEqual(archive.read("word/media/Picture1.png"), b"kept")
+        os.remove(output)
+        self.assertEqual(len({name.lower() for name in names}), len(names), names)
+        self.assertEqual(len([name for name in names if name.startswith("word/media/")]), 4)
+
     def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
         target = os.path.join(self.folder, "kept.docx")
         with open(target, "wb") as stream:
