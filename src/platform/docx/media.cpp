@@ -72,7 +72,8 @@ PictureStore::PictureStore(DocumentParts& parts, std::string document_part)
     next_drawing_id_ = largest_drawing_id(parts_.xml(document_part_).document_element()) + 1;
     const std::string rels = relationships_of(document_part_);
     if (parts_.contains(rels)) {
-        for (pugi::xml_node relation : parts_.xml(rels).child("Relationships").children("Relationship")) {
+        const PackageRoot relations = package_root(parts_, rels, "Relationships", "Relationship");
+        for (pugi::xml_node relation : relations.node.children(relations.entry_name.c_str())) {
             relationship_ids_.insert(relation.attribute("Id").value());
         }
     }
@@ -108,19 +109,19 @@ const PictureStore::Placed& PictureStore::placed(const std::string& bytes) {
                    "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"/>");
     }
     const std::string id = new_relationship_id();
-    append(parts_.xml(rels).child("Relationships"), "Relationship",
-           {{"Id", id}, {"Type", image_relationship}, {"Target", media}});
+    const PackageRoot relations = package_root(parts_, rels, "Relationships", "Relationship");
+    append(relations.node, relations.entry_name.c_str(), {{"Id", id}, {"Type", image_relationship}, {"Target", media}});
     return placed_.emplace(bytes, Placed{id, *info}).first->second;
 }
 
 void PictureStore::declare_content_type(const std::string& extension, const std::string& content_type) {
-    pugi::xml_node types = parts_.xml(content_types_part).child("Types");
-    for (pugi::xml_node known : types.children("Default")) {
+    const PackageRoot types = package_root(parts_, content_types_part, "Types", "Default");
+    for (pugi::xml_node known : types.node.children(types.entry_name.c_str())) {
         if (strcasecmp(known.attribute("Extension").value(), extension.c_str()) == 0) {
             return;
         }
     }
-    append(types, "Default", {{"Extension", extension}, {"ContentType", content_type}});
+    append(types.node, types.entry_name.c_str(), {{"Extension", extension}, {"ContentType", content_type}});
 }
 
 std::string PictureStore::new_relationship_id() {

@@ -174,6 +174,17 @@ std::vector<PackagePart> DocumentParts::written() const {
     return result;
 }
 
+PackageRoot package_root(DocumentParts& parts, const std::string& name, std::string_view root, std::string_view entry) {
+    const pugi::xml_node element = parts.xml(name).document_element();
+    const std::string_view qualified = element.name();
+    const std::size_t colon = qualified.find(':');
+    const std::string_view prefix =
+        colon == std::string_view::npos ? std::string_view() : qualified.substr(0, colon + 1);
+    if (qualified.substr(prefix.size()) != root)
+        throw std::runtime_error("DOCX part " + name + " has no " + std::string(root) + " element at its root");
+    return {element, std::string(prefix) + std::string(entry)};
+}
+
 std::string relationships_of(const std::string& part) {
     const std::string folder = folder_of(part);
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
@@ -207,7 +218,8 @@ std::vector<std::string> related_parts(DocumentParts& parts, const std::string& 
     if (!parts.contains(rels)) {
         return found;
     }
-    for (pugi::xml_node relation : parts.xml(rels).child("Relationships").children("Relationship")) {
+    const PackageRoot relations = package_root(parts, rels, "Relationships", "Relationship");
+    for (pugi::xml_node relation : relations.node.children(relations.entry_name.c_str())) {
         const std::string target_mode = relation.attribute("TargetMode").value();
         if (ends_with(relation.attribute("Type").value(), "/" + type) && target_mode != "External") {
             found.push_back(resolve_target(part, relation.attribute("Target").value()));

@@ -5,6 +5,7 @@
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -35,6 +36,17 @@ class DocumentParts {
     std::unordered_set<std::string> names_without_case_;  ///< every part's name in ASCII lower case
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
 };
+
+/// The root element of a package part (its content types or relationships) and the name its entries take there:
+/// the part may give its namespace a prefix, as any XML may, and the entries then carry it too.
+struct PackageRoot {
+    pugi::xml_node node;
+    std::string entry_name;  ///< `entry` with the root's prefix, if any
+};
+
+/// The root of the XML part `name`, whose local name must be `root`, with entries named `entry`. Throws
+/// std::runtime_error naming the part where its root element is another.
+PackageRoot package_root(DocumentParts& parts, const std::string& name, std::string_view root, std::string_view entry);
 
 /// The relationships part of `part`: "word/document.xml" has "word/_rels/document.xml.rels".
 std::string relationships_of(const std::string& part);

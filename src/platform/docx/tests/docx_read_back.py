@@ -200,6 +200,30 @@ class ReadBack(unittest.TestCase):
         self.assertEqual(len({name.lower() for name in names}), len(names), names)
         self.assertEqual(len([name for name in names if name.startswith("word/media/")]), 4)
 
+    def test_package_parts_whose_namespace_has_a_prefix_are_read_and_added_to(self):
+        # The content types and the relationships may name their namespace by a prefix, as any XML may.
+        def prefixed(text, root, child):
+            return (text.replace(f"<{root} xmlns=", f"<p:{root} xmlns:p=").replace(f"</{root}>", f"</p:{root}>")
+                    .replace(f"<{child} ", f"<p:{child} "))
+        changed = {"[Content_Types].xml": prefixed(prefixed(PARTS["[Content_Types].xml"], "Types", "Default"),
+                                                   "Types", "Override"),
+                   "word/_rels/document.xml.rels": prefixed(PARTS["word/_rels/document.xml.rels"], "Relationships",
+                                                            "Relationship")}
+        template = os.path.join(self.folder, "prefixed.docx")
+        with zipfile.ZipFile(template, "w") as archive:
+            for name, text in {**PARTS, **changed}.items():
+                archive.writestr(name, text)
+        output = os.path.join(self.folder, "prefixed_out.docx")
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True)
+        os.remove(template)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        document = docx.Document(output)
+        os.remove(output)
+        self.assertEqual(document.sections[0].header.paragraphs[0].text, "Sheet S1")
+        types = {document.part.related_parts[shape._inline.graphic.graphicData.pic.blipFill.blip.embed].content_type
+                 for shape in document.inline_shapes}
+        self.assertEqual(types, {"image/jpeg", "image/png"})
+
     def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
         target = os.path.join(self.folder, "kept.docx")
         with open(target, "wb") as stream:
