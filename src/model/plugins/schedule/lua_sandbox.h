@@ -29,7 +29,7 @@ class ScriptLimitExceeded : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// A Lua state for template expressions: the base library without dofile, loadfile, load and loadstring,
+/// A Lua state for template expressions: the base library without dofile, loadfile, load, loadstring and newproxy,
 /// the string, table, math and bit libraries, and of os only date, time, clock and difftime. It runs
 /// interpreted, so that every run of evaluate() is held to `budget`.
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget = {});

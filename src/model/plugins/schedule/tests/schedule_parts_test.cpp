@@ -236,6 +236,21 @@ TEST(Sandbox, ScriptsBeyondTheirTimeOrMemoryFailAndTheStateGoesOn) {
     EXPECT_THROW(expressions.evaluate("error('')"), std::runtime_error);
 }
 
+TEST(Sandbox, NoScriptLeavesAFinalizerThatRunsWithoutTheTimeCheck) {
+    // The interpreter runs a finalizer with no time check, in whichever later run or close collects its object.
+    const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{32} << 20};
+    const char* finalized =
+        "(function() local p = newproxy(true) getmetatable(p).__gc = function() local t = os.clock() "
+        "while os.clock() - t < 2 do end end p = nil collectgarbage() end)()";
+    const auto start = std::chrono::steady_clock::now();
+    {
+        const auto state = make_sandbox(budget);
+        EXPECT_EQ(evaluate(*state, "type(newproxy)"), "nil");
+        EXPECT_THROW(evaluate(*state, finalized), std::runtime_error);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
+}
+
 // Each of `scripts` fails as beyond its time within `within`, and the state answers again after it.
 void expect_beyond_their_time(lua_State* state, std::span<const char* const> scripts,
                               std::chrono::milliseconds within) {
