@@ -282,6 +282,14 @@ std::string whole_number_text(double value) {
     return std::to_string(static_cast<std::int64_t>(value));
 }
 
+// Sets global `name` to the value on the top of the stack, which it pops. Raw, as the globals are read: outside a
+// run no time check holds, so no metamethod a script gave the globals may run there.
+void set_global_from_top(lua_State* state, const std::string& name) {
+    lua_pushlstring(state, name.data(), name.size());
+    lua_insert(state, -2);
+    lua_rawset(state, LUA_GLOBALSINDEX);
+}
+
 }  // namespace
 
 std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
@@ -302,7 +310,8 @@ std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
 }
 
 std::string result_text(lua_State* state) {
-    lua_getglobal(state, "result");
+    lua_pushliteral(state, "result");
+    lua_rawget(state, LUA_GLOBALSINDEX);
     std::string text;
     const int type = lua_type(state, -1);
     if (type == LUA_TNUMBER && shown_whole(lua_tonumber(state, -1))) {
@@ -343,22 +352,22 @@ std::string CompiledExpressions::evaluate(const std::string& expression) {
 
 void set_global_text(lua_State* state, const std::string& name, const std::string& text) {
     lua_pushlstring(state, text.data(), text.size());
-    lua_setglobal(state, name.c_str());
+    set_global_from_top(state, name);
 }
 
 void set_global_integer(lua_State* state, const std::string& name, std::int64_t value) {
     lua_pushnumber(state, static_cast<lua_Number>(value));
-    lua_setglobal(state, name.c_str());
+    set_global_from_top(state, name);
 }
 
 void set_global_bool(lua_State* state, const std::string& name, bool value) {
     lua_pushboolean(state, value ? 1 : 0);
-    lua_setglobal(state, name.c_str());
+    set_global_from_top(state, name);
 }
 
 void set_global_nil(lua_State* state, const std::string& name) {
     lua_pushnil(state);
-    lua_setglobal(state, name.c_str());
+    set_global_from_top(state, name);
 }
 
 void set_global_table(lua_State* state, const std::string& name, const std::map<std::string, std::string>& fields) {
@@ -367,7 +376,7 @@ void set_global_table(lua_State* state, const std::string& name, const std::map<
         lua_pushlstring(state, value.data(), value.size());
         lua_setfield(state, -2, key.c_str());
     }
-    lua_setglobal(state, name.c_str());
+    set_global_from_top(state, name);
 }
 
 }  // namespace quorvex::model::cad

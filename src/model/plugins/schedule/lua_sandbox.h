@@ -62,6 +62,7 @@ class CompiledExpressions {
     std::unordered_map<std::string, int> m_chunks;  ///< registry references of the compiled chunks
 };
 
+/// The globals are set and read raw, so no metamethod that a script gave them runs outside a run's budget.
 void set_global_text(lua_State* state, const std::string& name, const std::string& text);
 void set_global_integer(lua_State* state, const std::string& name, std::int64_t value);
 void set_global_bool(lua_State* state, const std::string& name, bool value);

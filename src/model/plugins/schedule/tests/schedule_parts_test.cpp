@@ -251,6 +251,26 @@ TEST(Sandbox, NoScriptLeavesAFinalizerThatRunsWithoutTheTimeCheck) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(600));
 }
 
+TEST(Sandbox, GlobalsAreSetAndReadWithoutTheMetamethodsAScriptGaveThem) {
+    // Between runs no time check holds, so nothing a script left may run there.
+    const ScriptBudget budget{std::chrono::milliseconds(300), std::size_t{32} << 20};
+    const auto state = make_sandbox(budget);
+    CompiledExpressions expressions(*state);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(expressions.evaluate("setmetatable(_G, {__newindex = function() end, "
+                                   "__index = function() while true do end end}) and 'set'"),
+              "");
+    EXPECT_EQ(expressions.evaluate("(function() setmetatable(_G, {__newindex = function(t, k, v) "
+                                   "if k == 'result' then rawset(t, k, v) else while true do end end end}) "
+                                   "return 'set' end)()"),
+              "set");
+    set_global_text(*state, "mark", "B1");
+    set_global_table(*state, "sheet", {{"number", "S1"}});
+    set_global_nil(*state, "result");
+    EXPECT_EQ(expressions.evaluate("mark .. sheet.number"), "B1S1");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+}
+
 // Each of `scripts` fails as beyond its time within `within`, and the state answers again after it.
 void expect_beyond_their_time(lua_State* state, std::span<const char* const> scripts,
                               std::chrono::milliseconds within) {
