@@ -33,6 +33,7 @@ struct RunLimits {
     const char* exceeded = nullptr;  ///< what the current run went beyond, if it did
     unsigned run = 0;                ///< counts the runs, so that an iterator knows whether it was paid for in this one
     double promised_steps = 0;       ///< matcher steps that the run's string.gmatch iterators may still take
+    unsigned comparisons = 0;        ///< of sorts, counted so that the time is looked at now and then
 };
 
 RunLimits& run_limits(lua_State* state) {
@@ -64,6 +65,39 @@ void check_limits(lua_State* state, lua_Debug*) {
         exceed(state, limits, "its time");
     if (memory_in_use(state) > limits.budget.memory_bytes)
         exceed(state, limits, "its memory");
+}
+
+// How many comparisons of a sort run between looks at the time: far fewer than a thousand instructions take.
+constexpr unsigned comparisons_between_checks = 256;
+
+// Upvalues of a checked comparison: the comparator, nil for "<", and the state's RunLimits.
+enum ComparisonUpvalue { comparator = 1, comparison_limits };
+
+// One comparison of a sort, as its comparator or "<" answers it, and a look at the time now and then: the sort runs
+// as one library call, where neither the time check nor, for "<" or a library function, any instruction reaches.
+int checked_comparison_call(lua_State* state) {
+    auto& limits = *static_cast<RunLimits*>(lua_touserdata(state, lua_upvalueindex(comparison_limits)));
+    if (limits.exceeded)
+        exceed(state, limits, limits.exceeded);
+    if (++limits.comparisons % comparisons_between_checks == 0 && std::chrono::steady_clock::now() > limits.deadline)
+        exceed(state, limits, "its time");
+    if (lua_isnil(state, lua_upvalueindex(comparator))) {
+        lua_pushboolean(state, lua_lessthan(state, 1, 2));
+        return 1;
+    }
+    lua_pushvalue(state, lua_upvalueindex(comparator));
+    lua_pushvalue(state, 1);
+    lua_pushvalue(state, 2);
+    lua_call(state, 2, 1);
+    return 1;
+}
+
+// The checked comparison for the comparator given (nil for "<").
+int make_checked_comparison(lua_State* state) {
+    lua_settop(state, 1);
+    lua_pushlightuserdata(state, &run_limits(state));
+    lua_pushcclosure(state, checked_comparison_call, 2);
+    return 1;
 }
 
 // The pattern functions run as one library call, where no time check reaches, so a search is refused
@@ -238,19 +272,17 @@ newproxy = nil
 local kept = { date = os.date, time = os.time, clock = os.clock, difftime = os.difftime }
 os = kept
 
--- A sort compares inside one library call, where no time check reaches unless each comparison runs a script
--- function. So the default "<" and a library function given as the comparator are called from one.
+-- A sort compares inside one library call, where no time check reaches: each comparison looks at the time itself.
+-- The library's sort is called with the arguments as given wherever it would refuse them, so that its errors stand.
 do
-  local sort, type = table.sort, type
-  local function less_than(a, b) return a < b end
-  table.sort = function(list, less)
-    if less == nil then
-      return sort(list, less_than)
+  local sort, type, checked_comparison = table.sort, type, quorvex_checked_comparison
+  quorvex_checked_comparison = nil
+  table.sort = function(...)
+    local list, less = ...
+    if type(list) ~= "table" or (less ~= nil and type(less) ~= "function") then
+      return sort(...)
     end
-    if type(less) ~= "function" then
-      return sort(list, less)
-    end
-    return sort(list, function(a, b) return less(a, b) end)
+    return sort(list, checked_comparison(less))
   end
 end
 )lua";
@@ -302,6 +334,8 @@ std::unique_ptr<qvx::lua::State> make_sandbox(ScriptBudget budget) {
         lua_setfield(*state, -2, name);
     }
     lua_pop(*state, 1);
+    lua_pushcfunction(*state, make_checked_comparison);
+    lua_setglobal(*state, "quorvex_checked_comparison");  // taken, and cleared, by the script
     const std::string error = qvx::lua::run_string(*state, sandbox_script, "sandbox");
     if (!error.empty())
         throw std::runtime_error(error);

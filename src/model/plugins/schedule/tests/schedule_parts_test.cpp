@@ -307,8 +307,13 @@ TEST(Sandbox, SortsWhoseComparisonsRunNoScriptFailAsBeyondTheirTime) {
          "return table.concat(t, ' ') end)()",
          "3 2 1"},
         {"(function() local t = {} table.sort(t) return #t end)()", "0"},
-        {"select(2, pcall(table.sort, {1, 2, 3}, 1)):match('function expected') or 'no'", "function expected"},
-        {"select(2, pcall(table.sort, {1, 'a'})):match('attempt to compare') or 'no'", "attempt to compare"},
+        // The library's own messages, as a bare interpreter gives them.
+        {"select(2, pcall(table.sort, {1, 2, 3}, 1))", "bad argument #2 to '?' (function expected, got number)"},
+        {"select(2, pcall(table.sort))", "bad argument #1 to '?' (table expected, got no value)"},
+        {"select(2, pcall(function() table.sort({1}, false) end))",
+         "[string \"placeholder\"]:1: bad argument #2 to 'sort' (function expected, got boolean)"},
+        {"select(2, pcall(table.sort, {1, 'a'}))", "attempt to compare string with number"},
+        {"select(2, pcall(function() table.sort({true, false}) end))", "attempt to compare two boolean values"},
         {"select(2, pcall(table.sort, {3, 2, 1, 5, 4}, math.max)):match('invalid order function') or 'sorted'",
          "invalid order function"},
     };
