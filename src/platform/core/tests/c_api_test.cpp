@@ -341,6 +341,45 @@ bool make_wal_qdb(const std::filesystem::path& path) {
     return switched;
 }
 
+/// A WAL QDB file "moved.qdb" in a folder of its own, for another program to rename to `renamed` while it is open,
+/// with the messages the calls report meanwhile. `other_file` names another QDB file beside it, for a copy of it to
+/// be put at the old name.
+struct RenamedWalQdb {
+    testkit::FreshProcess process;
+    test::TemporaryFolder folder;
+    std::filesystem::path path = folder.path() / "moved.qdb";
+    std::filesystem::path renamed = folder.path() / "renamed.qdb";
+    std::filesystem::path other_file = folder.path() / "other.qdb";
+
+    /// Makes the file at `path` and, where asked, the other file; whether the file went through.
+    bool make(bool with_other_file = false) {
+        if (with_other_file) {
+            qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        }
+        return make_wal_qdb(path);
+    }
+
+    /// `first_text` of `sql` on the file under its new name, read as another program reads it.
+    std::string renamed_text(const char* sql) const {
+        sqlite3* reader = nullptr;
+        const std::string text = sqlite3_open_v2(renamed.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                                     ? first_text(reader, sql)
+                                     : "(not opened)";
+        sqlite3_close(reader);
+        return text;
+    }
+};
+
+/// Opens `path` for writing and flushes record (1, 1) = 1 into it: the index answered, 0 where a step failed.
+int qdb_with_a_flush(const std::filesystem::path& path) {
+    const int index = qvx_qdb_init(path.c_str(), 99);
+    const int word = 1;
+    if (index <= 0 || qvx_qdb_put(index, 1, 1, &word, 4, 0) != 0 || qvx_qdb_flush(index) != 0) {
+        return 0;
+    }
+    return index;
+}
+
 enum class UseBeforeMove { opened, read, flushed };
 enum class Move { removed, renamed, replaced };
 
@@ -424,49 +463,38 @@ TEST(QdbCalls, StoreNothingAndFailNothingWhereAMovedFileHoldsNoNewWrites) {
 // A file in WAL mode renamed by another program while open refuses the flush after the rename, and its close leaves
 // the earlier flushes in the file under its new name, where SQLite left them in the WAL beside the old name.
 TEST(QdbCalls, KeepEarlierFlushesInAWalFileRenamedWhileOpen) {
-    testkit::FreshProcess process;
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "moved.qdb";
-    const auto renamed = folder.path() / "renamed.qdb";
-    ASSERT_TRUE(make_wal_qdb(path));
-    sqlite3* other = nullptr;
-    const int index = qdb_with_a_write_since_the_flush(path.string());
+    RenamedWalQdb file;
+    ASSERT_TRUE(file.make());
+    const int index = qdb_with_a_write_since_the_flush(file.path.string());
     ASSERT_GT(index, 0);
-    ASSERT_EQ(std::system(("mv " + path.string() + " " + renamed.string()).c_str()), 0);
+    ASSERT_EQ(std::system(("mv " + file.path.string() + " " + file.renamed.string()).c_str()), 0);
     EXPECT_EQ(qvx_qdb_flush(index), 4);
     EXPECT_EQ(qvx_qdb_close(index), 4);
-    ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
-    sqlite3_close(other);
+    EXPECT_EQ(file.renamed_text("SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
 }
 
 // A QDB file is not made at the old name of a WAL file renamed while open, which still holds flushes only in the WAL
 // left there: SQLite deleted that WAL as the new empty file opened, so the renamed file lost them. Once the renamed
 // file closes, its flushes are in it and a file may be made there; an empty WAL beside the name holds nothing.
 TEST(QdbCalls, MakeNoFileBesideTheFlushesOfAWalFileRenamedWhileOpen) {
-    testkit::FreshProcess process;
-    test::TemporaryFolder folder;
-    const auto path = folder.path() / "moved.qdb";
-    const auto renamed = folder.path() / "renamed.qdb";
-    ASSERT_TRUE(make_wal_qdb(path));
+    RenamedWalQdb file;
+    ASSERT_TRUE(file.make());
     sqlite3* other = nullptr;
-    const int index = qdb_with_a_write_since_the_flush(path.string());
+    const int index = qdb_with_a_write_since_the_flush(file.path.string());
     ASSERT_GT(index, 0);
-    std::filesystem::rename(path, renamed);
-    EXPECT_EQ(qvx_qdb_init(path.c_str(), 99), -28);
-    ASSERT_EQ(process.messages().size(), 2u) << "the reason, then the call's own message";
-    EXPECT_EQ(process.messages()[0].routine, "QDB open");
-    EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr("moved.qdb-wal beside it holds the commits"));
-    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::rename(file.path, file.renamed);
+    EXPECT_EQ(qvx_qdb_init(file.path.c_str(), 99), -28);
+    ASSERT_EQ(file.process.messages().size(), 2u) << "the reason, then the call's own message";
+    EXPECT_EQ(file.process.messages()[0].routine, "QDB open");
+    EXPECT_THAT(file.process.messages()[0].text, ::testing::HasSubstr("moved.qdb-wal beside it holds the commits"));
+    EXPECT_FALSE(std::filesystem::exists(file.path));
     qvx_qdb_close(index);
-    ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
-    EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
-    sqlite3_close(other);
-    const int made = qvx_qdb_init(path.c_str(), 99);
+    EXPECT_EQ(file.renamed_text("SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
+    EXPECT_EQ(file.renamed_text("PRAGMA integrity_check"), "ok");
+    const int made = qvx_qdb_init(file.path.c_str(), 99);
     EXPECT_GT(made, 0) << "the WAL left at the old name is empty now";
     qvx_qdb_close(made);
-    ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2(file.path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), "0");
     sqlite3_close(other);
 }
@@ -477,29 +505,22 @@ TEST(QdbCalls, MakeNoFileBesideTheFlushesOfAWalFileRenamedWhileOpen) {
 TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
     for (const bool copied : {true, false}) {
         SCOPED_TRACE(copied ? "a copy of another file" : "an empty file");
-        testkit::FreshProcess process;
-        test::TemporaryFolder folder;
-        const auto path = folder.path() / "moved.qdb";
-        const auto renamed = folder.path() / "renamed.qdb";
-        const auto other_file = folder.path() / "other.qdb";
-        ASSERT_TRUE(make_wal_qdb(path));
-        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        RenamedWalQdb file;
+        ASSERT_TRUE(file.make(true));
         sqlite3* other = nullptr;
-        const int index = qdb_with_a_write_since_the_flush(path.string());
+        const int index = qdb_with_a_write_since_the_flush(file.path.string());
         ASSERT_GT(index, 0);
-        std::filesystem::rename(path, renamed);
+        std::filesystem::rename(file.path, file.renamed);
         if (copied) {
-            std::filesystem::copy_file(other_file, path);
+            std::filesystem::copy_file(file.other_file, file.path);
         } else {
-            std::ofstream(path).close();
+            std::ofstream(file.path).close();
         }
         EXPECT_EQ(qvx_qdb_close(index), 4) << "the write after the flush is lost";
-        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        EXPECT_EQ(first_text(other, "SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
-        EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
-        sqlite3_close(other);
+        EXPECT_EQ(file.renamed_text("SELECT group_concat(key_high || ',' || key_low) FROM qdb_record"), "1,1");
+        EXPECT_EQ(file.renamed_text("PRAGMA integrity_check"), "ok");
         if (copied) {
-            ASSERT_EQ(sqlite3_open_v2(path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_open_v2(file.path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
             EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_record"), "0");
             EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
             sqlite3_close(other);
@@ -513,43 +534,30 @@ TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
 TEST(QdbCalls, FailTheCloseOfAFileRenamedWhileOpenWhoseFlushesCannotFollowIt) {
     for (const bool written_there : {true, false}) {
         SCOPED_TRACE(written_there ? "another program wrote through a copy put at the old name" : "the WAL removed");
-        testkit::FreshProcess process;
-        test::TemporaryFolder folder;
-        const auto path = folder.path() / "moved.qdb";
-        const auto renamed = folder.path() / "renamed.qdb";
-        const auto other_file = folder.path() / "other.qdb";
-        ASSERT_TRUE(make_wal_qdb(path));
-        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
+        RenamedWalQdb file;
+        ASSERT_TRUE(file.make(true));
         sqlite3* other = nullptr;
-        const int index = qvx_qdb_init(path.c_str(), 99);
-        const int word = 1;
-        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        std::filesystem::rename(path, renamed);
+        const int index = qdb_with_a_flush(file.path);
+        ASSERT_GT(index, 0);
+        std::filesystem::rename(file.path, file.renamed);
         if (written_there) {
-            std::filesystem::copy_file(other_file, path);
-            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            std::filesystem::copy_file(file.other_file, file.path);
+            ASSERT_EQ(sqlite3_open(file.path.c_str(), &other), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(other, "INSERT INTO qdb_setting VALUES ('other', 1)", nullptr, nullptr, nullptr),
                       SQLITE_OK);
         } else {
-            std::filesystem::remove(path.string() + "-wal");
+            std::filesystem::remove(file.path.string() + "-wal");
         }
-        const auto kept = [&] {
-            sqlite3* reader = nullptr;
-            sqlite3_open_v2(renamed.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr);
-            const bool found = first_text(reader, "SELECT count(*) FROM qdb_record") == "1";
-            sqlite3_close(reader);
-            return found;
-        };
         const int closed = qvx_qdb_close(index);
         if (written_there) {
             sqlite3_close(other);
         }
-        EXPECT_EQ(closed, kept() ? 0 : 4) << "a close answered 0 leaves every flush in the file";
+        const bool kept = file.renamed_text("SELECT count(*) FROM qdb_record") == "1";
+        EXPECT_EQ(closed, kept ? 0 : 4) << "a close answered 0 leaves every flush in the file";
         if (closed != 0) {
-            ASSERT_EQ(process.messages().size(), 1u);
-            EXPECT_EQ(process.messages()[0].number, 10910);
-            EXPECT_THAT(process.messages()[0].text, ::testing::HasSubstr("moved.qdb was moved while it was open"));
+            ASSERT_EQ(file.process.messages().size(), 1u);
+            EXPECT_EQ(file.process.messages()[0].number, 10910);
+            EXPECT_THAT(file.process.messages()[0].text, ::testing::HasSubstr("moved.qdb was moved while it was open"));
         }
     }
 }
@@ -575,33 +583,23 @@ TEST(QdbCalls, LeaveTheFlushesOfAFileRenamedWhileOpenToItsLastProgramToClose) {
     }
     for (const bool copied : {false, true}) {
         SCOPED_TRACE(copied ? "a copy of another file put at the old name" : "nothing at the old name");
-        testkit::FreshProcess process;
-        test::TemporaryFolder folder;
-        const auto path = folder.path() / "moved.qdb";
-        const auto renamed = folder.path() / "renamed.qdb";
-        const auto other_file = folder.path() / "other.qdb";
-        ASSERT_TRUE(make_wal_qdb(path));
-        qvx_qdb_close(qvx_qdb_init(other_file.c_str(), 99));
-        sqlite3* other = nullptr;
-        const int index = qvx_qdb_init(path.c_str(), 99);
-        const int word = 1;
-        ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
-        ASSERT_EQ(qvx_qdb_flush(index), 0);
-        const pid_t child = qvx::testing::start_child({path.string(), folder.path().string()});
+        RenamedWalQdb file;
+        ASSERT_TRUE(file.make(true));
+        const int index = qdb_with_a_flush(file.path);
+        ASSERT_GT(index, 0);
+        const pid_t child = qvx::testing::start_child({file.path.string(), file.folder.path().string()});
         ASSERT_GT(child, 0);
-        ASSERT_TRUE(appears(folder.path() / "opened"));
-        std::filesystem::rename(path, renamed);
+        ASSERT_TRUE(appears(file.folder.path() / "opened"));
+        std::filesystem::rename(file.path, file.renamed);
         if (copied) {
-            std::filesystem::copy_file(other_file, path);
+            std::filesystem::copy_file(file.other_file, file.path);
         }
         EXPECT_EQ(qvx_qdb_close(index), 0);
-        EXPECT_TRUE(process.messages().empty());
-        std::ofstream(folder.path() / "close").close();
+        EXPECT_TRUE(file.process.messages().empty());
+        std::ofstream(file.folder.path() / "close").close();
         EXPECT_EQ(qvx::testing::exit_code_of(child, "the second program"), 0);
-        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        EXPECT_EQ(first_text(other, "SELECT group_concat(key_low) FROM qdb_record"), "1,2");
-        EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
-        sqlite3_close(other);
+        EXPECT_EQ(file.renamed_text("SELECT group_concat(key_low) FROM qdb_record"), "1,2");
+        EXPECT_EQ(file.renamed_text("PRAGMA integrity_check"), "ok");
     }
 }
 
@@ -617,31 +615,25 @@ TEST(QdbCalls, FailTheLastCloseOfARenamedFileThatCannotBringOverTheFlushesOfOthe
     }
     for (const bool folder_there : {true, false}) {
         SCOPED_TRACE(folder_there ? "a folder put at the old name" : "a copy put at the old name");
-        testkit::FreshProcess process;
-        test::TemporaryFolder folder;
-        const auto path = folder.path() / "moved.qdb";
-        const auto renamed = folder.path() / "renamed.qdb";
-        ASSERT_TRUE(make_wal_qdb(path));
-        const int index = qvx_qdb_init(path.c_str(), 99);
-        const pid_t child = qvx::testing::start_child({path.string(), folder.path().string()});
+        RenamedWalQdb file;
+        ASSERT_TRUE(file.make());
+        const int index = qvx_qdb_init(file.path.c_str(), 99);
+        const pid_t child = qvx::testing::start_child({file.path.string(), file.folder.path().string()});
         ASSERT_GT(child, 0);
-        ASSERT_TRUE(appears(folder.path() / "opened"));
+        ASSERT_TRUE(appears(file.folder.path() / "opened"));
         const int word = 1;
         ASSERT_EQ(qvx_qdb_put(index, 1, 1, &word, 4, 0), 0);
         ASSERT_EQ(qvx_qdb_flush(index), 0);
-        std::filesystem::rename(path, renamed);
+        std::filesystem::rename(file.path, file.renamed);
         if (folder_there) {
-            std::filesystem::create_directory(path);
+            std::filesystem::create_directory(file.path);
         } else {
-            std::filesystem::copy_file(renamed, path);
+            std::filesystem::copy_file(file.renamed, file.path);
         }
         EXPECT_EQ(qvx_qdb_close(index), 0) << "the second program still has the file open";
-        std::ofstream(folder.path() / "close").close();
-        sqlite3* reader = nullptr;
+        std::ofstream(file.folder.path() / "close").close();
         EXPECT_EQ(qvx::testing::exit_code_of(child, "the second program"), 4);
-        ASSERT_EQ(sqlite3_open_v2(renamed.c_str(), &reader, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-        EXPECT_EQ(first_text(reader, "SELECT count(*) FROM qdb_record"), "0");
-        sqlite3_close(reader);
+        EXPECT_EQ(file.renamed_text("SELECT count(*) FROM qdb_record"), "0");
     }
 }
 
