@@ -2,9 +2,13 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -82,10 +86,24 @@ ReadValue readValue(double stored, int unit) {
     return {stored, toUser(stored, unit), unit};
 }
 
-/// Whether `value` in `unit` still shows `read`: the same double (bit for bit, so that -0 and NaN count) in the same
-/// unit; an infinite one, which nobody types, whatever its unit.
+/// Whether `left` and `right` write alike to the 15 significant digits every double holds (-0 and 0 differ). A
+/// value converted to the user's units carries noise beyond them (0.009 m is 9.000000000000002 mm), which no user
+/// types: "9" typed back is that value.
+bool alikeToTheDigitsADoubleHolds(double left, double right) {
+    constexpr int digits = std::numeric_limits<double>::digits10;
+    constexpr std::size_t room = 32;
+    std::array<char, room> leftText{};
+    std::array<char, room> rightText{};
+    std::snprintf(leftText.data(), room, "%.*g", digits, left);
+    std::snprintf(rightText.data(), room, "%.*g", digits, right);
+    return std::strcmp(leftText.data(), rightText.data()) == 0;
+}
+
+/// Whether `value` in `unit` still shows `read`: the same double (bit for bit, so that -0 and NaN count), or one the
+/// user typed back to what it showed, in the same unit; an infinite one, which nobody types, whatever its unit.
 bool showsAsRead(double value, int unit, const ReadValue& read) {
-    const bool same = std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(read.shown);
+    const bool same = std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(read.shown) ||
+                      alikeToTheDigitsADoubleHolds(value, read.shown);
     return same && (unit == read.unit || std::isinf(value));
 }
 

@@ -24,6 +24,7 @@
 #include <string>
 #include <iostream>
 #include <memory>
+#include <vector>
 
 #include "../library/qstring_printing.h"
 #include "../qdb/qdb_fixture.h"
@@ -59,11 +60,13 @@ class VariablesPanel : public QdbFixture {
         return shown;
     }
 
-    /// Types into a cell's editor and finishes it with Return.
-    static void edit(TUSKO_VarTableWidget& view, int row, int column, const QString& text) {
+    /// Types into a cell's editor (the line edit of that name, any where the name is null) and finishes it with
+    /// Return.
+    static void edit(QTableWidget& view, int row, int column, const QString& text,
+                     const QString& editorName = "lineedit") {
         view.setCurrentCell(row, column);
         view.editItem(view.item(row, column));
-        auto* editor = view.viewport()->findChild<QLineEdit*>("lineedit");
+        auto* editor = view.viewport()->findChild<QLineEdit*>(editorName);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
         QTest::keyClicks(editor, text);
@@ -200,6 +203,65 @@ TEST_F(VariablesPanel, ValuesAConversionWouldChangeAreSavedAsStored) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(element), std::bit_cast<std::uint64_t>(c.stored));
     }
     EXPECT_DOUBLE_EQ(storedValue("TYPED"), 0.007);
+}
+
+// A value typed back to what it showed in another unit is the value stored: "9" typed again after "10" for 0.009 m
+// shown in millimetres, or "652.0" for 6.52 m shown as "652" in centimetres, is stored as it was, where converted
+// back it became 0.009000000000000001 m and 6.5200000000000005 m. A new value is taken as typed.
+TEST_F(VariablesPanel, AValueTypedBackToWhatItShowedIsSavedAsStored) {
+    const int kilometres = 11, centimetres = 15, millimetres = 16;
+    const struct {
+        const char* name;
+        double stored;
+        int unit;
+        std::vector<const char*> typed;
+        double saved;
+    } cases[] = {
+        {"NINE", 0.009, millimetres, {"10", "9"}, 0.009},    {"SIXFIFTY", 6.52, centimetres, {"652.0"}, 6.52},
+        {"SEVEN", 0.007, centimetres, {"0,7"}, 0.007},       {"FAR", 8.9332, kilometres, {"1", "0.0089332"}, 8.9332},
+        {"FIVENINE", 5.9, kilometres, {"2", "0.0059"}, 5.9}, {"NEW", 0.009, millimetres, {"9.001"}, 0.009001}};
+    for (const auto& c : cases)
+        ASSERT_EQ(qvx_var_putValue(qdb_, loads, c.name, "", c.stored, c.unit), 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    QApplication::setActiveWindow(&widget);
+    for (const auto& c : cases) {
+        for (const char* text : c.typed)
+            edit(*table(widget), static_cast<int>(names(widget).indexOf(QString("#") + c.name)), 1, text);
+    }
+    widget.saveScopeToQDB();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(storedValue(c.name)), std::bit_cast<std::uint64_t>(c.saved))
+            << storedValue(c.name);
+    }
+}
+
+// The same for list elements typed over and back in the list editor, left at their index.
+TEST_F(VariablesPanel, AListElementTypedBackInTheListEditorIsSavedAsStored) {
+    const int kilometres = 11;
+    const double stored[] = {8.9332, 5.9};
+    ASSERT_EQ(qvx_var_putList(qdb_, loads, "KMLIST", "", stored, 0, 1, kilometres), 0);
+    QVX_H_VariablesWidget widget(nullptr, qdb_, loads);
+    widget.show();
+    auto* panel = widget.findChild<VariablesWidget*>();
+    ASSERT_NE(panel, nullptr);
+    const qvx::testing::ModalAnswer answer([](QWidget* window) {
+        ListTableWidget& list = *qobject_cast<VarListDialog*>(window)->table();
+        for (const auto& [row, text] : {std::pair{0, "1"}, {0, "0.0089332"}, {1, "2"}, {1, "0.0059"}})
+            edit(list, row, ListTableWidget::ValueColumn, text, QString());
+        QTest::mouseClick(window->findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    });
+    panel->slotEditParameterInFrame(static_cast<int>(names(widget).indexOf("#KMLIST")));
+    widget.saveScopeToQDB();
+    qvx_var_attach(-1);
+    qvx_var_attach(qdb_);
+    for (int index = 0; index < 2; ++index) {
+        SCOPED_TRACE(index);
+        double element = 0;
+        EXPECT_EQ(qvx_var_getListItem(0, index, "KMLIST", 7, &element), 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(element), std::bit_cast<std::uint64_t>(stored[index])) << element;
+    }
 }
 
 // In the list editor an element moved to another index by typing it keeps the value stored, and so do the elements
