@@ -5,7 +5,9 @@
 #include <qvx/units/c_face.h>
 
 #include <QByteArray>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <optional>
 
@@ -137,6 +139,26 @@ int scopeNumber(const char* name) {
     int word = 0;
     qvx_text2word(&word, name);
     return word;
+}
+
+/// The doubles `database` holds now for the active records of `vars` that show them still, as the list reads them
+/// (single precision in the record's unit). Single precision does not give such a double back (0.03 m shown as 30
+/// mm comes back as 0.029999999329 m), so writing keeps these whole.
+std::map<const Variable*, double> storedAsShown(int database, const std::vector<Variable>& vars) {
+    std::map<const Variable*, double> kept;
+    qvx_var_attach(-1);
+    qvx_var_attach(database);
+    for (const Variable& record : vars) {
+        double value = 0.0;
+        int unit = 0;
+        if (!record.active ||
+            qvx_var_getValue(scopeOf(record.type), record.name.toUtf8().constData(), 0, &value, &unit) != 0)
+            continue;
+        const float shown = qvx_val_qdb2user(static_cast<float>(value), record.unit);
+        if (std::bit_cast<std::uint32_t>(shown) == std::bit_cast<std::uint32_t>(record.value))
+            kept.emplace(&record, value);
+    }
+    return kept;
 }
 
 }  // namespace
@@ -282,16 +304,19 @@ bool QVX_H_BoxedValuesDialog::getVariablesFromVadoro(int database, std::vector<Q
 bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_H_BoxedValueVariable>& vars) {
     // Both scopes are emptied first: a writing that fails after that takes back what it wrote, so that the next
     // flush does not keep them empty.
+    const std::map<const Variable*, double> stored_now = storedAsShown(database, vars);
     std::optional<qvx::h::VariableWrites> writes = qvx::h::VariableWrites::hold({database});
     if (!writes || qvx_var_deleteScope(database, getScopeDesiNumber(), "*") == storage_failed ||
         qvx_var_deleteScope(database, getScopeCombNumber(), "*") == storage_failed)
         return false;
-    std::map<qvx::q::VariableName, float> written;
+    std::map<qvx::q::VariableName, double> written;
     for (const Variable& record : vars) {
         if (!record.active)
             continue;
         const int scope = scopeOf(record.type);
-        const float stored = qvx_val_user2qdb(record.value, record.unit);
+        const auto kept = stored_now.find(&record);
+        const double stored =
+            kept != stored_now.end() ? kept->second : static_cast<double>(qvx_val_user2qdb(record.value, record.unit));
         // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
         // that is no number or the undefined one, a second value for a variable already written) ends the writing
         // as a file that cannot be written does.
@@ -302,7 +327,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
         if (!first && earlier->second != stored)
             return false;
         if (qvx_var_putValue(database, scope, record.name.toUtf8().constData(), record.comment.toUtf8().constData(),
-                             static_cast<double>(stored), record.unit) != 0)
+                             stored, record.unit) != 0)
             return false;
     }
     writes->keep();

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -409,13 +411,37 @@ TEST_F(BoxedValues, AValueStoredWithAnotherUnitIsShownInTheVariablesUnit) {
         ASSERT_TRUE(Dialog::getVariables(index, vars));
         ASSERT_TRUE(find(vars, "COVER")->active);
         EXPECT_FLOAT_EQ(find(vars, "COVER")->value, millimetres);
-        // OK writes back what was stored.
+        // OK writes back what was stored, bit for bit, where single precision in millimetres gave 0.029999999329 m.
         ASSERT_TRUE(Dialog::writeToVadoro(index, vars));
         double value = 0;
         int unit_written = 0;
         qvx_var_attach(index);
         ASSERT_EQ(qvx_var_getValue(Dialog::getScopeDesiNumber(), "COVER", 0, &value, &unit_written), 0);
-        EXPECT_NEAR(value, stored, 1e-7);
+        EXPECT_EQ(value, stored);
+    }
+}
+
+// OK with nothing edited writes back the doubles stored, bit for bit, where single precision in the variable's unit
+// changed them (0.0254 m shown as 25.4 mm came back as 0.02539999969 m).
+TEST_F(BoxedValues, TheDialogLeftUneditedKeepsTheStoredValuesWhole) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const int inches = qvx_unit_fromText("in", 9999);
+    for (const double stored : {0.0254, 0.03, 0.0123456789}) {
+        SCOPED_TRACE(stored);
+        ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), "COVER", "", stored, inches), 0);
+        Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        std::vector<Variable> unedited;
+        dialog.getVariables(unedited);
+        ASSERT_TRUE(Dialog::writeToVadoro(index, unedited));
+        double value = 0;
+        int unit = 0;
+        qvx_var_attach(index);
+        ASSERT_EQ(qvx_var_getValue(Dialog::getScopeDesiNumber(), "COVER", 0, &value, &unit), 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(stored)) << value - stored;
     }
 }
 
