@@ -9,6 +9,7 @@
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "print/text_cells.h"
 #include "print/mark_keys.h"
 #include "project/project_db_link.h"
 #include "qvx/t/user_dialogs.h"
@@ -409,7 +410,7 @@ void CKoltDoc::finishProjectTotalRun(std::vector<EINBAUTEIL> parts, std::vector<
     for (EINBAUTEIL& part : mergedMountParts(std::move(parts), &EINBAUTEIL::position))
         m_MountParts.push_back(std::move(part));
     for (VERB_ELEM& element : mergedConnectors(std::move(connectors))) {
-        m_Minimums.connectionText = std::max(m_Minimums.connectionText, static_cast<int>(element.description.size()));
+        m_Minimums.connectionText = std::max(m_Minimums.connectionText, kolt::shownWidth(element.description));
         m_Connectors.push_back(std::move(element));
     }
     ReadLanguageIni();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/kolt_globals.h"
+#include "print/text_cells.h"
 #include "qvx/project/record_fields.h"
 #include "qvx/t/user_dialogs.h"
 #include "reader/klt_reader.h"
@@ -18,6 +19,7 @@ namespace {
 
 using namespace kolt::fields;
 
+// In the characters the page shows; the markup tags stay whole.
 constexpr int freeTextLimit = 71;
 constexpr std::size_t legLimit = 50;
 constexpr int tooManyLegs = 109;
@@ -281,12 +283,12 @@ bool KltReader::connector(QString& fields) {
 }
 
 bool KltReader::headText(QString& fields) {
-    doc_.m_Texts.push_back({1, qvx::project::cut(fields, freeTextLimit)});
+    doc_.m_Texts.push_back({1, kolt::withinColumns(fields, freeTextLimit)});
     return true;
 }
 
 bool KltReader::tailText(QString& fields) {
-    doc_.m_Texts.push_back({2, qvx::project::cut(fields, freeTextLimit)});
+    doc_.m_Texts.push_back({2, kolt::withinColumns(fields, freeTextLimit)});
     return true;
 }
 

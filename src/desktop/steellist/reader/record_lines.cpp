@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "plugin/kolt_globals.h"
+#include "print/text_cells.h"
 #include "qvx/project/record_fields.h"
 #include "reader/record_fields.h"
 #include "reader/value_limits.h"
@@ -12,6 +13,7 @@ namespace {
 
 using namespace fields;
 
+// The lengths of a mount part's texts, in the characters the page shows: their markup tags are kept whole.
 constexpr int unitLimit = 8;
 constexpr int descriptionLimit = 100;
 constexpr int materialLimit = 30;
@@ -100,11 +102,11 @@ MountPartLine parseMountPartLine(QString fields) {
     EINBAUTEIL& part = line.part;
     part.position = token(fields);
     part.quantity = decimalOf(token(fields));
-    part.unit = qvx::project::cut(token(fields), unitLimit);
-    part.description = qvx::project::cut(underscoresToBlanks(token(fields)), descriptionLimit);
-    line.descriptionWidth = static_cast<int>(part.description.size());
+    part.unit = withinColumns(token(fields), unitLimit);
+    part.description = withinColumns(underscoresToBlanks(token(fields)), descriptionLimit);
+    line.descriptionWidth = shownWidth(part.description);
     replaceDiameterCode(part.description);
-    part.material = qvx::project::cut(underscoresToBlanks(token(fields)), materialLimit);
+    part.material = withinColumns(underscoresToBlanks(token(fields)), materialLimit);
     part.appendix = qvx::project::cut(token(fields), appendixLimit);
     const QString handle = token(fields);
     part.handle = qvx::project::cut(handle.isEmpty() ? part.position : handle, handleLimit);

@@ -338,3 +338,30 @@ TEST_F(PrintedSteelList, AMarkWithMarkupKeepsItsRowsFiguresUnderTheirCaptions) {
         }
     }
 }
+
+// A mount part's unit, term and material and a free text are kept to a length, and that length was counted in the
+// raw text: a bold unit "<b>Stk</b>" was cut inside its closing tag and the page showed "Stk</". The length counts
+// what the page shows; the tags stay whole.
+TEST_F(PrintedSteelList, TextsCutToTheirLengthKeepTheirMarkupWhole) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const struct {
+        QString line, printed;
+    } cases[] = {
+        {"EBT E1 12 <b>Stk</b> Plate Steel", "<b>Stk</b>"},
+        {"EBT E2 12 <b>Stueck12345</b> Plate Steel", "<b>Stueck12</b>"},
+        {"EBT E3 12 Stueck12345 Plate Steel", "Stueck12 "},
+        {"EBT E4 12 <b>Stk" + face + face + face + "</b> Plate Steel", "<b>Stk" + face + face + "</b>"},
+        {"EBT E5 12 Stk Plate <i>" + QString(30, u'm') + "</i>", "<i>" + QString(30, u'm') + "</i>"},
+        // A term too long for its column goes on in a line of its own.
+        {"EBT E6 12 Stk <u>" + QString(99, u'd') + "</u> Steel", "d</u>"},
+        {"TXA <b>" + QString(71, u't') + "</b>", "<b>" + QString(71, u't') + "</b>"},
+        {"TXA <red>" + QString(75, u'r') + "</red>", "<red>" + QString(71, u'r') + "</red>"},
+    };
+    for (const auto& [line, printed] : cases) {
+        SCOPED_TRACE(line.toStdString());
+        ASSERT_TRUE(readList("P 1 4 12 6.25\n" + line + "\n"));
+        lines.clear();
+        document.PrintSteelList();
+        EXPECT_FALSE(linesWith(printed).isEmpty()) << lines.join('\n').toStdString();
+    }
+}
