@@ -80,6 +80,13 @@ int qvx_t_nativePos(const QString& text, int visible) {
             continue;
         }
         if (seen == visible) break;
+        // A character written as two halves is passed whole or not at all.
+        if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate()) {
+            if (seen + 2 > visible) break;
+            at += 2;
+            seen += 2;
+            continue;
+        }
         at += doubledBracket(text, at) ? 2 : 1;
         ++seen;
     }

@@ -51,4 +51,13 @@ TEST(Markup, FindsTheRawIndexOfAVisibleColumn) {
     EXPECT_EQ(qvx_t_nativePos(line, 9), line.size());
 }
 
+TEST(Markup, NeverFindsAColumnInsideACharacter) {
+    // "a", an emoji of two units, then "b".
+    const QString line = QString::fromUtf8("<b>a\xF0\x9F\x98\x80</b>b");
+    for (const auto& [visible, index] : {std::pair{1, 4}, {2, 4}, {3, 10}, {4, 11}}) {
+        SCOPED_TRACE(visible);
+        EXPECT_EQ(qvx_t_nativePos(line, visible), index);
+    }
+}
+
 }  // namespace

@@ -365,3 +365,19 @@ TEST_F(PrintedSteelList, TextsCutToTheirLengthKeepTheirMarkupWhole) {
         EXPECT_FALSE(linesWith(printed).isEmpty()) << lines.join('\n').toStdString();
     }
 }
+
+// A term too long for its column goes on in a line of its own. Where the cut fell between the two halves of a
+// character outside the basic plane, such as an emoji, both lines showed "?" in its place.
+TEST_F(PrintedSteelList, AMountPartTermCutBesideAnEmojiKeepsItWhole) {
+    const QString face = QString::fromUtf8("\xF0\x9F\x98\x80");
+    for (int before = 36; before < 56; ++before) {
+        SCOPED_TRACE(before);
+        ASSERT_TRUE(readList(QStringLiteral("EBT E%1 12 Stk ").arg(before) + QString(before, u'a') + face +
+                             QString(30, u'z') + " Steel\n"));
+        lines.clear();
+        document.PrintSteelList();
+        const QString shown = lines.join('\n');
+        EXPECT_EQ(shown.count(face), before - 35) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(u'?') || shown.contains(QChar::ReplacementCharacter)) << shown.toStdString();
+    }
+}

@@ -32,5 +32,7 @@ QString qvx_t_removeTags(const QString& text);
 unsigned short* qvx_t_removeTags(unsigned short* text);
 /// The number of visible characters: known tags not counted, "<<" and ">>" as one.
 int qvx_t_cleanedLen(const QString& text);
-/// The index in the raw text after `visible` visible characters (the raw length when the text is shorter).
+/// The index in the raw text after `visible` visible characters (the raw length when the text is shorter). A
+/// character outside the basic plane counts two and is never split: where only its first half would fit, the index
+/// is before it.
 int qvx_t_nativePos(const QString& text, int visible);
