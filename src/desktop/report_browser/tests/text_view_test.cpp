@@ -860,8 +860,13 @@ TEST_F(TextView, ALineWithTabsIsDrawnAsWideAsItsColumns) {
 // for "\u05d0 4 12 6.25 25.00"), as figures after a right-to-left letter read right to left. Each line with such a
 // mark keeps its figures where its Latin twin has them.
 TEST_F(TextView, ALineBeginningRightToLeftKeepsItsColumnsInOrder) {
-    // Each mark and the columns it takes; a blank gap after it brings every line to 36 columns.
-    const std::pair<std::string, int> marks[] = {{"\xD7\x90", 1}, {"\xD8\xA8" "2", 2}, {"\xD7\xA9\xD7\x9C", 2}};
+    // Each mark and the columns it takes; a blank gap after it brings every line to 36 columns. A mark in markup is
+    // a piece of its own, and the figures after it another.
+    const std::pair<std::string, int> marks[] = {{"\xD7\x90", 1},
+                                                 {"\xD8\xA8" "2", 2},
+                                                 {"\xD7\xA9\xD7\x9C", 2},
+                                                 {"<b>\xD7\x90</b>", 1},
+                                                 {"<i>\xD8\xA8" "2</i>", 2}};
     constexpr int columns = 36, figures = 5;
     const auto line = [&](const std::string& mark, int width) {
         return mark + std::string(columns - figures - width, ' ') + "6.250";

@@ -62,7 +62,7 @@ bool onlyHyphens(const QString& text) {
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c == QLatin1Char('-'); });
 }
 
-bool isRightToLeft(QChar c) {
+bool isRightToLeftLetter(QChar c) {
     const QChar::Direction direction = c.direction();
     return direction == QChar::DirR || direction == QChar::DirAL;
 }
@@ -71,11 +71,12 @@ bool isRightToLeft(QChar c) {
 /// its columns out from the left; without the mark, figures after a right-to-left word read right to left with it,
 /// and a table row whose mark is Hebrew is drawn backwards, each figure under another caption. A right-to-left
 /// phrase keeps its order.
+constexpr QChar leftToRightMark(0x200E);
+
 QString keptInColumns(QString piece) {
-    if (std::none_of(piece.begin(), piece.end(), isRightToLeft)) return piece;
-    constexpr QChar leftToRightMark(0x200E);
+    if (std::none_of(piece.begin(), piece.end(), isRightToLeftLetter)) return piece;
     for (int at = int(piece.size()) - 1; at > 0; --at)
-        if (piece.at(at - 1) == QLatin1Char(' ') && piece.at(at) != QLatin1Char(' ') && !isRightToLeft(piece.at(at)))
+        if (piece.at(at - 1) == QLatin1Char(' ') && piece.at(at) != QLatin1Char(' ') && !isRightToLeftLetter(piece.at(at)))
             piece.insert(at, leftToRightMark);
     return piece;
 }
@@ -761,8 +762,15 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
     }
     piece = rpqLeftWhole(piece, first + count - offset);
     if (rtfWriter() && painter.isPrinting()) {
-        // A word processor lays the line out by the same direction rules as the page.
-        const QString written = rtfEscaped(keptInColumns(piece));
+        // A word processor lays the line out by the same direction rules as the page. It reads the pieces of a line
+        // as one text, so a piece after right-to-left text, such as the figures after a bold Hebrew mark, begins
+        // left to right of its own.
+        QString kept = keptInColumns(piece);
+        if (rtfLineRightToLeft_ && !kept.isEmpty() && !isRightToLeftLetter(kept.front()))
+            kept.prepend(leftToRightMark);
+        rtfLineRightToLeft_ =
+            !lineEnd && (rtfLineRightToLeft_ || std::any_of(piece.begin(), piece.end(), isRightToLeftLetter));
+        const QString written = rtfEscaped(kept);
         if (lineEnd)
             rtfWriter()->writeLine(written + QStringLiteral("\\par"));
         else

@@ -251,5 +251,8 @@ class RpqView : public TextPageView {
     double boxWidth_ = 0;
     double boxHeight_ = 0;
     int boxAlign_ = 0;
+    /// Whether the RTF line being written has had right-to-left text: a word processor lays the pieces after it out
+    /// as one line with it.
+    bool rtfLineRightToLeft_ = false;
     QColor lastFillColor_;
 };
