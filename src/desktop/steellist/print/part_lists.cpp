@@ -73,7 +73,8 @@ QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBA
     row += part.partProperty;  // the order-number column
     if (termCut >= part.description.size())
         return {row};
-    return {row, QString(std::max(termStart - 1, 0), QLatin1Char(' ')) + part.description.mid(termCut)};
+    return {row, QString(std::max(termStart - 1, 0), QLatin1Char(' ')) + kolt::tagsOpenAt(part.description, termCut) +
+                     part.description.mid(termCut)};
 }
 
 }  // namespace

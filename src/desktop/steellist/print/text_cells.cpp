@@ -3,6 +3,7 @@
 #include "print/text_cells.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "qvx/report/line_columns.h"
 #include "qvx/t/markup.h"
@@ -16,6 +17,35 @@ int shownWidth(const QString& text) {
 
 QString withinColumns(const QString& text, int columns) {
     return QString::fromStdString(qvx::report::within_columns(text.toStdString(), std::size_t(std::max(columns, 0))));
+}
+
+QString tagsOpenAt(const QString& text, int at) {
+    struct OpenTag {
+        int id;
+        QString text;
+    };
+    std::vector<OpenTag> open;
+    for (int position = 0; position < std::min(at, int(text.size()));) {
+        // "<<" is a bracket of the text, never the start of a tag.
+        if (text.mid(position, 2) == QLatin1String("<<")) {
+            position += 2;
+            continue;
+        }
+        const int length = qvx_t_tagLen(text, position);
+        const int id = length > 0 ? qvx_t_tagId(text, position, length) : 0;
+        if (id > 0 && id != MarkupTag::editField) {
+            open.push_back({id, text.mid(position, length)});
+        } else if (id < 0) {
+            const auto last = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& tag) { return tag.id == -id; });
+            if (last != open.rend())
+                open.erase(std::next(last).base());
+        }
+        position += length > 0 ? length : 1;
+    }
+    QString tags;
+    for (const OpenTag& tag : open)
+        tags += tag.text;
+    return tags;
 }
 
 QString paddedCell(const QString& text, int width, bool left) {

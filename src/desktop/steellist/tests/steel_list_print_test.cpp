@@ -381,3 +381,31 @@ TEST_F(PrintedSteelList, AMountPartTermCutBesideAnEmojiKeepsItWhole) {
         EXPECT_FALSE(shown.contains(u'?') || shown.contains(QChar::ReplacementCharacter)) << shown.toStdString();
     }
 }
+
+// The rest of a term cut at its column starts a line of its own, and each line is drawn from plain text: a bold or
+// coloured term lost its markup on its second line. The tags open at the cut begin that line again; "<<" is a
+// bracket, and a tag closed before the cut stays closed.
+TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
+    const QString rest = QString(60, u'z');
+    const struct {
+        QString term, secondLineStart;
+    } cases[] = {
+        {"<b>" + QString(30, u'a') + rest + "</b>", "<b>z"},
+        {"<red><u>" + QString(30, u'a') + "</u>" + rest + "</red>", "<red>z"},
+        {"<i>x</i>" + QString(30, u'a') + rest, "z"},
+        {"<<b>" + QString(30, u'a') + rest, "z"},
+        {QString(30, u'a') + "<B>" + rest + "</B>", "<B>z"},
+    };
+    int mark = 0;
+    for (const auto& [term, secondLineStart] : cases) {
+        SCOPED_TRACE(term.toStdString());
+        const QString name = QStringLiteral("E%1 ").arg(++mark);
+        ASSERT_TRUE(readList("EBT " + name + "12 Stk " + term + " Steel\n"));
+        lines.clear();
+        document.PrintSteelList();
+        const auto row = std::find_if(lines.begin(), lines.end(), [&](const QString& line) { return line.startsWith(name); });
+        ASSERT_NE(row, lines.end());
+        ASSERT_NE(row + 1, lines.end());
+        EXPECT_TRUE((row + 1)->trimmed().startsWith(secondLineStart)) << lines.join('\n').toStdString();
+    }
+}
