@@ -137,7 +137,7 @@ std::string PictureStore::new_relationship_id() {
 std::string PictureStore::new_media_name(const std::string& extension) {
     for (;; ++next_media_) {
         const std::string name = "media/picture" + std::to_string(next_media_) + "." + extension;
-        if (!parts_.contains_without_case(resolve_target(document_part_, name))) {
+        if (!parts_.contains(resolve_target(document_part_, name))) {
             ++next_media_;
             return name;
         }

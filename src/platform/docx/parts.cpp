@@ -127,27 +127,33 @@ bool is_xml_part(const std::string& name) {
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
         position_of_.emplace(parts_[i].name, i);
-        names_without_case_.insert(lower_case(parts_[i].name));
+        position_without_case_.emplace(lower_case(parts_[i].name), i);
     }
+}
+
+std::optional<std::size_t> DocumentParts::position(const std::string& name) const {
+    if (const auto found = position_of_.find(name); found != position_of_.end())
+        return found->second;
+    if (const auto found = position_without_case_.find(lower_case(name)); found != position_without_case_.end())
+        return found->second;
+    return std::nullopt;
 }
 
 bool DocumentParts::contains(const std::string& name) const {
-    return position_of_.count(name) > 0;
-}
-
-bool DocumentParts::contains_without_case(const std::string& name) const {
-    return names_without_case_.count(lower_case(name)) > 0;
+    return position(name).has_value();
 }
 
 pugi::xml_document& DocumentParts::xml(const std::string& name) {
-    if (const auto found = parsed_.find(name); found != parsed_.end()) {
-        return *found->second;
-    }
-    const auto position = position_of_.find(name);
-    if (position == position_of_.end()) {
+    const std::optional<std::size_t> at = position(name);
+    if (!at) {
         throw std::runtime_error("DOCX file has no part " + name);
     }
-    return *parsed_.emplace(name, parse_part(parts_[position->second], parse_options)).first->second;
+    // Kept under the stored name, whatever case the reference used, so that the part is parsed and written once.
+    const PackagePart& part = parts_[*at];
+    if (const auto found = parsed_.find(part.name); found != parsed_.end()) {
+        return *found->second;
+    }
+    return *parsed_.emplace(part.name, parse_part(part, parse_options)).first->second;
 }
 
 void DocumentParts::add(std::string name, std::string bytes) {
@@ -155,7 +161,7 @@ void DocumentParts::add(std::string name, std::string bytes) {
         throw std::logic_error("DOCX part " + name + " exists already");
     }
     position_of_.emplace(name, parts_.size());
-    names_without_case_.insert(lower_case(name));
+    position_without_case_.emplace(lower_case(name), parts_.size());
     parts_.push_back({std::move(name), std::move(bytes)});
 }
 

@@ -3,11 +3,11 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <pugixml.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "package.h"
@@ -18,22 +18,25 @@ class DocumentParts {
   public:
     explicit DocumentParts(std::vector<PackagePart> parts);
 
+    /// Whether a part is named `name`, or `name` but for ASCII case: readers find parts by their names without
+    /// case, and a package may hold no two names that differ only in it.
     bool contains(const std::string& name) const;
-    /// Whether a part's name is `name` but for ASCII case, as readers compare part names: a package may hold no
-    /// two such names.
-    bool contains_without_case(const std::string& name) const;
-    /// The parsed XML of part `name`; throws std::runtime_error when there is no such part or it is no XML.
+    /// The parsed XML of part `name` (found as contains() finds it); throws std::runtime_error when there is no
+    /// such part or it is no XML.
     pugi::xml_document& xml(const std::string& name);
-    /// Adds a part with the given bytes (the name must be new).
+    /// Adds a part with the given bytes (no part may have the name in any case).
     void add(std::string name, std::string bytes);
     /// Every part, with the XML parts written out again. Throws std::runtime_error where an XML part copied
     /// unread is no XML a reader opens.
     std::vector<PackagePart> written() const;
 
   private:
+    /// The part named `name`, by its exact name where one has it, else by its name without case.
+    std::optional<std::size_t> position(const std::string& name) const;
+
     std::vector<PackagePart> parts_;
     std::unordered_map<std::string, std::size_t> position_of_;
-    std::unordered_set<std::string> names_without_case_;  ///< every part's name in ASCII lower case
+    std::unordered_map<std::string, std::size_t> position_without_case_;  ///< by the name in ASCII lower case
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
 };
 

@@ -3,6 +3,7 @@
 
 import io
 import os
+import re
 import stat
 import subprocess
 import sys
@@ -199,6 +200,43 @@ class ReadBack(unittest.TestCase):
         os.remove(output)
         self.assertEqual(len({name.lower() for name in names}), len(names), names)
         self.assertEqual(len([name for name in names if name.startswith("word/media/")]), 4)
+
+    def test_parts_named_in_another_case_than_their_references_are_found_and_filled(self):
+        # Readers find a part by its name without case, so a package may store a name as its references do not.
+        relations = "word/_rels/document.xml.rels"
+        header_target = ('Target="header1.xml"', 'Target="Header1.xml"')
+        cases = [
+            ({relations: "word/_rels/Document.xml.rels"}, None),
+            ({relations: "word/_RELS/document.xml.rels"}, None),
+            ({"word/document.xml": "word/Document.xml", relations: "word/_rels/Document.xml.rels"}, None),
+            ({"[Content_Types].xml": "[content_types].xml"}, None),
+            ({"_rels/.rels": "_RELS/.rels"}, None),
+            ({}, header_target),
+        ]
+        for renamed, replaced in cases:
+            with self.subTest(renamed=renamed, replaced=replaced):
+                parts = dict(PARTS)
+                if replaced:
+                    parts[relations] = parts[relations].replace(*replaced)
+                template = os.path.join(self.folder, "renamed.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in parts.items():
+                        archive.writestr(renamed.get(name, name), text)
+                output = os.path.join(self.folder, "renamed_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True)
+                os.remove(template)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    stored = {name.lower(): archive.read(name) for name in archive.namelist()}
+                os.remove(output)
+                self.assertEqual(len(stored), len(PARTS) + 2, sorted(stored))
+                for page in ("word/header1.xml", "word/footer1.xml"):
+                    self.assertNotIn(b"{", stored[page], page)
+                targets = re.findall(rb'Target="([^"]+)"', stored[relations])
+                self.assertTrue(all(("word/" + target.decode()).lower() in stored for target in targets), targets)
+                self.assertEqual(len([target for target in targets if b"media/" in target]), 2)
+                self.assertIn(b'Extension="png"', stored["[content_types].xml"])
 
     def test_package_parts_whose_namespace_has_a_prefix_are_read_and_added_to(self):
         # The content types and the relationships may name their namespace by a prefix, as any XML may.
