@@ -73,7 +73,7 @@ PictureStore::PictureStore(DocumentParts& parts, std::string document_part)
     const std::string rels = relationships_of(document_part_);
     if (parts_.contains(rels)) {
         const PackageRoot relations = package_root(parts_, rels, "Relationships", "Relationship");
-        for (pugi::xml_node relation : relations.node.children(relations.entry_name.c_str())) {
+        for (const pugi::xml_node relation : package_entries(relations, "Relationship")) {
             relationship_ids_.insert(relation.attribute("Id").value());
         }
     }
@@ -116,7 +116,7 @@ const PictureStore::Placed& PictureStore::placed(const std::string& bytes) {
 
 void PictureStore::declare_content_type(const std::string& extension, const std::string& content_type) {
     const PackageRoot types = package_root(parts_, content_types_part, "Types", "Default");
-    for (pugi::xml_node known : types.node.children(types.entry_name.c_str())) {
+    for (const pugi::xml_node known : package_entries(types, "Default")) {
         if (strcasecmp(known.attribute("Extension").value(), extension.c_str()) == 0) {
             return;
         }
@@ -134,10 +134,21 @@ std::string PictureStore::new_relationship_id() {
     }
 }
 
+bool PictureStore::named_by_override(const std::string& part) {
+    const PackageRoot types = package_root(parts_, content_types_part, "Types", "Override");
+    const std::string part_name = "/" + part;
+    for (const pugi::xml_node override_entry : package_entries(types, "Override")) {
+        if (strcasecmp(override_entry.attribute("PartName").value(), part_name.c_str()) == 0)
+            return true;
+    }
+    return false;
+}
+
 std::string PictureStore::new_media_name(const std::string& extension) {
     for (;; ++next_media_) {
         const std::string name = "media/picture" + std::to_string(next_media_) + "." + extension;
-        if (!parts_.contains(resolve_target(document_part_, name))) {
+        const std::string part = resolve_target(document_part_, name);
+        if (!parts_.contains(part) && !named_by_override(part)) {
             ++next_media_;
             return name;
         }

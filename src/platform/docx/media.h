@@ -29,6 +29,10 @@ class PictureStore {
     const Placed& placed(const std::string& bytes);
     void declare_content_type(const std::string& extension, const std::string& content_type);
     std::string new_relationship_id();
+    /// Whether the content types give `part` a type of its own, as they may for a part the package does not hold:
+    /// a picture stored there would take that type.
+    bool named_by_override(const std::string& part);
+    /// A media part name, relative to the document part, that no part has in any case and no override names.
     std::string new_media_name(const std::string& extension);
 
     DocumentParts& parts_;

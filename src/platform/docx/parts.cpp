@@ -122,6 +122,27 @@ bool is_xml_part(const std::string& name) {
     return ends_with(lower, ".xml") || ends_with(lower, ".rels");
 }
 
+std::string_view prefix_of(std::string_view qualified_name) {
+    const std::size_t colon = qualified_name.find(':');
+    return colon == std::string_view::npos ? std::string_view() : qualified_name.substr(0, colon);
+}
+
+std::string_view local_name_of(std::string_view qualified_name) {
+    const std::size_t colon = qualified_name.find(':');
+    return colon == std::string_view::npos ? qualified_name : qualified_name.substr(colon + 1);
+}
+
+// The namespace of `element`'s name, as the nearest declaration of its prefix on it or above it gives it.
+std::string_view namespace_of(pugi::xml_node element) {
+    const std::string_view prefix = prefix_of(element.name());
+    const std::string declaration = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
+    for (pugi::xml_node node = element; node.type() == pugi::node_element; node = node.parent()) {
+        if (const pugi::xml_attribute declared = node.attribute(declaration.c_str()))
+            return declared.value();
+    }
+    return {};
+}
+
 }  // namespace
 
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
@@ -191,6 +212,17 @@ PackageRoot package_root(DocumentParts& parts, const std::string& name, std::str
     return {element, std::string(prefix) + std::string(entry)};
 }
 
+std::vector<pugi::xml_node> package_entries(const PackageRoot& root, std::string_view local_name) {
+    const std::string_view package_namespace = namespace_of(root.node);
+    std::vector<pugi::xml_node> found;
+    for (const pugi::xml_node child : root.node.children()) {
+        if (child.type() == pugi::node_element && local_name_of(child.name()) == local_name &&
+            namespace_of(child) == package_namespace)
+            found.push_back(child);
+    }
+    return found;
+}
+
 std::string relationships_of(const std::string& part) {
     const std::string folder = folder_of(part);
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
@@ -225,7 +257,7 @@ std::vector<std::string> related_parts(DocumentParts& parts, const std::string& 
         return found;
     }
     const PackageRoot relations = package_root(parts, rels, "Relationships", "Relationship");
-    for (pugi::xml_node relation : relations.node.children(relations.entry_name.c_str())) {
+    for (const pugi::xml_node relation : package_entries(relations, "Relationship")) {
         const std::string target_mode = relation.attribute("TargetMode").value();
         if (ends_with(relation.attribute("Type").value(), "/" + type) && target_mode != "External") {
             found.push_back(resolve_target(part, relation.attribute("Target").value()));

@@ -51,6 +51,10 @@ struct PackageRoot {
 /// std::runtime_error naming the part where its root element is another.
 PackageRoot package_root(DocumentParts& parts, const std::string& name, std::string_view root, std::string_view entry);
 
+/// The entries of `root` named `local_name` in the root element's namespace, whatever prefix each of them gives
+/// it: an entry may declare a prefix of its own, or use another that the root declares for the same namespace.
+std::vector<pugi::xml_node> package_entries(const PackageRoot& root, std::string_view local_name);
+
 /// The relationships part of `part`: "word/document.xml" has "word/_rels/document.xml.rels".
 std::string relationships_of(const std::string& part);
 

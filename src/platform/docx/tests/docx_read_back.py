@@ -262,6 +262,52 @@ class ReadBack(unittest.TestCase):
                  for shape in document.inline_shapes}
         self.assertEqual(types, {"image/jpeg", "image/png"})
 
+    def test_package_entries_are_known_by_their_namespace_whatever_their_prefix(self):
+        # An entry may name the package namespace by a prefix of its own, and an override may name a part that the
+        # package does not hold yet: each counts when the writer adds its pictures.
+        content_types = "http://schemas.openxmlformats.org/package/2006/content-types"
+        relationships = "http://schemas.openxmlformats.org/package/2006/relationships"
+        types, rels = PARTS["[Content_Types].xml"], PARTS["word/_rels/document.xml.rels"]
+        cases = {
+            "a default under another prefix": {"[Content_Types].xml": types.replace(
+                f'<Types xmlns="{content_types}">',
+                f'<Types xmlns="{content_types}" xmlns:q="{content_types}">'
+                '<q:Default Extension="png" ContentType="image/png"/>')},
+            "a relationship id under another prefix": {"word/_rels/document.xml.rels": rels.replace(
+                f'<Relationships xmlns="{relationships}">',
+                f'<Relationships xmlns="{relationships}" xmlns:q="{relationships}"><q:Relationship '
+                'Id="rIdPicture1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" '
+                'Target="media/kept.png"/>'), "word/media/kept.png": "kept"},
+            "a header relationship declaring its own prefix": {"word/_rels/document.xml.rels": rels.replace(
+                '<Relationship Id="rIdH"', f'<q:Relationship xmlns:q="{relationships}" Id="rIdH"')},
+            "an override for the first picture's name": {"[Content_Types].xml": types.replace(
+                "</Types>", '<Override PartName="/WORD/media/picture1.png" ContentType="image/jpeg"/></Types>')},
+        }
+        for case, changed in cases.items():
+            with self.subTest(case):
+                template = os.path.join(self.folder, "entries.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in {**PARTS, **changed}.items():
+                        archive.writestr(name, text)
+                output = os.path.join(self.folder, "entries_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True)
+                os.remove(template)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    written_types = archive.read("[Content_Types].xml").decode()
+                    written_rels = archive.read("word/_rels/document.xml.rels").decode()
+                document = docx.Document(output)
+                os.remove(output)
+                self.assertEqual(len(re.findall(r'Extension="png"', written_types, re.IGNORECASE)), 1)
+                ids = re.findall(r'Id="([^"]+)"', written_rels)
+                self.assertEqual(len(ids), len(set(ids)), ids)
+                self.assertEqual(document.sections[0].header.paragraphs[0].text, "Sheet S1")
+                pictures = {document.part.related_parts[shape._inline.graphic.graphicData.pic.blipFill.blip.embed]
+                            for shape in document.inline_shapes}
+                kinds = {part.blob[:2]: part.content_type for part in pictures}
+                self.assertEqual(kinds, {b"\x89P": "image/png", b"\xff\xd8": "image/jpeg"})
+
     def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
         target = os.path.join(self.folder, "kept.docx")
         with open(target, "wb") as stream:
