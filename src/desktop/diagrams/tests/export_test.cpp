@@ -455,8 +455,15 @@ TEST_F(ExportRun, PicksAnOutputFileThatDoesNotExistYet) {
             box->done(0);
             if (auto* picker = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) picker->reject();
         } else if (auto* picker = qobject_cast<QFileDialog*>(window)) {
-            if (auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) name->setText(wanted);
-            QMetaObject::invokeMethod(picker, "accept", Qt::QueuedConnection);
+            // The user types once the picker has the keys: under a window manager that is some time after it
+            // shows, and the name typed replaces the file the picker proposes only in a field with the focus.
+            auto* name = picker->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            ASSERT_TRUE(qvx::testing::takes_keys(*name, "the file name field"));
+            ASSERT_EQ(QApplication::focusWidget(), name);
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(name, wanted);
+            QTest::keyClick(name, Qt::Key_Return);
         }
     });
     on.dialog.slotOpen();
