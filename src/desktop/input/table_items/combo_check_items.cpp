@@ -2,6 +2,8 @@
 #include "qvx/h/dialog_values.h"
 #include "qvx/h/table_items.h"
 
+#include <qvx/units/c_face.h>
+
 using namespace qvx::h::table_items;
 
 namespace {
@@ -40,13 +42,30 @@ bool QVX_H_TwSimpleComboBoxItem::setCurrentId(int id) {
     setText(choice->text);
     chosenText_ = choice->text;
     chosenValue_ = header_ ? qvx_h_getDimValFromString(chosenText_, header_->getKind()) : unset;
+    chosenUnitset_ = qvx_get_unitset();
     return choice->found;
+}
+
+bool QVX_H_TwSimpleComboBoxItem::showsItsChoice() const {
+    return QTableWidgetItem::data(Qt::DisplayRole).toString() == chosenText_;
 }
 
 double QVX_H_TwSimpleComboBoxItem::getCurrentVal() const {
     if (!header_) return unset;
+    // A choice shown as it was chosen means what it meant then, also one its header no longer offers.
     if (text() == chosenText_) return chosenValue_;
     return qvx_h_getDimValFromString(text(), header_->getKind());
+}
+
+QVariant QVX_H_TwSimpleComboBoxItem::data(int role) const {
+    const bool shownAnew = role == Qt::DisplayRole && header_ && header_->getKind() >= text_kinds_below &&
+                           chosenUnitset_ >= 0 && chosenUnitset_ != qvx_get_unitset() && showsItsChoice();
+    if (shownAnew) {
+        bool found = false;
+        const QString entry = header_->getComboText(currentId_, row(), &found);
+        if (found) return entry;
+    }
+    return QTableWidgetItem::data(role);
 }
 
 bool QVX_H_TwSimpleComboBoxItem::setCurrentVal(double value) {

@@ -7,6 +7,7 @@
 #include "qvx/h/value_kinds.h"
 
 #include <qvx/qt/xml_string.h>
+#include <qvx/units/c_face.h>
 
 #include <cmath>
 #include <optional>
@@ -113,6 +114,17 @@ void QVX_H_TwSimpleLineEditItem::setText(const QString& text) {
 void QVX_H_TwSimpleLineEditItem::showValue(const QString& valueText) {
     inputChanged();
     QTableWidgetItem::setText(header_ ? valueText : valueText + " " + unit_label(getKind()));
+    valueText_ = valueText;
+    valueUnitset_ = qvx_get_unitset();
+}
+
+QVariant QVX_H_TwSimpleLineEditItem::data(int role) const {
+    // A cell without a header names its unit in its own text, and a text set by other means stays as it is.
+    const bool shownAnew = role == Qt::DisplayRole && header_ && getKind() >= text_kinds_below &&
+                           valueUnitset_ >= 0 && valueUnitset_ != qvx_get_unitset() &&
+                           QTableWidgetItem::data(role).toString() == valueText_;
+    if (shownAnew) return qvx_h_getDimStringFromVal(value_, getKind(), getPrecision());
+    return QTableWidgetItem::data(role);
 }
 
 void QVX_H_TwSimpleLineEditItem::setVal(double value) {

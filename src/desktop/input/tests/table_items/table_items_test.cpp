@@ -246,32 +246,44 @@ TEST(TableItems, ComboCellsShowTheirHeadersEntries) {
     EXPECT_EQ(unlinked.getHeaderItem(), nullptr);
 }
 
-// A cell chosen before the user switches from metres to millimetres still shows its choice in metres, and reads
-// back what it shows; the header offers its entries in the new unit from then on.
-TEST(TableItems, ComboCellsReadBackTheValueTheyShowAfterAUnitSetChange) {
+// After the user switches from metres to millimetres the column's label says mm, so a number cell and a combo
+// cell shown before show their values anew in millimetres and read back what they held; a text set by other
+// means stays as it is. Every cell of the column then speaks the label's unit, also in what is copied.
+TEST(TableItems, CellsShowTheirValuesInTheUnitOfTheUnitSetChosenSince) {
     select_unit_set(0);
-    QVX_H_TwHeaderComboBoxItem header(length, 12, entries(), "Size", "", false, true, centred);
-    QVX_H_TwSimpleComboBoxItem before(&header, 4);
-    ASSERT_EQ(before.text(), "200.000");
+    QVX_H_TwHeaderLineEditItem spans(10, description(length), "Span", "", true, true, centred);
+    QVX_H_TwHeaderComboBoxItem sizes(length, 12, {{"100", 3, -99999}, {"0.2345", 4, 17}, {"wide", 5, -99999}}, "Size",
+                                     "", true, true, centred);
+    QVX_H_TwSimpleLineEditItem span(&spans, 200.0);
+    QVX_H_TwSimpleLineEditItem typed(&spans, 1.0);
+    typed.setText(QStringLiteral("1.5"));
+    QVX_H_TwSimpleComboBoxItem size(&sizes, 4);
+    QVX_H_TwSimpleComboBoxItem wide(&sizes, 5);
+    ASSERT_EQ(span.text(), "200.000");
+    ASSERT_EQ(size.text(), "0.235");
 
     select_unit_set(7);
-    EXPECT_EQ(before.text(), "200.000");
-    EXPECT_DOUBLE_EQ(before.getCurrentVal(), 200);
-    EXPECT_EQ(header.getComboText(4, 0), "200000.000");
-    EXPECT_EQ(header.getComboText(5, 0), "wide");
+    EXPECT_EQ(span.text(), "200000.000");
+    EXPECT_EQ(span.getVal(), 200.0);
+    EXPECT_EQ(typed.text(), "1.5");
+    EXPECT_EQ(size.text(), "234.500");
+    EXPECT_DOUBLE_EQ(size.getCurrentVal(), 0.2345) << "the number it shows in millimetres";
+    EXPECT_EQ(wide.text(), "wide");
+    EXPECT_EQ(clone_of(span)->text(), "200000.000");
+    EXPECT_DOUBLE_EQ(clone_of(size)->getCurrentVal(), 0.2345);
 
-    QVX_H_TwSimpleComboBoxItem after(&header, -99999);
+    QVX_H_TwSimpleComboBoxItem after(&sizes, -99999);
     EXPECT_TRUE(after.setCurrentVal(100));
     EXPECT_EQ(after.getCurrentId(), 3);
     EXPECT_EQ(after.text(), "100000.000");
-    EXPECT_TRUE(before.setCurrentVal(200));
-    EXPECT_EQ(before.text(), "200000.000");
+    EXPECT_TRUE(size.setCurrentVal(0.2345));
+    EXPECT_EQ(size.text(), "234.500");
 
     select_unit_set(0);
-    EXPECT_DOUBLE_EQ(before.getCurrentVal(), 200);
-    EXPECT_DOUBLE_EQ(after.getCurrentVal(), 100);
-    EXPECT_DOUBLE_EQ(clone_of(after)->getCurrentVal(), 100);
-    EXPECT_EQ(header.getComboText(3, 0), "100.000");
+    EXPECT_EQ(span.text(), "200.000");
+    EXPECT_EQ(after.text(), "100.000");
+    EXPECT_EQ(after.getCurrentVal(), 100.0);
+    EXPECT_EQ(sizes.getComboText(3, 0), "100.000");
 }
 
 // A saved value that the cell's editor refuses, beyond the column's limits or too large to show as a number it

@@ -386,6 +386,36 @@ TEST(InputTableCommands, TextsCopiedUnderADecimalCommaPasteBackUnchanged) {
     QLocale::setDefault(previous);
 }
 
+// Cells made in metres and copied after the switch to millimetres go out in millimetres, as the column is
+// labelled, and a number pasted back keeps its value.
+TEST(InputTableCommands, CellsCopiedAfterAUnitSetChangePasteBackAsTheyWere) {
+    constexpr int length = 1001;
+    qvx_set_unitset(0);
+    QVX_H_TableWidget table(2, 2, nullptr, "spans");
+    table.setHorizontalHeaderItem(
+        0, new QVX_H_TwHeaderLineEditItem(10, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length), "Span", "", true,
+                                          true, centred));
+    table.setHorizontalHeaderItem(
+        1, new QVX_H_TwHeaderComboBoxItem(length, 12, {{"100", 3, -99999}, {"200", 4, -99999}}, "Size", "", true, true,
+                                          centred));
+    table.createLineEditItems(10, 200.0, true);
+    table.createComboItems(12, 4, true);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    qvx_set_unitset(7);
+    table.setFocus();
+    table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    const QString millimetres = QString::number(200000.0, 'f', 3).replace('.', QLocale().decimalPoint());
+    EXPECT_EQ(QApplication::clipboard()->text(), millimetres + "\t" + millimetres);
+    table.setLineEditItemValue(1, 10, 1.0);
+    table.clearSelection();
+    table.setCurrentCell(1, 0);
+    QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(table.getLineEditItemValue(1, 10), 200.0);
+    qvx_set_unitset(0);
+}
+
 // Under a decimal comma Ctrl+C copies the entry of a fixed list of texts and the label of a check as they stand,
 // also one that reads as a number ("3. OG", "12.5", "2. UG"), while a fixed list of numbers goes out with the comma
 // as the number cells do. The texts went out as "3, OG" and "12,5".

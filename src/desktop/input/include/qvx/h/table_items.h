@@ -83,6 +83,10 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
     /// that is no number changes nothing. A linked cell shows `text` as given.
     void setVal(const QString& text);
 
+    /// A linked number cell still showing the text its value was shown as shows the value anew after a change
+    /// of the shown unit set, in the unit its header's label names then.
+    QVariant data(int role) const override;
+
   protected:
     /// The shown text of a text kind, else the value, followed by the separator.
     QString inputPayload() const;
@@ -95,6 +99,9 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
     double value_ = -99999;
     QVX_H_TwHeaderLineEditItem* header_ = nullptr;
     StructLineEdit own_;
+    // The text the value was last shown as and the shown unit set of that moment.
+    QString valueText_;
+    int valueUnitset_ = -1;
 };
 
 /// A number or text cell that also offers its header's entries. A typed input (any text or value set as a
@@ -142,18 +149,23 @@ class QVX_H_TwSimpleComboBoxItem : public QVX_H_TwItem {
     QVX_H_TwHeaderComboBoxItem* getHeaderItem() const;
     /// As for the editable combo cell; false without a header.
     bool setCurrentId(int id);
-    /// The shown number in stored units (needs a header), read in the unit set it was shown in: a cell chosen
-    /// before a unit-set change reads back the value it shows.
+    /// The chosen number in stored units (needs a header).
     double getCurrentVal() const;
     /// Shows the entry whose text is `value` as the header kind shows it; false if there is none.
     bool setCurrentVal(double value);
 
+    /// A cell still showing its choice shows the header's entry anew after a change of the shown unit set.
+    QVariant data(int role) const override;
+
   private:
+    bool showsItsChoice() const;
+
     int currentId_ = -99999;
     QVX_H_TwHeaderComboBoxItem* header_ = nullptr;
-    // The text shown by the last choice and the stored value it meant in the unit set of that moment.
+    // The text shown by the last choice, the stored value it meant and the shown unit set of that moment.
     QString chosenText_;
     double chosenValue_ = -99999;
+    int chosenUnitset_ = -1;
 };
 
 /// A check box cell with an optional text.
