@@ -217,7 +217,13 @@ void QVX_G_DrawQT::setTextNormal(QVX_Point3d normal) {
     if (!finite_in_plane(normal) || std::hypot(double{normal.x}, double{normal.y}) <= shortest_normal) {
         return;
     }
-    state_->normal = Vector2d(normal.x, normal.y);
+    // A normal along the writing direction gives no up side either: the text would be drawn as a line.
+    const Vector2d given(normal.x, normal.y);
+    const Vector2d& direction = state_->direction;
+    if (given.isParallel(direction, parallel_tolerance) || given.isAntiParallel(direction, parallel_tolerance)) {
+        return;
+    }
+    state_->normal = given;
     state_->normal.normalize();
 }
 

@@ -206,13 +206,15 @@ TEST(DrawQT, KeepsItsTextDirectionAndNormalForVectorsThatAreNoNumber) {
     }
 }
 
-// A normal of no length gives a text no up side: it changes nothing, and a normal along the writing direction
-// leaves the next direction the defaults' side, so that no text after either vanishes.
+// A normal of no length, or one along the writing direction either way, gives a text no up side: it changes
+// nothing, so that neither the next text nor one after a new direction vanishes.
 TEST(DrawQT, KeepsTextsVisibleAfterANormalWithoutASide) {
     const QRect forward = text_ink_after([](QVX_G_DrawQT&) {});
     const QRect downward = downward_text_ink();
     ASSERT_FALSE(downward.isEmpty());
-    for (const QVX_Point3d none : {QVX_Point3d{0, 0, 0}, QVX_Point3d{1e-30f, 0, 0}, QVX_Point3d{0, 0, 1}}) {
+    for (const QVX_Point3d none : {QVX_Point3d{0, 0, 0}, QVX_Point3d{1e-30f, 0, 0}, QVX_Point3d{0, 0, 1},
+                                   QVX_Point3d{1, 0, 0}, QVX_Point3d{-3, 0, 0}, QVX_Point3d{1, 1e-7f, 0},
+                                   QVX_Point3d{1e-9f, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << none.x << " " << none.y << " " << none.z);
         EXPECT_EQ(text_ink_after([&](QVX_G_DrawQT& drawer) { drawer.setTextNormal(none); }), forward);
     }

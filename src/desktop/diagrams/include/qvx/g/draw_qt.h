@@ -53,8 +53,8 @@ class QVX_G_DrawQT : public CQvxBaseDraw {
     /// Horizontal 1 left, 2 centre, 3 right; vertical 2 top, 3 half, anything else the base line.
     void setTextAlignment(int horizontal, int vertical) override;
     void setTextHeight(float height) override;
-    /// The up side of texts, (x, y) normalised; one that is no number, infinite or not longer than 1e-10 changes
-    /// nothing.
+    /// The up side of texts, (x, y) normalised; one that is no number, infinite, not longer than 1e-10 or
+    /// within 1e-6 rad of the writing direction or its reverse changes nothing.
     void setTextNormal(QVX_Point3d normal) override;
     /// A new writing direction turns the normal with it, keeping it on the same side of the text (a normal
     /// along the old direction gives the side of the defaults); a direction within 1e-6 rad of the current one,
