@@ -117,9 +117,12 @@ TEST_F(PolygonFilletSave, SaysWhereAnEdgeGetsFewerPiecesThanItsSegmentLengthAsks
         float maximum_segment;
         std::size_t written;
         bool reported;
-    } cases[] = {{1e6f, 1, 10002, true},     {1, 1e-6f, 10002, true}, {1e4f, 1, 10002, false},
-                 {10001, 1, 10002, false},   {10002, 1, 10002, true}, {20002, 2, 10002, false},
-                 {20002.5f, 2, 10002, true}, {25, 11, 4, false}};
+    } cases[] = {{1e6f, 1, 10002, true},         {1, 1e-6f, 10002, true},
+                 {1e4f, 1, 10002, false},        {10001, 1, 10002, false},
+                 {10002, 1, 10002, true},        {20002, 2, 10002, false},
+                 {20002.5f, 2, 10002, true},     {25, 11, 4, false},
+                 {3e38f, 1e-38f, 10002, true},   {5, std::numeric_limits<float>::quiet_NaN(), 2, false},
+                 {1e5f, 9.99999f, 10002, false}, {100010, 10, 10002, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
         const std::size_t before = process.messages().size();
