@@ -111,9 +111,7 @@ QString unescaped(const QString& stored, int from, const Escape (&table)[N]) {
 
 }  // namespace
 
-// A "(" right after a character that can end a part's name: read bare, the value would hold a part that the
-// readers of other controls find in place of their own.
-bool holds_a_part_opening(const QString& value) {
+bool qvx_qt_holdsXMLpartOpening(const QString& value) {
     for (int at = 1; at < value.size(); ++at) {
         if (value[at] == '(' && !QString(" ()").contains(value[at - 1])) {
             return true;
@@ -123,7 +121,7 @@ bool holds_a_part_opening(const QString& value) {
 }
 
 QString qvx_qt_encodeXMLvalue(const QString& value) {
-    if (brackets_balance(value) && !holds_a_part_opening(value) && !value.startsWith(encoding_marker)) {
+    if (brackets_balance(value) && !qvx_qt_holdsXMLpartOpening(value) && !value.startsWith(encoding_marker)) {
         return value;
     }
     QString encoded = encoding_marker;

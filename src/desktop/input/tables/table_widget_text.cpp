@@ -70,9 +70,11 @@ bool brackets_balance(const QString& text) {
     return depth == 0;
 }
 
-/// Whether the first form would read `text` back as something else.
+/// Whether the first form would read `text` back as something else, or hand a part of it to another control
+/// whose state is saved beside the table's.
 bool misread(const QString& text) {
     return text.contains(item_separator) || text.endsWith('=') || !brackets_balance(text) ||
+           qvx_qt_holdsXMLpartOpening(text) ||
            text.contains(cell_end.trimmed()) || text.contains(line_end.trimmed()) || text.contains(info_end);
 }
 

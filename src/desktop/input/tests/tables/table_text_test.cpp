@@ -3,6 +3,8 @@
 #include "../tests/library/qstring_printing.h"
 #include "table_fixture.h"
 
+#include <qvx/qt/line_edit.h>
+
 using namespace qvx::h::testing;
 
 namespace {
@@ -134,4 +136,31 @@ TEST(InputTableText, TablesWrittenBeforeReadAsTheyDid) {
                         "(CELL_END)  (LINE_END)\n)");
     ASSERT_EQ(read->rowCount(), 1);
     EXPECT_EQ(read->getLineEditItemString(0, text_id), "50%28 %29");
+}
+
+// A dialog saves the table's text and the parts of its other controls in one state text: a cell typed to look
+// like another control's part stays the cell's text and leaves that control as it was saved.
+TEST(InputTableText, TypedCellsLookingLikeAnotherControlsPartRestoreOnlyThemselves) {
+    for (const char* typed : {"x b_edit(evil)", "Note: b_edit(x) (y)", "f(x) = 2"}) {
+        SCOPED_TRACE(typed);
+        const auto table = make_table(1, {number_id, text_id});
+        QVX_QT_LineEdit other(nullptr, "b");
+        table->show();
+        table->setCurrentCell(0, 1);
+        table->edit(table->model()->index(0, 1));
+        auto* editor = qobject_cast<QLineEdit*>(table->indexWidget(table->model()->index(0, 1)));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_EQ(table->getLineEditItemString(0, text_id), typed);
+        QTest::keyClicks(&other, "saved");
+        const QString state = table->writeXMLstring() + other.writeXMLstring();
+
+        other.setText("changed");
+        table->setLineEditItemString(0, text_id, "changed");
+        other.readXMLstring(state);
+        table->readXMLstring(state);
+        EXPECT_EQ(other.text(), "saved") << state.toStdString();
+        EXPECT_EQ(table->getLineEditItemString(0, text_id), typed) << state.toStdString();
+    }
 }

@@ -14,6 +14,9 @@
 /// "%28" and "%29". A value that holds "name(" is marked, so that no reader takes it for a part of its own; a
 /// value that itself begins with the marker is marked too, so every value reads back as it was.
 QString qvx_qt_encodeXMLvalue(const QString& value);
+/// Whether a "(" in `value` follows a character other than a blank or a bracket: written bare inside a state
+/// text, such a value would hold a part that the reader of another control takes for its own.
+bool qvx_qt_holdsXMLpartOpening(const QString& value);
 /// The value that `qvx_qt_encodeXMLvalue` was given; an unmarked text (a null one too) as it stands.
 QString qvx_qt_decodeXMLvalue(const QString& stored);
 /// The value as one piece of a blank-separated list: "%", "(", ")" and the blank written as "%25", "%28",
