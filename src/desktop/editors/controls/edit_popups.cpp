@@ -59,7 +59,7 @@ bool PopupBase::eventFilter(QObject* watched, QEvent* event) {
 
 QSize PopupBase::withinScreen(QSize size) const {
     if (const QScreen* screen = m_owner->screen()) {
-        size.setWidth(std::min(size.width(), screen->availableGeometry().width()));
+        size = size.boundedTo(screen->availableGeometry().size());
     }
     return size;
 }
@@ -107,7 +107,8 @@ QSize EditHintPopup::sizeHint() const {
 HistoryPopup::HistoryPopup(QWidget* owner) : PopupBase(owner), m_list(new QListWidget(this)) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Shown only where the entries are taller than the screen, which bounds the popup.
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_list->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     bare_layout(this)->addWidget(m_list);
     connect(m_list, &QListWidget::itemClicked, this, [this] {

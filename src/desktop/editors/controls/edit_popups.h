@@ -26,8 +26,8 @@ class PopupBase : public QWidget {
     explicit PopupBase(QWidget* owner);
 
   protected:
-    /// `size` no wider than the screen of the owner: a long text would otherwise ask for a window wider than
-    /// any screen, which the window system refuses to make.
+    /// `size` no wider and no taller than the screen of the owner: a long text would otherwise ask for a window
+    /// larger than any screen, which the window system refuses to make.
     QSize withinScreen(QSize size) const;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -368,6 +368,12 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
         detail::EditHintPopup* hint = edit.field()->editHintPopup();
         hint->setHint(QString::fromStdWString(digits));
         EXPECT_LE(hint->width(), screen_width);
+        // A hint of more lines than the screen holds stays within its height.
+        QStringList lines;
+        for (int line = 0; line < length / 10; ++line) lines << QString::number(line);
+        hint->setHint(lines.join('\n'));
+        EXPECT_LE(hint->height(), edit.screen()->availableGeometry().height());
+        EXPECT_TRUE(hint->isVisible());
 
         QListWidgetItem* entry = popup->list()->item(0);
         QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
