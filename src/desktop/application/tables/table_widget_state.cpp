@@ -133,7 +133,9 @@ void QVX_QT_TableWidget::readXMLstring(const QString& text) {
     }
     for (const StoredCell& cell : cells) {
         if (auto* edit = qobject_cast<QVX_QT_LineEdit*>(cellWidget(cell.row, cell.column))) {
-            edit->setText(cell.value);
+            // A text the edit would refuse as typed is damaged: the edit keeps what it holds.
+            if (!QVX_QT_StatefulControl::refusedByValidator(*edit, cell.value))
+                edit->setText(cell.value);
         } else if (QTableWidgetItem* existing = item(cell.row, cell.column)) {
             existing->setText(cell.value);
         } else if (cell.column < columnCount()) {

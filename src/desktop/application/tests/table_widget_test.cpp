@@ -3,11 +3,14 @@
 #include <modal_answer.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/check_box.h>
+#include <qvx/qt/double_edit.h>
 #include <qvx/qt/group_box.h>
+#include <qvx/qt/int_edit.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/search_dialog.h>
 #include <qvx/qt/table_widget.h>
+#include <qvx/qt/xml_string.h>
 #include <screenshots.h>
 
 #include <QApplication>
@@ -83,6 +86,32 @@ TEST(TableWidget, KeepsAnyTypedTextThroughItsState) {
         ASSERT_NE(restored.item(0, 0), nullptr);
         EXPECT_EQ(restored.item(0, 0)->text(), value);
         EXPECT_EQ(edit->text(), value + "!");
+    }
+}
+
+// A number edit placed in a cell keeps what it holds when the stored text is one it would refuse as typed, as
+// it does when it restores its own part.
+TEST(TableWidget, CellNumberEditsReadOnlyStoredTextsTheyWouldTakeAsTyped) {
+    const struct {
+        const char* stored;
+        const char* whole;
+        const char* number;
+    } cases[] = {
+        {"abc", "12", "2.5"}, {"1e999", "12", "2.5"}, {"99999999999", "12", "99999999999"}, {"7", "7", "7"}, {"-", "-", "-"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stored);
+        QVX_QT_TableWidget table(1, 2, nullptr, "t");
+        auto* whole = new QVX_QT_IntEdit(nullptr, "i");
+        auto* number = new QVX_QT_DoubleEdit(nullptr, "d");
+        table.setCellWidget(0, 0, whole);
+        table.setCellWidget(0, 1, number);
+        QTest::keyClicks(whole, "12");
+        QTest::keyClicks(number, "2.5");
+        const QString stored = qvx_qt_encodeXMLvalue(each.stored);
+        table.readXMLstring(" t_table( 0_0(" + stored + ") 0_1(" + stored + "))");
+        EXPECT_EQ(whole->text(), each.whole);
+        EXPECT_EQ(number->text(), each.number);
     }
 }
 
