@@ -98,8 +98,9 @@ TEST(EditorButtons, PutsTheButtonsAfterTheEditorInOrderAndWritesTheirValues) {
 
 // Opened in a table by double-click or F2, the editor with its buttons takes typed keys into its inner editor.
 TEST(EditorButtons, TypedKeysReachTheInnerEditorOfACell) {
-    for (const Qt::Key opening : {Qt::Key_unknown, Qt::Key_F2}) {
-        SCOPED_TRACE(opening == Qt::Key_F2 ? "F2" : "double-click");
+    // The inspector also opens a cell by the first key typed on it, which then belongs to the inner editor.
+    for (const Qt::Key opening : {Qt::Key_unknown, Qt::Key_F2, Qt::Key_7}) {
+        SCOPED_TRACE(opening == Qt::Key_F2 ? "F2" : opening == Qt::Key_7 ? "typed" : "double-click");
         Fixture f;
         add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
         QStandardItemModel model(1, 1);
@@ -111,14 +112,17 @@ TEST(EditorButtons, TypedKeysReachTheInnerEditorOfACell) {
         ASSERT_TRUE(qvx::testing::show_active(view));
         const QPoint cell = view.visualRect(model.index(0, 0)).center();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+        view.setEditTriggers(QAbstractItemView::AllEditTriggers);
         if (opening == Qt::Key_F2) {
             QTest::keyClick(&view, Qt::Key_F2);
+        } else if (opening == Qt::Key_7) {
+            QTest::keyClick(&view, Qt::Key_7);
         } else {
             QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
         }
         auto* edit = view.viewport()->findChild<QLineEdit*>();
         ASSERT_NE(edit, nullptr);
-        QTest::keyClicks(QApplication::focusWidget(), "72");
+        QTest::keyClicks(QApplication::focusWidget(), opening == Qt::Key_7 ? "2" : "72");
         EXPECT_TRUE(edit->text().endsWith("72")) << edit->text().toStdString();
     }
 }
