@@ -3,6 +3,7 @@
 #include <qvx/qt/xml_string.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
 #include <QListView>
 #include <QScreen>
@@ -382,7 +383,8 @@ void QVX_QT4_ComboBox::setLineEdit(QLineEdit* edit) {
     }
 }
 
-// The popup as wide as the widest item's picture and text, with a little room.
+// The popup as wide as the widest item's picture and text, with a little room, and no wider than the screen:
+// a window wider than that would not be made at all.
 void QVX_QT4_ComboBox::widenPopup() {
     int widest = 0;
     for (int i = 0; i < count(); ++i) {
@@ -391,7 +393,13 @@ void QVX_QT4_ComboBox::widenPopup() {
         widest = std::max(widest, picture + fontMetrics().horizontalAdvance(itemText(i)));
     }
     constexpr int padding = 30;
-    view()->setMinimumWidth(widest + std::min(widest / 10, padding) + padding);
+    int wanted = widest + std::min(widest / 10, padding) + padding;
+    if (const QScreen* shown_on = screen()) {
+        const auto* container = qobject_cast<const QFrame*>(view()->parentWidget());
+        const int frames = container != nullptr ? 2 * container->frameWidth() : 0;
+        wanted = std::min(wanted, shown_on->availableGeometry().width() - frames);
+    }
+    view()->setMinimumWidth(wanted);
 }
 
 // The popup at its remembered size, below the box when it fits there, else above.

@@ -271,6 +271,25 @@ TEST(ComboBox, WidensItsPopupAndAlignsRight) {
     EXPECT_NE(right, box.grab().toImage());
 }
 
+// An entry wider than the screen leaves the popup within the screen's width, where a wider window could not be
+// made at all; the entry shows cut and is still picked whole.
+TEST(ComboBox, APopupOfEntriesWiderThanTheScreenStaysWithinIt) {
+    for (const int length : {3000, 30000}) {
+        SCOPED_TRACE(length);
+        QVX_QT4_ComboBox box(nullptr, "long");
+        box.addItem("short", 1);
+        box.addItem(QString(length, '7'), 2);
+        ASSERT_TRUE(qvx::testing::show_active(box));
+        box.showPopup();
+        QWidget* popup = box.view()->parentWidget();
+        ASSERT_TRUE(qvx::testing::exposed(popup));
+        EXPECT_LE(popup->width(), box.screen()->availableGeometry().width());
+        QTest::keyClick(box.view(), Qt::Key_Down);
+        QTest::keyClick(box.view(), Qt::Key_Return);
+        EXPECT_EQ(box.currentText(), QString(length, '7'));
+    }
+}
+
 TEST(ComboBox, OpensItsPopupBelowOrAboveWhereItFits) {
     QVX_QT4_ComboBox box(nullptr, "placed");
     for (int id = 0; id < 12; ++id) {
