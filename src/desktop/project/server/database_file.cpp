@@ -82,32 +82,36 @@ void undo_transaction(sqlite3* database) {
     }
 }
 
-/// The mark of what the transaction open on `database` has written so far; a schema of -1 where it cannot be read.
-WriteMark write_mark(sqlite3* database) {
-    WriteMark mark{sqlite3_total_changes64(database), -1};
-    sqlite3_stmt* query = nullptr;
-    if (sqlite3_prepare_v2(database, "PRAGMA main.schema_version", -1, &query, nullptr) == SQLITE_OK &&
-        sqlite3_step(query) == SQLITE_ROW) {
-        mark.schema = sqlite3_column_int64(query, 0);
+/// The mark of what the transaction open on `file` has written so far; a schema of -1 where it cannot be read.
+WriteMark write_mark(DatabaseFile& file) {
+    WriteMark mark{sqlite3_total_changes64(file.handle()), -1};
+    try {
+        StatementUse query = file.statement("PRAGMA main.schema_version");
+        if (query->step()) {
+            mark.schema = query->integer(0);
+        }
+    } catch (const store::DatabaseError&) {
+        // Unknown: the transaction is then taken to have written.
     }
-    sqlite3_finalize(query);
     return mark;
 }
 
-/// Whether the file open on `database` was removed or replaced since it was opened while the transaction begun at
-/// `begun` wrote nothing: ending it then loses nothing, and no commit reaches the file as it was.
-bool moved_with_nothing_written(sqlite3* database, const WriteMark& begun) {
-    return qvx::os::sqlite_file_moved(database) && begun.schema >= 0 && write_mark(database) == begun;
-}
-
-/// Throws where the file open on `database` was removed or replaced since it was opened: a commit would reach only
-/// the file as it was, which nobody opens by its name any more, and be answered as kept. The transaction is undone,
-/// and the commits made before the move are copied from the WAL beside the old name into the file where it now lies.
-void check_still_named(sqlite3* database, qvx::os::SqliteFile& opened) {
+/// Whether the transaction open on `file`, begun at `begun`, is to be committed: true while the file is under the
+/// name it was opened by, which one look at that name tells. Where the file was removed or replaced since, a commit
+/// would reach only the file as it was, which nobody opens by its name any more, and be answered as kept: a
+/// transaction that wrote nothing is then undone, answering false, as ending it loses nothing; one that wrote is
+/// undone and ServerError thrown, once the commits made before the move are copied from the WAL beside the old name
+/// into the file where it now lies.
+bool ready_to_commit(DatabaseFile& file, const WriteMark& begun) {
+    sqlite3* database = file.handle();
     if (!qvx::os::sqlite_file_moved(database)) {
-        return;
+        return true;
     }
-    const bool kept = qvx::os::sqlite_keep_commits_of_moved_file(database, opened);
+    if (begun.schema >= 0 && write_mark(file) == begun) {
+        undo_transaction(database);
+        return false;
+    }
+    const bool kept = qvx::os::sqlite_keep_commits_of_moved_file(database, file.opened_file());
     const QString name = QString::fromUtf8(sqlite3_db_filename(database, "main"));
     QString text =
         QStringLiteral("\"%1\" was removed or replaced while it was open; the writes are not kept").arg(name);
@@ -270,7 +274,7 @@ void DatabaseFile::begin() {
     }
     guarded([&] { statement("BEGIN IMMEDIATE")->run(); });
     in_transaction_ = true;
-    begun_at_ = write_mark(database_);
+    begun_at_ = write_mark(*this);
 }
 
 void DatabaseFile::commit() {
@@ -278,12 +282,10 @@ void DatabaseFile::commit() {
         throw ServerError(failed_call, QStringLiteral("No transaction is open."));
     }
     in_transaction_ = false;
-    if (moved_with_nothing_written(handle(), begun_at_)) {
-        undo_transaction(database_);
-        return;
-    }
     try {
-        check_still_named(handle(), opened_file_);
+        if (!ready_to_commit(*this, begun_at_)) {
+            return;
+        }
         guarded([&] { statement("COMMIT")->run(); });
         note_commit();
     } catch (...) {
@@ -311,7 +313,7 @@ WriteScope::WriteScope(DatabaseFile& file) : file_(file), database_(file.handle(
     // every call that writes a row.
     guarded([&] { file_.statement(nested_ ? "SAVEPOINT call" : "BEGIN IMMEDIATE")->run(); });
     if (!nested_) {
-        begun_at_ = write_mark(database_);
+        begun_at_ = write_mark(file_);
     }
 }
 
@@ -323,13 +325,9 @@ WriteScope::~WriteScope() {
 }
 
 void WriteScope::commit() {
-    if (!nested_ && moved_with_nothing_written(database_, begun_at_)) {
-        undo_transaction(database_);
+    if (!nested_ && !ready_to_commit(file_, begun_at_)) {
         committed_ = true;
         return;
-    }
-    if (!nested_) {
-        check_still_named(database_, file_.opened_file());
     }
     file_.statement(nested_ ? "RELEASE call" : "COMMIT")->run();
     committed_ = true;

@@ -5,6 +5,7 @@
 #include <qvx/project/m_com.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
@@ -268,6 +269,35 @@ TEST(GenericObjects, RowsChangedByAnotherProgramAreFoundWhereTheyAreNow) {
     EXPECT_EQ(table->getValue(2, 0, &value), 0);
     EXPECT_EQ(value, 14);
     EXPECT_EQ(table->getValue(3, 0, &value), -5001);
+}
+
+// A table made, widened or dropped on a file that another program renamed while it was open changes no row, yet it is
+// a write the file under its new name would not get: it fails, and the renamed file keeps its tables as they were.
+TEST(GenericObjects, TablesChangedOnAFileRenamedWhileOpenFail) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("tables.db");
+    const QString renamed = folder.filePath("renamed.db");
+    run_sqlite3(path, "pragma journal_mode = wal; create table kept (n INTEGER); create table dropped (n INTEGER)");
+    QVX_CProjectCOMDB database;
+    std::unique_ptr<Qvx_M_Database_Interface> file(database.createBrenvik_M_DB());
+    std::unique_ptr<Qvx_M_DbTable_Interface> widened(database.createBrenvik_M_Table());
+    std::unique_ptr<Qvx_M_DbTable_Interface> made(database.createBrenvik_M_Table());
+    ASSERT_EQ(file->openDb(path, 0), 0);
+    ASSERT_EQ(widened->openTable(path, "kept", 0), 0);
+    ASSERT_EQ(made->openNew(path, "made"), 0);
+    ASSERT_TRUE(QFile::rename(path, renamed));
+    EXPECT_EQ(file->deleteTable("dropped"), -5001);
+    EXPECT_EQ(widened->appendField("more", 1, 0), -5001);
+    EXPECT_EQ(made->appendField("n", 1, 0), -5001);
+    file.reset();
+    widened.reset();
+    made.reset();
+    QProcess reader;
+    reader.start("sqlite3", {renamed, "select group_concat(name || ':' || sql) from (select name, sql from "
+                                      "sqlite_master order by name)"});
+    ASSERT_TRUE(qvx::testing::finishes(reader, "sqlite3"));
+    EXPECT_EQ(reader.readAllStandardOutput().trimmed(),
+              "dropped:CREATE TABLE dropped (n INTEGER),kept:CREATE TABLE kept (n INTEGER)");
 }
 
 }  // namespace
