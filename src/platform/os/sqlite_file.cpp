@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -57,53 +58,81 @@ bool lies_nothing_at(const std::string& name) {
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
 }
 
-/// Whether the WAL of `connection` holds frames not yet copied into the database file, as the connection's own WAL
-/// index tells (the frame count of its header against the frames checkpointed, as the WAL format lays them out).
-/// Where the index cannot be mapped, none are known.
-bool wal_holds_uncopied_frames(sqlite3* connection) {
+/// What the WAL index of a connection in WAL mode tells of its WAL, as the WAL format lays out the index's first
+/// region: writers keep two copies of the header, the second written first, and a reader that finds them alike has
+/// one whole.
+struct IndexHeader {
+    std::uint32_t frames = 0;      // the last valid frame
+    std::uint64_t salts = 0;       // those of the WAL's own header, changed as the WAL starts again
+    std::uint32_t backfilled = 0;  // the frames copied into the database file
+};
+
+/// The index header of `connection`, read from its mapped index with no call into the system; empty where the index
+/// cannot be mapped or a writer kept changing it. Only for a connection in WAL mode: mapping the index of another
+/// would make the index file.
+std::optional<IndexHeader> index_header(sqlite3* connection) {
     constexpr int index_region = 32768;
-    constexpr std::size_t frames_at = 16;       // the last valid frame, in the first copy of the index header
-    constexpr std::size_t backfilled_at = 96;   // the frames copied into the database, after both header copies
+    constexpr std::size_t header_size = 48;
+    constexpr std::size_t frames_at = 16;
+    constexpr std::size_t salts_at = 32;
+    constexpr std::size_t backfilled_at = 2 * header_size;  // after both copies of the header
+    constexpr int attempts = 100;
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
         file->pMethods == nullptr || file->pMethods->iVersion < 2) {
-        return false;
+        return std::nullopt;
     }
     volatile void* region = nullptr;
     if (file->pMethods->xShmMap(file, 0, index_region, 0, &region) != SQLITE_OK || region == nullptr) {
-        return false;
+        return std::nullopt;
     }
-    std::uint32_t frames = 0;
-    std::uint32_t backfilled = 0;
-    std::memcpy(&frames, const_cast<const char*>(static_cast<volatile char*>(region)) + frames_at, sizeof frames);
-    std::memcpy(&backfilled, const_cast<const char*>(static_cast<volatile char*>(region)) + backfilled_at,
-                sizeof backfilled);
-    return frames > backfilled;
+    const auto* index = const_cast<const unsigned char*>(static_cast<volatile unsigned char*>(region));
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        unsigned char first[header_size];
+        unsigned char second[header_size];
+        std::memcpy(first, index, header_size);
+        std::atomic_thread_fence(std::memory_order_seq_cst);
+        std::memcpy(second, index + header_size, header_size);
+        if (std::memcmp(first, second, header_size) != 0) {
+            continue;
+        }
+        IndexHeader header;
+        std::memcpy(&header.frames, first + frames_at, sizeof header.frames);
+        for (std::size_t at = salts_at; at < salts_at + sizeof header.salts; ++at) {
+            header.salts = header.salts << 8 | first[at];
+        }
+        std::memcpy(&header.backfilled, index + backfilled_at, sizeof header.backfilled);
+        return header;
+    }
+    return std::nullopt;
 }
 
-/// What the WAL of `connection` holds now; a size of -1 where it has none open or it cannot be read.
-SqliteWalMark wal_mark(sqlite3* connection) {
-    constexpr int header_size = 32;
-    constexpr int salts_at = 16;
-    sqlite3_file* wal = nullptr;
-    SqliteWalMark mark;
-    sqlite3_int64 size = 0;
-    unsigned char header[header_size] = {};
+/// Whether the WAL of `connection` holds frames not yet copied into the database file, as the connection's own WAL
+/// index tells. Where the index cannot be read, none are known.
+bool wal_holds_uncopied_frames(sqlite3* connection) {
+    const auto header = index_header(connection);
+    return header && header->frames > header->backfilled;
+}
+
+/// The file under the name of the WAL of `connection`; empty where nothing is there.
+std::optional<struct stat> wal_under_name(sqlite3* connection) {
     struct stat named {};
     const char* name = sqlite3_db_filename(connection, "main");
-    if (name == nullptr || *name == 0 || ::stat(sqlite3_filename_wal(name), &named) != 0 ||
-        sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
-        wal->pMethods == nullptr || wal->pMethods->xFileSize(wal, &size) != SQLITE_OK || size < header_size ||
-        wal->pMethods->xRead(wal, header, header_size, 0) != SQLITE_OK) {
-        return mark;
+    if (name == nullptr || *name == 0 || ::stat(sqlite3_filename_wal(name), &named) != 0) {
+        return std::nullopt;
     }
-    for (int at = salts_at; at < header_size; ++at) {
-        mark.salts = mark.salts << 8 | header[at];
+    return named;
+}
+
+/// What the WAL of `connection`, in WAL mode, holds now; a frame count of -1 where it has none or it cannot be read.
+SqliteWalMark wal_mark(sqlite3* connection) {
+    const auto named = wal_under_name(connection);
+    const auto header = named ? index_header(connection) : std::nullopt;
+    if (!header) {
+        return {};
     }
-    mark.device = static_cast<std::uint64_t>(named.st_dev);
-    mark.inode = static_cast<std::uint64_t>(named.st_ino);
-    mark.size = size;
-    return mark;
+    return {static_cast<std::uint64_t>(named->st_dev), static_cast<std::uint64_t>(named->st_ino), header->salts,
+            header->frames};
 }
 
 /// The name the file `opened` now has, found through the program's open files; empty where it has none left.
@@ -147,7 +176,20 @@ bool sqlite_file_moved(sqlite3* connection) {
 }
 
 void sqlite_note_commit(sqlite3* connection, SqliteFile& opened) {
-    opened.last_commit = wal_mark(connection);
+    SqliteWalMark& mark = opened.last_commit;
+    if (mark.frames < 0) {
+        // The first commit into a WAL. Its file stays the same while the connection is open, as only the file's
+        // last connection to close removes it: later commits read only the index, with no look at the name.
+        mark = wal_under_name(connection) && in_wal_mode(connection) ? wal_mark(connection) : SqliteWalMark{};
+        return;
+    }
+    const auto header = index_header(connection);
+    if (!header) {
+        mark = {};
+        return;
+    }
+    mark.salts = header->salts;
+    mark.frames = header->frames;
 }
 
 bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened) {
@@ -167,11 +209,11 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened) 
         return true;
     }
     // A connection that committed nothing has only others' commits to bring over, which may all be in the file.
-    if (opened.last_commit.size < 0 && !wal_holds_uncopied_frames(connection)) {
+    if (opened.last_commit.frames < 0 && !wal_holds_uncopied_frames(connection)) {
         return true;
     }
     // A file put at the old name reads the WAL there as its own; what it wrote there is none of this file's.
-    if (!lies_nothing_at(old_name) && (opened.last_commit.size < 0 || wal_mark(connection) != opened.last_commit)) {
+    if (!lies_nothing_at(old_name) && (opened.last_commit.frames < 0 || wal_mark(connection) != opened.last_commit)) {
         return false;
     }
     // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.

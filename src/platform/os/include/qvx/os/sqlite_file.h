@@ -9,13 +9,13 @@ struct sqlite3;
 namespace qvx::os {
 
 /// What a connection's WAL held right after the connection's last commit: the file under its name, which another
-/// connection's close may delete, its header's salts, which change as the WAL starts again, and its length, which
-/// grows with every commit of any connection.
+/// connection's close may delete, the salts of its header, which change as the WAL starts again, and its last valid
+/// frame, which grows with every commit of any connection.
 struct SqliteWalMark {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t salts = 0;
-    std::int64_t size = -1;  ///< -1 while the connection has committed nothing into a WAL
+    std::int64_t frames = -1;  ///< -1 while the connection has committed nothing into a WAL
     bool operator==(const SqliteWalMark&) const = default;
 };
 
