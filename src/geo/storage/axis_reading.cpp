@@ -172,10 +172,11 @@ int plane_of(const records::LineHeader& header) {
 
 void apply_header(Line& item, const records::LineHeader& header) {
     item.plane = plane_of(header);
-    item.tnorm = convert<double>(load3(header.normal));
-    const double normal_length = length(item.tnorm);
-    if (normal_length > equal_values) {
-        item.tnorm = item.tnorm / normal_length;
+    // A normal that is not finite is damage: the default normal stays.
+    const Vec3 normal = convert<double>(load3(header.normal));
+    if (all_finite_vectors(normal)) {
+        const double normal_length = length(normal);
+        item.tnorm = normal_length > equal_values ? normal / normal_length : normal;
     }
     item.cbox = {convert<double>(load3(header.centre)), convert<double>(load3(header.half_extents))};
 }

@@ -54,13 +54,15 @@ void take_double_segment(Gathered& gathered, q::RecordView record) {
 
 void take_header(Line& item, q::RecordView record) {
     const auto header = records::layout_of<records::LineHeader>(record.words());
+    // A normal or box that is not finite is damage, and is taken as none given.
     const Vec3f normal = load3(header.normal);
-    if (length(normal) > no_vector) {
+    if (all_finite_vectors(normal) && length(normal) > no_vector) {
         item.tnorm = convert<double>(normal);
     }
+    const Vec3f centre = load3(header.centre);
     const Vec3f half_extents = load3(header.half_extents);
-    if (length(half_extents) > no_vector) {
-        item.cbox = {convert<double>(load3(header.centre)), convert<double>(half_extents)};
+    if (all_finite_vectors(centre, half_extents) && length(half_extents) > no_vector) {
+        item.cbox = {convert<double>(centre), convert<double>(half_extents)};
     }
 }
 

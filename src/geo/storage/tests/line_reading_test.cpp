@@ -575,6 +575,40 @@ TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
     }
 }
 
+TEST_F(LineReading, PassesOverAHeaderWhoseNormalOrBoxIsNotFinite) {
+    // Such a header was taken as it stood: a structural line kept an infinite normal, or a box of NaN or
+    // infinite size under which no search of space could find it; an axis's normal became NaN.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* damage;
+        Vec3 normal;
+        Vec3 centre;
+        Vec3 half_extents;
+    } cases[] = {
+        {"an infinite normal", {inf, 0, 1}, {}, {}},
+        {"a normal of -inf", {0, -inf, 0}, {}, {}},
+        {"a box of infinite size", {0, 0, 1}, {5, 0, 0}, {inf, 1, 1}},
+        {"a box about a NaN centre", {0, 0, 1}, {nan, 0, 0}, {1, 1, 1}},
+        {"a box of NaN size", {0, 0, 1}, {5, 0, 0}, {1, nan, 1}},
+    };
+    const LineSegment straight = segment({0, 0, 0}, {10, 0, 0}, 0, 10);
+    int number = 40;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.damage);
+        ++number;
+        put(31, number, {header(c.normal, c.centre, c.half_extents), single_segment(straight)});
+        put(3, axis_number_base + number,
+            {header(c.normal, c.centre, c.half_extents, "", 23), single_segment(straight, 23)});
+        for (const LineHandle& read : {line(number), line(axis_number_base + number)}) {
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->tnorm, (Vec3{0, 0, 1})) << "the slot's third axis, as for a line that gives none";
+            EXPECT_EQ(read->cbox.centre, (Vec3{5, 0, 0}));
+            EXPECT_THAT(read->cbox.half_extents.x, DoubleNear(5, 1e-3));
+        }
+    }
+}
+
 TEST_F(LineReading, ScansEveryLineOfAKind) {
     put(31, 3, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     put(31, 9, {single_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
