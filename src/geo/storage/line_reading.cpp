@@ -75,6 +75,11 @@ GeoStatus take_reference(Line& item, q::RecordView record, ReferenceTarget targe
     if (negated == std::numeric_limits<q::Word>::min()) {
         return GeoStatus::failed;
     }
+    // A reference whose domain is not finite is damaged: its line could not be evaluated at its ends.
+    const auto reference = records::layout_of<records::LineReference>(record.words());
+    if (!all_finite(std::array{reference.start, reference.end})) {
+        return GeoStatus::failed;
+    }
     const int number = -negated;
     const bool is_axis = target == ReferenceTarget::axis || number >= axis_number_base;
     Slot& slot = *geometry_store().slot(item.slot);
@@ -89,7 +94,6 @@ GeoStatus take_reference(Line& item, q::RecordView record, ReferenceTarget targe
     item.nseg = referenced->nseg;
     item.degree = referenced->degree;
     item.plane = referenced->plane;
-    const auto reference = records::layout_of<records::LineReference>(record.words());
     item.secondary = reference.letter >= 1 && reference.letter <= 26 ? reference.letter : 0;
     item.smin = referenced->smin;
     item.smax = referenced->smax;

@@ -609,6 +609,24 @@ TEST_F(LineReading, PassesOverAHeaderWhoseNormalOrBoxIsNotFinite) {
     }
 }
 
+TEST_F(LineReading, RefusesAReferenceWhoseDomainIsNotFinite) {
+    // The domain was taken as it stood, so a line of stations 0 to infinity was read and then failed at its
+    // end; one whose start was NaN silently took its base's domain.
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    put(31, 10, {single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
+    const std::array<std::array<float, 2>, 4> domains{{{0, inf}, {-inf, 5}, {nan, 5}, {5, nan}}};
+    int number = 60;
+    for (const auto& [start, end] : domains) {
+        SCOPED_TRACE(testing::Message() << start << " to " << end);
+        put(31, ++number, {reference(10, 0, start, end)});
+        EXPECT_FALSE(line(number));
+    }
+    put(31, ++number, {reference(10, 0, 2, 8)});
+    ASSERT_TRUE(line(number));
+    EXPECT_EQ(line(number)->smax, 8);
+}
+
 TEST_F(LineReading, ScansEveryLineOfAKind) {
     put(31, 3, {single_segment(segment({0, 0, 0}, {1, 0, 0}, 0, 1))});
     put(31, 9, {single_segment(segment({0, 0, 0}, {2, 0, 0}, 0, 2))});
