@@ -35,6 +35,8 @@ struct Extremes {
             upper[axis] = std::max(upper[axis], point[axis]);
         }
     }
+
+    bool empty() const { return upper.x < lower.x; }
 };
 
 /// A point of the line and its tangent.
@@ -59,6 +61,11 @@ class BoxBuilder {
             for_each_bezier_point(segment, from, turn_end, [&](const Vec3& point) { extremes_.fold(point); });
         }
     }
+
+    /// Folds in the line's point at `station` on `segment`.
+    void fold_station(const LineSegment& segment, double station) { extremes_.fold(end_at(segment, station).point); }
+
+    bool empty() const { return extremes_.empty(); }
 
     ItemBox box() const {
         ItemBox box;
@@ -151,6 +158,22 @@ class BoxBuilder {
     Extremes extremes_;
 };
 
+/// A window shorter than twice the tolerance at a segment's end is passed over by the segments on both sides:
+/// where it lies on the line, the points at its ends are folded in.
+void fold_short_window(const std::vector<LineSegment>& segments, double s1, double s2, double tolerance,
+                       BoxBuilder& builder) {
+    const double start = segments.front().s0;
+    const double end = segments.back().s1;
+    if (s2 < start - tolerance || s1 > end + tolerance) {
+        return;
+    }
+    for (const double station : {std::clamp(s1, start, end), std::clamp(s2, start, end)}) {
+        const auto holder = std::partition_point(segments.begin(), segments.end() - 1,
+                                                 [&](const LineSegment& each) { return each.s1 < station; });
+        builder.fold_station(*holder, station);
+    }
+}
+
 }  // namespace
 
 std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::array<double, 2>> window) {
@@ -159,15 +182,17 @@ std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::ar
     }
     const double tolerance = QDB_GEOX_GET_DLTOL();
     auto [s1, s2] = window.value_or(std::array{line.given->smin, line.given->smax});
+    if (std::isnan(s1) || std::isnan(s2)) {
+        return std::nullopt;
+    }
     if (s1 > s2) {
         QDB_GEOX_DSWAP(s1, s2);
     }
     // Segments run in station order: the first one that ends inside the window is found by bisection.
     const std::vector<LineSegment>& segments = line.geometry->geo;
     const double window_start = s1;
-    auto segment = std::partition_point(segments.begin(), segments.end(), [&](const LineSegment& each) {
-        return window_start > each.s1 - tolerance;
-    });
+    auto segment = std::partition_point(segments.begin(), segments.end(),
+                                        [&](const LineSegment& each) { return window_start > each.s1 - tolerance; });
     BoxBuilder builder(line, tolerance);
     for (; segment != segments.end() && segment->s0 + tolerance <= s2; ++segment) {
         const double a = segment->s0;
@@ -175,6 +200,9 @@ std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::ar
         const double from = a + tolerance < s1 && s1 < b - tolerance ? s1 : a;
         const double to = from + tolerance < s2 && s2 < b - tolerance ? s2 : b;
         builder.fold_segment(*segment, from, to);
+    }
+    if (builder.empty()) {
+        fold_short_window(segments, s1, s2, tolerance, builder);
     }
     return builder.box();
 }

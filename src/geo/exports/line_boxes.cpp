@@ -10,7 +10,7 @@
 using namespace qvx::geo;
 
 /// The box of ITEM (centre, then half extents) between the two stations of WINDOW (null: its domain). The
-/// box is left alone for a line without segments.
+/// box is left alone for a line without segments or a window of NaN.
 QVX_GEO_API void QDB_GEO_0_mp_QDB_GEO_BBOX(const Line* item, float* box, const float* window) noexcept {
     exports::guarded([&] {
         std::optional<std::array<float, 2>> stations;

@@ -1,15 +1,17 @@
 // The box of a line.
 
+#include "qvx/geo/evaluation/line_boxes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "line_fixtures.h"
-#include "qvx/geo/evaluation/line_boxes.h"
+#include "query_fixture.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/tolerances.h"
-#include "query_fixture.h"
 
 namespace qvx::geo {
 namespace {
@@ -55,6 +57,49 @@ TEST_F(LineBoxes, WidenTheBoxOfAStraightLineByTheTolerance) {
     Line empty(0, 3, 1000009);
     EXPECT_FALSE(QDB_GEO_BBOX8(view_line(&empty)));
     EXPECT_FALSE(QDB_GEO_BBOX8(LineView{}));
+}
+
+TEST_F(LineBoxes, HoldAWindowShorterThanTheToleranceAtASegmentEnd) {
+    // Such a window was passed over by both segments beside it and answered as one no segment reaches: a box
+    // about the origin of half extents 1e20.
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    const LineHandle bent = testing_lines::line_of(1, {testing_lines::straight({0, 0, 0}, {10, 0, 0}, 0, 10),
+                                                       testing_lines::straight({10, 0, 0}, {10, 10, 0}, 10, 20)});
+    const struct {
+        std::array<double, 2> window;
+        Vec3 point;
+    } cases[] = {
+        {{10, 10}, {10, 0, 0}},
+        {{10 - tolerance / 2, 10 + tolerance / 2}, {10, 0, 0}},
+        {{0, 0}, {0, 0, 0}},
+        {{20, 20}, {10, 10, 0}},
+        {{20, 20 + tolerance / 2}, {10, 10, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.window[0] << " to " << c.window[1]);
+        const std::optional<ItemBox> box = QDB_GEO_BBOX8(view_line(bent.get()), c.window);
+        ASSERT_TRUE(box);
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(box->centre[axis], c.point[axis], tolerance);
+            EXPECT_LE(box->half_extents[axis], 2 * tolerance);
+            EXPECT_LE(std::fabs(c.point[axis] - box->centre[axis]), box->half_extents[axis]);
+        }
+    }
+    // Beyond the ends by more than the tolerance it is still one no segment reaches.
+    const std::optional<ItemBox> beyond = QDB_GEO_BBOX8(view_line(bent.get()), std::array<double, 2>{20.5, 21});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->centre, Vec3{});
+}
+
+TEST_F(LineBoxes, GiveNoBoxForAWindowOfNaN) {
+    // A NaN start was taken as the line's start, so the box of (NaN, 5) was that of 0 to 5.
+    const LineHandle straight = straight_axis(1000002, {0, 0, 0}, {10, 0, 0});
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const std::array<double, 2> window : {std::array{nan, 5.0}, std::array{5.0, nan}, std::array{nan, nan}}) {
+        EXPECT_FALSE(QDB_GEO_BBOX8(view_line(straight.get()), window));
+    }
+    const float nan_float = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_FALSE(QDB_GEO_BBOX(view_line(straight.get()), std::array{nan_float, 5.0f})) << "in single precision";
 }
 
 TEST_F(LineBoxes, HoldArcsOfAnyTurning) {
@@ -173,8 +218,7 @@ TEST_F(LineBoxes, HoldARisingCircularElementStoredTurningManyTimesInTheSquareOfI
                 const double angle = share * turning;
                 const Vec3 point{r * std::cos(angle), r * std::sin(angle), element.p1.z * share * share};
                 for (int axis = 0; axis < 3; ++axis) {
-                    ASSERT_LE(std::fabs(point[axis] - box->centre[axis]), box->half_extents[axis] + 1e-9 * r)
-                        << step;
+                    ASSERT_LE(std::fabs(point[axis] - box->centre[axis]), box->half_extents[axis] + 1e-9 * r) << step;
                 }
             }
             EXPECT_LE(box->half_extents.x, 1.25 * r + tolerance);

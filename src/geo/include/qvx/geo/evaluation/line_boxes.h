@@ -22,8 +22,9 @@ struct ItemBoxf {
 /// at the window's ends, or, with a secondary axis, at every piece's ends, the box then being made half as
 /// large again. A secondary axis whose offset an axis variable gives is also cut where the variable's segments
 /// start, and its pieces take the axis's own derivatives, so that a bump, a spike or a jump of the offset
-/// inside a segment lies in the box. A window that no segment reaches gives centre 0 and half extents of 1e20 and more. Nothing
-/// for a line without segments.
+/// inside a segment lies in the box. A window shorter than twice the tolerance at a segment's end holds the
+/// line's points at its ends; a window that no segment reaches gives centre 0 and half extents of 1e20 and
+/// more. Nothing for a line without segments or a window of NaN.
 std::optional<ItemBox> QDB_GEO_BBOX8(const LineView& line, std::optional<std::array<double, 2>> window = {});
 
 /// The same in single precision.
