@@ -3,6 +3,7 @@
 #include "qvx/geo/evaluation/area_evaluation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "qvx/geo/evaluation/area_types.h"
@@ -32,6 +33,10 @@ std::optional<Domain> domain_of(const Area& area) {
         return std::nullopt;
     }
     const std::vector<double>& p = area.parameters;
+    // A damaged domain would let every parameter through unclamped and unreported.
+    if (!all_finite(std::array{p[1], p[2], p[3], p[4]})) {
+        return std::nullopt;
+    }
     return Domain{p[1], p[2], p[3], p[4], domain_tolerance * (p[2] - p[1]), domain_tolerance * (p[4] - p[3])};
 }
 
@@ -101,6 +106,14 @@ void project(int component, AreaPoint& result) {
         (*vector)[component] = 0;
     }
     result.normal = cross(result.du, result.dv);
+}
+
+/// Whether the point and every result the caller asked for are finite.
+bool requested_finite(const AreaPoint& evaluated, const AreaRequest& request) {
+    return is_finite(evaluated.point) &&
+           (!request.frame || all_finite_vectors(evaluated.normal, evaluated.du, evaluated.dv)) &&
+           (!request.element || std::isfinite(evaluated.element)) &&
+           (!request.second_derivatives || all_finite_vectors(evaluated.duu, evaluated.duv, evaluated.dvv));
 }
 
 void copy_requested(const AreaPoint& evaluated, const AreaRequest& request, AreaPoint& result) {
@@ -187,6 +200,11 @@ int QDB_GEO_GAREA8(const Area* area, Options options, double u, double v, const 
     }
     if (const std::optional<int> component = options.suppressed_component()) {
         project(*component, evaluation);
+    }
+    // Far beyond the domain the extension, and with huge axes a derivative or the projected normal, overflow.
+    if (!requested_finite(evaluation, request)) {
+        result.point = {};
+        return eval_code::failed;
     }
     copy_requested(evaluation, request, result);
     if (tracing(debug_bit::evaluators)) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "area_fixture.h"
 
 namespace qvx::geo {
@@ -72,6 +74,40 @@ TEST_F(AreaEvaluation, FailsWithoutAnAreaOrADomainWritingNothing) {
     plane_->parameters.clear();
     EXPECT_EQ(QDB_GEO_GAREA8(plane_.get(), Options(0), 0, 0, AreaRequest::all(), result), eval_code::failed);
     expect_near(result.du, {7, 7, 7}, 0);
+}
+
+TEST_F(AreaEvaluation, FailsWhereAnAnswerIsNotFinite) {
+    // The point was checked before the linear extension and the frame not at all, so these answered success
+    // with an infinite point or a frame of NaN and infinity; a NaN domain let every parameter through.
+    auto steep = add_area(2, AreaType::plane, {0, 10, 0, 5});
+    steep->axes[0] = {2, 0, 0};
+    auto huge = add_area(3, AreaType::plane, {0, 10, 0, 5});
+    huge->axes = {Vec3{1e200, 0, 0}, Vec3{0, 1e200, 0}, Vec3{0, 0, 1}};
+    auto no_domain = add_area(4, AreaType::plane, {0, std::numeric_limits<double>::quiet_NaN(), 0, 5});
+    const struct {
+        const char* what;
+        const Area* area;
+        int options;
+        double u;
+        AreaRequest request;
+    } cases[] = {
+        {"extended to infinity", steep.get(), Options::extend, 1e308, {}},
+        {"extended to minus infinity", steep.get(), 3, -1e308, {}},
+        {"a normal that overflows in the projection", huge.get(), 4, 1e-199, {.frame = true}},
+        {"a domain of NaN", no_domain.get(), 0, 5, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        AreaPoint result;
+        result.du = {7, 7, 7};
+        EXPECT_EQ(QDB_GEO_GAREA8(c.area, Options(c.options), c.u, 1e-199, c.request, result), eval_code::failed);
+        expect_near(result.point, {}, 0);
+        expect_near(result.du, {7, 7, 7}, 0);
+    }
+    // Asked for the point only, an overflowing normal is no failure.
+    AreaPoint point_only;
+    EXPECT_EQ(QDB_GEO_GAREA8(huge.get(), Options(4), 1e-199, 1e-199, {}, point_only), 0);
+    expect_near(point_only.point, {10, 10, 0}, 1e-12);
 }
 
 TEST_F(AreaEvaluation, LeavesUnknownTypesAtZeroWithoutFailing) {

@@ -64,9 +64,10 @@ bool has_domain(const Area& area);
 /// Returns the `area_code` bits, or 128 for a null area, parameters that are not finite (the point then 0), an
 /// area without a domain, inconsistent NURBS data (too few knots or control points, a zero weight), a Coons
 /// patch of no width or unknown kind, a line of a Coons patch, rotation or sweep that is missing or fails, or a
-/// point that is not finite (a stored definition holding such a number; the point then 0). On a failure only
-/// the point is written (zero, or as far as the evaluation came). An area type the evaluation does not know (1, 2, 9, 10, above 12,
-/// negative) is no failure: the point is (0, 0, 0), every derivative 0, and only the domain bits are set.
+/// point or result asked for that is not finite (a stored definition or domain holding such a number, an
+/// extension far beyond the domain, an overflowing normal; the point then 0). On a failure only
+/// the point is written (zero, or as far as the evaluation came). An area type the evaluation does not know (1, 2, 9,
+/// 10, above 12, negative) is no failure: the point is (0, 0, 0), every derivative 0, and only the domain bits are set.
 /// Writes a trace line ("QDB_GEO_GAREA") when the evaluators' trace switch is on, except on failure.
 int QDB_GEO_GAREA8(const Area* area, Options options, double u, double v, const AreaRequest& request,
                    AreaPoint& result);
@@ -88,9 +89,9 @@ struct ParameterRange {
 /// keep the first triangle in the order of the cells (v outer, u inner; the cell's lower triangle first).
 /// An area without a grid gets one first (`QDB_GEO_GAR_INIT_PGRID`, qvx/geo/evaluation/parameter_grid.h),
 /// which stays with it. The centre of the range when the area still has none (a plane, an area that copies
-/// another) or no cell meets the range. The grid values must ascend. The search skips cells whose box is farther than the best triangle found, through a hierarchy of
-/// cell boxes made on the first search and kept with the grid, so it costs little more on a fine grid than on
-/// a coarse one.
+/// another) or no cell meets the range. The grid values must ascend. The search skips cells whose box is farther than
+/// the best triangle found, through a hierarchy of cell boxes made on the first search and kept with the grid, so it
+/// costs little more on a fine grid than on a coarse one.
 std::array<double, 2> QDB_GEO_GAR_STARTPOINT(const Area& area, const ParameterRange& range, const Vec3& point);
 
 }  // namespace qvx::geo
