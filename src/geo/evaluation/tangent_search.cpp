@@ -81,9 +81,11 @@ std::optional<AxisFrame> axis_frame(const LineView& line, Options options, doubl
 }
 
 /// How far `point` lies from the tangent of the axis at `frame` within its osculating plane: the objective's
-/// offset with the tangent taken at unit length, so that a creeping axis does not shrink it.
+/// offset with the tangent taken at unit length, so that a creeping axis does not shrink it. Where the axis runs
+/// straight it has no such plane, and the point's whole distance from the tangent counts.
 double touching_miss(const AxisFrame& frame, const Vec3& point) {
-    return std::fabs(dot(cross(frame.tangent, point - frame.point), frame.binormal));
+    const Vec3 across = cross(frame.tangent, point - frame.point);
+    return squared_length(frame.binormal) > 0 ? std::fabs(dot(across, frame.binormal)) : length(across);
 }
 
 /// The offset of `point` from the tangent at `frame` along a binormal `reference` held for a whole piece, which

@@ -210,6 +210,31 @@ TEST_F(TangentSearch, AnswersSuccessBesideACuspOnlyWhereTheTangentPassesThePoint
     }
 }
 
+TEST_F(TangentSearch, MissesNoTouchingWhereTheRunStopsWhereTheAxisRunsStraight) {
+    // A clothoid from curvature 0 to 1/40 over 100 whose secondary axis lies 40 to its left, on its end radius: the
+    // axis stops at its end. Where the clothoid starts its axis runs straight, and a run that stopped there was
+    // taken as touching whatever point was asked, so points on tangents further on got the start, up to 2.9 from
+    // them, answered below 128 without the flat bit.
+    constexpr double k1 = 1.0 / 40;
+    constexpr double length = 100;
+    const auto angle = [](double s) { return k1 * s * s / (2 * length); };
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(0, k1, length, s, 40); };
+    const LineHandle line = transition_with_offset_axis(0, k1, length, 40);
+    for (const double taken : {3.0, 9.8, 30.0, 60.0}) {
+        for (const double along : {-20.0, 10.0, 40.0}) {
+            const Vec3 direction{std::cos(angle(taken)), std::sin(angle(taken)), 0};
+            const Vec3 point = on_axis(taken) + direction * along;
+            SCOPED_TRACE(testing::Message() << taken << " " << along);
+            double station = 0;
+            const int code = QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station);
+            EXPECT_LT(code, 128);
+            EXPECT_EQ(code & solver_status::flat, 0);
+            const Vec3 touching{std::cos(angle(station)), std::sin(angle(station)), 0};
+            EXPECT_LT(qvx::geo::length(cross(touching, point - on_axis(station))), 0.01) << station;
+        }
+    }
+}
+
 TEST_F(TangentSearch, GivesTheSameStationThroughEveryMember) {
     const LineHandle stored = written_and_read(*axis({arc(10, 0, pi / 2)}));
     double station = 0;
