@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "line_search_support.h"
@@ -51,37 +52,108 @@ std::optional<double> distance_between(const LineView& line, Options options, co
     return (low + high) / 2;
 }
 
-/// The station in the given item's domain nearest `start` where the axis `line` follows lies at `distance` from
-/// `point`, found from sign changes of the excess between samples of each segment; none if no sample pair brackets
-/// one. The distance along the axis changes smoothly also where the axis turns back at a cusp.
-std::optional<double> station_at_distance_nearest(const LineView& line, Options options, const Vec3& point,
-                                                  double distance, double start) {
-    std::vector<double> stations;
+/// Golden sections of a bracket about the station where the excess comes nearest zero.
+constexpr int distance_sections = 40;
+
+/// The station between `low` and `high` where the excess (`beyond_distance`) comes nearest zero without changing
+/// sign, by golden sections, with that excess; none where the axis cannot be evaluated.
+std::optional<std::pair<double, double>> nearest_between(const LineView& line, Options options, const Vec3& point,
+                                                         double distance, double low, double high) {
+    const double shrink = (std::sqrt(5.0) - 1) / 2;
+    const auto off_at = [&](double station) -> std::optional<double> {
+        const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
+        return excess ? std::optional(std::fabs(*excess)) : std::nullopt;
+    };
+    double a = high - shrink * (high - low);
+    double b = low + shrink * (high - low);
+    std::optional<double> at_a = off_at(a);
+    std::optional<double> at_b = off_at(b);
+    for (int k = 0; k < distance_sections && at_a && at_b; ++k) {
+        if (*at_a < *at_b) {
+            high = b;
+            b = a;
+            at_b = at_a;
+            a = high - shrink * (high - low);
+            at_a = off_at(a);
+        } else {
+            low = a;
+            a = b;
+            at_a = at_b;
+            b = low + shrink * (high - low);
+            at_b = off_at(b);
+        }
+    }
+    const double station = (low + high) / 2;
+    const std::optional<double> off = off_at(station);
+    if (!off) {
+        return std::nullopt;
+    }
+    return std::pair{station, *off};
+}
+
+/// What the samples of the axis `line` follows tell of the distance: every station where it is reached, and where
+/// none is, the station where it comes nearest, with how far off it stays there.
+struct DistanceScan {
+    std::vector<double> reached;
+    std::optional<std::pair<double, double>> nearest;
+};
+
+/// The stations in the given item's domain where the axis `line` follows lies at `distance` from `point`: sign
+/// changes of the excess between samples of each segment placed by halving, and the sample where the excess comes
+/// nearest zero without a sign change (a distance reached at an end of the domain, or just touched where the
+/// distance along the axis turns) placed by golden sections, counting within the length tolerance. The distance
+/// along the axis changes smoothly also where the axis turns back at a cusp.
+DistanceScan scan_for_distance(const LineView& line, Options options, const Vec3& point, double distance) {
+    DistanceScan scan;
+    // The sample of the least excess, its size and the neighbouring samples.
+    struct Least {
+        double station;
+        double off;
+        double low;
+        double high;
+    };
+    std::optional<Least> least;
     for (const LineSegment& segment : line.geometry->geo) {
         const double from = std::max(segment.s0, line.given->smin);
         const double to = std::min(segment.s1, line.given->smax);
         if (!(from < to)) {
             continue;
         }
-        std::optional<double> previous;
-        double previous_station = from;
+        std::vector<std::pair<double, double>> samples;
         for (int k = 0; k <= distance_samples; ++k) {
             const double station = from + (to - from) * k / distance_samples;
-            const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
-            if (excess && previous && (*excess > 0) != (*previous > 0)) {
+            if (const std::optional<double> excess = beyond_distance(line, options, point, distance, station)) {
+                samples.emplace_back(station, *excess);
+            }
+        }
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const auto& [station, excess] = samples[k];
+            if (k > 0 && (excess > 0) != (samples[k - 1].second > 0)) {
+                const auto& [before, excess_before] = samples[k - 1];
                 if (const auto found =
-                        distance_between(line, options, point, distance, previous_station, station, *previous > 0)) {
-                    stations.push_back(*found);
+                        distance_between(line, options, point, distance, before, station, excess_before > 0)) {
+                    scan.reached.push_back(*found);
                 }
             }
-            previous = excess;
-            previous_station = station;
+            if (!least || std::fabs(excess) < least->off) {
+                least = Least{station, std::fabs(excess), samples[k == 0 ? k : k - 1].first,
+                              samples[k + 1 == samples.size() ? k : k + 1].first};
+            }
         }
     }
-    if (stations.empty()) {
-        return std::nullopt;
+    if (scan.reached.empty() && least) {
+        scan.nearest = least->low < least->high
+                           ? nearest_between(line, options, point, distance, least->low, least->high)
+                           : std::nullopt;
+        // At an end of the domain the sample itself may lie nearer than the sections come.
+        if (!scan.nearest || least->off < scan.nearest->second) {
+            scan.nearest = std::pair{least->station, least->off};
+        }
+        if (scan.nearest && scan.nearest->second <= QDB_GEOX_GET_DLTOL()) {
+            scan.reached.push_back(scan.nearest->first);
+        }
     }
-    return *std::ranges::min_element(stations, {}, [&](double s) { return std::fabs(s - start); });
+    return scan;
 }
 
 /// Whether the run on a secondary axis that turns back at a cusp ended at `station` off the distance. The objective's
@@ -134,10 +206,16 @@ int QDB_GEO_GAXDIST8(const LineView& line, Options options, const Vec3& point, d
     }
     station = x[0];
     if (settled_off_distance(line, options, point, distance, station)) {
-        if (const auto found = station_at_distance_nearest(line, options, point, distance, start)) {
-            station = *found;
+        const DistanceScan scan = scan_for_distance(line, options, point, distance);
+        if (!scan.reached.empty()) {
+            station = *std::ranges::min_element(scan.reached, {}, [&](double s) { return std::fabs(s - start); });
             solved.status = eval_code::done;
             solved.objective = 0;
+        } else if (scan.nearest && scan.nearest->second * scan.nearest->second < solved.objective) {
+            // Never reached: the station where the distance comes closest, as on any line, not the run's stop at the
+            // cusp.
+            station = scan.nearest->first;
+            solved.objective = scan.nearest->second * scan.nearest->second;
         }
     }
     if (tracing(debug_bit::searches)) {

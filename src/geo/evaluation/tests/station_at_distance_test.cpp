@@ -165,5 +165,28 @@ TEST_F(StationAtDistance, ReachesTheDistanceOnASecondaryAxisBeyondItsCusp) {
     }
 }
 
+TEST_F(StationAtDistance, ReachesADistanceOnlyAnEndOfAnAxisWithACuspReaches) {
+    // A clothoid from curvature 0 to 1/40 over 100 whose secondary axis lies 40 to its left, on its end radius: the
+    // axis stops at its end. Each distance is the farthest the axis comes from the point, reached only at one end,
+    // where the excess touches zero without changing sign. Runs settled at the cusp and answered success up to 30
+    // from the distance.
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(0, 1.0 / 40, 100, s, 40); };
+    const LineHandle line = transition_with_offset_axis(0, 1.0 / 40, 100, 40);
+    struct Case {
+        Vec3 point;
+        double farthest;
+    };
+    for (const Case& c :
+         {Case{{39.7, 32.1, 0}, 0}, Case{{45, 35, 0}, 0}, Case{{10, 30, 0}, 100}, Case{{20, 45, 0}, 100}}) {
+        const double distance = qvx::geo::length(on_axis(c.farthest) - c.point);
+        for (const double start : {5.0, 50.0, 95.0}) {
+            SCOPED_TRACE(testing::Message() << c.point.x << " " << c.point.y << " " << start);
+            double station = start;
+            EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get(), 1), Options(), c.point, distance, station) & ~2, 0);
+            EXPECT_NEAR(qvx::geo::length(on_axis(station) - c.point), distance, 0.01) << station;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
