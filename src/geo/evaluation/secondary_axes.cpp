@@ -300,6 +300,63 @@ std::vector<double> varying_offset_turns(const LineView& line, const LineSegment
     return turns;
 }
 
+/// From this sampled reach on, the largest reach of a varying offset is sought between the samples too: where the
+/// offset comes up to the radius only at one point, the axis stops there as at a cusp, between samples that all stay
+/// below 1.
+constexpr double near_cusp_reach = 0.9;
+
+/// Golden sections of the bracket about the largest sampled reach.
+constexpr int reach_sections = 40;
+
+/// The largest |reach| between `low` and `high`, by golden sections, at least `found`.
+double largest_reach_between(const LineView& line, double low, double high, double found) {
+    const double shrink = (std::sqrt(5.0) - 1) / 2;
+    const auto size_at = [&](double station) {
+        const std::optional<double> reach = reach_at(line, station);
+        return reach ? std::fabs(*reach) : 0.0;
+    };
+    double a = high - shrink * (high - low);
+    double b = low + shrink * (high - low);
+    double at_a = size_at(a);
+    double at_b = size_at(b);
+    for (int k = 0; k < reach_sections; ++k) {
+        if (at_a > at_b) {
+            high = b;
+            b = a;
+            at_b = at_a;
+            a = high - shrink * (high - low);
+            at_a = size_at(a);
+        } else {
+            low = a;
+            a = b;
+            at_a = at_b;
+            b = low + shrink * (high - low);
+            at_b = size_at(b);
+        }
+    }
+    return std::max({found, at_a, at_b});
+}
+
+/// The largest |reach| of a varying offset beside `segment`: the largest of its samples, sought between them where
+/// it comes near 1.
+double largest_varying_reach(const LineView& line, const LineSegment& segment) {
+    const auto samples = sampled_reach(line, segment);
+    double largest = 0;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        if (samples[k].second && std::fabs(*samples[k].second) > largest) {
+            largest = std::fabs(*samples[k].second);
+            at = k;
+        }
+    }
+    if (largest < near_cusp_reach || largest >= 1) {
+        return largest;
+    }
+    const double low = samples[at == 0 ? at : at - 1].first;
+    const double high = samples[at + 1 == samples.size() ? at : at + 1].first;
+    return largest_reach_between(line, low, high, largest);
+}
+
 }  // namespace
 
 double largest_reach(const LineView& line, const LineSegment& segment) {
@@ -308,11 +365,7 @@ double largest_reach(const LineView& line, const LineSegment& segment) {
         return 0;
     }
     if (varies(*axis, *line.geometry)) {
-        double largest = 0;
-        for (const auto& [station, reach] : sampled_reach(line, segment)) {
-            largest = reach ? std::max(largest, std::fabs(*reach)) : largest;
-        }
-        return largest;
+        return largest_varying_reach(line, segment);
     }
     // Every transition's curvature runs between its end curvatures.
     return std::max(std::fabs(segment.k0), std::fabs(segment.k1)) * std::fabs(axis->dy);
