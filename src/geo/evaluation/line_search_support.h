@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -100,6 +101,37 @@ inline std::pair<double, double> clear_of_cusps(const std::vector<double>& cusps
     const double clearance = std::min(cusp_clearance * (segment.s1 - segment.s0), (end - start) / 3);
     const auto at_cusp = [&](double station) { return std::ranges::find(cusps, station) != cusps.end(); };
     return {at_cusp(start) ? start + clearance : start, at_cusp(end) ? end - clearance : end};
+}
+
+/// The station between `low` and `high` where `value_at` is least, by `sections` golden sections of the bracket; none
+/// where `value_at` (a station to an optional value) has none at a station it is asked for. The value is taken to
+/// fall to its least from both ends of the bracket.
+template <class ValueAt>
+std::optional<double> least_between(const ValueAt& value_at, double low, double high, int sections) {
+    const double shrink = (std::sqrt(5.0) - 1) / 2;
+    double a = high - shrink * (high - low);
+    double b = low + shrink * (high - low);
+    std::optional<double> at_a = value_at(a);
+    std::optional<double> at_b = value_at(b);
+    for (int k = 0; k < sections && at_a && at_b; ++k) {
+        if (*at_a < *at_b) {
+            high = b;
+            b = a;
+            at_b = at_a;
+            a = high - shrink * (high - low);
+            at_a = value_at(a);
+        } else {
+            low = a;
+            a = b;
+            at_a = at_b;
+            b = low + shrink * (high - low);
+            at_b = value_at(b);
+        }
+    }
+    if (!at_a || !at_b) {
+        return std::nullopt;
+    }
+    return (low + high) / 2;
 }
 
 }  // namespace qvx::geo::search

@@ -310,31 +310,13 @@ constexpr int reach_sections = 40;
 
 /// The largest |reach| between `low` and `high`, by golden sections, at least `found`.
 double largest_reach_between(const LineView& line, double low, double high, double found) {
-    const double shrink = (std::sqrt(5.0) - 1) / 2;
     const auto size_at = [&](double station) {
         const std::optional<double> reach = reach_at(line, station);
         return reach ? std::fabs(*reach) : 0.0;
     };
-    double a = high - shrink * (high - low);
-    double b = low + shrink * (high - low);
-    double at_a = size_at(a);
-    double at_b = size_at(b);
-    for (int k = 0; k < reach_sections; ++k) {
-        if (at_a > at_b) {
-            high = b;
-            b = a;
-            at_b = at_a;
-            a = high - shrink * (high - low);
-            at_a = size_at(a);
-        } else {
-            low = a;
-            a = b;
-            at_a = at_b;
-            b = low + shrink * (high - low);
-            at_b = size_at(b);
-        }
-    }
-    return std::max({found, at_a, at_b});
+    const auto shortfall_at = [&](double station) { return std::optional(-size_at(station)); };
+    const std::optional<double> station = search::least_between(shortfall_at, low, high, reach_sections);
+    return station ? std::max(found, size_at(*station)) : found;
 }
 
 /// The largest |reach| of a varying offset beside `segment`: the largest of its samples, sought between them where

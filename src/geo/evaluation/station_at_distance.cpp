@@ -59,36 +59,16 @@ constexpr int distance_sections = 40;
 /// sign, by golden sections, with that excess; none where the axis cannot be evaluated.
 std::optional<std::pair<double, double>> nearest_between(const LineView& line, Options options, const Vec3& point,
                                                          double distance, double low, double high) {
-    const double shrink = (std::sqrt(5.0) - 1) / 2;
     const auto off_at = [&](double station) -> std::optional<double> {
         const std::optional<double> excess = beyond_distance(line, options, point, distance, station);
         return excess ? std::optional(std::fabs(*excess)) : std::nullopt;
     };
-    double a = high - shrink * (high - low);
-    double b = low + shrink * (high - low);
-    std::optional<double> at_a = off_at(a);
-    std::optional<double> at_b = off_at(b);
-    for (int k = 0; k < distance_sections && at_a && at_b; ++k) {
-        if (*at_a < *at_b) {
-            high = b;
-            b = a;
-            at_b = at_a;
-            a = high - shrink * (high - low);
-            at_a = off_at(a);
-        } else {
-            low = a;
-            a = b;
-            at_a = at_b;
-            b = low + shrink * (high - low);
-            at_b = off_at(b);
-        }
-    }
-    const double station = (low + high) / 2;
-    const std::optional<double> off = off_at(station);
+    const std::optional<double> station = search::least_between(off_at, low, high, distance_sections);
+    const std::optional<double> off = station ? off_at(*station) : std::nullopt;
     if (!off) {
         return std::nullopt;
     }
-    return std::pair{station, *off};
+    return std::pair{*station, *off};
 }
 
 /// What the samples of the axis `line` follows tell of the distance: every station where it is reached, and where

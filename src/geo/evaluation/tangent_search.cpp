@@ -126,34 +126,11 @@ constexpr int touch_sections = 60;
 /// sign, by golden sections: a point on the axis itself is touched so at its own station.
 std::optional<double> nearest_touch_between(const LineView& line, Options options, const Vec3& point,
                                             const Vec3& reference, double low, double high) {
-    const double shrink = (std::sqrt(5.0) - 1) / 2;
     const auto miss_at = [&](double station) -> std::optional<double> {
         const auto frame = axis_frame(line, options, station);
         return frame ? std::optional(std::fabs(signed_touch(*frame, point, reference))) : std::nullopt;
     };
-    double a = high - shrink * (high - low);
-    double b = low + shrink * (high - low);
-    std::optional<double> at_a = miss_at(a);
-    std::optional<double> at_b = miss_at(b);
-    for (int k = 0; k < touch_sections && at_a && at_b; ++k) {
-        if (*at_a < *at_b) {
-            high = b;
-            b = a;
-            at_b = at_a;
-            a = high - shrink * (high - low);
-            at_a = miss_at(a);
-        } else {
-            low = a;
-            a = b;
-            at_a = at_b;
-            b = low + shrink * (high - low);
-            at_b = miss_at(b);
-        }
-    }
-    if (!at_a || !at_b) {
-        return std::nullopt;
-    }
-    return (low + high) / 2;
+    return search::least_between(miss_at, low, high, touch_sections);
 }
 
 /// The stations of one piece, from `from` to `to`, where the tangent of the axis passes through `point`: sign
