@@ -308,6 +308,10 @@ constexpr double near_cusp_reach = 0.9;
 /// Golden sections of the bracket about the largest sampled reach.
 constexpr int reach_sections = 40;
 
+/// How finely a varying offset's reach is known: its axis's tangent is taken by differences of the offset, so a reach
+/// this close below 1 counts as 1, where the axis stops.
+constexpr double reach_precision = 1e-6;
+
 /// The largest |reach| between `low` and `high`, by golden sections, at least `found`.
 double largest_reach_between(const LineView& line, double low, double high, double found) {
     const auto size_at = [&](double station) {
@@ -316,7 +320,8 @@ double largest_reach_between(const LineView& line, double low, double high, doub
     };
     const auto shortfall_at = [&](double station) { return std::optional(-size_at(station)); };
     const std::optional<double> station = search::least_between(shortfall_at, low, high, reach_sections);
-    return station ? std::max(found, size_at(*station)) : found;
+    const double largest = station ? std::max(found, size_at(*station)) : found;
+    return largest >= 1 - reach_precision ? std::max(largest, 1.0) : largest;
 }
 
 /// The largest |reach| of a varying offset beside `segment`: the largest of its samples, sought between them where

@@ -64,6 +64,37 @@ inline LineHandle transition_with_offset_axis(double k0, double k1, double lengt
     return line;
 }
 
+/// The offset at station 0 of secondary axis 1 of `clothoid_with_reaching_offset`: 346/3, rounded up, where the
+/// reach of that axis, taken by differences, comes out a hair below 1.
+inline constexpr double reaching_offset_start = 115.33333333333334;
+
+/// The offset d = 346/3 - 23/45 s - s² / 200 of that axis, and its slope: the offset times the clothoid's curvature,
+/// s d / 4000, rises to 1 at station 60 alone.
+inline double reaching_offset(double s) {
+    return reaching_offset_start - 23.0 / 45 * s - 0.005 * s * s;
+}
+inline double reaching_offset_slope(double s) {
+    return -23.0 / 45 - 0.01 * s;
+}
+
+/// The test axis of the clothoid from curvature 0 at the origin along x to 1/40 at 100, with secondary axis 1
+/// offset `reaching_offset` to its left by an axis variable: the axis nearly stops at station 60 without turning back.
+inline LineHandle clothoid_with_reaching_offset() {
+    constexpr int with_transitions = 2;
+    LineHandle line =
+        axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, with_transitions);
+    testing_lines::offset_secondary_axis_by(
+        *line, {testing_lines::variable_segment(0, reaching_offset_start, -23.0 / 45, -0.005)});
+    return line;
+}
+
+/// The point of that secondary axis at `station`, from Simpson's rule on the clothoid.
+inline Vec3 on_reaching_offset(double station) {
+    const double angle = station * station / 8000;
+    return testing_lines::offset_clothoid_point(station, 0) +
+           Vec3{-std::sin(angle), std::cos(angle), 0} * reaching_offset(station);
+}
+
 /// The descriptor of the test axis: slot 0, kind 3, its number.
 inline constexpr std::array<int, 3> descriptor{0, line_kind::axis, axis_number};
 

@@ -188,5 +188,23 @@ TEST_F(StationAtDistance, ReachesADistanceOnlyAnEndOfAnAxisWithACuspReaches) {
     }
 }
 
+TEST_F(StationAtDistance, ReachesTheDistanceOnAnAxisWhoseVaryingOffsetReachesTheRadiusAtOnePoint) {
+    // The axis nearly stops at station 60, where its varying offset times the curvature rises to 1 alone. Each
+    // distance is that of a station of the axis from the point. Taken for an axis that never stops, runs that
+    // settled there or at an end were answered up to 49 from the distance.
+    const LineHandle line = clothoid_with_reaching_offset();
+    const Vec3 point{42.399168, 48.246706, 0};
+    // Station 0 is the farthest the axis comes from the point.
+    for (const double reached : {0.0, 5.0, 30.0, 70.0, 95.0}) {
+        for (const double start : {10.0, 50.0, 95.9}) {
+            SCOPED_TRACE(testing::Message() << reached << " " << start);
+            const double distance = qvx::geo::length(on_reaching_offset(reached) - point);
+            double station = start;
+            EXPECT_EQ(QDB_GEO_GAXDIST8(view_line(line.get(), 1), Options(), point, distance, station) & ~2, 0);
+            EXPECT_NEAR(qvx::geo::length(on_reaching_offset(station) - point), distance, 0.01) << station;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

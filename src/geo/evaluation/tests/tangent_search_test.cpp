@@ -238,32 +238,26 @@ TEST_F(TangentSearch, MissesNoTouchingWhereTheRunStopsWhereTheAxisRunsStraight) 
 TEST_F(TangentSearch, TouchesAnAxisWhoseVaryingOffsetReachesTheRadiusAtOnePoint) {
     // A clothoid from curvature 0 to 1/40 over 100 whose secondary axis is offset d = 346/3 - 23/45 s - s² / 200 to
     // its left: the offset times the curvature, s d / 4000, rises to 1 at station 60 alone, where the axis nearly
-    // stops without turning back, between the samples that look for such places. The axis's tangent at s runs along
+    // stops without turning back, between the samples that look for such places and, by differences, a hair below 1. The axis's tangent at s runs along
     // (1 - k d) t + d' n, t and n the line's direction and normal. Points out on those tangents were answered below
     // 128, without the flat bit, up to 3.8e4 from them.
-    constexpr double length = 100;
     const auto angle = [](double s) { return s * s / 8000; };
-    const auto offset = [](double s) { return 346.0 / 3 - 23.0 / 45 * s - 0.005 * s * s; };
-    const auto offset_slope = [](double s) { return -23.0 / 45 - 0.01 * s; };
-    const LineHandle line = axis({testing_lines::clothoid(40, length, testing_lines::offset_clothoid_point(length, 0))},
-                                 2);
-    testing_lines::offset_secondary_axis_by(*line, {testing_lines::variable_segment(0, 346.0 / 3, -23.0 / 45, -0.005)});
-    const auto normal = [&](double s) { return Vec3{-std::sin(angle(s)), std::cos(angle(s)), 0}; };
-    const auto on_axis = [&](double s) { return testing_lines::offset_clothoid_point(s, 0) + normal(s) * offset(s); };
+    const LineHandle line = clothoid_with_reaching_offset();
     const auto axis_direction = [&](double s) {
         const Vec3 along{std::cos(angle(s)), std::sin(angle(s)), 0};
-        const Vec3 direction = along * (1 - s / 4000 * offset(s)) + normal(s) * offset_slope(s);
+        const Vec3 normal{-std::sin(angle(s)), std::cos(angle(s)), 0};
+        const Vec3 direction = along * (1 - s / 4000 * reaching_offset(s)) + normal * reaching_offset_slope(s);
         return direction / qvx::geo::length(direction);
     };
     for (const double taken : {20.0, 45.0, 75.0, 90.0}) {
         for (const double along : {-1e5, -1e3, 40.0, 1e3, 1e5}) {
-            const Vec3 point = on_axis(taken) + axis_direction(taken) * along;
+            const Vec3 point = on_reaching_offset(taken) + axis_direction(taken) * along;
             SCOPED_TRACE(testing::Message() << taken << " " << along);
             double station = 0;
             const int code = QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station);
             EXPECT_LT(code, 128);
             EXPECT_EQ(code & solver_status::flat, 0);
-            const double miss = qvx::geo::length(cross(axis_direction(station), point - on_axis(station)));
+            const double miss = qvx::geo::length(cross(axis_direction(station), point - on_reaching_offset(station)));
             EXPECT_LT(miss, 1e-6 * std::fabs(along) + 0.01) << station;
         }
     }
