@@ -529,7 +529,12 @@ TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisWhoseOwnDirectionTu
           variable_segment(64.342, 98.434, -1.2939, -0.040685), variable_segment(80, 68.198, 0)},
          {3.0203, 71.180, 0}},
     };
-    for (const auto& [k0, k1, table, point] : cases) {
+    for (const auto& c : cases) {
+        // Named copies: a lambda may not capture the names of a structured binding in every compiler.
+        const double k0 = c.k0;
+        const double k1 = c.k1;
+        const std::vector<AxisVariableEntry>& table = c.table;
+        const Vec3& point = c.point;
         SCOPED_TRACE(testing::Message() << "curvature " << k0 << " to " << k1);
         const auto offset_at = [&table](double station) {
             const AxisVariableEntry* entry = &table.front();
