@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSet>
+#include <QSettings>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -108,6 +109,18 @@ QVX_QT_Settings* program_settings() {
 
 int stored_counter(QVX_QT_Settings& settings) {
     return settings.getIntCommonKey(QStringLiteral("Counter"), 0, QStringLiteral("Settings"));
+}
+
+// The counter that Qt reads in a settings file holding `text`, 0 where there is none. Read from a file of a name of
+// its own: the settings objects of one program share their reading of a file by its name, and take a file of the
+// length and time of the one they read for that one, as a file written again within the same millisecond is.
+int counter_as_qt_reads(const QByteArray& text) {
+    QTemporaryDir folder;
+    const QString name = folder.filePath(QStringLiteral("read.ini"));
+    QFile file(name);
+    if (!folder.isValid() || !file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        return -1;
+    return QSettings(name, QSettings::IniFormat).value(QStringLiteral("Settings/Counter"), 0).toInt();
 }
 
 TEST(JobCounter, GrowsByOneForEachGenerationRun) {
@@ -218,8 +231,7 @@ TEST(JobCounter, ChangesOnlyTheCounterInTheSettingsFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(before);
         file.close();
-        EXPECT_EQ(QSettings(settings->fileName(), QSettings::IniFormat).value(QStringLiteral("Settings/Counter"), 0),
-                  counter - 1);
+        EXPECT_EQ(counter_as_qt_reads(before), counter - 1);
         OneModuleInput input;
         ASSERT_TRUE(input.parsed());
         EXPECT_EQ(job_number(input.generated_job_line()), counter);
