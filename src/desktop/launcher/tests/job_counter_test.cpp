@@ -1587,6 +1587,71 @@ class EndedChild {
     bool waited_ = false;
 };
 
+// Settings of root at 100, in a folder that every user may write, that every user may write too.
+void make_shared_settings_at_100(const FoldersOfNobody& folders) {
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
+    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
+    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+}
+
+// What one of Qt's locks holds for the program numbered `number` on this machine.
+QByteArray lock_text_of(const QByteArray& number) {
+    return number + "\nqvx\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+}
+
+// Leaves one of Qt's locks at `path` holding `text`, with the access `mode`, as a holder that was killed leaves it:
+// without the system's lock on it. False where it could not be written whole.
+bool leave_lock(const QByteArray& path, const QByteArray& text, mode_t mode) {
+    const int file = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    const bool written = file >= 0 && ::write(file, text.constData(), size_t(text.size())) == text.size();
+    if (file >= 0)
+        ::close(file);
+    return written && ::chmod(path.constData(), mode) == 0;
+}
+
+// A program that holds Qt's lock `removal` for removing a stale lock, made for its owner and readable by all and with
+// the system's lock on it, for `seconds`; it then does what `leave` does and ends with its answer as exit code. It
+// holds the lock once it is made.
+class RemovalHolder {
+  public:
+    RemovalHolder(const QByteArray& removal, unsigned seconds, const std::function<int()>& leave) {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
+        number_ = ::fork();
+        if (number_ == 0) {
+            const QByteArray text = lock_text_of(QByteArray::number(::getpid()));
+            const int file = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+            if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
+                ::write(file, text.constData(), size_t(text.size())) != text.size())
+                ::_exit(2);
+            ::write(ready[1], "r", 1);
+            ::sleep(seconds);
+            ::_exit(leave());
+        }
+        ::close(ready[1]);
+        char told = 0;
+        holding_ = number_ > 0 && ::read(ready[0], &told, 1) == 1;
+        ::close(ready[0]);
+    }
+    RemovalHolder(const RemovalHolder&) = delete;
+    RemovalHolder& operator=(const RemovalHolder&) = delete;
+    ~RemovalHolder() { ended(); }
+
+    bool holding() const { return holding_; }
+    // How it ended, once it has: its status as waitpid gives it, -1 where it never started.
+    int ended() {
+        if (number_ > 0 && status_ < 0 && ::waitpid(number_, &status_, 0) != number_)
+            status_ = -1;
+        return status_;
+    }
+
+  private:
+    pid_t number_ = -1;
+    bool holding_ = false;
+    int status_ = -1;
+};
+
 // A user counts on in shared settings after a program of another user was killed while it wrote them: the lock
 // that the settings take to write their file, which that program left where only it may open it, is given up at once
 // where it names a program of this machine that has ended, else once it is as old as a lock the settings take for
@@ -1597,11 +1662,8 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
-    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+    ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
     const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
-    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
     const EndedChild ended(true);
     EndedChild unwaited(false);
     struct Left {
@@ -1612,19 +1674,16 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
         // Whether the program that ended was removing a stale lock of the settings then, and left its lock for that.
         bool removing = false;
     };
-    const QByteArray running = QByteArray::number(::getpid());
     const Left cases[] = {
         {"a minute ago, by a program of another machine, for its owner alone", 0600, 60, "4242\nqvx\nhost\n"},
         {"a minute ago, by a program of another machine, for all to read", 0644, 60, "4242\nqvx\nhost\n"},
-        {"just now, by a program of this machine that has ended", 0644, 0,
-         ended.number() + "\nqvx\n" + this_machine + "\n"},
+        {"just now, by a program of this machine that has ended", 0644, 0, lock_text_of(ended.number())},
         {"just now, by a program of this machine that ended and was not waited for yet", 0644, 0,
-         unwaited.number() + "\nqvx\n" + this_machine + "\n"},
+         lock_text_of(unwaited.number())},
         // No program holds the system's lock on these, which every holder keeps.
-        {"a moment ago, for its owner alone, as under a umask of 077", 0600, 3,
-         ended.number() + "\nqvx\n" + this_machine + "\n"},
+        {"a moment ago, for its owner alone, as under a umask of 077", 0600, 3, lock_text_of(ended.number())},
         {"a moment ago, naming a number that a running program has taken since", 0644, 3,
-         running + "\nqvx\n" + this_machine + "\n"},
+         lock_text_of(QByteArray::number(::getpid()))},
         {"a moment ago, cut as its holder was killed", 0644, 3, ""},
         {"a moment ago, cut as its holder was killed, for all to write", 0666, 3, ""},
         {"a minute ago, for its owner alone, by a program that ended as it removed a stale one", 0600, 60, "", true},
@@ -1636,20 +1695,11 @@ TEST(JobCounter, CountsOnAfterAProgramOfAnotherUserWasKilledWhileWritingTheSetti
             std::cout << "Not tried here, where the system's table may not name every holder: " << what << '\n';
             continue;
         }
-        const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-        ASSERT_GE(file, 0);
-        ASSERT_EQ(::write(file, holder.constData(), size_t(holder.size())), holder.size());
-        ::close(file);
-        ASSERT_EQ(::chmod(left.constData(), mode), 0);
+        ASSERT_TRUE(leave_lock(left, holder, mode));
         const struct timeval then[2] = {{::time(nullptr) - seconds_ago, 0}, {::time(nullptr) - seconds_ago, 0}};
         ASSERT_EQ(::utimes(left.constData(), then), 0);
         if (removing) {
-            const QByteArray removal = left + ".rmlock";
-            const QByteArray removal_holder = ended.number() + "\nqvx\n" + this_machine + "\n";
-            const int made = ::open(removal.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-            ASSERT_GE(made, 0);
-            ASSERT_EQ(::write(made, removal_holder.constData(), size_t(removal_holder.size())), removal_holder.size());
-            ::close(made);
+            ASSERT_TRUE(leave_lock(left + ".rmlock", lock_text_of(ended.number()), 0644));
         }
         const auto started = std::chrono::steady_clock::now();
         const QByteArray expected = QByteArray::number(++counter);
@@ -1668,11 +1718,9 @@ TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFi
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
     const QByteArray removal = left + ".rmlock";
     const EndedChild ended(true);
-    const QByteArray holder = ended.number() + "\nqvx\n" + QSysInfo::machineHostName().toUtf8() + "\n";
     const std::pair<const char*, std::function<bool()>> removals[] = {
         {"a named pipe", [&] { return ::mkfifo(removal.constData(), 0666) == 0; }},
         {"a folder", [&] { return ::mkdir(removal.constData(), 0777) == 0; }},
@@ -1681,12 +1729,8 @@ TEST(JobCounter, RefusesAtOnceWhereTheLockForRemovingAnotherUsersStaleLockIsNoFi
     };
     for (const auto& [what, make] : removals) {
         SCOPED_TRACE(what);
-        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
-        const int file = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ASSERT_GE(file, 0);
-        ASSERT_EQ(::write(file, holder.constData(), size_t(holder.size())), holder.size());
-        ::close(file);
+        ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
+        ASSERT_TRUE(leave_lock(left, lock_text_of(ended.number()), 0644));
         ASSERT_TRUE(make());
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(folders.run_of_nobody(), QByteArray("0"));
@@ -1713,45 +1757,20 @@ TEST(JobCounter, WaitsWithoutSpinningWhileAnotherProgramRemovesAStaleLock) {
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
-    ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+    ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
     const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
     const QByteArray removal = left + ".rmlock";
     const EndedChild ended(true);
-    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
-    const QByteArray stale_text = ended.number() + "\nqvx\n" + this_machine + "\n";
-    const int stale = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    ASSERT_GE(stale, 0);
-    ASSERT_EQ(::write(stale, stale_text.constData(), size_t(stale_text.size())), stale_text.size());
-    ::close(stale);
-    int ready[2];
-    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_TRUE(leave_lock(left, lock_text_of(ended.number()), 0644));
     constexpr unsigned held_seconds = 3;
-    const pid_t remover = ::fork();
-    if (remover == 0) {
-        // As a program removing the stale lock holds Qt's lock for that, for its owner and readable by all.
-        const QByteArray text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
-        const int file = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-        if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
-            ::write(file, text.constData(), size_t(text.size())) != text.size())
-            ::_exit(2);
-        ::write(ready[1], "r", 1);
-        ::sleep(held_seconds);
-        ::unlink(removal.constData());
-        ::_exit(0);
-    }
-    ::close(ready[1]);
-    char told = 0;
-    ASSERT_EQ(::read(ready[0], &told, 1), 1);
-    ::close(ready[0]);
+    RemovalHolder remover(removal, held_seconds, [&] { return ::unlink(removal.constData()); });
+    ASSERT_TRUE(remover.holding());
     const std::chrono::microseconds before = children_processor_time();
     const auto started = std::chrono::steady_clock::now();
     EXPECT_EQ(folders.run_of_nobody(), QByteArray("101"));
     EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::seconds(held_seconds - 1));
     const std::chrono::microseconds waiting_run = children_processor_time() - before;
-    int status = 0;
-    ASSERT_EQ(::waitpid(remover, &status, 0), remover);
+    ASSERT_GE(remover.ended(), 0);
     // A run that finds nothing to wait for costs what starting the program costs, which a slower build raises.
     const std::chrono::microseconds plain_before = children_processor_time();
     EXPECT_EQ(folders.run_of_nobody(), QByteArray("102"));
@@ -1768,12 +1787,9 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoF
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
     const QByteArray removal = left + ".rmlock";
     const EndedChild ended(true);
-    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
-    const QByteArray stale_text = ended.number() + "\nqvx\n" + this_machine + "\n";
     // Made beside it, then put in its place in one step, as the holder leaves.
     const QByteArray swapped = removal + ".new";
     const std::pair<const char*, std::function<bool()>> swaps[] = {
@@ -1782,36 +1798,16 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoF
     };
     for (const auto& [what, swap] : swaps) {
         SCOPED_TRACE(what);
-        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
-        const int stale = ::open(left.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        ASSERT_GE(stale, 0);
-        ASSERT_EQ(::write(stale, stale_text.constData(), size_t(stale_text.size())), stale_text.size());
-        ::close(stale);
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t remover = ::fork();
-        if (remover == 0) {
-            const QByteArray text = QByteArray::number(::getpid()) + "\nqvx\n" + this_machine + "\n";
-            const int file = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-            if (file < 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
-                ::write(file, text.constData(), size_t(text.size())) != text.size())
-                ::_exit(2);
-            ::write(ready[1], "r", 1);
-            ::sleep(1);
-            ::_exit(swap() && ::rename(swapped.constData(), removal.constData()) == 0 ? 0 : 3);
-        }
-        ::close(ready[1]);
-        char told = 0;
-        ASSERT_EQ(::read(ready[0], &told, 1), 1);
-        ::close(ready[0]);
+        ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
+        ASSERT_TRUE(leave_lock(left, lock_text_of(ended.number()), 0644));
+        RemovalHolder remover(
+            removal, 1, [&] { return swap() && ::rename(swapped.constData(), removal.constData()) == 0 ? 0 : 3; });
+        ASSERT_TRUE(remover.holding());
         const auto started = std::chrono::steady_clock::now();
         EXPECT_EQ(folders.run_of_nobody(), QByteArray("0"));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
         EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
-        int status = 0;
-        ASSERT_EQ(::waitpid(remover, &status, 0), remover);
-        EXPECT_EQ(status, 0);
+        EXPECT_EQ(remover.ended(), 0);
         ::unlink(left.constData());
         ::unlink(removal.constData());
     }
@@ -1835,7 +1831,6 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
         GTEST_SKIP() << "needs to become another user";
     const FoldersOfNobody folders;
     ASSERT_TRUE(folders.ready());
-    ASSERT_EQ(::chmod(QFile::encodeName(folders.settings_folder()).constData(), 0777), 0);
     const QByteArray lock = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
     struct Run {
         const char* what;
@@ -1843,7 +1838,6 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
         bool sandboxed;
         bool holder_in_sandbox = false;
     };
-    const QByteArray this_machine = QSysInfo::machineHostName().toUtf8();
     for (const auto& [what, mode, sandboxed, holder_in_sandbox] :
          {Run{"a run that sees the holder, of a lock for its owner alone", 0600, false},
           Run{"a run in a sandbox, of a lock for its owner alone", 0600, true},
@@ -1855,8 +1849,7 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
             std::cout << "Not tried here, where no sandbox can be made: " << what << '\n';
             continue;
         }
-        ASSERT_NO_FATAL_FAILURE(make_root_settings_at_100(folders));
-        ASSERT_EQ(::chmod(QFile::encodeName(folders.settings).constData(), 0666), 0);
+        ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
         int ready[2];
         ASSERT_EQ(::pipe(ready), 0);
         constexpr unsigned held_seconds = 5;
@@ -1865,7 +1858,7 @@ TEST(JobCounter, WaitsForTheLockOfALiveProgramOfAnotherUserWritingTheSettings) {
             // As a program writing the settings holds it: made for its owner alone, with the system's lock on it.
             // One in a sandbox writes the number its own view gives it, which names no program here.
             const qint64 number = holder_in_sandbox ? qint64(std::numeric_limits<pid_t>::max()) - 1 : ::getpid();
-            const QByteArray holder_text = QByteArray::number(number) + "\nqvx\n" + this_machine + "\n";
+            const QByteArray holder_text = lock_text_of(QByteArray::number(number));
             const int file = ::open(lock.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
             if (file < 0 || ::fchmod(file, mode) != 0 || ::flock(file, LOCK_EX | LOCK_NB) != 0 ||
                 ::write(file, holder_text.constData(), size_t(holder_text.size())) != holder_text.size())
