@@ -23,18 +23,15 @@
 
 #include <QDir>
 #include <QFileDialog>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <algorithm>
-#include <cstdint>
-#include <limits>
-#include <optional>
-#include <utility>
+#include <iterator>
+#include <memory>
 
 #include "printing/page_order_pictures.h"
+#include "printing/print_dialog_impl.h"
 
 namespace {
 
@@ -65,46 +62,6 @@ QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
 }
 
-// A typed page number moved by `shift`: one typed near the end of the numbers stays at that end.
-int shifted_page(int page, int shift) {
-    const std::int64_t moved = std::int64_t{page} + shift;
-    return static_cast<int>(
-        std::clamp<std::int64_t>(moved, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
-
-struct PageRange {
-    int first = 0;
-    int last = 0;
-};
-
-// Pages 0 to 0 are the range of a printer that none was given.
-bool is_page_range(int from, int to) {
-    return from <= to && (from != 0 || to != 0);
-}
-
-// The range the two edits hold; none where either holds no number.
-std::optional<PageRange> typed_range(const QLineEdit& from, const QLineEdit& to) {
-    bool from_number = false;
-    bool to_number = false;
-    const PageRange typed{from.text().toInt(&from_number, 10), to.text().toInt(&to_number, 10)};
-    return from_number && to_number ? std::optional(typed) : std::nullopt;
-}
-
-// The pages "Pages:" prints: from the from edit's page, or the document's first page where that is empty or
-// lower (page 1 while no document's pages are known), to the to edit's page but no less than the first. None where
-// the first page typed lies beyond the document's last.
-std::optional<PageRange> chosen_pages(const QVX_QT_IntEdit& from_edit, const QVX_QT_IntEdit& to_edit,
-                                      const std::optional<PageRange>& document) {
-    const int lowest = document ? document->first : 1;
-    bool typed = false;
-    const int from_typed = from_edit.text().toInt(&typed, 10);
-    const int from = typed ? std::max(lowest, from_typed) : lowest;
-    if (document && from > document->last) {
-        return std::nullopt;
-    }
-    return PageRange{from, std::max(from, to_edit.value())};
-}
-
 void announce_printer_change() {
     if (QVX_QT_Application* app = application()) {
         app->emitPrinterChanged();
@@ -112,105 +69,6 @@ void announce_printer_change() {
 }
 
 }  // namespace
-
-FromToEdit::FromToEdit(QAbstractButton* pagesRadio, QWidget* parent, const char* name)
-    : QVX_QT_IntEdit(parent, name), pages_radio_(pagesRadio) {
-    setFixedWidth(fontMetrics().horizontalAdvance("12345678"));
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-}
-
-void FromToEdit::focusInEvent(QFocusEvent* event) {
-    if (!pages_radio_->isChecked()) {
-        if (event->reason() != Qt::MouseFocusReason) {
-            // Passed by keyboard: go on to the next widget that is no range edit.
-            for (QWidget* next = nextInFocusChain(); next != nullptr && next != this; next = next->nextInFocusChain()) {
-                if (qobject_cast<FromToEdit*>(next) == nullptr && (next->focusPolicy() & Qt::StrongFocus) != 0 &&
-                    next->isVisible() && next->isEnabled()) {
-                    next->setFocus(Qt::TabFocusReason);
-                    break;
-                }
-            }
-            return;
-        }
-        pages_radio_->setChecked(true);
-    }
-    QVX_QT_LineEdit::focusInEvent(event);
-}
-
-struct QVX_QT_PrintDialog::Impl {
-    QList<QPrinterInfo> printers;
-    QVX_QT_Printer* printer = nullptr;
-    QVX_QT_PageLayout* layout = nullptr;
-    int flags = 0;
-
-    QGridLayout* grid = nullptr;
-    QVX_QT_GroupBox* printer_box = nullptr;
-    QVX_QT4_ComboBox* printer_names = nullptr;
-    QVX_QT_PushButton* properties = nullptr;
-    QVX_QT_Label* status = nullptr;
-    QVX_QT_Label* type = nullptr;
-    QVX_QT_RadioButton* direct = nullptr;
-    QVX_QT_RadioButton* pdf = nullptr;
-    QVX_QT_GroupBox* range_box = nullptr;
-    QVX_QT_RadioButton* all = nullptr;
-    QVX_QT_RadioButton* selection = nullptr;
-    QVX_QT_RadioButton* current = nullptr;
-    QVX_QT_AdvancedSlider* current_slider = nullptr;
-    QVX_QT_RadioButton* pages = nullptr;
-    FromToEdit* from = nullptr;
-    FromToEdit* to = nullptr;
-    QVX_QT_GroupBox* copies_box = nullptr;
-    QVX_QT_SpinBox* copies = nullptr;
-    QVX_QT_StackedWidget* order_pictures = nullptr;
-    QVX_QT_CheckBox* order = nullptr;
-    QVX_QT_GroupBox* adaptation_box = nullptr;
-    QVX_QT_Label* pages_per_sheet_label = nullptr;
-    QVX_QT4_ComboBox* pages_per_sheet = nullptr;
-    QVX_QT_CheckBox* black_white = nullptr;
-    QVX_QT_PageNumbering* numbering = nullptr;
-    QVX_QT_DateNotification* date_line = nullptr;
-    QVX_QT_GroupBox* right_box = nullptr;
-    QVX_QT_PagePreview* preview = nullptr;
-    QVX_QT_RadioButton* portrait = nullptr;
-    QVX_QT_RadioButton* landscape = nullptr;
-    QVX_QT_InfoText* info_text = nullptr;
-    std::vector<QVX_QT_RadioButton*> adaption_radios;
-    QVX_QT_Ok* buttons = nullptr;
-
-    QString file_name = QDir::toNativeSeparators(QDir::tempPath() + "/print");
-    QString initial_name;
-    QPrinter::OutputFormat initial_format = QPrinter::NativeFormat;
-    QPageLayout::Orientation initial_orientation = QPageLayout::Portrait;
-    bool initial_black_white = true;
-    int page_offset = 0;
-    int current_page = 1;
-    std::optional<PageRange> saved_range;
-    // The pages of the previewed document, as its preparation gave them; none before a preview was prepared.
-    std::optional<PageRange> document_pages;
-    bool setup = false;
-    bool current_changeable = false;
-
-    bool paper_adaption() const { return (flags & PaperAdaption) != 0; }
-    // A page above 0, or one of a document numbered from 0 or below; 0 stands for no page otherwise.
-    bool is_page(int page) const {
-        return page > 0 || (document_pages && page >= document_pages->first && page <= document_pages->last);
-    }
-    void repaint_preview() const {
-        if (preview != nullptr) {
-            preview->update();
-        }
-    }
-    void reset_preview() const {
-        if (preview != nullptr) {
-            preview->reset();
-        }
-    }
-    void enable_apply() const {
-        if (buttons->cmdApply()->isVisible()) {
-            buttons->cmdApply()->setEnabled(true);
-        }
-    }
-};
 
 QVX_QT_PrintDialog::QVX_QT_PrintDialog(QVX_QT_Printer* printer, int flags, QWidget* parent, const char* name)
     : QVX_QT_Dialog(parent, name), impl_(std::make_unique<Impl>()) {
@@ -291,35 +149,6 @@ void QVX_QT_PrintDialog::build_printer_box() {
     impl_->direct->setVisible(output_choice);
     impl_->pdf->setVisible(output_choice);
     impl_->grid->addWidget(impl_->printer_box, 0, 0, 1, 3);
-}
-
-void QVX_QT_PrintDialog::build_range_box() {
-    impl_->range_box = new QVX_QT_GroupBox(tr("Range"), this, "box_range");
-    auto* grid = new QGridLayout(impl_->range_box);
-    impl_->all = new QVX_QT_RadioButton(tr("All Pages"), impl_->range_box, "radio_all");
-    impl_->selection = new QVX_QT_RadioButton(tr("Selection"), impl_->range_box, "radio_selection");
-    impl_->current = new QVX_QT_RadioButton(tr("Current Page"), impl_->range_box, "radio_current");
-    impl_->current->setEnabled(false);
-    impl_->current_slider = new QVX_QT_AdvancedSlider(impl_->range_box, 0, "slider_current");
-    impl_->current_slider->setVisible(false);
-    impl_->pages = new QVX_QT_RadioButton(tr("Pages:"), impl_->range_box, "radio_pages");
-    impl_->from = new FromToEdit(impl_->pages, impl_->range_box, "edit_from");
-    impl_->to = new FromToEdit(impl_->pages, impl_->range_box, "edit_to");
-    grid->addWidget(impl_->all, 0, 0);
-    grid->addWidget(impl_->selection, 1, 0);
-    auto* current_row = new QHBoxLayout;
-    current_row->addWidget(impl_->current);
-    current_row->addWidget(impl_->current_slider);
-    current_row->addStretch();
-    grid->addLayout(current_row, 0, 1);
-    auto* pages_row = new QHBoxLayout;
-    pages_row->addWidget(impl_->pages);
-    pages_row->addWidget(impl_->from);
-    pages_row->addWidget(new QVX_QT_Label(tr("to:"), impl_->range_box, nullptr, Qt::AutoText));
-    pages_row->addWidget(impl_->to);
-    pages_row->addStretch();
-    grid->addLayout(pages_row, 1, 1);
-    impl_->grid->addWidget(impl_->range_box, 1, 0, 1, 2);
 }
 
 void QVX_QT_PrintDialog::build_copies_box() {
@@ -487,18 +316,6 @@ void QVX_QT_PrintDialog::printer_changed(bool reset_preview) {
     }
 }
 
-void QVX_QT_PrintDialog::save_range() {
-    impl_->saved_range = typed_range(*impl_->from, *impl_->to);
-}
-
-void QVX_QT_PrintDialog::put_range_back() {
-    if (const std::optional<PageRange> saved = std::exchange(impl_->saved_range, std::nullopt)) {
-        const int to = std::min(saved->last, impl_->to->value());
-        impl_->from->setValue(std::min(saved->first, to));
-        impl_->to->setValue(to);
-    }
-}
-
 void QVX_QT_PrintDialog::slotPrinterChanged(int index) {
     const QVX_QT_SignalBlocker quiet(impl_->current_slider);
     save_range();
@@ -570,50 +387,6 @@ void QVX_QT_PrintDialog::slotPageOrder(int state) {
     impl_->order_pictures->setCurrentIndex(state == Qt::Checked ? 1 : 0);
 }
 
-void QVX_QT_PrintDialog::slotPageSelectionToggled(bool checked) {
-    if (checked) {
-        emit signalPageSelectionChanged();
-    }
-}
-
-void QVX_QT_PrintDialog::slotCurrentPageChanged() {
-    impl_->current->setChecked(true);
-    impl_->current_page = impl_->current_slider->getRangeValue();
-    if (impl_->preview != nullptr && impl_->preview->preview() != nullptr) {
-        impl_->preview->info()->setCurPage(impl_->current_page);
-        impl_->preview->update();
-    }
-}
-
-void QVX_QT_PrintDialog::slotPageLayoutChanged() {
-    if (impl_->layout == nullptr || impl_->preview == nullptr) {
-        return;
-    }
-    const int shift = impl_->layout->getPageOffset() - impl_->page_offset;
-    if (shift != 0) {
-        const QVX_QT_SignalBlocker quiet(impl_->current_slider);
-        QVX_QT_Printer& printer = *impl_->printer;
-        printer.setFromTo(printer.fromPage() + shift, printer.toPage() + shift);
-        impl_->current_slider->setRange(printer.fromPage(), printer.toPage(), 1);
-        if (impl_->document_pages) {
-            impl_->document_pages = PageRange{shifted_page(impl_->document_pages->first, shift),
-                                              shifted_page(impl_->document_pages->last, shift)};
-        }
-        // An edit left empty or holding only a sign has no number to move.
-        for (FromToEdit* edit : {impl_->from, impl_->to}) {
-            bool number = false;
-            const int typed = edit->text().toInt(&number, 10);
-            if (number) {
-                edit->setValue(shifted_page(typed, shift));
-            }
-        }
-        impl_->preview->info()->setCurPage(impl_->preview->info()->curPage() + shift);
-        setCurrentPage(impl_->current_page + shift);
-        impl_->page_offset = impl_->layout->getPageOffset();
-    }
-    impl_->preview->update();
-}
-
 void QVX_QT_PrintDialog::slotProperties() {
     save_range();
     const QPrinterInfo info = QPrinterInfo::printerInfo(impl_->printer_names->currentText());
@@ -653,32 +426,14 @@ void QVX_QT_PrintDialog::slotOk() {
     }
 }
 
-// Hands copies, order, range and output to the printer; false when the user cancels the file name.
+// Hands copies, order, range and output to the printer; false where the range is refused or the user cancels the
+// file name.
 bool QVX_QT_PrintDialog::accept_print() {
     QVX_QT_Printer& printer = *impl_->printer;
     printer.setCopyCount(impl_->copies->value());
     printer.setPageOrder(impl_->order->isChecked() ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-    if (impl_->all->isChecked()) {
-        printer.setPrintRange(QPrinter::AllPages);
-    } else if (impl_->selection->isChecked()) {
-        printer.setPrintRange(QPrinter::Selection);
-    } else if (impl_->current->isChecked()) {
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(impl_->current_page, impl_->current_page);
-    } else if (impl_->pages->isChecked()) {
-        const std::optional<PageRange> pages = chosen_pages(*impl_->from, *impl_->to, impl_->document_pages);
-        if (!pages) {
-            const PageRange& all = *impl_->document_pages;
-            QVX_QT_MessageBox::warning(this, tr("Print"),
-                                       tr("The document has no pages from %1 on: its pages are numbered %2 to %3.")
-                                           .arg(impl_->from->value())
-                                           .arg(all.first)
-                                           .arg(all.last),
-                                       QMessageBox::Ok);
-            return false;
-        }
-        printer.setPrintRange(QPrinter::PageRange);
-        printer.setFromTo(pages->first, pages->last);
+    if (!hand_range_to_printer()) {
+        return false;
     }
     printer.setOutputFileName(QString());
     for (const char* maker : pdf_writing_printers) {
@@ -760,65 +515,6 @@ void QVX_QT_PrintDialog::setPageLayout(QVX_QT_PageLayout* layout) {
 
 void QVX_QT_PrintDialog::setFileName(const QString& name) {
     impl_->file_name = name;
-}
-
-void QVX_QT_PrintDialog::setFromTo(int from, int to) {
-    show_range(from, to);
-    if (is_page_range(from, to)) {
-        impl_->document_pages = PageRange{from, to};
-    }
-}
-
-void QVX_QT_PrintDialog::show_range(int from, int to) {
-    // A document numbered from 0 or below shows its numbers; otherwise 0 stands for no page.
-    const bool numbered_below_one = from <= 0 && is_page_range(from, to);
-    if (from > 0 || numbered_below_one) {
-        impl_->from->setValue(from);
-    }
-    if (to > 0 || numbered_below_one) {
-        impl_->to->setValue(to);
-    }
-    const QVX_QT_SignalBlocker quiet(impl_->current_slider);
-    impl_->current_slider->setRange(std::min(from, to), to, 1);
-}
-
-void QVX_QT_PrintDialog::getFromTo(int& from, int& to) const {
-    from = impl_->from->value();
-    to = impl_->to->value();
-}
-
-void QVX_QT_PrintDialog::setCurrentPage(int page) {
-    impl_->current->setEnabled(impl_->is_page(page));
-    impl_->current_slider->setVisible(impl_->is_page(page) && impl_->current_changeable);
-    impl_->current_page = page;
-    // Only the user's move of the slider chooses "Current Page".
-    const QVX_QT_SignalBlocker quiet(impl_->current_slider);
-    impl_->current_slider->setRangeValue(page);
-}
-
-void QVX_QT_PrintDialog::setCurrentPageChangeable(bool changeable) {
-    impl_->current_changeable = changeable;
-    impl_->current_slider->setVisible(changeable);
-}
-
-void QVX_QT_PrintDialog::setPrintRange(int range) {
-    QVX_QT_RadioButton* const radios[] = {impl_->all, impl_->selection, impl_->pages, impl_->current};
-    if (range >= 0 && range < int(std::size(radios))) {
-        radios[range]->setChecked(true);
-    }
-}
-
-int QVX_QT_PrintDialog::printRange() const {
-    if (impl_->selection->isChecked()) {
-        return QPrinter::Selection;
-    }
-    if (impl_->current->isChecked()) {
-        return QPrinter::CurrentPage;
-    }
-    if (impl_->pages->isChecked()) {
-        return QPrinter::PageRange;
-    }
-    return QPrinter::AllPages;
 }
 
 void QVX_QT_PrintDialog::setOutputTo(int output) {

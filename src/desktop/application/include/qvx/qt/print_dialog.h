@@ -117,6 +117,7 @@ class QVX_QT_PrintDialog : public QVX_QT_Dialog {
     void put_range_back();
     void printer_changed(bool reset_preview);
     bool accept_print();
+    bool hand_range_to_printer();
 
     struct Impl;
     std::unique_ptr<Impl> impl_;
