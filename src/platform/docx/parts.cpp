@@ -147,14 +147,16 @@ std::string_view namespace_of(pugi::xml_node element) {
 
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        position_of_.emplace(parts_[i].name, i);
-        position_without_case_.emplace(lower_case(parts_[i].name), i);
+        const auto [kept, added] = position_without_case_.emplace(lower_case(parts_[i].name), i);
+        if (!added) {
+            // Readers take such names for one part, and a package may not hold them: which one they read is open.
+            throw std::runtime_error("DOCX file holds two parts named " + parts_[kept->second].name + " and " +
+                                     parts_[i].name + ", which readers take for one");
+        }
     }
 }
 
 std::optional<std::size_t> DocumentParts::position(const std::string& name) const {
-    if (const auto found = position_of_.find(name); found != position_of_.end())
-        return found->second;
     if (const auto found = position_without_case_.find(lower_case(name)); found != position_without_case_.end())
         return found->second;
     return std::nullopt;
@@ -181,7 +183,6 @@ void DocumentParts::add(std::string name, std::string bytes) {
     if (contains(name)) {
         throw std::logic_error("DOCX part " + name + " exists already");
     }
-    position_of_.emplace(name, parts_.size());
     position_without_case_.emplace(lower_case(name), parts_.size());
     parts_.push_back({std::move(name), std::move(bytes)});
 }
@@ -258,10 +259,15 @@ std::vector<std::string> related_parts(DocumentParts& parts, const std::string& 
     }
     const PackageRoot relations = package_root(parts, rels, "Relationships", "Relationship");
     for (const pugi::xml_node relation : package_entries(relations, "Relationship")) {
-        const std::string target_mode = relation.attribute("TargetMode").value();
-        if (ends_with(relation.attribute("Type").value(), "/" + type) && target_mode != "External") {
-            found.push_back(resolve_target(part, relation.attribute("Target").value()));
+        if (!ends_with(relation.attribute("Type").value(), "/" + type)) {
+            continue;
         }
+        // Such a part is read from elsewhere, if at all, and its placeholders could never be filled.
+        if (std::string_view(relation.attribute("TargetMode").value()) == "External") {
+            throw std::runtime_error("DOCX part " + rels + " names its " + type + " " +
+                                     relation.attribute("Target").value() + " outside the package");
+        }
+        found.push_back(resolve_target(part, relation.attribute("Target").value()));
     }
     return found;
 }

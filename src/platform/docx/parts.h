@@ -16,6 +16,7 @@ namespace quorvex::docx {
 
 class DocumentParts {
   public:
+    /// Throws std::runtime_error where two of `parts` have names that differ only in ASCII case.
     explicit DocumentParts(std::vector<PackagePart> parts);
 
     /// Whether a part is named `name`, or `name` but for ASCII case: readers find parts by their names without
@@ -31,11 +32,10 @@ class DocumentParts {
     std::vector<PackagePart> written() const;
 
   private:
-    /// The part named `name`, by its exact name where one has it, else by its name without case.
+    /// The part named `name` but for ASCII case (a package holds at most one).
     std::optional<std::size_t> position(const std::string& name) const;
 
     std::vector<PackagePart> parts_;
-    std::unordered_map<std::string, std::size_t> position_of_;
     std::unordered_map<std::string, std::size_t> position_without_case_;  ///< by the name in ASCII lower case
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
 };
@@ -62,7 +62,8 @@ std::string relationships_of(const std::string& part);
 /// "word/header1.xml"; a target starting with "/" is from the package root).
 std::string resolve_target(const std::string& part, const std::string& target);
 
-/// The targets of `part`'s relationships whose type ends with "/" + `type`, as part names.
+/// The targets of `part`'s relationships whose type ends with "/" + `type`, as part names. Throws
+/// std::runtime_error naming the relationships part where such a relationship's target is outside the package.
 std::vector<std::string> related_parts(DocumentParts& parts, const std::string& part, const std::string& type);
 
 }  // namespace quorvex::docx

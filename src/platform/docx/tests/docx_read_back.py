@@ -308,6 +308,36 @@ class ReadBack(unittest.TestCase):
                 kinds = {part.blob[:2]: part.content_type for part in pictures}
                 self.assertEqual(kinds, {b"\x89P": "image/png", b"\xff\xd8": "image/jpeg"})
 
+    def test_a_template_no_reader_takes_for_one_package_is_refused(self):
+        # Two parts whose names differ only in case are one part to a reader, and a header outside the package is
+        # read from elsewhere if at all: the filler could not say which text it filled.
+        relations = "word/_rels/document.xml.rels"
+        cases = {
+            "a header stored twice": ({"word/HEADER1.xml": PARTS["word/header1.xml"]},
+                                      "two parts named word/header1.xml and word/HEADER1.xml"),
+            "relationships stored twice": ({"word/_rels/Document.xml.rels": PARTS[relations]},
+                                           "two parts named " + relations + " and word/_rels/Document.xml.rels"),
+            "a header outside": ({relations: PARTS[relations].replace(
+                'Target="header1.xml"', 'Target="file:///tmp/header1.xml" TargetMode="External"')},
+                "DOCX part " + relations + " names its header file:///tmp/header1.xml outside the package"),
+            "a footer outside": ({relations: PARTS[relations].replace(
+                'Target="footer1.xml"', 'Target="http://example.com/footer1.xml" TargetMode="External"')},
+                "names its footer http://example.com/footer1.xml outside the package"),
+        }
+        for case, (changed, message) in cases.items():
+            with self.subTest(case):
+                template = os.path.join(self.folder, "one_package.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in {**PARTS, **changed}.items():
+                        archive.writestr(name, text)
+                output = os.path.join(self.folder, "one_package_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True)
+                os.remove(template)
+                self.assertEqual(result.returncode, 1, result.stderr)
+                self.assertIn(message, result.stderr)
+                self.assertFalse(os.path.exists(output))
+
     def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
         target = os.path.join(self.folder, "kept.docx")
         with open(target, "wb") as stream:
