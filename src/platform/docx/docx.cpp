@@ -14,6 +14,8 @@ namespace quorvex::docx {
 namespace {
 
 constexpr const char* package_relationships = "_rels/.rels";
+// The main document's parts, besides its body, whose text may hold placeholders.
+constexpr const char* page_part_kinds[] = {"header", "footer", "footnotes", "endnotes"};
 
 std::string main_document_part(DocumentParts& parts) {
     const std::vector<std::string> found = related_parts(parts, "", "officeDocument");
@@ -50,7 +52,7 @@ struct DOCX::Content {
         if (!body) {
             throw std::runtime_error("DOCX file has no document body");
         }
-        for (const char* kind : {"header", "footer"}) {
+        for (const char* kind : page_part_kinds) {
             for (std::string part : related_parts(parts, document_part, kind)) {
                 page_parts.push_back(std::move(part));
             }
@@ -61,7 +63,7 @@ struct DOCX::Content {
     std::filesystem::path source;
     DocumentParts parts;
     std::string document_part;
-    std::vector<std::string> page_parts;  ///< headers and footers
+    std::vector<std::string> page_parts;  ///< headers, footers, footnotes and endnotes
     pugi::xml_node body;
     std::vector<pugi::xml_node> record_tables;  ///< found on opening; replaced by the filled tables
     std::vector<FilledTable> filled_tables;

@@ -12,6 +12,7 @@ import time
 import unittest
 import xml.parsers.expat
 import zipfile
+from xml.etree import ElementTree
 
 import docx
 from PIL import Image
@@ -20,6 +21,7 @@ FILLER = os.path.join(os.environ.get("QVX_TEST_BIN", ""), "quorvex_docx_template
 
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ' \
     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
+RELATIONSHIP_TYPES = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
 
 
 def runs(*pieces):
@@ -307,6 +309,30 @@ class ReadBack(unittest.TestCase):
                             for shape in document.inline_shapes}
                 kinds = {part.blob[:2]: part.content_type for part in pictures}
                 self.assertEqual(kinds, {b"\x89P": "image/png", b"\xff\xd8": "image/jpeg"})
+
+    def test_footnotes_and_endnotes_have_their_placeholders_filled(self):
+        # A note's text is the document's text as much as a header's: a placeholder there is filled like any other.
+        relation = '<Relationship Id="rId{0}" Type="{1}{0}" Target="{0}.xml"/>'
+        kinds = {"footnotes": "w:footnote", "endnotes": "w:endnote"}
+        parts = dict(PARTS)
+        parts["word/_rels/document.xml.rels"] = parts["word/_rels/document.xml.rels"].replace(
+            "</Relationships>", "".join(relation.format(kind, RELATIONSHIP_TYPES) for kind in kinds) + "</Relationships>")
+        for kind, note in kinds.items():
+            parts[f"word/{kind}.xml"] = (f'<{note}s {W}><{note} w:id="1">{runs("Note ", "{sheet", ".number}")}'
+                                         f'</{note}><{note} w:id="2">{runs("{project.name}")}</{note}></{note}s>')
+        template = os.path.join(self.folder, "notes.docx")
+        with zipfile.ZipFile(template, "w") as archive:
+            for name, text in parts.items():
+                archive.writestr(name, text)
+        output = os.path.join(self.folder, "notes_out.docx")
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        with zipfile.ZipFile(output) as archive:
+            for kind in kinds:
+                with self.subTest(kind):
+                    texts = [" ".join(note.itertext()).split() for note in
+                             ElementTree.fromstring(archive.read(f"word/{kind}.xml"))]
+                    self.assertEqual(texts, [["Note", "S1"], ["Bridge", "&", "<Deck>", '"A"']])
 
     def test_a_template_no_reader_takes_for_one_package_is_refused(self):
         # Two parts whose names differ only in case are one part to a reader, and a header outside the package is

@@ -94,8 +94,8 @@ class DOCX {
     DOCX(const DOCX&) = delete;
     DOCX& operator=(const DOCX&) = delete;
 
-    /// Replaces every token of the body (tables included, record tables excluded) and of every page header
-    /// and footer by what `callback` returns for it. Exceptions of the callback propagate.
+    /// Replaces every token of the body (tables included, record tables excluded), of every page header and
+    /// footer and of the footnotes and endnotes by what `callback` returns for it. Exceptions of the callback propagate.
     void replace_tokens(const TokenCallback& callback);
 
     /// Offers the directive lines of every record table to `factory` and fills each table that gets a source,
