@@ -75,9 +75,11 @@ GeoStatus take_reference(Line& item, q::RecordView record, ReferenceTarget targe
     if (negated == std::numeric_limits<q::Word>::min()) {
         return GeoStatus::failed;
     }
-    // A reference whose domain is not finite is damaged: its line could not be evaluated at its ends.
+    // A reference whose domain is not finite or runs backwards is damaged: its line could not be evaluated at
+    // its ends, or every station would clamp to its end.
     const auto reference = records::layout_of<records::LineReference>(record.words());
-    if (!all_finite(std::array{reference.start, reference.end})) {
+    if (!all_finite(std::array{reference.start, reference.end}) ||
+        static_cast<double>(reference.start) - reference.end > equal_values) {
         return GeoStatus::failed;
     }
     const int number = -negated;

@@ -609,13 +609,15 @@ TEST_F(LineReading, PassesOverAHeaderWhoseNormalOrBoxIsNotFinite) {
     }
 }
 
-TEST_F(LineReading, RefusesAReferenceWhoseDomainIsNotFinite) {
+TEST_F(LineReading, RefusesAReferenceWhoseDomainIsNotFiniteOrRunsBackwards) {
     // The domain was taken as it stood, so a line of stations 0 to infinity was read and then failed at its
-    // end; one whose start was NaN silently took its base's domain.
+    // end; one whose start was NaN silently took its base's domain; one running from 8 back to 2 answered the
+    // point at 2 for every station, and one from 2 back to -1e30 a point 1e30 away, both as success.
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     put(31, 10, {single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
-    const std::array<std::array<float, 2>, 4> domains{{{0, inf}, {-inf, 5}, {nan, 5}, {5, nan}}};
+    const std::array<std::array<float, 2>, 6> domains{
+        {{0, inf}, {-inf, 5}, {nan, 5}, {5, nan}, {8, 2}, {2, -1e30f}}};
     int number = 60;
     for (const auto& [start, end] : domains) {
         SCOPED_TRACE(testing::Message() << start << " to " << end);

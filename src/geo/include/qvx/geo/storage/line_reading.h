@@ -40,7 +40,7 @@ LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor);
 
 /// Fills a new structural line `item` (slot, kind, number and options set) from its records. `failed`
 /// when it has no records, no segments and no reference, an unreadable reference (also one that comes back
-/// to a line being read), or the database fails.
+/// to a line being read, or whose own domain is not finite or runs backwards), or the database fails.
 GeoStatus READ_GLN_31(Line& item);
 
 /// Fills a new axis `item` from its records, as `READ_GLN_31` does.
