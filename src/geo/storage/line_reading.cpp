@@ -164,6 +164,10 @@ bool sound_segment(const LineSegment& segment) {
     if (!all_finite(reals) || !all_finite_vectors(segment.p0, segment.t0, segment.p1, segment.t1)) {
         return false;
     }
+    // Stations that run backwards would clamp every station of the line to the segment's end point.
+    if (segment.s0 - segment.s1 > equal_values) {
+        return false;
+    }
     constexpr int alignment_element = 2;
     const bool transition = segment.type == alignment_element && segment.radius != 0 && segment.k0 != segment.k1;
     return !transition || sound_transition(segment);

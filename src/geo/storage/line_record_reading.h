@@ -76,8 +76,8 @@ class Bounds {
 };
 
 /// Whether a segment read from a record can be evaluated: its numbers (all but the two carried unchanged)
-/// finite and, for a transition, the stretch it covers lying within its element, which turns no more than
-/// `most_transition_turning`. A damaged record holding NaN, infinities or values such as 1e30 fails this;
+/// finite, its end station not before its start and, for a transition, the stretch it covers lying within its
+/// element, which turns no more than `most_transition_turning`. A damaged record holding NaN, infinities or values such as 1e30 fails this;
 /// its transition would be integrated for a long time to no point, or to a wrong one.
 bool sound_segment(const LineSegment& segment);
 

@@ -519,7 +519,8 @@ TEST_F(LineReading, ReadsAClothoidAndFindsItsPointsAsFresnelIntegralsDo) {
 }
 
 TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
-    // Records were read as they stand: such a segment's points were NaN or wrong, answered as success, or
+    // Records were read as they stand: such a segment's points were NaN or wrong (on stations that run
+    // backwards every station clamped to the end point), answered as success, or
     // each took the integration a sixth of a second to give up, so that a foot search or a design run that
     // reads an axis at many stations waited for minutes.
     constexpr float inf = std::numeric_limits<float>::infinity();
@@ -535,6 +536,7 @@ TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
         {"a NaN start point on a domain of no length", [](records::SegmentRecord& r) { r.p0[1] = nan, r.s1 = 0; }},
         {"an infinite end station", [](records::SegmentRecord& r) { r.s1 = inf; }},
         {"a NaN end station", [](records::SegmentRecord& r) { r.s1 = nan; }},
+        {"stations that run backwards", [](records::SegmentRecord& r) { r.s0 = 50, r.s1 = 0; }},
         {"a NaN tangent", [](records::SegmentRecord& r) { r.t0[1] = nan; }},
         {"a parameter length of 1e30", [](records::SegmentRecord& r) { r.du = 1e30f; }},
         {"a parameter length of 1e6 on an element of 50", [](records::SegmentRecord& r) { r.du = 1e6f; }},
