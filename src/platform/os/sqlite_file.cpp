@@ -58,6 +58,15 @@ bool lies_nothing_at(const std::string& name) {
     return ::lstat(name.c_str(), &found) != 0 && errno == ENOENT;
 }
 
+/// The `count` bytes at `bytes` as one big-endian number, as the WAL's headers keep theirs.
+std::uint64_t big_endian(const unsigned char* bytes, std::size_t count) {
+    std::uint64_t value = 0;
+    for (std::size_t at = 0; at < count; ++at) {
+        value = value << 8 | bytes[at];
+    }
+    return value;
+}
+
 /// What the WAL index of a connection in WAL mode tells of its WAL, as the WAL format lays out the index's first
 /// region: writers keep two copies of the header, the second written first, and a reader that finds them alike has
 /// one whole.
@@ -98,9 +107,7 @@ std::optional<IndexHeader> index_header(sqlite3* connection) {
         }
         IndexHeader header;
         std::memcpy(&header.frames, first + frames_at, sizeof header.frames);
-        for (std::size_t at = salts_at; at < salts_at + sizeof header.salts; ++at) {
-            header.salts = header.salts << 8 | first[at];
-        }
+        header.salts = big_endian(first + salts_at, sizeof header.salts);
         std::memcpy(&header.backfilled, index + backfilled_at, sizeof header.backfilled);
         return header;
     }
@@ -133,6 +140,37 @@ SqliteWalMark wal_mark(sqlite3* connection) {
     }
     return {static_cast<std::uint64_t>(named->st_dev), static_cast<std::uint64_t>(named->st_ino), header->salts,
             header->frames};
+}
+
+/// Whether the WAL file of `connection` itself goes on past `mark`: its header started again, or a valid frame of
+/// the same start follows the last one `mark` counts. Another program whose WAL index is not this connection's, as
+/// after the index file was removed by hand, writes there unseen by the index; true also where the file cannot be read.
+bool wal_file_goes_past(sqlite3* connection, const SqliteWalMark& mark) {
+    constexpr std::size_t header_size = 32;
+    constexpr std::size_t page_size_at = 8;
+    constexpr std::size_t salts_at = 16;
+    constexpr std::size_t frame_header_size = 24;
+    constexpr std::size_t frame_salts_at = 8;
+    sqlite3_file* wal = nullptr;
+    unsigned char header[header_size] = {};
+    if (sqlite3_file_control(connection, "main", SQLITE_FCNTL_JOURNAL_POINTER, &wal) != SQLITE_OK || wal == nullptr ||
+        wal->pMethods == nullptr || wal->pMethods->xRead(wal, header, header_size, 0) != SQLITE_OK) {
+        return true;
+    }
+    if (big_endian(header + salts_at, sizeof mark.salts) != mark.salts) {
+        return true;
+    }
+    // A page size of 65536 is written as 1.
+    const std::uint64_t written_size = big_endian(header + page_size_at, 4);
+    const std::uint64_t page_size = written_size == 1 ? 65536 : written_size;
+    unsigned char frame[frame_header_size] = {};
+    const auto next_frame_at = static_cast<sqlite3_int64>(
+        header_size + static_cast<std::uint64_t>(mark.frames) * (frame_header_size + page_size));
+    const int read = wal->pMethods->xRead(wal, frame, frame_header_size, next_frame_at);
+    if (read == SQLITE_IOERR_SHORT_READ) {
+        return false;  // nothing written after the last frame counted
+    }
+    return read != SQLITE_OK || big_endian(frame + frame_salts_at, sizeof mark.salts) == mark.salts;
 }
 
 /// The name the file `opened` now has, found through the program's open files; empty where it has none left.
@@ -213,7 +251,8 @@ bool sqlite_keep_commits_of_moved_file(sqlite3* connection, SqliteFile& opened) 
         return true;
     }
     // A file put at the old name reads the WAL there as its own; what it wrote there is none of this file's.
-    if (!lies_nothing_at(old_name) && (opened.last_commit.frames < 0 || wal_mark(connection) != opened.last_commit)) {
+    if (!lies_nothing_at(old_name) && (opened.last_commit.frames < 0 || wal_mark(connection) != opened.last_commit ||
+                                       wal_file_goes_past(connection, opened.last_commit))) {
         return false;
     }
     // A reader that opened the new name leaves an empty WAL there; one with frames holds another history.

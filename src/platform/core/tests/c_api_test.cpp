@@ -529,27 +529,38 @@ TEST(QdbCalls, KeepFlushesOfAWalFileRenamedWhileOpenFromAFilePutAtItsOldName) {
 }
 
 // A WAL file renamed while open whose earlier flushes cannot be brought into it as it closes, because another
-// program wrote into the WAL left at the old name through a file put there, or took it away, fails its close with
-// one message naming what became of them, where the close answered 0 with nothing pending and the flushes missing.
+// program wrote into the WAL left at the old name through a file put there, also with the WAL's index removed by
+// hand first so that the two no longer share it, or took the WAL away, fails its close with one message naming what
+// became of them, where the close answered 0 with nothing pending and the flushes missing. What the other program
+// wrote stays its own: the close empties no WAL it still reads.
 TEST(QdbCalls, FailTheCloseOfAFileRenamedWhileOpenWhoseFlushesCannotFollowIt) {
-    for (const bool written_there : {true, false}) {
-        SCOPED_TRACE(written_there ? "another program wrote through a copy put at the old name" : "the WAL removed");
+    enum class There { written, written_with_index_removed, wal_removed };
+    for (const auto there : {There::written, There::written_with_index_removed, There::wal_removed}) {
+        SCOPED_TRACE(static_cast<int>(there));
         RenamedWalQdb file;
         ASSERT_TRUE(file.make(true));
         sqlite3* other = nullptr;
         const int index = qdb_with_a_flush(file.path);
         ASSERT_GT(index, 0);
         std::filesystem::rename(file.path, file.renamed);
-        if (written_there) {
+        if (there == There::written_with_index_removed) {
+            std::filesystem::remove(file.path.string() + "-shm");
+            ASSERT_TRUE(make_wal_qdb(file.other_file)) << "a file that reads the WAL beside it";
+        }
+        if (there == There::wal_removed) {
+            std::filesystem::remove(file.path.string() + "-wal");
+        } else {
             std::filesystem::copy_file(file.other_file, file.path);
             ASSERT_EQ(sqlite3_open(file.path.c_str(), &other), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(other, "INSERT INTO qdb_setting VALUES ('other', 1)", nullptr, nullptr, nullptr),
                       SQLITE_OK);
-        } else {
-            std::filesystem::remove(file.path.string() + "-wal");
         }
         const int closed = qvx_qdb_close(index);
-        if (written_there) {
+        if (other != nullptr) {
+            sqlite3_close(other);
+            ASSERT_EQ(sqlite3_open_v2(file.path.c_str(), &other, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+            EXPECT_EQ(first_text(other, "SELECT count(*) FROM qdb_setting WHERE name = 'other'"), "1");
+            EXPECT_EQ(first_text(other, "PRAGMA integrity_check"), "ok");
             sqlite3_close(other);
         }
         const bool kept = file.renamed_text("SELECT count(*) FROM qdb_record") == "1";
