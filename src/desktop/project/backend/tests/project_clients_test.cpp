@@ -317,7 +317,8 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
         made_while_open,
         copied_while_open,
         emptied_while_open,
-        copied_and_written_while_open
+        copied_and_written_while_open,
+        copied_and_written_with_the_index_removed
     };
     const struct {
         Then then;
@@ -325,7 +326,8 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
         const char* at_old_name;  // what the file at the old name reads then, where there is one and it is told
     } cases[] = {{Then::made_after_close, "1.0", ""},   {Then::copied_after_close, "1.0", "9.0"},
                  {Then::made_while_open, "1.0", ""},    {Then::copied_while_open, "1.0", "9.0"},
-                 {Then::emptied_while_open, "1.0", ""}, {Then::copied_and_written_while_open, "", nullptr}};
+                 {Then::emptied_while_open, "1.0", ""}, {Then::copied_and_written_while_open, "", nullptr},
+                 {Then::copied_and_written_with_the_index_removed, "", nullptr}};
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.then));
         QTemporaryDir root;
@@ -353,6 +355,10 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
             case Then::emptied_while_open:
                 ASSERT_TRUE(QFile(path).open(QIODevice::WriteOnly));
                 break;
+            case Then::copied_and_written_with_the_index_removed:
+                // The client at the old name then makes an index of its own and writes unseen by the first's.
+                ASSERT_TRUE(QFile::remove(path + "-shm"));
+                [[fallthrough]];
             case Then::copied_and_written_while_open:
                 ASSERT_TRUE(QFile::copy(root.filePath("other.mdb"), path));
                 ASSERT_TRUE(second->Open(path));
@@ -376,6 +382,10 @@ TEST(ProjectClients, AFileAtTheOldNameOfARenamedProjectTakesNoneOfItsCommits) {
         if (QFile(path).size() > 0 && c.at_old_name) {
             EXPECT_EQ(sqlite3(path, totals), c.at_old_name);
             EXPECT_EQ(sqlite3(path, "pragma integrity_check"), "ok");
+        }
+        if (c.then == Then::copied_and_written_with_the_index_removed) {
+            EXPECT_EQ(sqlite3(path, "select count(*) from steel_list where name = 'second'"), "1")
+                << "the commit of the client at the old name is its own";
         }
     }
 }
