@@ -773,6 +773,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
                               const MarkKeyLayout& keys, DrawingTotal& total);
     /// The copies of the pending plan of `steelList` from the current plan on, which is then taken; none when
     /// there is no such plan.
+    /// Tells the user which plans of the summary file the build of `database` left pending: the database holds no
+    /// drawing or steel list under their names, as after a rename or a deletion there.
+    void nameMissingPlans(const QString& database) const;
     std::optional<int> takePlanOf(const QString& steelList);
     void addBarRows(CProjectDbLink& link, int steelList, int copies, const QString& segment, INDEX_2001c& row);
     void addReinforcementRows(CProjectDbLink& link, int steelList, int type, int copies, const QString& segment,

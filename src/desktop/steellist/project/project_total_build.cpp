@@ -25,6 +25,8 @@ constexpr int barTypeNotFound = 230;
 constexpr int unusableStoredValue = 270;
 constexpr int connectorsBeyondATotal = 271;
 constexpr int noWeightsByDiameter = 283;
+constexpr int planNotHeld = 287;
+constexpr int plansNotHeld = 288;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -152,6 +154,7 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
             m_CurrentPlan = plan;
             add(m_Plans[plan].drawingName, m_Plans[plan].count);
         }
+        nameMissingPlans(link.GetDBName());
     }
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
 }
@@ -206,6 +209,8 @@ bool CKoltDoc::addDrawingToTotal(CProjectDbLink& link, const QString& drawing, i
         if (!m_BuiltFromDatabase && m_Plans[m_CurrentPlan].drawingName != m_Plans[m_CurrentPlan].steelListName)
             return false;
         collectMountParts(link, total, copies, keys, MountPartFilter{});
+        if (!m_BuiltFromDatabase)
+            m_Plans[m_CurrentPlan].pending = 0;
         total.row.copies = copies;
         m_ProjectIndex.push_back(total.row);
         return true;
@@ -260,6 +265,26 @@ void CKoltDoc::addSteelListsToTotal(CProjectDbLink& link, const QStringList& ste
         heldBack->sortKey = heldBack->name.toLower() + afterSegments;
     heldBack->segment = false;
     m_ProjectIndex.push_back(*heldBack);
+}
+
+void CKoltDoc::nameMissingPlans(const QString& database) const {
+    std::vector<const PLANV*> missing;
+    for (const PLANV& plan : m_Plans)
+        if (plan.pending != 0)
+            missing.push_back(&plan);
+    const auto label = [](const PLANV& plan) { return plan.planNumber.isEmpty() ? plan.drawingName : plan.planNumber; };
+    if (missing.size() == 1) {
+        const PLANV& plan = *missing.front();
+        qvx_t_userDialogs().message(
+            koltString(planNotHeld).arg(database, plan.steelListName, plan.drawingName, label(plan)),
+            QVX_T_UserDialogs::Ok);
+    } else if (!missing.empty()) {
+        QStringList labels;
+        for (const PLANV* plan : missing)
+            labels << label(*plan);
+        qvx_t_userDialogs().message(koltString(plansNotHeld).arg(database, labels.join(QStringLiteral(", "))),
+                                    QVX_T_UserDialogs::Ok);
+    }
 }
 
 std::optional<int> CKoltDoc::takePlanOf(const QString& steelList) {

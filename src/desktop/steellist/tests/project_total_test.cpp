@@ -318,6 +318,45 @@ TEST_F(ProjectTotals, APlanWhoseCopiesNoProjectBuildsIsLeftOutWithAMessage) {
     }
 }
 
+// A summary file outlives the database rows it names: a drawing renamed or deleted there, or a steel list renamed,
+// leaves its plan out of the total, and the user is told which plans, while the others still print.
+TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const struct {
+        const char* drawing;
+        QString steelList;
+    } cases[] = {{"gone", lists[1]}, {"b", lists[1] + "x"}, {"B", lists[1].toUpper()}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.drawing);
+        const QString summary = folder.filePath("p/stale.sum");
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 2 \"a\" \"" + lists[0].toUtf8() +
+                               "\" \"A-1\"\r\nPLNR 1 \"" + c.drawing + "\" \"" + c.steelList.toUtf8() +
+                               "\" \"B-1\"\r\n");
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression("^Total .* 355.980 BST 500 SA")).size(), 1);
+        EXPECT_TRUE(lines.filter("B-1(*").isEmpty());
+        ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+        EXPECT_EQ(dialogs.messages[0], QString("The project database %1 holds no steel list %2 of the drawing %3 for "
+                                               "the plan B-1 of the summary file; it is left out of the project total.")
+                                           .arg(database, c.steelList, QString(c.drawing).toLower()));
+    }
+    const QString summary = folder.filePath("p/stale.sum");
+    writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() +
+                           "\"\r\nPLNR 1 \"gone\" \"g\" \"G-1\"\r\nPLNR 1 \"b\" \"" + lists[1].toUtf8() +
+                           "x\" \"B-1\"\r\n");
+    dialogs.messages.clear();
+    EXPECT_TRUE(totalOf(summary).filter("(*").isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 holds no steel lists for the plans G-1, "
+                                                    "B-1 of the summary file; they are left out of the project total.")
+                                                .arg(database)});
+}
+
 // Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
 TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     QVX_KoltGlobals::instance()->projectDatabase = database;
