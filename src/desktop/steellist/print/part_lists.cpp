@@ -68,7 +68,9 @@ QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBA
     row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
     row += QStringLiteral("  ");
     row += kolt::paddedCell(part.unit, records[partUnit].widthCopy, true);
-    row += kolt::paddedCell(part.description.left(termCut), termWidth + 1, true);
+    // The term's tags still open at the cut are closed here, so that the material prints plain, and open its rest.
+    row += kolt::paddedCell(part.description.left(termCut) + kolt::tagsClosingAt(part.description, termCut),
+                            termWidth + 1, true);
     row += kolt::paddedCell(part.material, records[partMaterial].widthCopy + 1, true);
     row += part.partProperty;  // the order-number column
     if (termCut >= part.description.size())

@@ -19,7 +19,10 @@ QString withinColumns(const QString& text, int columns) {
     return QString::fromStdString(qvx::report::within_columns(text.toStdString(), std::size_t(std::max(columns, 0))));
 }
 
-QString tagsOpenAt(const QString& text, int at) {
+namespace {
+
+/// The bold, italic, underline and colour tags of `text` open at its raw index `at`, in the order they were opened.
+std::vector<QString> openTagsAt(const QString& text, int at) {
     struct OpenTag {
         int id;
         QString text;
@@ -42,9 +45,26 @@ QString tagsOpenAt(const QString& text, int at) {
         }
         position += length > 0 ? length : 1;
     }
-    QString tags;
+    std::vector<QString> tags;
     for (const OpenTag& tag : open)
-        tags += tag.text;
+        tags.push_back(tag.text);
+    return tags;
+}
+
+}  // namespace
+
+QString tagsOpenAt(const QString& text, int at) {
+    QString tags;
+    for (const QString& tag : openTagsAt(text, at))
+        tags += tag;
+    return tags;
+}
+
+QString tagsClosingAt(const QString& text, int at) {
+    const std::vector<QString> open = openTagsAt(text, at);
+    QString tags;
+    for (auto tag = open.rbegin(); tag != open.rend(); ++tag)
+        tags += QStringLiteral("</") + tag->mid(1);
     return tags;
 }
 

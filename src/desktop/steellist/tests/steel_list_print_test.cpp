@@ -407,5 +407,12 @@ TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
         ASSERT_NE(row, lines.end());
         ASSERT_NE(row + 1, lines.end());
         EXPECT_TRUE((row + 1)->trimmed().startsWith(secondLineStart)) << lines.join('\n').toStdString();
+        // The row's own line closes what its part of the term opened, so the material after it prints plain.
+        QString head = row->left(row->indexOf(" Steel"));
+        head.remove("<<");
+        for (const QString tag : {"b", "B", "red", "u", "i"}) {
+            SCOPED_TRACE(tag.toStdString());
+            EXPECT_EQ(head.count("<" + tag + ">"), head.count("</" + tag + ">")) << row->toStdString();
+        }
     }
 }
