@@ -154,8 +154,10 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
             m_CurrentPlan = plan;
             add(m_Plans[plan].drawingName, m_Plans[plan].count);
         }
-        nameMissingPlans(link.GetDBName());
     }
+    // Plans read before any database record of the summary file have no database to be missing from.
+    if (!m_BuiltFromDatabase && !databasePath.isEmpty())
+        nameMissingPlans(link.IsOpen() ? link.GetDBName() : databasePath);
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
 }
 

@@ -355,6 +355,16 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
     EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 holds no steel lists for the plans G-1, "
                                                     "B-1 of the summary file; they are left out of the project total.")
                                                 .arg(database)});
+    // A database that cannot be opened, here a folder in its place, holds none of its plans either.
+    const QString folderDatabase = folder.filePath("p/folder.mdb");
+    ASSERT_TRUE(QDir().mkpath(folderDatabase));
+    writeFile(summary, "\xEF\xBB\xBFMDB \"" + folderDatabase.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + lists[0].toUtf8() +
+                           "\" \"A-1\"\r\n");
+    dialogs.messages.clear();
+    EXPECT_TRUE(totalOf(summary).filter("(*").isEmpty());
+    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(dialogs.messages[0].startsWith("The project database " + folderDatabase + " holds no steel list"))
+        << dialogs.messages[0].toStdString();
 }
 
 // Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
