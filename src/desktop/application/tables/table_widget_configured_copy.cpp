@@ -137,9 +137,10 @@ void QVX_QT_TableWidget::setCopyToClipboardTexts() {
     // table measuring its texts over all its lines would work out for nothing.
     const QList<int> widths = text_form ? getMaxTextLength(header_wanted) : QList<int>();
     const std::set<int> columns = getColsToCopy(selected_only);
-    d_->content_text = createTableContentText(separator, getRowsToCopy(selected_only), columns, widths, text_form);
     if (header_wanted)
         d_->header_text = createHeaderText(separator, widths, columns, text_form);
+    d_->titles_copied = !d_->header_text.isEmpty();
+    d_->content_text = createTableContentText(separator, getRowsToCopy(selected_only), columns, widths, text_form);
     if (date_wanted)
         d_->date_text = createDateAndTimeText();
 }

@@ -2,6 +2,8 @@
 
 #include <qvx/qt/clipboard_cells.h>
 
+#include "table_widget_data.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
@@ -21,6 +23,8 @@ struct ValueForm {
     QString decimal_point;
     /// Spreadsheet text: a cell holding a tab or a line break goes in double quotes, so that it pastes back whole.
     bool quote_cells = false;
+    /// The copy begins with the column titles.
+    bool titled = false;
 };
 
 // Cells are quoted as spreadsheets exchange them where they stand between tabs, unpadded.
@@ -100,7 +104,7 @@ struct RowLines {
                     literal(separator);
                 first_value = false;
                 const QTableWidgetItem* cell = table.item(row, column);
-                const QString text = cell != nullptr ? cell->text() : QString();
+                const QString text = cell != nullptr ? table.copiedText(*cell, form.titled) : QString();
                 value(form.quote_cells ? qvx::qt::clipboard_cell_text(text) : text, form.pad ? widths.at(column) : 0,
                       cell);
             }
@@ -155,6 +159,10 @@ void append_row_lines(QString& text, bool after_line, const RowLines& lines) {
 
 }  // namespace
 
+QString QVX_QT_TableWidget::copiedText(const QTableWidgetItem& cell, bool /*titled*/) const {
+    return cell.text();
+}
+
 bool QVX_QT_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const {
     static const QRegularExpression number(
         QStringLiteral("^\\s*[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?( +[^\\s0-9.][^\\s.]*)?\\s*$"));
@@ -197,7 +205,7 @@ QList<int> QVX_QT_TableWidget::getMaxTextLength(bool withHeader) const {
     for (int row = 0; row < rowCount(); ++row) {
         for (int column = 0; column < columnCount(); ++column) {
             if (const QTableWidgetItem* cell = item(row, column))
-                widths[column] = std::max(widths[column], static_cast<int>(cell->text().size()));
+                widths[column] = std::max(widths[column], static_cast<int>(copiedText(*cell, withHeader).size()));
         }
     }
     return widths;
@@ -217,7 +225,7 @@ QString QVX_QT_TableWidget::getClipboardString(bool selectedOnly, bool withHeade
     const bool titled = withHeader && has_title(*this, columns);
     if (titled)
         text = titles_line(*this, separator, widths, columns, pad);
-    const ValueForm form{pad, replaceDecimalPoint, decimalPoint, quotes_cells(separator, pad)};
+    const ValueForm form{pad, replaceDecimalPoint, decimalPoint, quotes_cells(separator, pad), titled};
     append_row_lines(text, titled, {*this, separator, rows, columns, widths, form});
     return text;
 }
@@ -279,7 +287,7 @@ QString QVX_QT_TableWidget::createTableContentText(const QString& separator, con
                                                    const std::set<int>& columns, const QList<int>& widths,
                                                    bool pad) const {
     QString text;
-    const ValueForm form{pad, !pad, qvx_qt_decimalPoint(), quotes_cells(separator, pad)};
+    const ValueForm form{pad, !pad, qvx_qt_decimalPoint(), quotes_cells(separator, pad), d_->titles_copied};
     append_row_lines(text, false, {*this, separator, rows, columns, widths, form});
     return text;
 }

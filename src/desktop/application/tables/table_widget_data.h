@@ -43,6 +43,8 @@ struct QVX_QT_TableWidgetData {
     QVX_QT4_ButtonGroup* format_group = nullptr;
     QVX_QT4_ButtonGroup* extent_group = nullptr;
     QString content_text;
+    // The configured copy being made begins with the column titles.
+    bool titles_copied = false;
     QVX_QT_CheckBox* header_check = nullptr;
     QString header_text;
     QVX_QT_CheckBox* date_check = nullptr;

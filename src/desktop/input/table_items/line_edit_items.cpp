@@ -120,7 +120,8 @@ void QVX_H_TwSimpleLineEditItem::showValue(const QString& valueText) {
 
 QVariant QVX_H_TwSimpleLineEditItem::data(int role) const {
     // A cell without a header names its unit in its own text, and a text set by other means stays as it is.
-    const bool shownAnew = role == Qt::DisplayRole && header_ && getKind() >= text_kinds_below &&
+    // An editor opens on the edit role's text, so it follows as well.
+    const bool shownAnew = (role == Qt::DisplayRole || role == Qt::EditRole) && header_ && getKind() >= text_kinds_below &&
                            valueUnitset_ >= 0 && valueUnitset_ != qvx_get_unitset() &&
                            QTableWidgetItem::data(role).toString() == valueText_;
     if (shownAnew) return qvx_h_getDimStringFromVal(value_, getKind(), getPrecision());

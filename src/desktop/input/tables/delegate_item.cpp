@@ -11,6 +11,8 @@
 #include "qvx/h/table_widget.h"
 #include "qvx/h/unit_label.h"
 
+#include <qvx/units/c_face.h>
+
 namespace {
 
 constexpr int text_kinds_below = -10;
@@ -206,10 +208,13 @@ bool QVX_H_DelegateItem::eventFilter(QObject* object, QEvent* event) {
 
 // A cell shows a value beyond the doubles in the unit shown as its number there ("1.7e+311" for 1.7e308 m in
 // millimetres), which no field reads back: its editor's field shows the value as a field does, which it reads.
+// So does the editor of every unit cell where values are typed in another unit set than they are shown in: the
+// field reads what the user types in the typed set.
 bool QVX_H_DelegateItem::showValueItReads(QLineEdit* field, const QModelIndex& index) const {
     auto* edit = qobject_cast<QVX_H_LineEdit*>(field);
     const auto* cell = cell_as<QVX_H_TwSimpleLineEditItem>(table_, index);
-    if (!edit || !cell || cell->getKind() <= 0 || qvx_h_takesText(*edit, openingText(index)) ||
+    const bool typedAsShown = qvx_get_unitset() == qvx_get_typed_unitset();
+    if (!edit || !cell || cell->getKind() <= 0 || (typedAsShown && qvx_h_takesText(*edit, openingText(index))) ||
         !qvx_h_takesValue(*cell->getStructLineEdit(), cell->getVal()))
         return false;
     edit->setVal(cell->getVal());

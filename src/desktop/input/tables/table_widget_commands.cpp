@@ -9,11 +9,15 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/units/c_face.h>
 
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -93,6 +97,40 @@ bool QVX_H_TableWidget::copiesPointAsDecimal(const QTableWidgetItem& cell) const
     const auto* entry = dynamic_cast<const QVX_H_TwSimpleComboBoxItem*>(&cell);
     if (entry && entry->getHeaderItem() && entry->getHeaderItem()->getKind() < text_kinds_below) return false;
     return QVX_QT_TableWidget::copiesPointAsDecimal(cell);
+}
+
+// The form is the one the cell's editor opens on (a read-only table, which opens none, copies so too): an entry of
+// an editable combo as it stands, any other value as a field of the column shows it.
+QString QVX_H_TableWidget::copiedText(const QTableWidgetItem& cell, bool titled) const {
+    const auto* number = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&cell);
+    const auto* header = dynamic_cast<const QVX_H_TwHeaderLineEditItem*>(horizontalHeaderItem(cell.column()));
+    if (titled || !number || !header || number->getKind() <= 0 || qvx_get_unitset() == qvx_get_typed_unitset())
+        return cell.text();
+    if (const auto* editable = dynamic_cast<const QVX_H_TwHeaderEditableComboBoxItem*>(header)) {
+        const std::list<ComboList> entries = editable->getComboEntries(cell.row());
+        const QString shown = cell.text();
+        if (std::any_of(entries.begin(), entries.end(), [&](const ComboList& entry) { return entry.text == shown; }))
+            return shown;
+    }
+    // A value the field would refuse (beyond the column's limits, a fraction in an integer column) goes as shown.
+    const double value = number->getVal();
+    QVX_H_LineEdit& field = copyField(cell.column(), *header);
+    field.setVal(value);
+    const bool whole = header->getStrcLe()->kind != 0 || value == std::trunc(value);
+    return whole && field.getErrorState() <= 0 ? field.text() : cell.text();
+}
+
+// A field costs far more than the text of a cell, so one serves a column for the whole copy. Nothing runs between
+// the cells of a copy that could change a header; the fields are dropped once the program is back in its loop.
+QVX_H_LineEdit& QVX_H_TableWidget::copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const {
+    if (copyFields_.empty())
+        QTimer::singleShot(0, this, [this] { copyFields_.clear(); });
+    CopyField& made = copyFields_[column];
+    if (made.header != &header || !made.field) {
+        made.header = &header;
+        made.field = std::make_shared<QVX_H_LineEdit>(nullptr, header.getStrcLe(), "copy", QString(), QString(), true);
+    }
+    return *made.field;
 }
 
 bool QVX_H_TableWidget::isColumnOpen(int column) const {

@@ -281,6 +281,7 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBack) {
         table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 1), true);
         table.slotCopyExcelSelection();
         table.clearSelection();
+        table.setLineEditItemValue(1, 10, 1.0);
         table.setCurrentCell(1, 0);
         QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
         EXPECT_NEAR(table.getLineEditItemValue(1, 1), length, std::abs(length) * 1e-14);
@@ -311,6 +312,7 @@ TEST(InputTableCommands, ACellBeyondTheDoublesInItsUnitPastesBackUnderADecimalCo
         table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 0, 0), true);
         table.slotCopyExcelSelection();
         table.clearSelection();
+        table.setLineEditItemValue(1, 10, 1.0);
         table.setCurrentCell(1, 0);
         QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
         EXPECT_NEAR(table.getLineEditItemValue(1, 1), length, std::abs(length) * 1e-14);
@@ -345,6 +347,7 @@ TEST(InputTableCommands, LengthsCopiedWithADecimalCommaPasteBack) {
         table.slotCopyExcelSelection();
         EXPECT_EQ(QApplication::clipboard()->text().trimmed(), c.copied);
         table.clearSelection();
+        table.setLineEditItemValue(1, 10, 1.0);
         table.setCurrentCell(1, 0);
         QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
         EXPECT_NEAR(table.getLineEditItemValue(1, 1), c.pasted, std::abs(c.pasted) * 1e-14);
@@ -442,4 +445,56 @@ TEST(InputTableCommands, ListEntriesAndCheckLabelsCopiedUnderADecimalCommaStandA
     QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "3. OG\t1,50\t2. UG\n12.5\t1,50\t2. UG");
     QLocale::setDefault(previous);
+}
+
+// Where values are shown in one unit set and typed in another, cells copied with Ctrl+C paste back as the
+// values they were, and an editor opened with F2 shows its value in the form it reads what the user types: a
+// "1" typed before the value multiplies it by six, never by six thousandths. A 200 m span pasted back as
+// 200000 m, or edited to 1.2 m.
+TEST(InputTableCommands, CopyPasteAndEditingAgreeWhereShownAndTypedUnitSetsDiffer) {
+    constexpr int length = 1001, metres = 0, millimetres = 7;
+    for (const auto& [shown, typed] : {std::pair{millimetres, metres}, std::pair{metres, millimetres},
+                                       std::pair{millimetres, millimetres}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << ", typed " << typed);
+        qvx_set_unitset(metres);
+        QVX_H_TableWidget table(4, 2, nullptr, "spans");
+        for (const int id : {10, 11})
+            table.setHorizontalHeaderItem(
+                id - 10, new QVX_H_TwHeaderLineEditItem(id, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length),
+                                                        "Span", "", true, true, centred));
+        table.createLineEditItems(10, 1.0, true);
+        table.createLineEditItems(11, 1.0, true);
+        table.setLineEditItemValue(0, 10, 200.0);
+        table.setLineEditItemValue(0, 11, 0.25);
+        table.setLineEditItemValue(1, 10, 0.1);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        qvx_set_shown_unitset(shown);
+        qvx_set_typed_unitset(typed);
+        table.setFocus();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 1, 1), true);
+        QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+        table.clearSelection();
+        table.setCurrentCell(2, 0);
+        QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(table.getLineEditItemValue(2, 10), 200.0);
+        EXPECT_EQ(table.getLineEditItemValue(2, 11), 0.25);
+        EXPECT_EQ(table.getLineEditItemValue(3, 10), 0.1);
+        EXPECT_EQ(table.getLineEditItemValue(3, 11), 1.0);
+
+        table.setCurrentCell(0, 0);
+        QTest::keyClick(&table, Qt::Key_F2);
+        QWidget* editor = QApplication::focusWidget();
+        ASSERT_NE(editor, &table);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClicks(editor, "1");
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(table.getLineEditItemValue(0, 10), 1200.0);
+
+        // A read-only table, which opens no editor, copies in the same form.
+        const QString copied = table.getClipboardExcelString(false, false, ".");
+        table.setReadOnly(true);
+        EXPECT_EQ(table.getClipboardExcelString(false, false, "."), copied);
+    }
+    qvx_set_unitset(metres);
 }

@@ -54,6 +54,10 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// by a unit ("12.5 mm"). Any other text, such as "C30.5" or "1.2.3", is no number there and goes as it
     /// stands, so that it pastes back unchanged. A table that knows the kinds of its cells answers for them.
     virtual bool copiesPointAsDecimal(const QTableWidgetItem& cell) const;
+    /// The text a copy writes for `cell`, `titled` where the copy begins with the column titles: here the
+    /// cell's text. A table whose cells are typed in another form than they are shown writes that form in
+    /// copies without titles, so that they paste back as the values they were.
+    virtual QString copiedText(const QTableWidgetItem& cell, bool titled) const;
     /// For each column, the greatest length of its texts (its title's too with `withHeader`); 0 for none.
     /// The padded copies take their widths from here; a table that keeps its texts elsewhere measures them.
     virtual QList<int> getMaxTextLength(bool withHeader) const;

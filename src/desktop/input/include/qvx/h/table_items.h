@@ -84,7 +84,7 @@ class QVX_H_TwSimpleLineEditItem : public QVX_H_TwItem {
     void setVal(const QString& text);
 
     /// A linked number cell still showing the text its value was shown as shows the value anew after a change
-    /// of the shown unit set, in the unit its header's label names then.
+    /// of the shown unit set, in the unit its header's label names then, also to an editor opening on it.
     QVariant data(int role) const override;
 
   protected:

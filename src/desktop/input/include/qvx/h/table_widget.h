@@ -11,9 +11,13 @@
 #include <qvx/qt/table_widget.h>
 
 #include <QString>
+#include <map>
+#include <memory>
 #include <set>
 
 class QTableWidgetItem;
+class QVX_H_LineEdit;
+class QVX_H_TwHeaderLineEditItem;
 
 class QVX_H_TableWidget : public QVX_QT_TableWidget {
     Q_OBJECT
@@ -111,6 +115,10 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     /// Any cell as the base decides from its text, but a text cell, the entry of a list of texts and the label of
     /// a check never: they paste back or read only as the text they show ("12.5", "3. OG").
     bool copiesPointAsDecimal(const QTableWidgetItem& cell) const override;
+    /// Where values are typed in another unit set than they are shown in, a number cell of a unit column is
+    /// copied without titles as its editor opens on it, in the typed set, so that a paste, which reads as typed,
+    /// gives the value back; under titles, which name the shown unit, as it is shown.
+    QString copiedText(const QTableWidgetItem& cell, bool titled) const override;
 
     /// The view's selected indexes, as they stand.
     QModelIndexList selectedIndexes() const override;
@@ -169,7 +177,15 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     void xmlHelperCreateItem(int row, int id, const QString& cell, const QString& tag);
     QString writeRow(int row, bool escaped) const;
     bool textsNeedEscapes() const;
+    /// A field of the column's header for writing copies, made once for a copy and dropped when it is done.
+    QVX_H_LineEdit& copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const;
 
+    // The fields of the copy being made, with the header each was made from.
+    struct CopyField {
+        const QVX_H_TwHeaderLineEditItem* header;
+        std::shared_ptr<QVX_H_LineEdit> field;
+    };
+    mutable std::map<int, CopyField> copyFields_;
     MenuSwitches menu_;
     bool multiEditing_ = false;
     bool readOnly_ = false;
