@@ -421,8 +421,8 @@ TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAnd
     const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
     const xcb_window_t edit = other.show_window(frame, {10, 10, 150, 30});
     other.focus(edit);
-    const QPoint on_edit(100 + 20, 100 + 20);
-    const QPoint on_frame(100 + 20, 100 + 280);
+    const QPoint on_edit = other.on(frame, {20, 20});
+    const QPoint on_frame = other.on(frame, {20, 280});
     ASSERT_EQ(other.click(on_edit), std::vector<xcb_window_t>{edit});
 
     QWinWidget host(frame);
@@ -433,7 +433,10 @@ TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAnd
         dialog->setModal(true);
         dialog->setGeometry(600, 100, 200, 100);
         ASSERT_TRUE(qvx::testing::show_active(*dialog));
-        EXPECT_NE(other.focused(), edit);
+        // A window manager hands the keyboard over once the program has taken its message.
+        EXPECT_TRUE(qvx::testing::wait_for("the dialog to have the keyboard", [&] {
+            return other.focused() == static_cast<xcb_window_t>(dialog->winId());
+        })) << "the keyboard is at " << other.focused();
         EXPECT_TRUE(other.click(on_edit).empty());
         EXPECT_TRUE(other.click(on_frame).empty());
 
@@ -459,7 +462,7 @@ TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
     QDialog dialog(&host);
     dialog.setGeometry(600, 100, 200, 100);
     ASSERT_TRUE(qvx::testing::show_active(dialog));
-    EXPECT_EQ(other.click({120, 380}), std::vector<xcb_window_t>{frame}) << "a dialog that is not modal";
+    EXPECT_EQ(other.click(other.on(frame, {20, 280})), std::vector<xcb_window_t>{frame}) << "a dialog that is not modal";
 }
 
 class MakingHost : public QWinHost {
