@@ -134,7 +134,11 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
         QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
         dialog.show();
         ASSERT_TRUE(qvx::testing::exposed(&dialog));
-        EXPECT_EQ(dialog.pos(), QPoint(300, 300));
+        // A window manager that frames the dialog before it knows the frame's size keeps the given corner
+        // for the inside of the frame.
+        EXPECT_TRUE(qvx::testing::wait_for("the dialog at its first place", [&] {
+            return dialog.pos() == QPoint(300, 300) || dialog.geometry().topLeft() == QPoint(300, 300);
+        })) << "at " << dialog.pos().x() << ", " << dialog.pos().y();
         dialog.move(420, 260);
         EXPECT_TRUE(qvx::testing::wait_for("the dialog to move", [&] { return dialog.pos() == QPoint(420, 260); }));
         dialog.close();
