@@ -158,12 +158,32 @@ void PopupGroup::add(QWidget* popup) {
 bool PopupGroup::eventFilter(QObject* watched, QEvent* event) {
     const auto type = event->type();
     if (watched == m_owner && (type == QEvent::Move || type == QEvent::Resize || type == QEvent::FocusIn)) {
+        follow_window();
+        reposition();
+    } else if (watched != m_owner && watched == m_window && type == QEvent::Move) {
         reposition();
     } else if ((type == QEvent::Show || type == QEvent::Resize) &&
                std::any_of(m_popups.begin(), m_popups.end(), [&](const auto& popup) { return popup == watched; })) {
+        follow_window();
         QTimer::singleShot(0, this, &PopupGroup::reposition);
     }
     return QObject::eventFilter(watched, event);
+}
+
+// A field moves on the screen with its window, which tells only itself: the window manager or the user
+// moving it sends the field no event.
+void PopupGroup::follow_window() {
+    QWidget* window = m_owner->window();
+    if (window == m_window) {
+        return;
+    }
+    if (m_window) {
+        m_window->removeEventFilter(this);
+    }
+    m_window = window;
+    if (window != m_owner) {
+        window->installEventFilter(this);
+    }
 }
 
 void PopupGroup::reposition() {

@@ -78,8 +78,8 @@ class HistoryPopup : public PopupBase {
 };
 
 /// Keeps the popups of one owner stacked under its lower-left corner, in the order they were added, five
-/// pixels apart; hidden ones keep their place. The stack follows the owner, and a popup that is shown or
-/// changes its size.
+/// pixels apart; hidden ones keep their place. The stack follows the owner, the window it sits in as that
+/// window is moved, and a popup that is shown or changes its size.
 class PopupGroup : public QObject {
     Q_OBJECT
 
@@ -92,8 +92,10 @@ class PopupGroup : public QObject {
 
   private:
     void reposition();
+    void follow_window();
 
     QWidget* m_owner;
+    QPointer<QWidget> m_window;
     std::vector<QPointer<QWidget>> m_popups;
 };
 

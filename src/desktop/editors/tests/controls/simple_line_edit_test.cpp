@@ -316,12 +316,22 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     EXPECT_EQ(hint->hint(), QStringLiteral("between 0 and 10: 4"));
     ASSERT_EQ(popup->list()->count(), 2);
     EXPECT_EQ(popup->list()->item(0)->text(), QStringLiteral("7.500"));
-    const QPoint below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+    QPoint below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
     EXPECT_TRUE(qvx::testing::wait_for("the hint and the pop-up to move below the field", [&] {
         return hint->pos() == below && popup->pos() == below + QPoint(0, hint->height() + 5);
     }));
     EXPECT_EQ(hint->pos(), below);
     EXPECT_EQ(popup->pos(), below + QPoint(0, hint->height() + 5));
+    // The window moved as its manager or the user moves it takes the stack along.
+    for (const QPoint by : {QPoint(60, 40), QPoint(-90, 25)}) {
+        window.move(window.pos() + by);
+        EXPECT_TRUE(qvx::testing::wait_for("the stack to follow the window", [&] {
+            const QPoint under = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+            return under != below && hint->pos() == under && popup->pos() == under + QPoint(0, hint->height() + 5);
+        })) << "moved by " << by.x() << ", " << by.y() << "; the hint is at " << hint->pos().x() << ", "
+            << hint->pos().y();
+        below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+    }
     // The popups are windows of their own: take the screen under the field and them.
     const QRect area =
         QRect(window.mapToGlobal(QPoint(0, 0)), window.size()).united(popup->geometry()).adjusted(-8, -8, 8, 8);
