@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -68,7 +69,8 @@ TEST(LogBrowser, ShowsTheLogOfARun) {
     EXPECT_FALSE(browser.isModal());
     EXPECT_EQ(browser.windowTitle(), "Quorvex: Log File RUN1");
     EXPECT_TRUE(browser_of(browser).toPlainText().startsWith("Beam 1\nLoad case 1: ab passed."));
-    EXPECT_EQ(browser.size(), QSize(1000, 600));
+    // Its first size, within a smaller screen.
+    EXPECT_EQ(browser.size(), QSize(1000, 600).boundedTo(browser.screen()->availableGeometry().size()));
     for (const char* name : {"btn_prev", "btn_next", "btn_copytext", "btn_copyhtml", "btn_close"}) {
         EXPECT_FALSE(button(browser, name).icon().isNull()) << name;
     }
