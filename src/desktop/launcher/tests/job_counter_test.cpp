@@ -1796,8 +1796,10 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoF
         {"a link to nothing", [&] { return ::symlink("nothing-here", swapped.constData()) == 0; }},
         {"a named pipe", [&] { return ::mkfifo(swapped.constData(), 0666) == 0; }},
     };
-    for (const auto& [what, swap] : swaps) {
+    for (const auto& [what, make_swap] : swaps) {
         SCOPED_TRACE(what);
+        // A plain reference, which the lambda below may capture where a structured binding cannot be everywhere.
+        const std::function<bool()>& swap = make_swap;
         ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
         ASSERT_TRUE(leave_lock(left, lock_text_of(ended.number()), 0644));
         RemovalHolder remover(
