@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -153,11 +154,22 @@ Arc2d<Traits> arc_along_direction(typename Traits::point_type p, typename Traits
     return {p + radius * n, radius, positive_angle(std::atan2(-n.y, -n.x)), sweep};
 }
 
+/// The largest magnitude among the coordinates of two points.
+template <class Traits>
+float largest_magnitude(typename Traits::point_type p, typename Traits::point_type q) {
+    return std::max({std::abs(p.x), std::abs(p.y), std::abs(q.x), std::abs(q.y)});
+}
+
 /// The arc of at most a half turn about `c` from the direction of `p1` to that of `p2`, turning towards
 /// growing angles; its radius is |p1 - c|. Throws when a point lies on the centre.
 template <class Traits>
 Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::point_type p1,
                                typename Traits::point_type p2) {
+    for (const auto& p : {c, p1, p2}) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y)) {
+            throw std::domain_error("an arc point is not a finite number");
+        }
+    }
     const auto u1 = gs::vg::normalized(p1 - c);
     const auto u2 = gs::vg::normalized(p2 - c);
     float a1 = positive_angle(std::atan2(u1.y, u1.x));
@@ -169,16 +181,33 @@ Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::p
 }
 
 /// The arc from `p1` to `p2` with the signed radius: its centre lies right of p1 -> p2 for a positive one.
-/// A radius shorter than half the chord gives a centre that is not a number. Throws for p1 = p2.
+/// A radius of half the chord, within the rounding of the coordinates, gives the half circle on the side that a
+/// slightly longer radius of the same sign gives. Throws for p1 = p2, for a radius shorter than half the chord
+/// and for numbers that are not finite.
 template <class Traits>
 Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits::point_type p2, float radius) {
     const auto d = p2 - p1;
-    const float chord = gs::vg::length_in_range(d);
-    const auto h = static_cast<float>(std::sqrt(static_cast<double>(radius) * radius - (chord / 2.0) * (chord / 2.0)));
+    const double half_chord = gs::vg::length_in_range(d) / 2.0;
     const auto u = gs::vg::normalized(d);
     const auto m = p1 + d / 2;
+    // A radius computed as half the distance of two points differs from the half chord of their floats by a few
+    // units of the floats' last place, either way.
+    const double rounding = 8 * std::numeric_limits<float>::epsilon() *
+                            std::max({half_chord, static_cast<double>(largest_magnitude<Traits>(p1, p2))});
+    const double magnitude = std::abs(static_cast<double>(radius));
+    if (!(magnitude >= half_chord - rounding) || !std::isfinite(magnitude)) {
+        throw std::domain_error(
+            "the radius of an arc through two points must be finite and at least half their distance");
+    }
+    const double h = std::sqrt(std::max(0.0, magnitude * magnitude - half_chord * half_chord));
+    if (h <= rounding) {
+        // On the chord the centre no longer tells the two halves apart.
+        const auto from = (radius > 0 ? p2 : p1) - m;
+        return {m, static_cast<float>(half_chord), positive_angle(std::atan2(from.y, from.x)), two_pi / 2};
+    }
     const typename Traits::vector_type n{-u.y, u.x};
-    return arc_about_center<Traits>(radius > 0 ? m - h * n : m + h * n, p1, p2);
+    const auto offset = static_cast<float>(h) * n;
+    return arc_about_center<Traits>(radius > 0 ? m - offset : m + offset, p1, p2);
 }
 
 /// The largest magnitude among the coordinates of the line's end points.
