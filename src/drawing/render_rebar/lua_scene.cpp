@@ -105,6 +105,12 @@ void register_values(lua::Namespace& vg) {
         .value_equality();
 }
 
+/// Writing a list member copies the list assigned; reading it still gives the member in place.
+template <class T, class E>
+auto whole_list(std::vector<E> T::*member) {
+    return [member](T& self, const std::vector<E>& list) { self.*member = list; };
+}
+
 void register_containers(lua::Namespace& vg) {
     Class<Path>(vg, "Path")
         .constructor([] { return Path{}; })
@@ -120,6 +126,9 @@ void register_containers(lua::Namespace& vg) {
         .property("strokes", &Group::strokes)
         .property("paths", &Group::paths)
         .property("dimstyles", &Group::dimstyles)
+        .setter("strokes", whole_list(&Group::strokes))
+        .setter("paths", whole_list(&Group::paths))
+        .setter("dimstyles", whole_list(&Group::dimstyles))
         .value_equality();
     Class<SceneSettings>(vg, "SceneSettings")
         .constructor([] { return SceneSettings{}; })
@@ -131,6 +140,7 @@ void register_containers(lua::Namespace& vg) {
         .constructor([] { return Scene{}; })
         .property("groups", &Scene::groups)
         .property("settings", &Scene::settings)
+        .setter("groups", whole_list(&Scene::groups))
         .value_equality();
 }
 

@@ -81,6 +81,15 @@ TEST(LuaInterface, FollowsTheRulesOfTheSceneTypes) {
         assert(g.paths[1].stroke.value == 1)
         g.paths:clear()
         assert(g.paths:empty())
+        -- a list member is written whole from another list, as a copy
+        local other = vg.Group.new()
+        vg.make_stroke(other, vg.make_color_4f(1, 0, 0, 1), 4)
+        g.strokes = other.strokes
+        other.strokes[1].line_width = 9
+        assert(#g.strokes == 1 and g.strokes[1].line_width == 4)
+        g.strokes = g.strokes
+        assert(#g.strokes == 1)
+        assert(not pcall(function() g.strokes = other.paths end) and not pcall(function() g.paths = 5 end))
         local scene = vg.Scene.new()
         scene.groups:add(g)
         scene.groups[1].visible = false
