@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "consistency.h"
 #include "media.h"
 #include "parts.h"
 #include "qvx/os/replace_file.h"
@@ -146,6 +147,8 @@ void DOCX::save() {
 }
 
 void DOCX::save(const std::filesystem::path& target) {
+    // Checked as written, since a content type the writer declares for its pictures is also one for the template's.
+    check_package_consistency(content_->parts);
     // A document written over an earlier one keeps its access, as a save in place would.
     qvx::os::replace_file_contents(target, write_package(content_->parts.written()), {.keep_target_mode = true});
 }

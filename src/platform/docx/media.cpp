@@ -10,7 +10,6 @@
 namespace quorvex::docx {
 namespace {
 
-constexpr const char* content_types_part = "[Content_Types].xml";
 constexpr const char* image_relationship = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr const char* relationship_namespace = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 constexpr const char* drawing_namespace = "http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing";

@@ -109,19 +109,6 @@ std::unique_ptr<pugi::xml_document> parse_part(const PackagePart& part, unsigned
     return document;
 }
 
-// In ASCII lower case, as readers compare part names.
-std::string lower_case(std::string name) {
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
-    return name;
-}
-
-// Part names are compared without case, as readers find a part's kind by its extension.
-bool is_xml_part(const std::string& name) {
-    const std::string lower = lower_case(name);
-    return ends_with(lower, ".xml") || ends_with(lower, ".rels");
-}
-
 std::string_view prefix_of(std::string_view qualified_name) {
     const std::size_t colon = qualified_name.find(':');
     return colon == std::string_view::npos ? std::string_view() : qualified_name.substr(0, colon);
@@ -145,9 +132,20 @@ std::string_view namespace_of(pugi::xml_node element) {
 
 }  // namespace
 
+std::string ascii_lower_case(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; });
+    return text;
+}
+
+bool is_xml_part(const std::string& name) {
+    const std::string lower = ascii_lower_case(name);
+    return ends_with(lower, ".xml") || ends_with(lower, ".rels");
+}
+
 DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(parts)) {
     for (std::size_t i = 0; i < parts_.size(); ++i) {
-        const auto [kept, added] = position_without_case_.emplace(lower_case(parts_[i].name), i);
+        const auto [kept, added] = position_without_case_.emplace(ascii_lower_case(parts_[i].name), i);
         if (!added) {
             // Readers take such names for one part, and a package may not hold them: which one they read is open.
             throw std::runtime_error("DOCX file holds two parts named " + parts_[kept->second].name + " and " +
@@ -157,13 +155,20 @@ DocumentParts::DocumentParts(std::vector<PackagePart> parts) : parts_(std::move(
 }
 
 std::optional<std::size_t> DocumentParts::position(const std::string& name) const {
-    if (const auto found = position_without_case_.find(lower_case(name)); found != position_without_case_.end())
+    if (const auto found = position_without_case_.find(ascii_lower_case(name)); found != position_without_case_.end())
         return found->second;
     return std::nullopt;
 }
 
 bool DocumentParts::contains(const std::string& name) const {
     return position(name).has_value();
+}
+
+std::vector<std::string> DocumentParts::names() const {
+    std::vector<std::string> found;
+    for (const PackagePart& part : parts_)
+        found.push_back(part.name);
+    return found;
 }
 
 pugi::xml_document& DocumentParts::xml(const std::string& name) {
@@ -179,11 +184,24 @@ pugi::xml_document& DocumentParts::xml(const std::string& name) {
     return *parsed_.emplace(part.name, parse_part(part, parse_options)).first->second;
 }
 
+const pugi::xml_document& DocumentParts::read(const std::string& name) {
+    const std::optional<std::size_t> at = position(name);
+    if (!at) {
+        throw std::runtime_error("DOCX file has no part " + name);
+    }
+    const PackagePart& part = parts_[*at];
+    if (const auto found = parsed_.find(part.name); found != parsed_.end())
+        return *found->second;
+    if (const auto found = read_.find(part.name); found != read_.end())
+        return *found->second;
+    return *read_.emplace(part.name, parse_part(part, copied_parse_options)).first->second;
+}
+
 void DocumentParts::add(std::string name, std::string bytes) {
     if (contains(name)) {
         throw std::logic_error("DOCX part " + name + " exists already");
     }
-    position_without_case_.emplace(lower_case(name), parts_.size());
+    position_without_case_.emplace(ascii_lower_case(name), parts_.size());
     parts_.push_back({std::move(name), std::move(bytes)});
 }
 
@@ -194,7 +212,7 @@ std::vector<PackagePart> DocumentParts::written() const {
             std::ostringstream stream;
             found->second->save(stream, "", pugi::format_raw, pugi::encoding_utf8);
             part.bytes = stream.str();
-        } else if (is_xml_part(part.name)) {
+        } else if (is_xml_part(part.name) && !read_.count(part.name)) {
             // Copied as it is, so read with its comments and instructions too: a reader refuses all of it.
             parse_part(part, copied_parse_options);
         }
@@ -203,7 +221,12 @@ std::vector<PackagePart> DocumentParts::written() const {
 }
 
 PackageRoot package_root(DocumentParts& parts, const std::string& name, std::string_view root, std::string_view entry) {
-    const pugi::xml_node element = parts.xml(name).document_element();
+    return package_root(parts.xml(name), name, root, entry);
+}
+
+PackageRoot package_root(const pugi::xml_document& document, const std::string& name, std::string_view root,
+                         std::string_view entry) {
+    const pugi::xml_node element = document.document_element();
     const std::string_view qualified = element.name();
     const std::size_t colon = qualified.find(':');
     const std::string_view prefix =

@@ -14,6 +14,15 @@
 
 namespace quorvex::docx {
 
+/// The part that gives every other part its content type.
+inline constexpr const char* content_types_part = "[Content_Types].xml";
+
+/// `text` in ASCII lower case, as readers compare part names, extensions and content-type part names.
+std::string ascii_lower_case(std::string text);
+
+/// Whether part `name` holds XML, as readers tell by its extension (".xml" or ".rels" in any case).
+bool is_xml_part(const std::string& name);
+
 class DocumentParts {
   public:
     /// Throws std::runtime_error where two of `parts` have names that differ only in ASCII case.
@@ -22,9 +31,15 @@ class DocumentParts {
     /// Whether a part is named `name`, or `name` but for ASCII case: readers find parts by their names without
     /// case, and a package may hold no two names that differ only in it.
     bool contains(const std::string& name) const;
+    /// The names of the parts, as stored.
+    std::vector<std::string> names() const;
     /// The parsed XML of part `name` (found as contains() finds it); throws std::runtime_error when there is no
     /// such part or it is no XML.
     pugi::xml_document& xml(const std::string& name);
+    /// The XML of part `name` as it will be written, for reading only: what xml() parsed, else the part's bytes
+    /// parsed on their own (with their comments and instructions), so that a part copied unread stays its bytes.
+    /// Throws as xml() does, and where such a part is no XML a reader opens.
+    const pugi::xml_document& read(const std::string& name);
     /// Adds a part with the given bytes (no part may have the name in any case).
     void add(std::string name, std::string bytes);
     /// Every part, with the XML parts written out again. Throws std::runtime_error where an XML part copied
@@ -38,6 +53,7 @@ class DocumentParts {
     std::vector<PackagePart> parts_;
     std::unordered_map<std::string, std::size_t> position_without_case_;  ///< by the name in ASCII lower case
     std::map<std::string, std::unique_ptr<pugi::xml_document>> parsed_;
+    std::map<std::string, std::unique_ptr<pugi::xml_document>> read_;  ///< parts read but copied as they are
 };
 
 /// The root element of a package part (its content types or relationships) and the name its entries take there:
@@ -50,6 +66,9 @@ struct PackageRoot {
 /// The root of the XML part `name`, whose local name must be `root`, with entries named `entry`. Throws
 /// std::runtime_error naming the part where its root element is another.
 PackageRoot package_root(DocumentParts& parts, const std::string& name, std::string_view root, std::string_view entry);
+/// The same of `document`, the XML of part `name`, read only.
+PackageRoot package_root(const pugi::xml_document& document, const std::string& name, std::string_view root,
+                         std::string_view entry);
 
 /// The entries of `root` named `local_name` in the root element's namespace, whatever prefix each of them gives
 /// it: an entry may declare a prefix of its own, or use another that the root declares for the same namespace.

@@ -336,8 +336,13 @@ class ReadBack(unittest.TestCase):
 
     def test_a_template_no_reader_takes_for_one_package_is_refused(self):
         # Two parts whose names differ only in case are one part to a reader, and a header outside the package is
-        # read from elsewhere if at all: the filler could not say which text it filled.
+        # read from elsewhere if at all: the filler could not say which text it filled. A part without a content
+        # type, a relationship to no part, a reference to no relationship and an id given twice make a package that
+        # readers refuse or read each their own way. Escapes in a target are not decoded, as readers do not decode
+        # them either.
         relations = "word/_rels/document.xml.rels"
+        types = "[Content_Types].xml"
+        relation = '<Relationship Id="{}" Type="' + RELATIONSHIP_TYPES + '{}" Target="{}"/></Relationships>'
         cases = {
             "a header stored twice": ({"word/HEADER1.xml": PARTS["word/header1.xml"]},
                                       "two parts named word/header1.xml and word/HEADER1.xml"),
@@ -349,6 +354,27 @@ class ReadBack(unittest.TestCase):
             "a footer outside": ({relations: PARTS[relations].replace(
                 'Target="footer1.xml"', 'Target="http://example.com/footer1.xml" TargetMode="External"')},
                 "names its footer http://example.com/footer1.xml outside the package"),
+            "a header of no content type": ({types: PARTS[types].replace(
+                '<Default Extension="xml" ContentType="application/xml"/>', '').replace("/word/header1", "/word/h")},
+                "DOCX part word/header1.xml has no content type in [Content_Types].xml"),
+            "a picture of no content type": ({relations: PARTS[relations].replace(
+                "</Relationships>", relation.format("rIdE", "image", "media/image9.emf")),
+                "word/media/image9.emf": "EMF"}, "DOCX part word/media/image9.emf has no content type"),
+            "styles that are not there": ({relations: PARTS[relations].replace(
+                "</Relationships>", relation.format("rIdS", "styles", "styles.xml"))},
+                "DOCX part " + relations + " names the part styles.xml (" + RELATIONSHIP_TYPES + "styles), which the "
+                "package does not hold"),
+            "a header named by its escaped name": ({relations: PARTS[relations].replace(
+                'Target="header1.xml"', 'Target="header%31.xml"')}, "DOCX file has no part word/header%31.xml"),
+            "one id given twice": ({relations: PARTS[relations].replace(
+                "</Relationships>", relation.format("rIdH", "footer", "footer1.xml"))},
+                "DOCX part " + relations + " gives two relationships the id rIdH"),
+            "a footer reference to no relationship": ({"word/document.xml": PARTS["word/document.xml"].replace(
+                'r:id="rIdF"', 'r:id="rIdX"')}, "DOCX part word/document.xml refers to the relationship rIdX in its "
+                "attribute r:id, which " + relations + " does not hold"),
+            "a link in a header without relationships": ({"word/header1.xml": PARTS["word/header1.xml"].replace(
+                "<w:p>", '<w:p><w:hyperlink r:id="rIdL"/>', 1)}, "DOCX part word/header1.xml refers to the "
+                "relationship rIdL in its attribute r:id, which word/_rels/header1.xml.rels does not hold"),
         }
         for case, (changed, message) in cases.items():
             with self.subTest(case):
@@ -356,7 +382,7 @@ class ReadBack(unittest.TestCase):
                 with zipfile.ZipFile(template, "w") as archive:
                     for name, text in {**PARTS, **changed}.items():
                         archive.writestr(name, text)
-                output = os.path.join(self.folder, "one_package_out.docx")
+                output = os.path.join(self.folder, case.replace(" ", "_") + ".docx")
                 result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
                                         text=True)
                 os.remove(template)
