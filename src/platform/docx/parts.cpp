@@ -281,8 +281,16 @@ std::vector<std::string> related_parts(DocumentParts& parts, const std::string& 
         return found;
     }
     const PackageRoot relations = package_root(parts, rels, "Relationships", "Relationship");
+    const std::string type_end = "/" + type;
     for (const pugi::xml_node relation : package_entries(relations, "Relationship")) {
-        if (!ends_with(relation.attribute("Type").value(), "/" + type)) {
+        const std::string relation_type = relation.attribute("Type").value();
+        if (!ends_with(relation_type, type_end)) {
+            // Readers compare types with case: to them this is no part of the kind, and its text would stay as typed.
+            if (ends_with(ascii_lower_case(relation_type), ascii_lower_case(type_end))) {
+                throw std::runtime_error("DOCX part " + rels + " names its " + type + " " +
+                                         relation.attribute("Target").value() + " by the type " + relation_type +
+                                         ", which readers compare with case and do not take for a " + type);
+            }
             continue;
         }
         // Such a part is read from elsewhere, if at all, and its placeholders could never be filled.

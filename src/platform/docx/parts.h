@@ -82,7 +82,8 @@ std::string relationships_of(const std::string& part);
 std::string resolve_target(const std::string& part, const std::string& target);
 
 /// The targets of `part`'s relationships whose type ends with "/" + `type`, as part names. Throws
-/// std::runtime_error naming the relationships part where such a relationship's target is outside the package.
+/// std::runtime_error naming the relationships part where such a relationship's target is outside the package, or
+/// its type ends so only in another case (readers would not take that part for one of its kind).
 std::vector<std::string> related_parts(DocumentParts& parts, const std::string& part, const std::string& type);
 
 }  // namespace quorvex::docx

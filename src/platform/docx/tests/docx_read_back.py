@@ -338,8 +338,8 @@ class ReadBack(unittest.TestCase):
         # Two parts whose names differ only in case are one part to a reader, and a header outside the package is
         # read from elsewhere if at all: the filler could not say which text it filled. A part without a content
         # type, a relationship to no part, a reference to no relationship and an id given twice make a package that
-        # readers refuse or read each their own way. Escapes in a target are not decoded, as readers do not decode
-        # them either.
+        # readers refuse or read each their own way; a header whose type is written in another case is no header to
+        # them. Escapes in a target are not decoded, as readers do not decode them either.
         relations = "word/_rels/document.xml.rels"
         types = "[Content_Types].xml"
         relation = '<Relationship Id="{}" Type="' + RELATIONSHIP_TYPES + '{}" Target="{}"/></Relationships>'
@@ -375,6 +375,14 @@ class ReadBack(unittest.TestCase):
             "a link in a header without relationships": ({"word/header1.xml": PARTS["word/header1.xml"].replace(
                 "<w:p>", '<w:p><w:hyperlink r:id="rIdL"/>', 1)}, "DOCX part word/header1.xml refers to the "
                 "relationship rIdL in its attribute r:id, which word/_rels/header1.xml.rels does not hold"),
+            "a header type in capitals": ({relations: PARTS[relations].replace(
+                RELATIONSHIP_TYPES + "header", (RELATIONSHIP_TYPES + "header").upper())},
+                "names its header header1.xml by the type " + (RELATIONSHIP_TYPES + "header").upper()),
+            "a footer type in another case": ({relations: PARTS[relations].replace(
+                RELATIONSHIP_TYPES + "footer", RELATIONSHIP_TYPES + "Footer")},
+                "names its footer footer1.xml by the type " + RELATIONSHIP_TYPES + "Footer"),
+            "a main document type in another case": ({"_rels/.rels": PARTS["_rels/.rels"].replace(
+                'officeDocument"', 'officedocument"')}, "names its officeDocument word/document.xml by the type"),
         }
         for case, (changed, message) in cases.items():
             with self.subTest(case):
