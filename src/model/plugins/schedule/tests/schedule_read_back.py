@@ -324,6 +324,7 @@ class EndlessScript(unittest.TestCase):
             with open(os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log"), encoding="utf-8") as log:
                 text = log.read()
             self.assertIn("The schedule template " + template + " failed: ", text)
+            self.assertIn("create failed: The schedule template " + template + " failed: ", failed.stderr)
             return text
 
     def test_a_script_that_never_ends_fails_its_request_naming_the_template_and_the_server_stops(self):

@@ -267,7 +267,9 @@ int main(int argument_count, char** arguments) {
                                         {qvx::units::UnitId::ANGLE, format(qvx::units::UnitId::DEG, 0)}};
         ScheduleComm::SyncClient().create(request);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "schedule_sample: %s\n", error.what());
+        // A request that failed in the server answers no text: its reason is in the server's log alone.
+        const std::string reason = *error.what() ? error.what() : cad_store_test::server_failure();
+        std::fprintf(stderr, "schedule_sample: %s\n", reason.c_str());
         return 1;
     }
     return 0;
