@@ -327,7 +327,9 @@ void QVX_QT_RadioButtonGroup::setButtonId(int id) {
         return;
     }
     const Slot* checked = impl_->find(id);
-    if (checked == nullptr) {
+    // A label entry's id checks nothing: only before any button is checked (a table that begins with a label)
+    // does it leave every widget disabled; later the checked button keeps its widget and labels.
+    if (checked == nullptr || (checked->is_label_entry && selectedButton() >= 0)) {
         return;
     }
     if (impl_->buttons != nullptr) {
@@ -354,7 +356,8 @@ void QVX_QT_RadioButtonGroup::setButton(int number) {
 
 void QVX_QT_RadioButtonGroup::butt_clickedId(int id) {
     const Slot* slot = impl_ ? impl_->find(id) : nullptr;
-    if (slot == nullptr) {
+    // Only a button can be clicked, or restored from a stored state.
+    if (slot == nullptr || slot->is_label_entry) {
         return;
     }
     setButtonId(id);

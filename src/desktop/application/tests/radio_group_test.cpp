@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
+#include <string>
 #include <limits>
 
 namespace {
@@ -168,6 +170,38 @@ TEST(RadioButtonGroup, EnablesTheWidgetsAndLabelsOfTheCheckedButton) {
     EXPECT_EQ(group.writeXMLstring(), "2");
     group.readXMLstring("x");
     EXPECT_EQ(group.selectedButtonId(), 2);
+}
+
+// A label entry's number or id, from a stored state or a caller, names no button: the checked button keeps its
+// widget and labels, and no click is reported.
+TEST(RadioButtonGroup, KeepsTheCheckedButtonsWidgetForALabelsIdOrNumber) {
+    const Entries entries{button(10, "Point", true, "Load"), button(20, "Line", true), label_entry("only for lines"),
+                          button(30, "None")};
+    const auto label_id = std::to_string(-4 - 20);
+    struct Case {
+        const char* what;
+        std::function<void(QVX_QT_RadioButtonGroup&)> act;
+    };
+    const Case cases[] = {{"stored label id", [&](auto& group) { group.readXMLstring(QString::fromStdString(label_id)); }},
+                          {"stored -3", [](auto& group) { group.readXMLstring("-3"); }},
+                          {"label number", [](auto& group) { group.setButton(2); }},
+                          {"label id", [](auto& group) { group.setButtonId(-24); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QVX_QT_RadioButtonGroup group(nullptr, "loads");
+        group.preinit("Loads", Qt::Vertical, -1, entries);
+        auto* load = new QVX_QT_LineEdit(group.box(), "load");
+        group.setWidgetId(10, load);
+        group.setWidgetId(20, new QVX_QT_LineEdit(group.box(), "line"));
+        group.init(entries);
+        QSignalSpy clicked(&group, &QVX_QT_RadioButtonGroup::buttWasClicked);
+        c.act(group);
+        EXPECT_EQ(group.selectedButtonId(), 10);
+        EXPECT_TRUE(load->isEnabled());
+        EXPECT_TRUE(group.getLabelId(10)->isEnabled());
+        EXPECT_FALSE(group.getLabel(2)->isEnabled());
+        EXPECT_EQ(clicked.count(), 0);
+    }
 }
 
 TEST(RadioButtonGroup, WrapsItsEntriesIntoRowsOrColumns) {

@@ -62,7 +62,8 @@ class QVX_QT_RadioButtonGroup : public QWidget, public QVX_QT_StatefulControl {
     /// The group box that holds the buttons: the parent for the extra widgets. Null before `preinit`.
     QVX_QT_GroupBox* box() const;
 
-    /// Checks the button and enables its widget and labels, disabling the others'.
+    /// Checks the button and enables its widget and labels, disabling the others'. A label entry's id or number
+    /// changes nothing once a button is checked; before that it leaves every widget disabled.
     void setButtonId(int id);
     void setButton(int number);
     /// -1 when none is checked.
@@ -88,7 +89,8 @@ class QVX_QT_RadioButtonGroup : public QWidget, public QVX_QT_StatefulControl {
     void setWidgetId(int id, QWidget* widget);
 
     QString writeXMLstring() const override;
-    /// Clicks the button whose id is the whole text, as the user would.
+    /// Clicks the button whose id is the whole text, as the user would; any other text, a label entry's id
+    /// among them, changes nothing.
     void readXMLstring(const QString& text) override;
     StateKind stateKind() const override;
 
