@@ -107,6 +107,25 @@ TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
 
 const QString some_library = run_folder + "/libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so";
 
+// A folder named as the catalogue or library is no such file: the search goes on to the file further down.
+TEST(Translations, PassesOverFoldersNamedAsTheirFiles) {
+    const QString folder = temporary("shadowed");
+    QDir().mkpath(folder + "/shadow.qm");
+    QDir().mkpath(folder + "/languages/de");
+    QFile::copy(german_catalogue, folder + "/languages/de/shadow.qm");
+    EXPECT_TRUE(qvx_installTranslator(0, "DE", "shadow", folder.toUtf8().constData()));
+
+    const QString program_folder = QFileInfo(QString::fromStdString(qvx::os::executable_path().string())).path();
+    QDir().mkpath(program_folder + "/shadow-lib.so");
+    QDir().mkpath(program_folder + "/languages/de");
+    QFile::copy(some_library, program_folder + "/languages/de/shadow-lib.so");
+    EXPECT_NE(qvx_t_LoadResDll("shadow-lib.so", 0), nullptr);
+    QFile::remove(program_folder + "/languages/de/shadow-lib.so");
+    QDir().rmdir(program_folder + "/shadow-lib.so");
+    QDir().rmpath(program_folder + "/languages/de");
+}
+
+
 // Which of two resource libraries, one in the program's "languages/de" and one in the current folder's,
 // qvx_t_LoadResDll loads by their bare names.
 struct ResourceLibraries {

@@ -52,6 +52,11 @@ QString from_application_folder(const QString& name) {
     return QFileInfo(name).isRelative() ? QDir(application_folder()).filePath(name) : name;
 }
 
+// A folder of the same name is passed over, so that the search goes on to the file it stands for.
+bool is_file(const QString& path) {
+    return QFileInfo(path).isFile();
+}
+
 // Qt's own catalogues name further catalogues, which are looked for beside them.
 bool load_catalogue(const QString& file) {
     auto* translator = new QTranslator(QCoreApplication::instance());
@@ -93,7 +98,7 @@ QString find_in(const QString& folder, const QString& file, const QString& sub_p
     }
     for (const QString& candidate : candidates) {
         const QString path = QDir::cleanPath(candidate);
-        if (QFileInfo::exists(path)) {
+        if (is_file(path)) {
             return path;
         }
     }
@@ -111,7 +116,7 @@ bool qvx_installTranslator(int language, const char* code, const char* name, con
         file += ".qm";
     }
     const QString given = from_application_folder(file);
-    if (QFileInfo::exists(given)) {
+    if (is_file(given)) {
         return load_catalogue(given);
     }
     const QString sub_path = code == nullptr ? QString() : QString::fromUtf8(code).toLower() + "/" + file;
@@ -173,14 +178,14 @@ void QVX_QT_ApplicationInterface::installAllTranslators(const char* mainCatalogu
 
 void* qvx_t_LoadResDll(const QString& file, int language) {
     const QString given = from_application_folder(file);
-    if (QFileInfo::exists(given)) {
+    if (is_file(given)) {
         return qvx::qt::platform::load_library(given);
     }
     const QString relative = ("languages/" + qvx::qt::country_code_of_language(language) + "/" + file).toLower();
     if (QCoreApplication::instance() != nullptr) {
         const QDir folder(QCoreApplication::applicationDirPath());
         for (const QString& candidate : {folder.filePath(file), folder.filePath(relative)}) {
-            if (QFileInfo::exists(candidate)) {
+            if (is_file(candidate)) {
                 return qvx::qt::platform::load_library(candidate);
             }
         }
