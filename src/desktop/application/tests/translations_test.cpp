@@ -102,6 +102,15 @@ TEST(Translations, LooksInTheLanguageFoldersAndNeverInTheCurrentFolder) {
     QDir::setCurrent(folder);
     EXPECT_FALSE(qvx_installTranslator(0, "DE", "decoy"));
     EXPECT_FALSE(qvx_installTranslator(0, "DE", "languages/de/found"));
+    // Nor through a relative entry of the search path, which names a folder below the current one.
+    const QByteArray path = qgetenv("PATH");
+    for (const char* entry : {".", "languages/de"}) {
+        SCOPED_TRACE(entry);
+        qputenv("PATH", QByteArray(entry) + ":" + path);
+        EXPECT_FALSE(qvx_installTranslator(0, "DE", "decoy"));
+        EXPECT_FALSE(qvx_installTranslator(0, "DE", "found"));
+    }
+    qputenv("PATH", path);
     QDir::setCurrent(previous);
 }
 

@@ -74,7 +74,13 @@ QStringList search_folders(const char* folders) {
     if (folders != nullptr) {
         result << QString::fromUtf8(folders).split(';', Qt::SkipEmptyParts);
     }
-    result << qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts);
+    // A relative entry of the search path names a folder below the current one, which follows the open
+    // document: only absolute entries are searched.
+    for (const QString& folder : qEnvironmentVariable("PATH").split(':', Qt::SkipEmptyParts)) {
+        if (QFileInfo(folder).isAbsolute()) {
+            result << folder;
+        }
+    }
     try {
         for (const auto& folder : qvx::app::Environment::instance().getPaths("translation").directories) {
             result << QString::fromStdString(folder.string());
