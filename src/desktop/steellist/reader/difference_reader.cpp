@@ -318,7 +318,7 @@ void DifferenceReader::spacer(QString& fields) {
 }
 
 void DifferenceReader::mountPart(QString& fields) {
-    const EINBAUTEIL part = kolt::parseMountPartLine(fields).part;
+    const EINBAUTEIL part = kolt::parseMountPartLine(fields);
     kolt::requireUsable(part);
     auto& parts = doc_.m_MountParts;
     const auto equal = std::find_if(parts.begin(), parts.end(), [&](const EINBAUTEIL& known) {

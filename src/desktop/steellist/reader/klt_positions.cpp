@@ -226,12 +226,11 @@ bool KltReader::spacer(QString& fields) {
 }
 
 bool KltReader::mountPart(QString& fields) {
-    const kolt::MountPartLine line = kolt::parseMountPartLine(fields);
-    const EINBAUTEIL& part = line.part;
+    const EINBAUTEIL part = kolt::parseMountPartLine(fields);
     kolt::requireUsable(part);
     kolt::requireListedQuantity(part.quantity);
     widen(doc_.m_Minimums.mountPartMark, part.position);
-    doc_.m_Minimums.mountPartTerm = std::max(doc_.m_Minimums.mountPartTerm, line.descriptionWidth);
+    widen(doc_.m_Minimums.mountPartTerm, part.description);
     const kolt::MergeKey key = mountPartKey(part);
     const int equal = mountParts_.find(key);
     if (equal != kolt::none) {

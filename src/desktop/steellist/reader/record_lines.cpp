@@ -97,22 +97,22 @@ ABSTANDHALTER parseSpacerLine(QString fields) {
     return spacer;
 }
 
-MountPartLine parseMountPartLine(QString fields) {
-    MountPartLine line;
-    EINBAUTEIL& part = line.part;
+EINBAUTEIL parseMountPartLine(QString fields) {
+    EINBAUTEIL part;
     part.position = token(fields);
     part.quantity = decimalOf(token(fields));
     part.unit = withinColumns(token(fields), unitLimit);
-    part.description = withinColumns(underscoresToBlanks(token(fields)), descriptionLimit);
-    line.descriptionWidth = shownWidth(part.description);
-    replaceDiameterCode(part.description);
+    // The drawing codes become the sign first, so that the limit and the column count the characters shown.
+    QString description = underscoresToBlanks(token(fields));
+    replaceDiameterCode(description);
+    part.description = withinColumns(description, descriptionLimit);
     part.material = withinColumns(underscoresToBlanks(token(fields)), materialLimit);
     part.appendix = qvx::project::cut(token(fields), appendixLimit);
     const QString handle = token(fields);
     part.handle = qvx::project::cut(handle.isEmpty() ? part.position : handle, handleLimit);
     part.partProperty = token(fields);
     part.selected = 1;
-    return line;
+    return part;
 }
 
 VERB_ELEM parseConnectorLine(QString fields, int count) {

@@ -27,16 +27,9 @@ SM_POS parseMeshLine(QString fields, const QString& defaultGrade, int multiplier
 /// A spacer line's fields: name, count, type and weight per piece.
 ABSTANDHALTER parseSpacerLine(QString fields);
 
-/// A mount-part line: the part, and the length of its description as the line gives it, before the drawing
-/// codes in it were replaced.
-struct MountPartLine {
-    EINBAUTEIL part;
-    int descriptionWidth = 0;
-};
-
 /// A mount-part line's fields, with "_" read as a blank in the description and the material, "%%c" as "Ø" in
 /// the description, each text cut to its record's room, and the position as the handle when none is given.
-MountPartLine parseMountPartLine(QString fields);
+EINBAUTEIL parseMountPartLine(QString fields);
 
 /// A connecting element's fields: end ("A", "E"), kind ("G", "M", "A"), description, material and order
 /// number; `count` pieces.

@@ -416,3 +416,33 @@ TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
         }
     }
 }
+
+// A term holding the drawing code "%%c" shows a diameter sign in its place, one character for three: the term's
+// 100 characters were counted before the code became the sign, so a long term lost two characters at its end for
+// each code. Each list prints as the same list written with the sign itself.
+TEST_F(PrintedSteelList, ATermWithDrawingCodesPrintsAsOneWrittenWithTheDiameterSign) {
+    const QString sign(QChar(0x00D8));
+    const struct {
+        QString withCodes, withSign;
+    } cases[] = {
+        {"Anchor_%%c12", "Anchor_" + sign + "12"},
+        {"%%C" + QString(99, u'a'), sign + QString(99, u'a')},
+        {QString(97, u'b') + "%%c%%c", QString(97, u'b') + sign + sign},
+        {"<b>%%c</b>" + QString(98, u'd') + "%%c", "<b>" + sign + "</b>" + QString(98, u'd') + sign},
+    };
+    const auto printed = [&](const QString& term) {
+        // Each list is read into a document as a new one is.
+        document.m_MountParts.clear();
+        document.m_Minimums = {};
+        EXPECT_TRUE(readList("EBT E1 12 Stk " + term + " Steel 7\n"));
+        lines.clear();
+        document.PrintSteelList();
+        return lines;
+    };
+    for (const auto& [withCodes, withSign] : cases) {
+        SCOPED_TRACE(withCodes.toStdString());
+        const QStringList expected = printed(withSign);
+        ASSERT_FALSE(expected.filter(sign).isEmpty()) << expected.join('\n').toStdString();
+        EXPECT_EQ(printed(withCodes), expected);
+    }
+}
