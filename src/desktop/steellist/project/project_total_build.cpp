@@ -27,6 +27,7 @@ constexpr int connectorsBeyondATotal = 271;
 constexpr int noWeightsByDiameter = 283;
 constexpr int planNotHeld = 287;
 constexpr int plansNotHeld = 288;
+constexpr int databaseUnreadable = 289;
 constexpr std::size_t mountPartMarks = 3;
 /// Appended to the sort key of a plan's whole-drawing row, so that it follows the plan's segment rows.
 const QString afterSegments = QStringLiteral("zzzzzzzzzz");
@@ -141,23 +142,26 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
         for (VERB_ELEM& element : mergedConnectors(std::move(total.connectors)))
             runConnectors.push_back(std::move(element));
     };
-    if (link.IsOpen() && m_BuiltFromDatabase) {
+    // A file that is no project database, a damaged one or one another program holds answers no drawing list;
+    // the user is told, where an empty database leaves an empty total.
+    QStringList names;
+    const bool readable = link.IsOpen() && link.database().getDwgNames(names);
+    if (readable && m_BuiltFromDatabase) {
         takeProjectHead(link);
-        QStringList names;
-        link.database().getDwgNames(names);
         for (const QString& name : names)
             add(name, 1);
-    } else if (link.IsOpen()) {
+    } else if (readable) {
         for (std::size_t plan = 0; plan < m_Plans.size(); ++plan) {
             if (m_Plans[plan].pending == 0)
                 continue;
             m_CurrentPlan = plan;
             add(m_Plans[plan].drawingName, m_Plans[plan].count);
         }
+        nameMissingPlans(link.GetDBName());
+    } else if (!databasePath.isEmpty()) {
+        // Plans read before any database record of the summary file have no database to be missing from.
+        qvx_t_userDialogs().message(koltString(databaseUnreadable).arg(databasePath), QVX_T_UserDialogs::Ok);
     }
-    // Plans read before any database record of the summary file have no database to be missing from.
-    if (!m_BuiltFromDatabase && !databasePath.isEmpty())
-        nameMissingPlans(link.IsOpen() ? link.GetDBName() : databasePath);
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
 }
 

@@ -355,16 +355,72 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
     EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 holds no steel lists for the plans G-1, "
                                                     "B-1 of the summary file; they are left out of the project total.")
                                                 .arg(database)});
-    // A database that cannot be opened, here a folder in its place, holds none of its plans either.
+}
+
+// A database that cannot be read is not one that holds none of the plans: a folder in its place, an empty file, a
+// file of another program, a damaged one, and one that another program holds locked. Whether a summary file names
+// it or it is opened itself, the user is told it cannot be read, and the file stays as it was.
+TEST_F(ProjectTotals, ADatabaseThatCannotBeReadIsNamedAndLeftAsItWas) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const QString listName = steelListNames(database).value(0);
     const QString folderDatabase = folder.filePath("p/folder.mdb");
     ASSERT_TRUE(QDir().mkpath(folderDatabase));
-    writeFile(summary, "\xEF\xBB\xBFMDB \"" + folderDatabase.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + lists[0].toUtf8() +
+    const QString empty = folder.filePath("p/empty.mdb");
+    writeFile(empty, "");
+    const QString other = folder.filePath("p/other.mdb");
+    sqlite3Lines(other, "CREATE TABLE drawing(x); INSERT INTO drawing VALUES(42);");
+    const QString damaged = folder.filePath("p/damaged.mdb");
+    QFile::copy(database, damaged);
+    {
+        QFile file(damaged);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(100);
+        file.write(QByteArray(4000, '\xA5'));
+    }
+    const auto bytes = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const auto expectUnreadable = [&](const QString& path, const QString& opened) {
+        SCOPED_TRACE(opened.toStdString());
+        const QByteArray before = bytes(path);
+        dialogs.messages.clear();
+        EXPECT_TRUE(totalOf(opened).filter("(*").isEmpty());
+        EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 cannot be read: it is no project "
+                                                        "database of this system, is damaged or is held by another "
+                                                        "program; none of its plans can be totalled.")
+                                                    .arg(path)});
+        EXPECT_EQ(bytes(path), before);
+    };
+    const QString summary = folder.filePath("p/unreadable.sum");
+    for (const QString& path : {folderDatabase, empty, other, damaged}) {
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + path.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
+                               "\" \"A-1\"\r\n");
+        expectUnreadable(path, summary);
+        if (path != folderDatabase)
+            expectUnreadable(path, path);
+    }
+    EXPECT_EQ(sqlite3Lines(other, "SELECT x FROM drawing"), QStringList{"42"});
+    // Another program holding the project database's lock to itself, for as long as it runs.
+    QProcess holder;
+    holder.start(QStringLiteral("sqlite3"), {database});
+    ASSERT_TRUE(holder.waitForStarted());
+    holder.write(
+        "PRAGMA locking_mode=EXCLUSIVE;\nBEGIN EXCLUSIVE;\nUPDATE project SET \"Number\" = \"Number\";\n"
+        "SELECT 'held';\n");
+    QByteArray said;
+    while (!said.contains("held") && holder.waitForReadyRead(10000))
+        said += holder.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("held")) << said.toStdString();
+    writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
                            "\" \"A-1\"\r\n");
+    expectUnreadable(database, summary);
+    holder.write("ROLLBACK;\n.quit\n");
+    holder.closeWriteChannel();
+    ASSERT_TRUE(qvx::testing::finishes(holder, "sqlite3"));
     dialogs.messages.clear();
-    EXPECT_TRUE(totalOf(summary).filter("(*").isEmpty());
-    ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('|').toStdString();
-    EXPECT_TRUE(dialogs.messages[0].startsWith("The project database " + folderDatabase + " holds no steel list"))
-        << dialogs.messages[0].toStdString();
+    EXPECT_EQ(totalOf(summary).filter("A-1(*1)").size(), 1);
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 // Rows written by other programs, or by damage: the drawing's other rows and the other drawings still print.
