@@ -21,12 +21,14 @@ QString withinColumns(const QString& text, int columns) {
 
 namespace {
 
-/// The bold, italic, underline and colour tags of `text` open at its raw index `at`, in the order they were opened.
-std::vector<QString> openTagsAt(const QString& text, int at) {
-    struct OpenTag {
-        int id;
-        QString text;
-    };
+struct OpenTag {
+    int id;
+    QString text;
+};
+
+/// The bold, italic, underline, colour and edit-field tags of `text` open at its raw index `at`, in the order they
+/// were opened.
+std::vector<OpenTag> openTagsAt(const QString& text, int at) {
     std::vector<OpenTag> open;
     for (int position = 0; position < std::min(at, int(text.size()));) {
         // "<<" is a bracket of the text, never the start of a tag.
@@ -36,7 +38,7 @@ std::vector<QString> openTagsAt(const QString& text, int at) {
         }
         const int length = qvx_t_tagLen(text, position);
         const int id = length > 0 ? qvx_t_tagId(text, position, length) : 0;
-        if (id > 0 && id != MarkupTag::editField) {
+        if (id > 0) {
             open.push_back({id, text.mid(position, length)});
         } else if (id < 0) {
             const auto last = std::find_if(open.rbegin(), open.rend(), [&](const OpenTag& tag) { return tag.id == -id; });
@@ -45,26 +47,25 @@ std::vector<QString> openTagsAt(const QString& text, int at) {
         }
         position += length > 0 ? length : 1;
     }
-    std::vector<QString> tags;
-    for (const OpenTag& tag : open)
-        tags.push_back(tag.text);
-    return tags;
+    return open;
 }
 
 }  // namespace
 
 QString tagsOpenAt(const QString& text, int at) {
     QString tags;
-    for (const QString& tag : openTagsAt(text, at))
-        tags += tag;
+    // An edit field holds one value: the rest of a field cut in two is no field of its own.
+    for (const OpenTag& tag : openTagsAt(text, at))
+        if (tag.id != MarkupTag::editField)
+            tags += tag.text;
     return tags;
 }
 
 QString tagsClosingAt(const QString& text, int at) {
-    const std::vector<QString> open = openTagsAt(text, at);
+    const std::vector<OpenTag> open = openTagsAt(text, at);
     QString tags;
     for (auto tag = open.rbegin(); tag != open.rend(); ++tag)
-        tags += QStringLiteral("</") + tag->mid(1);
+        tags += tag->id == MarkupTag::editField ? QStringLiteral("</edit>") : QStringLiteral("</") + tag->text.mid(1);
     return tags;
 }
 

@@ -13,7 +13,8 @@ QString withinColumns(const QString& text, int columns);
 /// The bold, italic, underline and colour tags of `text` still open at its raw index `at`, in the order they were
 /// opened, to begin the rest of a text cut there on a line of its own.
 QString tagsOpenAt(const QString& text, int at);
-/// The closing tags of those `tagsOpenAt` finds, the last opened first, to end the part of `text` before `at`.
+/// The closing tags of those `tagsOpenAt` finds and of an edit field open at `at`, the last opened first, to end the
+/// part of `text` before `at`.
 QString tagsClosingAt(const QString& text, int at);
 /// `text` with blanks up to `width` page columns, after it when `left`, else before it; never cut.
 QString paddedCell(const QString& text, int width, bool left);

@@ -384,7 +384,8 @@ TEST_F(PrintedSteelList, AMountPartTermCutBesideAnEmojiKeepsItWhole) {
 
 // The rest of a term cut at its column starts a line of its own, and each line is drawn from plain text: a bold or
 // coloured term lost its markup on its second line. The tags open at the cut begin that line again; "<<" is a
-// bracket, and a tag closed before the cut stays closed.
+// bracket, and a tag closed before the cut stays closed. The row's own line closes them before the material, an
+// edit field too, which would otherwise take in the material and order number.
 TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
     const QString rest = QString(60, u'z');
     const struct {
@@ -395,6 +396,10 @@ TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
         {"<i>x</i>" + QString(30, u'a') + rest, "z"},
         {"<<b>" + QString(30, u'a') + rest, "z"},
         {QString(30, u'a') + "<B>" + rest + "</B>", "<B>z"},
+        {"<b><i>" + QString(30, u'a') + rest + "</i></b>", "<b><i>z"},
+        // An edit field ends before the material, and its rest is no field of its own.
+        {"<edit:x>" + QString(30, u'a') + rest + "</edit>", "z"},
+        {"<u><edit:y>" + QString(30, u'a') + rest + "</edit></u>", "<u>z"},
     };
     int mark = 0;
     for (const auto& [term, secondLineStart] : cases) {
@@ -410,9 +415,11 @@ TEST_F(PrintedSteelList, ATermCutAtItsColumnKeepsItsMarkupOnItsSecondLine) {
         // The row's own line closes what its part of the term opened, so the material after it prints plain.
         QString head = row->left(row->indexOf(" Steel"));
         head.remove("<<");
-        for (const QString tag : {"b", "B", "red", "u", "i"}) {
-            SCOPED_TRACE(tag.toStdString());
-            EXPECT_EQ(head.count("<" + tag + ">"), head.count("</" + tag + ">")) << row->toStdString();
+        const std::pair<QString, QString> tags[] = {{"<b>", "</b>"}, {"<B>", "</B>"}, {"<red>", "</red>"},
+                                                    {"<u>", "</u>"}, {"<i>", "</i>"}, {"<edit:", "</edit>"}};
+        for (const auto& [opening, closing] : tags) {
+            SCOPED_TRACE(opening.toStdString());
+            EXPECT_EQ(head.count(opening), head.count(closing)) << row->toStdString();
         }
     }
 }
