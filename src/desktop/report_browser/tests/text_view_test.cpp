@@ -965,3 +965,91 @@ TEST_F(TextView, ALineBeginningRightToLeftKeepsItsColumnsInOrder) {
     ASSERT_TRUE(office.waitForFinished(120000));
     expectFiguresAfterTheirMarks(folder.filePath("rtf/rtl.pdf"), std::nullopt);
 }
+
+namespace {
+
+/// The text of an RTF document a line a paragraph, as a reader of the format takes it: "\\uN " words as their UTF-16
+/// unit, escaped characters as themselves, other control words and the group braces dropped.
+QStringList rtfTextLines(const QString& rtf) {
+    QStringList lines{QString()};
+    for (int at = 0; at < rtf.size();) {
+        const QChar c = rtf[at];
+        if (c != QLatin1Char('\\')) {
+            if (c != QLatin1Char('{') && c != QLatin1Char('}') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+                lines.back() += c;
+            ++at;
+            continue;
+        }
+        if (at + 1 < rtf.size() && !rtf[at + 1].isLetter()) {
+            lines.back() += rtf[at + 1];
+            at += 2;
+            continue;
+        }
+        int end = at + 1;
+        while (end < rtf.size() && rtf[end].isLetter())
+            ++end;
+        const QString word = rtf.mid(at + 1, end - at - 1);
+        int parameterEnd = end;
+        while (parameterEnd < rtf.size() && (rtf[parameterEnd] == QLatin1Char('-') || rtf[parameterEnd].isDigit()))
+            ++parameterEnd;
+        if (word == QLatin1String("u"))
+            lines.back() += QChar(ushort(short(rtf.mid(end, parameterEnd - end).toInt())));
+        if (word == QLatin1String("par"))
+            lines << QString();
+        at = parameterEnd < rtf.size() && rtf[parameterEnd] == QLatin1Char(' ') ? parameterEnd + 1 : parameterEnd;
+    }
+    return lines;
+}
+
+}  // namespace
+
+// A word processor reads a right-to-left letter and the figures after it right to left unless a direction mark
+// stands between them, and the RTF print carries such marks. A table row ends its line as a text line does: the rows
+// and lines after a row with a Hebrew mark carried a mark too, an invisible character before "12.5" that a
+// spreadsheet given the copied text reads as no number. Only lines with right-to-left text carry marks, in each of
+// two prints of the page.
+TEST_F(TextView, AnRtfPrintMarksDirectionsOnlyInLinesWithRightToLeftText) {
+    const QString path = folder.filePath("rtl_table.rpq");
+    ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", [&](qvx::report::ReportWriter& writer) {
+        writer.write(text_line_record(text_line, 1, 0, 0, 0,
+                                      "<b><i>\xD7\x90"
+                                      "b</i></b>       6.250"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "12.5 after a line"));
+        writeTwoColumnCells(writer);
+        writer.write(text_line_record(text_line, 3, 0, 0, 1, " Mark               Weight"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 2, " \xD7\x90                  6.250"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 2, " B                  7.250"));
+        writer.write(text_line_record(text_line, 1, 0, 0, 0, "12.5 after a table"));
+    }));
+    TextViewHarness harness(path);
+    ASSERT_TRUE(harness.opened);
+    constexpr QChar leftToRight(0x200E);
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        const QString file = folder.filePath(QStringLiteral("rtl_table%1.rtf").arg(print));
+        ASSERT_TRUE(startRtf(*harness.view, file));
+        {
+            QImage sheet(800, 1100, QImage::Format_RGB32);
+            QVX_QT_Painter painter(&sheet);
+            painter.setPrinting(true);
+            EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
+            harness.print->setPainter(nullptr);
+        }
+        endRtf(*harness.view);
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QStringList lines = rtfTextLines(QString::fromLatin1(written.readAll()));
+        SCOPED_TRACE(lines.join('|').replace(leftToRight, "{LRM}").toStdString());
+        const auto line = [&](const QString& text) { return lines.filter(text).value(0); };
+        // The Hebrew mark of a line and of a row, a mark between it and its figures.
+        const QStringList marked = lines.filter("6.250");
+        ASSERT_EQ(marked.size(), 2);
+        for (const QString& row : marked)
+            EXPECT_EQ(row.count(leftToRight), 1);
+        for (const char* plain : {"12.5 after a line", "12.5 after a table", "B "}) {
+            SCOPED_TRACE(plain);
+            ASSERT_FALSE(line(plain).isEmpty());
+            EXPECT_FALSE(line(plain).contains(leftToRight));
+        }
+    }
+}

@@ -626,7 +626,8 @@ void RpqView::drawTableRow(PagePainting& paint, const RpqPageLine& line, const Q
             column += span;
             ++cellIndex;
         }
-        if (paint.rtf) rtfWriter()->writeLine(QStringLiteral("\\par"));
+        if (paint.rtf)
+            endRtfLine(QString());
     }
     // Rules: the left edge and every cell edge; spanning cells against the row before; above and below.
     painter.drawLine(QPointF(left, y), QPointF(left, y + height));
@@ -748,6 +749,11 @@ void RpqView::drawTaggedText(QVX_QT_Painter& painter, QPointF point, const QStri
     boxWidth_ = fullBox;
 }
 
+void RpqView::endRtfLine(const QString& written) {
+    rtfWriter()->writeLine(written + QStringLiteral("\\par"));
+    rtfLineRightToLeft_ = false;
+}
+
 void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString& text, int first, int count,
                           int offset, bool lineEnd) {
     QString piece = text;
@@ -768,11 +774,10 @@ void RpqView::drawSegment(QVX_QT_Painter& painter, QPointF point, const QString&
         QString kept = keptInColumns(piece);
         if (rtfLineRightToLeft_ && !kept.isEmpty() && !isRightToLeftLetter(kept.front()))
             kept.prepend(leftToRightMark);
-        rtfLineRightToLeft_ =
-            !lineEnd && (rtfLineRightToLeft_ || std::any_of(piece.begin(), piece.end(), isRightToLeftLetter));
+        rtfLineRightToLeft_ = rtfLineRightToLeft_ || std::any_of(piece.begin(), piece.end(), isRightToLeftLetter);
         const QString written = rtfEscaped(kept);
         if (lineEnd)
-            rtfWriter()->writeLine(written + QStringLiteral("\\par"));
+            endRtfLine(written);
         else
             rtfWriter()->write(written);
         return;

@@ -218,6 +218,9 @@ class RpqView : public TextPageView {
                      bool lineEnd);
 
   private:
+    /// Writes the last piece of an RTF line, already escaped, and ends the line: the pieces of the next line lay out
+    /// by their own text.
+    void endRtfLine(const QString& written);
     inline static bool useArial_ = false;
     inline static bool showBlanks_ = false;
 
