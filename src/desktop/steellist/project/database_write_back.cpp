@@ -41,23 +41,6 @@ QString forwardSlashes(QString path) {
     return path.replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-QString withoutDwgExtension(const QString& name) {
-    return name.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? name.chopped(4) : name;
-}
-
-/// The entry of `names` that stands for the list's drawing: the one stored under the drawing's `key` (a
-/// drawing below the database's folder is stored under its folder and name), else the first of its `name`.
-std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name) {
-    const auto storedAs = [&](const QString& wanted) {
-        return std::find_if(names.cbegin(), names.cend(), [&](const QString& stored) {
-            return withoutDwgExtension(stored).compare(wanted, Qt::CaseInsensitive) == 0;
-        });
-    };
-    auto found = storedAs(key);
-    if (found == names.cend())
-        found = storedAs(name);
-    return found == names.cend() ? std::nullopt : std::optional<QString>(*found);
-}
 
 /// The database kind of a connecting element's kind (1 thread, 2 collar, 3 anchor).
 QVX_CConDevData::ConDevType deviceType(int kind) {

@@ -4,6 +4,8 @@
 #include <qvx/project/project_db.h>
 #include <qvx/project/server/drawing_key.h>
 
+#include <algorithm>
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -86,6 +88,21 @@ QString GetParentFolder(const QString& folder) {
     if (rest.endsWith(QLatin1Char('/')))
         rest.chop(1);
     return folderOf(rest);
+}
+
+std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name) {
+    const auto withoutDwgExtension = [](const QString& stored) {
+        return stored.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? stored.chopped(4) : stored;
+    };
+    const auto storedAs = [&](const QString& wanted) {
+        return std::find_if(names.cbegin(), names.cend(), [&](const QString& stored) {
+            return withoutDwgExtension(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+        });
+    };
+    auto found = storedAs(key);
+    if (found == names.cend())
+        found = storedAs(name);
+    return found == names.cend() ? std::nullopt : std::optional<QString>(*found);
 }
 
 QString MakeDrawingKey(const QString& drawingPath, const QString& databaseName) {

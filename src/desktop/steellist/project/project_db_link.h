@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class QVX_CProjectDB;
 
@@ -28,6 +29,11 @@ QString GetParentFolder(const QString& folder);
 /// without extension for a drawing in the database's folder, the upper-cased folder below it followed by the
 /// name for one below, else `drawingPath` as it stands.
 QString MakeDrawingKey(const QString& drawingPath, const QString& databaseName);
+
+/// The entry of the database's drawing `names` that stands for a drawing: the one stored under its `key`, else the
+/// first stored under its `name`; ".dwg" after a stored name is passed over, and case is ignored in every script,
+/// where the database itself ignores it in ASCII letters only.
+std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name);
 
 class CProjectDbLink {
   public:

@@ -155,7 +155,9 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
             if (m_Plans[plan].pending == 0)
                 continue;
             m_CurrentPlan = plan;
-            add(m_Plans[plan].drawingName, m_Plans[plan].count);
+            // The reader took the drawing in lower case, which the database would not match beyond ASCII letters.
+            const QString& drawing = m_Plans[plan].drawingName;
+            add(storedDrawing(names, drawing, drawing).value_or(drawing), m_Plans[plan].count);
         }
         nameMissingPlans(link.GetDBName());
     } else if (!databasePath.isEmpty()) {

@@ -357,6 +357,34 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
                                                 .arg(database)});
 }
 
+// The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without
+// case in ASCII letters only: a plan of a drawing "Übersicht", or of one in a folder "änderung" (whose key holds the
+// folder in upper case), was never found, so it was left out of every summary total. Each plan totals under the key
+// the database holds, as the summary dialog writes it, and in other cases.
+TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
+    QDir(folder.path()).mkpath(QString::fromUtf8("p/\u00e4nderung"));
+    close(QString::fromUtf8("p/\u00dcbersicht.klt"), steelList("PLNR U-1"));
+    close(QString::fromUtf8("p/\u00e4nderung/b.klt"), steelList("PLNR B-1"));
+    useWeightDecimals();
+    const QStringList keys = sqlite3Lines(database, "SELECT key FROM drawing ORDER BY id");
+    ASSERT_EQ(keys, (QStringList{QString::fromUtf8("\u00dcbersicht"), QString::fromUtf8("\u00c4NDERUNG/b")}));
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QString summary = folder.filePath("p/capitals.sum");
+    for (int plan = 0; plan < 2; ++plan) {
+        for (const QString& drawing : {keys[plan], keys[plan].toLower(), keys[plan].toUpper()}) {
+            SCOPED_TRACE(drawing.toStdString());
+            writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 1 \"" + drawing.toUtf8() + "\" \"" +
+                                   lists[plan].toUtf8() + "\" \"X-1\"\r\n");
+            dialogs.messages.clear();
+            const QStringList lines = totalOf(summary);
+            EXPECT_TRUE(lineAfter(lines, plan == 0 ? "U-1(*1)" : "B-1(*1)").contains("177.990 BST 500 SA"))
+                << lines.join('\n').toStdString();
+            EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+        }
+    }
+}
+
 // A database that cannot be read is not one that holds none of the plans: a folder in its place, an empty file, a
 // file of another program, a damaged one, and one that another program holds locked. Whether a summary file names
 // it or it is opened itself, the user is told it cannot be read, and the file stays as it was.
