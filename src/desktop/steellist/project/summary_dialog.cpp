@@ -28,6 +28,7 @@ namespace {
 constexpr int problemsText = 226;
 constexpr int errorText = 227;
 constexpr int openingText = 228;
+constexpr int databaseUnreadable = 289;
 constexpr int planNumberChoice = 1154;
 constexpr int steelListChoice = 1155;
 
@@ -240,7 +241,12 @@ void CSummendatei::openPlanDatabase(const QString& path) {
     databaseItem->setData(0, Qt::UserRole, 0);
     m_aPlanDb.push_back(databaseEntry(path, databaseItem));
     CProjectDbLink link(path);
-    if (!link.IsOpen()) return;
+    QStringList drawings;
+    // A file that is no project database, a damaged one or one another program holds answers no drawing list.
+    if (!link.IsOpen() || !link.database().getDwgNames(drawings)) {
+        showMessage(koltString(databaseUnreadable).arg(path));
+        return;
+    }
     QVX_CProjectDB& database = link.database();
     QVX_CProjectData head;
     if (database.getProjectData(head) && !head.getNumber().isEmpty()) {
@@ -251,8 +257,6 @@ void CSummendatei::openPlanDatabase(const QString& path) {
         dbTitle_->setText(m_strDbTitle);
         dbClient_->setText(m_strDbClient);
     }
-    QStringList drawings;
-    database.getDwgNames(drawings);
     for (const QString& name : drawings) {
         const int drawingId = database.getDwgId(name);
         QStringList handles;

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -136,6 +137,38 @@ TEST_F(ProjectDialogs, ShowsTheNamesOfTheSummaryAndItsDatabaseAsWritten) {
         EXPECT_EQ(label->text(), shown);
         EXPECT_FALSE(label->textFormat() == Qt::RichText ||
                      (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())));
+    }
+}
+
+// A database picked in the dialog that cannot be read, an empty file or a file of another program, showed as a
+// database without plans. The user is told it cannot be read, and the file stays as it was.
+TEST_F(ProjectDialogs, ADatabaseThatCannotBeReadIsNamedWhenPicked) {
+    const QString empty = write("empty.mdb", {});
+    const QString other = write("other.mdb", {});
+    QProcess sqlite;
+    sqlite.start(QStringLiteral("sqlite3"),
+                 {other, QStringLiteral("CREATE TABLE drawing(x); INSERT INTO drawing VALUES(1);")});
+    ASSERT_TRUE(sqlite.waitForFinished(30000));
+    for (const QString& db : {empty, other}) {
+        SCOPED_TRACE(db.toStdString());
+        QFile file(db);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        CSummendatei dialog(folder.filePath("total.sum"), false);
+        dialog.OnInitDialog();
+        dialog.show();
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {{db}};
+        click(&dialog, 1139);
+        EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 cannot be read: it is no project "
+                                                        "database of this system, is damaged or is held by another "
+                                                        "program; none of its plans can be totalled.")
+                                                    .arg(db)});
+        ASSERT_EQ(tree(&dialog, 1136)->topLevelItemCount(), 1);
+        EXPECT_EQ(tree(&dialog, 1136)->topLevelItem(0)->childCount(), 0);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
     }
 }
 
