@@ -203,6 +203,23 @@ bool writeLegendReport(const QString& path, bool withTable) {
     });
 }
 
+/// The RTF document written as the view prints its first page to `file`, as the file reads; empty when none was
+/// written.
+QString rtfOfFirstPage(RpqView& view, PrintLayout& print, const QString& file) {
+    if (!startRtf(view, file))
+        return {};
+    {
+        QImage sheet(800, 1100, QImage::Format_RGB32);
+        QVX_QT_Painter painter(&sheet);
+        painter.setPrinting(true);
+        EXPECT_TRUE(view.printPage(painter, 1, nullptr));
+        print.setPainter(nullptr);
+    }
+    endRtf(view);
+    QFile written(file);
+    return written.open(QIODevice::ReadOnly) ? QString::fromLatin1(written.readAll()) : QString();
+}
+
 /// How wide the first legend box of a page is drawn, and the usable width, in columns.
 struct LegendBox {
     double columns = -1;
@@ -586,19 +603,9 @@ TEST_F(TextView, APrintedLineOrCellCutAtThePageEdgeHoldsNoHalfOfACharacter) {
         ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", write));
         TextViewHarness harness(path);
         ASSERT_TRUE(harness.opened);
-        const QString file = folder.filePath(QStringLiteral("%1.rtf").arg(name));
-        ASSERT_TRUE(startRtf(*harness.view, file));
-        QImage sheet(800, 1100, QImage::Format_RGB32);
-        {
-            QVX_QT_Painter painter(&sheet);
-            painter.setPrinting(true);
-            EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
-            harness.print->setPainter(nullptr);
-        }
-        endRtf(*harness.view);
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QString rtf = QString::fromLatin1(written.readAll());
+        const QString rtf =
+            rtfOfFirstPage(*harness.view, *harness.print, folder.filePath(QStringLiteral("%1.rtf").arg(name)));
+        ASSERT_FALSE(rtf.isEmpty());
         // A character written as two units is written as two "\\uN " words, a negative high half and a low half.
         const QString high = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xD83D));
         const QString low = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xDE00));
@@ -682,19 +689,8 @@ TEST_F(TextViewInput, ZoomsSoThatADraggedRectangleFillsTheView) {
 }
 
 TEST_F(TextViewInput, WritesThePageTextIntoAnRtfDocument) {
-    const QString file = folder.filePath("page.rtf");
-    ASSERT_TRUE(startRtf(*view, file));
-    QImage sheet(800, 1100, QImage::Format_RGB32);
-    {
-        QVX_QT_Painter painter(&sheet);
-        painter.setPrinting(true);
-        EXPECT_TRUE(view->printPage(painter, 1, nullptr));
-        print->setPainter(nullptr);
-    }
-    endRtf(*view);
-    QFile written(file);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QString rtf = QString::fromLatin1(written.readAll());
+    const QString rtf = rtfOfFirstPage(*view, *print, folder.filePath("page.rtf"));
+    ASSERT_FALSE(rtf.isEmpty());
     EXPECT_TRUE(rtf.contains(QStringLiteral("Error: the shear check fails at x = 2.40 m\\par")));
     // Bold markup becomes a bold group; a printed line is cut after one column more than the page holds.
     EXPECT_TRUE(rtf.contains(QStringLiteral("{\\b IPE 300}")));
@@ -949,15 +945,7 @@ TEST_F(TextView, ALineBeginningRightToLeftKeepsItsColumnsInOrder) {
     // choice, narrower than the page's, so only the order is checked there.
     QDir(folder.path()).mkdir(QStringLiteral("rtf"));
     const QString rtf = folder.filePath("rtf/rtl.rtf");
-    ASSERT_TRUE(startRtf(view, rtf));
-    {
-        QImage sheet(800, 1100, QImage::Format_RGB32);
-        QVX_QT_Painter painter(&sheet);
-        painter.setPrinting(true);
-        EXPECT_TRUE(view.printPage(painter, 1, nullptr));
-        harness.print->setPainter(nullptr);
-    }
-    endRtf(view);
+    ASSERT_FALSE(rtfOfFirstPage(view, *harness.print, rtf).isEmpty());
     QProcess office;
     office.start(QStringLiteral("soffice"), {QStringLiteral("--headless"), QStringLiteral("--convert-to"),
                                              QStringLiteral("pdf"), QStringLiteral("--outdir"),
@@ -1026,19 +1014,8 @@ TEST_F(TextView, AnRtfPrintMarksDirectionsOnlyInLinesWithRightToLeftText) {
     constexpr QChar leftToRight(0x200E);
     for (int print = 1; print <= 2; ++print) {
         SCOPED_TRACE(print);
-        const QString file = folder.filePath(QStringLiteral("rtl_table%1.rtf").arg(print));
-        ASSERT_TRUE(startRtf(*harness.view, file));
-        {
-            QImage sheet(800, 1100, QImage::Format_RGB32);
-            QVX_QT_Painter painter(&sheet);
-            painter.setPrinting(true);
-            EXPECT_TRUE(harness.view->printPage(painter, 1, nullptr));
-            harness.print->setPainter(nullptr);
-        }
-        endRtf(*harness.view);
-        QFile written(file);
-        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-        const QStringList lines = rtfTextLines(QString::fromLatin1(written.readAll()));
+        const QStringList lines = rtfTextLines(rtfOfFirstPage(
+            *harness.view, *harness.print, folder.filePath(QStringLiteral("rtl_table%1.rtf").arg(print))));
         SCOPED_TRACE(lines.join('|').replace(leftToRight, "{LRM}").toStdString());
         const auto line = [&](const QString& text) { return lines.filter(text).value(0); };
         // The Hebrew mark of a line and of a row, a mark between it and its figures.
