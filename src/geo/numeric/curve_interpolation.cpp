@@ -166,7 +166,7 @@ bool drop_end_duplicates(CubicInput& input, int rows) {
 }
 
 // The given parameters from the first that differs from its successor by 0.01 x the length tolerance on;
-// empty when there is none, or too few after it.
+// empty when there is none, too few after it, or when they run back (the knots would fall).
 std::optional<ParameterSteps> given_steps(const CubicInput& input) {
     const std::size_t chords = input.chords.size();
     const double least_step = distinct_parameter_share * QDB_GEOX_GET_DLTOL();
@@ -179,6 +179,9 @@ std::optional<ParameterSteps> given_steps(const CubicInput& input) {
             ParameterSteps result{std::vector<double>(chords), T[j]};
             for (std::size_t k = 0; k < chords; ++k) {
                 result.steps[k] = T[j + k + 1] - T[j + k];
+            }
+            if (std::ranges::any_of(result.steps, [](double step) { return step < 0; })) {
+                return std::nullopt;
             }
             return result;
         }
@@ -476,6 +479,8 @@ int interpolate_segment(CurveHeader& header, PointColumns points, std::span<doub
     } else if (header.FLAGS & interpolation_flag::given_parameters) {
         if (std::abs(knots[1] - knots[0]) < equal_parameters) {
             knots[1] = knots[0] + chord;
+        } else if (knots[1] < knots[0]) {
+            return interpolation_status::not_possible;  // the knots would fall
         }
     } else {
         knots[0] = 0;
@@ -505,6 +510,9 @@ int interpolate_quadratic(CurveHeader& header, PointColumns points, std::span<do
     const double u = f / (f + g);
     store3((q1 - (1 - u) * (1 - u) * q0 - u * u * q2) / (2 * u * (1 - u)), points.column(1));
     if (header.FLAGS & interpolation_flag::given_parameters) {
+        if (knots[2] < knots[0] - equal_parameters) {
+            return interpolation_status::not_possible;  // the knots would fall
+        }
         knots[3] = knots[2];
         knots[1] = knots[0];
         if (std::abs(knots[2] - knots[0]) < equal_parameters) {

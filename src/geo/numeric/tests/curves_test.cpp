@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <limits>
@@ -173,6 +174,45 @@ TEST(CurveInterpolation, HandlesCoincidentPoints) {
     ASSERT_EQ(QDB_GEOX_GAXINTER(header, same.columns(), knots), 0);
     EXPECT_EQ(header.N, 6);
     EXPECT_EQ(knots, (std::vector<double>{0, 0, 0, 1.0 / 3, 2.0 / 3, 1, 1, 1}));
+}
+
+TEST(CurveInterpolation, RefusesGivenParametersThatRunBack) {
+    // Knots that fall are no B-spline: such parameters are refused and nothing is written.
+    const struct {
+        int points;
+        std::vector<double> parameters;
+        int status;
+    } cases[] = {
+        {2, {3, 0}, interpolation_status::not_possible},
+        {3, {2, 1, 0}, interpolation_status::not_possible},
+        {5, {0, 2, 1, 3, 4}, interpolation_status::not_solvable},
+        {5, {4, 3, 2, 1, 0}, interpolation_status::not_solvable},
+        {4, {5, 5, 5, 5, 1, 2, 3, 4}, interpolation_status::not_solvable},
+        {4, {1, 1, 1, 2, 3, 4, 4, 4}, interpolation_status::ok},
+        {3, {0, 7, 2}, interpolation_status::ok},
+        {2, {1, 3}, interpolation_status::ok},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.parameters[1]);
+        Points points{std::vector<double>(static_cast<std::size_t>(3 * (c.points + 2)), 0.0)};
+        for (int i = 0; i < c.points; ++i) {
+            points.values[static_cast<std::size_t>(3 * i)] = i;
+            points.values[static_cast<std::size_t>(3 * i + 1)] = i % 2;
+        }
+        std::vector<double> knots = c.parameters;
+        knots.resize(static_cast<std::size_t>(c.points + 4), 0.0);
+        const std::vector<double> points_before = points.values;
+        const std::vector<double> knots_before = knots;
+        CurveHeader header{interpolation_flag::given_parameters, c.points};
+        EXPECT_EQ(QDB_GEOX_GAXINTER(header, points.columns(), knots), c.status);
+        if (c.status != interpolation_status::ok) {
+            EXPECT_EQ(points.values, points_before);
+            EXPECT_EQ(knots, knots_before);
+        } else {
+            const auto used = knots.begin() + header.NK;
+            EXPECT_TRUE(std::is_sorted(knots.begin(), used));
+        }
+    }
 }
 
 TEST(CurveInterpolation, RefusesTooSmallArrays) {
