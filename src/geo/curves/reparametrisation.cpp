@@ -21,14 +21,18 @@ void map_domain(const DomainParts& parts, double start, double end) {
     if (std::abs(delta) < shortest_domain) {
         return;
     }
-    const double scale = (end - start) / delta;
-    // A target end that is not finite, or a target too long for a number, has no scale.
-    if (!std::isfinite(scale) || scale < shortest_domain) {
+    // A reversed, empty or nearly empty target changes nothing, as does one without a finite length. The
+    // target is measured as a length, like the domain, not against it: a domain of a billion mapped onto an
+    // arc length of a few units is scaled however small the factor.
+    const double target = end - start;
+    const double scale = target / delta;
+    if (!std::isfinite(target) || target < shortest_domain || !std::isfinite(scale) || scale <= 0) {
         return;
     }
-    // x expressed in [-1, 1] over the old domain, then placed in the new one.
+    // x expressed in [-1, 1] over the old domain, then placed in the new one. Taken from both ends, so that
+    // a domain reaching the largest numbers does not overflow on the way.
     auto map = [&](double x) {
-        const double v = (2 * x - (t0 + t1)) / delta;
+        const double v = ((x - t0) - (t1 - x)) / delta;
         return (1 - v) * 0.5 * start + (v + 1) * 0.5 * end;
     };
     if (is_nurbs_type(parts.type) && !parts.knots.empty()) {

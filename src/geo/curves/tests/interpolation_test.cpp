@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <sstream>
 
@@ -320,6 +321,53 @@ TEST(LocalInterpolation, MapsTheDomainOntoTheArcLength) {
     ASSERT_EQ(local(*line, 0, points, nullptr), 0);
     EXPECT_EQ(line->smin, 0);
     EXPECT_NEAR(line->smax, line->geo.back().u0 + line->geo.back().du, 1e-12);
+}
+
+TEST(GivenParameters, FarLongerThanTheCurveStillGiveStationsOfItsArcLength) {
+    // Straight lines, so the arc length is the distance between the ends. Parameters a billion times the
+    // curve's length (times in seconds along a path of metres) were kept as the stations.
+    const std::vector<double> points = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+    const std::vector<double> parameters = {0, 1e9, 2e9, 3e9};
+    const struct {
+        const char* form;
+        std::function<LineHandle()> make;
+        double length;
+    } cases[] = {
+        {"local",
+         [&] {
+             const LineHandle line = testing::new_line();
+             std::vector<double> copy = points;
+             EXPECT_EQ(local(*line, 0, copy, nullptr, parameters), 0);
+             return line;
+         },
+         3},
+        {"spline",
+         [&] {
+             const LineHandle line = testing::new_line();
+             EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, PointList{points, 3}, parameters), GeoStatus::ok);
+             return line;
+         },
+         3},
+        {"nurbs",
+         [&] {
+             return testing::nurbs_line({0, 0, 0, 1, 0, 0, 3, 0, 0, 4, 0, 0}, 3, {0, 0, 0, 1e10, 2e10, 2e10, 2e10}, 3,
+                                        0);
+         },
+         4},
+        {"nurbs up to the largest numbers",
+         [&] {
+             return testing::nurbs_line({0, 0, 0, 1, 0, 0, 3, 0, 0, 4, 0, 0}, 3,
+                                        {0, 0, 0, 1e308, 1.7e308, 1.7e308, 1.7e308}, 3, 0);
+         },
+         4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.form);
+        const LineHandle line = c.make();
+        EXPECT_EQ(line->smin, 0);
+        EXPECT_NEAR(line->smax, c.length, 1e-9);
+        expect_near(point_at(*line, line->smax), {c.length, 0, 0});
+    }
 }
 
 int segments(Line& line, const std::vector<double>& points, const std::vector<double>& tangents,
