@@ -18,6 +18,7 @@
 #include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/line_plane_intersection.h"
+#include "qvx/geo/evaluation/perpendicular_foot.h"
 #include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/q/text.h"
@@ -39,6 +40,8 @@ constexpr int last_polynomial_kind = 4;
 /// The chord tolerance of trimming by re-interpolation.
 constexpr double reinterpolation_tolerance = 0.001;
 constexpr int given_stations = 128;
+/// The half width, as a share of the domain, of the window in which a foot found is searched for again.
+constexpr double refining_window = 1e-3;
 
 bool evaluated(int status) {
     return status < eval_code::failed;
@@ -65,6 +68,34 @@ int polygon_batch(void* handle, int mode, int capacity, double& start, double to
 /// The first point of a batch that goes on where the previous one ran full repeats that batch's last point.
 int first_new_point(const PolygonBatch& batch, std::optional<double> last_station) {
     return last_station && batch.count > 0 && batch.values[0] == *last_station ? 1 : 0;
+}
+
+/// The foot of `point` on `curve` searched from `station`, which becomes the foot's. The item bridge's foot
+/// search sets the station to 0 before it starts, so that its start-value mode always starts at 0: beyond a
+/// half turn of an arc's rational form that finds the arc's start. The search stops within a fraction of the
+/// range it searches, so the foot found is searched for again within a narrow window about it.
+bool foot_from_start(const IFCurve3d& curve, const Point3d& point, double& station, double& distance) {
+    const LineView line = view_line(static_cast<const Line*>(curve.pData()));
+    const Vec3 target{point.x(), point.y(), point.z()};
+    const Options from_start(Options::start_value_mode);
+    return evaluated(exports::guarded([&] {
+        const int code = QDB_GEO_GAXLOT8(line, from_start, target, station, &distance);
+        if (code >= eval_code::failed) {
+            return code;
+        }
+        const Interval domain = curve.domain();
+        const double window = refining_window * domain.length();
+        const StationRange near{std::max(station - window, domain.minVal()),
+                                std::min(station + window, domain.maxVal())};
+        double refined = station;
+        double refined_distance = distance;
+        if (QDB_GEO_GAXLOT8(line, from_start, target, refined, &refined_distance, near) < eval_code::failed &&
+            refined_distance <= distance) {
+            station = refined;
+            distance = refined_distance;
+        }
+        return code;
+    }));
 }
 
 /// `station` taken into the curve's domain.
@@ -118,8 +149,7 @@ class CuttingForm {
         Vector3d tangent;
         double parameter = station;
         double distance = 0;
-        if (curve_.eval(station, point, tangent) &&
-            nurbs_.nearest(point, parameter, distance, Curve3d::FROM_START_VALUE)) {
+        if (curve_.eval(station, point, tangent) && foot_from_start(nurbs_, point, parameter, distance)) {
             return parameter;
         }
         return station;

@@ -236,6 +236,30 @@ TEST_F(Curves3d, TrimsAndSplitsIntoNurbsCurvesOnTheOriginal) {
     EXPECT_FALSE(arc->split(length + 1).first);
 }
 
+TEST_F(Curves3d, CutsArcsTurningBeyondAHalfCircleAtTheirOwnStations) {
+    // Past a half turn the search for the rational form's parameter started from 0 whatever station it was
+    // given, and found the arc's start: a trim there failed, or ended its part at the wrong place.
+    constexpr double r = 10;
+    constexpr double tolerance = 1e-6 * r;  // the foot search's
+    auto on_arc = [](double station) { return Point3d(r * std::cos(station / r), r * std::sin(station / r), 0); };
+    for (const double turn : {2.0, 4.0, 5.0, 6.0}) {
+        SCOPED_TRACE(turn);
+        const auto arc = Arc3d::create(on_arc(0), on_arc(r * turn), on_arc(r * turn / 2));
+        ASSERT_TRUE(arc);
+        const double length = r * turn;
+        const std::unique_ptr<Curve3d> part = arc->trim(Interval(1, length - 1));
+        ASSERT_TRUE(part);
+        expect_point(part->startPoint(), on_arc(1), tolerance);
+        expect_point(part->endPoint(), on_arc(length - 1), tolerance);
+        for (const double at : {r, 0.6 * length, length - 2}) {
+            const auto [first, second] = arc->split(at);
+            ASSERT_TRUE(first && second) << at;
+            expect_point(first->endPoint(), on_arc(at), tolerance);
+            expect_point(second->startPoint(), on_arc(at), tolerance);
+        }
+    }
+}
+
 TEST_F(Curves3d, CutsALineThatRefersToAnAxisAndLeavesTheAxisAsItWas) {
     // The referring item as a reader makes it: no geometry of its own, copies of the axis's form.
     const auto axis = Arc3d::create({10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
