@@ -70,32 +70,26 @@ int first_new_point(const PolygonBatch& batch, std::optional<double> last_statio
     return last_station && batch.count > 0 && batch.values[0] == *last_station ? 1 : 0;
 }
 
-/// The foot of `point` on `curve` searched from `station`, which becomes the foot's. The item bridge's foot
-/// search sets the station to 0 before it starts, so that its start-value mode always starts at 0: beyond a
-/// half turn of an arc's rational form that finds the arc's start. The search stops within a fraction of the
-/// range it searches, so the foot found is searched for again within a narrow window about it.
+/// The foot of `point` on `curve` searched from `station`, which becomes the foot's. The search stops within a
+/// fraction of the range it searches, so the foot found is searched for again within a narrow window about it.
 bool foot_from_start(const IFCurve3d& curve, const Point3d& point, double& station, double& distance) {
-    const LineView line = view_line(static_cast<const Line*>(curve.pData()));
-    const Vec3 target{point.x(), point.y(), point.z()};
-    const Options from_start(Options::start_value_mode);
-    return evaluated(exports::guarded([&] {
-        const int code = QDB_GEO_GAXLOT8(line, from_start, target, station, &distance);
-        if (code >= eval_code::failed) {
-            return code;
-        }
-        const Interval domain = curve.domain();
-        const double window = refining_window * domain.length();
-        const StationRange near{std::max(station - window, domain.minVal()),
-                                std::min(station + window, domain.maxVal())};
-        double refined = station;
-        double refined_distance = distance;
-        if (QDB_GEO_GAXLOT8(line, from_start, target, refined, &refined_distance, near) < eval_code::failed &&
-            refined_distance <= distance) {
-            station = refined;
-            distance = refined_distance;
-        }
-        return code;
-    }));
+    if (!curve.nearest(point, station, distance, Curve3d::FROM_START_VALUE)) {
+        return false;
+    }
+    const Interval domain = curve.domain();
+    const double window = refining_window * domain.length();
+    const StationRange near{std::max(station - window, domain.minVal()), std::min(station + window, domain.maxVal())};
+    double refined = station;
+    double refined_distance = distance;
+    const int code = exports::guarded([&] {
+        return QDB_GEO_GAXLOT8(view_line(static_cast<const Line*>(curve.pData())), Options(Options::start_value_mode),
+                               Vec3{point.x(), point.y(), point.z()}, refined, &refined_distance, near);
+    });
+    if (evaluated(code) && refined_distance <= distance) {
+        station = refined;
+        distance = refined_distance;
+    }
+    return true;
 }
 
 /// `station` taken into the curve's domain.
@@ -315,6 +309,14 @@ bool IFCurve3d::eval(double station, Point3d& point, Vector3d& tangent, Evaluati
 
 bool IFCurve3d::nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode) const {
     const int word = mode;
+    // The item bridge sets the station to 0 before it searches; a search from the caller's station goes to the
+    // search itself.
+    if ((word & FROM_START_VALUE) != 0 && m_data) {
+        return evaluated(exports::guarded([&] {
+            return QDB_GEO_GAXLOT8(view_line(static_cast<const Line*>(m_data)), Options(word),
+                                   Vec3{point.x(), point.y(), point.z()}, station, &distance);
+        }));
+    }
     const std::array<double, 3> p{point.x(), point.y(), point.z()};
     return evaluated(Y_QDB_GEO_GAXLOT_8(m_data, &word, p.data(), &station, &distance));
 }

@@ -260,6 +260,32 @@ TEST_F(Curves3d, CutsArcsTurningBeyondAHalfCircleAtTheirOwnStations) {
     }
 }
 
+TEST_F(Curves3d, SearchesTheFootFromTheCallersStationWhenAskedTo) {
+    // Points 2 outside an arc of radius 10 turning 4 rad: the foot lies at the point's own station. Searched
+    // from 0 whatever it was given, the foot of the point at 35 was the arc's start, 21.65 away.
+    constexpr double r = 10;
+    auto at = [](double station, double rho) {
+        return Point3d(rho * std::cos(station / r), rho * std::sin(station / r), 0);
+    };
+    const auto arc = Arc3d::create(at(0, r), at(40, r), at(20, r));
+    ASSERT_TRUE(arc);
+    const auto nurbs = NurbsCurve3d::convertFrom(*arc);
+    ASSERT_TRUE(nurbs);
+    for (const Curve3d* curve : {static_cast<const Curve3d*>(arc.get()), static_cast<const Curve3d*>(nurbs.get())}) {
+        for (const double s : {5.0, 25.0, 35.0}) {
+            SCOPED_TRACE(::testing::Message() << curve->objectType() << " " << s);
+            double station = s - 1;
+            double distance = 0;
+            ASSERT_TRUE(curve->nearest(at(s, r + 2), station, distance, Curve3d::FROM_START_VALUE));
+            EXPECT_NEAR(distance, 2, 1e-6 * r);
+            Point3d foot;
+            Vector3d tangent;
+            ASSERT_TRUE(curve->eval(station, foot, tangent));
+            expect_point(foot, at(s, r), 1e-6 * r);
+        }
+    }
+}
+
 TEST_F(Curves3d, CutsALineThatRefersToAnAxisAndLeavesTheAxisAsItWas) {
     // The referring item as a reader makes it: no geometry of its own, copies of the axis's form.
     const auto axis = Arc3d::create({10, 0, 0}, {-10, 0, 0}, {0, 10, 0});
