@@ -17,6 +17,9 @@ namespace {
 
 /// A parameter counts as outside its range when it lies beyond it by more than this share of the range.
 constexpr double domain_tolerance = 1e-8;
+/// A range whose lower bound lies above its upper one by more than this is damaged; less is taken for the
+/// rounding of a range of no width.
+constexpr double reversed_range = 1e-6;
 constexpr int code_digits = 5;
 
 struct Domain {
@@ -33,8 +36,10 @@ std::optional<Domain> domain_of(const Area& area) {
         return std::nullopt;
     }
     const std::vector<double>& p = area.parameters;
-    // A damaged domain would let every parameter through unclamped and unreported.
-    if (!all_finite(std::array{p[1], p[2], p[3], p[4]})) {
+    // A damaged domain would let every parameter through unclamped and unreported; one that runs backwards
+    // would clamp every parameter to its far end and extend from there.
+    if (!all_finite(std::array{p[1], p[2], p[3], p[4]}) || p[1] - p[2] > reversed_range ||
+        p[3] - p[4] > reversed_range) {
         return std::nullopt;
     }
     return Domain{p[1], p[2], p[3], p[4], domain_tolerance * (p[2] - p[1]), domain_tolerance * (p[4] - p[3])};

@@ -110,6 +110,43 @@ TEST_F(AreaEvaluation, FailsWhereAnAnswerIsNotFinite) {
     expect_near(point_only.point, {10, 10, 0}, 1e-12);
 }
 
+TEST_F(AreaEvaluation, FailsOnADomainThatRunsBackwards) {
+    // Every parameter clamped to the stored upper bound and the extension ran from the wrong end, so a domain
+    // from 1e308 down to 10 answered -1e308 at u = 10 and one from 10 down to 0 the point at 0 everywhere,
+    // both as success.
+    const struct {
+        const char* what;
+        std::array<double, 4> domain;
+        int options;
+        double u;
+        double v;
+    } cases[] = {
+        {"u from 1e308 down to 10, extended", {1e308, 10, 0, 5}, Options::extend, 10, 1},
+        {"u from 10 down to 0, clamped", {10, 0, 0, 5}, 0, 7, 1},
+        {"v from 5 down to -5, clamped", {0, 10, 5, -5}, 0, 2, 3},
+        {"v from 5 down to 4.99, given as it is", {0, 10, 5, 4.99}, 2, 2, 3},
+    };
+    int number = 20;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto area = add_area(++number, AreaType::plane, c.domain);
+        AreaPoint result;
+        result.point = {7, 7, 7};
+        EXPECT_EQ(QDB_GEO_GAREA8(area.get(), Options(c.options), c.u, c.v, {}, result), eval_code::failed);
+        expect_near(result.point, {}, 0);
+    }
+    // A domain of no width, or one reversed by a rounding of its stored values, is still evaluated.
+    // At u = 3 the second lies 1e-12 beyond its upper bound.
+    for (const auto& [domain, code] : {std::pair{std::array<double, 4>{3, 3, 0, 5}, 0},
+                                       std::pair{std::array<double, 4>{3, 3 - 1e-12, 0, 5}, area_code::outside_u}}) {
+        SCOPED_TRACE(domain[1]);
+        const auto area = add_area(++number, AreaType::plane, domain);
+        AreaPoint result;
+        EXPECT_EQ(QDB_GEO_GAREA8(area.get(), Options(0), 3, 2, {}, result), code);
+        expect_near(result.point, {domain[1], 2, 0}, 0);
+    }
+}
+
 TEST_F(AreaEvaluation, LeavesUnknownTypesAtZeroWithoutFailing) {
     for (const int type : {1, 2, 9, 10, 13, -1}) {
         SCOPED_TRACE(type);

@@ -62,9 +62,9 @@ bool has_domain(const Area& area);
 /// point always, the rest as `request` asks.
 ///
 /// Returns the `area_code` bits, or 128 for a null area, parameters that are not finite (the point then 0), an
-/// area without a domain, inconsistent NURBS data (too few knots or control points, a zero weight), a Coons
-/// patch of no width or unknown kind, a line of a Coons patch, rotation or sweep that is missing or fails, or a
-/// point or result asked for that is not finite (a stored definition or domain holding such a number, an
+/// area without a domain or whose domain runs backwards, inconsistent NURBS data (too few knots or control points, a
+/// zero weight), a Coons patch of no width or unknown kind, a line of a Coons patch, rotation or sweep that is missing
+/// or fails, or a point or result asked for that is not finite (a stored definition or domain holding such a number, an
 /// extension far beyond the domain, an overflowing normal; the point then 0). On a failure only
 /// the point is written (zero, or as far as the evaluation came). An area type the evaluation does not know (1, 2, 9,
 /// 10, above 12, negative) is no failure: the point is (0, 0, 0), every derivative 0, and only the domain bits are set.
