@@ -298,7 +298,7 @@ GeoStatus set_lists(Line& item, Gathered& gathered) {
         item.degree = gathered.degree;
         item.knot = std::move(gathered.knots);
     } else if (!gathered.segments.empty()) {
-        if (!std::ranges::all_of(gathered.segments, sound_segment)) {
+        if (!sound_segments(gathered.segments)) {
             return GeoStatus::failed;
         }
         item.nseg = static_cast<int>(gathered.segments.size());

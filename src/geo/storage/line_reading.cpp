@@ -173,6 +173,11 @@ bool sound_segment(const LineSegment& segment) {
     return !transition || sound_transition(segment);
 }
 
+bool sound_segments(const std::vector<LineSegment>& segments) {
+    return std::ranges::all_of(segments, sound_segment) &&
+           (segments.empty() || segments.front().s0 - segments.back().s1 <= equal_values);
+}
+
 LineSegment segment_of(const records::SegmentRecord& record) {
     auto vector = [](const float(&values)[3]) { return convert<double>(load3(values)); };
     LineSegment segment;

@@ -77,9 +77,15 @@ class Bounds {
 
 /// Whether a segment read from a record can be evaluated: its numbers (all but the two carried unchanged)
 /// finite, its end station not before its start and, for a transition, the stretch it covers lying within its
-/// element, which turns no more than `most_transition_turning`. A damaged record holding NaN, infinities or values such as 1e30 fails this;
-/// its transition would be integrated for a long time to no point, or to a wrong one.
+/// element, which turns no more than `most_transition_turning`. A damaged record holding NaN, infinities or values such
+/// as 1e30 fails this; its transition would be integrated for a long time to no point, or to a wrong one.
 bool sound_segment(const LineSegment& segment);
+
+/// Whether a line's segments can be evaluated: each `sound_segment`, and the last not ending before the first
+/// starts. The line's domain runs from the first start to the last end, so such segments would give it a domain
+/// that runs backwards, every station clamped to one point. Segments whose stations start again from 0, as axes
+/// built piece by piece are stored, or leave gaps, are kept as they stand.
+bool sound_segments(const std::vector<LineSegment>& segments);
 
 /// The most a transition element may turn (radians): the integration is quick and accurate to about this,
 /// while the transitions of an alignment turn by less than one turn.

@@ -176,7 +176,7 @@ GeoStatus read_structural_line(Line& item, ReadChain& chain) {
     if (item.ref) {
         return GeoStatus::ok;
     }
-    if (gathered.segments.empty() || !std::ranges::all_of(gathered.segments, sound_segment)) {
+    if (gathered.segments.empty() || !sound_segments(gathered.segments)) {
         return GeoStatus::failed;
     }
     set_geometry(item, gathered);

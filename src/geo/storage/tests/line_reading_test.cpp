@@ -577,6 +577,41 @@ TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
     }
 }
 
+TEST_F(LineReading, RefusesLinesAndAxesWhoseDomainRunsBackwardsOverTheirSegments) {
+    // The domain runs from the first segment's start to the last one's end, so segments stored as 10 to 20 then
+    // 0 to 5 gave the domain 10 back to 5 and every station answered one point as success.
+    const auto straight = [](double from, double to) { return segment({from, 0, 0}, {to, 0, 0}, from, to); };
+    const struct {
+        const char* what;
+        std::vector<LineSegment> segments;
+        bool read;
+    } cases[] = {
+        {"the last ending before the first starts", {straight(10, 20), straight(0, 5)}, false},
+        {"three, the last ending before 0", {straight(0, 10), straight(10, 20), straight(-5, -2)}, false},
+        {"stations starting again from 0, as an axis built piece by piece", {straight(0, 10), straight(0, 12)}, true},
+        {"a gap between two segments", {straight(0, 10), straight(20, 30)}, true},
+    };
+    int number = 70;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++number;
+        std::vector<q::Record> line_records;
+        std::vector<q::Record> axis_records;
+        std::vector<q::Record> wide_records;
+        for (const LineSegment& each : c.segments) {
+            line_records.push_back(single_segment(each));
+            axis_records.push_back(single_segment(each, 23));
+            wide_records.push_back(double_segment(each));
+        }
+        put(31, number, line_records);
+        put(3, axis_number_base + number, axis_records);
+        put(3, 2 * axis_number_base + number, wide_records);
+        EXPECT_EQ(line(number) != nullptr, c.read);
+        EXPECT_EQ(line(axis_number_base + number) != nullptr, c.read);
+        EXPECT_EQ(line(2 * axis_number_base + number) != nullptr, c.read) << "in double precision";
+    }
+}
+
 TEST_F(LineReading, PassesOverAHeaderWhoseNormalOrBoxIsNotFinite) {
     // Such a header was taken as it stood: a structural line kept an infinite normal, or a box of NaN or
     // infinite size under which no search of space could find it; an axis's normal became NaN.
@@ -618,8 +653,7 @@ TEST_F(LineReading, RefusesAReferenceWhoseDomainIsNotFiniteOrRunsBackwards) {
     constexpr float inf = std::numeric_limits<float>::infinity();
     constexpr float nan = std::numeric_limits<float>::quiet_NaN();
     put(31, 10, {single_segment(segment({0, 0, 0}, {10, 0, 0}, 0, 10))});
-    const std::array<std::array<float, 2>, 6> domains{
-        {{0, inf}, {-inf, 5}, {nan, 5}, {5, nan}, {8, 2}, {2, -1e30f}}};
+    const std::array<std::array<float, 2>, 6> domains{{{0, inf}, {-inf, 5}, {nan, 5}, {5, nan}, {8, 2}, {2, -1e30f}}};
     int number = 60;
     for (const auto& [start, end] : domains) {
         SCOPED_TRACE(testing::Message() << start << " to " << end);
