@@ -233,10 +233,13 @@ namespace {
 constexpr int varying_reach_samples = 32;
 constexpr int turn_halvings = 40;
 
-/// How far towards the line's centre of curvature the secondary axis that `line` follows reaches at `station`:
-/// 1 less the pace of the axis along the line's tangent against the line's own, k d for a constant offset d beside
-/// curvature k. From 1 on the axis runs back. Nothing where either has no finite point there.
-std::optional<double> reach_at(const LineView& line, double station) {
+/// The tangents by the station of the secondary axis that `line` follows and of the line itself.
+struct Tangents {
+    Vec3 axis;
+    Vec3 line;
+};
+
+std::optional<Tangents> tangents_at(const LineView& line, double station) {
     const Options options(Options::unclamped);
     LinePoint on_axis;
     if (is_failure(evaluate_along_followed_axis(line, options, station, on_axis))) {
@@ -248,15 +251,35 @@ std::optional<double> reach_at(const LineView& line, double station) {
     if (is_failure(evaluate_line(main, options, station, {.tangent = true}, on_line, nullptr))) {
         return std::nullopt;
     }
-    const double speed = squared_length(on_line.tangent);
-    const double reach = 1 - dot(on_axis.tangent, on_line.tangent) / speed;
+    return Tangents{on_axis.tangent, on_line.tangent};
+}
+
+/// How far towards the line's centre of curvature the secondary axis that `line` follows reaches at `station`:
+/// 1 less the pace of the axis along the line's tangent against the line's own, k d for a constant offset d beside
+/// curvature k. From 1 on the axis runs back. Nothing where either has no finite point there.
+std::optional<double> reach_at(const LineView& line, double station) {
+    const std::optional<Tangents> at = tangents_at(line, station);
+    if (!at) {
+        return std::nullopt;
+    }
+    const double speed = squared_length(at->line);
+    const double reach = 1 - dot(at->axis, at->line) / speed;
     return speed > 0 && std::isfinite(reach) ? std::optional<double>(reach) : std::nullopt;
+}
+
+/// The pace of the secondary axis that `line` follows at `station` against the line's own: 0 where the axis stops.
+std::optional<double> pace_at(const LineView& line, double station) {
+    const std::optional<Tangents> at = tangents_at(line, station);
+    if (!at) {
+        return std::nullopt;
+    }
+    const double pace = length(at->axis) / length(at->line);
+    return std::isfinite(pace) ? std::optional(pace) : std::nullopt;
 }
 
 /// The stations of `segment` within the line's domain at which a varying offset's reach is sampled, each with its
 /// reach (nothing where it has none): the ends kept a hair inside, where the evaluation takes this segment.
-std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineView& line,
-                                                                    const LineSegment& segment) {
+std::vector<std::pair<double, std::optional<double>>> sampled_reach(const LineView& line, const LineSegment& segment) {
     const double low = std::max(segment.s0, line.given->smin);
     const double high = std::min(segment.s1, line.given->smax);
     std::vector<std::pair<double, std::optional<double>>> samples;
@@ -285,21 +308,6 @@ double reach_turn(const LineView& line, double low, double high, bool beyond_at_
     return (low + high) / 2;
 }
 
-/// The stations beside `segment` where the axis that `line` follows at a varying offset turns back against the
-/// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1.
-std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
-    const auto samples = sampled_reach(line, segment);
-    std::vector<double> turns;
-    for (std::size_t k = 1; k < samples.size(); ++k) {
-        const auto& [before, reach_before] = samples[k - 1];
-        const auto& [after, reach_after] = samples[k];
-        if (reach_before && reach_after && (*reach_before >= 1) != (*reach_after >= 1)) {
-            turns.push_back(reach_turn(line, before, after, *reach_before >= 1));
-        }
-    }
-    return turns;
-}
-
 /// From this sampled reach on, the largest reach of a varying offset is sought between the samples too: where the
 /// offset comes up to the radius only at one point, the axis stops there as at a cusp, between samples that all stay
 /// below 1.
@@ -311,6 +319,48 @@ constexpr int reach_sections = 40;
 /// How finely a varying offset's reach is known: its axis's tangent is taken by differences of the offset, so a reach
 /// this close below 1 counts as 1, where the axis stops.
 constexpr double reach_precision = 1e-6;
+
+/// The station between the samples before and after `samples[k]` where the reach comes up to 1 without passing it,
+/// if it does: the largest sampled reach there stays below 1, and the axis stops and may turn back where the offset
+/// reaches the radius at that point alone, which may be the sample itself, where the axis has no tangent.
+std::optional<double> reach_stop(const LineView& line,
+                                 const std::vector<std::pair<double, std::optional<double>>>& samples, std::size_t k) {
+    const auto below_one = [&](std::size_t j) { return samples[j].second && *samples[j].second < 1; };
+    if (k == 0 || k + 1 == samples.size() || !below_one(k - 1) || !below_one(k + 1)) {
+        return std::nullopt;
+    }
+    if (const std::optional<double> at = samples[k].second;
+        at && (*at >= 1 || *at < near_cusp_reach || *at < *samples[k - 1].second || *at < *samples[k + 1].second)) {
+        return std::nullopt;
+    }
+    // The reach is flat about its largest value, so the stop is placed where the axis's pace is least: it falls to 0
+    // there as steeply as the offset's slope.
+    const auto pace = [&](double station) { return pace_at(line, station); };
+    const std::optional<double> station =
+        search::least_between(pace, samples[k - 1].first, samples[k + 1].first, reach_sections);
+    const std::optional<double> largest = station ? reach_at(line, *station) : std::nullopt;
+    return largest && *largest >= 1 - reach_precision ? station : std::nullopt;
+}
+
+/// The stations beside `segment` where the axis that `line` follows at a varying offset turns back against the
+/// line or forward again, in order: between neighbouring samples whose reach lies on either side of 1, and where the
+/// reach comes up to 1 between samples that stay below it.
+std::vector<double> varying_offset_turns(const LineView& line, const LineSegment& segment) {
+    const auto samples = sampled_reach(line, segment);
+    std::vector<double> turns;
+    for (std::size_t k = 1; k < samples.size(); ++k) {
+        const auto& [before, reach_before] = samples[k - 1];
+        const auto& [after, reach_after] = samples[k];
+        if (reach_before && reach_after && (*reach_before >= 1) != (*reach_after >= 1)) {
+            turns.push_back(reach_turn(line, before, after, *reach_before >= 1));
+        }
+        if (const std::optional<double> stop = reach_stop(line, samples, k)) {
+            turns.push_back(*stop);
+        }
+    }
+    std::ranges::sort(turns);
+    return turns;
+}
 
 /// The largest |reach| between `low` and `high`, by golden sections, at least `found`.
 double largest_reach_between(const LineView& line, double low, double high, double found) {

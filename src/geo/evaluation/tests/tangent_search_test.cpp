@@ -66,8 +66,7 @@ TEST_F(TangentSearch, RefusesAStartOrPointThatIsNotFinite) {
     for (const double start : {nan, inf, -inf}) {
         SCOPED_TRACE(start);
         double station = start;
-        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station),
-                  128);
+        EXPECT_EQ(QDB_GEO_GAXTAN8(view_line(half.get()), Options(Options::start_value_mode), {20, 0, 0}, station), 128);
         EXPECT_TRUE(std::isnan(start) ? std::isnan(station) : station == start);  // unchanged
     }
     double station = 7;
@@ -238,9 +237,9 @@ TEST_F(TangentSearch, MissesNoTouchingWhereTheRunStopsWhereTheAxisRunsStraight) 
 TEST_F(TangentSearch, TouchesAnAxisWhoseVaryingOffsetReachesTheRadiusAtOnePoint) {
     // A clothoid from curvature 0 to 1/40 over 100 whose secondary axis is offset d = 346/3 - 23/45 s - s² / 200 to
     // its left: the offset times the curvature, s d / 4000, rises to 1 at station 60 alone, where the axis nearly
-    // stops without turning back, between the samples that look for such places and, by differences, a hair below 1. The axis's tangent at s runs along
-    // (1 - k d) t + d' n, t and n the line's direction and normal. Points out on those tangents were answered below
-    // 128, without the flat bit, up to 3.8e4 from them.
+    // stops without turning back, between the samples that look for such places and, by differences, a hair below 1.
+    // The axis's tangent at s runs along (1 - k d) t + d' n, t and n the line's direction and normal. Points out on
+    // those tangents were answered below 128, without the flat bit, up to 3.8e4 from them.
     const auto angle = [](double s) { return s * s / 8000; };
     const LineHandle line = clothoid_with_reaching_offset();
     const auto axis_direction = [&](double s) {
@@ -259,6 +258,35 @@ TEST_F(TangentSearch, TouchesAnAxisWhoseVaryingOffsetReachesTheRadiusAtOnePoint)
             EXPECT_EQ(code & solver_status::flat, 0);
             const double miss = qvx::geo::length(cross(axis_direction(station), point - on_reaching_offset(station)));
             EXPECT_LT(miss, 1e-6 * std::fabs(along) + 0.01) << station;
+        }
+    }
+}
+
+TEST_F(TangentSearch, TouchesBesideWhereAVaryingOffsetComesUpToTheRadiusAndTurnsBack) {
+    // An arc of radius 40 about the origin over stations 0 to 60 whose secondary axis is offset d = 40 - q (s - 30)²
+    // to its left, towards the centre: the axis is q (s - 30)² (cos s/40, sin s/40), which comes into the centre at
+    // station 30 and goes back out, while d reaches the radius only there. Points on the axis's tangents beside that
+    // stop were answered with the stop itself and the flat bit, as if no tangent passed them.
+    for (const double q : {0.01, 0.002}) {
+        geometry_store().reset();
+        const LineHandle line = axis({arc(40, 0, 60.0 / 40)});
+        testing_lines::offset_secondary_axis_by(*line, {testing_lines::variable_segment(0, 40 - 900 * q, 60 * q, -q)});
+        const auto on_axis = [&](double s) { return on_circle(q * (s - 30) * (s - 30), s / 40); };
+        const auto axis_direction = [&](double s) {
+            const Vec3 direction =
+                on_circle(2 * q * (s - 30), s / 40) + on_circle(q * (s - 30) * (s - 30) / 40, s / 40 + pi / 2);
+            return direction / qvx::geo::length(direction);
+        };
+        for (const double taken : {27.0, 29.5, 30.3, 31.0, 31.8}) {
+            for (const double along : {-300.0, -5.0, 40.0}) {
+                const Vec3 point = on_axis(taken) + axis_direction(taken) * along;
+                SCOPED_TRACE(testing::Message() << q << " " << taken << " " << along);
+                double station = 0;
+                const int code = QDB_GEO_GAXTAN8(view_line(line.get(), 1), Options(), point, station);
+                EXPECT_EQ(code, 0);
+                const double miss = qvx::geo::length(cross(axis_direction(station), point - on_axis(station)));
+                EXPECT_LT(miss, 1e-6 * std::fabs(along) + 0.01) << station;
+            }
         }
     }
 }
