@@ -98,8 +98,8 @@ struct Piece {
 std::optional<Foot> run_solver(const Search& search, double start) {
     QDB_GEO_GAXLOT_SOLVER objective(search.line, search.options, search.point);
     std::array<double, 1> x{start};
-    const SolverResult solved = QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, {search.low, search.high},
-                                                  search.tolerance);
+    const SolverResult solved =
+        QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, {search.low, search.high}, search.tolerance);
     if (is_failure(solved.status)) {
         return std::nullopt;
     }
@@ -265,8 +265,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
     // Where a secondary axis slows to half the line's pace or less beside a transition (and stops at a cusp), its
     // pace changes many times over within the transition, which a piece's start value does not follow over long
     // pieces.
-    const bool slowing = on_secondary && is_transition_segment(segment) &&
-                         largest_reach(search.line, segment) >= far_pace_change;
+    const bool slowing =
+        on_secondary && is_transition_segment(segment) && largest_reach(search.line, segment) >= far_pace_change;
     const int turning_pieces =
         slowing || (on_secondary && follows_varying_offset(search.line))
             ? static_cast<int>(std::ceil(axis_turning(search, exact, whole.a, whole.b) / most_piece_turning))
@@ -288,8 +288,21 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
         if (to == part_end) {
             ++part;
         }
-        const auto [start, end] = search::clear_of_cusps(cusps, segment, from, to);
+        auto [start, end] = search::clear_of_cusps(cusps, segment, from, to);
         from = to;
+        // A secondary axis's segment is not cut to the range beforehand, so each of its pieces is cut here: one
+        // beyond the range gives no candidate, and one reaching past it by more than the tolerance is open there.
+        bool cut_start = false;
+        bool cut_end = false;
+        if (on_secondary) {
+            cut_start = start < search.low - search.tolerance;
+            cut_end = end > search.high + search.tolerance;
+            start = std::max(start, search.low);
+            end = std::min(end, search.high);
+            if (start > end) {
+                continue;
+            }
+        }
         if (!first_piece && start == piece.b) {
             piece.start = piece.end;
             piece.start_tangent = piece.end_tangent;
@@ -302,8 +315,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
         }
         piece.a = start;
         piece.b = end;
-        piece.open_start = whole.open_start && first_piece;
-        piece.open_end = whole.open_end && last_piece;
+        piece.open_start = (whole.open_start && first_piece) || cut_start;
+        piece.open_end = (whole.open_end && last_piece) || cut_end;
         if (!last_piece || on_secondary) {
             const auto evaluated =
                 point_and_tangent(search, exact, own_end_station(search.line, segment, piece.a, piece.b));
@@ -318,8 +331,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
         if (rising) {
             const std::optional<double> end_speed =
                 !last_piece ? std::optional<double>(length(piece.end_tangent)) : speed_at(search, exact, piece.b);
-            piece.length_bound = start_speed && end_speed ? (piece.b - piece.a) * std::max(*start_speed, *end_speed)
-                                                          : largest;
+            piece.length_bound =
+                start_speed && end_speed ? (piece.b - piece.a) * std::max(*start_speed, *end_speed) : largest;
             start_speed = end_speed;
         }
         if (!visit(piece)) {

@@ -122,7 +122,8 @@ TEST_F(PerpendicularFoot, FindsFeetOnAnArcStoredTurningManyTimesInItsFirstTurn) 
             SCOPED_TRACE(testing::Message() << turning << " " << angle);
             double station = 0;
             double distance = 0;
-            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(arc_line.get()), Options(), on_circle(3, angle), station, &distance), 0);
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(arc_line.get()), Options(), on_circle(3, angle), station, &distance),
+                      0);
             EXPECT_NEAR(station, 2 * angle, 1e-4);  // the solve stops on a small gradient
             EXPECT_NEAR(distance, 1, 1e-9);
         }
@@ -446,8 +447,8 @@ void expect_feet_beside_clothoid(const Line& line, int id, const std::function<d
     for (const double through : {20.0, 45.0, 60.0, 75.0, 90.0}) {
         for (const double angle : {0.5, 2.0, 3.5, 5.0}) {
             for (const double away : {5.0, 20.0}) {
-                SCOPED_TRACE(testing::Message() << "through " << through << ", at " << angle << ", " << away
-                                                << " away");
+                SCOPED_TRACE(testing::Message()
+                             << "through " << through << ", at " << angle << ", " << away << " away");
                 const Vec3 point = axis_point(through) + Vec3{std::cos(angle), std::sin(angle), 0} * away;
                 double nearest = away;
                 for (std::size_t k = 1; k < chords.size(); ++k) {
@@ -477,6 +478,35 @@ TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisThatTurnsBackAtACuspBeside
         beside.dy = offset;
         QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, beside);
         expect_feet_beside_clothoid(*line, id, [dy = offset](double) { return dy; });
+    }
+}
+
+TEST_F(PerpendicularFoot, KeepsTheFootOfASecondaryAxisThatSlowsOrTurnsBackInTheRange) {
+    // A clothoid from curvature 0 to 1/40 over 100 with a secondary axis 30 to its left, which slows to a quarter
+    // of the line's pace, or 50, which stops at station 80 and runs back. Such an axis is walked in pieces that
+    // were not cut to the range, so the foot of a point 3 above the axis at station 50 was answered at 50 or 54.5
+    // for the ranges 90 to 100, 0 to 10 and 60 to 70 alike.
+    for (const double offset : {30.0, 50.0}) {
+        geometry_store().reset();
+        const LineHandle line = transition_with_offset_axis(0, 1.0 / 40, 100, offset);
+        const auto on_axis = [&](double s) {
+            return testing_lines::offset_transition_point(0, 1.0 / 40, 100, s, offset);
+        };
+        const Vec3 point = on_axis(50) + Vec3{0, 0, 3};
+        for (const StationRange range : {StationRange{90, 100}, StationRange{0, 10}, StationRange{60, 70}}) {
+            SCOPED_TRACE(testing::Message() << offset << " " << range[0] << " to " << range[1]);
+            double nearest = std::numeric_limits<double>::infinity();
+            for (int k = 0; k <= 1000; ++k) {
+                nearest =
+                    std::min(nearest, qvx::geo::length(on_axis(range[0] + (range[1] - range[0]) * k / 1000) - point));
+            }
+            double station = 0;
+            double distance = 0;
+            EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance, range), 128);
+            EXPECT_GE(station, range[0]);
+            EXPECT_LE(station, range[1]);
+            EXPECT_NEAR(distance, nearest, 1e-3);
+        }
     }
 }
 
@@ -520,11 +550,13 @@ TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisWhoseOwnDirectionTu
         std::vector<AxisVariableEntry> table;
         Vec3 point;
     } cases[] = {
-        {0.01299, 0.01347,
+        {0.01299,
+         0.01347,
          {variable_segment(0, 71.836, -1.7622, 0.03865), variable_segment(30.456, 54.017, 0.29738, -0.012115),
           variable_segment(53.239, 54.504, 0.56362, -0.037219), variable_segment(80, 42.932, 0)},
          {5.1387, 55.936, 0}},
-        {0.013993, -0.0070214,
+        {0.013993,
+         -0.0070214,
          {variable_segment(0, -13.835, 1.5924, 0.024973), variable_segment(27.937, 50.145, 0.2573, 0.029369),
           variable_segment(64.342, 98.434, -1.2939, -0.040685), variable_segment(80, 68.198, 0)},
          {3.0203, 71.180, 0}},
@@ -547,9 +579,8 @@ TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisWhoseOwnDirectionTu
         const auto axis_point = [&](double station) {
             return testing_lines::offset_transition_point(k0, k1, 100, station, offset_at(station));
         };
-        const LineHandle line =
-            axis({testing_lines::transition(k0, k1, 100, testing_lines::offset_transition_point(k0, k1, 100, 100, 0))},
-                 2);
+        const LineHandle line = axis(
+            {testing_lines::transition(k0, k1, 100, testing_lines::offset_transition_point(k0, k1, 100, 100, 0))}, 2);
         testing_lines::offset_secondary_axis_by(*line, table);
         double nearest = std::numeric_limits<double>::max();
         Vec3 from = axis_point(0);
