@@ -63,6 +63,8 @@ struct Search {
     double low = 0;
     double high = 0;
     double tolerance = 0;
+    /// Whether the line is a secondary axis that may turn back at a cusp (`follows_axis_with_cusps`).
+    bool turns_back = false;
 
     bool extends() const { return options.station_handling() != 0; }
 };
@@ -509,7 +511,8 @@ std::optional<PieceResult> halve(const Search& search, Piece& piece, Sides& side
     return std::nullopt;
 }
 
-PieceResult search_piece(const Search& search, const Piece& walked, Outcome& outcome) {
+/// What `walked` gives on its own: an end, a solver run from an estimate, or the foot itself.
+PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome& outcome) {
     Piece piece = compared(walked, search.options);
     Sides sides = sides_of(search.point, piece);
     const double hit = hit_fraction * search.tolerance;
@@ -542,6 +545,20 @@ PieceResult search_piece(const Search& search, const Piece& walked, Outcome& out
                                                   : candidate(piece.b, sides.end_distance);
     }
     return solved_from(search, estimated_start(search, piece, chord, sides), outcome);
+}
+
+/// What `piece` gives. Beside a cusp the distance may fall both towards the cusp and towards a piece's end, so a
+/// run that sets out towards the cusp, or a piece taken at the end the point lies behind, would miss an end, such
+/// as the line's own, that lies nearer: on an axis that may turn back the piece's nearer end is a candidate too.
+PieceResult search_piece(const Search& search, const Piece& piece, Outcome& outcome) {
+    const PieceResult found = search_one_piece(search, piece, outcome);
+    if (!search.turns_back || found.kind != PieceResult::Kind::candidate) {
+        return found;
+    }
+    const Sides sides = sides_of(search.point, compared(piece, search.options));
+    const PieceResult end = sides.start_distance <= sides.end_distance ? candidate(piece.a, sides.start_distance)
+                                                                       : candidate(piece.b, sides.end_distance);
+    return found.foot.distance <= end.foot.distance ? found : end;
 }
 
 // Every piece of the line gives a candidate; the nearest is the foot. A point on a piece end, or a candidate
@@ -639,7 +656,13 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
     if (limits[0] > limits[1]) {
         QDB_GEOX_DSWAP(limits[0], limits[1]);
     }
-    const Search search{line, options, suppressed(point, options), limits[0], limits[1], QDB_GEOX_GET_DLTOL()};
+    const Search search{line,
+                        options,
+                        suppressed(point, options),
+                        limits[0],
+                        limits[1],
+                        QDB_GEOX_GET_DLTOL(),
+                        follows_axis_with_cusps(line)};
     const std::optional<Outcome> outcome = find_foot(search, station);
     // A point of extreme size can overflow the distance, and a damaged line's stations may be no numbers.
     if (!outcome || !std::isfinite(outcome->foot.distance) || !std::isfinite(outcome->foot.station)) {

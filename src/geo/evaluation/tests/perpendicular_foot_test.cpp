@@ -510,6 +510,26 @@ TEST_F(PerpendicularFoot, KeepsTheFootOfASecondaryAxisThatSlowsOrTurnsBackInTheR
     }
 }
 
+TEST_F(PerpendicularFoot, TakesTheAxisEndBeyondACuspWhereItLiesNearest) {
+    // A clothoid from curvature 0 to 1/40 over 100 with a secondary axis 50 to its left, which stops at station 80
+    // and runs back: from these points the distance falls both towards the cusp and towards the axis's end at 100,
+    // which is nearer. The piece beyond the cusp was taken at its start, the point lying behind it, and the foot
+    // was answered at the cusp, 0.03 to 0.07 farther than the end.
+    const LineHandle line = transition_with_offset_axis(0, 1.0 / 40, 100, 50);
+    const auto on_axis = [](double s) { return testing_lines::offset_transition_point(0, 1.0 / 40, 100, s, 50); };
+    for (const Vec3& point : {Vec3{49.28, 48.39, 0}, Vec3{52.43, 46.51, 0}, Vec3{57.44, 43.64, 0}}) {
+        SCOPED_TRACE(testing::Message() << point[0] << " " << point[1]);
+        double nearest = std::numeric_limits<double>::infinity();
+        for (int k = 0; k <= 2000; ++k) {
+            nearest = std::min(nearest, qvx::geo::length(on_axis(k / 20.0) - point));
+        }
+        double station = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance), 128);
+        EXPECT_NEAR(distance, nearest, 1e-3) << station;
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisThatTurnsBackOrBendsBesideATransition) {
     // The same clothoid with an axis variable as its offset. Rising by 0.8 a unit from 30 at station 30, the axis
     // runs back against the line from about 66, where k d passes 1: the walk took a varying offset for one that
