@@ -145,6 +145,11 @@ TEST(CurveBadInput, RefusesArcsAndStraightsThroughPointsThatAreNotFinite) {
         {"about a NaN centre", about_centre, a, b, bad, Vec3{0, 0, 1}, {}},
         {"about a NaN normal", about_centre, a, b, c, Vec3{0, nan, 1}, {}},
         {"NaN stations", arc_setup::straight | arc_setup::given_stations, a, b, c, {}, std::array{nan, 1.0}},
+        // Such a line's domain ran backwards, so every station answered its far end as success.
+        {"stations that run backwards", arc_setup::straight | arc_setup::given_stations, a, b, c, {},
+         std::array{100.0, 90.0}},
+        {"an arc's stations that run backwards", about_centre | arc_setup::given_stations, b, Vec3{0, 10, 0}, a,
+         Vec3{0, 0, 1}, std::array{100.0, 90.0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
