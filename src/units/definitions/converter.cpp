@@ -1,4 +1,5 @@
 #include <qvx/units/converter.h>
+#include <qvx/units/factor_scaling.h>
 #include <qvx/units/unit_provider.h>
 
 #include <algorithm>
@@ -41,16 +42,21 @@ IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
         if (!can_convert(q.unit_id, unit_id))
             throw std::invalid_argument("Incompatible units.");
     }
+    const double from = units.factor(q.unit_id);
+    const double to = units.factor(unit_id);
+    // Between powers of ten the decimal point moves, so 9 mm is 0.009 m.
+    if (const auto up = power_of_ten(from), down = power_of_ten(to); up && down)
+        return {unit_id, times_power_of_ten(q.value, *up - *down)};
     // Multiplied by the reciprocal, not divided: the last bit of a result depends on it.
-    return {unit_id, units.factor(q.unit_id) * q.value * (1.0 / units.factor(unit_id))};
+    return {unit_id, from * q.value * (1.0 / to)};
 }
 
 double Converter::to_base(quantity q) const {
-    return provider().factor(q.unit_id) * q.value;
+    return times_factor(q.value, provider().factor(q.unit_id));
 }
 
 IConverter::quantity Converter::from_base(double value, UnitId unit_id) const {
-    return {unit_id, value / provider().factor(unit_id)};
+    return {unit_id, over_factor(value, provider().factor(unit_id))};
 }
 
 }  // namespace qvx::units::v1

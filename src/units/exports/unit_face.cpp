@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exports/unit_facts.h"
+#include "qvx/units/factor_scaling.h"
 
 using qvx::units::v1::face::compatible_units_of;
 using qvx::units::v1::face::current_unitset;
@@ -84,10 +85,10 @@ float qvx_q_unit_factor(int target, int current) {
 
 double qvx_convert_unit(double value, int code) {
     if (code < 0) {
-        return value * qvx_get_unitd(-code, 0);
+        return qvx::units::times_factor(value, qvx_get_unitd(-code, 0));
     }
     const double factor = qvx_get_unitd(code, 0);
-    return factor == 0.0 ? value : value / factor;
+    return factor == 0.0 ? value : qvx::units::over_factor(value, factor);
 }
 
 void qvx_q_unit_text(int unit, int /*form*/, char* buffer, int size) {

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
 
 namespace qvx::units::v1::detail {
 namespace {
@@ -126,6 +128,21 @@ std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, 
     if (!(static_cast<double>(whole) < limit))
         return std::nullopt;
     return whole;
+}
+
+std::optional<double> scaled_as_written(double value, int exponent) {
+    if (!std::isfinite(value))
+        return std::nullopt;
+    const Decimal written = shortest_decimal(value);
+    if (written.digits == "0")
+        return value;  // keeps the sign of -0
+    const std::string text = (written.negative ? "-" : "") + written.digits + "e" +
+                             std::to_string(static_cast<long long>(written.exponent) + exponent);
+    double scaled = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), scaled);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isnormal(scaled))
+        return std::nullopt;
+    return scaled;
 }
 
 Decimal shifted(Decimal value, int places) {

@@ -31,6 +31,10 @@ std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, 
 /// The decimal `value` ÷ 10^`places`, exactly.
 Decimal shifted(Decimal value, int places);
 
+/// The finite `value` times 10^`exponent`: its shortest decimal with the point moved, read back. Nothing where
+/// the value is not finite or the result lies beyond the finite doubles or below the smallest normal one.
+std::optional<double> scaled_as_written(double value, int exponent);
+
 /// The decimal in fixed-point notation with `decimals` digits after the point, in the locale's decimal point
 /// and digit grouping.
 std::wstring fixed_text(const Decimal& value, int decimals, const std::locale& locale);

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <limits>
+#include <string>
+#include <vector>
+
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -18,6 +25,62 @@ TEST(UnitConversionFace, ConvertsIntoBaseUnitsByANegativeCodeAndBackByAPositiveO
         SCOPED_TRACE(row.code);
         EXPECT_NEAR(qvx_convert_unit(row.value, row.code), row.converted, 1e-12 * (1 + row.converted));
     }
+}
+
+namespace scaling {
+
+/// Typed decimals of every shape a field takes: whole numbers, three and six decimals, small and large.
+std::vector<std::string> typed_decimals() {
+    std::vector<std::string> typed;
+    for (int i = 0; i < 3000; ++i) {
+        const long whole = (i * 7919L) % 100000;
+        const long fraction = (i * 104729L) % 1000;
+        typed.push_back(std::to_string(whole));
+        typed.push_back(std::to_string(whole) + "." + std::to_string(1000 + fraction).substr(1));
+        typed.push_back("0.000" + std::to_string(100000 + (i * 15485863L) % 100000).substr(1));
+        typed.push_back(std::to_string(whole) + "e11");
+    }
+    return typed;
+}
+
+/// The double nearest the typed decimal times 10^exponent, read by the C library.
+double nearest(const std::string& typed, int exponent) {
+    const std::size_t e = typed.find('e');
+    const int written = e == std::string::npos ? 0 : std::stoi(typed.substr(e + 1));
+    return std::strtod((typed.substr(0, e) + "e" + std::to_string(written + exponent)).c_str(), nullptr);
+}
+
+}  // namespace scaling
+
+TEST(UnitConversionFace, StoresATypedDecimalAsTheNearestDoubleAndShowsItBack) {
+    const struct {
+        int code;
+        int exponent;  // of the unit's factor
+    } units[] = {{16, -3}, {15, -2}, {14, -1}, {11, 3}, {25, -6}, {43, -12}};
+    for (const auto& unit : units) {
+        SCOPED_TRACE(unit.code);
+        int wrong = 0;
+        for (const std::string& typed : scaling::typed_decimals()) {
+            const double stored = qvx_convert_unit(std::strtod(typed.c_str(), nullptr), -unit.code);
+            const bool exact = stored == scaling::nearest(typed, unit.exponent);
+            const bool back = qvx_convert_unit(stored, unit.code) == std::strtod(typed.c_str(), nullptr);
+            if ((!exact || !back) && ++wrong <= 3)
+                ADD_FAILURE() << typed << " stored as " << std::setprecision(17) << stored;
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(UnitConversionFace, KeepsTheEdgesAndOtherFactorsAsArithmeticGives) {
+    EXPECT_EQ(qvx_convert_unit(1.0, -214), 0.0254);  // the inch is no power of ten
+    EXPECT_EQ(qvx_convert_unit(12.0, -214), 12.0 * 0.0254);
+    EXPECT_TRUE(std::signbit(qvx_convert_unit(-0.0, -16)));
+    EXPECT_TRUE(std::isnan(qvx_convert_unit(std::nan(""), -16)));
+    EXPECT_EQ(qvx_convert_unit(std::numeric_limits<double>::infinity(), 16), std::numeric_limits<double>::infinity());
+    EXPECT_EQ(qvx_convert_unit(1.5e308, 16), std::numeric_limits<double>::infinity());  // 1.5e311 mm: no double
+    EXPECT_EQ(qvx_convert_unit(1.5e308, -16), 1.5e305);
+    EXPECT_EQ(qvx_convert_unit(5e-324, -16), 5e-324 * 0.001);  // below the smallest double: as multiplied
+    EXPECT_EQ(qvx_convert_unit(-9.0, -16), -0.009);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <qvx/units/c_face.h>
 #include <qvx/units/decimal_text.h>
+#include <qvx/units/factor_scaling.h>
 
 #include <array>
 #include <cmath>
@@ -178,7 +179,7 @@ bool DistanceEditValidator::validate(const QString& text, boost::any& value, con
         return *empty;
     }
     if (const auto number = read_finite(validationLocale(flags), text)) {
-        value = *number * qvx_get_unitd(m_unit, kStoredDirection);
+        value = qvx::units::times_factor(*number, qvx_get_unitd(m_unit, kStoredDirection));
         return true;
     }
     double stored = 0.0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "qvx/units/factor_scaling.h"
+
 namespace qvx::h {
 namespace {
 
@@ -104,9 +106,9 @@ CheckResult read_formula_input(const QString& text, const NumberSettings& settin
     for (double& value : values) {
         if (answer.unit > 0) continue;
         if (numberUnit)
-            value *= *numberUnit;
+            value = qvx::units::times_factor(value, *numberUnit);
         else if (value != 0.0 && settings.factor != 0.0)
-            value /= settings.factor;
+            value = qvx::units::over_factor(value, settings.factor);
     }
     // A number in the unit shown can lie beyond the doubles in the stored unit, as an evaluated overflow does.
     if (!std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); })) {

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "qvx/units/factor_scaling.h"
+
 namespace qvx::h {
 namespace {
 
@@ -165,7 +167,8 @@ CheckResult checkForVal(const QString& text, const NumberSettings& s) {
         result.code = code;
         return result;
     }
-    if (s.factor != 0.0 && s.factor != 1.0) value /= s.factor;
+    if (s.factor != 0.0 && s.factor != 1.0)
+        value = qvx::units::over_factor(value, s.factor);
     // A number written out in digits can be a double in the unit shown and beyond the doubles in the stored one.
     if (!std::isfinite(value)) {
         result.code = codes::not_number;

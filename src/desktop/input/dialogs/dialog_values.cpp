@@ -31,6 +31,7 @@
 #include "qvx/qt/xml_string.h"
 #include "qvx/units/c_face.h"
 #include "qvx/units/decimal_text.h"
+#include "qvx/units/factor_scaling.h"
 
 namespace {
 
@@ -344,5 +345,5 @@ double qvx_h_getDimValFromString(const QString& text, int dimension) {
         return *wide;
     if (dimension <= 0)
         return number ? finite_or_zero(value) : 0;
-    return finite_or_zero(finite_or_zero(shown.toDouble()) * factor);
+    return finite_or_zero(qvx::units::times_factor(finite_or_zero(shown.toDouble()), factor));
 }

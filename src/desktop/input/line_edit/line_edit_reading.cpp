@@ -15,6 +15,7 @@
 #include "line_edit_state.h"
 #include "qvx/h/messages.h"
 #include "qvx/h/value_kinds.h"
+#include "qvx/units/factor_scaling.h"
 
 using namespace qvx::h;
 
@@ -211,7 +212,7 @@ std::optional<double> QVX_H_LineEdit::unitEntryValue(const QString& entry, int c
         return std::nullopt;
     bool isNumber = false;
     const double shown = entry.trimmed().toDouble(&isNumber);
-    const double value = shown / (s.usedFak > 0 ? s.usedFak : 1.0);
+    const double value = s.usedFak > 0 ? qvx::units::over_factor(shown, s.usedFak) : shown;
     return isNumber && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 

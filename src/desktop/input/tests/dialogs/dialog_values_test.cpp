@@ -7,6 +7,7 @@
 #include <QSlider>
 #include <QTest>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 #include "qvx/h/line_edit.h"
@@ -187,6 +188,12 @@ TEST(DialogValues, ReadNumbersInTheirDimension) {
     EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("", -3), -99999);
     EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("1.5", -3), 1.5);
     EXPECT_DOUBLE_EQ(qvx_h_getDimValFromString("abc", 0), 0);
+    // In millimetres, the double nearest the number in metres, as the C library reads the shifted decimal.
+    const int millimetres = qvx_unit_fromText("mm", 9999);
+    for (const char* typed : {"9", "12.345 mm", "7.919", "-15.838"})
+        EXPECT_EQ(qvx_h_getDimValFromString(typed, millimetres),
+                  std::strtod((QString(typed).split(' ').front() + "e-3").toLatin1().constData(), nullptr))
+            << typed;
 }
 
 // A value beyond the doubles in the unit shown is written as its number there and reads back as the value, the

@@ -13,9 +13,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/checks.h"
@@ -124,6 +126,34 @@ TEST(TypedLineEdit, ReadsNumbersWithUnitsOnReturn) {
     EXPECT_EQ(field->palette().color(QPalette::Text), QColor(230, 20, 20));
     EXPECT_EQ(edited.count(), 1);
     EXPECT_EQ(field->lineErrorStatus(), "Invalid input 'abc' :\nvalue is not a number!\nPlease input a number.");
+}
+
+// A decimal typed in millimetres, centimetres or kilometres, with or without its unit, is stored as the double
+// nearest its value in metres, as the C library reads the shifted decimal: 9 mm is 0.009 m, not the
+// 0.009000000000000001 m of 9 × 0.001, and 12.345 mm is 0.012345 m, not the 0.012345000000000001 m of 12.345 / 1000.
+TEST(TypedLineEdit, StoresTypedDecimalsAsTheNearestDoubleInTheStoredUnit) {
+    qvx_set_unitset(0);
+    const struct {
+        int kind;
+        const char* suffix;  // typed after the number
+        const char* shift;   // the decimal exponent into metres
+    } fields[] = {{millimetre, "", "e-3"},
+                  {geometric_length, " mm", "e-3"},
+                  {geometric_length, " cm", "e-2"},
+                  {geometric_length, "km", "e3"}};
+    const char* typed[] = {"9", "12.345", "0.3", "7.919", "15.838", "99999.999", "0.001", "-4.1"};
+    for (const auto& kind : fields) {
+        const StrLineEdit rec = record(kind.kind, -1e9, 1e9);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        for (const char* number : typed) {
+            SCOPED_TRACE(QString("%1%2 in kind %3").arg(number, kind.suffix).arg(kind.kind).toStdString());
+            retype(field, QString(number) + kind.suffix);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(field->getVal(), std::strtod((std::string(number) + kind.shift).c_str(), nullptr));
+        }
+    }
 }
 
 // A value typed in another unit than the one shown keeps what was typed: shown in feet, 2 m reads "6.56 ft"

@@ -1,0 +1,25 @@
+#pragma once
+// Values taken into and out of a unit by its factor, keeping the decimal the user wrote.
+
+#include <optional>
+
+namespace qvx::units {
+
+/// k where `factor` is the double nearest 10^k, |k| at most 30; nothing for any other factor.
+std::optional<int> power_of_ten(double factor);
+
+/// `value` times 10^`exponent`, found by moving the decimal point of the value's shortest decimal, so a typed
+/// decimal gives the double nearest its scaled decimal: 9 × 10^-3 is 0.009, where 9 × 0.001 is
+/// 0.009000000000000001. Values that are not finite, and results beyond the doubles or below the smallest
+/// normal one, are multiplied by the double nearest 10^exponent instead.
+double times_power_of_ten(double value, int exponent);
+
+/// `value` times `factor`: a value in a unit of that factor taken into the unit of factor 1 (12.345 mm times
+/// 0.001 is 0.012345 m), by `times_power_of_ten` where the factor is a power of ten, else multiplied.
+double times_factor(double value, double factor);
+
+/// `value` over `factor`, the way back, with the same rule: 0.009 m over 0.001 is 9 mm. Other factors,
+/// 0 included, divide.
+double over_factor(double value, double factor);
+
+}  // namespace qvx::units
