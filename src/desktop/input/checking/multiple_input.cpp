@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "qvx/units/factor_scaling.h"
+
 namespace qvx::h {
 namespace {
 
@@ -423,7 +425,7 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         number = in_unit(number, unit);
     const double from = numbers[0];
     if (from == numbers[1]) {
-        out.add(from * unit);
+        out.add(qvx::units::times_factor(from, unit));
         return codes::ok;
     }
     const double to = numbers[1];
@@ -462,7 +464,7 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
     }
     out.add(to);
     for (double& value : *item)
-        value *= unit;
+        value = qvx::units::times_factor(value, unit);
     truncated_ = truncated_ || truncated;
     return codes::ok;
 }

@@ -663,21 +663,35 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
     EXPECT_EQ(list, std::vector<double>{20.0});
 }
 
+// Each element typed in millimetres, in a list or a loop, is the double nearest its value in metres, as the C
+// library reads the shifted decimal: "7mm 9mm 1mm" ends at 0.009 m, not at the 0.009000000000000001 m of 9 × 0.001.
 TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     qvx_set_unitset(0);
-    const StrLineEdit rec = record(geometric_length, 0, 10, qvx::h::bits::multiple_input);
+    const auto metres = [](std::initializer_list<const char*> millimetres) {
+        std::vector<double> list;
+        for (const char* typed : millimetres)
+            list.push_back(std::strtod((std::string(typed) + "e-3").c_str(), nullptr));
+        return list;
+    };
     const struct {
         const char* typed;
         std::vector<double> list;
         int code;
+        int kind = geometric_length;
     } cases[] = {{"250mm", {0.25}, 0},
                  {"2.5", {2.5}, 0},
                  {"1 3", {1, 2, 3}, 0},
                  {"25", {10}, qvx::h::codes::clamped_to_maximum},
                  {"12 m", {10}, qvx::h::codes::clamped_to_maximum},
-                 {"-5mm", {0}, qvx::h::codes::clamped_to_minimum}};
+                 {"-5mm", {0}, qvx::h::codes::clamped_to_minimum},
+                 {"9,12.345,7.919", metres({"9", "12.345", "7.919"}), 0, millimetre},
+                 {"2*(15.838,9)", metres({"15.838", "9", "15.838", "9"}), 0, millimetre},
+                 {"9mm,12.345mm", metres({"9", "12.345"}), 0},
+                 {"7mm 9mm 1mm", metres({"7", "8", "9"}), 0},
+                 {"7 9 1", metres({"7", "8", "9"}), 0, millimetre}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(c.kind, 0, 10, qvx::h::bits::multiple_input);
         Window w;
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
         retype(field, c.typed);
