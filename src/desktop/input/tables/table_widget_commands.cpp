@@ -1,4 +1,5 @@
 #include "qvx/h/delegate_item.h"
+#include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
@@ -10,6 +11,7 @@
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
 #include <qvx/units/c_face.h>
+#include <qvx/units/factor_scaling.h>
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -114,23 +116,67 @@ QString QVX_H_TableWidget::copiedText(const QTableWidgetItem& cell, bool titled)
     }
     // A value the field would refuse (beyond the column's limits, a fraction in an integer column) goes as shown.
     const double value = number->getVal();
-    QVX_H_LineEdit& field = copyField(cell.column(), *header);
+    CopyField& fields = copyField(cell.column(), *header);
+    QVX_H_LineEdit& field = *fields.field;
     field.setVal(value);
     const bool whole = header->getStrcLe()->kind != 0 || value == std::trunc(value);
-    return whole && field.getErrorState() <= 0 ? field.text() : cell.text();
+    if (!whole || field.getErrorState() > 0)
+        return cell.text();
+    // The typed unit can show fewer decimals than the shown one (0.022 m for 21.500 mm): then the copy carries the
+    // value in as many digits as it needs to read back as the cell shows it.
+    const auto shownAs = [&](double v) {
+        return qvx_h_getDimStringFromVal(v, number->getKind(), number->getPrecision());
+    };
+    const QString typed = field.text();
+    const auto unit = typedUnit(fields, typed);
+    const auto readsAsShown = [&](const QString& text) {
+        bool isNumber = false;
+        // The field writes a decimal comma where the locale has one, and no digit grouping.
+        const double read = text.section(' ', 0, -2).replace(',', '.').toDouble(&isNumber);
+        return isNumber && shownAs(qvx::units::times_factor(read, unit->stored)) == shownAs(value);
+    };
+    if (!unit || readsAsShown(typed))
+        return typed;
+    for (int digits = 15; digits <= 17; ++digits) {
+        const QString text =
+            QString::number(qvx::units::over_factor(value, unit->stored), 'g', digits) + " " + unit->symbol;
+        if (readsAsShown(text)) {
+            fields.reader->setVal(text);
+            return fields.reader->getErrorState() <= 0 ? text : typed;
+        }
+    }
+    return typed;
+}
+
+// The typed unit of a copy field's text "0.250 m", read once for the column; nothing for a text in another unit
+// or without one.
+std::optional<QVX_H_TableWidget::CopyUnit> QVX_H_TableWidget::typedUnit(CopyField& fields, const QString& typed) const {
+    const QString symbol = typed.section(' ', -1);
+    if (!typed.contains(' '))
+        return std::nullopt;
+    if (!fields.unit || fields.unit->symbol != symbol) {
+        fields.reader->setVal("1 " + symbol);
+        const double stored = fields.reader->getVal();
+        if (fields.reader->getErrorState() > 0 || !(stored > 0) || !std::isfinite(stored))
+            return std::nullopt;
+        fields.unit = CopyUnit{symbol, stored};
+    }
+    return fields.unit;
 }
 
 // A field costs far more than the text of a cell, so one serves a column for the whole copy. Nothing runs between
 // the cells of a copy that could change a header; the fields are dropped once the program is back in its loop.
-QVX_H_LineEdit& QVX_H_TableWidget::copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const {
+QVX_H_TableWidget::CopyField& QVX_H_TableWidget::copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const {
     if (copyFields_.empty())
         QTimer::singleShot(0, this, [this] { copyFields_.clear(); });
     CopyField& made = copyFields_[column];
     if (made.header != &header || !made.field) {
         made.header = &header;
         made.field = std::make_shared<QVX_H_LineEdit>(nullptr, header.getStrcLe(), "copy", QString(), QString(), true);
+        made.reader = std::make_shared<QVX_H_LineEdit>(nullptr, header.getStrcLe(), "copy", QString(), QString(), true);
+        made.unit.reset();
     }
-    return *made.field;
+    return made;
 }
 
 bool QVX_H_TableWidget::isColumnOpen(int column) const {

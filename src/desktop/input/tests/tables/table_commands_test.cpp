@@ -451,6 +451,40 @@ TEST(InputTableCommands, ListEntriesAndCheckLabelsCopiedUnderADecimalCommaStandA
 // values they were, and an editor opened with F2 shows its value in the form it reads what the user types: a
 // "1" typed before the value multiplies it by six, never by six thousandths. A 200 m span pasted back as
 // 200000 m, or edited to 1.2 m.
+// Where the typed unit shows fewer decimals than the shown one, a copy still carries what the cell shows: 21.500 mm
+// copied where metres are typed pastes back as 21.500 mm, not as the 0.022 m of the typed unit's three decimals.
+TEST(InputTableCommands, CopiesWhatACellShowsWhereTheTypedUnitShowsFewerDecimals) {
+    constexpr int length = 1001, metres = 0, millimetres = 7;
+    const double values[] = {0.0215, 0.0005, 123.4565, 200.0, -0.0001, 1e-6};
+    for (const auto& [shown, typed] : {std::pair{millimetres, metres}, std::pair{metres, millimetres}}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << ", typed " << typed);
+        qvx_set_unitset(metres);
+        QVX_H_TableWidget table(12, 1, nullptr, "spans");
+        table.setHorizontalHeaderItem(
+            0, new QVX_H_TwHeaderLineEditItem(10, QVX_H_TwHeaderLineEditItem::getDefaultStrcLe(length), "Span", "",
+                                              true, true, centred));
+        table.createLineEditItems(10, 1.0, true);
+        for (int row = 0; row < 6; ++row)
+            table.setLineEditItemValue(row, 10, values[row]);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        qvx_set_shown_unitset(shown);
+        qvx_set_typed_unitset(typed);
+        table.setFocus();
+        table.setRangeSelected(QTableWidgetSelectionRange(0, 0, 5, 0), true);
+        QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+        table.clearSelection();
+        table.setCurrentCell(6, 0);
+        QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+        for (int row = 0; row < 6; ++row) {
+            SCOPED_TRACE(values[row]);
+            EXPECT_EQ(table.item(row + 6, 0)->text(), table.item(row, 0)->text());
+            EXPECT_DOUBLE_EQ(table.getLineEditItemValue(row + 6, 10), values[row]);
+        }
+    }
+    qvx_set_unitset(metres);
+}
+
 TEST(InputTableCommands, CopyPasteAndEditingAgreeWhereShownAndTypedUnitSetsDiffer) {
     constexpr int length = 1001, metres = 0, millimetres = 7;
     for (const auto& [shown, typed] : {std::pair{millimetres, metres}, std::pair{metres, millimetres},

@@ -13,6 +13,7 @@
 #include <QString>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class QTableWidgetItem;
@@ -177,14 +178,23 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     void xmlHelperCreateItem(int row, int id, const QString& cell, const QString& tag);
     QString writeRow(int row, bool escaped) const;
     bool textsNeedEscapes() const;
-    /// A field of the column's header for writing copies, made once for a copy and dropped when it is done.
-    QVX_H_LineEdit& copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const;
-
-    // The fields of the copy being made, with the header each was made from.
+    // A unit of the typed set as a copy writes it: its symbol and the stored value of one.
+    struct CopyUnit {
+        QString symbol;
+        double stored = 0;
+    };
+    // The fields of the copy being made, with the header each was made from: one writes a value, the other reads
+    // texts back (a field holds the value behind its own rounded text), and the typed unit they write in.
     struct CopyField {
         const QVX_H_TwHeaderLineEditItem* header;
         std::shared_ptr<QVX_H_LineEdit> field;
+        std::shared_ptr<QVX_H_LineEdit> reader;
+        std::optional<CopyUnit> unit;
     };
+    /// The fields of the column's header for writing copies, made once for a copy and dropped when it is done.
+    CopyField& copyField(int column, const QVX_H_TwHeaderLineEditItem& header) const;
+    std::optional<CopyUnit> typedUnit(CopyField& fields, const QString& typed) const;
+
     mutable std::map<int, CopyField> copyFields_;
     MenuSwitches menu_;
     bool multiEditing_ = false;
