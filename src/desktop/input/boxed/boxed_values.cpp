@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -49,6 +50,18 @@ const char* sectionName(Variable::VariablesType type) {
 }
 
 const char* const en_file = "en.ini";
+
+/// A value of the list in the database's units: the list holds what was typed in single precision, so the number
+/// is taken as the shortest decimal that single precision reads as it (12.3457, not 12.345700264), which is what was
+/// typed, and converted from there. 31 mm is so stored as 0.031 m, not 0.030999999493 m.
+double storedOfTyped(float value, int unit) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double typed = value;
+    if (written.ec == std::errc())
+        std::from_chars(text, written.ptr, typed);
+    return qvx_convert_unit(typed, -unit);
+}
 
 QString dashesToUnderscores(QString name) {
     return name.replace('-', '_');
@@ -315,8 +328,7 @@ bool QVX_H_BoxedValuesDialog::writeToVadoro(int database, const std::vector<QVX_
             continue;
         const int scope = scopeOf(record.type);
         const auto kept = stored_now.find(&record);
-        const double stored =
-            kept != stored_now.end() ? kept->second : static_cast<double>(qvx_val_user2qdb(record.value, record.unit));
+        const double stored = kept != stored_now.end() ? kept->second : storedOfTyped(record.value, record.unit);
         // A record the list would not read back as written (a name the store refuses or keeps otherwise, a value
         // that is no number or the undefined one, a second value for a variable already written) ends the writing
         // as a file that cannot be written does.

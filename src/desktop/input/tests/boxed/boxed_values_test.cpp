@@ -11,10 +11,12 @@
 #include <QTest>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "../library/qstring_printing.h"
 #include "../library/shown_boxes.h"
@@ -297,6 +299,22 @@ QVX_H_TableWidget* designTable(Dialog& dialog) {
     return qobject_cast<QVX_H_TableWidget*>(dialog.findChild<QTabWidget*>()->widget(0));
 }
 
+/// Presses OK, writes what the dialog then holds into the QDB `index` and answers the value of COVER read back;
+/// nothing where the dialog was not accepted or a step fails.
+std::optional<double> coverAfterOk(Dialog& dialog, int index) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    std::vector<Variable> vars;
+    dialog.getVariables(vars);
+    if (dialog.result() != QDialog::Accepted || !Dialog::writeToVadoro(index, vars))
+        return std::nullopt;
+    double value = 0;
+    int unit = 0;
+    qvx_var_attach(index);
+    if (qvx_var_getValue(Dialog::getScopeDesiNumber(), "COVER", 0, &value, &unit) != 0)
+        return std::nullopt;
+    return value;
+}
+
 int rowOf(QVX_H_TableWidget& table, const QString& key) {
     for (int row = 0; row < table.rowCount(); ++row)
         if (table.item(row, 1)->text() == key)
@@ -432,16 +450,40 @@ TEST_F(BoxedValues, TheDialogLeftUneditedKeepsTheStoredValuesWhole) {
         Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
-        ASSERT_EQ(dialog.result(), QDialog::Accepted);
-        std::vector<Variable> unedited;
-        dialog.getVariables(unedited);
-        ASSERT_TRUE(Dialog::writeToVadoro(index, unedited));
-        double value = 0;
-        int unit = 0;
-        qvx_var_attach(index);
-        ASSERT_EQ(qvx_var_getValue(Dialog::getScopeDesiNumber(), "COVER", 0, &value, &unit), 0);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(value), std::bit_cast<std::uint64_t>(stored)) << value - stored;
+        const auto value = coverAfterOk(dialog, index);
+        ASSERT_TRUE(value);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(stored)) << *value - stored;
+    }
+}
+
+// A value typed in the dialog is stored as the double nearest what was typed, in metres: 31 mm is 0.031 m, where
+// the single precision of the list made it 0.030999999493360519 m, which other readers of the QDB show as such.
+TEST_F(BoxedValues, ATypedValueIsStoredAsTheNearestDoubleOfWhatWasTyped) {
+    const int index = qdbWithCode("DIN_EN1992");
+    const int millimetres = 16;
+    for (const char* typed : {"31", "12.3457", "0.1", "25.4", "-7.919"}) {
+        SCOPED_TRACE(typed);
+        ASSERT_EQ(qvx_var_putValue(index, Dialog::getScopeDesiNumber(), "COVER", "", 0.03, millimetres), 0);
+        Dialog dialog(nullptr, index, "DIN_EN1992", "", 49, {});
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        QVX_H_TableWidget* table = designTable(dialog);
+        int row = -1;
+        for (int at = 0; at < table->rowCount(); ++at)
+            if (table->item(at, 1)->text().contains("COVER", Qt::CaseInsensitive))
+                row = at;
+        ASSERT_GE(row, 0);
+        table->setCurrentCell(row, 2);
+        table->editItem(table->item(row, 2));
+        QLineEdit* editor = table->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, Qt::Key_Return);
+        const auto value = coverAfterOk(dialog, index);
+        ASSERT_TRUE(value);
+        const double nearest = std::strtod((std::string(typed) + "e-3").c_str(), nullptr);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(*value), std::bit_cast<std::uint64_t>(nearest)) << *value;
     }
 }
 
