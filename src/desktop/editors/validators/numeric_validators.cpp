@@ -220,8 +220,9 @@ bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) 
     const QString suffix = trimmed.mid(position).trimmed();
     for (const LengthSuffix& length : kLengthSuffixes) {
         if (suffix == QLatin1String(length.text)) {
-            const double in_display_unit = number * length.metres / qvx_get_unitd(m_unit, kMetreDirection);
-            stored = in_display_unit * qvx_get_unitd(m_unit, kStoredDirection);
+            const double in_display_unit = qvx::units::over_factor(qvx::units::times_factor(number, length.metres),
+                                                                   qvx_get_unitd(m_unit, kMetreDirection));
+            stored = qvx::units::times_factor(in_display_unit, qvx_get_unitd(m_unit, kStoredDirection));
             return true;
         }
     }

@@ -5,7 +5,9 @@
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/numeric_validators.h>
 
+#include <QRegularExpression>
 #include <cmath>
+#include <cstdlib>
 #include <optional>
 
 #include "support/assertion_recorder.h"
@@ -88,6 +90,33 @@ TEST_P(LocaleTest, LengthsReadUnitSuffixesInTheStoredUnit) {
     validator.showUnitPostfix(true);
     EXPECT_EQ(validator.reformat(0.25, flags()), QStringLiteral("250 mm"));
     EXPECT_EQ(DistanceEditValidator(13).reformat(1.5, flags()), number("1.500"));
+}
+
+// A typed length is stored as the double nearest it in metres, as the C library reads the shifted decimal: 9 mm is
+// 0.009 m, where 9 × 0.001 is 0.009000000000000001, bare in a millimetre field or with a suffix in any.
+TEST_P(LocaleTest, LengthsAreStoredAsTheNearestDoubleInMetres) {
+    const struct {
+        int unit;
+        const char* typed;
+        const char* metres;
+    } rows[] = {
+        {16, "9", "9e-3"},
+        {16, "12.345", "12.345e-3"},
+        {16, "9mm", "9e-3"},
+        {13, "7.919 mm", "7.919e-3"},
+        {13, "15.838cm", "15.838e-2"},
+        {16, "0.3 dm", "0.3e-1"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.typed);
+        DistanceEditValidator validator(row.unit);
+        boost::any value;
+        // A number with a unit suffix is read with a decimal point in every locale.
+        const bool suffixed = QString(row.typed).contains(QRegularExpression("[a-z]"));
+        ASSERT_TRUE(validator.validate(suffixed ? QString(row.typed) : number(row.typed), value, flags()));
+        ASSERT_EQ(value.type(), typeid(double));
+        EXPECT_EQ(boost::any_cast<double>(value), std::strtod(row.metres, nullptr));
+    }
 }
 
 // A half is rounded away from zero as it was written, not as the double just below or above it: 1.005 at two
