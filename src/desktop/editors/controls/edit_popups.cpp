@@ -20,6 +20,14 @@ constexpr qreal kHoveredOpacity = 0.9;
 constexpr int kPopupGap = 5;
 constexpr int kHistoryExtraWidth = 20;
 
+// `at` moved as little as it takes for a window of `size` to lie within `area`; a window larger than the area
+// keeps the area's top-left corner.
+QPoint within(const QRect& area, QPoint at, QSize size) {
+    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    return at;
+}
+
 QVBoxLayout* bare_layout(QWidget* popup) {
     auto* layout = new QVBoxLayout(popup);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -165,6 +173,9 @@ bool PopupGroup::eventFilter(QObject* watched, QEvent* event) {
     } else if ((type == QEvent::Show || type == QEvent::Resize) &&
                std::any_of(m_popups.begin(), m_popups.end(), [&](const auto& popup) { return popup == watched; })) {
         follow_window();
+        // In place before the window is mapped, or a window manager places it by its own rule; once more when
+        // the popup has taken its size.
+        reposition();
         QTimer::singleShot(0, this, &PopupGroup::reposition);
     }
     return QObject::eventFilter(watched, event);
@@ -186,12 +197,16 @@ void PopupGroup::follow_window() {
     }
 }
 
+// Each popup goes where the stack puts it, moved back onto the screen where a field near the screen's edge or a
+// long text would leave it partly off; the next one follows under it as shown.
 void PopupGroup::reposition() {
+    const QScreen* screen = m_owner->screen();
     QPoint anchor = m_owner->mapToGlobal(QPoint(0, m_owner->height()));
     for (const auto& popup : m_popups) {
         if (popup) {
-            popup->move(anchor);
-            anchor.ry() += popup->height() + kPopupGap;
+            const QPoint at = screen ? within(screen->availableGeometry(), anchor, popup->size()) : anchor;
+            popup->move(at);
+            anchor = {anchor.x(), at.y() + popup->height() + kPopupGap};
         }
     }
 }

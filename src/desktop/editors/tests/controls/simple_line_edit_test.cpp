@@ -304,6 +304,8 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     history->add(L"2.000");
     history->add(L"7.500");
     edit->setValueHistory(history);
+    // Away from the screen's edges, where the popups would be moved back onto the screen.
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(200, 150));
     Shown shown(window);
     edit->field()->setFocus();
     QApplication::processEvents();
@@ -388,6 +390,53 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
         QListWidgetItem* entry = popup->list()->item(0);
         QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
         EXPECT_EQ(edit.field()->text(), QString::fromStdWString(digits));
+    }
+}
+
+// A field near the screen's edge, or a hint too long for the room left beside it, still shows both popups wholly
+// on the screen, each as near its place under the field as the screen allows.
+TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char* what;
+        QPoint window;
+        int hint_width;
+        int hint_lines;
+    } cases[] = {
+        {"a hint as wide as the screen", {screen.width() / 3, screen.height() / 3}, screen.width() * 2, 1},
+        {"a hint as tall as the screen", {screen.width() / 3, screen.height() / 3}, 10, 2000},
+        {"a field at the foot of the screen", {screen.width() / 3, screen.height() - 60}, 10, 1},
+        {"a field at the right edge", {screen.width() - 40, screen.height() / 3}, 20, 1},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        const auto history = ValueHistory::create(L"test", L"edge");
+        history->add(L"2.000");
+        history->add(L"7.500");
+        LineEdit edit(boost::make_shared<StringEditValidator>(100000));
+        edit.setValueHistory(history);
+        edit.move(screen.topLeft() + each.window);
+        Shown shown(edit);
+        edit.field()->setFocus();
+        detail::EditHintPopup* hint = edit.field()->editHintPopup();
+        detail::HistoryPopup* popup = edit.field()->historyPopup();
+        QStringList lines;
+        for (int line = 0; line < each.hint_lines; ++line) lines << QString(each.hint_width / 8 + 1, 'W');
+        hint->setHint(lines.join('\n'));
+        ASSERT_TRUE(qvx::testing::wait_for("the hint and the pop-up to show",
+                                           [&] { return hint->isVisible() && popup->isVisible(); }));
+        EXPECT_TRUE(qvx::testing::wait_for("both popups to lie on the screen", [&] {
+            return screen.contains(hint->frameGeometry()) && screen.contains(popup->frameGeometry());
+        })) << "the hint at " << hint->x() << ", " << hint->y() << " (" << hint->width() << " x " << hint->height()
+            << "), the history at " << popup->x() << ", " << popup->y() << " (" << popup->width() << " x "
+            << popup->height() << ")";
+        const QPoint below = edit.field()->mapToGlobal(QPoint(0, edit.field()->height()));
+        if (below.x() + hint->width() <= screen.right() + 1) {
+            EXPECT_EQ(hint->x(), below.x()) << "where the hint fits, it starts at the field's left";
+        }
+        if (below.y() + hint->height() <= screen.bottom() + 1) {
+            EXPECT_EQ(hint->y(), below.y()) << "where the hint fits, it starts under the field";
+        }
     }
 }
 
