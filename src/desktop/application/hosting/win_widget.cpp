@@ -91,6 +91,11 @@ bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
             }
             reset_focus();
             break;
+        case QEvent::WindowDeactivate:
+            if (child == blocking_child_) {
+                keep_keyboard(*child);
+            }
+            break;
         case QEvent::Close:
             activate_parent();
             if (child->testAttribute(Qt::WA_DeleteOnClose)) {
@@ -122,6 +127,16 @@ void QWinWidget::reset_focus() {
     // The hidden window must be gone from the display first, or it would take the focus with it.
     QGuiApplication::sync();
     qvx::qt::platform::give_native_focus(focus);
+}
+
+// The native window that a modal window blocks takes no input, the keyboard's included: a program that hands
+// the keyboard on to one of its windows late, after the modal window had it, would otherwise have the user
+// type into the window the dialog blocks.
+void QWinWidget::keep_keyboard(const QWidget& modal) {
+    const WId focus = qvx::qt::platform::native_focus_window();
+    if (foreign_parent_ != nullptr && focus != 0 && qvx::qt::platform::native_window_within(focus, parent_window_)) {
+        qvx::qt::platform::give_native_focus(modal.winId());
+    }
 }
 
 void QWinWidget::block_parent(const QObject* modal) {

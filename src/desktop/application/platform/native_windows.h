@@ -18,6 +18,9 @@ std::optional<QRect> native_window_screen_rect(std::uintptr_t window);
 /// The window that has the keyboard focus, of whichever program; 0 when none does or there is no display.
 std::uintptr_t native_focus_window();
 
+/// Whether `window` is `ancestor` or lies inside it; false without a display or where either is gone.
+bool native_window_within(std::uintptr_t window, std::uintptr_t ancestor);
+
 /// Gives the keyboard focus to `window` (it must be shown). Call after this program's own window requests
 /// have reached the display, so that a window it hides after this cannot take the focus with it.
 void give_native_focus(std::uintptr_t window);

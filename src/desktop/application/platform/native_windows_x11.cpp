@@ -80,6 +80,26 @@ std::uintptr_t native_focus_window() {
     return window;
 }
 
+bool native_window_within(std::uintptr_t native, std::uintptr_t ancestor) {
+    const Connection connection = connect_to_display();
+    if (connection == nullptr) {
+        return false;
+    }
+    // Windows nest only a few deep; the bound keeps a display that answers nonsense from holding us.
+    constexpr int deepest_nesting = 64;
+    auto window = static_cast<xcb_window_t>(native);
+    for (int depth = 0; depth < deepest_nesting && window != XCB_NONE; ++depth) {
+        if (window == static_cast<xcb_window_t>(ancestor)) {
+            return true;
+        }
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection.get(), xcb_query_tree(connection.get(), window), nullptr);
+        window = tree != nullptr && tree->parent != tree->root ? tree->parent : XCB_NONE;
+        std::free(tree);
+    }
+    return false;
+}
+
 void give_native_focus(std::uintptr_t window) {
     if (const Connection connection = connect_to_display()) {
         xcb_set_input_focus(connection.get(), XCB_INPUT_FOCUS_PARENT, static_cast<xcb_window_t>(window),

@@ -437,6 +437,12 @@ TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAnd
         EXPECT_TRUE(qvx::testing::wait_for("the dialog to have the keyboard", [&] {
             return other.focused() == static_cast<xcb_window_t>(dialog->winId());
         })) << "the keyboard is at " << other.focused();
+        // The blocked program handing the keyboard on to its edit late, after the dialog had it, loses it to the
+        // dialog again: the user would otherwise type into the window that the dialog blocks.
+        other.focus(edit);
+        EXPECT_TRUE(qvx::testing::wait_for("the dialog to take the keyboard back", [&] {
+            return other.focused() == static_cast<xcb_window_t>(dialog->winId());
+        })) << "the keyboard is at " << other.focused();
         EXPECT_TRUE(other.click(on_edit).empty());
         EXPECT_TRUE(other.click(on_frame).empty());
 

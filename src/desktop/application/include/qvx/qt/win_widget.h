@@ -4,10 +4,10 @@
 // When the native window is one of this process's Qt windows, it becomes the widget's ordinary Qt parent;
 // a window of another program becomes the transient parent of the widget's window and of every window
 // shown on the widget, so that the window manager keeps dialogs above it (and a modal one modal for it).
-// While a modal window is shown on the widget, the pointer cannot reach the native window. When a window
-// shown on the widget hides, the keyboard focus goes back to the native window that had it before the
-// widget or that window was shown (else to the native window); when it closes, the native window is
-// activated again.
+// While a modal window is shown on the widget, neither the pointer nor the keyboard reaches the native
+// window. When a window shown on the widget hides, the keyboard focus goes back to the native window that had
+// it before the widget or that window was shown (else to the native window); when it closes, the native
+// window is activated again.
 
 #include <QWidget>
 #include <memory>
@@ -38,6 +38,8 @@ class QWinWidget : public QWidget {
   private:
     void save_focus();
     void reset_focus();
+    /// Takes the keyboard back into the shown modal window where the native window it blocks has it.
+    void keep_keyboard(const QWidget& modal);
     void block_parent(const QObject* modal);
     void unblock_parent();
     void activate_parent();
