@@ -1,5 +1,6 @@
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/xml_string.h>
 
 #include <QApplication>
@@ -419,22 +420,25 @@ void QVX_QT4_ComboBox::placePopup() {
     const QRect available = screen()->availableGeometry();
     const QPoint top = mapToGlobal(QPoint(0, 0));
     const QPoint bottom = mapToGlobal(QPoint(0, height()));
-    const int space_below = available.height() - bottom.y();
+    const int space_below = available.bottom() + 1 - bottom.y();
+    const int space_above = top.y() - available.top();
     int shown_height = popup.popup_height;
     bool below = true;
     if (space_below < shown_height) {
-        if (top.y() >= shown_height) {
+        if (space_above >= shown_height) {
             below = false;
         } else {
             shown_height = space_below;
-            if (space_below < top.y()) {
-                shown_height = top.y();
+            if (space_below < space_above) {
+                shown_height = space_above;
                 below = false;
             }
         }
     }
-    container->resize(popup.popup_width, shown_height);
-    container->move(below ? bottom : QPoint(top.x(), top.y() + 1 - container->height()));
+    // A popup of long entries, or a box near the screen's edge, would otherwise reach past the screen.
+    container->resize(std::min(popup.popup_width, available.width()), shown_height);
+    const QPoint at = below ? bottom : QPoint(top.x(), top.y() + 1 - container->height());
+    container->move(qvx_qt_placedWithin(available, at, container->size()));
 }
 
 void QVX_QT4_ComboBox::showPopup() {

@@ -290,6 +290,38 @@ TEST(ComboBox, APopupOfEntriesWiderThanTheScreenStaysWithinIt) {
     }
 }
 
+// A box near the screen's right edge opens its popup, whose entries need more room than is left there, moved
+// back onto the screen: a popup at the box's left edge would reach past it.
+TEST(ComboBox, APopupNearTheScreensEdgeOpensWithinIt) {
+    const struct {
+        const char* what;
+        int length;
+        int from_right;
+    } cases[] = {
+        {"an entry wider than the screen", 30000, 300},
+        {"entries wider than the room left", 60, 80},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        QVX_QT4_ComboBox box(nullptr, "edge");
+        box.addItem("short", 1);
+        box.addItem(QString(each.length, 'W'), 2);
+        const QRect screen = box.screen()->availableGeometry();
+        box.setFixedWidth(60);
+        box.move(screen.right() - each.from_right, screen.top() + 100);
+        ASSERT_TRUE(qvx::testing::show_active(box));
+        box.showPopup();
+        QWidget* popup = box.view()->parentWidget();
+        ASSERT_TRUE(qvx::testing::exposed(popup));
+        EXPECT_TRUE(screen.contains(popup->frameGeometry()))
+            << popup->x() << ", " << popup->y() << " (" << popup->width() << " x " << popup->height() << ")";
+        EXPECT_EQ(popup->y(), box.mapToGlobal(QPoint(0, box.height())).y()) << "still below the box";
+        QTest::keyClick(box.view(), Qt::Key_Down);
+        QTest::keyClick(box.view(), Qt::Key_Return);
+        EXPECT_EQ(box.currentText(), QString(each.length, 'W'));
+    }
+}
+
 TEST(ComboBox, OpensItsPopupBelowOrAboveWhereItFits) {
     QVX_QT4_ComboBox box(nullptr, "placed");
     for (int id = 0; id < 12; ++id) {

@@ -1,5 +1,7 @@
 #include "controls/edit_popups.h"
 
+#include <qvx/qt/screen_placement.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
@@ -19,14 +21,6 @@ constexpr qreal kRestingOpacity = 0.7;
 constexpr qreal kHoveredOpacity = 0.9;
 constexpr int kPopupGap = 5;
 constexpr int kHistoryExtraWidth = 20;
-
-// `at` moved as little as it takes for a window of `size` to lie within `area`; a window larger than the area
-// keeps the area's top-left corner.
-QPoint within(const QRect& area, QPoint at, QSize size) {
-    at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
-    at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
-    return at;
-}
 
 QVBoxLayout* bare_layout(QWidget* popup) {
     auto* layout = new QVBoxLayout(popup);
@@ -204,7 +198,7 @@ void PopupGroup::reposition() {
     QPoint anchor = m_owner->mapToGlobal(QPoint(0, m_owner->height()));
     for (const auto& popup : m_popups) {
         if (popup) {
-            const QPoint at = screen ? within(screen->availableGeometry(), anchor, popup->size()) : anchor;
+            const QPoint at = screen ? qvx_qt_placedWithin(screen->availableGeometry(), anchor, popup->size()) : anchor;
             popup->move(at);
             anchor = {anchor.x(), at.y() + popup->height() + kPopupGap};
         }
