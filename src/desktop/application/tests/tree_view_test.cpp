@@ -297,4 +297,39 @@ TEST(TreeView, ShowsTheWholeTextOfACutOffItemInItsTip) {
     EXPECT_EQ(tree.view.findChildren<QWidget*>().count(shown_tip(tree.view)), 0);
 }
 
+// A cut-off text longer than the screen is wide, or a view near the screen's edge, still shows its tip within the
+// screen: wrapped where one line would be wider, moved back where it would reach past an edge.
+TEST(TreeView, TheTipOfAVeryLongTextShowsWithinTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QString rtl = QString::fromUtf8("\u05e9\u05b8\u05c1\u05dc\u05d5\u05b9\u05dd e\u0301\u0301 ");
+    const struct {
+        const char* what;
+        QString text;
+        QPoint view;
+    } cases[] = {
+        {"a text of 5,000 letters", QString(5000, 'W'), {screen.width() / 3, screen.height() / 3}},
+        {"right-to-left and combining letters", rtl.repeated(400), {screen.width() / 3, screen.height() / 3}},
+        {"a view at the screen's right edge", "Support A with a long name that the view cuts off",
+         {screen.width() - 150, screen.height() / 3}},
+        {"a view at the screen's foot", "Support A with a long name that the view cuts off",
+         {screen.width() / 3, screen.height() - 40}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        QStandardItemModel model;
+        model.appendRow(new QStandardItem(each.text));
+        QVX_QT_TreeView view;
+        view.setModel(&model);
+        view.setTreeTipEnabled(true);
+        view.setGeometry(QRect(screen.topLeft() + each.view, QSize(140, 80)));
+        ASSERT_TRUE(qvx::testing::show_active(view));
+        const QRect rect = view.visualRect(model.index(0, 0));
+        ask_for_tip(view, QPoint(rect.left() + 30, rect.center().y()));
+        QWidget* tip = shown_tip(view);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(screen.contains(tip->frameGeometry()))
+            << tip->x() << ", " << tip->y() << " (" << tip->width() << " x " << tip->height() << ")";
+    }
+}
+
 }  // namespace

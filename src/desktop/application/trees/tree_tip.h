@@ -18,7 +18,8 @@ class TreeTip : public QWidget {
 
     QSize sizeHint() const override;
 
-    /// Shows `html` with the tip's top left at `position` (global coordinates).
+    /// Shows `html` with the tip's top left at `position` (global coordinates), moved back onto the screen where
+    /// it would reach past its edge; a text wider than the screen wraps at the screen's width.
     void showText(const QString& html, const QPoint& position);
 
   protected:
