@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -112,6 +114,35 @@ TEST_F(ChapterTree, RereadingAFileReplacesAllItsRowsAfterADrag) {
     EXPECT_EQ(titles(model()), (QStringList{"PROGA", "PROGB", "PROGC"})) << "the other file's row stays, none twice";
     EXPECT_FALSE(model().rereadFile("/no/such/file.rpq"));
     EXPECT_EQ(model().rowCount(), 3);
+}
+
+// An entry's dialog opens below the entry at its left, above it where the screen ends first, and never past the
+// screen's right edge, however near it the tree is.
+TEST_F(ChapterTree, AnEntrysDialogOpensBesideItWithinTheScreen) {
+    const QRect screen = tree.screen()->availableGeometry();
+    const QModelIndex first = model().indexOf(module(0));
+    const auto dialog = makePropertiesDialog(tree, *module(0));
+    const QSize size = dialog->sizeHint();
+    const struct {
+        const char* what;
+        QPoint tree;
+    } cases[] = {
+        {"away from the edges", {100, 100}},
+        {"at the screen's right edge", {screen.width() - 120, 100}},
+        {"at the screen's foot", {100, screen.height() - 60}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        tree.move(screen.topLeft() + each.tree);
+        ASSERT_TRUE(qvx::testing::wait_for("the tree to move", [&] { return tree.pos() == screen.topLeft() + each.tree; }));
+        const QPoint at = RpqTree::dialogPosition(tree, first, *dialog);
+        const QPoint entry = tree.viewport()->mapToGlobal(tree.visualRect(first).bottomLeft());
+        EXPECT_TRUE(screen.contains(QRect(at, size))) << at.x() << ", " << at.y() << " (" << size.width() << " x "
+                                                      << size.height() << ")";
+        if (entry.x() + size.width() <= screen.right() + 1) {
+            EXPECT_EQ(at.x(), entry.x());
+        }
+    }
 }
 
 /// The texts of a dialog's labels, in the order they were made.

@@ -18,6 +18,7 @@
 #include "qvx/qt/dialog.h"
 #include "qvx/qt/group_box.h"
 #include "qvx/qt/label.h"
+#include "qvx/qt/screen_placement.h"
 #include "qvx/t/texts.h"
 
 namespace {
@@ -218,8 +219,12 @@ QPoint RpqTree::dialogPosition(const RpqTree& tree, const QModelIndex& index, co
     const QSize hint = dialog.sizeHint();
     const QWidget* parent = dialog.parentWidget() ? dialog.parentWidget() : &tree;
     const QScreen* screen = parent->screen();
-    if (screen && position.y() + hint.height() > screen->geometry().height())
+    if (!screen)
+        return position;
+    if (position.y() + hint.height() > screen->geometry().bottom() + 1)
         position.ry() -= entry.height() + hint.height() + placementGap;
+    // A tree near the screen's right edge would otherwise open the dialog partly past it.
+    position.setX(qvx_qt_placedWithin(screen->availableGeometry(), position, hint).x());
     return position;
 }
 

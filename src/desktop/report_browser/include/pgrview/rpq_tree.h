@@ -28,7 +28,7 @@ class RpqTree : public QVX_QT_TreeView {
     /// Whether the tree is the full tree (over the chapter model).
     bool isFullTree() const;
     /// Where a dialog of the tree's entry at `index` opens on the screen: below the entry, or above it when
-    /// the screen ends first.
+    /// the screen ends first, and moved left where it would reach past the screen's right edge.
     static QPoint dialogPosition(const RpqTree& tree, const QModelIndex& index, const QWidget& dialog);
 
     QVX_QT_Action* removeAction() const { return remove_; }
