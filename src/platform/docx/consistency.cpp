@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -49,22 +51,87 @@ std::string extension_of(const std::string& name) {
     return ascii_lower_case(name.substr(dot + 1));
 }
 
-void check_content_types(DocumentParts& parts) {
-    const PackageRoot types = package_root(parts.read(content_types_part), content_types_part, "Types", "Default");
-    std::unordered_set<std::string> extensions;
-    for (const pugi::xml_node entry : package_entries(types, "Default"))
-        extensions.insert(ascii_lower_case(entry.attribute("Extension").value()));
-    // Override names, like stored names, are taken as they are written: readers map neither through its escapes.
-    std::unordered_set<std::string> overridden;
-    for (const pugi::xml_node entry : package_entries(types, "Override"))
-        overridden.insert(ascii_lower_case(resolve_target("", entry.attribute("PartName").value())));
-    for (const std::string& name : parts.names()) {
-        if (ascii_lower_case(name) == ascii_lower_case(content_types_part))
-            continue;
+// The content type of each part as readers find it: the override for its name, else the default for its extension.
+class ContentTypes {
+  public:
+    explicit ContentTypes(DocumentParts& parts) {
+        const PackageRoot types = package_root(parts.read(content_types_part), content_types_part, "Types", "Default");
+        for (const pugi::xml_node entry : package_entries(types, "Default"))
+            defaults_.emplace(ascii_lower_case(entry.attribute("Extension").value()),
+                              entry.attribute("ContentType").value());
+        // An override names the part whose name follows its "/", as written: readers resolve neither its escapes
+        // nor its dot segments, and one without "/" names no part to them.
+        for (const pugi::xml_node entry : package_entries(types, "Override")) {
+            const std::string_view name = entry.attribute("PartName").value();
+            if (name.substr(0, 1) == "/")
+                overrides_.emplace(ascii_lower_case(std::string(name.substr(1))),
+                                   entry.attribute("ContentType").value());
+        }
+    }
+
+    /// The content type of part `name`; nothing where the package gives it none.
+    std::optional<std::string> of(const std::string& name) const {
+        if (const auto found = overrides_.find(ascii_lower_case(name)); found != overrides_.end())
+            return found->second;
         const std::string extension = extension_of(name);
-        if (!overridden.count(ascii_lower_case(name)) && (extension.empty() || !extensions.count(extension)))
+        if (const auto found = defaults_.find(extension); !extension.empty() && found != defaults_.end())
+            return found->second;
+        return std::nullopt;
+    }
+
+  private:
+    std::unordered_map<std::string, std::string> defaults_;   ///< by the extension in ASCII lower case
+    std::unordered_map<std::string, std::string> overrides_;  ///< by the part name in ASCII lower case
+};
+
+constexpr std::string_view wordprocessing_types = "application/vnd.openxmlformats-officedocument.wordprocessingml.";
+// The content types a reader takes a main document in: a document or a template, with or without macros.
+constexpr std::string_view main_document_types[] = {
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml",
+    "application/vnd.openxmlformats-officedocument.wordprocessingml.template.main+xml",
+    "application/vnd.ms-word.document.macroEnabled.main+xml",
+    "application/vnd.ms-word.template.macroEnabledTemplate.main+xml",
+};
+// The parts of the main document that readers take for a header or footer only under the type of that kind.
+constexpr const char* typed_page_kinds[] = {"header", "footer"};
+
+// Content types, like MIME types, are compared without ASCII case.
+bool is_one_of(const std::string& type, std::span<const std::string_view> wanted) {
+    const std::string lower = ascii_lower_case(type);
+    return std::any_of(wanted.begin(), wanted.end(),
+                       [&](std::string_view one) { return lower == ascii_lower_case(std::string(one)); });
+}
+
+void check_type_of_kind(const ContentTypes& types, const std::string& part, const std::string& kind,
+                        std::span<const std::string_view> wanted) {
+    const std::string type = types.of(part).value_or("");
+    if (!is_one_of(type, wanted)) {
+        throw std::runtime_error("DOCX part " + part + " has the content type " + type + " in " + content_types_part +
+                                 ", which readers do not take for a " + kind);
+    }
+}
+
+// Throws where the main document, a header or a footer has the content type of no part of its kind: readers
+// refuse such a main document, and a header given "application/xml" is none to some of them.
+void check_kinds(DocumentParts& parts, const ContentTypes& types) {
+    for (const std::string& main : related_parts(parts, "", "officeDocument")) {
+        check_type_of_kind(types, main, "main document", main_document_types);
+        for (const char* kind : typed_page_kinds) {
+            const std::string type = std::string(wordprocessing_types) + kind + "+xml";
+            const std::string_view wanted[] = {type};
+            for (const std::string& page : related_parts(parts, main, kind))
+                check_type_of_kind(types, page, kind, wanted);
+        }
+    }
+}
+
+void check_content_types(DocumentParts& parts) {
+    const ContentTypes types(parts);
+    for (const std::string& name : parts.names()) {
+        if (ascii_lower_case(name) != ascii_lower_case(content_types_part) && !types.of(name))
             throw std::runtime_error("DOCX part " + name + " has no content type in " + content_types_part);
     }
+    check_kinds(parts, types);
 }
 
 // The ids of `rels`'s relationships. Throws where two share one, since readers disagree on which a reference

@@ -6,7 +6,8 @@
 namespace quorvex::docx {
 
 /// Throws std::runtime_error naming the part where a part of `parts` has no content type (neither an override
-/// for its name nor a default for its extension), a relationships part gives two relationships one id, a
+/// for its name nor a default for its extension), the main document, a header or a footer has the content type
+/// of none of its kind, a relationships part gives two relationships one id, a
 /// relationship inside the package names a part that is not there, or a part refers to a relationship by an id
 /// (`r:id`, `r:embed`, ...) that its relationships do not hold. Written so, a filled template would be a document
 /// that readers refuse.

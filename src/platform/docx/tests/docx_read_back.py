@@ -22,6 +22,7 @@ FILLER = os.path.join(os.environ.get("QVX_TEST_BIN", ""), "quorvex_docx_template
 W = 'xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main" ' \
     'xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"'
 RELATIONSHIP_TYPES = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+WORD_TYPES = "application/vnd.openxmlformats-officedocument.wordprocessingml."
 
 
 def runs(*pieces):
@@ -339,7 +340,8 @@ class ReadBack(unittest.TestCase):
         # read from elsewhere if at all: the filler could not say which text it filled. A part without a content
         # type, a relationship to no part, a reference to no relationship and an id given twice make a package that
         # readers refuse or read each their own way; a header whose type is written in another case is no header to
-        # them. Escapes in a target are not decoded, as readers do not decode them either.
+        # them, nor is one whose content type is another kind's, and no reader opens a main document of such a
+        # type. Escapes in a target are not decoded, as readers do not decode them either.
         relations = "word/_rels/document.xml.rels"
         types = "[Content_Types].xml"
         relation = '<Relationship Id="{}" Type="' + RELATIONSHIP_TYPES + '{}" Target="{}"/></Relationships>'
@@ -383,6 +385,19 @@ class ReadBack(unittest.TestCase):
                 "names its footer footer1.xml by the type " + RELATIONSHIP_TYPES + "Footer"),
             "a main document type in another case": ({"_rels/.rels": PARTS["_rels/.rels"].replace(
                 'officeDocument"', 'officedocument"')}, "names its officeDocument word/document.xml by the type"),
+            "a main document typed as any XML": ({types: PARTS[types].replace(
+                'PartName="/word/document.xml"', 'PartName="/word/other.xml"')},
+                "DOCX part word/document.xml has the content type application/xml in " + types + ", which readers "
+                "do not take for a main document"),
+            "a header typed as any XML": ({types: PARTS[types].replace(
+                'PartName="/word/header1.xml"', 'PartName="/word/other.xml"')},
+                "DOCX part word/header1.xml has the content type application/xml"),
+            "a footer typed as a header": ({types: PARTS[types].replace("footer+xml", "header+xml")},
+                "DOCX part word/footer1.xml has the content type " + WORD_TYPES + "header+xml"),
+            "an override naming its part with no leading slash": ({types: PARTS[types].replace(
+                '<Default Extension="xml" ContentType="application/xml"/>', '').replace(
+                'PartName="/word/header1.xml"', 'PartName="word/header1.xml"')},
+                "DOCX part word/header1.xml has no content type"),
         }
         for case, (changed, message) in cases.items():
             with self.subTest(case):
@@ -397,6 +412,26 @@ class ReadBack(unittest.TestCase):
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(output))
+
+    def test_a_main_document_of_any_word_type_is_filled(self):
+        # A Word template, with or without macros, serves as well as a document; content types are MIME types,
+        # compared without case.
+        main = WORD_TYPES + "document.main+xml"
+        for written in (WORD_TYPES + "template.main+xml", "application/vnd.ms-word.document.macroEnabled.main+xml",
+                        "application/vnd.ms-word.template.macroEnabledTemplate.main+xml", main.upper()):
+            with self.subTest(written):
+                template = os.path.join(self.folder, "typed.docx")
+                with zipfile.ZipFile(template, "w") as archive:
+                    for name, text in PARTS.items():
+                        archive.writestr(name, text.replace(main, written))
+                output = os.path.join(self.folder, "typed_out.docx")
+                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
+                                        text=True)
+                os.remove(template)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                with zipfile.ZipFile(output) as archive:
+                    self.assertIn(b"Sheet S1", re.sub(rb"<[^>]*>", b"", archive.read("word/header1.xml")))
+                os.remove(output)
 
     def test_a_failed_fill_leaves_the_earlier_output_untouched(self):
         target = os.path.join(self.folder, "kept.docx")
