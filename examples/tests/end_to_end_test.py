@@ -85,12 +85,11 @@ class VanishingServer(unittest.TestCase):
 
 
 class FailedSteps(unittest.TestCase):
-    """A step that fails is named in the message, with the reason, or where the server's log keeps a reason that
-    the server does not send."""
+    """A step that fails is named in the message, with the reason the server sent or, where it sends none, the
+    reason it logged."""
 
-    def test_a_step_the_server_fails_names_the_step_and_the_log_that_holds_why(self):
+    def test_a_step_the_server_fails_names_the_step_and_the_reason_it_logged(self):
         log = os.path.join(os.environ["TEMP"], "quorvex.model.server_26_x64.log")
-        gave_no_reason = f": the model server gave no reason; its log {log} holds it"
         with tempfile.TemporaryDirectory() as folder:
             notes = os.path.join(folder, "notes.qvx")
             with open(notes, "w") as file:
@@ -107,7 +106,8 @@ class FailedSteps(unittest.TestCase):
                 with self.subTest(step):
                     failed = subprocess.run(command, capture_output=True, text=True, timeout=120)
                     self.assertEqual(failed.returncode, 1, failed.stderr)
-                    self.assertIn(step + gave_no_reason, failed.stderr)
+                    self.assertIn(step + ": Service quorvex.model.", failed.stderr)
+                    self.assertIn(logged, failed.stderr)
                     with open(log) as file:
                         self.assertIn(logged, file.read())
 

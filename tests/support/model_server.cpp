@@ -41,22 +41,8 @@ void ModelServer::kill() {
     killed_ = true;
 }
 
-namespace {
-
-constexpr const char* server_program = "quorvex.model.server_26_x64";
-constexpr const char* request_failed = " failed: ";
-
-}  // namespace
-
 bool server_logged_error(const std::string& text) {
-    return qvx::testing::logged_error(server_program, text);
-}
-
-std::string server_failure() {
-    if (!server_logged_error(request_failed))
-        return {};
-    const std::vector<std::string> failures = qvx::testing::logged_messages(server_program, request_failed);
-    return failures.empty() ? std::string() : failures.back();
+    return qvx::testing::logged_error("quorvex.model.server_26_x64", text);
 }
 
 cad::ProjectComm::SyncClient open_project(const std::string& file_name) {

@@ -33,10 +33,6 @@ class ModelServer {
 /// log alone.
 bool server_logged_error(const std::string& text);
 
-/// The message of the last error record in the model server's log that says a request failed ("Service <id>:
-/// <method> failed: <reason>"), waiting for one as server_logged_error() does; empty where none appears.
-std::string server_failure();
-
 /// Opens `file_name` through the project manager and connects to its project service.
 quorvex::model::cad::ProjectComm::SyncClient open_project(const std::string& file_name);
 

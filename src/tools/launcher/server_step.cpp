@@ -1,13 +1,29 @@
 #include "qvx/tools/server_step.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
+#include <thread>
 
 namespace qvx::tools {
 
 namespace {
+
+// A record reaches the log file a moment after the server has answered; a slow machine may take a second.
+constexpr auto record_delay = std::chrono::seconds(2);
+constexpr auto poll_interval = std::chrono::milliseconds(20);
+// A record reads "line | time | thread | level | message"; a message of several lines goes on in the lines that
+// follow, which are no records.
+constexpr std::string_view field_separator = " | ";
+constexpr int fields_before_message = 4;
+constexpr std::string_view error_level = "3";
+// What the service layer logs for each request that failed in the server.
+constexpr std::string_view request_failed = " failed: ";
 
 // Where a server of the program's folder logs: it inherits the program's environment and current folder.
 std::filesystem::path server_log() {
@@ -17,13 +33,76 @@ std::filesystem::path server_log() {
     return folder / ("quorvex.model.server_" QVX_RELEASE_SERIES "_x64.log");
 }
 
+struct Record {
+    std::string_view level;
+    std::string_view message;
+};
+
+// The level and message of `line` where it begins a record, whose first field is its line number.
+std::optional<Record> record_of(std::string_view line) {
+    const std::size_t first = line.find(field_separator);
+    if (first == std::string_view::npos ||
+        line.substr(0, first).find_first_not_of(" 0123456789") != std::string_view::npos)
+        return std::nullopt;
+    std::string_view fields[fields_before_message];
+    for (std::string_view& field : fields) {
+        const std::size_t separator = line.find(field_separator);
+        if (separator == std::string_view::npos)
+            return std::nullopt;
+        field = line.substr(0, separator);
+        line.remove_prefix(separator + field_separator.size());
+    }
+    return Record{fields[3], line};
+}
+
+// The message of the last error record past `from` bytes of the log saying that a request failed.
+std::optional<std::string> logged_failure(std::uintmax_t from) {
+    std::ifstream log(server_log(), std::ios::binary);
+    if (!log)
+        return std::nullopt;
+    // A log begun anew since is read whole.
+    if (from <= server_log_size())
+        log.seekg(static_cast<std::streamoff>(from));
+    std::optional<std::string> found;
+    bool in_failure = false;
+    for (std::string line; std::getline(log, line);) {
+        if (const std::optional<Record> record = record_of(line)) {
+            in_failure = record->level == error_level && record->message.find(request_failed) != std::string_view::npos;
+            if (in_failure)
+                found = std::string(record->message);
+        } else if (in_failure) {
+            *found += "\n" + line;
+        }
+    }
+    return found;
+}
+
+std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
+    const auto deadline = std::chrono::steady_clock::now() + record_delay;
+    for (;;) {
+        if (std::optional<std::string> found = logged_failure(from))
+            return found;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(poll_interval);
+    }
+}
+
 }  // namespace
 
-void throw_step_failure(const std::string& failure, const std::exception& error) {
-    const std::string reason = *error.what() != '\0'
-                                   ? std::string(error.what())
-                                   : "the model server gave no reason; its log " + server_log().string() + " holds it";
-    throw std::runtime_error(failure + ": " + reason);
+std::uintmax_t server_log_size() {
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(server_log(), error);
+    return error ? 0 : size;
+}
+
+void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start) {
+    if (*error.what() != '\0')
+        throw std::runtime_error(failure + ": " + error.what());
+    const std::optional<std::string> logged = wait_for_logged_failure(log_start);
+    throw std::runtime_error(
+        failure + ": " +
+        logged.value_or("the model server gave no reason; its log " + server_log().string() + " holds it"));
 }
 
 }  // namespace qvx::tools

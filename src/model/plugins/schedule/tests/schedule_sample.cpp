@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include <qvx/tools/server_step.h>
+
 #include "model_server.h"
 #include "quorvex/examples/sample_project.h"
 #include "schedule_services.h"
@@ -265,11 +267,10 @@ int main(int argument_count, char** arguments) {
                                         {qvx::units::UnitId::MASS_POINT, format(qvx::units::UnitId::T, 3)},
                                         {qvx::units::UnitId::MASS_LINE, format(qvx::units::UnitId::T_PER_M, 3)},
                                         {qvx::units::UnitId::ANGLE, format(qvx::units::UnitId::DEG, 0)}};
-        ScheduleComm::SyncClient().create(request);
+        qvx::tools::run_step("Could not write the schedule " + std::string(arguments[2]),
+                             [&] { ScheduleComm::SyncClient().create(request); });
     } catch (const std::exception& error) {
-        // A request that failed in the server answers no text: its reason is in the server's log alone.
-        const std::string reason = *error.what() ? error.what() : cad_store_test::server_failure();
-        std::fprintf(stderr, "schedule_sample: %s\n", reason.c_str());
+        std::fprintf(stderr, "schedule_sample: %s\n", error.what());
         return 1;
     }
     return 0;

@@ -1,28 +1,35 @@
 #pragma once
 // A step of a program's work with the model server, named in the failure it reports: a call cut short by a
 // server that ended says only "Request failed: connection closed", and one that failed in the server says
-// nothing at all.
+// nothing at all, its reason being in the server's log alone.
 
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <type_traits>
 
 namespace qvx::tools {
 
+/// The size in bytes of the log of a server started by start_model_server, now: quorvex.model.server_<series>_x64.log
+/// in the folder that TEMP names, else in the current folder. 0 where there is no such file yet.
+std::uintmax_t server_log_size();
+
 /// Throws std::runtime_error "<failure>: <reason>". The reason is the text of `error` or, where it has none (a
-/// call that failed in the model server, which answers no text), "the model server gave no reason; its log <file>
-/// holds it", <file> being the log of a server started by start_model_server: quorvex.model.server_<series>_x64.log in
-/// the folder that TEMP names, else in the current folder.
-[[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error);
+/// call that failed in the model server, which answers no text), the message of the last record the server
+/// logged past `log_start` bytes of its log saying that a request failed ("Service <id>: <method> failed:
+/// <why>"), waited for up to 2 s since records reach the file a moment after the answer. Where none appears it is
+/// "the model server gave no reason; its log <file> holds it".
+[[noreturn]] void throw_step_failure(const std::string& failure, const std::exception& error, std::uintmax_t log_start);
 
 /// Runs `step` and returns what it returns; an exception out of it is thrown again by throw_step_failure, so
-/// that the message says what could not be done ("Could not write the BVBS file /out/bars.bvbs").
+/// that the message says what could not be done ("Could not write the BVBS file /out/bars.bvbs") and why.
 template <class Step>
 std::invoke_result_t<Step&> run_step(const std::string& failure, Step&& step) {
+    const std::uintmax_t log_start = server_log_size();
     try {
         return step();
     } catch (const std::exception& error) {
-        throw_step_failure(failure, error);
+        throw_step_failure(failure, error, log_start);
     }
 }
 

@@ -1,0 +1,100 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <qvx/tools/server_step.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// The log a server of this run writes: the tests run with TEMP set to a folder of their own.
+std::filesystem::path server_log() {
+    return std::filesystem::path(std::getenv("TEMP")) / "quorvex.model.server_26_x64.log";
+}
+
+void log_line(const std::string& line) {
+    std::ofstream(server_log(), std::ios::app) << line << '\n';
+}
+
+std::string record(int number, int level, const std::string& message) {
+    std::ostringstream line;
+    line << std::setw(7) << number << " | 2027-01-03 02:00:00.000001 | 0x7f01 | " << level << " | " << message;
+    return line.str();
+}
+
+// The message of the failure of a step whose call answered no text, with `logged` happening inside the step.
+template <class Logged>
+std::string failure_of_step(Logged logged) {
+    try {
+        qvx::tools::run_step("Could not write the schedule /out/schedule.docx", [&] {
+            logged();
+            throw std::runtime_error("");
+        });
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no failure";
+}
+
+class ServerStep : public testing::Test {
+  protected:
+    void SetUp() override { std::filesystem::remove(server_log()); }
+};
+
+TEST_F(ServerStep, ReportsTheReasonTheServerLoggedForTheFailedRequestOfTheStep) {
+    log_line(record(1, 3, "Service quorvex.model.cad.Schedule: create failed: an earlier step's reason"));
+    const std::string message = failure_of_step([] {
+        log_line(record(2, 2, "Service quorvex.model.cad.Schedule: create began"));
+        log_line(record(3, 3, "Service quorvex.model.cad.Schedule: create failed: The schedule template t.docx"));
+        log_line("went beyond its time");
+        log_line(record(4, 3, "Cannot write the cache"));
+    });
+    EXPECT_EQ(message,
+              "Could not write the schedule /out/schedule.docx: Service quorvex.model.cad.Schedule: create failed: "
+              "The schedule template t.docx\nwent beyond its time");
+}
+
+TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswer) {
+    std::thread late;
+    const std::string message = failure_of_step([&] {
+        late = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            log_line(record(1, 3, "Service quorvex.model.cad.Bvbs: create failed: no bars"));
+        });
+    });
+    late.join();
+    EXPECT_THAT(message, HasSubstr(": Service quorvex.model.cad.Bvbs: create failed: no bars"));
+}
+
+TEST_F(ServerStep, NamesTheLogWhereTheServerLoggedNoReasonForTheStep) {
+    log_line(record(1, 3, "Service quorvex.model.cad.Schedule: create failed: an earlier step's reason"));
+    for (const auto& logged : {+[] {}, +[] { log_line(record(2, 2, "Service a: create failed: only a warning")); }}) {
+        const std::string message = failure_of_step(logged);
+        EXPECT_EQ(message,
+                  "Could not write the schedule /out/schedule.docx: the model server gave no reason; its log " +
+                      server_log().string() + " holds it");
+        EXPECT_THAT(message, Not(HasSubstr("earlier")));
+    }
+}
+
+TEST_F(ServerStep, ReportsTheTextOfAnAnswerThatHasOne) {
+    try {
+        qvx::tools::run_step("Could not read the project's sheets",
+                             [] { throw std::runtime_error("Request failed: connection closed"); });
+        FAIL();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Could not read the project's sheets: Request failed: connection closed");
+    }
+}
+
+}  // namespace
