@@ -56,16 +56,23 @@ class ContentTypes {
   public:
     explicit ContentTypes(DocumentParts& parts) {
         const PackageRoot types = package_root(parts.read(content_types_part), content_types_part, "Types", "Default");
-        for (const pugi::xml_node entry : package_entries(types, "Default"))
-            defaults_.emplace(ascii_lower_case(entry.attribute("Extension").value()),
-                              entry.attribute("ContentType").value());
+        // Readers take one entry or the other where two name one extension or part: such a package has no one reading.
+        for (const pugi::xml_node entry : package_entries(types, "Default")) {
+            const std::string extension = entry.attribute("Extension").value();
+            if (!defaults_.emplace(ascii_lower_case(extension), entry.attribute("ContentType").value()).second)
+                throw std::runtime_error("DOCX part " + std::string(content_types_part) + " gives the extension " +
+                                         extension + " two content types");
+        }
         // An override names the part whose name follows its "/", as written: readers resolve neither its escapes
         // nor its dot segments, and one without "/" names no part to them.
         for (const pugi::xml_node entry : package_entries(types, "Override")) {
             const std::string_view name = entry.attribute("PartName").value();
-            if (name.substr(0, 1) == "/")
-                overrides_.emplace(ascii_lower_case(std::string(name.substr(1))),
-                                   entry.attribute("ContentType").value());
+            if (name.substr(0, 1) != "/")
+                continue;
+            const std::string part(name.substr(1));
+            if (!overrides_.emplace(ascii_lower_case(part), entry.attribute("ContentType").value()).second)
+                throw std::runtime_error("DOCX part " + std::string(content_types_part) + " gives the part " + part +
+                                         " two content types");
         }
     }
 

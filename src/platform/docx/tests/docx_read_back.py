@@ -394,6 +394,12 @@ class ReadBack(unittest.TestCase):
                 "DOCX part word/header1.xml has the content type application/xml"),
             "a footer typed as a header": ({types: PARTS[types].replace("footer+xml", "header+xml")},
                 "DOCX part word/footer1.xml has the content type " + WORD_TYPES + "header+xml"),
+            "a main document given two types": ({types: PARTS[types].replace(
+                "</Types>", '<Override PartName="/WORD/document.xml" ContentType="application/xml"/></Types>')},
+                types + " gives the part WORD/document.xml two content types"),
+            "an extension given two types": ({types: PARTS[types].replace(
+                "</Types>", '<Default Extension="XML" ContentType="text/plain"/></Types>')},
+                types + " gives the extension XML two content types"),
             "an override naming its part with no leading slash": ({types: PARTS[types].replace(
                 '<Default Extension="xml" ContentType="application/xml"/>', '').replace(
                 'PartName="/word/header1.xml"', 'PartName="word/header1.xml"')},
