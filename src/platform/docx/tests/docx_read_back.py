@@ -131,6 +131,17 @@ class ReadBack(unittest.TestCase):
         return subprocess.run([FILLER, cls.template, output, cls.png, cls.jpeg, *extra],
                               capture_output=True, text=True)
 
+    def fill_parts(self, parts, output_name):
+        """Fills a template of `parts` (a name and text each) into `output_name`: the filler's run and the output."""
+        template = os.path.join(self.folder, "parts.docx")
+        with zipfile.ZipFile(template, "w") as archive:
+            for name, text in parts.items():
+                archive.writestr(name, text)
+        output = os.path.join(self.folder, output_name)
+        result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True, text=True)
+        os.remove(template)
+        return result, output
+
     def cells(self, table):
         return [[cell.text for cell in row.cells] for row in table.rows]
 
@@ -407,14 +418,7 @@ class ReadBack(unittest.TestCase):
         }
         for case, (changed, message) in cases.items():
             with self.subTest(case):
-                template = os.path.join(self.folder, "one_package.docx")
-                with zipfile.ZipFile(template, "w") as archive:
-                    for name, text in {**PARTS, **changed}.items():
-                        archive.writestr(name, text)
-                output = os.path.join(self.folder, case.replace(" ", "_") + ".docx")
-                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
-                                        text=True)
-                os.remove(template)
+                result, output = self.fill_parts({**PARTS, **changed}, case.replace(" ", "_") + ".docx")
                 self.assertEqual(result.returncode, 1, result.stderr)
                 self.assertIn(message, result.stderr)
                 self.assertFalse(os.path.exists(output))
@@ -426,14 +430,8 @@ class ReadBack(unittest.TestCase):
         for written in (WORD_TYPES + "template.main+xml", "application/vnd.ms-word.document.macroEnabled.main+xml",
                         "application/vnd.ms-word.template.macroEnabledTemplate.main+xml", main.upper()):
             with self.subTest(written):
-                template = os.path.join(self.folder, "typed.docx")
-                with zipfile.ZipFile(template, "w") as archive:
-                    for name, text in PARTS.items():
-                        archive.writestr(name, text.replace(main, written))
-                output = os.path.join(self.folder, "typed_out.docx")
-                result = subprocess.run([FILLER, template, output, self.png, self.jpeg], capture_output=True,
-                                        text=True)
-                os.remove(template)
+                parts = {name: text.replace(main, written) for name, text in PARTS.items()}
+                result, output = self.fill_parts(parts, "typed_out.docx")
                 self.assertEqual(result.returncode, 0, result.stderr)
                 with zipfile.ZipFile(output) as archive:
                     self.assertIn(b"Sheet S1", re.sub(rb"<[^>]*>", b"", archive.read("word/header1.xml")))
