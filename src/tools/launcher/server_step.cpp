@@ -66,6 +66,8 @@ std::optional<std::string> logged_failure(std::uintmax_t from) {
     std::optional<std::string> found;
     bool in_failure = false;
     for (std::string line; std::getline(log, line);) {
+        if (log.eof())
+            break;  // a line the server is still writing
         if (const std::optional<Record> record = record_of(line)) {
             in_failure = record->level == error_level && record->message.find(request_failed) != std::string_view::npos;
             if (in_failure)

@@ -14,12 +14,14 @@
 
 namespace {
 
+using testing::EndsWith;
 using testing::HasSubstr;
 using testing::Not;
 
-// The log a server of this run writes: the tests run with TEMP set to a folder of their own.
+// The log a server of this run writes: in the folder TEMP names (each test has one of its own), else here.
 std::filesystem::path server_log() {
-    return std::filesystem::path(std::getenv("TEMP")) / "quorvex.model.server_26_x64.log";
+    const char* temp = std::getenv("TEMP");
+    return std::filesystem::path(temp && *temp ? temp : ".") / "quorvex.model.server_26_x64.log";
 }
 
 void log_line(const std::string& line) {
@@ -64,16 +66,19 @@ TEST_F(ServerStep, ReportsTheReasonTheServerLoggedForTheFailedRequestOfTheStep) 
               "The schedule template t.docx\nwent beyond its time");
 }
 
-TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswer) {
+TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswerAndIsWrittenWhole) {
     std::thread late;
     const std::string message = failure_of_step([&] {
         late = std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            log_line(record(1, 3, "Service quorvex.model.cad.Bvbs: create failed: no bars"));
+            std::ofstream log(server_log(), std::ios::app);
+            log << record(1, 3, "Service quorvex.model.cad.Bvbs: create failed: no ") << std::flush;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            log << "bars in the sheet\n";
         });
     });
     late.join();
-    EXPECT_THAT(message, HasSubstr(": Service quorvex.model.cad.Bvbs: create failed: no bars"));
+    EXPECT_THAT(message, EndsWith(": Service quorvex.model.cad.Bvbs: create failed: no bars in the sheet"));
 }
 
 TEST_F(ServerStep, NamesTheLogWhereTheServerLoggedNoReasonForTheStep) {
