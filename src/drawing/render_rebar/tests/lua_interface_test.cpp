@@ -4,6 +4,7 @@
 
 #include <lua.hpp>
 
+#include "qvx/gs/vg/scene.h"
 #include "qvx/lua/binder.h"
 #include "script_host.h"
 
@@ -120,6 +121,33 @@ TEST(LuaInterface, BuildsArcsThroughTwoPointsAsHalfCirclesOrRefusesThem) {
                                 {P(0, 0), P(10, 0), 1/0}, {P(0, 0), P(0/0, 0), 5}, {P(0, 0), P(1/0, 0), 1/0},
                                 {P(0/0, 0), P(1, 0), P(0, 1)}, {P(0, 0), P(1, 0), P(0, 1/0)}}) do
             assert(not pcall(vg.make_arc, unpack(args)))
+        end
+    )"),
+              "");
+}
+
+// The constructed arcs turn by at most a half turn and stay within the floats, or raise an error.
+TEST(LuaInterface, BuildsArcsOfAtMostAHalfTurnWithinTheFloats) {
+    // Chords so short against their radius that the float angles of their two ends are ordered by rounding: the
+    // arc turns by less than the floats' step of an angle.
+    for (const char* call : {"vg.make_arc(P(4082.3237, 1232.5753), P(4082.3235, 1232.5753), -5532863943.28)",
+                             "vg.make_arc(P(0, 0), P(1, 0), 3e38)", "vg.make_arc(P(0.5, -3e38), P(0, 0), P(1, 0))"}) {
+        SCOPED_TRACE(call);
+        PreparedState state;
+        ASSERT_EQ(run(state, std::string("local P = vg.make_point; arc = ") + call), "");
+        lua_getglobal(state, "arc");
+        const auto* path = qvx::lua::to_object<qvx::gs::vg::Path>(state, -1);
+        ASSERT_TRUE(path && path->arc);
+        EXPECT_GE(path->arc->sweep_angle, 0);
+        EXPECT_LE(path->arc->sweep_angle, 1e-6);
+    }
+    // Points whose distances or circle lie beyond the floats give no arc.
+    PreparedState state;
+    EXPECT_EQ(run(state, R"(
+        local P = vg.make_point
+        for _, args in ipairs({{P(-3e38, 0), P(3e38, 0), P(-3e38, 3e38)}, {P(3e38, -3e38), P(-3e38, 3e38), P(3e38, 3e38)},
+                                {P(0, 3e38), P(2e38, 3e38), 1e38}, {P(0, 3e38), P(3e38, 3e38), P(0, 3.1e38)}}) do
+            assert(not pcall(vg.make_arc, unpack(args)), tostring(args[1]))
         end
     )"),
               "");

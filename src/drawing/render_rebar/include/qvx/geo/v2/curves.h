@@ -160,8 +160,37 @@ float largest_magnitude(typename Traits::point_type p, typename Traits::point_ty
     return std::max({std::abs(p.x), std::abs(p.y), std::abs(q.x), std::abs(q.y)});
 }
 
+/// Whether the floats hold the whole arc: its centre, its ends and the top, bottom and sides of its circle on its
+/// way. One that reaches beyond them would be drawn towards infinity and leave the picture empty.
+template <class Traits>
+bool within_floats(const Arc2d<Traits>& arc) {
+    const auto finite = [](typename Traits::point_type p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (!finite(arc.center) || !finite(arc.start_point()) || !finite(arc.end_point())) {
+        return false;
+    }
+    constexpr float quarter_turn = half_turn / 2;
+    const float low = std::min(arc.start_angle, arc.end_angle());
+    const float high = std::max(arc.start_angle, arc.end_angle());
+    for (float k = std::ceil(low / quarter_turn); k * quarter_turn <= high; ++k) {
+        if (!finite(arc.evaluate(k * quarter_turn, false).point)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+/// `arc`, or std::domain_error when it reaches beyond the floats.
+template <class Traits>
+Arc2d<Traits> within_floats_or_throw(const Arc2d<Traits>& arc) {
+    if (!within_floats(arc)) {
+        throw std::domain_error("an arc must lie within the floats");
+    }
+    return arc;
+}
+
 /// The arc of at most a half turn about `c` from the direction of `p1` to that of `p2`, turning towards
-/// growing angles; its radius is |p1 - c|. Throws when a point lies on the centre.
+/// growing angles; its radius is |p1 - c|. Throws when a point lies on the centre and when the arc reaches
+/// beyond the floats.
 template <class Traits>
 Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::point_type p1,
                                typename Traits::point_type p2) {
@@ -177,13 +206,18 @@ Arc2d<Traits> arc_about_center(typename Traits::point_type c, typename Traits::p
     if (u1.x * u2.y - u1.y * u2.x < 0) {
         std::swap(a1, a2);
     }
-    return {c, gs::vg::length_in_range(p1 - c), a1, (a2 < a1 ? a2 + two_pi : a2) - a1};
+    const auto sweep = [](float from, float to) { return (to < from ? to + two_pi : to) - from; };
+    // Directions so close that their float angles come out in the other order would give nearly a full turn.
+    if (sweep(a1, a2) > 3 * half_turn / 2) {
+        std::swap(a1, a2);
+    }
+    return within_floats_or_throw<Traits>({c, gs::vg::length_in_range(p1 - c), a1, sweep(a1, a2)});
 }
 
 /// The arc from `p1` to `p2` with the signed radius: its centre lies right of p1 -> p2 for a positive one.
 /// A radius of half the chord, within the rounding of the coordinates, gives the half circle on the side that a
-/// slightly longer radius of the same sign gives. Throws for p1 = p2, for a radius shorter than half the chord
-/// and for numbers that are not finite.
+/// slightly longer radius of the same sign gives. Throws for p1 = p2, for a radius shorter than half the chord,
+/// for numbers that are not finite and for an arc beyond the floats.
 template <class Traits>
 Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits::point_type p2, float radius) {
     const auto d = p2 - p1;
@@ -203,7 +237,8 @@ Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits
     if (h <= rounding) {
         // On the chord the centre no longer tells the two halves apart.
         const auto from = (radius > 0 ? p2 : p1) - m;
-        return {m, static_cast<float>(half_chord), positive_angle(std::atan2(from.y, from.x)), two_pi / 2};
+        return within_floats_or_throw<Traits>(
+            {m, static_cast<float>(half_chord), positive_angle(std::atan2(from.y, from.x)), two_pi / 2});
     }
     const typename Traits::vector_type n{-u.y, u.x};
     const auto offset = static_cast<float>(h) * n;
@@ -398,25 +433,6 @@ struct PolyCurve2d {
         return true;
     }
 };
-
-/// Whether the floats hold the whole arc: its centre, its ends and the top, bottom and sides of its circle on its
-/// way. One that reaches beyond them would be drawn towards infinity and leave the picture empty.
-template <class Traits>
-bool within_floats(const Arc2d<Traits>& arc) {
-    const auto finite = [](typename Traits::point_type p) { return std::isfinite(p.x) && std::isfinite(p.y); };
-    if (!finite(arc.center) || !finite(arc.start_point()) || !finite(arc.end_point())) {
-        return false;
-    }
-    constexpr float quarter_turn = half_turn / 2;
-    const float low = std::min(arc.start_angle, arc.end_angle());
-    const float high = std::max(arc.start_angle, arc.end_angle());
-    for (float k = std::ceil(low / quarter_turn); k * quarter_turn <= high; ++k) {
-        if (!finite(arc.evaluate(k * quarter_turn, false).point)) {
-            return false;
-        }
-    }
-    return true;
-}
 
 /// Whether the floats hold both ends of the line.
 template <class Traits>
