@@ -9,7 +9,9 @@
 namespace qvx::units::v1::detail {
 namespace {
 
-enum class Whole { kLenient, kRequired };
+// How much of the text must be a number: none of it (0 where there is none), a leading number the stream reads
+// without failing (so not one beyond the doubles), or all of it.
+enum class Whole { kLenient, kReadable, kRequired };
 
 std::optional<double> read_number(const std::wstring& text, const std::locale& locale, Whole whole) {
     try {
@@ -17,7 +19,10 @@ std::optional<double> read_number(const std::wstring& text, const std::locale& l
         in.imbue(locale);
         double value = 0.0;
         in >> value;
-        if (whole == Whole::kRequired && (in.fail() || in.peek() != std::wistringstream::traits_type::eof())) {
+        if (whole != Whole::kLenient && in.fail()) {
+            return std::nullopt;
+        }
+        if (whole == Whole::kRequired && in.peek() != std::wistringstream::traits_type::eof()) {
             return std::nullopt;
         }
         return value;
@@ -32,9 +37,10 @@ std::optional<double> read_mixed_number(const std::wstring& text, const std::loc
     if (!match)
         return read_number(text, locale, whole);
     const bool negative = (*match)[1].length() > 0 || (*match)[3].length() > 0;
-    const auto whole_part = (*match)[2].length() > 0 ? read_number((*match)[2].str(), locale, Whole::kLenient) : 0.0;
-    const auto numerator = read_number((*match)[4].str(), locale, Whole::kLenient);
-    const auto denominator = read_number((*match)[5].str(), locale, Whole::kLenient);
+    // The parts are digits, so the stream fails on them only beyond the doubles, where it gives the largest.
+    const auto whole_part = (*match)[2].length() > 0 ? read_number((*match)[2].str(), locale, Whole::kReadable) : 0.0;
+    const auto numerator = read_number((*match)[4].str(), locale, Whole::kReadable);
+    const auto denominator = read_number((*match)[5].str(), locale, Whole::kReadable);
     if (!whole_part || !numerator || !denominator)
         return std::nullopt;
     return (*numerator / *denominator + *whole_part) * (negative ? -1.0 : 1.0);

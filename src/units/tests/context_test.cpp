@@ -5,6 +5,7 @@
 #include <qvx/units/context.h>
 
 #include <algorithm>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -49,6 +50,18 @@ TEST(Context, ReadsNothingFromATextWhoseValueIsNotFinite) {
     }
     EXPECT_EQ(Context(0).parse(L"1e308 m", 1001_id, kClassic), (quantity{1001_id, 1e308}));
     EXPECT_DOUBLE_EQ(Context(0).parse(L"1 0/4 in", 1001_id, kClassic)->value, 0.0254);
+}
+
+// A part of a fraction beyond the doubles is refused, as the same value in decimals is, rather than read as the
+// largest double.
+TEST(Context, ReadsNothingFromAFractionWithAPartBeyondTheDoubles) {
+    const std::wstring beyond(400, L'9');
+    for (const std::wstring& text : {beyond + L"/1 m", L"1/" + beyond + L" m", L"1 " + beyond + L"/1 m",
+                                     beyond + L" 1/2 m", L"5' " + beyond + L"/2''", std::wstring(L"1e400 m")}) {
+        SCOPED_TRACE(testing::PrintToString(text.substr(0, 12)));
+        EXPECT_EQ(Context(0).parse(text, 1001_id, kClassic), std::nullopt);
+    }
+    EXPECT_DOUBLE_EQ(Context(0).parse(std::wstring(300, L'9') + L"/1 m", 1001_id, kClassic)->value, 1e300);
 }
 
 TEST(Context, TakesANumberAloneInTheDisplayUnit) {
