@@ -2,7 +2,7 @@
 //
 // Each result table has one list of its columns with the field that fills each; the list makes both the
 // insert text and the binding. Every present value is stored, an absent one as NULL, and an entity key of 0
-// (no entity) as NULL.
+// (no entity) as NULL; a request with a value that is not a number stores nothing.
 
 #include <quorvex/model/normalize_guid.h>
 #include <qvx/log/log.h>
@@ -12,9 +12,12 @@
 #include <qvx/store/statement.h>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <functional>
 #include <span>
+#include <stdexcept>
+#include <string_view>
 
 #include "cells.h"
 #include "project_service.h"
@@ -25,9 +28,31 @@ namespace {
 
 using qvx::store::Column;
 using qvx::store::field;
-using qvx::store::optional_column;
 using qvx::store::raw_bytes;
 using qvx::store::Statement;
+
+bool is_nan(double value) {
+    return std::isnan(value);
+}
+bool is_nan(const bond::maybe<double>& value) {
+    return !value.is_nothing() && std::isnan(value.value());
+}
+
+// Binds a result value. SQLite keeps a NaN as NULL, which neither reader can read back as a force, so a value that
+// is not a number fails the request before anything of it is stored.
+template <auto member, typename Row>
+void number(Statement& statement, int index, const Row& row) {
+    if (is_nan(row.record.*member)) {
+        throw std::invalid_argument("a result value is not a number");
+    }
+    field<member>(statement, index, row);
+}
+
+// The column `name` of a result value that may be absent: left out of the statement then.
+template <typename Row, auto member>
+constexpr Column<Row> optional_number(std::string_view name) {
+    return {name, number<member, Row>, qvx::store::holds_value<member, Row>};
+}
 
 // Binds the entity key, NULL for 0, which names no entity.
 template <typename Row>
@@ -46,61 +71,61 @@ using ReinforcementRow = RecordRow<BeamReinforcementResult>;
 constexpr Column<NodeRow> node_result_columns[] = {
     {"element", field<&NodeResult::element>},
     {"lc", field<&NodeResult::lc>},
-    {"ux", field<&NodeResult::ux>},
-    {"uy", field<&NodeResult::uy>},
-    {"uz", field<&NodeResult::uz>},
-    {"urx", field<&NodeResult::urx>},
-    {"ury", field<&NodeResult::ury>},
-    {"urz", field<&NodeResult::urz>},
-    {"urb", field<&NodeResult::urb>},
-    optional_column<NodeRow, &NodeResult::px>("px"),
-    optional_column<NodeRow, &NodeResult::py>("py"),
-    optional_column<NodeRow, &NodeResult::pz>("pz"),
-    optional_column<NodeRow, &NodeResult::mx>("mx"),
-    optional_column<NodeRow, &NodeResult::my>("my"),
-    optional_column<NodeRow, &NodeResult::mz>("mz"),
-    optional_column<NodeRow, &NodeResult::mb>("mb"),
+    {"ux", number<&NodeResult::ux>},
+    {"uy", number<&NodeResult::uy>},
+    {"uz", number<&NodeResult::uz>},
+    {"urx", number<&NodeResult::urx>},
+    {"ury", number<&NodeResult::ury>},
+    {"urz", number<&NodeResult::urz>},
+    {"urb", number<&NodeResult::urb>},
+    optional_number<NodeRow, &NodeResult::px>("px"),
+    optional_number<NodeRow, &NodeResult::py>("py"),
+    optional_number<NodeRow, &NodeResult::pz>("pz"),
+    optional_number<NodeRow, &NodeResult::mx>("mx"),
+    optional_number<NodeRow, &NodeResult::my>("my"),
+    optional_number<NodeRow, &NodeResult::mz>("mz"),
+    optional_number<NodeRow, &NodeResult::mb>("mb"),
 };
 
 constexpr Column<BeamRow> beam_result_columns[] = {
     {"element", field<&BeamResult::element>},
     {"lc", field<&BeamResult::lc>},
     {"entity_id", entity_key},
-    {"x", field<&BeamResult::x>},
-    {"s", field<&BeamResult::s>},
-    {"n", field<&BeamResult::n>},
-    {"vy", field<&BeamResult::shear_force_y>},
-    {"vz", field<&BeamResult::shear_force_z>},
-    {"mt", field<&BeamResult::torsional_moment>},
-    {"my", field<&BeamResult::bending_moment_y>},
-    {"mz", field<&BeamResult::bending_moment_z>},
-    {"mb", field<&BeamResult::warping_moment>},
-    optional_column<BeamRow, &BeamResult::torsional_moment_2>("mt2"),
-    optional_column<BeamRow, &BeamResult::displacement_local_x>("ux"),
-    optional_column<BeamRow, &BeamResult::displacement_local_y>("uy"),
-    optional_column<BeamRow, &BeamResult::displacement_local_z>("uz"),
-    optional_column<BeamRow, &BeamResult::rotation_local_x>("phix"),
-    optional_column<BeamRow, &BeamResult::rotation_local_y>("phiy"),
-    optional_column<BeamRow, &BeamResult::rotation_local_z>("phiz"),
-    optional_column<BeamRow, &BeamResult::twisting>("phiw"),
-    optional_column<BeamRow, &BeamResult::torsional_moment_3>("mt3"),
-    optional_column<BeamRow, &BeamResult::axial_bedding>("pa"),
-    optional_column<BeamRow, &BeamResult::transverse_bedding>("pt"),
-    optional_column<BeamRow, &BeamResult::transverse_bedding_local_y>("pty"),
-    optional_column<BeamRow, &BeamResult::transverse_bedding_local_z>("ptz"),
+    {"x", number<&BeamResult::x>},
+    {"s", number<&BeamResult::s>},
+    {"n", number<&BeamResult::n>},
+    {"vy", number<&BeamResult::shear_force_y>},
+    {"vz", number<&BeamResult::shear_force_z>},
+    {"mt", number<&BeamResult::torsional_moment>},
+    {"my", number<&BeamResult::bending_moment_y>},
+    {"mz", number<&BeamResult::bending_moment_z>},
+    {"mb", number<&BeamResult::warping_moment>},
+    optional_number<BeamRow, &BeamResult::torsional_moment_2>("mt2"),
+    optional_number<BeamRow, &BeamResult::displacement_local_x>("ux"),
+    optional_number<BeamRow, &BeamResult::displacement_local_y>("uy"),
+    optional_number<BeamRow, &BeamResult::displacement_local_z>("uz"),
+    optional_number<BeamRow, &BeamResult::rotation_local_x>("phix"),
+    optional_number<BeamRow, &BeamResult::rotation_local_y>("phiy"),
+    optional_number<BeamRow, &BeamResult::rotation_local_z>("phiz"),
+    optional_number<BeamRow, &BeamResult::twisting>("phiw"),
+    optional_number<BeamRow, &BeamResult::torsional_moment_3>("mt3"),
+    optional_number<BeamRow, &BeamResult::axial_bedding>("pa"),
+    optional_number<BeamRow, &BeamResult::transverse_bedding>("pt"),
+    optional_number<BeamRow, &BeamResult::transverse_bedding_local_y>("pty"),
+    optional_number<BeamRow, &BeamResult::transverse_bedding_local_z>("ptz"),
 };
 
 constexpr Column<ReinforcementRow> reinforcement_result_columns[] = {
     {"element", field<&BeamReinforcementResult::element>},
     {"dc", field<&BeamReinforcementResult::lc>},
     {"entity_id", entity_key},
-    {"x", field<&BeamReinforcementResult::x>},
-    {"s", field<&BeamReinforcementResult::s>},
-    {"total_longitudinal", field<&BeamReinforcementResult::total_reinf_longitudinal>},
-    {"total_torsional", field<&BeamReinforcementResult::total_reinf_torsional>},
-    {"max_content_shear", field<&BeamReinforcementResult::max_content_shear>},
+    {"x", number<&BeamReinforcementResult::x>},
+    {"s", number<&BeamReinforcementResult::s>},
+    {"total_longitudinal", number<&BeamReinforcementResult::total_reinf_longitudinal>},
+    {"total_torsional", number<&BeamReinforcementResult::total_reinf_torsional>},
+    {"max_content_shear", number<&BeamReinforcementResult::max_content_shear>},
     {"raw", raw_bytes},
-    optional_column<ReinforcementRow, &BeamReinforcementResult::shift_rule_offset>("shift_rule_offset"),
+    optional_number<ReinforcementRow, &BeamReinforcementResult::shift_rule_offset>("shift_rule_offset"),
 };
 
 // The inserts of one add_result request, each result into the table of its kind.

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -178,6 +180,58 @@ TEST_F(Results, AFailingResultStoresNothingOfTheRequest) {
     EXPECT_THROW(project.add_result(request), std::runtime_error);
     EXPECT_EQ(sqlite3_output(file, "select count(*) from beam_result"), "0\n");
     project.add_result(AddResultRequest{});
+}
+
+// SQLite would keep a NaN as NULL, after which neither reader could read the entity's forces: a request holding a
+// value that is not a number stores nothing, and what was stored before still reads.
+TEST_F(Results, AResultThatIsNotANumberStoresNothingOfTheRequest) {
+    add_beam(1, 1, 1);
+    const std::function<void(AddResultRequest&, double)> cases[] = {
+        [](AddResultRequest& r, double v) { r.beam_results[3].bending_moment_y = v; },
+        [](AddResultRequest& r, double v) { r.beam_results[0].s = v; },
+        [](AddResultRequest& r, double v) { r.beam_results[5].torsional_moment_2 = v; },
+        [](AddResultRequest& r, double v) { r.node_results.emplace_back().ux = v; },
+        [](AddResultRequest& r, double v) { r.node_results.emplace_back().mb = v; },
+        [](AddResultRequest& r, double v) { r.beam_reinf_results.emplace_back().total_reinf_longitudinal = v; },
+        [](AddResultRequest& r, double v) { r.beam_reinf_results.emplace_back().shift_rule_offset = v; },
+    };
+    const auto request_with = [](const std::function<void(AddResultRequest&, double)>& change, double value) {
+        AddResultRequest request;
+        for (int i = 0; i <= 10; ++i) {
+            request.beam_results.push_back(station(i, 2, 1, 1));
+        }
+        change(request, value);
+        for (auto& node : request.node_results) {
+            node.lc = 1;
+        }
+        for (auto& reinforcement : request.beam_reinf_results) {
+            reinforcement.entity_id = 1;
+        }
+        return request;
+    };
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        SCOPED_TRACE(index);
+        EXPECT_THROW(project.add_result(request_with(cases[index], std::numeric_limits<double>::quiet_NaN())),
+                     std::runtime_error);
+        EXPECT_EQ(sqlite3_output(file,
+                                 "select count(*) from beam_result where lc = 2 union all select count(*) from "
+                                 "node_result union all select count(*) from beam_reinf_result"),
+                  "0\n0\n0\n");
+        // The same request with a number is stored.
+        project.add_result(request_with(cases[index], 1.5));
+        EXPECT_EQ(sqlite3_output(file, "select count(*) from beam_result where lc = 2"), "11\n");
+        sqlite3_output(file,
+                       "delete from beam_result where lc = 2; delete from node_result; delete from beam_reinf_result");
+    }
+    EXPECT_EQ(project.get_object_result({"beam-1", 1}).forces.size(), 11u);
+    EXPECT_EQ(project.get_objects_results({""}).entities_forces_result.size(), 1u);
+    // Infinities are kept as they are.
+    AddResultRequest infinite;
+    infinite.beam_results = {station(0, 2, 1, 1)};
+    infinite.beam_results[0].n = -std::numeric_limits<double>::infinity();
+    project.add_result(infinite);
+    EXPECT_EQ(project.get_object_result({"beam-1", 2}).forces.at(0).normal_force,
+              -std::numeric_limits<double>::infinity());
 }
 
 TEST_F(Results, StoresWhatTheRequestHoldsInAnyOrderOfItsLists) {
