@@ -107,7 +107,8 @@ TEST(LuaInterface, BuildsArcsThroughTwoPointsAsHalfCirclesOrRefusesThem) {
         local function arc(...) local a = vg.make_arc(...); assert(a == vg.make_arc(...), "not a number"); return a end
 
         -- a radius of half the chord, as a script computes it, is a half circle on the side its sign gives
-        for _, c in ipairs({{0, 0, 10, 0}, {0.1, 0.2, 0.7, 1.3}, {3.7, 9.1, 5.3, 8.17}, {1234.5, -77.25, 1240.125, -71.5}}) do
+        for _, c in ipairs({{0, 0, 10, 0}, {0.1, 0.2, 0.7, 1.3}, {3.7, 9.1, 5.3, 8.17}, {1234.5, -77.25, 1240.125, -71.5},
+                            {1000000.03, 7.1, 1000004.11, 9.3}, {-2718.28, 3141.59, -2718.2, 3141.6}}) do
             local half = math.sqrt((c[3] - c[1])^2 + (c[4] - c[2])^2) / 2
             arc(P(c[1], c[2]), P(c[3], c[4]), half)
             arc(P(c[1], c[2]), P(c[3], c[4]), -half)
@@ -116,8 +117,9 @@ TEST(LuaInterface, BuildsArcsThroughTwoPointsAsHalfCirclesOrRefusesThem) {
         assert(arc(P(0, 0), P(10, 0), -5) == vg.make_arc(P(5, 0), 5, math.pi, 2 * math.pi))
         assert(arc(P(0, 0), P(10, 0), 5.5) == arc(P(0, 0), P(10, 0), 5.5))
 
-        -- no arc: a radius short of half the chord, or a number that is not finite
-        for _, args in ipairs({{P(0, 0), P(10, 0), 1}, {P(0, 0), P(10, 0), -4.99}, {P(0, 0), P(10, 0), 0/0},
+        -- no arc: a radius short of half the chord, also far from the origin, or a number that is not finite
+        for _, args in ipairs({{P(0, 0), P(10, 0), 1}, {P(0, 0), P(10, 0), -4.99}, {P(1e6, 0), P(1e6 + 10, 0), 4.5},
+                                {P(1000, 0), P(1000.01, 0), 0.004}, {P(1e6, 0), P(1e6 + 0.5, 0), 0}, {P(0, 0), P(10, 0), 0/0},
                                 {P(0, 0), P(10, 0), 1/0}, {P(0, 0), P(0/0, 0), 5}, {P(0, 0), P(1/0, 0), 1/0},
                                 {P(0/0, 0), P(1, 0), P(0, 1)}, {P(0, 0), P(1, 0), P(0, 1/0)}}) do
             assert(not pcall(vg.make_arc, unpack(args)))

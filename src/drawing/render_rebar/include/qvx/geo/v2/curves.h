@@ -224,18 +224,20 @@ Arc2d<Traits> arc_through_points(typename Traits::point_type p1, typename Traits
     const double half_chord = gs::vg::length_in_range(d) / 2.0;
     const auto u = gs::vg::normalized(d);
     const auto m = p1 + d / 2;
-    // A radius computed as half the distance of two points differs from the half chord of their floats by a few
-    // units of the floats' last place, either way.
-    const double rounding = 8 * std::numeric_limits<float>::epsilon() *
-                            std::max({half_chord, static_cast<double>(largest_magnitude<Traits>(p1, p2))});
+    // A radius computed as half the distance of two points differs from the half chord of their floats by less than
+    // a unit of the coordinates' last place, either way, as the points are rounded to floats.
+    constexpr double epsilon = std::numeric_limits<float>::epsilon();
+    const double largest = largest_magnitude<Traits>(p1, p2);
+    const double shortfall = 2 * epsilon * (largest + half_chord);
+    // A centre that close to the chord is rounded onto it, where it no longer tells the two halves apart.
+    const double rounding = 8 * epsilon * std::max(half_chord, largest);
     const double magnitude = std::abs(static_cast<double>(radius));
-    if (!(magnitude >= half_chord - rounding) || !std::isfinite(magnitude)) {
+    if (!(magnitude >= half_chord - shortfall) || !std::isfinite(magnitude)) {
         throw std::domain_error(
             "the radius of an arc through two points must be finite and at least half their distance");
     }
     const double h = std::sqrt(std::max(0.0, magnitude * magnitude - half_chord * half_chord));
     if (h <= rounding) {
-        // On the chord the centre no longer tells the two halves apart.
         const auto from = (radius > 0 ? p2 : p1) - m;
         return within_floats_or_throw<Traits>(
             {m, static_cast<float>(half_chord), positive_angle(std::atan2(from.y, from.x)), two_pi / 2});
