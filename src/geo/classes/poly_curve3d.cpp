@@ -355,6 +355,7 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
     // The search starts beyond every distance, so that a point however far from the chain finds its foot.
     distance = std::numeric_limits<double>::infinity();
     std::optional<std::size_t> best;
+    double best_foot = 0;
     for (std::size_t i = 0; i < m_impl->curves.size(); ++i) {
         double s = 0;
         double d = 0;
@@ -365,6 +366,7 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
             distance = d;
             station = chainStation(i, s);
             best = i;
+            best_foot = s;
             if (distance < close_enough) {
                 return true;
             }
@@ -376,9 +378,12 @@ bool PolyCurve3d::nearest(const Point3d& point, double& station, double& distanc
     if (mode == CLAMPED) {
         return true;
     }
-    double s = 0;
+    // The piece is searched again in the caller's mode from the foot found on it. From the piece's start, a
+    // search beyond a half turn of an arc, or one running on past the piece's ends, settles on another foot
+    // far from that one, or at a station that belongs to another piece.
+    double s = best_foot;
     double d = 0;
-    if (m_impl->curves[*best]->nearest(point, s, d, mode)) {
+    if (m_impl->curves[*best]->nearest(point, s, d, EvaluationMode(mode | FROM_START_VALUE))) {
         distance = d;
         station = chainStation(*best, s);
     }

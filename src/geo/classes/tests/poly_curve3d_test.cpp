@@ -351,6 +351,29 @@ TEST_F(PolyCurves, FindTheFootOfAPointHoweverFar) {
     EXPECT_FALSE(unset.nearest({4, 1, 0}, station, distance));
 }
 
+TEST_F(PolyCurves, FindTheFootOnAPieceTurningPastAHalfCircleInEveryMode) {
+    // A straight of length 20, then an arc of radius 10 turning 4 rad from its end: points 2 outside the arc
+    // have their foot at their own station on it, whatever the mode. Searched again in the caller's mode from
+    // the piece's start, the foot became the arc's start (21.65 away), or a station whose point lies on the
+    // straight, answered as found.
+    constexpr double radius = 10;
+    auto at = [](double s, double rho) { return Point3d(rho * std::cos(s / radius), rho * std::sin(s / radius), 0); };
+    PolyCurve3d turning;
+    turning.push_back(Line3d::create({10, -20, 0}, {10, 0, 0}));
+    turning.push_back(Arc3d::create(at(0, radius), at(40, radius), at(20, radius)));
+    constexpr int from_start = Curve3d::FROM_START_VALUE;
+    for (const int mode : {1, 2, from_start, from_start | 1, from_start | 2}) {
+        for (const double s : {5.0, 35.0, 39.9}) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << s);
+            double station = 0;
+            double distance = 0;
+            ASSERT_TRUE(turning.nearest(at(s, radius + 2), station, distance, Curve3d::EvaluationMode(mode)));
+            EXPECT_NEAR(station, 20 + s, 1e-6 * radius);
+            EXPECT_NEAR(distance, 2, 1e-6 * radius);
+        }
+    }
+}
+
 TEST_F(PolyCurves, PassOverAChainWithinThemThatHasNoPieces) {
     // A chain without pieces answers the distance 1e30 without a foot: a chain holding one took that as the
     // distance of a foot, at the empty chain's station, for any point farther from its real pieces.

@@ -70,9 +70,9 @@ class PolyCurve3d : public Curve3d {
     bool eval(double station, Point3d& point, Vector3d& tangent, EvaluationMode mode = CLAMPED) const override;
     /// The nearest foot over all pieces whose search succeeds, however far; the first one within 1e-6 ends the
     /// search, and a chain held as a piece without pieces, or holding only such chains, is passed over. With a
-    /// mode other than 0 the best piece is searched again with that mode. Without pieces, or with only such chains,
-    /// true, with the distance 1e30 and the station untouched. False for a point that is not finite or where no piece's
-    /// search succeeds.
+    /// mode other than 0 the best piece is searched again with that mode, from the foot found on it. Without
+    /// pieces, or with only such chains, true, with the distance 1e30 and the station untouched. False for a
+    /// point that is not finite or where no piece's search succeeds.
     bool nearest(const Point3d& point, double& station, double& distance, EvaluationMode mode = CLAMPED) const override;
     /// The crossing of least distance over all pieces, however far; false as soon as a piece's search fails, and
     /// where no piece reaches the plane, with the outputs untouched. A piece that does not reach it, such as a
