@@ -18,7 +18,9 @@ void map_domain(const DomainParts& parts, double start, double end) {
     const double t0 = parts.smin;
     const double t1 = parts.smax;
     const double delta = t1 - t0;
-    if (std::abs(delta) < shortest_domain) {
+    // Only a domain without length, or without a finite one, has nothing to map: parameters a billionth of
+    // the curve's length are mapped onto its arc length as well as parameters a billion times it.
+    if (delta == 0 || !std::isfinite(delta)) {
         return;
     }
     // A reversed, empty or nearly empty target changes nothing, as does one without a finite length. The

@@ -323,43 +323,41 @@ TEST(LocalInterpolation, MapsTheDomainOntoTheArcLength) {
     EXPECT_NEAR(line->smax, line->geo.back().u0 + line->geo.back().du, 1e-12);
 }
 
-TEST(GivenParameters, FarLongerThanTheCurveStillGiveStationsOfItsArcLength) {
+TEST(GivenParameters, FarLongerOrShorterThanTheCurveStillGiveStationsOfItsArcLength) {
     // Straight lines, so the arc length is the distance between the ends. Parameters a billion times the
-    // curve's length (times in seconds along a path of metres) were kept as the stations.
+    // curve's length (times in seconds along a path of metres) were kept as the stations, and so were
+    // parameters a billionth of it.
     const std::vector<double> points = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
-    const std::vector<double> parameters = {0, 1e9, 2e9, 3e9};
+    auto local_line = [&](std::vector<double> parameters) {
+        return [&points, parameters] {
+            const LineHandle line = testing::new_line();
+            std::vector<double> copy = points;
+            EXPECT_EQ(local(*line, 0, copy, nullptr, parameters), 0);
+            return line;
+        };
+    };
+    auto nurbs_line = [](std::vector<double> knots) {
+        return [knots] { return testing::nurbs_line({0, 0, 0, 1, 0, 0, 3, 0, 0, 4, 0, 0}, 3, knots, 3, 0); };
+    };
     const struct {
         const char* form;
         std::function<LineHandle()> make;
         double length;
     } cases[] = {
-        {"local",
-         [&] {
-             const LineHandle line = testing::new_line();
-             std::vector<double> copy = points;
-             EXPECT_EQ(local(*line, 0, copy, nullptr, parameters), 0);
-             return line;
-         },
-         3},
+        {"local", local_line({0, 1e9, 2e9, 3e9}), 3},
+        {"local, a billionth", local_line({0, 1e-9, 2e-9, 3e-9}), 3},
         {"spline",
          [&] {
              const LineHandle line = testing::new_line();
-             EXPECT_EQ(QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, PointList{points, 3}, parameters), GeoStatus::ok);
+             EXPECT_EQ(
+                 QDB_GEO_GLN_SPLINEINTER(*line, 0, 0, PointList{points, 3}, std::vector<double>{0, 1e9, 2e9, 3e9}),
+                 GeoStatus::ok);
              return line;
          },
          3},
-        {"nurbs",
-         [&] {
-             return testing::nurbs_line({0, 0, 0, 1, 0, 0, 3, 0, 0, 4, 0, 0}, 3, {0, 0, 0, 1e10, 2e10, 2e10, 2e10}, 3,
-                                        0);
-         },
-         4},
-        {"nurbs up to the largest numbers",
-         [&] {
-             return testing::nurbs_line({0, 0, 0, 1, 0, 0, 3, 0, 0, 4, 0, 0}, 3,
-                                        {0, 0, 0, 1e308, 1.7e308, 1.7e308, 1.7e308}, 3, 0);
-         },
-         4},
+        {"nurbs", nurbs_line({0, 0, 0, 1e10, 2e10, 2e10, 2e10}), 4},
+        {"nurbs up to the largest numbers", nurbs_line({0, 0, 0, 1e308, 1.7e308, 1.7e308, 1.7e308}), 4},
+        {"nurbs over a billionth", nurbs_line({0, 0, 0, 1e-9, 2e-9, 2e-9, 2e-9}), 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
@@ -490,8 +488,8 @@ TEST(GivenParameters, AreRefusedWhereTheyRunBackOrStandWhileThePointMoves) {
     };
     for (const auto& routine : routines) {
         SCOPED_TRACE(routine.name);
-        for (const std::vector<double>& u : {std::vector<double>{0, 1, 1, 2}, std::vector<double>{0, 2, 1, 3},
-                                             std::vector<double>{3, 2, 1, 0}}) {
+        for (const std::vector<double>& u :
+             {std::vector<double>{0, 1, 1, 2}, std::vector<double>{0, 2, 1, 3}, std::vector<double>{3, 2, 1, 0}}) {
             SCOPED_TRACE(u[2]);
             std::vector<double> corner = {0, 0, 0, 10, 0, 0, 10, 10, 0, 20, 10, 0};
             const LineHandle line = testing::sample_cubic();

@@ -67,9 +67,9 @@ SegmentSetUp QDB_GEO_GLN_SETUPSEGMENTS(Line& line);
 
 /// Maps the domain of the line at the end of `line`'s reference chain linearly onto [start, end]: the knots
 /// of a NURBS line, the segment stations `s0` and `s1`, and the segment tangents `t0` and `t1` (divided by the
-/// scale, as derivatives by the parameter). Nothing changes for a domain shorter than 1e-8 or a target that
-/// is reversed, shorter than 1e-8 times the domain, or without a finite length. Arc lengths, points and the
-/// box stay.
+/// scale, as derivatives by the parameter), however much longer or shorter the target is than the domain.
+/// Nothing changes for a domain without a finite, nonzero length or a target that is reversed, shorter than
+/// 1e-8, or without a finite length. Arc lengths, points and the box stay.
 void QDB_GEO_GLN_SCALEPARAM(Line& line, double start, double end);
 
 }  // namespace qvx::geo
