@@ -645,7 +645,9 @@ int QDB_GEO_GAXLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station, double* distance,
                     std::optional<StationRange> range) {
-    if (!search::searchable(line) || !is_finite(point)) {
+    // A start value that is no number has nowhere to start from; the bounds would make it the range's end.
+    const bool start_given = options.has(Options::start_value_mode);
+    if (!search::searchable(line) || !is_finite(point) || (start_given && !std::isfinite(station))) {
         if (line) {
             trace_failure({line, options, point}, point, station);
         }

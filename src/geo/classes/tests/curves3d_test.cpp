@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -282,6 +283,33 @@ TEST_F(Curves3d, SearchesTheFootFromTheCallersStationWhenAskedTo) {
             Vector3d tangent;
             ASSERT_TRUE(curve->eval(station, foot, tangent));
             expect_point(foot, at(s, r), 1e-6 * r);
+        }
+    }
+}
+
+TEST_F(Curves3d, RefusesToSearchTheFootFromAStartValueThatIsNoNumber) {
+    // A start value that is not a number was taken as the domain's start: the foot of a point 2 outside the
+    // arc at station 35 came back as the arc's start, 21.65 away, as found. The plane and tangent searches
+    // already refuse such start values.
+    constexpr double r = 10;
+    auto at = [](double station, double rho) {
+        return Point3d(rho * std::cos(station / r), rho * std::sin(station / r), 0);
+    };
+    const auto arc = Arc3d::create(at(0, r), at(40, r), at(20, r));
+    const auto nurbs = NurbsCurve3d::convertFrom(*arc);
+    const auto straight = Line3d::create({0, 0, 0}, {10, 0, 0});
+    ASSERT_TRUE(arc && nurbs && straight);
+    const auto secondary = SecondaryCurve3d::create(*arc, 'A', 1, 0, "", "");
+    ASSERT_TRUE(secondary);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const Curve3d* curve :
+         std::initializer_list<const Curve3d*>{arc.get(), nurbs.get(), straight.get(), secondary.get()}) {
+        for (const double start : {std::numeric_limits<double>::quiet_NaN(), inf, -inf}) {
+            SCOPED_TRACE(::testing::Message() << curve->objectType() << " from " << start);
+            double station = start;
+            double distance = -1;
+            EXPECT_FALSE(curve->nearest(at(35, r + 2), station, distance, Curve3d::FROM_START_VALUE));
+            EXPECT_EQ(distance, -1);
         }
     }
 }

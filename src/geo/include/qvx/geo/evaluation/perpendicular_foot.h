@@ -53,7 +53,8 @@ class QDB_GEO_GAXLOT_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///
 /// Answers 0 or `foot_code` bits; 128 with `station` and `distance` unchanged for a missing line, a negative
 /// type, a line without segments, a point that is not finite (or so large that its distance overflows), a
-/// failed solver run of the start-value mode, or a foot whose station is not finite (a damaged line).
+/// start value of the start-value mode that is not finite, a failed solver run of that mode, or a foot whose
+/// station is not finite (a damaged line).
 /// Traces with switch 1 or 2.
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station,
                     double* distance = nullptr, std::optional<StationRange> range = std::nullopt);
