@@ -96,7 +96,9 @@ std::optional<QString> storedDrawing(const QStringList& names, const QString& ke
     };
     const auto storedAs = [&](const QString& wanted) {
         return std::find_if(names.cbegin(), names.cend(), [&](const QString& stored) {
-            return withoutDwgExtension(stored).compare(wanted, Qt::CaseInsensitive) == 0;
+            // Both sides in lower case first: a reader that lower-cased "İ" holds "i" and a combining dot, which
+            // the comparison without case, a character for a character, does not take for the one stored.
+            return withoutDwgExtension(stored).toLower().compare(wanted.toLower(), Qt::CaseInsensitive) == 0;
         });
     };
     auto found = storedAs(key);

@@ -32,7 +32,7 @@ QString MakeDrawingKey(const QString& drawingPath, const QString& databaseName);
 
 /// The entry of the database's drawing `names` that stands for a drawing: the one stored under its `key`, else the
 /// first stored under its `name`; ".dwg" after a stored name is passed over, and case is ignored in every script,
-/// where the database itself ignores it in ASCII letters only.
+/// a name already lower-cased included, where the database itself ignores it in ASCII letters only.
 std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name);
 
 class CProjectDbLink {

@@ -359,26 +359,39 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
 
 // The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without
 // case in ASCII letters only: a plan of a drawing "Übersicht", or of one in a folder "änderung" (whose key holds the
-// folder in upper case), was never found, so it was left out of every summary total. Each plan totals under the key
-// the database holds, as the summary dialog writes it, and in other cases.
+// folder in upper case), was never found, so it was left out of every summary total. A capital "İ" becomes two
+// characters in lower case, "i" and a combining dot, which a comparison without case, a character for a character,
+// did not take for the one stored. Each plan totals under the key the database holds, as the summary dialog writes
+// it, and in other cases; a final sigma and a capital sharp s are there for their lower cases.
 TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
-    QDir(folder.path()).mkpath(QString::fromUtf8("p/\u00e4nderung"));
-    close(QString::fromUtf8("p/\u00dcbersicht.klt"), steelList("PLNR U-1"));
-    close(QString::fromUtf8("p/\u00e4nderung/b.klt"), steelList("PLNR B-1"));
+    const struct {
+        QString file, key, plan;
+    } drawings[] = {
+        {QString::fromUtf8("\u00dcbersicht.klt"), QString::fromUtf8("\u00dcbersicht"), "U-1"},
+        {QString::fromUtf8("\u00e4nderung/b.klt"), QString::fromUtf8("\u00c4NDERUNG/b"), "B-1"},
+        {QString::fromUtf8("\u0130zmir.klt"), QString::fromUtf8("\u0130zmir"), "I-1"},
+        {QString::fromUtf8("\u0130n\u015faat/c.klt"), QString::fromUtf8("\u0130N\u015eAAT/c"), "C-1"},
+        {QString::fromUtf8("\u039f\u0394\u039f\u03a3.klt"), QString::fromUtf8("\u039f\u0394\u039f\u03a3"), "O-1"},
+        {QString::fromUtf8("GRO\u1e9e.klt"), QString::fromUtf8("GRO\u1e9e"), "G-1"},
+    };
+    for (const auto& drawing : drawings) {
+        QDir(folder.path()).mkpath(QFileInfo(folder.filePath("p/" + drawing.file)).path());
+        close("p/" + drawing.file, steelList("PLNR " + drawing.plan));
+    }
     useWeightDecimals();
     const QStringList keys = sqlite3Lines(database, "SELECT key FROM drawing ORDER BY id");
-    ASSERT_EQ(keys, (QStringList{QString::fromUtf8("\u00dcbersicht"), QString::fromUtf8("\u00c4NDERUNG/b")}));
     const QStringList lists = steelListNames(database);
-    ASSERT_EQ(lists.size(), 2);
+    ASSERT_EQ(lists.size(), int(std::size(drawings)));
     const QString summary = folder.filePath("p/capitals.sum");
-    for (int plan = 0; plan < 2; ++plan) {
-        for (const QString& drawing : {keys[plan], keys[plan].toLower(), keys[plan].toUpper()}) {
+    for (std::size_t plan = 0; plan < std::size(drawings); ++plan) {
+        ASSERT_EQ(keys.value(int(plan)), drawings[plan].key);
+        for (const QString& drawing : {drawings[plan].key, drawings[plan].key.toLower(), drawings[plan].key.toUpper()}) {
             SCOPED_TRACE(drawing.toStdString());
             writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 1 \"" + drawing.toUtf8() + "\" \"" +
-                                   lists[plan].toUtf8() + "\" \"X-1\"\r\n");
+                                   lists[int(plan)].toUtf8() + "\" \"X-1\"\r\n");
             dialogs.messages.clear();
             const QStringList lines = totalOf(summary);
-            EXPECT_TRUE(lineAfter(lines, plan == 0 ? "U-1(*1)" : "B-1(*1)").contains("177.990 BST 500 SA"))
+            EXPECT_TRUE(lineAfter(lines, drawings[plan].plan + "(*1)").contains("177.990 BST 500 SA"))
                 << lines.join('\n').toStdString();
             EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
         }
