@@ -8,7 +8,6 @@
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "print/text_cells.h"
-#include "qvx/t/markup.h"
 #include "reader/numbers.h"
 #include "reader/tokens.h"
 
@@ -62,8 +61,7 @@ int fitMountPartColumns(std::vector<ColumnRecord>& records, const std::vector<EI
 QStringList mountPartLines(const std::vector<ColumnRecord>& records, const EINBAUTEIL& part, int termStart) {
     const int termWidth = records[partTerm].widthCopy;
     const int shownTerm = std::max(termWidth - 4, 0);
-    // Where the term is cut in its text: after the characters the column shows and the tags behind them.
-    const int termCut = qvx_t_nativePos(part.description, shownTerm);
+    const int termCut = kolt::lineCutAt(part.description, shownTerm);
     QString row = kolt::paddedCell(part.position, records[partMark].widthCopy, true);
     row += trimmedAmount(kolt::formattedNumber(part.quantity, records[partAmount].format));
     row += QStringLiteral("  ");

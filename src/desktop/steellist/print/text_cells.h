@@ -10,6 +10,9 @@ int shownWidth(const QString& text);
 /// `text` cut to what `columns` page columns show, as the report's line printer cuts a line: whole characters,
 /// every markup tag kept, those after the cut too. `text` itself when it fits.
 QString withinColumns(const QString& text, int columns);
+/// Where `text` is cut to show at most `shown` characters on its first line: the raw index after them and the tags
+/// behind them, moved back before a letter whose combining marks would otherwise start the next line.
+int lineCutAt(const QString& text, int shown);
 /// The bold, italic, underline and colour tags of `text` still open at its raw index `at`, in the order they were
 /// opened, to begin the rest of a text cut there on a line of its own.
 QString tagsOpenAt(const QString& text, int at);

@@ -382,6 +382,32 @@ TEST_F(PrintedSteelList, AMountPartTermCutBesideAnEmojiKeepsItWhole) {
     }
 }
 
+// A letter written with combining marks ("e" and an acute, a Hebrew letter and its vowel point) is one character
+// to the reader: a term cut at its column between the letter and its marks printed the letter on the row and its
+// marks alone at the start of the next line, over a blank. The letter goes on with its marks, wherever the cut falls.
+TEST_F(PrintedSteelList, AMountPartTermCutBesideACombiningMarkKeepsItWithItsLetter) {
+    for (const QString& letter : {QString::fromUtf8("e\u0301"), QString::fromUtf8("\u05d0\u05b8"),
+                                  QString::fromUtf8("a\u0308\u0301")}) {
+        for (int before = 40; before < 48; ++before) {
+            SCOPED_TRACE(letter.toStdString() + " after " + std::to_string(before));
+            document.m_MountParts.clear();
+            document.m_Minimums = {};
+            ASSERT_TRUE(readList("EBT E1 12 Stk " + QString(before, u'a') + letter + QString(60, u'z') + " Steel\n"));
+            lines.clear();
+            document.PrintSteelList();
+            const QString shown = lines.join('\n');
+            EXPECT_EQ(shown.count(letter), 1) << shown.toStdString();
+            for (const QString& line : lines) {
+                for (int at = 0; at < line.size(); ++at) {
+                    if (line[at].isMark()) {
+                        EXPECT_TRUE(at > 0 && line[at - 1] != u' ') << line.toStdString();
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The rest of a term cut at its column starts a line of its own, and each line is drawn from plain text: a bold or
 // coloured term lost its markup on its second line. The tags open at the cut begin that line again; "<<" is a
 // bracket, and a tag closed before the cut stays closed. The row's own line closes them before the material, an
@@ -453,3 +479,4 @@ TEST_F(PrintedSteelList, ATermWithDrawingCodesPrintsAsOneWrittenWithTheDiameterS
         EXPECT_EQ(printed(withCodes), expected);
     }
 }
+
