@@ -557,6 +557,7 @@ class CKoltDoc : public CDocument, public SteelListContents {
     bool m_BuiltFromDatabase = false;  ///< every drawing of one database, once
     std::vector<PLANV> m_Plans;        ///< the plans of the summary file's current database
     std::size_t m_CurrentPlan = 0;
+    bool m_TotalReadFailed = false;  ///< a read of the database being totalled failed after it was opened
     std::vector<INDEX_2001c> m_ProjectIndex;
     std::vector<BEWEHRUNG> m_Reinforcement;
     SUM_DIM m_DiameterTemplate;  ///< a row of the diameter summary with no grade yet ("-") and no weights
@@ -766,6 +767,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// The module INI, the language of the project total and its language file, read again.
     void rereadProjectTotalSettings();
     void takeProjectHead(CProjectDbLink& link);
+    /// `read`, the answer of a read from the database being totalled; a failed one is kept in `m_TotalReadFailed`.
+    bool readFrom(bool read);
     /// Adds the rows of one drawing; false when it contributes nothing.
     bool addDrawingToTotal(CProjectDbLink& link, const QString& drawing, int copies, const MarkKeyLayout& keys,
                            DrawingTotal& total);

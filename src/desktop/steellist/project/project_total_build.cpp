@@ -133,6 +133,9 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
     const MarkKeyLayout keys = ComputeColumnGroupWidth(koltModuleSettings().positionMarks[mountPartMarks]);
     std::vector<EINBAUTEIL> runParts;
     std::vector<VERB_ELEM> runConnectors;
+    const std::size_t indexRows = m_ProjectIndex.size(), reinforcement = m_Reinforcement.size(),
+                      diameterRows = m_SumDimRows.size();
+    m_TotalReadFailed = false;
     const auto add = [&](const QString& drawing, int copies) {
         DrawingTotal total;
         if (!addDrawingToTotal(link, drawing, copies, keys, total))
@@ -159,12 +162,27 @@ void CKoltDoc::BuildProjectTotal(const QString& databasePath) {
             const QString& drawing = m_Plans[plan].drawingName;
             add(storedDrawing(names, drawing, drawing).value_or(drawing), m_Plans[plan].count);
         }
-        nameMissingPlans(link.GetDBName());
-    } else if (!databasePath.isEmpty()) {
-        // Plans read before any database record of the summary file have no database to be missing from.
-        qvx_t_userDialogs().message(koltString(databaseUnreadable).arg(databasePath), QVX_T_UserDialogs::Ok);
+        if (!m_TotalReadFailed)
+            nameMissingPlans(link.GetDBName());
     }
+    // A database that fails a read part way, damaged or taken by another program, adds nothing, as one that cannot
+    // be read at all: a part of its plans would pass for its total.
+    if (m_TotalReadFailed) {
+        m_ProjectIndex.resize(indexRows);
+        m_Reinforcement.resize(reinforcement);
+        m_SumDimRows.resize(diameterRows);
+        runParts.clear();
+        runConnectors.clear();
+    }
+    // Plans read before any database record of the summary file have no database to be missing from.
+    if ((!readable || m_TotalReadFailed) && !databasePath.isEmpty())
+        qvx_t_userDialogs().message(koltString(databaseUnreadable).arg(databasePath), QVX_T_UserDialogs::Ok);
     finishProjectTotalRun(std::move(runParts), std::move(runConnectors));
+}
+
+bool CKoltDoc::readFrom(bool read) {
+    m_TotalReadFailed = m_TotalReadFailed || !read;
+    return read;
 }
 
 void CKoltDoc::rereadProjectTotalSettings() {
@@ -200,11 +218,15 @@ bool CKoltDoc::addDrawingToTotal(CProjectDbLink& link, const QString& drawing, i
     QVX_CProjectDB& database = link.database();
     total.fileName = afterLastSeparator(drawing);
     total.id = link.getDwgId(drawing);
+    // A drawing the database does not hold has no id, and nothing of it can be read.
+    if (total.id < 0 || !readFrom(database.getLayoutHandles(total.id, total.handles)))
+        return false;
     // A drawing without plans has no plan record to take its texts from.
-    if (!database.getLayoutHandles(total.id, total.handles) || total.handles.isEmpty())
+    if (total.handles.isEmpty())
         return false;
     QVX_CDrawingData record;
-    database.getDrawingData(link.getPlanId(total.id, total.handles.first()), record);
+    if (!readFrom(database.getDrawingData(link.getPlanId(total.id, total.handles.first()), record)))
+        return false;
     total.row.drawingId = total.id;
     total.row.name = record.getPlanBez();
     total.row.sortKey = total.row.name.toLower();
@@ -212,7 +234,8 @@ bool CKoltDoc::addDrawingToTotal(CProjectDbLink& link, const QString& drawing, i
     total.componentLines[1] = total.row.line2 = record.getBaut_2();
     total.firstReinforcement = m_Reinforcement.size();
     QStringList steelLists;
-    link.getKOLTNames(total.id, steelLists);
+    if (!readFrom(link.getKOLTNames(total.id, steelLists)))
+        return false;
     if (steelLists.isEmpty()) {
         if (!m_BuiltFromDatabase && m_Plans[m_CurrentPlan].drawingName != m_Plans[m_CurrentPlan].steelListName)
             return false;
@@ -307,7 +330,8 @@ std::optional<int> CKoltDoc::takePlanOf(const QString& steelList) {
 
 void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const QString& segment, INDEX_2001c& row) {
     std::vector<QVX_CRCData> rows;
-    link.database().getRCDataArray(steelList, QVX_CRCData::RCBarSteel, rows);
+    if (!readFrom(link.database().getRCDataArray(steelList, QVX_CRCData::RCBarSteel, rows)))
+        return;
     SUM_DIM diameters = m_DiameterTemplate;
     diameters.label = row.name;
     bool gradeWeights = false, barTypeWeights = false;
@@ -350,7 +374,8 @@ void CKoltDoc::addBarRows(CProjectDbLink& link, int steelList, int copies, const
 void CKoltDoc::addReinforcementRows(CProjectDbLink& link, int steelList, int type, int copies,
                                     const QString& segment, INDEX_2001c& row) {
     std::vector<QVX_CRCData> rows;
-    link.database().getRCDataArray(steelList, static_cast<QVX_CRCData::RCtype>(type), rows);
+    if (!readFrom(link.database().getRCDataArray(steelList, static_cast<QVX_CRCData::RCtype>(type), rows)))
+        return;
     const QString list = steelListOf(row.name, segment);
     for (const QVX_CRCData& stored : rows)
         if (usableWeightRow(stored, list))
@@ -375,7 +400,8 @@ void CKoltDoc::collectMountParts(CProjectDbLink& link, DrawingTotal& total, int 
                                  const MountPartFilter& filter) {
     for (const QString& handle : total.handles) {
         std::vector<QVX_CEbtData> parts;
-        link.database().getEbtArray(link.getPlanId(total.id, handle), parts);
+        if (!readFrom(link.database().getEbtArray(link.getPlanId(total.id, handle), parts)))
+            return;
         for (const QVX_CEbtData& stored : parts) {
             const double quantity = stored.getQuantity() * copies;
             if (!usableStored([&] { kolt::requireTotalQuantity(quantity); }, total.row.name))
@@ -403,7 +429,8 @@ void CKoltDoc::collectConnectors(CProjectDbLink& link, int steelList, int copies
     const QString list = steelListOf(total.row.name, segment);
     for (const auto& [type, kind] : deviceKinds) {
         std::vector<QVX_CConDevData> devices;
-        link.database().getConDevRef(steelList, type, devices);
+        if (!readFrom(link.database().getConDevRef(steelList, type, devices)))
+            return;
         for (const QVX_CConDevData& stored : devices) {
             const long long pieces = static_cast<long long>(stored.getQuantity()) * copies;
             if (pieces <= 0 || !usableStored([&] { kolt::requireTotalCount(pieces); }, list))

@@ -399,8 +399,9 @@ TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
 }
 
 // A database that cannot be read is not one that holds none of the plans: a folder in its place, an empty file, a
-// file of another program, a damaged one, and one that another program holds locked. Whether a summary file names
-// it or it is opened itself, the user is told it cannot be read, and the file stays as it was.
+// file of another program, a damaged one, one that fails a read after its drawings were listed, and one that another
+// program holds locked. Whether a summary file names it or it is opened itself, the user is told it cannot be read,
+// it adds nothing, and the file stays as it was.
 TEST_F(ProjectTotals, ADatabaseThatCannotBeReadIsNamedAndLeftAsItWas) {
     close("p/a.klt", steelList("PLNR A-1"));
     const QString listName = steelListNames(database).value(0);
@@ -433,8 +434,16 @@ TEST_F(ProjectTotals, ADatabaseThatCannotBeReadIsNamedAndLeftAsItWas) {
                                                     .arg(path)});
         EXPECT_EQ(bytes(path), before);
     };
+    // Databases whose drawings can be listed, but not their plans, steel lists, weights, mount parts or connecting
+    // elements: each was taken as holding no such rows, and a part of its plans passed for its total.
+    QStringList partlyRead;
+    for (const char* table : {"plan", "steel_list", "weight_row", "mount_part", "connection_device"}) {
+        partlyRead << folder.filePath(QStringLiteral("p/without_%1.mdb").arg(table));
+        QFile::copy(database, partlyRead.back());
+        sqlite3Lines(partlyRead.back(), QStringLiteral("DROP TABLE %1").arg(table));
+    }
     const QString summary = folder.filePath("p/unreadable.sum");
-    for (const QString& path : {folderDatabase, empty, other, damaged}) {
+    for (const QString& path : QStringList{folderDatabase, empty, other, damaged} + partlyRead) {
         writeFile(summary, "\xEF\xBB\xBFMDB \"" + path.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
                                "\" \"A-1\"\r\n");
         expectUnreadable(path, summary);
@@ -442,6 +451,15 @@ TEST_F(ProjectTotals, ADatabaseThatCannotBeReadIsNamedAndLeftAsItWas) {
             expectUnreadable(path, path);
     }
     EXPECT_EQ(sqlite3Lines(other, "SELECT x FROM drawing"), QStringList{"42"});
+    // What a readable database of the same summary file adds stays.
+    writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
+                           "\" \"A-1\"\r\nMDB \"" + partlyRead.front().toUtf8() + "\"\r\nPLNR 1 \"a\" \"" +
+                           listName.toUtf8() + "\" \"A-1\"\r\n");
+    dialogs.messages.clear();
+    const QStringList lines = totalOf(summary);
+    EXPECT_EQ(lines.filter("A-1(*1)").size(), 1) << lines.join('\n').toStdString();
+    EXPECT_EQ(dialogs.messages.size(), 1);
+    EXPECT_TRUE(dialogs.messages.value(0).contains(partlyRead.front() + " cannot be read"));
     // Another program holding the project database's lock to itself, for as long as it runs.
     QProcess holder;
     holder.start(QStringLiteral("sqlite3"), {database});
@@ -1039,3 +1057,4 @@ TEST_F(ProjectTotals, APlanColumnNarrowerThanItsCopiesWidensToKeepThemWhole) {
     // The next caption stands over its column, after the widest plan cell.
     EXPECT_EQ(lines.filter(QRegularExpression("^Plan     Component")).size(), 1);
 }
+
