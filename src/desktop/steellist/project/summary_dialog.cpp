@@ -248,6 +248,25 @@ void CSummendatei::openPlanDatabase(const QString& path) {
         return;
     }
     QVX_CProjectDB& database = link.database();
+    // The plans are shown once all are read: a database that fails a read part way cannot be read either.
+    std::vector<PLAN> plans;
+    for (const QString& name : drawings) {
+        const int drawingId = database.getDwgId(name);
+        QStringList handles;
+        QVX_CDrawingData drawing;
+        QStringList lists;
+        const bool read = database.getLayoutHandles(drawingId, handles) &&
+                          (handles.isEmpty() ||
+                           (database.getDrawingData(database.getPlanId(drawingId, handles.first()), drawing) &&
+                            database.getKOLTNames(drawingId, lists)));
+        if (!read) {
+            showMessage(koltString(databaseUnreadable).arg(path));
+            return;
+        }
+        // A drawing without plans has no record to read its plan number from.
+        if (handles.isEmpty()) continue;
+        for (const QString& list : lists) plans.push_back(PLAN{1, drawing.getPlanBez(), list, name, nullptr});
+    }
     QVX_CProjectData head;
     if (database.getProjectData(head) && !head.getNumber().isEmpty()) {
         m_strDbNumber = head.getNumber();
@@ -257,24 +276,13 @@ void CSummendatei::openPlanDatabase(const QString& path) {
         dbTitle_->setText(m_strDbTitle);
         dbClient_->setText(m_strDbClient);
     }
-    for (const QString& name : drawings) {
-        const int drawingId = database.getDwgId(name);
-        QStringList handles;
-        // A drawing without plans has no record to read its plan number from.
-        if (!database.getLayoutHandles(drawingId, handles) || handles.isEmpty()) continue;
-        QVX_CDrawingData drawing;
-        database.getDrawingData(database.getPlanId(drawingId, handles.first()), drawing);
-        QStringList lists;
-        database.getKOLTNames(drawingId, lists);
-        for (const QString& list : lists) {
-            const PLAN plan{1, drawing.getPlanBez(), list, name, nullptr};
-            QTreeWidgetItem* item = insertSorted(databaseItem, label(plan, false));
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-            item->setData(0, Qt::UserRole, static_cast<int>(m_aPlanDb.size()));
-            m_aPlanDb.push_back(plan);
-            m_aPlanDb.back().item = item;
-        }
+    for (const PLAN& plan : plans) {
+        QTreeWidgetItem* item = insertSorted(databaseItem, label(plan, false));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(0, Qt::Unchecked);
+        item->setData(0, Qt::UserRole, static_cast<int>(m_aPlanDb.size()));
+        m_aPlanDb.push_back(plan);
+        m_aPlanDb.back().item = item;
     }
     databaseItem->setExpanded(true);
 }

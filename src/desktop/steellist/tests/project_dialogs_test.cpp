@@ -149,7 +149,14 @@ TEST_F(ProjectDialogs, ADatabaseThatCannotBeReadIsNamedWhenPicked) {
     sqlite.start(QStringLiteral("sqlite3"),
                  {other, QStringLiteral("CREATE TABLE drawing(x); INSERT INTO drawing VALUES(1);")});
     ASSERT_TRUE(sqlite.waitForFinished(30000));
-    for (const QString& db : {empty, other}) {
+    // Databases whose drawings can be listed, but not their plans or steel lists: shown as without plans before.
+    QStringList partlyRead;
+    for (const char* table : {"plan", "steel_list"}) {
+        partlyRead << database(QStringLiteral("without_%1.mdb").arg(table), {"P-1", "Bridge", "City"}, {"d1", "d2"});
+        sqlite.start(QStringLiteral("sqlite3"), {partlyRead.back(), QStringLiteral("DROP TABLE %1").arg(table)});
+        ASSERT_TRUE(sqlite.waitForFinished(30000));
+    }
+    for (const QString& db : QStringList{empty, other} + partlyRead) {
         SCOPED_TRACE(db.toStdString());
         QFile file(db);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
