@@ -7,6 +7,8 @@
 #include <qvx/qt/table_widget.h>
 #include <qvx/qt/translations.h>
 #include <qvx/qt/tree_dialog.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <utility>
 
@@ -134,6 +137,57 @@ TEST(Translations, PassesOverFoldersNamedAsTheirFiles) {
     QDir().rmpath(program_folder + "/languages/de");
 }
 
+void write_file(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+enum class Answer { refused, installed, no_other_user };
+
+// The answer of qvx_installTranslator(German, `name`, `folder`) for a user who may not read every file: the
+// superuser reads them all, so it asks as nobody.
+Answer install_as_a_user(const QString& folder, const char* name) {
+    const QByteArray folders = folder.toUtf8();
+    if (geteuid() != 0) {
+        return qvx_installTranslator(0, "DE", name, folders.constData()) ? Answer::installed : Answer::refused;
+    }
+    constexpr uid_t nobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        if (setgid(nobody) != 0 || setuid(nobody) != 0) {
+            _exit(static_cast<int>(Answer::no_other_user));
+        }
+        _exit(static_cast<int>(qvx_installTranslator(0, "DE", name, folders.constData()) ? Answer::installed
+                                                                                         : Answer::refused));
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return Answer::no_other_user;
+    }
+    return static_cast<Answer>(WEXITSTATUS(status));
+}
+
+// The catalogue found is the one loaded: never "<name>.qm.qm" beside it, nor a shorter name such as another
+// library's "<name without _suffix>.qm" when the found one cannot be read.
+TEST(Translations, LoadsExactlyTheCatalogueItFound) {
+    const QString folder = temporary("exact");
+    QDir().mkpath(folder);
+    QFile::copy(german_catalogue, folder + "/exact.qm");
+    write_file(folder + "/exact.qm.qm", "not a catalogue");
+    EXPECT_TRUE(qvx_installTranslator(0, "DE", "exact", folder.toUtf8().constData()));
+
+    QTemporaryDir shared(QStringLiteral("/tmp/qvx-unreadable-catalogue-XXXXXX"));
+    QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
+    const QString unreadable = shared.filePath("exact_lib.qm");
+    QFile::copy(german_catalogue, unreadable);
+    QFile::copy(german_catalogue, shared.filePath("exact.qm"));
+    QFile::setPermissions(shared.filePath("exact.qm"), QFileDevice::ReadOwner | QFileDevice::ReadOther);
+    QFile::setPermissions(unreadable, QFileDevice::WriteOwner);
+    EXPECT_EQ(install_as_a_user(shared.path(), "exact_lib"), Answer::refused);
+    EXPECT_EQ(install_as_a_user(shared.path(), "exact"), Answer::installed) << "the other is read";
+}
 
 // Which of two resource libraries, one in the program's "languages/de" and one in the current folder's,
 // qvx_t_LoadResDll loads by their bare names.

@@ -57,11 +57,14 @@ bool is_file(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
-// Qt's own catalogues name further catalogues, which are looked for beside them.
+// Qt's own catalogues name further catalogues, which are looked for beside them. With no suffix and no
+// delimiters QTranslator opens the file as named: it neither tries "<file>.qm" first nor, when the file
+// cannot be read, falls back to a shorter name cut at "_" or ".", which would be another catalogue.
 bool load_catalogue(const QString& file) {
+    static const QString exactly_as_named(QLatin1String(""));
     auto* translator = new QTranslator(QCoreApplication::instance());
     const QFileInfo info(file);
-    if (!translator->load(info.fileName(), info.absolutePath())) {
+    if (!translator->load(info.fileName(), info.absolutePath(), exactly_as_named, exactly_as_named)) {
         delete translator;
         return false;
     }
