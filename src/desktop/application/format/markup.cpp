@@ -6,12 +6,13 @@
 namespace {
 
 constexpr int english = 1;
-const QString resource_root = ":/";
 
+// The variant stands beside the file, in its own folder (or resource folder): never in the current folder,
+// which follows the open document.
 QString variant(const QString& fileName, const QString& language) {
     const QFileInfo info(fileName);
-    const QString prefix = fileName.startsWith(resource_root) ? resource_root : QString();
-    return prefix + QString("%1_%2.%3").arg(info.completeBaseName(), language, info.suffix());
+    const qsizetype folder_end = fileName.lastIndexOf('/') + 1;
+    return fileName.left(folder_end) + QString("%1_%2.%3").arg(info.completeBaseName(), language, info.suffix());
 }
 
 }  // namespace

@@ -99,6 +99,20 @@ TEST(Formatting, FindsLanguageVariantsOfFiles) {
     EXPECT_EQ(qvx_qt_getFileNameWithLang(":/none.png", 2), ":/none.png");
     QFile::remove(folder + "/cover_0.png");
     QFile::remove(folder + "/plate_1.png");
+
+    // A name with a folder has its variants in that folder; the current folder follows the open document.
+    const QString help = folder + "/help";
+    QDir().mkpath(help);
+    QFile(help + "/page_0.html").open(QIODevice::WriteOnly);
+    QFile(folder + "/page_1.html").open(QIODevice::WriteOnly);
+    QFile(folder + "/note_0.html").open(QIODevice::WriteOnly);
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(help + "/page.html", 0), help + "/page_0.html");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(help + "/page.html", 2), help + "/page.html");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(help + "/note.html", 0), help + "/note.html");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang("help/page.html", 0), "help/page_0.html");
+    for (const char* name : {"/page_1.html", "/note_0.html", "/help/page_0.html"}) {
+        QFile::remove(folder + name);
+    }
     EXPECT_EQ(qvx_qt_htmlSub("x"), "<font size=\"+2\"><sub>x</sub></font>");
     EXPECT_EQ(qvx_qt_htmlSup("2"), "<font size=\"+2\"><sup>2</sup></font>");
     EXPECT_EQ(qvx_qt_htmlGreek("a"), "<font style=\"font-family: symbol\" size=\"+1\">a</font>");

@@ -29,7 +29,8 @@ QStringList qvx_qt_getFormattedStringList(const QString& prefix, const QList<int
 QStringList qvx_qt_getDralixGenerationList(const QList<int>& list);
 
 /// The language variant "<base>_<language>.<extension>" of the file when it exists, else (for a language
-/// other than English) "<base>_1.<extension>", else `fileName`. Resource names keep their ":/".
+/// other than English) "<base>_1.<extension>", else `fileName`. The variants are looked for in the file's own folder
+/// (or resource folder).
 QString qvx_qt_getFileNameWithLang(const QString& fileName, int language);
 
 /// Rich-text markup: Latin letters shown as Greek ones, subscript and superscript.
