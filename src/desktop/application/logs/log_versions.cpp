@@ -262,14 +262,15 @@ QString qvx_qt_getErrVersion(QFile* file) {
 }
 
 bool qvx_qt_getCellVersion(QString& cellText, QString& accumulator, bool& cellComplete, QFile* file) {
-    const auto separator_in = [](const QString& text) {
-        const int dot = text.indexOf('.');
-        return dot >= 0 ? dot : text.indexOf(',');
+    // Whether a separator lies inside a tag is judged on the whole text, so that a tag with several dots (a
+    // link to "www.host.de") is passed over whole.
+    const auto separator_after = [&](int from) {
+        const int dot = cellText.indexOf('.', from);
+        return dot >= 0 ? dot : cellText.indexOf(',', from);
     };
-    int separator = separator_in(cellText);
+    int separator = separator_after(0);
     while (separator >= 0 && cellText.lastIndexOf('<', separator) > cellText.lastIndexOf('>', separator)) {
-        cellText = cellText.mid(separator + 1);
-        separator = separator_in(cellText);
+        separator = separator_after(separator + 1);
     }
     if (separator < 0) {
         accumulator.clear();

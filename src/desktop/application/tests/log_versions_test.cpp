@@ -107,6 +107,16 @@ TEST(LogVersions, CutTheVersionOutOfACell) {
     QString cell = "<a href=\"v18.htm\">v 18.10</a>";
     EXPECT_TRUE(qvx_qt_getCellVersion(cell, accumulated, complete, nullptr));
     EXPECT_EQ(cell, "v 18.10");
+    // Dots in a tag are passed over however many there are: the version is the number outside the tags.
+    const std::pair<QString, QString> tagged[] = {
+        {"<a href=\"http://www.quorvex.de/v18.htm\">18.05</a>", "18.05"},
+        {"<img src=\"logo.small.png\"> Version 18.06", " Version 18.06"},
+        {"<img src=\"a.b.png\">18,06", "18,06"},
+    };
+    for (auto [text, version] : tagged) {
+        EXPECT_TRUE(qvx_qt_getCellVersion(text, accumulated, complete, nullptr));
+        EXPECT_EQ(text, version);
+    }
     cell = "<img src=\"a.png\">none";
     EXPECT_FALSE(qvx_qt_getCellVersion(cell, accumulated, complete, nullptr));
     EXPECT_TRUE(accumulated.isEmpty());
