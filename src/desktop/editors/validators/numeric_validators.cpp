@@ -47,14 +47,16 @@ bool clamp_accepted(bool accepted, boost::any& value, double minimum, double max
     return accepted;
 }
 
+/// The number, unless it is not finite: a finite text can overflow once converted to the stored unit.
+std::optional<double> finite_or_none(double number) {
+    return std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
+}
+
 /// The locale's reading of the whole text, when it is a finite number.
 std::optional<double> read_finite(const QLocale& locale, const QString& text) {
     bool ok = false;
     const double number = locale.toDouble(text, &ok);
-    if (!ok || !std::isfinite(number)) {
-        return std::nullopt;
-    }
-    return number;
+    return ok ? finite_or_none(number) : std::nullopt;
 }
 
 int fallback_decimals(int unit) {
@@ -179,8 +181,9 @@ bool DistanceEditValidator::validate(const QString& text, boost::any& value, con
         return *empty;
     }
     if (const auto number = read_finite(validationLocale(flags), text)) {
-        value = qvx::units::times_factor(*number, qvx_get_unitd(m_unit, kStoredDirection));
-        return true;
+        const auto stored = finite_or_none(qvx::units::times_factor(*number, qvx_get_unitd(m_unit, kStoredDirection)));
+        value = stored.value_or(0.0);
+        return stored.has_value();
     }
     double stored = 0.0;
     const bool ok = readWithSuffix(text, stored);
@@ -222,8 +225,10 @@ bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) 
         if (suffix == QLatin1String(length.text)) {
             const double in_display_unit = qvx::units::over_factor(qvx::units::times_factor(number, length.metres),
                                                                    qvx_get_unitd(m_unit, kMetreDirection));
-            stored = qvx::units::times_factor(in_display_unit, qvx_get_unitd(m_unit, kStoredDirection));
-            return true;
+            const auto converted =
+                finite_or_none(qvx::units::times_factor(in_display_unit, qvx_get_unitd(m_unit, kStoredDirection)));
+            stored = converted.value_or(0.0);
+            return converted.has_value();
         }
     }
     return false;

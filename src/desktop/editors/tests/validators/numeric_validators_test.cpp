@@ -119,6 +119,21 @@ TEST_P(LocaleTest, LengthsAreStoredAsTheNearestDoubleInMetres) {
     }
 }
 
+// A number that is finite as typed but not once converted to the stored unit is refused, while typing and
+// when finished: 1e306 km is beyond the largest double in metres.
+TEST_P(LocaleTest, LengthsBeyondTheLargestStoredNumberAreRefused) {
+    DistanceEditValidator kilometres(11);
+    const Reading rows[] = {{"1e306", false, 0.0}, {"-2e305", false, 0.0}, {"1e300", true, 1e303}};
+    for (const Reading& row : rows) {
+        expect_reading(kilometres, QString::fromUtf8(row.text), row, flags());
+        boost::any value;
+        EXPECT_EQ(kilometres.validateWhenFinished(QString::fromUtf8(row.text), value, flags()), row.ok);
+    }
+    // The same through a unit suffix: 1e306 m is 1e309 mm before it is stored in metres again.
+    DistanceEditValidator millimetres(16);
+    expect_reading(millimetres, "1" + QString(306, QLatin1Char('0')) + " m", {"", false, 0.0}, flags());
+}
+
 // A half is rounded away from zero as it was written, not as the double just below or above it: 1.005 at two
 // decimals is 1.01, and 0.0215 m shown in whole millimetres
 // is 22, where the quotient 21.499999999999996 would give 21.
