@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShortcut>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineView>
@@ -112,6 +113,10 @@ void show(QWidget* parent, const fs::path& page) {
         view->setUrl(url);
     }
     body->addLayout(button_row(dialog));
+
+    // The web view takes Escape for its page, so the dialog would never see it: a shortcut closes the box.
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), &dialog);
+    QObject::connect(close, &QShortcut::activated, &dialog, &QDialog::reject);
 
     dialog.setMinimumSize(minimum_size);
     dialog.setMaximumSize(maximum_size);

@@ -146,6 +146,25 @@ TEST_F(AboutDialogTest, APageNamedThroughALinkAndItsParentIsTheOneTheFileSystemN
     fs::remove_all(root);
 }
 
+// Escape closes the box also while its page has the keys, as it closes every other dialog.
+TEST_F(AboutDialogTest, ClosesOnEscapeWhileThePageHasTheKeys) {
+    write_page(own_page_, "Own");
+    const testing::Watchdog watchdog("the about box to open and close on Escape", dialog_patience);
+    const testing::ModalAnswer answer(testing::answer_as<QDialog>([](QDialog& dialog) {
+        auto* view = dialog.findChild<QWebEngineView*>();
+        ASSERT_TRUE(testing::wait_for("the page", [view] { return view->title() == "Own"; }));
+        ASSERT_TRUE(testing::show_active(dialog));
+        view->setFocus();
+        ASSERT_TRUE(testing::takes_keys(*view, "the page"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        if (!testing::wait_for("the about box to close", [&dialog] { return !dialog.isVisible(); })) {
+            ADD_FAILURE() << "Escape left the about box open";
+            dialog.reject();
+        }
+    }));
+    AboutDialog::show(nullptr);
+}
+
 TEST_F(AboutDialogTest, OpensEmptyWithoutAnyPageAndKeepsWithinItsSizes) {
     show_and_inspect({}, [](QDialog& dialog) {
         EXPECT_TRUE(shown_url(dialog).isEmpty());
