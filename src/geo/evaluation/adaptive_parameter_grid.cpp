@@ -44,9 +44,12 @@ struct GridLine {
     std::vector<Sample> samples;
 };
 
-Sample sample_at(const Area& area, double u, double v, double across) {
+/// The sample at (u, v); `failed` is set where the area cannot be evaluated there.
+Sample sample_at(const Area& area, double u, double v, double across, bool& failed) {
     AreaPoint at;
-    QDB_GEO_GAREA8(&area, Options(0), u, v, {.frame = true}, at);
+    if (is_failure(QDB_GEO_GAREA8(&area, Options(0), u, v, {.frame = true}, at))) {
+        failed = true;
+    }
     const double size = length(at.normal);
     return {across, at.point, size > shortest_normal ? at.normal / size : Vec3{}};
 }
@@ -137,6 +140,7 @@ void QDB_GEO_GAR_INIT_PGRID2(const Area& area) {
     const double u_min = p[1], u_max = p[2], v_min = p[3], v_max = p[4];
     int row_count = initial_lines;
     int column_count = initial_lines;
+    bool failed = false;
     if (is_nurbs(area.type)) {
         row_count = std::max(2, area.control_points.nu / 2);
         column_count = std::max(2, area.control_points.nv / 2);
@@ -146,7 +150,7 @@ void QDB_GEO_GAR_INIT_PGRID2(const Area& area) {
         GridLine row{u, {}};
         for (int s = 0; s < column_count; ++s) {
             const double v = even(v_min, v_max, s, column_count);
-            row.samples.push_back(sample_at(area, u, v, v));
+            row.samples.push_back(sample_at(area, u, v, v, failed));
         }
         return row;
     };
@@ -160,12 +164,17 @@ void QDB_GEO_GAR_INIT_PGRID2(const Area& area) {
     const auto column_at = [&](double v) {
         GridLine column{v, {}};
         for (const GridLine& row : rows) {
-            column.samples.push_back(sample_at(area, row.parameter, v, row.parameter));
+            column.samples.push_back(sample_at(area, row.parameter, v, row.parameter, failed));
         }
         return column;
     };
     refine(columns, smallest_gap * std::abs(v_max - v_min), column_at);
 
+    // An area that cannot be evaluated everywhere on its rectangle gets no grid, as its samples would
+    // mislead the searches that start from it.
+    if (failed) {
+        return;
+    }
     ParameterGrid grid;
     for (const Sample& sample : columns.front().samples) {
         grid.u.push_back(sample.across);

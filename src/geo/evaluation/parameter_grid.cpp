@@ -98,9 +98,11 @@ bool takes_grid(const Area& area) {
     return !area.base && area.type != AreaType::plane && has_domain(area);
 }
 
-Vec3 point_at(const Area& area, double u, double v) {
+std::optional<Vec3> point_at(const Area& area, double u, double v) {
     AreaPoint at;
-    QDB_GEO_GAREA8(&area, Options(0), u, v, {}, at);
+    if (is_failure(QDB_GEO_GAREA8(&area, Options(0), u, v, {}, at))) {
+        return std::nullopt;
+    }
     return at.point;
 }
 
@@ -110,6 +112,7 @@ void QDB_GEO_GAR_INIT_PGRID(const Area& area) {
     if (!grid_support::takes_grid(area)) {
         return;
     }
+    area.grid = {};
     const std::vector<double>& p = area.parameters;
     int nu = default_count;
     int nv = default_count;
@@ -124,7 +127,12 @@ void QDB_GEO_GAR_INIT_PGRID(const Area& area) {
     grid.points.reserve(grid.u.size() * grid.v.size());
     for (const double v : grid.v) {
         for (const double u : grid.u) {
-            grid.points.push_back(grid_support::point_at(area, u, v));
+            const std::optional<Vec3> point = grid_support::point_at(area, u, v);
+            // Zeros in place of the points would mislead every search that starts from the grid.
+            if (!point) {
+                return;
+            }
+            grid.points.push_back(*point);
         }
     }
     area.grid = std::move(grid);
@@ -150,8 +158,11 @@ int even_net(const Area& area, const GridPoints<double>& result, int& nu, int& n
     for (int j = 0; j < nv; ++j) {
         const double v = even_value(p[3], p[4], j, nv);
         for (int i = 0; i < nu; ++i) {
-            const Vec3 point = grid_support::point_at(area, even_value(p[1], p[2], i, nu), v);
-            result.at(i, j) = {point.x, point.y, point.z};
+            const std::optional<Vec3> point = grid_support::point_at(area, even_value(p[1], p[2], i, nu), v);
+            if (!point) {
+                return eval_code::failed;
+            }
+            result.at(i, j) = {point->x, point->y, point->z};
         }
     }
     return eval_code::done;
@@ -163,6 +174,12 @@ int lookup_grid(const Area& area, const GridPoints<double>& result, int& nu, int
         QDB_GEO_GAR_INIT_PGRID(end);
     }
     const ParameterGrid& grid = end.grid;
+    if (grid.u.empty() && grid_support::takes_grid(end)) {
+        // The area cannot be evaluated everywhere on its rectangle, so it has no grid to hand out.
+        nu = 0;
+        nv = 0;
+        return eval_code::failed;
+    }
     const int grid_u = static_cast<int>(grid.u.size());
     const int grid_v = static_cast<int>(grid.v.size());
     if (nu == 0 && nv == 0) {

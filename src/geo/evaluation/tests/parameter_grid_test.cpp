@@ -173,6 +173,67 @@ TEST_F(ParameterGrids, HandOutTheLookupGridOrAnEvenNet) {
     EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(nullptr, grid_option::lookup_grid, {}, nu, nv), eval_code::failed);
 }
 
+TEST_F(ParameterGrids, AnswerAFailureWhereTheAreaCannotBeEvaluated) {
+    // The points of failed evaluations were kept as they came, so a damaged area handed out a grid of zeros
+    // as success, and the start point search looked for feet among them.
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<Area>(int)> make;
+    } cases[] = {
+        {"u running backwards",
+         [](int n) {
+             auto area = quarter_cylinder(n);
+             std::swap(area->parameters[1], area->parameters[2]);
+             return area;
+         }},
+        {"v running backwards",
+         [](int n) {
+             auto area = cylinder(n, 100 + n);
+             area->parameters[3] = 7;
+             return area;
+         }},
+        {"every weight 0",
+         [](int n) {
+             auto area = quarter_cylinder(n);
+             for (int i = 0; i < 3; ++i) {
+                 area->control_points.at(3, i, 0) = 0;
+                 area->control_points.at(3, i, 1) = 0;
+             }
+             return area;
+         }},
+        {"a missing generating line",
+         [](int n) {
+             auto area = cylinder(n, 100 + n);
+             area->definition[0] = 999;
+             return area;
+         }},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto area = c.make(++number);
+        std::vector<std::array<double, 3>> room(4 * 4, {7, 7, 7});
+        int nu = 4;
+        int nv = 4;
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), 0, {room, 4, 4}, nu, nv), eval_code::failed);
+        nu = nv = 0;
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {}, nu, nv), eval_code::failed);
+        EXPECT_EQ(nu, 0);
+        EXPECT_EQ(nv, 0);
+        nu = nv = 4;
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID8(area.get(), grid_option::lookup_grid, {room, 4, 4}, nu, nv),
+                  eval_code::failed);
+        EXPECT_EQ(room[5], (std::array<double, 3>{7, 7, 7}));
+        std::vector<std::array<float, 3>> narrow(4 * 4);
+        nu = nv = 4;
+        EXPECT_EQ(QDB_GEO_GET_GAR_PGRID2(area.get(), 0, {narrow, 4, 4}, nu, nv), eval_code::failed);
+        QDB_GEO_GAR_INIT_PGRID2(*area);
+        EXPECT_TRUE(area->grid.points.empty());
+        QDB_GEO_GAR_INIT_PGRID(*area);
+        EXPECT_TRUE(area->grid.points.empty());
+    }
+}
+
 TEST_F(ParameterGrids, HandOutGridsInSinglePrecision) {
     const auto area = quarter_cylinder(1);
     std::vector<std::array<float, 3>> room(8 * 2, {-1, -1, -1});

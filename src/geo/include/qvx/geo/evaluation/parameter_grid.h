@@ -20,14 +20,15 @@ struct Area;
 /// interval per 11.25 degrees of turning of the control polygons along the edges and the middle, at least
 /// half the control points and at least 2, and up to 30 more where opposite edges differ in length (24 x 24
 /// for areas without control points), sampled evenly. A plane or an area that copies another keeps what it
-/// has. Evaluation failures are not detected: the point the evaluation gave is kept.
+/// has. An area that cannot be evaluated at every grid point is left without a grid.
 void QDB_GEO_GAR_INIT_PGRID(const Area& area);
 
 /// `QDB_GEO_GAR_INIT_PGRID2`: (re)builds the grid of `area` adaptively: from a coarse grid (half the control
 /// points, at least 2, for NURBS areas; 3 x 3 else) rows and then columns are inserted halfway wherever the
 /// normals of neighbouring samples differ by more than 45 degrees, until they do not or a gap reaches 1% of the
 /// parameter range (then refinement in that direction ends). Prints the grid values with trace switch
-/// `debug_bit::release_trace`. A plane or an area that copies another keeps what it has.
+/// `debug_bit::release_trace`. A plane or an area that copies another keeps what it has; an area that cannot
+/// be evaluated at every sample is left without a grid (and prints nothing).
 void QDB_GEO_GAR_INIT_PGRID2(const Area& area);
 
 /// Bits of the grid query's option.
@@ -60,7 +61,8 @@ struct GridPoints {
 ///   only its counts are given (0 and 0 for a plane); else its first `nu` x `nv` points as far as the grid and
 ///   the array reach.
 ///
-/// 128 for a null area, nothing written; else 0.
+/// 128 for a null area, nothing written; 128 where the area cannot be evaluated at a point of the net (those
+/// before it written) or at a point of its grid (it then has none: nothing written, `nu` and `nv` 0); else 0.
 int QDB_GEO_GET_GAR_PGRID8(const Area* area, int option, const GridPoints<double>& result, int& nu, int& nv);
 
 /// `QDB_GEO_GET_GAR_PGRID8` in single precision. With `nu` and `nv` both below 1 no point is written; 128
