@@ -161,6 +161,10 @@ bool has_domain(const Area& area) {
     return area.parameters.size() > 4;
 }
 
+bool has_sound_domain(const Area& area) {
+    return domain_of(area).has_value();
+}
+
 int GAR_TYPE(const Area& area) {
     return static_cast<int>(area.type);
 }

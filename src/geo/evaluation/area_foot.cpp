@@ -161,8 +161,9 @@ int QDB_GEO_GARLOT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient
 int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double& u, double& v, double* distance) {
     const double tol = QDB_GEOX_GET_LTOL();
     Outcome outcome{.code = eval_code::failed};
-    // A point that is not finite has no foot; the closed form on a plane would answer one of NaN.
-    if (area && has_domain(*area) && is_finite(point)) {
+    // A point that is not finite has no foot; the closed form on a plane would answer one of NaN, and on a
+    // rectangle that runs backwards one clamped to its wrong end.
+    if (area && has_sound_domain(*area) && is_finite(point)) {
         outcome = foot_on(*area, options, point, tol, u, v);
         // A distance beyond the largest number is no answer.
         if (!is_failure(outcome.code) && !std::isfinite(outcome.distance)) {

@@ -52,8 +52,10 @@ RectanglePair rectangles_of(const Area& area1, const Area& area2) {
     return {p[1], p[2], p[3], p[4], q[1], q[2], q[3], q[4]};
 }
 
+/// An area whose rectangle runs backwards or is not finite has no point to meet, which is no answer of "no
+/// crossing".
 bool usable(const Area* area) {
-    return area && area->parameters.size() >= 5 && last_area(*area).parameters.size() >= 5;
+    return area && has_sound_domain(*area) && has_sound_domain(last_area(*area));
 }
 
 bool is_plane(const Area& end) {

@@ -397,8 +397,10 @@ int hand_back(const Outcome& outcome, std::span<AreaLineRow> rows, int& count) {
     return outcome.result;
 }
 
+/// An area whose rectangle runs backwards or is not finite has no point to meet, which is no answer of "no
+/// meeting".
 bool usable(const Area* area) {
-    return area && last_area(*area).parameters.size() >= 5 && area->parameters.size() >= 5;
+    return area && has_sound_domain(last_area(*area)) && has_sound_domain(*area);
 }
 
 }  // namespace
@@ -422,7 +424,7 @@ int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std
                     double tolerance) {
     const Area& end = last_area(area);
     // A NaN tolerance fails every test of a hit unseen and hides the crossings.
-    if (end.parameters.size() < 5 || !search::searchable(line) || std::isnan(tolerance)) {
+    if (!has_sound_domain(end) || !search::searchable(line) || std::isnan(tolerance)) {
         return eval_code::failed;
     }
     const SolverLimits<3> bounds = bounds_of(end, line.geometry->smin, line.geometry->smax);

@@ -99,6 +99,36 @@ TEST_F(AreaFoot, FailsOnAPlaneThatTheProjectionFlattensAndWithoutAnArea) {
     EXPECT_EQ(distance, 7);
 }
 
+TEST_F(AreaFoot, FailsOnARectangleThatRunsBackwards) {
+    // A plane's foot was clamped into the rectangle as stored, so one running backwards answered a foot at
+    // its wrong end with only the held bits set.
+    const std::array<double, 4> domains[] = {{10, 0, 0, 5}, {0, 10, 5, -5}, {10, 0, 5, 0}};
+    int number = 0;
+    for (const auto& domain : domains) {
+        SCOPED_TRACE(testing::PrintToString(domain));
+        auto area = plane(++number, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        std::copy(domain.begin(), domain.end(), area->parameters.begin() + 1);
+        double u = 7;
+        double v = 7;
+        double distance = 7;
+        EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), {3, 2, 1}, u, v, &distance), eval_code::failed);
+        EXPECT_EQ(u, 0);
+        EXPECT_EQ(v, 0);
+        EXPECT_EQ(distance, 7);
+    }
+    // A rectangle of no width, its bounds a rounding apart, still has a foot: on its one column.
+    auto thin = plane(++number, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    thin->parameters[1] = 4 + 1e-12;
+    thin->parameters[2] = 4;
+    double u = 0;
+    double v = 0;
+    double distance = 0;
+    EXPECT_EQ(QDB_GEO_GARLOT8(thin.get(), Options(0), {3, 2, 1}, u, v, &distance), area_foot_code::held_u);
+    EXPECT_NEAR(u, 4, 1e-9);
+    EXPECT_NEAR(v, 2, 1e-12);
+    EXPECT_NEAR(distance, std::sqrt(2.0), 1e-9);
+}
+
 TEST_F(AreaFoot, FindsTheFootOnACylinderOfRotationAtTheDistanceFromItsRadius) {
     const auto area = cylinder(1, 21);
     struct Case {

@@ -148,6 +148,22 @@ TEST_F(AreaIntersection, CutsTwoPlanesToTheOverlapOfTheirRectangles) {
     EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), ceiling.get(), {}, line), 160);
 }
 
+TEST_F(AreaIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {
+    // A floor whose v range ran backwards was cut by a wall and answered 0, its crossing clipped to the
+    // reversed rectangle; curved areas failed only through their evaluation.
+    const auto wall = plane(2, {0, 10, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    for (const auto& domain : {std::array<double, 4>{0, 10, 10, 0}, std::array<double, 4>{10, 0, 0, 10}}) {
+        SCOPED_TRACE(testing::PrintToString(domain));
+        const auto floor = plane(1, domain);
+        LineHandle line;
+        EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line), 128);
+        EXPECT_FALSE(line);
+        EXPECT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), {}, line), 128);
+        EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), wall.get(), no_number), 128);
+        EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
+    }
+}
+
 TEST_F(AreaIntersection, NamesTheCallersAreasInTheSeedTrace) {
     // The plane reached through an item of its own number: the trace names that item, not the chain's end.
     const auto cylinder = long_cylinder(1, 20, -5, 15, 0, 2 * pi);

@@ -299,6 +299,33 @@ TEST_F(AreaLineIntersection, SolvesOnceFromGivenStartValues) {
     EXPECT_EQ(count, 0);
 }
 
+TEST_F(AreaLineIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {
+    // Such an area has no point to meet, and was answered 0 with no meeting: on a plane the crossing fell
+    // outside the reversed rectangle, on other areas every solver run failed unseen.
+    add_straight(11, {3, 2, -1}, {3, 2, 1});
+    const struct {
+        const char* what;
+        std::shared_ptr<Area> area;
+    } cases[] = {
+        {"plane, u", plane(1, {10, 0, 0, 5})},
+        {"plane, v", plane(2, {0, 10, 5, 0})},
+        {"cylinder, v", long_cylinder(3, 21, -10, 10, 7, 0)},
+        {"cylinder, both", long_cylinder(4, 22, 0, 20, 7, 0)},
+    };
+    cases[3].area->parameters[1] = 20;
+    cases[3].area->parameters[2] = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<AreaLineRow> rows(2, AreaLineRow{7, 7, 7, 7, 7});
+        int count = 5;
+        const LineView line = view_line(slot().lines.find_raw(11));
+        EXPECT_EQ(QDB_GEO_GARGLN8(c.area.get(), line, Options(), rows, count, 1e-6), eval_code::failed);
+        EXPECT_EQ(QDB_GEO_GARGLNX(*c.area, line, Options(), rows, count, 1e-6), eval_code::failed);
+        EXPECT_EQ(count, 5);
+        EXPECT_EQ(rows[0].u, 7);
+    }
+}
+
 TEST_F(AreaLineIntersection, RefusesMissingItemsAndLeavesTheRows) {
     const auto area = plane(1, {0, 10, 0, 5});
     add_straight(11, {3, 2, -1}, {3, 2, 1});

@@ -58,6 +58,10 @@ const Area& last_area(const Area& area);
 /// Whether the area holds its domain (parameters 1 to 4).
 bool has_domain(const Area& area);
 
+/// Whether the area holds a domain it can be evaluated over: finite bounds, neither range running backwards
+/// by more than the rounding of a range of no width.
+bool has_sound_domain(const Area& area);
+
 /// `QDB_GEO_GAREA8`: the area `area` at (u, v) under `options` (see the file comment), into `result`: the
 /// point always, the rest as `request` asks.
 ///

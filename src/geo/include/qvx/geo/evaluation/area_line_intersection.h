@@ -78,7 +78,8 @@ class QDB_GEO_GARGLN_SOLVER : public QDB_GEOX_SOLVER<3> {
 /// - Other areas: `QDB_GEO_GARGLNX`.
 ///
 /// Answers the OR of the flags written (0 when none); in the start-value mode the solver's bits; 128 with
-/// `rows` and `count` unchanged for a missing area or line, a NaN tolerance, a start that is not finite, or a
+/// `rows` and `count` unchanged for a missing area or line, an area (or the end of its chain) whose rectangle
+/// is not finite or runs backwards, a NaN tolerance, a start that is not finite, or a
 /// failed start-value run. Traces with switch 2.
 int QDB_GEO_GARGLN8(const Area* area, const LineView& line, Options options, std::span<AreaLineRow> rows, int& count,
                     double tolerance);
