@@ -174,8 +174,21 @@ bool sound_segment(const LineSegment& segment) {
 }
 
 bool sound_segments(const std::vector<LineSegment>& segments) {
-    return std::ranges::all_of(segments, sound_segment) &&
-           (segments.empty() || segments.front().s0 - segments.back().s1 <= equal_values);
+    if (!std::ranges::all_of(segments, sound_segment)) {
+        return false;
+    }
+    if (segments.empty()) {
+        return true;
+    }
+    const double start = segments.front().s0;
+    const double end = segments.back().s1;
+    // Pieces of an axis built piece by piece each start again from the first station until their gaps are
+    // closed, and are read as they stand.
+    const auto within = [&](const LineSegment& segment) {
+        const bool restarts = std::abs(segment.s0 - start) <= equal_values;
+        return restarts || (segment.s0 >= start - equal_values && segment.s1 <= end + equal_values);
+    };
+    return start - end <= equal_values && std::ranges::all_of(segments, within);
 }
 
 LineSegment segment_of(const records::SegmentRecord& record) {

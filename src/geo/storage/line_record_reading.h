@@ -81,10 +81,11 @@ class Bounds {
 /// as 1e30 fails this; its transition would be integrated for a long time to no point, or to a wrong one.
 bool sound_segment(const LineSegment& segment);
 
-/// Whether a line's segments can be evaluated: each `sound_segment`, and the last not ending before the first
-/// starts. The line's domain runs from the first start to the last end, so such segments would give it a domain
-/// that runs backwards, every station clamped to one point. Segments whose stations start again from 0, as axes
-/// built piece by piece are stored, or leave gaps, are kept as they stand.
+/// Whether a line's segments can be evaluated: each `sound_segment`, the domain from the first start to the
+/// last end not running backwards, and every segment lying within it. Segments stored out of order would
+/// otherwise leave one outside the domain, its stations answered at the domain's end. Segments that start
+/// again from the first station, as the pieces of an axis built piece by piece are stored until its gaps are
+/// closed, and segments that leave gaps or overlap, are kept as they stand.
 bool sound_segments(const std::vector<LineSegment>& segments);
 
 /// The most a transition element may turn (radians): the integration is quick and accurate to about this,

@@ -579,7 +579,8 @@ TEST_F(LineReading, RefusesLinesAndAxesWhoseSegmentsAreDamaged) {
 
 TEST_F(LineReading, RefusesLinesAndAxesWhoseDomainRunsBackwardsOverTheirSegments) {
     // The domain runs from the first segment's start to the last one's end, so segments stored as 10 to 20 then
-    // 0 to 5 gave the domain 10 back to 5 and every station answered one point as success.
+    // 0 to 5 gave the domain 10 back to 5 and every station answered one point as success; a segment reaching
+    // outside that domain had its stations answered at the domain's end.
     const auto straight = [](double from, double to) { return segment({from, 0, 0}, {to, 0, 0}, from, to); };
     const struct {
         const char* what;
@@ -590,6 +591,16 @@ TEST_F(LineReading, RefusesLinesAndAxesWhoseDomainRunsBackwardsOverTheirSegments
         {"three, the last ending before 0", {straight(0, 10), straight(10, 20), straight(-5, -2)}, false},
         {"stations starting again from 0, as an axis built piece by piece", {straight(0, 10), straight(0, 12)}, true},
         {"a gap between two segments", {straight(0, 10), straight(20, 30)}, true},
+        // Segments out of order whose first start and last end leave another outside the domain: the stations
+        // of that one were answered at the domain's end, up to 15 off.
+        {"0 to 10, 20 to 30, 10 to 20", {straight(0, 10), straight(20, 30), straight(10, 20)}, false},
+        {"10 to 20, 0 to 10, 20 to 30", {straight(10, 20), straight(0, 10), straight(20, 30)}, false},
+        {"10 to 20, 20 to 30, 0 to 10", {straight(10, 20), straight(20, 30), straight(0, 10)}, false},
+        {"20 to 30, 0 to 10, 10 to 20", {straight(20, 30), straight(0, 10), straight(10, 20)}, false},
+        {"10 to 20 then 0 to 10, a domain of no length", {straight(10, 20), straight(0, 10)}, false},
+        {"a piece in the middle beyond the last end", {straight(0, 10), straight(12, 20), straight(0, 5)}, false},
+        {"pieces each starting again from 0", {straight(0, 10), straight(0, 12), straight(0, 5)}, true},
+        {"segments that overlap", {straight(0, 10), straight(5, 15)}, true},
     };
     int number = 70;
     for (const auto& c : cases) {
