@@ -282,6 +282,8 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
         start_speed = speed_at(search, exact, whole.a);
     }
     double from = whole.a;
+    // Pieces beyond the range are passed over; only one handed out gives the next its start.
+    bool handed_out = false;
     for (int part = 1; part <= count;) {
         const double part_end = part < count ? whole.a + (whole.b - whole.a) * part / count : whole.b;
         const double to = next_cusp_before(cusps, from, part_end);
@@ -305,7 +307,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
                 continue;
             }
         }
-        if (!first_piece && start == piece.b) {
+        if (handed_out && start == piece.b) {
             piece.start = piece.end;
             piece.start_tangent = piece.end_tangent;
         } else if (on_secondary) {
@@ -337,6 +339,7 @@ bool walk_pieces(const Search& search, std::size_t index, Visit&& visit) {
                 start_speed && end_speed ? (piece.b - piece.a) * std::max(*start_speed, *end_speed) : largest;
             start_speed = end_speed;
         }
+        handed_out = true;
         if (!visit(piece)) {
             return false;
         }
@@ -606,6 +609,26 @@ void trace_failure(const Search& search, const Vec3& point, double station) {
     }
 }
 
+/// The nearer end of the range on the secondary axis the search follows, for a range that lies between the
+/// pieces on either side of a cusp; none where the range misses the domain or an evaluation fails.
+Foot nearer_range_end(const Search& search) {
+    const Line& given = *search.line.given;
+    Foot nearest;
+    if (search.high < given.smin || search.low > given.smax) {
+        return nearest;
+    }
+    const Options exact((search.options.word() & ~3) | Options::unclamped);
+    for (const double station : {search.low, search.high}) {
+        if (const auto at = point_and_tangent(search, exact, station)) {
+            const double distance = length_in_range(search.point - suppressed(at->first, search.options));
+            if (distance < nearest.distance) {
+                nearest = {station, distance};
+            }
+        }
+    }
+    return nearest;
+}
+
 /// The foot in the mode that the line and the options call for; nothing when the run of the start-value
 /// mode, or every piece of the piece-wise search, failed.
 std::optional<Outcome> find_foot(const Search& search, double start) {
@@ -622,7 +645,10 @@ std::optional<Outcome> find_foot(const Search& search, double start) {
         outcome.foot.iterations = 0;  // the trace counts the runs of the piece-wise search only
         return outcome;
     }
-    const Outcome outcome = piecewise_foot(search);
+    Outcome outcome = piecewise_foot(search);
+    if (outcome.foot.station == largest && line.secondary > 0) {
+        outcome.foot = nearer_range_end(search);
+    }
     if (outcome.foot.station == largest) {
         return std::nullopt;
     }

@@ -530,6 +530,30 @@ TEST_F(PerpendicularFoot, TakesTheAxisEndBeyondACuspWhereItLiesNearest) {
     }
 }
 
+TEST_F(PerpendicularFoot, MeasuresTheFootOfASecondaryAxisAtTheEndOfItsRangeOnThatAxis) {
+    // Where the range began at or beyond the last piece's start, the pieces before it were passed over and the
+    // next one took its start from the line itself: the foot at station 100 of an axis 20 to the left of a
+    // clothoid was answered at the distance of the line's point there, 9.06 where the axis lies 22.45 away.
+    for (const double offset : {-20.0, 20.0, 40.0, 80.0}) {
+        geometry_store().reset();
+        const LineHandle line = transition_with_offset_axis(0, 1.0 / 40, 100, offset);
+        const auto on_axis = [&](double s) {
+            return testing_lines::offset_transition_point(0, 1.0 / 40, 100, s, offset);
+        };
+        const Vec3 point = on_axis(65) + Vec3{30, 0, 0};
+        for (const StationRange range : {StationRange{100, 100}, StationRange{100, 120}, StationRange{120, 100},
+                                         StationRange{50, 50}, StationRange{0, 0}}) {
+            SCOPED_TRACE(testing::Message() << offset << ": " << range[0] << " to " << range[1]);
+            const double at = std::clamp(range[0], 0.0, 100.0);
+            double station = 0;
+            double distance = 0;
+            EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance, range), 128);
+            EXPECT_NEAR(station, at, 1e-9);
+            EXPECT_NEAR(distance, qvx::geo::length(on_axis(at) - point), 1e-3);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsTheFootOfAVaryingSecondaryAxisThatTurnsBackOrBendsBesideATransition) {
     // The same clothoid with an axis variable as its offset. Rising by 0.8 a unit from 30 at station 30, the axis
     // runs back against the line from about 66, where k d passes 1: the walk took a varying offset for one that
