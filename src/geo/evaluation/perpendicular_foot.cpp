@@ -552,10 +552,12 @@ PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome&
 
 /// What `piece` gives. Beside a cusp the distance may fall both towards the cusp and towards a piece's end, so a
 /// run that sets out towards the cusp, or a piece taken at the end the point lies behind, would miss an end, such
-/// as the line's own, that lies nearer: on an axis that may turn back the piece's nearer end is a candidate too.
+/// as the line's own, that lies nearer: on an axis that may turn back the piece's nearer end is a candidate too. So
+/// it is on a piece that ends at an end of the range, where the nearest point of the range may lie.
 PieceResult search_piece(const Search& search, const Piece& piece, Outcome& outcome) {
     const PieceResult found = search_one_piece(search, piece, outcome);
-    if (!search.turns_back || found.kind != PieceResult::Kind::candidate) {
+    const bool cut_by_range = piece.a <= search.low || piece.b >= search.high;
+    if (!(search.turns_back || cut_by_range) || found.kind != PieceResult::Kind::candidate) {
         return found;
     }
     const Sides sides = sides_of(search.point, compared(piece, search.options));

@@ -530,6 +530,42 @@ TEST_F(PerpendicularFoot, TakesTheAxisEndBeyondACuspWhereItLiesNearest) {
     }
 }
 
+TEST_F(PerpendicularFoot, TakesTheNearerEndOfTheRangeWhereTheDistanceFallsTowardsBoth) {
+    // A point across the centre from an arc of radius 10, 1 above its plane, lies farthest from the arc near
+    // the middle of the range, and nearer to it towards both ends. The one run of the range's piece went down
+    // to whichever end it set out for, 30.032 away, where the other end lies 29.897 away; on the main axis and
+    // on a secondary axis 30 inside an arc of radius 40 alike.
+    const auto on_arc = [](double radius, double angle) {
+        return radius * Vec3{std::cos(angle), std::sin(angle), 0};
+    };
+    const Vec3 point = on_arc(10, 1.625) + Vec3{0, -30, 1};
+    const struct {
+        const char* what;
+        double radius;
+        int secondary;
+    } cases[] = {{"main axis", 10, 0}, {"secondary axis", 40, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        geometry_store().reset();
+        const LineHandle line = axis({arc(c.radius, 0, 2.5)});
+        if (c.secondary) {
+            SecondaryAxis secondary;
+            secondary.id = 1;
+            secondary.dy = c.radius - 10;
+            QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+        }
+        for (const StationRange range : {StationRange{1.5, 1.75}, StationRange{1.75, 1.5}}) {
+            double station = 0;
+            double distance = 0;
+            EXPECT_LT(QDB_GEO_GAXLOT8(view_line(line.get(), c.secondary), Options(), point, station, &distance,
+                                      StationRange{range[0] * c.radius, range[1] * c.radius}),
+                      128);
+            EXPECT_NEAR(station, 1.75 * c.radius, 1e-9);
+            EXPECT_NEAR(distance, qvx::geo::length(on_arc(10, 1.75) - point), 1e-9);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, MeasuresTheFootOfASecondaryAxisAtTheEndOfItsRangeOnThatAxis) {
     // Where the range began at or beyond the last piece's start, the pieces before it were passed over and the
     // next one took its start from the line itself: the foot at station 100 of an axis 20 to the left of a
