@@ -3,6 +3,7 @@
 
 #include <qvx/store/statement.h>
 
+#include <limits>
 #include <stdexcept>
 
 namespace quorvex::model::fea {
@@ -20,6 +21,12 @@ inline void require_values(const qvx::store::Statement& select, int count) {
     for (int column = 0; column < count; ++column) {
         require_value(select, column);
     }
+}
+
+/// The real number in the cell `column` of the current row, where an empty cell is a NaN that was stored: SQLite
+/// keeps a NaN as NULL.
+inline double real_or_nan(const qvx::store::Statement& select, int column) {
+    return select.is_null(column) ? std::numeric_limits<double>::quiet_NaN() : select.real(column);
 }
 
 }  // namespace quorvex::model::fea

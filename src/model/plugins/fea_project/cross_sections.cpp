@@ -7,9 +7,9 @@
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
-#include <limits>
 #include <stdexcept>
 
+#include "cells.h"
 #include "project_service.h"
 
 namespace quorvex::model::fea {
@@ -47,10 +47,7 @@ Statement conditional_select(sqlite3* database, const std::string& columns, cons
 // given as NULL, so a NULL there reads as NaN again; rows that only an outline made have no guid and read 0.
 double read_property(const Statement& select, int column) {
     const bool created = !select.is_null(1);
-    if (created && select.is_null(column)) {
-        return std::numeric_limits<double>::quiet_NaN();
-    }
-    return select.real(column);
+    return created ? real_or_nan(select, column) : select.real(column);
 }
 
 // The row's eleven properties. Rows that only an outline made hold NULL there, read as empty text and 0.

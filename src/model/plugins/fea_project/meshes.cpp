@@ -68,10 +68,10 @@ Wanted read_nearby_nodes(Statement& rows, Wanted wanted, Wanted end, std::vector
         // The numbers passed over have no row.
         wanted = std::find_if(wanted, end, [number](std::int64_t next) { return next >= number; });
         if (wanted != end && *wanted == number) {
-            require_values(rows, 4);
+            // A node sent at no finite point is stored, so its empty coordinates read as NaN again.
             FENode& node = nodes.emplace_back();
             node.number = static_cast<std::int32_t>(number);
-            node.position = {rows.real(1), rows.real(2), rows.real(3)};
+            node.position = {real_or_nan(rows, 1), real_or_nan(rows, 2), real_or_nan(rows, 3)};
             ++wanted;
         }
         if (wanted == end || *wanted - number > nearby_numbers) {

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "model_server.h"
 
@@ -189,6 +191,41 @@ TEST_F(SideRecords, AnAreaIsMeshedFromItsStoredElements) {
     for (std::size_t index = 0; index < vertex_buffer_lines.size(); ++index) {
         EXPECT_EQ(lines[index], prefix + vertex_buffer_lines[index]);
     }
+}
+
+// A node sent at no finite point is stored (SQLite keeps its NaN as an empty cell) and transferred on purpose;
+// the area's mesh still reads, with that node where it was sent and every other node where it lies.
+TEST_F(SideRecords, AnAreaWithANodeAtNoFinitePointIsMeshed) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    AddFiniteElements elements;
+    const quorvex::model::geometry::Point3d corners[] = {{0, 0, 0}, {nan, 0, 0}, {1, -inf, nan}, {0, 1, inf}};
+    for (int index = 0; index < 4; ++index) {
+        FENode& node = elements.nodes.emplace_back();
+        node.number = index + 1;
+        node.position = corners[index];
+    }
+    FEQuad& quad = elements.quads.emplace_back();
+    quad = {.number = 1, .node0 = 1, .node1 = 2, .node2 = 3, .node3 = 4, .structural_area = 5};
+    project.add_finite_elements(elements);
+    ASSERT_EQ(sqlite3_output(file, "select number, quote(x), quote(y), quote(z) from node order by number"),
+              "1|0.0|0.0|0.0\n2|NULL|0.0|0.0\n3|1.0|-Inf|NULL\n4|0.0|1.0|Inf\n");
+
+    // The shell lists the nodes in ascending number.
+    const auto shell = project.get_mesh({"5", kShell}).mesh;
+    ASSERT_EQ(shell.vertices.size(), 4u);
+    for (std::size_t index = 0; index < 4; ++index) {
+        SCOPED_TRACE(index);
+        for (const auto& [got, sent] : {std::pair{shell.vertices[index].x, corners[index].x},
+                                        std::pair{shell.vertices[index].y, corners[index].y},
+                                        std::pair{shell.vertices[index].z, corners[index].z}}) {
+            EXPECT_TRUE(std::isnan(sent) ? std::isnan(got) : got == sent) << got << " for " << sent;
+        }
+    }
+    const auto vertex_buffer = project.get_mesh({"5", kTriMeshVB}).mesh;
+    EXPECT_EQ(vertex_buffer.vertices.size(), 6u);
+    EXPECT_THAT(vertex_buffer.outlines, testing::ElementsAre(testing::ElementsAre(2, 3, 4, 1)));
+    EXPECT_TRUE(std::isnan(vertex_buffer.vertices[1].x));
 }
 
 // The stored nodes that the corners of the area's elements name, by a join that SQLite itself resolves, one
