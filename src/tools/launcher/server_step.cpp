@@ -55,36 +55,50 @@ std::optional<Record> record_of(std::string_view line) {
     return Record{fields[3], line};
 }
 
+struct LoggedFailure {
+    std::string message;
+    // Whether the log ends within the message, in a line the server is still writing.
+    bool still_written = false;
+};
+
 // The message of the last error record past `from` bytes of the log saying that a request failed.
-std::optional<std::string> logged_failure(std::uintmax_t from) {
+std::optional<LoggedFailure> logged_failure(std::uintmax_t from) {
     std::ifstream log(server_log(), std::ios::binary);
     if (!log)
         return std::nullopt;
     // A log begun anew since is read whole.
     if (from <= server_log_size())
         log.seekg(static_cast<std::streamoff>(from));
-    std::optional<std::string> found;
+    std::optional<LoggedFailure> found;
     bool in_failure = false;
     for (std::string line; std::getline(log, line);) {
-        if (log.eof())
-            break;  // a line the server is still writing
+        if (log.eof()) {
+            // A line the server is still writing: a record's first line is left for the next look, and the
+            // failure's message may go on in it.
+            if (found && in_failure)
+                found->still_written = true;
+            break;
+        }
         if (const std::optional<Record> record = record_of(line)) {
             in_failure = record->level == error_level && record->message.find(request_failed) != std::string_view::npos;
             if (in_failure)
-                found = std::string(record->message);
+                found = LoggedFailure{std::string(record->message)};
         } else if (in_failure) {
-            *found += "\n" + line;
+            found->message += "\n" + line;
         }
     }
     return found;
 }
 
+// The failure logged past `from`, once its message is written whole; at the deadline as far as it is written.
 std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
     const auto deadline = std::chrono::steady_clock::now() + record_delay;
     for (;;) {
-        if (std::optional<std::string> found = logged_failure(from))
-            return found;
-        if (std::chrono::steady_clock::now() >= deadline)
+        const std::optional<LoggedFailure> found = logged_failure(from);
+        const bool late = std::chrono::steady_clock::now() >= deadline;
+        if (found && (!found->still_written || late))
+            return found->message;
+        if (late)
             return std::nullopt;
         std::this_thread::sleep_for(poll_interval);
     }

@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,18 +68,34 @@ TEST_F(ServerStep, ReportsTheReasonTheServerLoggedForTheFailedRequestOfTheStep) 
 }
 
 TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswerAndIsWrittenWhole) {
-    std::thread late;
-    const std::string message = failure_of_step([&] {
-        late = std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            std::ofstream log(server_log(), std::ios::app);
-            log << record(1, 3, "Service quorvex.model.cad.Bvbs: create failed: no ") << std::flush;
-            std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            log << "bars in the sheet\n";
+    // The pieces of the log as the server writes them, 300 ms apart: a record cut within its first line or
+    // within a later line of its message.
+    struct Case {
+        std::vector<std::string> pieces;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{record(1, 3, "Service quorvex.model.cad.Bvbs: create failed: no "), "bars in the sheet\n"},
+         "Service quorvex.model.cad.Bvbs: create failed: no bars in the sheet"},
+        {{record(1, 3, "Service quorvex.model.cad.Schedule: create failed: t.docx\nwent beyond"), " its time\n"},
+         "Service quorvex.model.cad.Schedule: create failed: t.docx\nwent beyond its time"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.reason);
+        std::filesystem::remove(server_log());
+        std::thread late;
+        const std::string message = failure_of_step([&] {
+            late = std::thread([&] {
+                std::ofstream log(server_log(), std::ios::app);
+                for (const std::string& piece : test.pieces) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                    log << piece << std::flush;
+                }
+            });
         });
-    });
-    late.join();
-    EXPECT_THAT(message, EndsWith(": Service quorvex.model.cad.Bvbs: create failed: no bars in the sheet"));
+        late.join();
+        EXPECT_THAT(message, EndsWith(": " + test.reason));
+    }
 }
 
 TEST_F(ServerStep, NamesTheLogWhereTheServerLoggedNoReasonForTheStep) {
