@@ -56,7 +56,7 @@ double Converter::to_base(quantity q) const {
 }
 
 IConverter::quantity Converter::from_base(double value, UnitId unit_id) const {
-    return {unit_id, over_factor(value, provider().factor(unit_id))};
+    return {unit_id, shown_in_unit(value, provider().factor(unit_id))};
 }
 
 }  // namespace qvx::units::v1

@@ -1,8 +1,10 @@
 #include "qvx/units/factor_scaling.h"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 
 #include "formatting/written_decimal.h"
@@ -12,13 +14,38 @@ namespace {
 
 // The unit tables reach 10^-18 (mm6) and 10^18 (km6); a little room beyond them.
 constexpr int kLargestPowerOfTen = 30;
+// How far from the nearest result a value that takes a stored value back is looked for, in units in the last place.
+constexpr int kStepsToTakeBack = 4;
+// 10^22 is the largest power of ten a double holds exactly.
+constexpr int kLargestExactPowerOfTen = 22;
 
-/// The double nearest 10^exponent.
-double nearest_power_of_ten(long exponent) {
+/// The double nearest 10^exponent, read from its decimal.
+double read_power_of_ten(long exponent) {
     const std::string text = "1e" + std::to_string(exponent);
     double power = 0;
     std::from_chars(text.data(), text.data() + text.size(), power);
     return power;
+}
+
+/// The double nearest 10^exponent; those that conversions between the units of the tables need are read once.
+double nearest_power_of_ten(long exponent) {
+    constexpr long reach = 2 * kLargestPowerOfTen;
+    static const std::array<double, 2 * reach + 1> powers = [] {
+        std::array<double, 2 * reach + 1> read{};
+        for (long k = -reach; k <= reach; ++k)
+            read[static_cast<std::size_t>(k + reach)] = read_power_of_ten(k);
+        return read;
+    }();
+    return std::labs(exponent) <= reach ? powers[static_cast<std::size_t>(exponent + reach)]
+                                        : read_power_of_ten(exponent);
+}
+
+/// `value` times 10^`exponent` rounded once, from the exact product or quotient where the power is exact, so a
+/// value taken into a unit and back returns wherever the unit has a double for it.
+double exactly_scaled(double value, int exponent) {
+    if (exponent < 0 && -exponent <= kLargestExactPowerOfTen)
+        return value / nearest_power_of_ten(-exponent);
+    return value * nearest_power_of_ten(exponent);
 }
 
 }  // namespace
@@ -35,7 +62,7 @@ std::optional<int> power_of_ten(double factor) {
 double times_power_of_ten(double value, int exponent) {
     if (const auto scaled = v1::detail::scaled_as_written(value, exponent))
         return *scaled;
-    return value * nearest_power_of_ten(exponent);
+    return exactly_scaled(value, exponent);
 }
 
 double times_factor(double value, double factor) {
@@ -46,6 +73,23 @@ double times_factor(double value, double factor) {
 double over_factor(double value, double factor) {
     const auto exponent = power_of_ten(factor);
     return exponent ? times_power_of_ten(value, -*exponent) : value / factor;
+}
+
+double shown_in_unit(double value, double factor) {
+    const double shown = over_factor(value, factor);
+    if (!power_of_ten(factor) || !std::isfinite(shown) || times_factor(shown, factor) == value)
+        return shown;
+    double above = shown;
+    double below = shown;
+    for (int step = 0; step < kStepsToTakeBack; ++step) {
+        above = std::nextafter(above, std::numeric_limits<double>::infinity());
+        below = std::nextafter(below, -std::numeric_limits<double>::infinity());
+        if (times_factor(above, factor) == value)
+            return above;
+        if (times_factor(below, factor) == value)
+            return below;
+    }
+    return shown;
 }
 
 }  // namespace qvx::units

@@ -88,7 +88,7 @@ double qvx_convert_unit(double value, int code) {
         return qvx::units::times_factor(value, qvx_get_unitd(-code, 0));
     }
     const double factor = qvx_get_unitd(code, 0);
-    return factor == 0.0 ? value : qvx::units::over_factor(value, factor);
+    return factor == 0.0 ? value : qvx::units::shown_in_unit(value, factor);
 }
 
 void qvx_q_unit_text(int unit, int /*form*/, char* buffer, int size) {

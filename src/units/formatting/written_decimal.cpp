@@ -136,6 +136,8 @@ std::optional<double> scaled_as_written(double value, int exponent) {
     const Decimal written = shortest_decimal(value);
     if (written.digits == "0")
         return value;  // keeps the sign of -0
+    if (significant_digits(written) > kDigitsADoubleHolds)
+        return std::nullopt;  // a computed value, not a decimal anyone wrote
     const std::string text = (written.negative ? "-" : "") + written.digits + "e" +
                              std::to_string(static_cast<long long>(written.exponent) + exponent);
     double scaled = 0;

@@ -32,7 +32,9 @@ std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, 
 Decimal shifted(Decimal value, int places);
 
 /// The finite `value` times 10^`exponent`: its shortest decimal with the point moved, read back. Nothing where
-/// the value is not finite or the result lies beyond the finite doubles or below the smallest normal one.
+/// the value is not finite, where its shortest decimal has more significant digits than a double holds (a
+/// computed value rather than one written), or where the result lies beyond the finite doubles or below the
+/// smallest normal one.
 std::optional<double> scaled_as_written(double value, int exponent);
 
 /// The decimal in fixed-point notation with `decimals` digits after the point, in the locale's decimal point

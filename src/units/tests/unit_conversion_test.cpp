@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iomanip>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,13 @@ double nearest(const std::string& typed, int exponent) {
     return std::strtod((typed.substr(0, e) + "e" + std::to_string(written + exponent)).c_str(), nullptr);
 }
 
+/// Whether `value` is the double nearest a decimal of at most 15 significant digits.
+bool reads_as_fifteen_digits(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return std::strtod(text, nullptr) == value;
+}
+
 }  // namespace scaling
 
 TEST(UnitConversionFace, StoresATypedDecimalAsTheNearestDoubleAndShowsItBack) {
@@ -84,3 +93,36 @@ TEST(UnitConversionFace, KeepsTheEdgesAndOtherFactorsAsArithmeticGives) {
 }
 
 }  // namespace
+
+TEST(UnitConversionFace, KeepsAStoredValueShownInAnotherUnitAndTakenBack) {
+    // Computed values (sums, products, results) carry all 17 digits. Shown in a unit and taken back they must
+    // come back bit for bit wherever exact arithmetic brings them back: in 80 bits the product of a double and a
+    // power of ten up to 10^3 is exact, and the quotient by it one rounding from the exact one. A shown value
+    // that is also the double of a decimal of 15 digits is that decimal typed, and taken back as typed.
+    const struct {
+        int code;
+        long double power;  // of ten, the stored value of one of the unit, or its reciprocal
+        bool reciprocal;
+    } units[] = {{16, 1e3L, true}, {15, 1e2L, true}, {11, 1e3L, false}, {74, 1e3L, false}};
+    std::mt19937_64 random(76);
+    std::uniform_real_distribution<double> stored(0.0, 100.0);
+    for (const auto& unit : units) {
+        SCOPED_TRACE(unit.code);
+        int kept_exactly = 0;
+        int moved = 0;
+        for (int i = 0; i < 20000; ++i) {
+            const double value = stored(random) * (i % 2 ? 1.0 : 1e-4) + (i % 3 ? 0.0 : 0.1);
+            const long double shown = unit.reciprocal ? value * unit.power : value / unit.power;
+            const double exact_shown = static_cast<double>(shown);
+            const long double back_again = unit.reciprocal ? exact_shown / unit.power : exact_shown * unit.power;
+            if (static_cast<double>(back_again) != value || scaling::reads_as_fifteen_digits(exact_shown))
+                continue;  // no double in this unit holds it, or it is a typed decimal
+            ++kept_exactly;
+            const double back = qvx_convert_unit(qvx_convert_unit(value, unit.code), -unit.code);
+            if (back != value && ++moved <= 3)
+                ADD_FAILURE() << std::setprecision(17) << value << " came back as " << back;
+        }
+        EXPECT_GT(kept_exactly, 10000);
+        EXPECT_EQ(moved, 0);
+    }
+}

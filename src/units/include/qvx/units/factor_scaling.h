@@ -10,8 +10,10 @@ std::optional<int> power_of_ten(double factor);
 
 /// `value` times 10^`exponent`, found by moving the decimal point of the value's shortest decimal, so a typed
 /// decimal gives the double nearest its scaled decimal: 9 × 10^-3 is 0.009, where 9 × 0.001 is
-/// 0.009000000000000001. Values that are not finite, and results beyond the doubles or below the smallest
-/// normal one, are multiplied by the double nearest 10^exponent instead.
+/// 0.009000000000000001. A value whose shortest decimal has more than 15 significant digits was computed, not
+/// typed: it is scaled by one rounding of the exact product or quotient (for |exponent| up to 22), so that
+/// taken into a unit and back it returns wherever the unit has a double for it. Values that are not finite,
+/// and results beyond the doubles or below the smallest normal one, are scaled that way too.
 double times_power_of_ten(double value, int exponent);
 
 /// `value` times `factor`: a value in a unit of that factor taken into the unit of factor 1 (12.345 mm times
@@ -21,5 +23,11 @@ double times_factor(double value, double factor);
 /// `value` over `factor`, the way back, with the same rule: 0.009 m over 0.001 is 9 mm. Other factors,
 /// 0 included, divide.
 double over_factor(double value, double factor);
+
+/// `value`, kept in the unit of factor 1, in the unit of `factor`, for showing: `over_factor`, except that where
+/// that result taken back by `times_factor` misses `value`, the nearest double within a few units in the last
+/// place that gives `value` back is taken, so a stored value shown and taken back unedited keeps its bits. A
+/// value no double of the unit gives back stays `over_factor`'s result.
+double shown_in_unit(double value, double factor);
 
 }  // namespace qvx::units
