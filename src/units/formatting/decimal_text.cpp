@@ -2,20 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <locale>
 
 #include "formatting/written_decimal.h"
 
 namespace qvx::units {
+namespace {
+
+constexpr int kMostDecimals = 100;
+
+}  // namespace
 
 std::string fixed_decimal_text(double value, int decimals) {
     if (!std::isfinite(value))
         return {};
-    constexpr int most_decimals = 100;
-    const int shown = std::clamp(decimals, 0, most_decimals);
+    const int shown = std::clamp(decimals, 0, kMostDecimals);
     const std::wstring text =
         v1::detail::fixed_text(v1::detail::rounded_as_written(value, shown), shown, std::locale::classic());
     return {text.begin(), text.end()};  // digits, "-" and "." only
+}
+
+std::string exponent_decimal_text(double value, int decimals) {
+    if (!std::isfinite(value))
+        return {};
+    const int shown = std::clamp(decimals, 0, kMostDecimals);
+    const auto [mantissa, exponent] = v1::detail::rounded_in_exponent_form(value, shown);
+    const std::wstring text = v1::detail::fixed_text(mantissa, shown, std::locale::classic());
+    char power[8];
+    std::snprintf(power, sizeof power, "e%+03d", exponent);
+    return std::string(text.begin(), text.end()) + power;  // digits, "-", "." and the exponent only
 }
 
 }  // namespace qvx::units

@@ -28,6 +28,14 @@ Decimal rounded_as_written(double value, int decimals);
 /// rounds; nothing where the result is `limit` or more.
 std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, double limit);
 
+/// The finite `value` rounded half away from zero to `decimals` digits after its first significant one, as
+/// `rounded_as_written` rounds, written as mantissa × 10^exponent with the mantissa from 1 to 9.99… (0 for zero).
+struct ExponentForm {
+    Decimal mantissa;
+    int exponent = 0;
+};
+ExponentForm rounded_in_exponent_form(double value, int decimals);
+
 /// The decimal `value` ÷ 10^`places`, exactly.
 Decimal shifted(Decimal value, int places);
 

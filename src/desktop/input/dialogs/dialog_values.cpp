@@ -288,11 +288,14 @@ NumberFormat unitFormat(int dimension) {
     return {'f', decimals > exponent_precision ? decimals - exponent_precision : decimals};
 }
 
-/// `value` in the notation of `letter` with `decimals` digits; fixed-point numbers are rounded as the decimal they
-/// were written as, since a value converted into the shown unit lies a little below the half it was.
+/// `value` in the notation of `letter` with `decimals` digits; fixed-point and exponent forms are rounded as the
+/// decimal the value was written as, since a value converted into the shown unit lies a little below the half it
+/// was.
 QString numberText(double value, char letter, int decimals) {
-    if (letter != 'f' || !std::isfinite(value))
+    if (!std::isfinite(value) || (letter != 'f' && letter != 'e'))
         return QString::number(value, letter, decimals);
+    if (letter == 'e')
+        return QString::fromStdString(qvx::units::exponent_decimal_text(value, decimals));
     return QString::fromStdString(qvx::units::fixed_decimal_text(value, decimals));
 }
 
@@ -310,7 +313,7 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
     if (dimension == fixed_dimension)
         return numberText(value, format, chosen(2));
     if (dimension == exponent_dimension)
-        return QString::number(value, 'e', chosen(3));
+        return numberText(value, 'e', chosen(3));
     if (dimension == general_dimension)
         return QString::number(value, 'g');
     if (dimension < 0)

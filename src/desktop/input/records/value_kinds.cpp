@@ -92,12 +92,12 @@ QString rounded_text(double shown, int decimals) {
     return QString::fromStdString(qvx::units::fixed_decimal_text(shown, decimals));
 }
 
-/// `shown` with three decimals and an exponent. Near the largest doubles rounding would give a text beyond them,
+/// `shown` with three decimals and an exponent, rounded as the decimal it was written as. Near the largest doubles rounding would give a text beyond them,
 /// which reads as no number: those are cut instead.
 QString exponent_text(double shown, bool cut) {
     constexpr int decimals = 3;
     if (cut) return cut_text(shown, decimals, true);
-    const QString rounded = QString::number(shown, 'e', decimals);
+    const QString rounded = QString::fromStdString(qvx::units::exponent_decimal_text(shown, decimals));
     bool isNumber = false;
     const double read = rounded.toDouble(&isNumber);
     return isNumber && std::isfinite(read) ? rounded : cut_text(shown, decimals, true);

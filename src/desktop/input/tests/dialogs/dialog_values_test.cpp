@@ -173,6 +173,11 @@ TEST(DialogValues, RoundConvertedHalvesAsTheyWereWritten) {
         {0.0215, millimetres, 0, "22"},   {1.0005, millimetres, 0, "1001"}, {-0.0215, millimetres, 0, "-22"},
         {0.12345, millimetres, 1, "123.5"}, {0.0215, -3, 3, "0.022"},       {1.005, -3, -1, "1.01"},
         {2.675, -3, 2, "2.68"},           {-0.0004, -3, 3, "-0.000"},       {1.5, 0, -1, "2"},
+        // In exponent form as well (python3 decimal): 0.0001235 m is 0.12349999999999998 mm.
+        {0.0001235, millimetres, 102, "1.24e-01"}, {-0.0003335, millimetres, 102, "-3.34e-01"},
+        {1.2345e-5, -10, 3, "1.235e-05"},          {9.9995, -10, 3, "1.000e+01"},
+        {0.00999995, millimetres, 104, "1.0000e+01"},
+        {2.209278197011613e-309, -10, 3, "2.209e-309"}, {-1.7976931348623157e308, -10, 2, "-1.80e+308"},
     };
     for (const auto& [value, dimension, precision, text] : cases)
         EXPECT_EQ(qvx_h_getDimStringFromVal(value, dimension, precision), QString(text)) << value << " " << dimension;

@@ -59,6 +59,11 @@ TEST(ValueKinds, WritesRoundedAndCutTexts) {
         {0, 0, 1.005, 100, "101"},
         {0, -1, 0.01005, 1000, "10.1"},
         {0, -2, -2.675, 1, "-2.68"},
+        // In exponent form as well (python3 decimal): 0.00012345 m is 0.12344999999999999 mm.
+        {0, -10, 0.00012345, 1000, "1.235e-01"},
+        {0, -10, 1.2345e-5, 1, "1.235e-05"},
+        {0, -10, -1.2345e-5, 1, "-1.235e-05"},
+        {0, -10, 9.9995, 1, "1.000e+01"},
     };
     for (const auto& [flags, kind, value, factor, text] : cases) {
         SCOPED_TRACE(text);

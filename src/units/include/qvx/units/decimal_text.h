@@ -1,5 +1,5 @@
 #pragma once
-// Numbers in fixed-point notation, rounded as the decimals they were written as.
+// Numbers in fixed-point and exponent notation, rounded as the decimals they were written as.
 
 #include <string>
 
@@ -10,5 +10,11 @@ namespace qvx::units {
 /// 0.0215 m is 21.499999999999996 mm and gives "22". A "." is the decimal point and digits are not grouped. A
 /// value that rounds to 0 keeps its sign ("-0.00"). Empty for a value that is not finite.
 std::string fixed_decimal_text(double value, int decimals);
+
+/// The finite `value` in exponent form with `decimals` digits after the point of its mantissa (0 to 100), as
+/// printf's "%.*e" writes it ("1.24e-01", at least two exponent digits), the mantissa rounded half away from zero
+/// as the decimal the value was written as: 0.0001235 m is 0.12349999999999998 mm and gives "1.24e-01". Zero is
+/// written with its sign ("-0.00e+00"). Empty for a value that is not finite.
+std::string exponent_decimal_text(double value, int decimals);
 
 }  // namespace qvx::units
