@@ -41,10 +41,13 @@ double nearest_power_of_ten(long exponent) {
 }
 
 /// `value` times 10^`exponent` rounded once, from the exact product or quotient where the power is exact, so a
-/// value taken into a unit and back returns wherever the unit has a double for it.
+/// value taken into a unit and back returns wherever the unit has a double for it. A power beyond the doubles
+/// is taken in two steps (2.5e-309 times 10^309 is 2.5).
 double exactly_scaled(double value, int exponent) {
     if (exponent < 0 && -exponent <= kLargestExactPowerOfTen)
         return value / nearest_power_of_ten(-exponent);
+    if (std::abs(exponent) > std::numeric_limits<double>::max_exponent10)
+        return value * nearest_power_of_ten(exponent / 2) * nearest_power_of_ten(exponent - exponent / 2);
     return value * nearest_power_of_ten(exponent);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvx/units/c_face.h"
+#include "qvx/units/factor_scaling.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ TEST(UnitConversionFace, KeepsTheEdgesAndOtherFactorsAsArithmeticGives) {
     EXPECT_EQ(qvx_convert_unit(1.5e308, 16), std::numeric_limits<double>::infinity());  // 1.5e311 mm: no double
     EXPECT_EQ(qvx_convert_unit(1.5e308, -16), 1.5e305);
     EXPECT_EQ(qvx_convert_unit(5e-324, -16), 5e-324 * 0.001);  // below the smallest double: as multiplied
+    EXPECT_DOUBLE_EQ(qvx::units::times_power_of_ten(2.209278197011613e-309, 309), 2.209278197011613);
+    EXPECT_DOUBLE_EQ(qvx::units::times_power_of_ten(1.5e308, -310), 1.5e-2);
     EXPECT_EQ(qvx_convert_unit(-9.0, -16), -0.009);
 }
 
