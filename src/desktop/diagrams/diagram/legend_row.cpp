@@ -9,6 +9,15 @@ constexpr double gap_share = 0.05;
 /// Rows stand this many slot heights apart.
 constexpr float row_pitch = 1.1f;
 
+/// Moves `entry` so that the lower-left corner of its box lies on `corner`; answers the box there.
+ValueBox placeBoxCorner(GraphLegend& entry, const Point& corner, CQvxBaseDraw* target)
+{
+    entry.setPosition(corner);
+    const ValueBox b = entry.boundingBox(target);
+    entry.setPosition({corner.x + (corner.x - b.minX), corner.y + (corner.y - b.minY)});
+    return entry.boundingBox(target);
+}
+
 }  // namespace
 
 void LegendRow::layoutLegends(const Point& corner, float width, LegendList& first, LegendList& second) const
@@ -40,13 +49,12 @@ LegendList LegendRow::legendRow(const Point& c, float w, float g, const std::vec
     Point p = s;
     for (const QVX_G_SplineGraphImp& graph : graphs) {
         auto entry = makeLegend(p, graph, g, text_height);
-        ValueBox b = entry->boundingBox(target_);
-        entry->setPosition({p.x + (p.x - b.minX), p.y + (p.y - b.minY)});
-        b = entry->boundingBox(target_);
+        const ValueBox b = placeBoxCorner(*entry, p, target_);
         if (b.maxX - s.x > w && !nearlyEqual(b.maxX - s.x, w)) {
             p.x = s.x;
             p.y += slot.height() * row_pitch;
-            entry->setPosition(p);
+            // The entry that opens a row stands on it as its neighbours do, its box from the left edge.
+            placeBoxCorner(*entry, p, target_);
         }
         entries.push_back(entry);
         p.x += slot.width() + g;

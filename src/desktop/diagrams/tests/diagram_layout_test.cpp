@@ -375,3 +375,33 @@ TEST(LegendRow, WrapsEntriesThatDoNotFitUpwards) {
 }
 
 }  // namespace
+
+TEST(LegendRow, PutsAWrappedEntryOnItsRowLikeItsNeighbours) {
+    // Entries whose markers stand out of their line sample's box: the marker of 8 reaches 2.5 before the
+    // entry's position and 3 below it. Five such entries in 60 fill three slots of the first row; the fourth
+    // starts the second row at the left edge, beside the fifth.
+    QVX_G_Diagram diagram(60, 100, {});
+    diagram.setTextHeight(2);
+    for (int i = 0; i < 5; ++i) {
+        QVX_G_SplineGraph graph = line({{0, 0, 0}, {1, 1, 0}});
+        graph.setLegendMode(1);
+        graph.setLegendText(QStringLiteral("abcdefgh"));
+        graph.setMarkerSize(8);
+        diagram.addGraph(graph);
+    }
+    RecordingDraw drawer;
+    LegendList first, second;
+    LegendRow(*diagram.imp(), &drawer).layoutLegends({0, 0}, 60, first, second);
+    ASSERT_EQ(first.size(), 5u);
+    std::vector<ValueBox> boxes;
+    for (const auto& entry : first)
+        boxes.push_back(entry->boundingBox(&drawer));
+    const float slotHeight = boxes[0].height();
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GE(boxes[i].minX, -1e-4);
+        EXPECT_LE(boxes[i].maxX, 60 + 1e-4);
+        EXPECT_NEAR(boxes[i].minY, i < 3 ? 0 : slotHeight * 1.1f, 1e-4);
+    }
+    EXPECT_NEAR(boxes[3].minX, 0, 1e-4);
+}
