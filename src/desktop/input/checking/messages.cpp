@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -12,7 +13,38 @@ constexpr int exponent_kind = 99999;
 
 QString tr(const char* text) { return QCoreApplication::translate("QVX_H_LineEdit", text); }
 
-QString general(double value) { return QString::number(value, 'g', -1); }
+/// Significant digits of a value or limit in a message: as many as a double holds reliably, so that the noise
+/// of a conversion to the shown unit is not shown.
+constexpr int message_digits = 15;
+
+QString general(double value) { return QString::number(value, 'g', message_digits); }
+
+/// Whether `rounded` differs from `value` only by the few units in the last place that a unit conversion
+/// leaves, so that 7.000000000000001 stands for 7.
+bool conversionNoise(double rounded, double value) {
+    constexpr double noise_ulps = 4;
+    const double ulp = std::fabs(std::nextafter(value, HUGE_VAL) - value);
+    return std::fabs(rounded - value) <= noise_ulps * ulp;
+}
+
+/// A limit as a message states it: to `message_digits` digits, rounded into the range (a lower limit up, an
+/// upper one down) where rounding to the nearest would name a number beyond it, which the field refuses.
+QString stated(double limit, bool lower) {
+    const QString nearest = general(limit);
+    const double shown = nearest.toDouble();
+    if (!std::isfinite(limit) || conversionNoise(shown, limit) || (lower ? shown >= limit : shown <= limit))
+        return nearest;
+    const double last_digit = std::pow(10.0, std::floor(std::log10(std::fabs(limit))) - (message_digits - 1));
+    return general(lower ? shown + last_digit : shown - last_digit);
+}
+
+/// The whole numbers within a range: the lower limit rounded up, the upper down, so that a range of 21.5 to
+/// 74.5 is stated as 22 to 74, never naming a number the field refuses.
+int wholeLimit(double limit, bool lower) {
+    const double nearest = std::round(limit);
+    if (conversionNoise(nearest, limit)) return integerLimit(nearest);
+    return integerLimit(lower ? std::ceil(limit) : std::floor(limit));
+}
 
 QString quoted(const QString& symbol) { return "'" + symbol + "'"; }
 
@@ -146,8 +178,8 @@ QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const 
 
 QString lineMinMaxVal(int kind, double minVal, double maxVal) {
     const bool integers = kind == exponent_kind || kind == 0 || kind <= -15;
-    const auto limit = [&](double value) {
-        return integers ? QString::number(integerLimit(value)) : general(value);
+    const auto limit = [&](double value, bool lower) {
+        return integers ? QString::number(wholeLimit(value, lower)) : stated(value, lower);
     };
     const bool oneSided = unbounded_limit(minVal) || unbounded_limit(maxVal);
     QString sentence = tr("Please input ");
@@ -156,14 +188,14 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
                            : kind == 0           ? "an integer from %1 to %2"
                            : kind <= -15         ? "a text with a length from %1 to %2"
                                                  : "a number from %1 to %2";
-        return sentence + tr(form).arg(limit(minVal), limit(maxVal));
+        return sentence + tr(form).arg(limit(minVal, true), limit(maxVal, false));
     }
     const char* form = kind == exponent_kind ? "an exponent %1 than %2"
                        : kind == 0           ? "an integer %1 than %2"
                        : kind <= -15         ? "a text with a length %1 than %2"
                                              : "a number %1 than %2";
     const bool hasLower = !unbounded_limit(minVal);
-    return sentence + tr(form).arg(hasLower ? tr("greater") : tr("less"), limit(hasLower ? minVal : maxVal));
+    return sentence + tr(form).arg(hasLower ? tr("greater") : tr("less"), limit(hasLower ? minVal : maxVal, hasLower));
 }
 
 QString inputHelp(std::uint32_t bitctrl) {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QCompleter>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStringListModel>
 #include <QTest>
@@ -296,6 +297,46 @@ TEST(TypedLineEdit, NamesARefusedUnitValueInTheUnitItShows) {
         EXPECT_TRUE(
             field->lineErrorStatus().contains("value (500000) is too big!\nPlease input a number from 0 to 10000"))
             << field->lineErrorStatus().toStdString();
+    }
+    qvx_set_unitset(0);
+}
+
+// The range a refusal states is one the field takes: each stated limit, typed, is accepted, and the refused
+// value lies outside it. Limits that the unit, the shown decimals or six digits cannot state exactly must not
+// be rounded outwards.
+TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
+    const struct {
+        int unitset;
+        int kind;
+        double low, high;
+        const char* refused;
+        const char* range;
+    } cases[] = {
+        {6, geometric_length, 0.0215, 0.0745, "75", "an integer from 22 to 74"},  // mm shown without decimals
+        {8, geometric_length, 0.0215, 0.0745, "0.244423", "a number from 0.0705380577427821 to 0.244422572178477"},
+        {0, -3, 0, 1234567.5, "1234568", "a number from 0 to 1234567.5"},
+        {0, -3, 0.1234567, 10, "0.123456", "a number from 0.1234567 to 10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refused);
+        qvx_set_unitset(c.unitset);
+        const StrLineEdit rec = record(c.kind, c.low, c.high);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, c.refused);
+        testing::internal::CaptureStdout();
+        QTest::keyClick(field, Qt::Key_Return);
+        testing::internal::GetCapturedStdout();
+        const QString status = field->lineErrorStatus();
+        EXPECT_TRUE(status.contains(QString("Please input ") + c.range)) << status.toStdString();
+        const QRegularExpressionMatch stated = QRegularExpression(" from (\\S+) to (\\S+)").match(status);
+        ASSERT_TRUE(stated.hasMatch()) << status.toStdString();
+        for (const QString& limit : {stated.captured(1), stated.captured(2)}) {
+            SCOPED_TRACE(limit.toStdString());
+            retype(field, limit);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0) << field->lineErrorStatus().toStdString();
+        }
     }
     qvx_set_unitset(0);
 }
