@@ -103,10 +103,22 @@ QString exponent_text(double shown, bool cut) {
     return isNumber && std::isfinite(read) ? rounded : cut_text(shown, decimals, true);
 }
 
+/// `shown` in the general notation with the fewest significant digits from 15 that read back as it, so that a
+/// field showing its value this way keeps every digit of it (1234567.5, not 1.23457e+06).
+QString general_text(double shown) {
+    constexpr int fewest_digits = 15;
+    constexpr int round_trip_digits = 17;
+    for (int digits = fewest_digits; digits < round_trip_digits; ++digits) {
+        const QString text = QString::number(shown, 'g', digits);
+        if (text.toDouble() == shown) return text;
+    }
+    return QString::number(shown, 'g', round_trip_digits);
+}
+
 QString number_text(int flags, int kind, double shown) {
     const bool cut = flags & text_flags::cut;
     if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
-    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(QString::number(shown, 'g', -1));
+    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(general_text(shown));
     if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut));
     return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
 }

@@ -341,6 +341,22 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
     qvx_set_unitset(0);
 }
 
+// A field in the general notation shows and keeps every digit of the value it is given, also after Tab.
+TEST(TypedLineEdit, AGeneralNumberKeepsEveryDigit) {
+    for (const double value : {1234567.5, 0.123456789, -98765.4321}) {
+        SCOPED_TRACE(value);
+        StrLineEdit rec = record(-9, -1e37, 1e37);
+        rec.val = value;
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "general"); });
+        EXPECT_EQ(field->getVal(), value);
+        QTest::keyClick(field, Qt::Key_End);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text().toDouble(), value);
+        EXPECT_EQ(field->getVal(), value);
+    }
+}
+
 // Typed key by key, the number is never set to the limit either.
 TEST(TypedLineEdit, RefusesATypedUnitValueBeyondItsLimits) {
     qvx_set_unitset(0);

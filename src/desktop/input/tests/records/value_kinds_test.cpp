@@ -52,6 +52,11 @@ TEST(ValueKinds, WritesRoundedAndCutTexts) {
         {0x20, -10, 12345.678, 1, "1.234e+04"},
         {0, -10, 12345.678, 1, "1.235e+04"},
         {0, -9, 0.5, 1, "0.5"},
+        // The general notation keeps every digit of the value, in as few as read back as it.
+        {0, -9, 1234567.5, 1, "1234567.5"},
+        {0, -9, 0.123456789, 1, "0.123456789"},
+        {0x10, -3, 0.1 + 0.2, 1, "0.30000000000000004"},
+        {0x10, -3, 2.5e-7, 1, "2.5e-07"},
         {0x10, -3, 0.25, 1, "0.25"},
         {0, -3, -0.0001, 1, "0.000"},
         // Halves round as they were written, also after the factor.
