@@ -319,7 +319,9 @@ void TuskoDelegateItem::setModelData(QWidget* editor, QAbstractItemModel* model,
             QItemDelegate::setModelData(editor, model, index);
             return;
         }
-        if (!nameAcceptable(item->text(), typed)) {
+        // The same name without its "#" renames nothing, though the store finds it in use by this variable.
+        const bool sameName = VariableScopeStore::cleanName(typed) == VariableScopeStore::cleanName(item->text());
+        if (!sameName && !nameAcceptable(item->text(), typed)) {
             QVX_QT_MessageBox::warning(table_, translated("Invald change"),
                                        translated("Variable name is not valid or already in use!"), QMessageBox::Ok);
             return;

@@ -216,3 +216,16 @@ TEST_F(VarTable, TheValueOfAListOffersItsEditorWhileCurrent) {
 }
 
 }  // namespace
+
+// A variable's own name typed again without its "#", in either case, is no new name: it is not refused as in use.
+TEST_F(VarTable, ItsOwnNameTypedWithoutTheHashIsKept) {
+    auto shown = table({"#A", "#L"}, {"", ""});
+    for (const char* typed : {"A", "a"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(edit(*shown, 0, 0, typed), QStringList());
+        EXPECT_EQ(shown->item(0, 0)->text(), "#A");
+    }
+    EXPECT_EQ(edit(*shown, 0, 0, "l"), QStringList({"Variable name is not valid or already in use!"}))
+        << "another variable's name is still refused";
+    EXPECT_EQ(shown->item(0, 0)->text(), "#A");
+}
