@@ -204,9 +204,14 @@ bool finite_record(const tagFeder& r) {
            (!frame || all_finite({r.frame[0], r.frame[1], r.frame[2]}));
 }
 
+bool known_type(int type) {
+    return type >= 0 && type <= 9;
+}
+
 int draw_current(tagFeder& r, CQvxBaseDraw& drawer) {
     if (!finite_record(r)) {
-        return 0;
+        // Nothing to draw; an unknown type is still refused as such.
+        return known_type(r.type) ? 0 : -1;
     }
     clean_record(r);
     const bool measuring = (r.mode & box_only) != 0;

@@ -147,10 +147,17 @@ TEST(Springs, KeepingTheAttributesSetsNone) {
     }
 }
 
+// Also where some number of the record is not finite: the answer for an unknown type does not depend on it.
 TEST(Springs, AnUnknownTypeIsRefused) {
-    tagFeder r = spring(10);
-    RecordingDraw d;
-    EXPECT_EQ(qvx_DrawFeder(&r, &d), -1);
+    for (const int type : {10, -1, 1000}) {
+        for (const float length : {3.0f, std::nanf(""), INFINITY}) {
+            SCOPED_TRACE(std::to_string(type) + " of length " + std::to_string(length));
+            tagFeder r = spring(type);
+            r.length = length;
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawFeder(&r, &d), -1);
+        }
+    }
 }
 
 TEST(JointEnds, EachCodeDrawsItsSolidAndTellsWhereTheLineEnds) {
