@@ -348,9 +348,15 @@ bool finite_record(const tagAuflager& r) {
            (!(r.mode & extra_points_given) || all_finite({e[0], e[1], e[2], e[3]}));
 }
 
+/// The kinds of drawing; 0 stands for 1.
+bool known_kind(int kind) {
+    return kind >= 0 && kind <= 4;
+}
+
 int draw_current(tagAuflager& r, CQvxBaseDraw& drawer) {
     if (!finite_record(r)) {
-        return 0;
+        // Nothing to draw; an unknown kind is still refused as such, where a fixity asks for a drawing.
+        return r.fixity != 0 && !known_kind(r.kind) ? -1 : 0;
     }
     const bool measuring = (r.mode & box_only) != 0;
     if (measuring) {

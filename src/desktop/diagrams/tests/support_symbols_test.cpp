@@ -327,10 +327,17 @@ TEST(SupportRecord, CleansACurrentRecordAndResetsAnUnknownPreferredAxis) {
     EXPECT_TRUE(points_near({empty.boxMin, empty.boxMax}, {empty.position, empty.position}));
 }
 
+// Also where its size is not finite: the answer for an unknown kind does not depend on it.
 TEST(SupportRecord, AnUnknownKindIsRefused) {
-    RecordingDraw d;
-    tagAuflager r = support(5, 0x7);
-    EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), -1);
+    for (const int kind : {5, -1}) {
+        for (const float size : {1.0f, std::nanf(""), INFINITY}) {
+            SCOPED_TRACE(std::to_string(kind) + " of size " + std::to_string(size));
+            RecordingDraw d;
+            tagAuflager r = support(kind, 0x7);
+            r.size = size;
+            EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), -1);
+        }
+    }
 }
 
 TEST(SupportRecord, OlderLayoutsAreReadWithinTheirOwnBytesAndGetOnlyTheBoxBack) {
