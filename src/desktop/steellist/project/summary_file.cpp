@@ -59,6 +59,31 @@ QString quoted(const QString& text) {
     return quote + oneLine(text) + quote;
 }
 
+/// Whether `text` holds both kinds of quote, which no token of the file can give back.
+bool holdsBothQuotes(const QString& text) { return text.contains(u'"') && text.contains(u'\''); }
+
+/// The first name of `content` that cannot be written in quotes, if any.
+std::optional<QString> unquotableName(const SummaryContent& content) {
+    for (const SummaryDatabase& database : content.databases) {
+        if (holdsBothQuotes(database.path))
+            return database.path;
+        for (const SummaryPlan& plan : database.plans)
+            for (const QString* name : {&plan.drawingName, &plan.steelListName, &plan.planNumber})
+                if (holdsBothQuotes(*name))
+                    return *name;
+    }
+    return std::nullopt;
+}
+
+/// The record `line` as the file holds it, ended by CR LF. Read back, a "$$" continues a line on the next one,
+/// so a line holding one is broken right before it: the reader joins the two halves into `line` again.
+QString recordLine(const QString& line) {
+    const int mark = line.indexOf(QLatin1String("$$"));
+    if (mark <= 0)
+        return line + QStringLiteral("\r\n");
+    return line.left(mark) + QStringLiteral("$$\r\n") + line.mid(mark) + QStringLiteral("\r\n");
+}
+
 }  // namespace
 
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path) {
@@ -93,15 +118,15 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
 }
 
 QByteArray summaryFileBytes(const SummaryContent& content) {
-    QString text = QStringLiteral("PROJ ") + oneLine(content.projectTitle) + QStringLiteral("\r\n");
-    text += QStringLiteral("PDAT ") + oneLine(content.projectNumber) + QStringLiteral("\r\n");
-    text += QStringLiteral("BAUH ") + oneLine(content.clientName) + QStringLiteral("\r\n");
+    QString text = recordLine(QStringLiteral("PROJ ") + oneLine(content.projectTitle));
+    text += recordLine(QStringLiteral("PDAT ") + oneLine(content.projectNumber));
+    text += recordLine(QStringLiteral("BAUH ") + oneLine(content.clientName));
     for (const SummaryDatabase& database : content.databases) {
-        text += QStringLiteral("MDB ") + quoted(database.path) + QStringLiteral("\r\n");
+        text += recordLine(QStringLiteral("MDB ") + quoted(database.path));
         for (const SummaryPlan& plan : database.plans)
-            text += QStringLiteral("PLNR %1 %2 %3 %4\r\n")
-                        .arg(QString::number(plan.count), quoted(plan.drawingName), quoted(plan.steelListName),
-                             quoted(plan.planNumber));
+            text += recordLine(QStringLiteral("PLNR %1 %2 %3 %4")
+                                   .arg(QString::number(plan.count), quoted(plan.drawingName),
+                                        quoted(plan.steelListName), quoted(plan.planNumber)));
     }
     return utf8Mark + text.toUtf8();
 }
@@ -112,6 +137,8 @@ QString writeSummaryFile(const QString& path, const SummaryContent& content) {
     // Written through, the link would have the summary made wherever it points, as a project database too.
     if (qvx_qt_isLinkToNothing(path))
         return linkToNothingReason();
+    if (const std::optional<QString> name = unquotableName(content))
+        return QStringLiteral("the name %1 holds both kinds of quote, which the file cannot keep").arg(*name);
     return qvx_qt_saveWhole(path, summaryFileBytes(content)).value_or(QString());
 }
 

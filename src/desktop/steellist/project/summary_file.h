@@ -61,11 +61,13 @@ struct SummaryContent {
 /// The bytes of the summary file of `content`: the three head lines, then each database with its plans.
 /// Names are written in double quotes, or in single quotes when they hold a double quote and no single one,
 /// so that the readers give them back unchanged; percent signs stand as they are. A line break in any text is
-/// written as a blank, so that every text stays within its record.
+/// written as a blank, so that every text stays within its record; a line holding "$$" is continued on the next
+/// line right before it, so that the readers join it again as it stands.
 QByteArray summaryFileBytes(const SummaryContent& content);
 
 /// Writes the summary file of `content` to `path`, replacing it whole once every byte is written; empty on
-/// success, else the system's text of the failure (the old file then stays as it was). A steel list or project
+/// success, else the system's text of the failure (the old file then stays as it was). A name holding both
+/// kinds of quote is refused with a text naming it, as the file has no way to keep it. A steel list or project
 /// database under `path`, or one a link there leads to, is refused and kept; so is a link there that leads to no
 /// file, which would have the summary made elsewhere.
 QString writeSummaryFile(const QString& path, const SummaryContent& content);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -321,6 +322,40 @@ TEST_F(ProjectDialogs, AHeadPastedWithLineBreaksWritesOneRecordEach) {
     EXPECT_EQ(records->at(0).text, "Block A MDB \"/other.mdb\" PLNR 5 \"x\" \"y\" \"z\"");
     EXPECT_EQ(records->at(1).text, "47  11");
     EXPECT_EQ(records->at(2).text, "City of Brenvik");
+}
+
+// A typed "$$" made the next record of the file a continuation of its line, and a name with both kinds of quote
+// shifted the fields after it: the project number and later plans were lost.
+TEST_F(ProjectDialogs, OkKeepsEveryTypedOrTakenTextOrRefusesIt) {
+    ASSERT_TRUE(QDir(folder.path()).mkpath("a$$b"));
+    const QString db = database("a$$b/proj.mdb", {"P-1", "Bridge", "City"}, {"d$$1", "d2"});
+    const QString path = folder.filePath("total.sum");
+    {
+        CSummendatei dialog(path, false);
+        takeOverDatabase(dialog, db);
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), "Costs $$ north");
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1149"), "47$$11");
+        click(&dialog, 1);
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    CSummendatei dialog(path, true);
+    dialog.OnInitDialog();
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("ctl_1150")->text(), "Costs $$ north");
+    EXPECT_EQ(dialog.findChild<QLineEdit*>("ctl_1149")->text(), "47$$11");
+    QTreeWidget* summary = tree(&dialog, 1137);
+    ASSERT_EQ(summary->topLevelItemCount(), 1);
+    EXPECT_EQ(summary->topLevelItem(0)->text(0), db);
+    EXPECT_EQ(children(summary->topLevelItem(0)), QStringList({"Plan d$$1", "Plan d2"}));
+
+    const QByteArray written = fileBytes(path);
+    const QString quoted = database("quoted.mdb", {"P-2", "Bridge", "City"}, {"say \"q\" it's"});
+    CSummendatei refused(path, true);
+    takeOverDatabase(refused, quoted);
+    dialogs.messages.clear();
+    click(&refused, 1);
+    EXPECT_NE(refused.result(), QDialog::Accepted);
+    EXPECT_EQ(dialogs.messages.filter("say \"q\" it's").size(), 1) << dialogs.messages.join('|').toStdString();
+    EXPECT_TRUE(fileBytes(path) == written) << "the file stays as it was";
 }
 
 TEST_F(ProjectDialogs, ADoubleClickTakesAPlanOrTheWholeDatabaseOver) {

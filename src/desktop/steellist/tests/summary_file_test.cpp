@@ -62,6 +62,49 @@ TEST(SummaryFile, GivesBackEveryNameItWrote) {
     }
 }
 
+TEST(SummaryFile, GivesBackTextsHoldingTheContinuationMark) {
+    // "$$" continues a line on the next one when read, so a text holding it must not swallow the next record.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("dollars.sum");
+    SummaryContent content{"Costs $$ north", "$$4711", "City$$", {}};
+    content.databases.push_back({"/p/a$$b/proj.mdb", {SummaryPlan{2, "", "D$$1", "L $$ $$ x", "$$"}}});
+    content.databases.push_back({"/q/other.mdb", {SummaryPlan{1, "", "c", "c", "P$$$"}}});
+    ASSERT_EQ(kolt::writeSummaryFile(path, content), QString());
+    const auto records = kolt::readSummaryRecords(path);
+    ASSERT_TRUE(records);
+    ASSERT_EQ(records->size(), 3u + 2u + 2u);
+    EXPECT_EQ((*records)[0].text, "Costs $$ north");
+    EXPECT_EQ((*records)[1].text, "$$4711");
+    EXPECT_EQ((*records)[2].text, "City$$");
+    EXPECT_EQ((*records)[3].text, "/p/a$$b/proj.mdb");
+    const SummaryPlan& first = (*records)[4].plan;
+    EXPECT_EQ(first.count, 2);
+    EXPECT_EQ(first.drawingName, "D$$1");
+    EXPECT_EQ(first.steelListName, "L $$ $$ x");
+    EXPECT_EQ(first.planNumber, "$$");
+    EXPECT_EQ((*records)[5].kind, Kind::database);
+    EXPECT_EQ((*records)[5].text, "/q/other.mdb");
+    EXPECT_EQ((*records)[6].plan.planNumber, "P$$$");
+}
+
+TEST(SummaryFile, RefusesANameHoldingBothQuotesAndKeepsTheOldFile) {
+    // The format has no escape for a quote: such a name would shift every field after it.
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("quotes.sum");
+    writeFile(path, kolt::summaryFileBytes(twoDatabases()));
+    for (const QString name : {"say \"b\" it's", "'\""}) {
+        SCOPED_TRACE(name.toStdString());
+        for (const int field : {0, 1, 2, 3}) {
+            SummaryContent content = twoDatabases();
+            SummaryPlan& plan = content.databases[1].plans[0];
+            QString* texts[] = {&content.databases[1].path, &plan.drawingName, &plan.steelListName, &plan.planNumber};
+            *texts[field] = name;
+            EXPECT_TRUE(kolt::writeSummaryFile(path, content).contains(name));
+            EXPECT_EQ(fileBytes(path), kolt::summaryFileBytes(twoDatabases()));
+        }
+    }
+}
+
 TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("hand.sum");
