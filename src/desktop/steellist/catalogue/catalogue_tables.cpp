@@ -2,6 +2,7 @@
 // document's tables, and the bar-type table of the printed lists.
 
 #include <QFileInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "catalogue/kolt_tab.h"
@@ -103,10 +104,20 @@ void CKoltDoc::LoadSpacerTypes(const QVX_CKoltTabBase& catalogue) {
 void CKoltDoc::PrepareBarTypeTable() {
     const KoltModuleOptions& module = koltModuleOptions();
     const bool everyType = module.g_alleDurchmesser + module.g_alleDurchmesser2 > 0;
+    // The types a print leaves out are kept aside, so that a later print asking for every diameter lists them
+    // again; one that the table has meanwhile gained again stays there alone.
+    std::vector<STAB_TYP> candidates = std::move(m_BarTypes);
+    for (STAB_TYP& aside : m_UnlistedBarTypes)
+        if (std::none_of(candidates.begin(), candidates.end(), [&](const STAB_TYP& type) {
+                return type.m_Durchmesser == aside.m_Durchmesser && type.m_Sorte == aside.m_Sorte;
+            }))
+            candidates.push_back(std::move(aside));
+    m_UnlistedBarTypes.clear();
     std::vector<STAB_TYP> listed;
-    for (const STAB_TYP& type : m_BarTypes)
-        if ((type.m_Aktiv & 1) && (type.m_Benutzt == 1 || everyType))
-            listed.push_back(type);
+    for (STAB_TYP& type : candidates) {
+        const bool kept = (type.m_Aktiv & 1) && (type.m_Benutzt == 1 || everyType);
+        (kept ? listed : m_UnlistedBarTypes).push_back(std::move(type));
+    }
     kolt::shellSort(listed, [](const STAB_TYP& a, const STAB_TYP& b) { return a.m_Durchmesser > b.m_Durchmesser; });
     m_BarTypes = std::move(listed);
     for (int t = 0; t < static_cast<int>(m_BarTypes.size()); ++t) {

@@ -39,6 +39,7 @@ struct SteelListContents {
     std::vector<SM_POS> m_BarPositions;
     std::vector<SM_POS> m_MeshPositions;
     std::vector<STAB_TYP> m_BarTypes;           ///< the types of the list
+    std::vector<STAB_TYP> m_UnlistedBarTypes;   ///< the types the last print left out of the list's table
     std::vector<STAB_TYP> m_CatalogueBarTypes;  ///< the types of the catalogue
     std::vector<MATTEN_TYP> m_MeshTypes;
     std::vector<MATTEN_TYP> m_CatalogueMeshTypes;

@@ -301,8 +301,14 @@ TEST_F(Catalogue, ListsTheUsedBarTypesInAscendingDiameter) {
     document.m_BarTypes.push_back(STAB_TYP{});
     document.m_BarTypes.back().m_Durchmesser = 6;
     document.PrepareBarTypeTable();
-    EXPECT_EQ(document.m_BarTypes.size(), 3u);
+    // The unused 8 that the first print left out is listed again; 16 may still not be listed.
+    ASSERT_EQ(document.m_BarTypes.size(), 4u);
     EXPECT_FLOAT_EQ(document.m_BarTypes[0].m_Durchmesser, 6.0f);
+    EXPECT_FLOAT_EQ(document.m_BarTypes[1].m_Durchmesser, 8.0f);
+    EXPECT_EQ(document.m_BarPositions[2].typeIndex, 2);
+    koltModuleOptions().g_alleDurchmesser2 = 0;
+    document.PrepareBarTypeTable();
+    EXPECT_EQ(document.m_BarTypes.size(), 2u) << "printed again without every diameter";
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 #include "file_bytes.h"
 #include "plugin/ini_access.h"
@@ -268,6 +269,35 @@ TEST_F(ControlDialog, ALanguageSwitchRereadsTheLayoutsAndShowsItsOptions) {
     EXPECT_FALSE(box(&dialog, 1060)->isChecked()) << "the options of the new file are shown";
     EXPECT_EQ(readIniValue("Language", "aktuelleSprache/currentLanguage", "@", QVX_KoltGlobals::instance()->moduleIni),
               QString("deutsch"));
+}
+
+// A print lists only the bar types the list uses unless every diameter is asked for; after a switch to a language
+// that asks for every diameter, the report rebuilt still listed only those of the first print.
+TEST_F(ControlDialog, ALanguageAskingForEveryDiameterListsThemAllInTheRebuiltReport) {
+    const auto diameters = [](const std::vector<STAB_TYP>& types) {
+        std::vector<float> found;
+        for (const STAB_TYP& type : types) found.push_back(type.m_Durchmesser);
+        std::sort(found.begin(), found.end());
+        return found;
+    };
+    ASSERT_EQ(diameters(doc->m_BarTypes), (std::vector<float>{12, 16}));
+    ASSERT_GT(doc->m_CatalogueBarTypes.size(), 2u);
+    QString german;
+    ASSERT_TRUE(doc->CheckLanguageFile("Kolt.000", german));
+    writeIniString("SummeBiegeListe/SummaryBendingList", "alleDurchmesser/AllDiameter", "1", german);
+    {
+        const ModalAnswer answer([&](QWidget* dialog) {
+            auto* languages = dialog->findChild<QComboBox*>("ctl_1130");
+            const int index = languages->findText("deutsch");
+            languages->setCurrentIndex(index);
+            emit languages->activated(index);
+            dialog->findChild<QPushButton*>("ctl_1")->click();
+        });
+        QString current = path;
+        EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+    }
+    ASSERT_EQ(doc->m_strLanguage, "deutsch");
+    EXPECT_EQ(diameters(doc->m_BarTypes), diameters(doc->m_CatalogueBarTypes));
 }
 
 // A list that asks for BVBS records itself ("ECHO BVBS JA") shows the box checked; OK with the box left so wrote the
