@@ -126,6 +126,10 @@ void CKoltDoc::PrepareBarTypeTable() {
             if (position.diameter == type.m_Durchmesser && position.grade == type.m_Sorte)
                 position.typeIndex = t;
     }
+    MeasureBarPositions();
+}
+
+void CKoltDoc::MeasureBarPositions() {
     m_Minimums.diameterText = 0;
     m_BarTextWidth = 0;
     for (const SM_POS& position : m_BarPositions) {

@@ -131,7 +131,8 @@ int CKoltDoc::PrepareAfterRead() {
     startPage();
     DeleteTempTextFiles(3);
     ReadListLayouts();
-    // The column widths follow the longest marks, which are known only now that the list is read.
+    // The column widths follow the longest marks and the diameters, which are known only now that the list is read.
+    MeasureBarPositions();
     buildColumnRecords();
     ReadOptions();
     MarkOverlengthPositions();

@@ -6,8 +6,11 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <cstring>
 
 #include "file_bytes.h"
+#include "document/kolt_doc.h"
+#include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/report/reader.h"
@@ -114,6 +117,34 @@ TEST_F(ReportOfASteelList, KeepsTheTextOfEachOpenListApart) {
     EXPECT_FALSE(copy.contains("4711-S1")) << "the list opened after it is not in its copy";
     ASSERT_TRUE(plugin->closeFile(second));
     EXPECT_TRUE(fileBytes(folder.filePath("b.lst")).contains("4711-S1"));
+}
+
+// The diameter column was made before the list was read, too narrow for a fractional diameter, so the rows of
+// such bars stood one column to the right of the others in the first report.
+TEST_F(ReportOfASteelList, RowsOfFractionalDiametersKeepTheirFiguresUnderTheCaptions) {
+    const QString path = folder.filePath("fraction.klt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 12.5 2.3456\nP 3 3 8 1.50\n");
+    file.close();
+    const auto end = [](const QString& line, const char* figure) { return line.indexOf(figure) + int(strlen(figure)); };
+    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+    const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
+    ASSERT_TRUE(plugin->closeFile(path));
+    // The table with a column for each diameter, then the single table.
+    for (const char* form : {"2", "3"}) {
+        SCOPED_TRACE(form);
+        writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", form, languageFile);
+        ASSERT_TRUE(plugin->openFile(path));
+        ASSERT_TRUE(plugin->closeFile(path));
+        const QStringList lines = reportLines(folder.filePath("fraction.rpq"));
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        const int first = int(lines.indexOf(QRegularExpression("^line:1 .*6\\.25.*")));
+        ASSERT_GE(first, 0);
+        ASSERT_LT(first + 2, lines.size());
+        EXPECT_EQ(end(lines[first + 1], "2.35"), end(lines[first], "6.25"));
+        EXPECT_EQ(end(lines[first + 2], "1.50"), end(lines[first], "6.25"));
+    }
 }
 
 }  // namespace
