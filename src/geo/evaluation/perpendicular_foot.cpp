@@ -555,9 +555,13 @@ PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome&
 /// as the line's own, that lies nearer: on an axis that may turn back the piece's nearer end is a candidate too. So
 /// it is on a piece that ends at an end of the range, where the nearest point of the range may lie.
 PieceResult search_piece(const Search& search, const Piece& piece, Outcome& outcome) {
-    const PieceResult found = search_one_piece(search, piece, outcome);
+    // Most pieces need no second look and hand their result straight back, which keeps the common walk quick.
     const bool cut_by_range = piece.a <= search.low || piece.b >= search.high;
-    if (!(search.turns_back || cut_by_range) || found.kind != PieceResult::Kind::candidate) {
+    if (!search.turns_back && !cut_by_range) {
+        return search_one_piece(search, piece, outcome);
+    }
+    const PieceResult found = search_one_piece(search, piece, outcome);
+    if (found.kind != PieceResult::Kind::candidate) {
         return found;
     }
     const Sides sides = sides_of(search.point, compared(piece, search.options));
