@@ -132,6 +132,31 @@ inline ::testing::AssertionResult takes_keys(QWidget& widget, const std::string&
         bound);
 }
 
+/// Moves the shown top-level `window` so that its frame's corner is at `at`, and waits until it stays there;
+/// fails, naming the window, once `bound` has passed. A move made while a window manager is still framing a
+/// window just shown can be taken for the inside of the frame and land off by the frame's width: such a move
+/// is made again.
+inline ::testing::AssertionResult moved_to(QWidget& window, const QPoint& at,
+                                           std::chrono::milliseconds bound = patience) {
+    // Long enough for a window manager's answer to a move to have come back.
+    constexpr std::chrono::milliseconds settling = 150ms;
+    const Waiting waiting("the window " + window_name(window, window.windowTitle()) + " to stay where it was moved");
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < bound.count()) {
+        window.move(at);
+        QElapsedTimer settled;
+        settled.start();
+        while (window.pos() == at && settled.elapsed() < settling.count()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        if (window.pos() == at) {
+            return ::testing::AssertionSuccess();
+        }
+    }
+    return window_reached(false, window, window.windowTitle(), "stay where it was moved", bound);
+}
+
 /// Waits until the signal that `spy` records has come once more; fails, naming `what`, once `bound` has passed.
 inline ::testing::AssertionResult signalled(QSignalSpy& spy, const std::string& what,
                                             std::chrono::milliseconds bound = patience) {

@@ -139,8 +139,7 @@ TEST(SearchDialog, ReopensWhereItWasClosed) {
         EXPECT_TRUE(qvx::testing::wait_for("the dialog at its first place", [&] {
             return dialog.pos() == QPoint(300, 300) || dialog.geometry().topLeft() == QPoint(300, 300);
         })) << "at " << dialog.pos().x() << ", " << dialog.pos().y();
-        dialog.move(420, 260);
-        EXPECT_TRUE(qvx::testing::wait_for("the dialog to move", [&] { return dialog.pos() == QPoint(420, 260); }));
+        EXPECT_TRUE(qvx::testing::moved_to(dialog, QPoint(420, 260)));
         dialog.close();
     }
     QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
@@ -155,8 +154,7 @@ TEST(SearchDialog, ReopensWhereItWasLeftWithEscape) {
     QVX_QT_SearchDialog dialog(QString(), nullptr, "find");
     dialog.show();
     ASSERT_TRUE(qvx::testing::exposed(&dialog));
-    dialog.move(left_at);
-    ASSERT_TRUE(qvx::testing::wait_for("the dialog to move", [&] { return dialog.pos() == left_at; }));
+    ASSERT_TRUE(qvx::testing::moved_to(dialog, left_at));
     QTest::keyClick(&search_line(dialog), Qt::Key_Escape);
     ASSERT_TRUE(qvx::testing::wait_for("the dialog to go", [&] { return !dialog.isVisible(); }));
 
