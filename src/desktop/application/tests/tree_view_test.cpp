@@ -260,6 +260,9 @@ TEST(TreeView, ShowsTheWholeTextOfACutOffItemInItsTip) {
     tree.model.itemFromIndex(tree.item("Span 1"))->setToolTip("The model's own tip");
     tree.view.setTreeTipEnabled(true);
     EXPECT_TRUE(tree.view.treeTipEnabled());
+    // Near the screen's left edge, where the tip has room beside the item: on a small screen a window manager's
+    // place for the view would move the tip back from the right edge.
+    tree.view.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(20, 20));
     ASSERT_TRUE(qvx::testing::show_active(tree.view));
 
     ask_for_tip(tree.view, tree.centre(tree.item("Span 1")));
