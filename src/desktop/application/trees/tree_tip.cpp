@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPainter>
-#include <QScreen>
 #include <QToolTip>
 #include <QTreeView>
 
@@ -40,23 +39,9 @@ QSize TreeTip::sizeHint() const {
     return size_;
 }
 
-// A text wider than the screen wraps at its width, and a tip that would reach past the screen's edge moves
-// back onto it: a window wider than any screen would not be made at all.
 void TreeTip::showText(const QString& html, const QPoint& position) {
     document_.setHtml(html);
-    document_.setTextWidth(-1);
-    const QScreen* shown_on = parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    const QRect area = shown_on != nullptr ? shown_on->availableGeometry() : QRect();
-    if (area.isValid() && document_.idealWidth() > area.width()) {
-        document_.setTextWidth(area.width());
-    }
-    size_ = document_.size().toSize();
-    if (area.isValid()) {
-        size_ = size_.boundedTo(area.size());
-    }
-    resize(size_);
-    move(area.isValid() ? qvx_qt_placedWithin(area, position, size_) : position);
-    show();
+    size_ = qvx_qt_showTipWithin(*this, document_, parentWidget(), position);
     QGuiApplication::sync();
     QCoreApplication::processEvents();
 }

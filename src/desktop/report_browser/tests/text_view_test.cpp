@@ -1,3 +1,4 @@
+#include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 
@@ -13,6 +14,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QMainWindow>
+#include <QScreen>
 #include <QScrollBar>
 #include <QHelpEvent>
 #include <QSignalSpy>
@@ -433,6 +435,22 @@ class TextViewInput : public TextView {
         return -1;
     }
 
+    /// Asks for the tip of the line of page 1 whose text is `text`, with the pointer at the viewport's `x`.
+    void hover(const QString& text, int x) {
+        const int line = lineOf(text);
+        EXPECT_GE(line, 0);
+        const int y = view->lineOffset(1, line) + 20 - view->verticalScrollBar()->value() +
+                      view->scaled(static_cast<int>(std::lround(print->mmToY(print->useableTopMM())))) + 2;
+        QHelpEvent event(QEvent::ToolTip, QPoint(x, y), view->viewport()->mapToGlobal(QPoint(x, y)));
+        QCoreApplication::sendEvent(view->viewport(), &event);
+    }
+    /// The line tip the view shows, if any.
+    QWidget* shownTip() const {
+        for (QWidget* child : view->findChildren<QWidget*>())
+            if (child->windowType() == Qt::ToolTip && child->isVisible()) return child;
+        return nullptr;
+    }
+
     PgrDoc document;
     std::unique_ptr<PrintLayout> print;
     std::unique_ptr<RpqView> view;
@@ -778,24 +796,38 @@ TEST_F(TextView, PutsAPagesDrawingOnTheClipboardInsteadOfTheRtfDocument) {
 }
 
 TEST_F(TextViewInput, ShowsALineWiderThanThePageInATip) {
-    const auto tipShown = [&] {
-        for (QWidget* child : view->findChildren<QWidget*>())
-            if (child->windowType() == Qt::ToolTip && child->isVisible()) return true;
-        return false;
-    };
-    const auto hover = [&](const QString& text) {
-        const int line = lineOf(text);
-        EXPECT_GE(line, 0);
-        const int y = view->lineOffset(1, line) + 20 - view->verticalScrollBar()->value() +
-                      view->scaled(static_cast<int>(std::lround(print->mmToY(print->useableTopMM())))) + 2;
-        QHelpEvent event(QEvent::ToolTip, QPoint(400, y), view->viewport()->mapToGlobal(QPoint(400, y)));
-        QCoreApplication::sendEvent(view->viewport(), &event);
-    };
-    hover(QStringLiteral("Result line 0"));
-    EXPECT_FALSE(tipShown());
+    hover(QStringLiteral("Result line 0"), 400);
+    EXPECT_EQ(shownTip(), nullptr);
     const int columns = print->columnsPerPage(true);
-    hover(QString(84, QLatin1Char('w')) + QLatin1Char('z'));
-    EXPECT_EQ(tipShown(), 85 > columns);
+    hover(QString(84, QLatin1Char('w')) + QLatin1Char('z'), 400);
+    EXPECT_EQ(shownTip() != nullptr, 85 > columns);
+}
+
+// A view partly past the screen's edge shows the tip of a line wider than the page wholly on the screen, however
+// near the edge the pointer is.
+TEST_F(TextViewInput, ShowsALinesTipWithinTheScreenNearItsEdges) {
+    const QRect screen = view->screen()->availableGeometry();
+    const QString line = QString(84, QLatin1Char('w')) + QLatin1Char('z');
+    ASSERT_GT(85, print->columnsPerPage(true)) << "the line needs a tip";
+    const struct {
+        const char* what;
+        int pointerFromLeft;
+    } cases[] = {
+        {"the pointer near the screen's right edge", screen.width() - 40},
+        {"the pointer at the screen's left edge", 2},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        constexpr int hovered = 400;  // the viewport's x under the pointer
+        const QPoint at(screen.left() + each.pointerFromLeft - hovered, screen.top() + 100);
+        view->move(at);
+        ASSERT_TRUE(qvx::testing::wait_for("the view to move", [&] { return view->pos() == at; }));
+        hover(line, hovered);
+        const QWidget* tip = shownTip();
+        ASSERT_NE(tip, nullptr);
+        EXPECT_TRUE(screen.contains(QRect(tip->pos(), tip->size())))
+            << tip->x() << ", " << tip->y() << " (" << tip->width() << " x " << tip->height() << ")";
+    }
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include "line_tip.h"
 
+#include <qvx/qt/screen_placement.h>
+
 #include <QApplication>
 #include <QEvent>
 #include <QPainter>
 #include <QTextFrame>
 #include <QToolTip>
-#include <cmath>
 
 LineTip::LineTip(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {
     setPalette(QToolTip::palette());
@@ -21,11 +22,9 @@ LineTip::LineTip(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags
 
 LineTip::~LineTip() { qApp->removeEventFilter(this); }
 
-void LineTip::setText(const QString& html) {
+void LineTip::showText(const QString& html, const QPoint& position) {
     document_.setHtml(html);
-    const QSizeF size = document_.size();
-    size_ = QSize(static_cast<int>(std::lround(size.width())), static_cast<int>(std::lround(size.height())));
-    resize(size_);
+    size_ = qvx_qt_showTipWithin(*this, document_, parentWidget(), position);
 }
 
 bool LineTip::eventFilter(QObject* watched, QEvent* event) {

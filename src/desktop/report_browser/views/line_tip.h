@@ -11,8 +11,9 @@ class LineTip : public QWidget {
     LineTip(QWidget* parent, Qt::WindowFlags flags);
     ~LineTip() override;
 
-    /// Shows `html`, sized to fit it.
-    void setText(const QString& html);
+    /// Shows `html`, sized to fit it, with the tip's top left at `position` (global coordinates), moved back onto
+    /// the screen where it would reach past its edge; a text wider than the screen wraps at the screen's width.
+    void showText(const QString& html, const QPoint& position);
     QSize sizeHint() const override { return size_; }
 
   protected:

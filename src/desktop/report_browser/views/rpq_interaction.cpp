@@ -373,10 +373,8 @@ bool RpqView::viewportEvent(QEvent* event) {
         if (!lineTip_) lineTip_ = std::make_unique<LineTip>(this, Qt::ToolTip);
         QString shown = qvx_t_removeTags(record->text);
         if (position.column > 0) shown = QStringLiteral("...") + rpqMidWhole(shown, position.column);
-        lineTip_->setText(shown.toHtmlEscaped());
         const int half = print_ ? scaled(static_cast<int>(std::lround(print_->lineHeight() / 2))) : 0;
-        lineTip_->move(help->globalPos() - QPoint(5, half));
-        lineTip_->show();
+        lineTip_->showText(shown.toHtmlEscaped(), help->globalPos() - QPoint(5, half));
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
         return TextPageView::viewportEvent(event);
     }

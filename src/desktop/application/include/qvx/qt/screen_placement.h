@@ -5,6 +5,19 @@
 #include <QRect>
 #include <QSize>
 
+class QTextDocument;
+class QWidget;
+
 /// `at` moved as little as it takes for a window of `size` placed there to lie within `area`. A window wider
 /// or taller than the area keeps the area's left or top edge.
 QPoint qvx_qt_placedWithin(const QRect& area, QPoint at, QSize size);
+
+/// Lays `document` out for a tip shown within `area`: on one line where that fits the area's width, else wrapped
+/// at it. Answers the size the tip then takes, no larger than the area; a text taller than the area is cut at its
+/// foot. An invalid area leaves the text on one line.
+QSize qvx_qt_tipSizeWithin(QTextDocument& document, const QRect& area);
+
+/// Shows the tip window `tip` with `document` laid out for the screen of the widget `over` (the primary screen
+/// where it has none): sized by qvx_qt_tipSizeWithin, its top left at `at` (global coordinates) moved back onto
+/// the screen where the tip would reach past an edge. Answers the tip's size.
+QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget* over, QPoint at);
