@@ -1,5 +1,6 @@
 #include <qvx/qt/win_widget.h>
 
+#include <QApplication>
 #include <QChildEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -91,11 +92,6 @@ bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
             }
             reset_focus();
             break;
-        case QEvent::WindowDeactivate:
-            if (child == blocking_child_) {
-                keep_keyboard(*child);
-            }
-            break;
         case QEvent::Close:
             activate_parent();
             if (child->testAttribute(Qt::WA_DeleteOnClose)) {
@@ -132,11 +128,25 @@ void QWinWidget::reset_focus() {
 // The native window that a modal window blocks takes no input, the keyboard's included: a program that hands
 // the keyboard on to one of its windows late, after the modal window had it, would otherwise have the user
 // type into the window the dialog blocks.
-void QWinWidget::keep_keyboard(const QWidget& modal) {
+void QWinWidget::keep_keyboard() {
+    const QWidget* modal = front_modal();
     const WId focus = qvx::qt::platform::native_focus_window();
-    if (foreign_parent_ != nullptr && focus != 0 && qvx::qt::platform::native_window_within(focus, parent_window_)) {
-        qvx::qt::platform::give_native_focus(modal.winId());
+    if (modal != nullptr && focus != 0 && qvx::qt::platform::native_window_within(focus, parent_window_)) {
+        qvx::qt::platform::give_native_focus(modal->winId());
     }
+}
+
+// A modal window shown over the one that blocks the native window (a message box of that dialog, say) is the
+// one the user answers first.
+const QWidget* QWinWidget::front_modal() const {
+    const auto* blocking = qobject_cast<const QWidget*>(blocking_child_);
+    QWidget* front = QApplication::activeModalWidget();
+    for (const QWidget* over = front; over != nullptr; over = over->parentWidget()) {
+        if (over == blocking) {
+            return front;
+        }
+    }
+    return blocking;
 }
 
 void QWinWidget::block_parent(const QObject* modal) {
@@ -147,12 +157,19 @@ void QWinWidget::block_parent(const QObject* modal) {
     // A window of ours is blocked by the modal window itself.
     if (foreign_parent_ != nullptr) {
         blocker_ = std::make_unique<qvx::qt::platform::NativeInputBlocker>(parent_window_);
+        // Whichever of this program's windows had the keyboard when it went elsewhere.
+        keyboard_guard_ = connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](const QWindow* focus) {
+            if (focus == nullptr) {
+                keep_keyboard();
+            }
+        });
     }
 }
 
 void QWinWidget::unblock_parent() {
     blocking_child_ = nullptr;
     blocker_.reset();
+    disconnect(keyboard_guard_);
 }
 
 void QWinWidget::activate_parent() {

@@ -460,6 +460,48 @@ TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAnd
     }
 }
 
+// A modal dialog shown over the one that blocks another program's frame (a message box of that dialog, say)
+// keeps the keyboard from the frame as the first one does, and hands it on as each closes.
+TEST(NativeHosting, AModalDialogOverTheBlockingOneKeepsTheKeyboardFromTheFrame) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
+    const xcb_window_t edit = other.show_window(frame, {10, 10, 150, 30});
+    other.focus(edit);
+
+    QWinWidget host(frame);
+    host.showCentered();
+    QDialog first(&host);
+    first.setModal(true);
+    first.setGeometry(600, 100, 200, 100);
+    ASSERT_TRUE(qvx::testing::show_active(first));
+    QDialog second(&first);
+    second.setModal(true);
+    second.setGeometry(650, 300, 200, 100);
+    ASSERT_TRUE(qvx::testing::show_active(second));
+    const auto keyboard_at = [&](const QWidget& dialog) {
+        return qvx::testing::wait_for("the keyboard at " + dialog.objectName().toStdString(), [&] {
+            return other.focused() == static_cast<xcb_window_t>(dialog.winId());
+        });
+    };
+    second.setObjectName("the second dialog");
+    first.setObjectName("the first dialog");
+    ASSERT_TRUE(keyboard_at(second)) << "the keyboard is at " << other.focused();
+    for (int grab = 0; grab < 2; ++grab) {
+        other.focus(edit);
+        EXPECT_TRUE(keyboard_at(second)) << "the keyboard is at " << other.focused();
+    }
+
+    second.hide();
+    ASSERT_TRUE(qvx::testing::active(&first));
+    other.focus(edit);
+    EXPECT_TRUE(keyboard_at(first)) << "the keyboard is at " << other.focused();
+    first.hide();
+    EXPECT_TRUE(qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] {
+        return other.focused() == edit;
+    })) << "the keyboard is at " << other.focused();
+}
+
 TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
     qvx::testing::OtherProgram other;
     ASSERT_TRUE(other.connected());

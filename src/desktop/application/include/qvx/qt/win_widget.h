@@ -5,7 +5,7 @@
 // a window of another program becomes the transient parent of the widget's window and of every window
 // shown on the widget, so that the window manager keeps dialogs above it (and a modal one modal for it).
 // While a modal window is shown on the widget, neither the pointer nor the keyboard reaches the native
-// window. When a window shown on the widget hides, the keyboard focus goes back to the native window that had
+// window: the keyboard goes back to that modal window, or to a modal window shown over it. When a window shown on the widget hides, the keyboard focus goes back to the native window that had
 // it before the widget or that window was shown (else to the native window); when it closes, the native
 // window is activated again.
 
@@ -38,8 +38,10 @@ class QWinWidget : public QWidget {
   private:
     void save_focus();
     void reset_focus();
-    /// Takes the keyboard back into the shown modal window where the native window it blocks has it.
-    void keep_keyboard(const QWidget& modal);
+    /// Takes the keyboard back into the modal window in front where the native window it blocks has it.
+    void keep_keyboard();
+    /// The modal window the user answers first while the native window is blocked; null when none blocks it.
+    const QWidget* front_modal() const;
     void block_parent(const QObject* modal);
     void unblock_parent();
     void activate_parent();
@@ -52,4 +54,6 @@ class QWinWidget : public QWidget {
     // The modal window shown on the widget and what keeps input from a foreign native window meanwhile.
     const QObject* blocking_child_ = nullptr;
     std::unique_ptr<qvx::qt::platform::NativeInputBlocker> blocker_;
+    // Takes the keyboard back while a foreign native window is blocked.
+    QMetaObject::Connection keyboard_guard_;
 };
