@@ -191,16 +191,29 @@ void PopupGroup::follow_window() {
     }
 }
 
-// Each popup goes where the stack puts it, moved back onto the screen where a field near the screen's edge or a
-// long text would leave it partly off; the next one follows under it as shown.
+// The stack goes under the field, or over it where the screen ends below first and leaves more room above: moved
+// back onto the screen, the popups would otherwise lie over the field being typed in and over each other. Each
+// popup is then moved onto the screen where a long text would leave it partly off, and the next one follows it.
 void PopupGroup::reposition() {
     const QScreen* screen = m_owner->screen();
-    QPoint anchor = m_owner->mapToGlobal(QPoint(0, m_owner->height()));
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QPoint over = m_owner->mapToGlobal(QPoint(0, 0));
+    const QPoint under = m_owner->mapToGlobal(QPoint(0, m_owner->height()));
+    int stack = -kPopupGap;
     for (const auto& popup : m_popups) {
         if (popup) {
-            const QPoint at = screen ? qvx_qt_placedWithin(screen->availableGeometry(), anchor, popup->size()) : anchor;
+            stack += popup->height() + kPopupGap;
+        }
+    }
+    const int room_under = area.bottom() + 1 - under.y();
+    const bool upwards = area.isValid() && stack > room_under && over.y() - area.top() > room_under;
+    QPoint anchor = upwards ? over : under;
+    for (const auto& popup : m_popups) {
+        if (popup) {
+            const QPoint wanted = upwards ? anchor - QPoint(0, popup->height()) : anchor;
+            const QPoint at = area.isValid() ? qvx_qt_placedWithin(area, wanted, popup->size()) : wanted;
             popup->move(at);
-            anchor = {anchor.x(), at.y() + popup->height() + kPopupGap};
+            anchor = {anchor.x(), upwards ? at.y() - kPopupGap : at.y() + popup->height() + kPopupGap};
         }
     }
 }

@@ -78,8 +78,10 @@ class HistoryPopup : public PopupBase {
 };
 
 /// Keeps the popups of one owner stacked under its lower-left corner, in the order they were added, five
-/// pixels apart; hidden ones keep their place. A popup that would reach past the owner's screen is moved back
-/// within it, over the field or the popup above where it must. The stack follows the owner, the window it sits
+/// pixels apart; hidden ones keep their place. Where the screen ends under the owner before the stack does and
+/// leaves more room over it, the stack goes upwards from the owner's upper-left corner instead, the first popup
+/// nearest the owner. A popup that would reach past the owner's screen is moved back within it, over the field
+/// or the popup beside it only where neither side has room. The stack follows the owner, the window it sits
 /// in as that window is moved, and a popup that is shown or changes its size.
 class PopupGroup : public QObject {
     Q_OBJECT

@@ -394,7 +394,8 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
 }
 
 // A field near the screen's edge, or a hint too long for the room left beside it, still shows both popups wholly
-// on the screen, each as near its place under the field as the screen allows.
+// on the screen, each as near its place under the field as the screen allows; near the screen's foot the stack
+// goes over the field, hiding neither the field nor one another.
 TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
@@ -407,6 +408,8 @@ TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
         {"a hint as tall as the screen", {screen.width() / 3, screen.height() / 3}, 10, 2000},
         {"a field at the foot of the screen", {screen.width() / 3, screen.height() - 60}, 10, 1},
         {"a field at the right edge", {screen.width() - 40, screen.height() / 3}, 20, 1},
+        {"a field at the very foot of the screen", {screen.width() / 3, screen.height() - 25}, 10, 1},
+        {"a field in the screen's lower right corner", {screen.width() - 40, screen.height() - 30}, 40, 1},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -434,8 +437,18 @@ TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
         if (below.x() + hint->width() <= screen.right() + 1) {
             EXPECT_EQ(hint->x(), below.x()) << "where the hint fits, it starts at the field's left";
         }
-        if (below.y() + hint->height() <= screen.bottom() + 1) {
-            EXPECT_EQ(hint->y(), below.y()) << "where the hint fits, it starts under the field";
+        const QRect field(edit.field()->mapToGlobal(QPoint(0, 0)), edit.field()->size());
+        const int stack = hint->height() + 5 + popup->height();
+        if (field.bottom() + 1 + stack <= screen.bottom() + 1) {
+            EXPECT_EQ(hint->y(), below.y()) << "where the stack fits, it starts under the field";
+        } else if (field.top() - stack >= screen.top()) {
+            EXPECT_TRUE(qvx::testing::wait_for("the stack to go over the field", [&] {
+                return hint->y() + hint->height() == field.top() && popup->y() + popup->height() + 5 == hint->y();
+            })) << "the field at " << field.y() << ", the hint at " << hint->y() << " (" << hint->height()
+                << " high), the history at " << popup->y() << " (" << popup->height() << " high)";
+            EXPECT_FALSE(hint->frameGeometry().intersects(field));
+            EXPECT_FALSE(popup->frameGeometry().intersects(field));
+            EXPECT_FALSE(popup->frameGeometry().intersects(hint->frameGeometry()));
         }
     }
 }
