@@ -189,6 +189,23 @@ TEST(Translations, LoadsExactlyTheCatalogueItFound) {
     EXPECT_EQ(install_as_a_user(shared.path(), "exact"), Answer::installed) << "the other is read";
 }
 
+// A name or folder that passes through a link and then "..": the file the file system finds there is the one
+// loaded, never the one that cutting "<link>/.." away by its letters would name.
+TEST(Translations, LoadsTheCatalogueTheFileSystemFindsThroughALink) {
+    const QString root = temporary("through-link");
+    QDir(root).removeRecursively();
+    QDir().mkpath(root + "/deep/inner");
+    QDir().mkpath(root + "/deep/c");
+    QDir().mkpath(root + "/c");
+    ASSERT_TRUE(QFile::link(root + "/deep/inner", root + "/link"));
+    QFile::copy(german_catalogue, root + "/deep/c/found.qm");
+    write_file(root + "/c/found.qm", "not a catalogue");
+    const QByteArray through_link = (root + "/link/../c").toUtf8();
+    EXPECT_TRUE(qvx_installTranslator(0, "DE", (through_link + "/found").constData())) << "a name";
+    EXPECT_TRUE(qvx_installTranslator(0, "DE", "found", through_link.constData())) << "a folder";
+    QDir(root).removeRecursively();
+}
+
 // Which of two resource libraries, one in the program's "languages/de" and one in the current folder's,
 // qvx_t_LoadResDll loads by their bare names.
 struct ResourceLibraries {

@@ -57,14 +57,21 @@ bool is_file(const QString& path) {
     return QFileInfo(path).isFile();
 }
 
+// The name as the file system resolves it. Cleaning "<link>/.." away by its letters would name another file
+// than the one the file system found.
+QString absolute_as_named(const QString& name) {
+    return QFileInfo(name).isRelative() ? QDir::currentPath() + '/' + name : name;
+}
+
 // Qt's own catalogues name further catalogues, which are looked for beside them. With no suffix and no
 // delimiters QTranslator opens the file as named: it neither tries "<file>.qm" first nor, when the file
 // cannot be read, falls back to a shorter name cut at "_" or ".", which would be another catalogue.
 bool load_catalogue(const QString& file) {
     static const QString exactly_as_named(QLatin1String(""));
     auto* translator = new QTranslator(QCoreApplication::instance());
-    const QFileInfo info(file);
-    if (!translator->load(info.fileName(), info.absolutePath(), exactly_as_named, exactly_as_named)) {
+    const QString path = absolute_as_named(file);
+    const QString folder = path.left(path.lastIndexOf('/'));
+    if (!translator->load(path, folder, exactly_as_named, exactly_as_named)) {
         delete translator;
         return false;
     }
@@ -106,9 +113,8 @@ QString find_in(const QString& folder, const QString& file, const QString& sub_p
         candidates << base + sub_path << base + "languages/" + sub_path;
     }
     for (const QString& candidate : candidates) {
-        const QString path = QDir::cleanPath(candidate);
-        if (is_file(path)) {
-            return path;
+        if (is_file(candidate)) {
+            return candidate;
         }
     }
     return QString();
