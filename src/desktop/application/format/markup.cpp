@@ -15,16 +15,22 @@ QString variant(const QString& fileName, const QString& language) {
     return fileName.left(folder_end) + QString("%1_%2.%3").arg(info.completeBaseName(), language, info.suffix());
 }
 
+// A folder, or a file its reader may not read, is no variant: the file it stands beside is taken instead.
+bool is_readable_file(const QString& name) {
+    const QFileInfo info(name);
+    return info.isFile() && info.isReadable();
+}
+
 }  // namespace
 
 QString qvx_qt_getFileNameWithLang(const QString& fileName, int language) {
     const QString own = variant(fileName, QString::number(language));
-    if (QFileInfo::exists(own)) {
+    if (is_readable_file(own)) {
         return own;
     }
     if (language != english) {
         const QString english_variant = variant(fileName, "1");
-        if (QFileInfo::exists(english_variant)) {
+        if (is_readable_file(english_variant)) {
             return english_variant;
         }
     }

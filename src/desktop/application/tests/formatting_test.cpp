@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/formatting.h>
 #include <qvx/qt/variable_names.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <limits>
 
 namespace {
@@ -89,6 +92,33 @@ TEST(Formatting, PutsEachItemOnALineOfItsOwnWhereThePrefixLeavesNoRoom) {
               (QStringList{"N: 1", "N: -", "N: 2", "N: ,", "N: 5", "N: ,", "N: 7", "N: 0"}));
 }
 
+// The variant of `name` that a user who may not read every file is given: the superuser reads them all, so the
+// question is asked as nobody.
+QString variant_for_a_user(const QString& name, int language) {
+    if (geteuid() != 0) {
+        return qvx_qt_getFileNameWithLang(name, language);
+    }
+    int answer[2];
+    if (pipe(answer) != 0) {
+        return "no pipe";
+    }
+    constexpr uid_t nobody = 65534;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(answer[0]);
+        const QByteArray text = setgid(nobody) == 0 && setuid(nobody) == 0
+                                    ? qvx_qt_getFileNameWithLang(name, language).toUtf8()
+                                    : QByteArray("no other user");
+        _exit(write(answer[1], text.constData(), text.size()) == text.size() ? 0 : 1);
+    }
+    close(answer[1]);
+    QFile reading;
+    reading.open(answer[0], QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    const QString text = QString::fromUtf8(reading.readAll());
+    waitpid(child, nullptr, 0);
+    return text;
+}
+
 TEST(Formatting, FindsLanguageVariantsOfFiles) {
     const QString folder = QDir::currentPath();
     QFile(folder + "/cover_0.png").open(QIODevice::WriteOnly);
@@ -113,6 +143,21 @@ TEST(Formatting, FindsLanguageVariantsOfFiles) {
     for (const char* name : {"/page_1.html", "/note_0.html", "/help/page_0.html"}) {
         QFile::remove(folder + name);
     }
+
+    // A variant that is a folder, or that its reader may not read, is no variant: the next one is taken.
+    QDir().mkpath(help + "/guide_0.html");
+    QFile(help + "/guide_1.html").open(QIODevice::WriteOnly);
+    QDir().mkpath(help + "/intro_2.html");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(help + "/guide.html", 0), help + "/guide_1.html");
+    EXPECT_EQ(qvx_qt_getFileNameWithLang(help + "/intro.html", 2), help + "/intro.html");
+    QDir(help).removeRecursively();
+    // In a folder that every user may enter, so that only the file itself is closed to the reader.
+    QTemporaryDir shared(QStringLiteral("/tmp/qvx-closed-variant-XXXXXX"));
+    QFile::setPermissions(shared.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                             QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile(shared.filePath("closed_0.html")).open(QIODevice::WriteOnly);
+    QFile::setPermissions(shared.filePath("closed_0.html"), QFileDevice::WriteOwner);
+    EXPECT_EQ(variant_for_a_user(shared.filePath("closed.html"), 0), shared.filePath("closed.html"));
     EXPECT_EQ(qvx_qt_htmlSub("x"), "<font size=\"+2\"><sub>x</sub></font>");
     EXPECT_EQ(qvx_qt_htmlSup("2"), "<font size=\"+2\"><sup>2</sup></font>");
     EXPECT_EQ(qvx_qt_htmlGreek("a"), "<font style=\"font-family: symbol\" size=\"+1\">a</font>");

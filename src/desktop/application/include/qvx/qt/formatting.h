@@ -30,7 +30,7 @@ QStringList qvx_qt_getDralixGenerationList(const QList<int>& list);
 
 /// The language variant "<base>_<language>.<extension>" of the file when it exists, else (for a language
 /// other than English) "<base>_1.<extension>", else `fileName`. The variants are looked for in the file's own folder
-/// (or resource folder).
+/// (or resource folder); a folder or a file that cannot be read is no variant.
 QString qvx_qt_getFileNameWithLang(const QString& fileName, int language);
 
 /// Rich-text markup: Latin letters shown as Greek ones, subscript and superscript.
