@@ -3,6 +3,7 @@
 #include <qvx/units/unit_provider.h>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -48,7 +49,13 @@ IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
     if (const auto up = power_of_ten(from), down = power_of_ten(to); up && down)
         return {unit_id, times_power_of_ten(q.value, *up - *down)};
     // Multiplied by the reciprocal, not divided: the last bit of a result depends on it.
-    return {unit_id, from * q.value * (1.0 / to)};
+    const double converted = from * q.value * (1.0 / to);
+    if (std::isinf(converted) && std::isfinite(q.value)) {
+        // The product with the first factor alone can overflow where the result does not, as for the largest
+        // numbers in a unit of its own whose factor is above 1: the ratio of the factors is taken first.
+        return {unit_id, q.value * (from / to)};
+    }
+    return {unit_id, converted};
 }
 
 double Converter::to_base(quantity q) const {

@@ -24,14 +24,43 @@ TEST(UnitValidator, ReadsQuantitiesInItsUnit) {
         bool ok;
         double metres;
     };
-    const Row rows[] = {{"", true, 0.0},       {"2.5", true, 2.5},   {"250 mm", true, 0.25}, {"3 kN", false, 0.0},
-                        {"abc", false, 0.0},   {"1e400", false, 0.0}, {"-1e400 m", false, 0.0}};
+    const Row rows[] = {{"", true, 0.0},     {"2.5", true, 2.5},    {"250 mm", true, 0.25},  {"3 kN", false, 0.0},
+                        {"abc", false, 0.0}, {"1e400", false, 0.0}, {"-1e400 m", false, 0.0}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
         boost::any value;
         EXPECT_EQ(validator.validate(QString::fromUtf8(row.text), value, {}), row.ok);
         EXPECT_EQ(quantity_of(value).unit_id, kMetre);
         EXPECT_DOUBLE_EQ(quantity_of(value).value, row.metres);
+    }
+}
+
+// The largest numbers are taken in every unit they fit in, also where the unit's factor is above 1 (kip,
+// sec/in2, Wh); a number that does not fit once converted to the field's unit is refused.
+TEST(UnitValidator, ReadsTheLargestNumbersThatFitInItsUnit) {
+    const auto kip = unit_id(262);
+    const auto kilonewton = unit_id(62);
+    struct Row {
+        units::v1::UnitId unit;
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Row rows[] = {
+        {kip, "1e308", true, 1e308},
+        {kip, "-1.7e308 kip", true, -1.7e308},
+        {unit_id(300), "1.7e308", true, 1.7e308},
+        {unit_id(383), "1e308 Wh", true, 1e308},
+        {kilonewton, "1e308 kip", false, 0.0},  // 4.4e308 kN
+        {kip, "1e308 kN", true, 1e308 / 4.448221615},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        UnitValidator validator(units::v1::Context(0), row.unit);
+        boost::any value;
+        EXPECT_EQ(validator.validate(QString::fromUtf8(row.text), value, {}), row.ok);
+        EXPECT_EQ(quantity_of(value).unit_id, row.unit);
+        EXPECT_DOUBLE_EQ(quantity_of(value).value, row.value);
     }
 }
 

@@ -24,7 +24,8 @@ class IConverter {
     /// Whether a value in `from` may be expressed in `to`: the same id; a unit kind and one of its members
     /// (either way round); or two concrete units of one kind code. Two unit kinds never convert.
     virtual bool can_convert(UnitId from, UnitId to) const = 0;
-    /// The quantity expressed in `unit_id`: (factor(from) * value) * (1 / factor(to)). Throws
+    /// The quantity expressed in `unit_id`: (factor(from) * value) * (1 / factor(to)), or value * (factor(from) /
+    /// factor(to)) where only the first product overflows. Throws
     /// std::invalid_argument "Incompatible units." where `can_convert` is false, after an assertion report.
     virtual quantity convert(quantity q, UnitId unit_id) const = 0;
     /// The value in the unit of factor 1.0 of its dimension. No compatibility check.
