@@ -165,6 +165,12 @@ bool has_sound_domain(const Area& area) {
     return domain_of(area).has_value();
 }
 
+bool has_finite_plane(const Area& area) {
+    const Area& end = last_area(area);
+    return end.type != AreaType::plane ||
+           (is_finite(end.origin) && std::ranges::all_of(end.axes, [](const Vec3& axis) { return is_finite(axis); }));
+}
+
 int GAR_TYPE(const Area& area) {
     return static_cast<int>(area.type);
 }

@@ -163,7 +163,7 @@ int QDB_GEO_GARLOT8(const Area* area, Options options, const Vec3& point, double
     Outcome outcome{.code = eval_code::failed};
     // A point that is not finite has no foot; the closed form on a plane would answer one of NaN, and on a
     // rectangle that runs backwards one clamped to its wrong end.
-    if (area && has_sound_domain(*area) && is_finite(point)) {
+    if (area && has_sound_domain(*area) && has_finite_plane(*area) && is_finite(point)) {
         outcome = foot_on(*area, options, point, tol, u, v);
         // A distance beyond the largest number is no answer.
         if (!is_failure(outcome.code) && !std::isfinite(outcome.distance)) {

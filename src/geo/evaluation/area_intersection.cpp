@@ -52,10 +52,10 @@ RectanglePair rectangles_of(const Area& area1, const Area& area2) {
     return {p[1], p[2], p[3], p[4], q[1], q[2], q[3], q[4]};
 }
 
-/// An area whose rectangle runs backwards or is not finite has no point to meet, which is no answer of "no
-/// crossing".
+/// An area whose rectangle runs backwards or is not finite, or a plane whose frame is not, has no point to meet,
+/// which is no answer of "no crossing" or of planes running parallel.
 bool usable(const Area* area) {
-    return area && has_sound_domain(*area) && has_sound_domain(last_area(*area));
+    return area && has_sound_domain(*area) && has_sound_domain(last_area(*area)) && has_finite_plane(*area);
 }
 
 bool is_plane(const Area& end) {

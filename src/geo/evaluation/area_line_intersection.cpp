@@ -306,8 +306,10 @@ bool runs_along(const Area& end, const LineView& line, Options options, const st
     return std::fabs(QDB_GEOX_DCOSVEC(on_line.tangent, on_area.normal)) < angle_tolerance;
 }
 
-Outcome window_scan(const Area& end, const LineView& line, Options options, const SolverLimits<3>& bounds,
-                    double tolerance, std::size_t capacity) {
+/// The meetings the windows find; none where no window's run could evaluate the area and the line, which is no
+/// answer of "no meeting".
+std::optional<Outcome> window_scan(const Area& end, const LineView& line, Options options,
+                                   const SolverLimits<3>& bounds, double tolerance, std::size_t capacity) {
     Outcome outcome;
     if (capacity == 0) {
         return outcome;
@@ -319,6 +321,7 @@ Outcome window_scan(const Area& end, const LineView& line, Options options, cons
     const int windows = std::max(least_windows, windows_a_segment * static_cast<int>(line.geometry->geo.size()));
     const double width = (s_high - s_low) / windows;
     std::array<double, 2> previous{(bounds[0] + bounds[1]) / 2, (bounds[2] + bounds[3]) / 2};
+    bool evaluated = false;
     for (int window = 1; window <= windows; ++window) {
         const double s0 = s_low + (window - 0.5) * width;
         SolverLimits<3> limits = bounds;
@@ -329,6 +332,7 @@ Outcome window_scan(const Area& end, const LineView& line, Options options, cons
         const std::array<double, 2> start = window_start(end, options, bounds, at.point, previous);
         std::array<double, 3> x{start[0], start[1], s0};
         const SolverResult solved = solve(end, line, options, x, limits);
+        evaluated = evaluated || !is_failure(solved.status);
         previous = {x[0], x[1]};
         const double distance = std::sqrt(solved.objective);
         if (!(distance <= tolerance)) {
@@ -347,6 +351,9 @@ Outcome window_scan(const Area& end, const LineView& line, Options options, cons
         if (!store(outcome, capacity, {distance, x[0], x[1], x[2], flags})) {
             break;
         }
+    }
+    if (!evaluated) {
+        return std::nullopt;
     }
     return outcome;
 }
@@ -397,10 +404,10 @@ int hand_back(const Outcome& outcome, std::span<AreaLineRow> rows, int& count) {
     return outcome.result;
 }
 
-/// An area whose rectangle runs backwards or is not finite has no point to meet, which is no answer of "no
-/// meeting".
+/// An area whose rectangle runs backwards or is not finite, or a plane whose frame is not, has no point to meet,
+/// which is no answer of "no meeting".
 bool usable(const Area* area) {
-    return area && has_sound_domain(last_area(*area)) && has_sound_domain(*area);
+    return area && has_sound_domain(last_area(*area)) && has_sound_domain(*area) && has_finite_plane(*area);
 }
 
 }  // namespace
@@ -424,7 +431,7 @@ int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std
                     double tolerance) {
     const Area& end = last_area(area);
     // A NaN tolerance fails every test of a hit unseen and hides the crossings.
-    if (!has_sound_domain(end) || !search::searchable(line) || std::isnan(tolerance)) {
+    if (!has_sound_domain(end) || !has_finite_plane(end) || !search::searchable(line) || std::isnan(tolerance)) {
         return eval_code::failed;
     }
     const SolverLimits<3> bounds = bounds_of(end, line.geometry->smin, line.geometry->smax);
@@ -436,7 +443,11 @@ int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std
         }
         outcome = *run;
     } else {
-        outcome = window_scan(end, line, options, bounds, tolerance, rows.size());
+        const std::optional<Outcome> scanned = window_scan(end, line, options, bounds, tolerance, rows.size());
+        if (!scanned) {
+            return eval_code::failed;
+        }
+        outcome = *scanned;
     }
     const int result = hand_back(outcome, rows, count);
     if (tracing(debug_bit::searches)) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "area_search_fixture.h"
@@ -97,6 +98,32 @@ TEST_F(AreaFoot, FailsOnAPlaneThatTheProjectionFlattensAndWithoutAnArea) {
     EXPECT_EQ(u, 0);
     EXPECT_EQ(v, 0);
     EXPECT_EQ(distance, 7);
+}
+
+TEST_F(AreaFoot, FailsOnAPlaneWhoseFrameIsNotFinite) {
+    // A plane with an axis that is no number was answered as one whose axes are too short or parallel.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Vec3 x{1, 0, 0};
+    const Vec3 y{0, 1, 0};
+    const Vec3 z{0, 0, 1};
+    const struct {
+        const char* what;
+        Vec3 e1, e2, e3, origin;
+    } cases[] = {
+        {"first axis", {nan, 0, 0}, y, z, {}},
+        {"second axis", x, {0, std::numeric_limits<double>::infinity(), 0}, z, {}},
+        {"origin", x, y, z, {0, 0, nan}},
+    };
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto area = plane(++number, c.e1, c.e2, c.e3, c.origin);
+        double u = 7;
+        double v = 7;
+        double distance = 7;
+        EXPECT_EQ(QDB_GEO_GARLOT8(area.get(), Options(0), {3, 2, 1}, u, v, &distance), eval_code::failed);
+        EXPECT_EQ(distance, 7);
+    }
 }
 
 TEST_F(AreaFoot, FailsOnARectangleThatRunsBackwards) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "area_meeting_fixture.h"
@@ -146,6 +147,33 @@ TEST_F(AreaIntersection, CutsTwoPlanesToTheOverlapOfTheirRectangles) {
     // Parallel planes.
     const auto ceiling = plane(5, {0, 10, 0, 10}, {0, 0, 3});
     EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), ceiling.get(), {}, line), 160);
+}
+
+TEST_F(AreaIntersection, RefusesAPlaneWhoseFrameIsNotFinite) {
+    // Such a plane has no point, and a wall cutting it was answered as running parallel to it.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const auto wall = plane(2, {0, 10, -1, 1}, {5, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    const struct {
+        const char* what;
+        Vec3 origin;
+        Vec3 e1;
+        Vec3 e3;
+    } cases[] = {
+        {"origin", {nan, 0, 0}, {1, 0, 0}, {0, 0, 1}},
+        {"first axis", {}, {inf, 0, 0}, {0, 0, 1}},
+        {"normal", {}, {1, 0, 0}, {0, 0, nan}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto floor = plane(1, {0, 10, 0, 10}, c.origin, c.e1, {0, 1, 0}, c.e3);
+        LineHandle line;
+        EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line), 128);
+        EXPECT_FALSE(line);
+        EXPECT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), {}, line), 128);
+        EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), wall.get(), no_number), 128);
+        EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
+    }
 }
 
 TEST_F(AreaIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {

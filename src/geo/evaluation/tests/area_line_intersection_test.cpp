@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -18,6 +20,23 @@ namespace {
 
 class AreaLineIntersection : public AreaMeetingTest {
   protected:
+    /// The flat patch z = 0, x from 0 to 10 (u from 0 to 1) and y from 0 to 5 (v), as a NURBS area of degree 1.
+    static std::shared_ptr<Area> flat_patch(int number) {
+        auto area = add_area(number, AreaType::nurbs, {0, 1, 0, 1}, 9);
+        area->definition = {2, 2, 1, 1, 0};
+        area->u_knots = {0, 1};
+        area->v_knots = {0, 1};
+        area->control_points = ControlNet(4, 2, 2);
+        for (int i = 0; i < 2; ++i) {
+            for (int j = 0; j < 2; ++j) {
+                area->control_points.at(0, i, j) = 10.0 * i;
+                area->control_points.at(1, i, j) = 5.0 * j;
+                area->control_points.at(3, i, j) = 1;
+            }
+        }
+        return area;
+    }
+
     /// The meetings of the line `number` with `area`, at most `capacity`, and the call's result.
     static std::vector<AreaLineRow> meet(const Area* area, int number, double tolerance, int& result,
                                          std::size_t capacity = 8, Options options = Options()) {
@@ -297,6 +316,67 @@ TEST_F(AreaLineIntersection, SolvesOnceFromGivenStartValues) {
     rows = {{0, 5, 1.5, 10, 0}};
     QDB_GEO_GARGLN8(area.get(), view_line(slot().lines.find_raw(12)), start_values, rows, count, 1e-4);
     EXPECT_EQ(count, 0);
+}
+
+TEST_F(AreaLineIntersection, AnswersAFailureWhereTheAreaCannotBeEvaluated) {
+    // Every run of the window scan failed unseen, and a plane without a point skipped every segment, so such
+    // areas were answered 0 with no meeting.
+    add_straight(11, {3, 2, -1}, {3, 2, 1});
+    const LineView line = view_line(slot().lines.find_raw(11));
+    {
+        // The patch as made is met where the line pierces it: the damage below is what fails.
+        std::vector<AreaLineRow> rows(2);
+        int count = 0;
+        EXPECT_EQ(QDB_GEO_GARGLN8(flat_patch(1).get(), line, Options(), rows, count, 1e-6), 0);
+        ASSERT_EQ(count, 1);
+        EXPECT_NEAR(rows[0].u, 0.3, 1e-9);
+        EXPECT_NEAR(rows[0].v, 0.4, 1e-9);
+        EXPECT_NEAR(rows[0].s, 1, 1e-9);
+    }
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<Area>(int)> make;
+    } cases[] = {
+        {"a NaN knot",
+         [&](int n) {
+             auto area = flat_patch(n);
+             area->u_knots[1] = nan;
+             return area;
+         }},
+        {"an infinite control point",
+         [](int n) {
+             auto area = flat_patch(n);
+             area->control_points.at(2, 1, 1) = std::numeric_limits<double>::infinity();
+             return area;
+         }},
+        {"a missing generating line",
+         [](int n) {
+             auto area = long_cylinder(n, 100 + n, 0, 10, 0, 7);
+             area->definition[0] = 999;
+             return area;
+         }},
+        {"an axis of rotation of no length",
+         [](int n) {
+             auto area = long_cylinder(n, 100 + n, 0, 10, 0, 7);
+             area->parameters[11] = area->parameters[13] = 0;
+             return area;
+         }},
+        {"a plane with a NaN origin", [&](int n) { return plane(n, {0, 10, 0, 5}, {0, nan, 0}); }},
+        {"a plane with an infinite axis",
+         [](int n) { return plane(n, {0, 10, 0, 5}, {}, {1, 0, 0}, {0, std::numeric_limits<double>::infinity(), 0}); }},
+    };
+    int number = 1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto area = c.make(++number);
+        std::vector<AreaLineRow> rows(2, AreaLineRow{7, 7, 7, 7, 7});
+        int count = 5;
+        EXPECT_EQ(QDB_GEO_GARGLN8(area.get(), line, Options(), rows, count, 1e-6), eval_code::failed);
+        EXPECT_EQ(QDB_GEO_GARGLNX(*area, line, Options(), rows, count, 1e-6), eval_code::failed);
+        EXPECT_EQ(count, 5);
+        EXPECT_EQ(rows[0].u, 7);
+    }
 }
 
 TEST_F(AreaLineIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {

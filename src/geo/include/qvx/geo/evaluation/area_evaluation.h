@@ -62,6 +62,10 @@ bool has_domain(const Area& area);
 /// by more than the rounding of a range of no width.
 bool has_sound_domain(const Area& area);
 
+/// Whether the end of the area's chain, where it is a plane, has a finite origin and finite axes; true for the
+/// other types, whose geometry lies elsewhere. A plane that has not has no point at all.
+bool has_finite_plane(const Area& area);
+
 /// `QDB_GEO_GAREA8`: the area `area` at (u, v) under `options` (see the file comment), into `result`: the
 /// point always, the rest as `request` asks.
 ///

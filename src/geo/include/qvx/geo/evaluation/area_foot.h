@@ -51,8 +51,8 @@ class QDB_GEO_GARLOT_SOLVER : public QDB_GEOX_SOLVER<2> {
 /// given; the rectangle is the area's own, the geometry that of the end of its chain.
 ///
 /// Answers 0 or `area_foot_code` bits (u or v held at a bound, by the solver or, on a plane, by more than
-/// the length tolerance); 128 for a null area, a rectangle that is not finite or runs backwards, a point that
-/// is not finite or a distance beyond the largest number;
+/// the length tolerance); 128 for a null area, a rectangle that is not finite or runs backwards, a plane whose
+/// origin or axes are not finite, a point that is not finite or a distance beyond the largest number;
 /// `area_foot_code::degenerate_projection`; the code of a failed area evaluation (128 or more). On a
 /// failure u = v = 0 and the distance is not written. Traces "QDB_GEO_GARLOT" with the searches' trace
 /// switch.

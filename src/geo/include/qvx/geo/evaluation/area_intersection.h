@@ -22,7 +22,8 @@ struct Area;
 /// Results of the intersection of two areas.
 namespace area_intersection_code {
 inline constexpr int done = 0;
-/// Missing or identical areas, a rectangle that is not finite or runs backwards, no free number, failed feet or interpolation, a line not read back.
+/// Missing or identical areas, a rectangle that is not finite or runs backwards, a plane whose origin or axes
+/// are not finite, no free number, failed feet or interpolation, a line not read back.
 inline constexpr int failed = 128;
 inline constexpr int seed_off_areas = 144;  ///< the seed does not lie on both areas
 /// The areas touch at the seed; or two planes are parallel, their line is not bounded by the rectangles, or

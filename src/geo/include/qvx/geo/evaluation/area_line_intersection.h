@@ -79,8 +79,9 @@ class QDB_GEO_GARGLN_SOLVER : public QDB_GEOX_SOLVER<3> {
 ///
 /// Answers the OR of the flags written (0 when none); in the start-value mode the solver's bits; 128 with
 /// `rows` and `count` unchanged for a missing area or line, an area (or the end of its chain) whose rectangle
-/// is not finite or runs backwards, a NaN tolerance, a start that is not finite, or a
-/// failed start-value run. Traces with switch 2.
+/// is not finite or runs backwards, a plane whose origin or axes are not finite, a NaN tolerance, a start that
+/// is not finite, a failed start-value run, or a window scan in which no run could evaluate the area and the
+/// line. Traces with switch 2.
 int QDB_GEO_GARGLN8(const Area* area, const LineView& line, Options options, std::span<AreaLineRow> rows, int& count,
                     double tolerance);
 
@@ -89,7 +90,8 @@ int QDB_GEO_GARGLN8(const Area* area, const LineView& line, Options options, std
 /// come from the parameter grid on NURBS areas and Coons patches, from the generating line on areas of
 /// rotation, and otherwise from the end of the previous run, the first run starting at the centre of the
 /// rectangle. A meeting repeating the last one written (all three parameters within the length tolerance)
-/// is dropped. Results and the start-value mode as `QDB_GEO_GARGLN8`.
+/// is dropped. A window whose run fails is judged by its distance, and so leaves nothing; where every window's
+/// run fails, the scan answers 128. Results and the start-value mode as `QDB_GEO_GARGLN8`.
 int QDB_GEO_GARGLNX(const Area& area, const LineView& line, Options options, std::span<AreaLineRow> rows,
                     int& count, double tolerance);
 
