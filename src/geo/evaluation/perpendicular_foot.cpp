@@ -96,12 +96,24 @@ struct Piece {
     double length_bound = largest;  ///< no longer than this along the line
 };
 
+/// The bounds of a solver run: the range, within the line's domain where the foot may not leave it. A range
+/// reaching far beyond the line would otherwise scale the run's steps, and it stopped short of the foot.
+std::array<double, 2> solver_bounds(const Search& search) {
+    const Line& given = *search.line.given;
+    const double low = std::max(search.low, given.smin);
+    const double high = std::min(search.high, given.smax);
+    if (search.extends() || !(low <= high)) {
+        return {search.low, search.high};
+    }
+    return {low, high};
+}
+
 /// One solver run from `start`: the station it ends at and the distance there, or nothing when it failed.
 std::optional<Foot> run_solver(const Search& search, double start) {
     QDB_GEO_GAXLOT_SOLVER objective(search.line, search.options, search.point);
     std::array<double, 1> x{start};
     const SolverResult solved =
-        QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, {search.low, search.high}, search.tolerance);
+        QDB_GEOX_SOLVE<1>(objective, search.options.word(), x, solver_bounds(search), search.tolerance);
     if (is_failure(solved.status)) {
         return std::nullopt;
     }
@@ -553,11 +565,13 @@ PieceResult search_one_piece(const Search& search, const Piece& walked, Outcome&
 /// What `piece` gives. Beside a cusp the distance may fall both towards the cusp and towards a piece's end, so a
 /// run that sets out towards the cusp, or a piece taken at the end the point lies behind, would miss an end, such
 /// as the line's own, that lies nearer: on an axis that may turn back the piece's nearer end is a candidate too. So
-/// it is on a piece that ends at an end of the range, where the nearest point of the range may lie.
+/// it is on a piece that ends at an end of the range or of the line, where the nearest point of the range may lie
+/// (a range reaching beyond the line ends where the line does).
 PieceResult search_piece(const Search& search, const Piece& piece, Outcome& outcome) {
     // Most pieces need no second look and hand their result straight back, which keeps the common walk quick.
-    const bool cut_by_range = piece.a <= search.low || piece.b >= search.high;
-    if (!search.turns_back && !cut_by_range) {
+    const Line& given = *search.line.given;
+    const bool at_an_end = piece.a <= std::max(search.low, given.smin) || piece.b >= std::min(search.high, given.smax);
+    if (!search.turns_back && !at_an_end) {
         return search_one_piece(search, piece, outcome);
     }
     const PieceResult found = search_one_piece(search, piece, outcome);

@@ -566,6 +566,33 @@ TEST_F(PerpendicularFoot, TakesTheNearerEndOfTheRangeWhereTheDistanceFallsToward
     }
 }
 
+TEST_F(PerpendicularFoot, FindsTheSameFootWithinARangeThatReachesBeyondTheLine) {
+    // A range past an end of the line gave the piece at that end no candidate of its nearer end: a point behind
+    // both ends of a quarter arc of radius 20 had its foot answered at the start, 34.785 away, where the end
+    // lies 33.616 away. And the runs on a clothoid, bounded by a range a billion long, stopped up to 0.3 short.
+    const LineHandle quarter = axis({arc(20, 0, 0.5 * std::numbers::pi)});
+    const Vec3 behind{-13, -11, 0};
+    const double quarter_end = 10 * std::numbers::pi;
+    const Vec3 end = testing_lines::offset_clothoid_point(100, 0);
+    const LineHandle clothoid = axis({testing_lines::clothoid(40, 100, end)}, 2);
+    const Vec3 beside = testing_lines::offset_clothoid_point(8, 0) + Vec3{0, -11, 1.5};
+    double nearest = std::numeric_limits<double>::max();
+    for (int k = 0; k <= 20000; ++k) {
+        nearest = std::min(nearest, length(testing_lines::offset_clothoid_point(k * 0.005, 0) - beside));
+    }
+    for (const StationRange range : {StationRange{-1e9, 1e9}, StationRange{-5, 1e9}, StationRange{1e9, -1}}) {
+        SCOPED_TRACE(testing::PrintToString(range));
+        double station = 0;
+        double distance = 0;
+        EXPECT_LT(QDB_GEO_GAXLOT8(view_line(quarter.get()), Options(), behind, station, &distance, range), 128);
+        EXPECT_NEAR(station, quarter_end, 1e-9);
+        EXPECT_NEAR(distance, length(Vec3{0, 20, 0} - behind), 1e-9);
+        EXPECT_LT(QDB_GEO_GAXLOT8(view_line(clothoid.get()), Options(), beside, station, &distance, range), 128);
+        EXPECT_NEAR(distance, nearest, 1e-4);
+        EXPECT_NEAR(length(testing_lines::offset_clothoid_point(station, 0) - beside), distance, 1e-3);
+    }
+}
+
 TEST_F(PerpendicularFoot, MeasuresTheFootOfASecondaryAxisAtTheEndOfItsRangeOnThatAxis) {
     // Where the range began at or beyond the last piece's start, the pieces before it were passed over and the
     // next one took its start from the line itself: the foot at station 100 of an axis 20 to the left of a
