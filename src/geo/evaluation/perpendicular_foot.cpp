@@ -711,6 +711,12 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
                         limits[1],
                         QDB_GEOX_GET_DLTOL(),
                         follows_axis_with_cusps(line)};
+    // A range that holds no station of the line has no foot where the foot may not leave the line: its pieces,
+    // cut to the range, would lie on the line's end point, or on an arc's circle beyond it.
+    if (!search.extends() && (search.low > given.smax + search.tolerance || search.high < given.smin - search.tolerance)) {
+        trace_failure(search, point, station);
+        return eval_code::failed;
+    }
     const std::optional<Outcome> outcome = find_foot(search, station);
     // A point of extreme size can overflow the distance, and a damaged line's stations may be no numbers.
     if (!outcome || !std::isfinite(outcome->foot.distance) || !std::isfinite(outcome->foot.station)) {

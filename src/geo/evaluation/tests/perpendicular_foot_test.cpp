@@ -593,6 +593,38 @@ TEST_F(PerpendicularFoot, FindsTheSameFootWithinARangeThatReachesBeyondTheLine) 
     }
 }
 
+TEST_F(PerpendicularFoot, FailsForARangeWhollyBeyondTheLine) {
+    // Such a range holds no station of the line. A straight, an arc and a clothoid answered a station outside
+    // their domains with only the range-end bit set; over 150 to 200 an arc of radius 20 and length 31.4 even
+    // answered station 90.7, outside the range too, 12.86 away where its nearest point lies 33.6 away.
+    const struct {
+        const char* what;
+        LineHandle line;
+    } lines[] = {
+        {"straight", axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight)},
+        {"arc", axis({arc(20, 0, 0.5 * std::numbers::pi)})},
+        {"clothoid", axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2)},
+    };
+    const Vec3 point{-13, -11, 0};
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.what);
+        const double end = l.line->smax;
+        for (const StationRange range : {StationRange{end + 1, end + 5}, StationRange{150, 200}, StationRange{-5, -1}}) {
+            SCOPED_TRACE(testing::PrintToString(range));
+            double station = 7;
+            double distance = 7;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(l.line.get()), Options(), point, station, &distance, range), 128);
+            EXPECT_EQ(station, 7);
+            EXPECT_EQ(distance, 7);
+        }
+        // A range that touches the line at its end still has its foot there.
+        double station = 0;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(l.line.get()), Options(), point, station, nullptr, StationRange{end, end + 5}),
+                  foot_code::at_range_end);
+        EXPECT_NEAR(station, end, 1e-9);
+    }
+}
+
 TEST_F(PerpendicularFoot, MeasuresTheFootOfASecondaryAxisAtTheEndOfItsRangeOnThatAxis) {
     // Where the range began at or beyond the last piece's start, the pieces before it were passed over and the
     // next one took its start from the line itself: the foot at station 100 of an axis 20 to the left of a
