@@ -204,7 +204,10 @@ TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, cons
         }
         return {0, (p1 + p2) / 2.0};
     }
-    const LineClosestPoints closest = QDB_GEOX_LDIST2(segment_flags::unbounded, p1, p1 + a1, p2, p2 + a2);
+    // The normals are no nearer to parallel than the half circle's sine, so they meet: by the line distance's own
+    // angular tolerance, larger than that sine, the arcs within a few degrees of a half circle were taken as
+    // parallel, and the centre put half a radius off.
+    const LineClosestPoints closest = QDB_GEOX_LDIST2(segment_flags::unbounded, p1, p1 + a1, p2, p2 + a2, 0.0);
     const Vec3 q1 = p1 * ((1 - closest.s) / 2) + (p1 + a1) * ((1 + closest.s) / 2);
     const Vec3 q2 = p2 * ((1 - closest.t) / 2) + (p2 + a2) * ((1 + closest.t) / 2);
     return {0, (q1 + q2) / 2.0};

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <limits>
 #include <tuple>
 #include <utility>
@@ -80,6 +81,24 @@ TEST(ArcFromTwoTangents, UsesTheRadiusOrTheTangentNormals) {
     expect_near(*quarter.centre, {0, 0, 3});
     const auto single = QDB_GEOX_CENTER4({2, 0, 0}, {0, 2, 0}, {0, 1, 0}, {-1, 0, 0}, 0, {0, 0, 1});
     expect_near(*single.centre, {0, 0, 0}, 1e-6);
+}
+
+TEST(ArcFromTwoTangents, FindsTheCentreOfArcsJustShortOfOrBeyondAHalfCircle) {
+    // Between one degree and the line distance's angular tolerance from a half circle, the tangents' normals
+    // were taken as parallel, and the centre answered with status 0 half a radius from the true one.
+    for (const double turn : {0.97, 0.98, 0.99, 1.01, 1.02}) {
+        for (const double radius : {1.0, 250.0}) {
+            SCOPED_TRACE(testing::Message() << turn << " of a half circle, radius " << radius);
+            const double angle = turn * std::numbers::pi;
+            const Vec3 centre{3, -2, 1};
+            const Vec3 end = centre + radius * Vec3{std::cos(angle), std::sin(angle), 0};
+            const auto arc = QDB_GEOX_DCENTER4(centre + Vec3{radius, 0, 0}, end, {0, 1, 0},
+                                               {-std::sin(angle), std::cos(angle), 0}, 0, {0, 0, 1});
+            ASSERT_EQ(arc.status, 0);
+            ASSERT_TRUE(arc.centre);
+            EXPECT_LT(length(*arc.centre - centre), 1e-9 * radius);
+        }
+    }
 }
 
 TEST(CircleCentres, CountTangentsAndNormalsByTheirDirectionAlone) {
