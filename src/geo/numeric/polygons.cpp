@@ -68,6 +68,11 @@ std::pair<double, double> side_of(const Vec3& edge, const Vec3& offset, double l
 }  // namespace
 
 int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std::optional<double> tolerance) {
+    // An edge to a vertex that is no number crosses nothing, so the edges left could wind about the point.
+    const auto finite = [](const Vec2& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+    if (!finite(point) || !std::ranges::all_of(vertices, finite)) {
+        return polygon_result::outside;
+    }
     const double limit = tolerance ? *tolerance : default_tolerance;
     int winding = 0;
     for (std::size_t i = 0; i < vertices.size(); ++i) {
@@ -95,6 +100,11 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
 
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices, std::optional<double> tolerance) {
     const Vec3 normal = newell_normal(vertices).v;
+    // The coordinate the projection drops would hide a point that is no point; a normal that is none, from a
+    // vertex that is none, would choose the plane at random.
+    if (!is_finite(point) || !is_finite(normal)) {
+        return polygon_result::outside;
+    }
     int dropped = 0;
     for (int axis = 1; axis < 3; ++axis) {
         if (std::fabs(normal[axis]) > std::fabs(normal[dropped])) {
@@ -148,7 +158,8 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
         closest = std::min(closest, deviation);
         d = e;
     }
-    if (std::fabs(angle_sum) < outside_angle_sum) {
+    // A point or vertex that is no number makes the sum none, which lies in no polygon.
+    if (std::isnan(angle_sum) || std::fabs(angle_sum) < outside_angle_sum) {
         return on_edge <= 1 ? polygon_result::outside : -on_edge;
     }
     return on_edge;

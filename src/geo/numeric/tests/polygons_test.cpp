@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 namespace qvx::geo {
@@ -68,6 +70,31 @@ TEST(AngleSumTest, TellsInsideFromOutside) {
     EXPECT_EQ(QDB_GEOX_PTINPOLY({0, 0}, closed, 1e-4f), polygon_result::inside);
     const std::vector<Vec2f> sharp = {{0, 0}, {4, 1}, {4, 2}, {0, 0}};
     EXPECT_EQ(QDB_GEOX_PTINPOLY({0, 0}, sharp, 1e-4f), polygon_result::outside);
+}
+
+TEST(PointInPolygon, PlacesNoNumberInsideAPolygon) {
+    // The angle sum of a point that is no number was no number, and it was inside; a NaN height of a point on a
+    // level polygon was dropped with the projection, so it was inside too, and a NaN vertex put every point on
+    // edge 2 of the plane it chose.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Vec2f> closed = {{0, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}};
+    std::vector<Vec2f> damaged = closed;
+    damaged[2] = {nan, 2};
+    for (const auto& [point, polygon] : {std::pair{Vec2f{nan, 1}, closed}, std::pair{Vec2f{1, nan}, closed},
+                                         std::pair{Vec2f{1, 1}, damaged}}) {
+        EXPECT_EQ(QDB_GEOX_PTINPOLY(point, polygon, 1e-4f), polygon_result::outside);
+    }
+    const std::vector<Vec3> level = {{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}};
+    std::vector<Vec3> broken = level;
+    broken[1].x = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, std::numeric_limits<double>::quiet_NaN()}, level), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, inf}, level), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, broken), polygon_result::outside);
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({1, 1, 5}, level), polygon_result::inside);
+    // The edges to a NaN vertex crossed nothing, and the one edge left wound about the point.
+    const std::vector<Vec2> open_left = {{0, 0}, {3, 0}, {3, 4}, {std::numeric_limits<double>::quiet_NaN(), 4}};
+    EXPECT_EQ(QDB_GEOX_DPTINPOLY2D({1, 1}, open_left), polygon_result::outside);
 }
 
 TEST(PointInPolygon, PlacesPointsInPolygonsOfAnySize) {

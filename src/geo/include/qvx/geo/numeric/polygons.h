@@ -21,19 +21,20 @@ inline constexpr int outside = -1;
 /// `inside`, `outside`, or the number of the first edge whose line passes within `tolerance` of the point.
 /// The tolerance (default 1e-12) bounds the cross product of the edge and the point, an area, and a point on
 /// an edge's extension beyond its ends counts as on it. Edges shorter than the tolerance in x and y are
-/// skipped. No vertices give `outside`.
+/// skipped. No vertices, or a point or vertex that is not finite, give `outside`.
 int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices,
                          std::optional<double> tolerance = std::nullopt);
 
 /// `QDB_GEOX_DPTINPOLY2D` for a spatial polygon, in the coordinate plane that its (Newell) normal is most
-/// nearly perpendicular to.
+/// nearly perpendicular to. A point or vertex that is not finite lies outside.
 int QDB_GEOX_DPTINPOLY3D(const Vec3& point, std::span<const Vec3> vertices,
                          std::optional<double> tolerance = std::nullopt);
 
 /// Where `point` lies in the polygon by the sum of the angles its edges subtend, in single precision. The
 /// polygon is taken as listed (repeat the first vertex to close it). `inside` (0) or k > 0 when inside and on
 /// edge k; `outside` (-1) or -k (k at least 2) when outside and on edge k. Vertices within `tolerance` of
-/// the point are skipped. For a point on an edge only the edge number is reliable, not the side.
+/// the point are skipped. For a point on an edge only the edge number is reliable, not the side. A point or
+/// vertex that is no number lies outside.
 int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float tolerance);
 
 /// The unit normal of the closed polygon by Newell's method, right-handed over the vertex order; the sums
