@@ -10,6 +10,7 @@
 #include <numbers>
 #include <vector>
 
+#include "flat_nurbs.h"
 #include "query_fixture.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
 #include "qvx/geo/storage/area_item.h"
@@ -279,18 +280,7 @@ class AreaShells : public AreaDrawing {
 
     /// The flat NURBS (u, v, 0) over [0, 10] x [0, 5].
     static void flat_nurbs(int number) {
-        auto area = add_area(record_kind::structural_area, number, AreaType::nurbs_7, {0, 10, 0, 5});
-        area->definition = {2, 2, 1, 1, 0};
-        area->u_knots = {0, 10};
-        area->v_knots = {0, 5};
-        area->control_points = ControlNet(4, 2, 2);
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                area->control_points.at(0, i, j) = 10.0 * i;
-                area->control_points.at(1, i, j) = 5.0 * j;
-                area->control_points.at(3, i, j) = 1;
-            }
-        }
+        make_flat_nurbs(*add_area(record_kind::structural_area, number, AreaType::nurbs_7, {0, 10, 0, 5}));
     }
 };
 

@@ -149,6 +149,16 @@ TEST_F(AreaIntersection, CutsTwoPlanesToTheOverlapOfTheirRectangles) {
     EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), ceiling.get(), {}, line), 160);
 }
 
+/// Expects the intersection of `floor` and `wall` refused whichever comes first, and no line stored.
+void expect_refused(const Area& floor, const Area& wall) {
+    LineHandle line;
+    EXPECT_EQ(QDB_GEO_GARSCT9(&floor, &wall, {}, line), 128);
+    EXPECT_FALSE(line);
+    EXPECT_EQ(QDB_GEO_GARSCT9(&wall, &floor, {}, line), 128);
+    EXPECT_EQ(QDB_GEO_GARSCT8(&floor, &wall, no_number), 128);
+    EXPECT_EQ(geometry_store().slot(0)->axes.find_raw(2000001), nullptr);
+}
+
 TEST_F(AreaIntersection, RefusesAPlaneWhoseFrameIsNotFinite) {
     // Such a plane has no point, and a wall cutting it was answered as running parallel to it.
     const double nan = std::numeric_limits<double>::quiet_NaN();
@@ -167,12 +177,7 @@ TEST_F(AreaIntersection, RefusesAPlaneWhoseFrameIsNotFinite) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const auto floor = plane(1, {0, 10, 0, 10}, c.origin, c.e1, {0, 1, 0}, c.e3);
-        LineHandle line;
-        EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line), 128);
-        EXPECT_FALSE(line);
-        EXPECT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), {}, line), 128);
-        EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), wall.get(), no_number), 128);
-        EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
+        expect_refused(*floor, *wall);
     }
 }
 
@@ -183,12 +188,7 @@ TEST_F(AreaIntersection, RefusesAnAreaWhoseRectangleRunsBackwards) {
     for (const auto& domain : {std::array<double, 4>{0, 10, 10, 0}, std::array<double, 4>{10, 0, 0, 10}}) {
         SCOPED_TRACE(testing::PrintToString(domain));
         const auto floor = plane(1, domain);
-        LineHandle line;
-        EXPECT_EQ(QDB_GEO_GARSCT9(floor.get(), wall.get(), {}, line), 128);
-        EXPECT_FALSE(line);
-        EXPECT_EQ(QDB_GEO_GARSCT9(wall.get(), floor.get(), {}, line), 128);
-        EXPECT_EQ(QDB_GEO_GARSCT8(floor.get(), wall.get(), no_number), 128);
-        EXPECT_EQ(slot().axes.find_raw(2000001), nullptr);
+        expect_refused(*floor, *wall);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "area_meeting_fixture.h"
+#include "flat_nurbs.h"
 #include "line_fixtures.h"
 #include "qvx/geo/curves/line_interpolation.h"
 
@@ -20,20 +21,10 @@ namespace {
 
 class AreaLineIntersection : public AreaMeetingTest {
   protected:
-    /// The flat patch z = 0, x from 0 to 10 (u from 0 to 1) and y from 0 to 5 (v), as a NURBS area of degree 1.
+    /// The flat NURBS (u, v, 0) over [0, 10] x [0, 5].
     static std::shared_ptr<Area> flat_patch(int number) {
-        auto area = add_area(number, AreaType::nurbs, {0, 1, 0, 1}, 9);
-        area->definition = {2, 2, 1, 1, 0};
-        area->u_knots = {0, 1};
-        area->v_knots = {0, 1};
-        area->control_points = ControlNet(4, 2, 2);
-        for (int i = 0; i < 2; ++i) {
-            for (int j = 0; j < 2; ++j) {
-                area->control_points.at(0, i, j) = 10.0 * i;
-                area->control_points.at(1, i, j) = 5.0 * j;
-                area->control_points.at(3, i, j) = 1;
-            }
-        }
+        auto area = add_area(number, AreaType::nurbs, {0, 10, 0, 5}, 9);
+        make_flat_nurbs(*area);
         return area;
     }
 
@@ -329,8 +320,8 @@ TEST_F(AreaLineIntersection, AnswersAFailureWhereTheAreaCannotBeEvaluated) {
         int count = 0;
         EXPECT_EQ(QDB_GEO_GARGLN8(flat_patch(1).get(), line, Options(), rows, count, 1e-6), 0);
         ASSERT_EQ(count, 1);
-        EXPECT_NEAR(rows[0].u, 0.3, 1e-9);
-        EXPECT_NEAR(rows[0].v, 0.4, 1e-9);
+        EXPECT_NEAR(rows[0].u, 3, 1e-9);
+        EXPECT_NEAR(rows[0].v, 2, 1e-9);
         EXPECT_NEAR(rows[0].s, 1, 1e-9);
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
