@@ -38,6 +38,8 @@ TEST(SteelListLines, ReadTheSameFromEveryEncodingAndLineEnd) {
         {"UTF-16LE without mark", utf16le(text), TextMode::unicode},
         {"UTF-8 with mark", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextMode::unicode},
         {"UTF-16LE, LF only", utf16le(QString(text).remove(u'\r')), TextMode::unicode},
+        {"UTF-8 without mark", text.toUtf8(), TextMode::unicode},
+        {"UTF-8 without mark, LF only", QString(text).remove(u'\r').toUtf8(), TextMode::unicode},
         {"UTF-8 with mark, read as ANSI", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextMode::ansi},
         {"Windows-1252", QByteArray("PROG KOLT\nKOPF St\xFCtze \xD8") + "12\n\nENDE", TextMode::ansi},
     };

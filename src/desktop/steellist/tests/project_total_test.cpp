@@ -357,6 +357,28 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
                                                 .arg(database)});
 }
 
+// Other programs write summary files in UTF-8 without its byte-order mark. Read as UTF-16, as files without the mark
+// are, such a file held no record at all, and its total printed no plan and no message. It totals as the file that
+// the summary dialog writes, and a file in UTF-16 without the mark still reads.
+TEST_F(ProjectTotals, ASummaryFileInUtf8WithoutItsMarkIsTotalled) {
+    close(QString::fromUtf8("p/\u00dcbersicht.klt"), steelList("PLNR A-1"));
+    useWeightDecimals();
+    const QString listName = steelListNames(database).value(0);
+    const QString text = "PROJ Br\u00fccke\r\nMDB \"" + database + "\"\r\nPLNR 3 \"\u00dcbersicht\" \"" + listName +
+                         "\" \"A-1\"\r\n";
+    QByteArray utf16;
+    for (const QChar c : text)
+        utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    const QString summary = folder.filePath("p/unmarked.sum");
+    for (const QByteArray& bytes : {text.toUtf8(), QString(text).remove(u'\r').toUtf8(), utf16}) {
+        writeFile(summary, bytes);
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(summary);
+        EXPECT_TRUE(lineAfter(lines, "A-1(*3)").contains("533.970 BST 500 SA")) << lines.join('\n').toStdString();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+    }
+}
+
 // The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without
 // case in ASCII letters only: a plan of a drawing "Übersicht", or of one in a folder "änderung" (whose key holds the
 // folder in upper case), was never found, so it was left out of every summary total. A capital "İ" becomes two

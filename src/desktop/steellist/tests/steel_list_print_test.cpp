@@ -479,4 +479,3 @@ TEST_F(PrintedSteelList, ATermWithDrawingCodesPrintsAsOneWrittenWithTheDiameterS
         EXPECT_EQ(printed(withCodes), expected);
     }
 }
-
