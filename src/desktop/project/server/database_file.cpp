@@ -135,8 +135,35 @@ QString text_cell(const store::Statement& statement, int column) {
     return QString::fromStdString(statement.text(column));
 }
 
+namespace {
+
+/// The failure of a number column whose cell holds a text, a blob, nothing or a fraction: only damage or another
+/// program stores that, and it would read as a number nobody stored (a weight "heavy" as 0).
+ServerError no_stored_number(const store::Statement& statement, int column, const char* kind) {
+    return ServerError(failed_call, QStringLiteral("The stored value of \"%1\" is no %2.")
+                                        .arg(QString::fromStdString(statement.column_name(column)),
+                                             QString::fromLatin1(kind)));
+}
+
+}  // namespace
+
+std::int64_t whole_cell(const store::Statement& statement, int column) {
+    if (statement.kind(column) != store::CellKind::integer) {
+        throw no_stored_number(statement, column, "whole number");
+    }
+    return statement.integer(column);
+}
+
+double real_cell(const store::Statement& statement, int column) {
+    const store::CellKind kind = statement.kind(column);
+    if (kind != store::CellKind::integer && kind != store::CellKind::real) {
+        throw no_stored_number(statement, column, "number");
+    }
+    return statement.real(column);
+}
+
 int int_cell(const store::Statement& statement, int column) {
-    const std::int64_t value = statement.integer(column);
+    const std::int64_t value = whole_cell(statement, column);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) {
         throw ServerError(failed_call, QStringLiteral("The stored number %1 is beyond what a record's field can hold.")
                                            .arg(value));
@@ -207,6 +234,9 @@ void DatabaseFile::open(const QString& path, int flags) {
     // Before anything else: setting the journal's synchronisation reads the file, and without a busy time-out
     // it fails at once while another client holds a lock.
     sqlite3_busy_timeout(database_, busy_timeout_ms);
+    // A column that an altered or damaged file lacks fails its statement: SQLite would otherwise take its quoted
+    // name for a text, and every row would read that text in its place (a weight as 0).
+    sqlite3_db_config(database_, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     try {
         store::execute(database_, "PRAGMA foreign_keys = ON; PRAGMA synchronous = NORMAL;");
         // A file that is no database, or whose first pages are damaged, fails here.

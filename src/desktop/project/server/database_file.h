@@ -131,9 +131,15 @@ std::string utf8(const QString& text);
 std::string json_list(const QStringList& list);
 /// The text of column `column` of the current row.
 QString text_cell(const store::Statement& statement, int column);
-/// The whole number of column `column` of the current row; ServerError when it is beyond an int, as only
-/// another program can have stored it.
+/// The whole number of column `column` of the current row; ServerError when the cell holds no whole number (a
+/// text, a blob, nothing or a fraction), as only damage or another program can have stored it.
+std::int64_t whole_cell(const store::Statement& statement, int column);
+/// The whole number of column `column` of the current row; ServerError when the cell holds none, or one beyond an
+/// int, as only damage or another program can have stored it.
 int int_cell(const store::Statement& statement, int column);
+/// The number of column `column` of the current row, whole or not; ServerError when the cell holds a text, a blob
+/// or nothing.
+double real_cell(const store::Statement& statement, int column);
 
 /// Runs `work`, turning the store's and the standard library's failures into ServerError.
 template <typename Work>

@@ -121,8 +121,8 @@ int ProjectDatabase::getDirorDataHead(const QString& name, short& flag, double& 
             throw ServerError(invalid_argument, QStringLiteral("There is no Diror mesh \"%1\".").arg(name));
         }
         flag = flag_of(query->integer(1) != 0);
-        x = query->real(2);
-        y = query->real(3);
+        x = real_cell(*query, 2);
+        y = real_cell(*query, 3);
         n = int_cell(*query, 4);
         text = text_cell(*query, 5);
         return id_of(query->integer(0));

@@ -20,7 +20,7 @@ Record part_with(const store::Statement& row, bool with_use, bool with_quantity)
     Record part = part_columns().read(row, 0);
     const int after = static_cast<int>(part_columns().size());
     if (with_quantity) {
-        part[part_columns().index_of("Quantity")] = row.real(after);
+        part[part_columns().index_of("Quantity")] = real_cell(row, after);
     }
     if (with_use) {
         part[part_columns().index_of("Handle")] = text_cell(row, after + 1);

@@ -142,7 +142,7 @@ Record RecordColumns::read(const store::Statement& statement, int first) const {
                 record.emplace_back(int_cell(statement, column));
                 break;
             case FieldKind::real:
-                record.emplace_back(statement.real(column));
+                record.emplace_back(real_cell(statement, column));
                 break;
         }
     }

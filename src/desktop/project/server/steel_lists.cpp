@@ -23,7 +23,7 @@ RecordList devices_with_quantity(store::Statement& query) {
     const std::size_t position = device_columns().index_of("Position");
     while (query.step()) {
         Record device = device_columns().read(query, 0);
-        const std::int64_t count = query.integer(static_cast<int>(device_columns().size()));
+        const std::int64_t count = whole_cell(query, static_cast<int>(device_columns().size()));
         if (count < std::numeric_limits<int>::min() || count > std::numeric_limits<int>::max()) {
             throw ServerError(failed_call, QStringLiteral("The device \"%1\" adds up to %2 pieces, more than a "
                                                           "quantity can hold.")

@@ -550,6 +550,42 @@ TEST_F(ProjectTotals, AStoredValueNoSteelListGivesIsLeftOutWithAMessage) {
     }
 }
 
+// A number column that a database altered by another program lacks, or whose cell holds a text or a blob, read as 0:
+// the plan printed with no weight, or its mount parts and connecting elements went missing, without a word. Such a
+// database cannot be read, whether a summary file names it or it is opened itself.
+TEST_F(ProjectTotals, AStoredNumberThatIsNoNumberMakesItsDatabaseUnreadable) {
+    QVX_KoltGlobals::instance()->projectDatabase = database;
+    close("p/a.klt", steelList("PLNR A-1\nP 3 2 12 1.0\nVERB A G Muffe_M16 B500B\nEBT E1 8 Stk Anker Stahl\n"));
+    QVX_KoltGlobals::instance()->projectDatabase.clear();
+    const QString listName = steelListNames(database).value(0);
+    const QString damaged = folder.filePath("p/damaged.mdb");
+    const QString summary = folder.filePath("p/damaged.sum");
+    for (const char* damage : {"ALTER TABLE weight_row DROP COLUMN \"Weight\"",
+                               "ALTER TABLE weight_row DROP COLUMN \"Quantity\"",
+                               "UPDATE weight_row SET \"Weight\" = 'heavy'", "UPDATE weight_row SET \"Quantity\" = x'00ff'",
+                               "UPDATE mount_part_use SET quantity = 'x'", "UPDATE connection_device_use SET quantity = 'x'",
+                               "UPDATE connection_device_use SET quantity = 2.5"}) {
+        SCOPED_TRACE(damage);
+        QFile::remove(damaged);
+        ASSERT_TRUE(QFile::copy(database, damaged));
+        QProcess sqlite;
+        sqlite.start(QStringLiteral("sqlite3"), {damaged, QString::fromLatin1(damage)});
+        ASSERT_TRUE(qvx::testing::finishes(sqlite, "sqlite3"));
+        ASSERT_EQ(sqlite.exitCode(), 0) << sqlite.readAllStandardError().toStdString();
+        writeFile(summary, "\xEF\xBB\xBFMDB \"" + damaged.toUtf8() + "\"\r\nPLNR 1 \"a\" \"" + listName.toUtf8() +
+                               "\" \"A-1\"\r\n");
+        for (const QString& opened : {summary, damaged}) {
+            dialogs.messages.clear();
+            const QStringList lines = totalOf(opened);
+            EXPECT_TRUE(lines.filter("(*").isEmpty()) << lines.join('\n').toStdString();
+            EXPECT_EQ(dialogs.messages, QStringList{QString("The project database %1 cannot be read: it is no project "
+                                                            "database of this system, is damaged or is held by another "
+                                                            "program; none of its plans can be totalled.")
+                                                        .arg(damaged)});
+        }
+    }
+}
+
 // The column held "4712-GROUND-" alone: the copies of a long plan name were cut off without a sign.
 TEST_F(ProjectTotals, APlanNameLongerThanItsColumnKeepsItsCopiesInSight) {
     close("p/a.klt", steelList("PLNR 4712-GROUND-FLOOR-WEST"));
