@@ -1,5 +1,9 @@
 #include "qvx/q/utf8.h"
 
+#include <boost/locale/boundary.hpp>
+#include <boost/locale/generator.hpp>
+#include <locale>
+
 namespace qvx::q {
 namespace {
 
@@ -42,6 +46,30 @@ bool is_cut_short(std::string_view tail) {
         }
     }
     return false;
+}
+
+/// The locale whose character boundaries are those of Unicode's text segmentation, made once: making one loads
+/// the character tables.
+const std::locale& segmentation_locale() {
+    static const std::locale locale = boost::locale::generator()("en_US.UTF-8");
+    return locale;
+}
+
+/// The first code point below which no character joins its neighbour: the combining marks begin here, and the
+/// joiners, prepended signs, flag letters and Hangul syllable parts lie above.
+constexpr char32_t first_joining = 0x300;
+
+/// Whether the cut at byte `at` (inside the text, past its first byte) parts no character for certain: the code
+/// points on both sides lie below `first_joining`, and they are not the carriage return and line feed that end a
+/// line as one. The text segmentation is asked only where this does not answer.
+bool plain_cut(std::string_view text, std::size_t at) {
+    std::size_t start = at - 1;
+    while (start > 0 && is_continuation(static_cast<unsigned char>(text[start])))
+        --start;
+    const Utf8Character before = utf8_character_at(text, start);
+    const Utf8Character after = utf8_character_at(text, at);
+    return before.valid && after.valid && start + before.length == at && before.code_point < first_joining &&
+           after.code_point < first_joining && !(before.code_point == '\r' && after.code_point == '\n');
 }
 
 }  // namespace
@@ -109,6 +137,36 @@ void append_utf8(std::string& text, char32_t code) {
         text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         text += static_cast<char>(0x80 | (code & 0x3F));
     }
+}
+
+std::size_t whole_character_cut(std::string_view text, std::size_t at) {
+    if (at >= text.size())
+        return text.size();
+    if (at == 0 || plain_cut(text, at))
+        return at;
+    // Characters never run across a plain cut, so only the stretch from the last one before `at` to the code point
+    // after it is segmented.
+    std::size_t from = at - 1;
+    while (from > 0 && !plain_cut(text, from))
+        --from;
+    const std::string_view stretch = text.substr(from, at + utf8_character_at(text, at).length - from);
+    namespace boundary = boost::locale::boundary;
+    std::size_t cut = from;
+    try {
+        const boundary::segment_index<std::string_view::const_iterator> characters(
+            boundary::character, stretch.begin(), stretch.end(), segmentation_locale());
+        for (const auto& character : characters) {
+            const auto end = from + static_cast<std::size_t>(character.end() - stretch.begin());
+            if (end > at)
+                break;
+            cut = end;
+        }
+    } catch (const std::exception&) {
+        // Bytes that are no UTF-8 have no characters to keep whole: only the code point at the cut is kept whole.
+        for (cut = at; cut > 0 && is_continuation(static_cast<unsigned char>(text[cut]));)
+            --cut;
+    }
+    return cut;
 }
 
 }  // namespace qvx::q

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "module_reader.h"
+#include "qvx/t/markup.h"
 
 namespace {
 
@@ -212,7 +213,7 @@ void RpqModuleReader::namePictures(const std::vector<RpqNode*>& pages) {
         QString named;
         if (heading.size() < text.size()) {
             named = text.startsWith(heading) ? text.mid(heading.size()) : text;
-            if (named.size() > longest_picture_name) named = rpqLeftWhole(named, longest_picture_name) + QStringLiteral(" ...");
+            if (named.size() > longest_picture_name) named = named.left(qvx_t_wholeCharacterCut(named, longest_picture_name)) + QStringLiteral(" ...");
             picture->setDisplayText(named);
         } else if (!text.isEmpty()) {
             named = text;

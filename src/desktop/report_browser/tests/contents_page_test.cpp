@@ -87,41 +87,47 @@ TEST(ContentsPage, ListsTheModulesWithTheirPageNumbersRightAligned) {
     }
 }
 
+// A caption cut before its dots kept half a character beyond the first plane, or a letter without its accent.
 TEST(ContentsPage, ALongCaptionIsCutBeforeItsDotsWithoutHalfACharacter) {
-    qvx::q::testkit::FreshProcess process;
-    QTemporaryDir folder;
-    const QString path = folder.filePath("wide.rpq");
-    // Characters beyond the first plane, from an even and an odd place on: one of the two falls on the cut.
-    std::string wide;
-    for (int count = 0; count < 200; ++count) wide += "\xF0\x9D\x90\x80";
-    {
-        qvx::report::ReportWriter writer(qvx::q::gks::layer());
-        ASSERT_TRUE(writer.open(path.toStdString()));
-        for (const std::string& caption : {wide, "x" + wide}) {
-            writer.start_module();
-            writer.write(moduleHeader(203, 991231, "PROGA - first"));
-            writer.write(textLine(2, caption));
-            writer.write(textLine(0, "value"));
+    for (const char* character : {"\xF0\x9D\x90\x80", "e\xCC\x81"}) {
+        SCOPED_TRACE(character);
+        qvx::q::testkit::FreshProcess process;
+        QTemporaryDir folder;
+        const QString path = folder.filePath("wide.rpq");
+        // Characters of two units, from an even and an odd place on: one of the two falls on the cut.
+        std::string wide;
+        for (int count = 0; count < 200; ++count) wide += character;
+        const QString whole = QString::fromUtf8(character);
+        {
+            qvx::report::ReportWriter writer(qvx::q::gks::layer());
+            ASSERT_TRUE(writer.open(path.toStdString()));
+            for (const std::string& caption : {wide, "x" + wide}) {
+                writer.start_module();
+                writer.write(moduleHeader(203, 991231, "PROGA - first"));
+                writer.write(textLine(2, caption));
+                writer.write(textLine(0, "value"));
+            }
+            ASSERT_TRUE(writer.close());
         }
-        ASSERT_TRUE(writer.close());
-    }
-    PgrDoc document;
-    ASSERT_TRUE(document.openDocument(path));
-    RpqModel& model = *document.rpqModel();
-    RpqNode* contents = model.insertTableOfContents();
-    ASSERT_TRUE(contents);
-    withPrintedPage(document, [&](RpqPage& page) { page.layout(contents, contents->startPage, 0x2F, false); });
+        PgrDoc document;
+        ASSERT_TRUE(document.openDocument(path));
+        RpqModel& model = *document.rpqModel();
+        RpqNode* contents = model.insertTableOfContents();
+        ASSERT_TRUE(contents);
+        withPrintedPage(document, [&](RpqPage& page) { page.layout(contents, contents->startPage, 0x2F, false); });
 
-    int cut = 0;
-    for (const RpqLine& line : contents->lines->lines) {
-        if (!line.text.contains(QChar(0xD835))) continue;
-        SCOPED_TRACE(line.text.toStdString());
-        ++cut;
-        EXPECT_TRUE(QString::fromUtf8(line.text.toUtf8()) == line.text) << "no half character to stand in for";
-        EXPECT_TRUE(line.text.right(6).startsWith(QLatin1Char(' ')) && line.text.back().isDigit())
-            << "the page number follows the cut caption";
+        int cut = 0;
+        for (const RpqLine& line : contents->lines->lines) {
+            if (!line.text.contains(whole)) continue;
+            SCOPED_TRACE(line.text.toStdString());
+            ++cut;
+            EXPECT_EQ(line.text.count(whole[0]), line.text.count(whole)) << "no first half without its second";
+            EXPECT_EQ(line.text.count(whole[1]), line.text.count(whole)) << "no second half without its first";
+            EXPECT_TRUE(line.text.right(6).startsWith(QLatin1Char(' ')) && line.text.back().isDigit())
+                << "the page number follows the cut caption";
+        }
+        EXPECT_EQ(cut, 2);
     }
-    EXPECT_EQ(cut, 2);
 }
 
 }  // namespace

@@ -598,38 +598,56 @@ TEST_F(TextView, ASelectionCopiedOrMarkedHoldsNoHalfOfACharacter) {
     }
 }
 
-// A line, or a table cell, that runs past the page edge is cut there and, for a cell, followed by "...".
-TEST_F(TextView, APrintedLineOrCellCutAtThePageEdgeHoldsNoHalfOfACharacter) {
-    const std::string face = "\xF0\x9F\x98\x80";
-    const auto lines = [&face](qvx::report::ReportWriter& writer) {
-        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Faces"));
-        for (int before = 70; before <= 100; ++before)
-            writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(before, 'w') + face + "z"));
-    };
-    const auto cells = [&face](qvx::report::ReportWriter& writer) {
-        writer.write(text_line_record(text_line, 2, 0, 0, 0, "Cells"));
-        writer.write({'r', 0, {1, 300, 0, 0, 1, 1, 1}, {}, {}, {}});
-        writer.write(textLine(32, ""));
-        for (int before = 60; before <= 110; ++before)
-            writer.write(textLine(5, std::string(before, 'w') + face + face + std::string(30, 'z'), 0, 1));
-    };
-    const std::pair<const char*, std::function<void(qvx::report::ReportWriter&)>> reports[] = {{"lines", lines},
-                                                                                               {"cells", cells}};
-    for (const auto& [name, write] : reports) {
-        SCOPED_TRACE(name);
-        const QString path = folder.filePath(QStringLiteral("%1.rpq").arg(name));
-        ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", write));
-        TextViewHarness harness(path);
-        ASSERT_TRUE(harness.opened);
-        const QString rtf =
-            rtfOfFirstPage(*harness.view, *harness.print, folder.filePath(QStringLiteral("%1.rtf").arg(name)));
-        ASSERT_FALSE(rtf.isEmpty());
-        // A character written as two units is written as two "\\uN " words, a negative high half and a low half.
-        const QString high = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xD83D));
-        const QString low = QStringLiteral("\\u%1 ").arg(static_cast<short>(0xDE00));
-        EXPECT_GT(rtf.count(high + low), 0);
-        EXPECT_EQ(rtf.count(high), rtf.count(high + low));
-        EXPECT_EQ(rtf.count(low), rtf.count(high + low));
+/// `text` as the RTF print writes it: each unit beyond ASCII as a "\\uN " word, a high half of a pair negative.
+QString rtfWords(const QString& text) {
+    QString words;
+    for (const QChar c : text)
+        words += c.unicode() > 127 ? QStringLiteral("\\u%1 ").arg(static_cast<short>(c.unicode())) : QString(c);
+    return words;
+}
+
+// A line, or a table cell, that runs past the page edge is cut there and, for a cell, followed by "...". A character
+// the reader sees as one may be written as several units: an emoji outside the basic plane, a letter and its accent,
+// an emoji and its skin tone, two emoji joined, a flag's two letters. A cut among them kept the first part, half a
+// character or an "e" without its accent or a thumb without its tone. Each is shown whole or not at all.
+TEST_F(TextView, APrintedLineOrCellCutAtThePageEdgeKeepsEachCharacterWhole) {
+    for (const char* character : {"\xF0\x9F\x98\x80", "e\xCC\x81", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD",
+                                  "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9", "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"}) {
+        const QString whole = QString::fromUtf8(character);
+        SCOPED_TRACE(whole.toStdString());
+        const auto lines = [character](qvx::report::ReportWriter& writer) {
+            writer.write(text_line_record(text_line, 2, 0, 0, 0, "Lines"));
+            for (int before = 70; before <= 100; ++before)
+                writer.write(text_line_record(text_line, 1, 0, 0, 0, std::string(before, 'w') + character + "z"));
+        };
+        const auto cells = [character](qvx::report::ReportWriter& writer) {
+            writer.write(text_line_record(text_line, 2, 0, 0, 0, "Cells"));
+            writer.write({'r', 0, {1, 300, 0, 0, 1, 1, 1}, {}, {}, {}});
+            writer.write(textLine(32, ""));
+            for (int before = 60; before <= 110; ++before)
+                writer.write(textLine(5, std::string(before, 'w') + character + character + std::string(30, 'z'), 0, 1));
+        };
+        const std::pair<const char*, std::function<void(qvx::report::ReportWriter&)>> reports[] = {{"lines", lines},
+                                                                                                   {"cells", cells}};
+        for (const auto& [name, write] : reports) {
+            SCOPED_TRACE(name);
+            const QString path = folder.filePath(QStringLiteral("%1.rpq").arg(name));
+            ASSERT_TRUE(writeModuleReport(path.toStdString(), "BEAM - results", write));
+            TextViewHarness harness(path);
+            ASSERT_TRUE(harness.opened);
+            const QString rtf =
+                rtfOfFirstPage(*harness.view, *harness.print, folder.filePath(QStringLiteral("%1.rtf").arg(name)));
+            const int shown = rtf.count(rtfWords(whole));
+            EXPECT_GT(shown, 0);
+            // No unit of it stands anywhere but in the character whole, and its first part never alone.
+            for (const QChar unit : whole) {
+                if (unit.unicode() > 127) {
+                    EXPECT_EQ(rtf.count(rtfWords(unit)), shown * rtfWords(whole).count(rtfWords(unit)));
+                }
+            }
+            EXPECT_EQ(rtf.count("w" + rtfWords(whole.left(whole.front().isHighSurrogate() ? 2 : 1))),
+                      rtf.count("w" + rtfWords(whole)));
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/rpq_model.h"
 #include "pgrview/rpq_page.h"
+#include "qvx/t/markup.h"
 #include "qvx/t/page_layout.h"
 #include "qvx/t/print.h"
 
@@ -99,7 +100,8 @@ void RpqPage::buildContents(RpqNode* contents) {
         for (RpqNode* page : entry.pages) {
             QString text = indent + level_indent.repeated(depthBelow(page, entry.node)) + page->displayText();
             if (numbered) {
-                text = rpqLeftWhole(text + QLatin1Char(' '), dotted).leftJustified(dotted, QLatin1Char('.'));
+                text += QLatin1Char(' ');
+                text = text.left(qvx_t_wholeCharacterCut(text, dotted)).leftJustified(dotted, QLatin1Char('.'));
                 text += QString::asprintf(" %5d", printedPage(page->startPage));
             }
             list.appendText(contentsLine(PageLineCode::blank, text));

@@ -451,7 +451,7 @@ void RpqView::updateActions() {
 
     RpqNode* current = chapterOfPage(currentPage_);
     QString title = current ? current->displayText() : QString();
-    if (title.size() > longest_tip_title) title = rpqLeftWhole(title, longest_tip_title) + QStringLiteral("...");
+    if (title.size() > longest_tip_title) title = title.left(qvx_t_wholeCharacterCut(title, longest_tip_title)) + QStringLiteral("...");
     PgrView::actionActivatePageBreaks->setText(tr("Activate page breaks inside: %1").arg(title));
     PgrView::actionDeletePageBreaks->setText(tr("Delete page breaks inside: %1").arg(title));
     bool activeHere = false, inactiveHere = false, anyActive = false, anyInactive = false;

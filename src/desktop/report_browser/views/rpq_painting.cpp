@@ -130,9 +130,9 @@ class MarkedCell {
         plain_.remove(0, count);
         for (auto& tag : tags_) tag.column = std::max(tag.column - count, 0);
     }
-    /// Keeps the first `length` characters, one fewer where that would cut a character written as two units.
+    /// Keeps at most the first `length` units, fewer where the cut would part a character as the reader sees it.
     void cut(int length) {
-        plain_ = rpqLeftWhole(plain_, length);
+        plain_ = plain_.left(qvx_t_wholeCharacterCut(plain_, length));
         for (auto& tag : tags_) tag.column = std::min(tag.column, static_cast<int>(plain_.size()));
     }
     void append(const QString& text) { plain_ += text; }
@@ -476,9 +476,9 @@ void RpqView::drawTextLine(PagePainting& paint, const RpqPageLine& line, int ind
             text = rpqWithoutTrailingBlanks(text);
             const int visible = qvx_t_cleanedLen(text);
             if (paint.printing && !legend && visible > paint.columns) {
-                text = rpqLeftWhole(text, qvx_t_nativePos(text, paint.columns + 1));
+                text = text.left(qvx_t_wholeNativePos(text, paint.columns + 1));
             } else if (!paint.printing && !legend && visible > paint.columns) {
-                text = rpqLeftWhole(text, qvx_t_nativePos(text, paint.columns)) + QStringLiteral("...");
+                text = text.left(qvx_t_wholeNativePos(text, paint.columns)) + QStringLiteral("...");
                 widen = 3;
             }
             if (special) text = rpqLeftWhole(text, paint.columns + widen);

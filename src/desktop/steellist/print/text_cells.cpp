@@ -19,26 +19,8 @@ QString withinColumns(const QString& text, int columns) {
     return QString::fromStdString(qvx::report::within_columns(text.toStdString(), std::size_t(std::max(columns, 0))));
 }
 
-namespace {
-
-/// Whether the character at the raw index `at` of `text` is a combining mark, which belongs to the letter before it.
-bool combiningMarkAt(const QString& text, int at) {
-    if (at >= text.size())
-        return false;
-    if (text[at].isHighSurrogate() && at + 1 < text.size() && text[at + 1].isLowSurrogate())
-        return QChar::isMark(QChar::surrogateToUcs4(text[at], text[at + 1]));
-    return text[at].isMark();
-}
-
-}  // namespace
-
 int lineCutAt(const QString& text, int shown) {
-    for (int kept = shown; kept > 0; --kept) {
-        const int cut = qvx_t_nativePos(text, kept);
-        if (!combiningMarkAt(text, cut))
-            return cut;
-    }
-    return qvx_t_nativePos(text, 0);
+    return qvx_t_wholeNativePos(text, shown);
 }
 
 namespace {

@@ -11,7 +11,8 @@ int shownWidth(const QString& text);
 /// every markup tag kept, those after the cut too. `text` itself when it fits.
 QString withinColumns(const QString& text, int columns);
 /// Where `text` is cut to show at most `shown` characters on its first line: the raw index after them and the tags
-/// behind them, moved back before a letter whose combining marks would otherwise start the next line.
+/// behind them, moved back before a character that the cut would part (a letter from its marks, an emoji from its
+/// skin tone or joined emoji, a flag's two letters), which then starts the next line whole.
 int lineCutAt(const QString& text, int shown);
 /// The bold, italic, underline and colour tags of `text` still open at its raw index `at`, in the order they were
 /// opened, to begin the rest of a text cut there on a line of its own.

@@ -382,12 +382,16 @@ TEST_F(PrintedSteelList, AMountPartTermCutBesideAnEmojiKeepsItWhole) {
     }
 }
 
-// A letter written with combining marks ("e" and an acute, a Hebrew letter and its vowel point) is one character
-// to the reader: a term cut at its column between the letter and its marks printed the letter on the row and its
-// marks alone at the start of the next line, over a blank. The letter goes on with its marks, wherever the cut falls.
-TEST_F(PrintedSteelList, AMountPartTermCutBesideACombiningMarkKeepsItWithItsLetter) {
-    for (const QString& letter : {QString::fromUtf8("e\u0301"), QString::fromUtf8("\u05d0\u05b8"),
-                                  QString::fromUtf8("a\u0308\u0301")}) {
+// A letter written with combining marks ("e" and an acute, a Hebrew letter and its vowel point, Arabic harakat) is
+// one character to the reader, and so are an emoji with its skin tone, emoji joined into one, a flag's two letters and
+// a Devanagari conjunct: a term cut at its column inside one printed its first part on the row and the rest at the
+// start of the next line. The character goes on whole, wherever the cut falls.
+TEST_F(PrintedSteelList, AMountPartTermCutInsideACharacterOfSeveralKeepsItWhole) {
+    for (const QString& letter :
+         {QString::fromUtf8("e\u0301"), QString::fromUtf8("\u05d0\u05b8"), QString::fromUtf8("a\u0308\u0301"),
+          QString::fromUtf8("\u0628\u064e\u0651"), QString::fromUtf8("\U0001F44D\U0001F3FD"),
+          QString::fromUtf8("\U0001F468\u200D\U0001F469"), QString::fromUtf8("\U0001F1E9\U0001F1EA"),
+          QString::fromUtf8("\u0915\u094d\u0937")}) {
         for (int before = 40; before < 48; ++before) {
             SCOPED_TRACE(letter.toStdString() + " after " + std::to_string(before));
             document.m_MountParts.clear();

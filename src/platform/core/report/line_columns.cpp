@@ -1,5 +1,9 @@
 #include "qvx/report/line_columns.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "qvx/q/utf8.h"
 #include "qvx/report/markup_tags.h"
 
 namespace qvx::report {
@@ -53,16 +57,23 @@ std::size_t shown_columns(std::string_view text) {
 }
 
 std::string within_columns(std::string_view text, std::size_t columns) {
-    std::string kept;
-    std::size_t used = 0;
-    bool full = false;
-    for (std::size_t at = 0; at < text.size();) {
+    // Where the first piece that does not fit begins, moved back to the start of a piece before a character the cut
+    // would part, so that a tag stays whole there too.
+    std::vector<std::size_t> starts{0};
+    for (std::size_t used = 0; starts.back() < text.size();) {
+        const Piece piece = piece_at(text, starts.back());
+        if (piece.columns > 0 && used + piece.columns > columns)
+            break;
+        used += piece.columns;
+        starts.push_back(starts.back() + piece.bytes);
+    }
+    const std::size_t whole = qvx::q::whole_character_cut(text, starts.back());
+    const std::size_t cut = *std::prev(std::upper_bound(starts.begin(), starts.end(), whole));
+    std::string kept(text.substr(0, cut));
+    for (std::size_t at = cut; at < text.size();) {
         const Piece piece = piece_at(text, at);
-        full = full || used + piece.columns > columns;
-        if (piece.columns == 0 || !full) {
+        if (piece.columns == 0)
             kept.append(text.substr(at, piece.bytes));
-            used += piece.columns;
-        }
         at += piece.bytes;
     }
     return kept;

@@ -137,9 +137,15 @@ TEST_F(LinePrinting, PadsCutsAndRepeatsWithinALine) {
 // The report browser shows markup tags as no columns and a character outside the basic plane as two: a line is cut
 // where the page's columns end, never inside a tag, and the tags after the cut stay, so a bold text cut at the
 // edge still ends its bold. Counted by raw characters, "<b>" and "</b>" took seven of the page's columns and the cut
-// left "</b" standing as text.
+// left "</b" standing as text. A character the reader sees as one may be written as several code points (a letter and
+// its accent, an emoji and its skin tone, a flag's two letters, a Devanagari conjunct): a cut among them kept the
+// first part alone, an "e" without its accent or a thumb without its tone; such a character goes whole or not at all.
 TEST_F(LinePrinting, CutsALineWhereThePagesColumnsEndAndKeepsItsMarkup) {
     const std::string face = "\xF0\x9F\x98\x80";
+    const std::string accent = "\xCC\x81";
+    const std::string thumb = "\xF0\x9F\x91\x8D", tone = "\xF0\x9F\x8F\xBD";
+    const std::string flag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";
+    const std::string conjunct = "\xE0\xA4\x95\xE0\xA5\x8D\xE0\xA4\xB7";
     const struct {
         std::string text, printed;
     } cases[] = {
@@ -153,6 +159,14 @@ TEST_F(LinePrinting, CutsALineWhereThePagesColumnsEndAndKeepsItsMarkup) {
         {"abcd" + face + "x", "abcd" + face},
         {"abcde" + face, "abcde"},
         {"\xC3\xA4" "bcdefg", "\xC3\xA4" "bcdef"},
+        {"abcde" + accent + "x", "abcde" + accent},
+        {"abcdee" + accent + "x", "abcde"},
+        {"abcd" + thumb + tone, "abcd"},
+        {"ab" + thumb + tone + "x", "ab" + thumb + tone},
+        {"abc" + flag, "abc"},
+        {"ab" + flag + "x", "ab" + flag},
+        {"abcd" + conjunct, "abcd"},
+        {"abcdef<b>" + accent + "</b>", "abcdef<b></b>"},
     };
     qvx_q_set_param(206, 6);
     qvx_prt_init();

@@ -36,3 +36,11 @@ int qvx_t_cleanedLen(const QString& text);
 /// character outside the basic plane counts two and is never split: where only its first half would fit, the index
 /// is before it.
 int qvx_t_nativePos(const QString& text, int visible);
+/// The index at or before `at` where `text` can be cut without parting a character as the reader sees it: a letter
+/// from its combining marks, an emoji from its skin tone or from the emoji joined to it, the two letters of a flag,
+/// the two halves of a character outside the basic plane. `at` itself when it parts none; 0 when no place before it
+/// does. The same rule as the report library's line cut.
+int qvx_t_wholeCharacterCut(const QString& text, int at);
+/// qvx_t_nativePos of at most `visible` visible characters, fewer where the cut would part a character as the
+/// reader sees it: never inside a tag, and never inside a character of several parts.
+int qvx_t_wholeNativePos(const QString& text, int visible);

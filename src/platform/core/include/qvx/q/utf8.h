@@ -32,6 +32,12 @@ Utf8Character utf8_character_at(std::string_view text, std::size_t at);
 /// could make valid, or a byte that begins no sequence, was not cut and stays.
 std::size_t without_cut_character(std::string_view text);
 
+/// The byte index at or before `at` where the UTF-8 `text` can be cut without parting a character as the reader
+/// sees it: a letter from its combining marks, an emoji from its skin tone or from the emoji joined to it, the two
+/// letters of a flag, the bytes of one code point. `at` itself where it parts none, the text's size beyond it, and 0
+/// where no place before it does.
+std::size_t whole_character_cut(std::string_view text, std::size_t at);
+
 /// Appends the UTF-8 form of one scalar value.
 void append_utf8(std::string& text, char32_t code);
 
