@@ -94,11 +94,13 @@ std::optional<QString> storedDrawing(const QStringList& names, const QString& ke
     const auto withoutDwgExtension = [](const QString& stored) {
         return stored.endsWith(QLatin1String(".dwg"), Qt::CaseInsensitive) ? stored.chopped(4) : stored;
     };
+    // Both sides in lower case first: a reader that lower-cased "İ" holds "i" and a combining dot, which the
+    // comparison without case, a character for a character, does not take for the one stored. Then composed, so that
+    // an "Ü" written as "U" and its diaeresis, as some systems name files, is the "Ü" stored.
+    const auto comparable = [](const QString& text) { return text.toLower().normalized(QString::NormalizationForm_C); };
     const auto storedAs = [&](const QString& wanted) {
         return std::find_if(names.cbegin(), names.cend(), [&](const QString& stored) {
-            // Both sides in lower case first: a reader that lower-cased "İ" holds "i" and a combining dot, which
-            // the comparison without case, a character for a character, does not take for the one stored.
-            return withoutDwgExtension(stored).toLower().compare(wanted.toLower(), Qt::CaseInsensitive) == 0;
+            return comparable(withoutDwgExtension(stored)).compare(comparable(wanted), Qt::CaseInsensitive) == 0;
         });
     };
     auto found = storedAs(key);

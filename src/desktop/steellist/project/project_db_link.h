@@ -32,7 +32,8 @@ QString MakeDrawingKey(const QString& drawingPath, const QString& databaseName);
 
 /// The entry of the database's drawing `names` that stands for a drawing: the one stored under its `key`, else the
 /// first stored under its `name`; ".dwg" after a stored name is passed over, and case is ignored in every script,
-/// a name already lower-cased included, where the database itself ignores it in ASCII letters only.
+/// a name already lower-cased included, where the database itself ignores it in ASCII letters only; a letter written
+/// with its accents apart ("U" and a diaeresis) is the one written composed ("Ü").
 std::optional<QString> storedDrawing(const QStringList& names, const QString& key, const QString& name);
 
 class CProjectDbLink {

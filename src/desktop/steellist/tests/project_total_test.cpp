@@ -384,17 +384,23 @@ TEST_F(ProjectTotals, ASummaryFileInUtf8WithoutItsMarkIsTotalled) {
 // folder in upper case), was never found, so it was left out of every summary total. A capital "İ" becomes two
 // characters in lower case, "i" and a combining dot, which a comparison without case, a character for a character,
 // did not take for the one stored. Each plan totals under the key the database holds, as the summary dialog writes
-// it, and in other cases; a final sigma and a capital sharp s are there for their lower cases.
+// it, and in other cases; a final sigma and a capital sharp s are there for their lower cases. A name can also be
+// written with its letters composed ("ö") or with their accents apart ("o" and a diaeresis), as some systems and
+// programs name files: a plan naming its drawing in the other form was left out and named as no longer held.
 TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
     const struct {
         QString file, key, plan;
+        QStringList otherForms;
     } drawings[] = {
-        {QString::fromUtf8("\u00dcbersicht.klt"), QString::fromUtf8("\u00dcbersicht"), "U-1"},
-        {QString::fromUtf8("\u00e4nderung/b.klt"), QString::fromUtf8("\u00c4NDERUNG/b"), "B-1"},
-        {QString::fromUtf8("\u0130zmir.klt"), QString::fromUtf8("\u0130zmir"), "I-1"},
-        {QString::fromUtf8("\u0130n\u015faat/c.klt"), QString::fromUtf8("\u0130N\u015eAAT/c"), "C-1"},
-        {QString::fromUtf8("\u039f\u0394\u039f\u03a3.klt"), QString::fromUtf8("\u039f\u0394\u039f\u03a3"), "O-1"},
-        {QString::fromUtf8("GRO\u1e9e.klt"), QString::fromUtf8("GRO\u1e9e"), "G-1"},
+        {QString::fromUtf8("\u00dcbersicht.klt"), QString::fromUtf8("\u00dcbersicht"), "U-1", {}},
+        {QString::fromUtf8("\u00e4nderung/b.klt"), QString::fromUtf8("\u00c4NDERUNG/b"), "B-1", {}},
+        {QString::fromUtf8("\u0130zmir.klt"), QString::fromUtf8("\u0130zmir"), "I-1", {}},
+        {QString::fromUtf8("\u0130n\u015faat/c.klt"), QString::fromUtf8("\u0130N\u015eAAT/c"), "C-1", {}},
+        {QString::fromUtf8("\u039f\u0394\u039f\u03a3.klt"), QString::fromUtf8("\u039f\u0394\u039f\u03a3"), "O-1", {}},
+        {QString::fromUtf8("GRO\u1e9e.klt"), QString::fromUtf8("GRO\u1e9e"), "G-1", {}},
+        {QString::fromUtf8("Ko\u0308ln.klt"), QString::fromUtf8("Ko\u0308ln"), "N-1", {QString::fromUtf8("K\u00f6ln")}},
+        {QString::fromUtf8("\u00c4nde.klt"), QString::fromUtf8("\u00c4nde"), "N-2", {QString::fromUtf8("A\u0308NDE")}},
+        {QString::fromUtf8("\ud55c.klt"), QString::fromUtf8("\ud55c"), "H-1", {QString::fromUtf8("\u1112\u1161\u11ab")}},
     };
     for (const auto& drawing : drawings) {
         QDir(folder.path()).mkpath(QFileInfo(folder.filePath("p/" + drawing.file)).path());
@@ -407,7 +413,8 @@ TEST_F(ProjectTotals, APlanOfADrawingNamedWithCapitalsBeyondAsciiIsTotalled) {
     const QString summary = folder.filePath("p/capitals.sum");
     for (std::size_t plan = 0; plan < std::size(drawings); ++plan) {
         ASSERT_EQ(keys.value(int(plan)), drawings[plan].key);
-        for (const QString& drawing : {drawings[plan].key, drawings[plan].key.toLower(), drawings[plan].key.toUpper()}) {
+        for (const QString& drawing : QStringList{drawings[plan].key, drawings[plan].key.toLower(),
+                                                  drawings[plan].key.toUpper()} + drawings[plan].otherForms) {
             SCOPED_TRACE(drawing.toStdString());
             writeFile(summary, "\xEF\xBB\xBFMDB \"" + database.toUtf8() + "\"\r\nPLNR 1 \"" + drawing.toUtf8() + "\" \"" +
                                    lists[int(plan)].toUtf8() + "\" \"X-1\"\r\n");
