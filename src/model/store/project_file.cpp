@@ -28,6 +28,10 @@ fs::path named_file(const fs::path& path) {
 // A name that can never be opened as a database fails here at once: the session would try it again until
 // its login time-out, which is meant for a file that another program holds locked.
 std::string checked_name(const std::string& file_name) {
+    // SQLite takes an empty name for a private database that is gone with its connection, and all put in it.
+    if (file_name.empty()) {
+        throw std::runtime_error("Could not open database: the file name is empty");
+    }
     if (file_name.find('\0') != std::string::npos) {
         throw std::runtime_error("Could not open database: the file name holds a NUL character");
     }

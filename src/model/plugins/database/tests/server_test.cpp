@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <thread>
 
@@ -72,6 +74,33 @@ TEST_F(TableStore, OpensEachUriOnceAndAnswersQueriesNotImplemented) {
     TableRef unknown;
     unknown.db_id = "7";
     EXPECT_THROW(client.list_all(unknown), std::runtime_error);
+}
+
+// A uri that names no file a database can live in fails with the reason in the server's log, leaves what is
+// there as it was and uses no identifier. An empty uri would have opened a database that vanishes with the
+// connection, and every record put into it with it.
+TEST_F(TableStore, RefusesAUriThatNamesNoDatabaseFileAndUsesNoIdentifierForIt) {
+    std::ofstream(folder / "notes.txt") << "not a database\n";
+    const struct {
+        std::string uri;
+        std::string reason;
+    } cases[] = {
+        {"", "open failed: Could not open database: the file name is empty"},
+        {folder.string(), "open failed: Could not open database: " + folder.string() + " is a folder"},
+        {(folder / "none" / "x.db").string(), "open failed: Could not open database: the folder of"},
+        {(folder / "notes.txt").string(),
+         "open failed: Could not open database: " + (folder / "notes.txt").string() + " is no SQLite database"},
+    };
+    for (const auto& [uri, reason] : cases) {
+        SCOPED_TRACE(uri);
+        Open request;
+        request.uri = uri;
+        EXPECT_THROW(client.open(request), std::runtime_error);
+        EXPECT_TRUE(cad_store_test::server_logged_error(reason));
+    }
+    std::ifstream notes(folder / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(notes), {}), "not a database\n");
+    EXPECT_EQ(open().db_id, "0");
 }
 
 // A database file that another program removed since it was opened can no longer be written; its uri opens

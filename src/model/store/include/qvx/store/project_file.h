@@ -24,7 +24,7 @@ class ProjectFile {
 
     /// Opens `file_name`, creating an empty database when nothing is there. Throws std::runtime_error
     /// "Could not open database: " and the name when the session does not connect, and the file system's
-    /// error when the name's status cannot be read. A name that holds a NUL, names a folder or anything else
+    /// error when the name's status cannot be read. A name that is empty, holds a NUL, names a folder or anything else
     /// that is no regular file (a pipe, a device) or lies in a folder that does not exist fails at once with a
     /// reason that says so. A file that cannot be opened otherwise (another program holds it locked) is tried
     /// again for `timeout_seconds`, the session's login time-out, before the connector's error. A file that is
