@@ -61,8 +61,10 @@ struct LoggedFailure {
     bool still_written = false;
 };
 
-// The message of the last error record past `from` bytes of the log saying that a request failed.
-std::optional<LoggedFailure> logged_failure(std::uintmax_t from) {
+// The message of the last error record past `from` bytes of the log saying that a request failed. A last line
+// that the server is still writing is left for the next look unless `take_unfinished_line`: then it is read as
+// far as it goes.
+std::optional<LoggedFailure> logged_failure(std::uintmax_t from, bool take_unfinished_line) {
     std::ifstream log(server_log(), std::ios::binary);
     if (!log)
         return std::nullopt;
@@ -72,9 +74,8 @@ std::optional<LoggedFailure> logged_failure(std::uintmax_t from) {
     std::optional<LoggedFailure> found;
     bool in_failure = false;
     for (std::string line; std::getline(log, line);) {
-        if (log.eof()) {
-            // A line the server is still writing: a record's first line is left for the next look, and the
-            // failure's message may go on in it.
+        if (log.eof() && !take_unfinished_line) {
+            // A record's first line waits for the next look, and the failure's message may go on in it.
             if (found && in_failure)
                 found->still_written = true;
             break;
@@ -94,9 +95,9 @@ std::optional<LoggedFailure> logged_failure(std::uintmax_t from) {
 std::optional<std::string> wait_for_logged_failure(std::uintmax_t from) {
     const auto deadline = std::chrono::steady_clock::now() + record_delay;
     for (;;) {
-        const std::optional<LoggedFailure> found = logged_failure(from);
         const bool late = std::chrono::steady_clock::now() >= deadline;
-        if (found && (!found->still_written || late))
+        const std::optional<LoggedFailure> found = logged_failure(from, late);
+        if (found && !found->still_written)
             return found->message;
         if (late)
             return std::nullopt;

@@ -98,6 +98,26 @@ TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswerAndIsWri
     }
 }
 
+// A server that ends while it writes a record leaves its last line unfinished: once the wait is over the reason
+// is taken as far as it is written, not cut at the line before nor lost.
+TEST_F(ServerStep, TakesAReasonThatIsNeverWrittenWholeAsFarAsItGoes) {
+    const struct {
+        const char* unfinished;
+        const char* reason;
+    } cases[] = {
+        {"Service quorvex.model.cad.Schedule: create failed: t.docx\nwent beyond",
+         "Service quorvex.model.cad.Schedule: create failed: t.docx\nwent beyond"},
+        {"Service quorvex.model.cad.Bvbs: create failed: no bars",
+         "Service quorvex.model.cad.Bvbs: create failed: no bars"},
+    };
+    for (const auto& [unfinished, reason] : cases) {
+        SCOPED_TRACE(reason);
+        std::filesystem::remove(server_log());
+        const std::string message = failure_of_step([&] { std::ofstream(server_log()) << record(1, 3, unfinished); });
+        EXPECT_EQ(message, std::string("Could not write the schedule /out/schedule.docx: ") + reason);
+    }
+}
+
 TEST_F(ServerStep, NamesTheLogWhereTheServerLoggedNoReasonForTheStep) {
     log_line(record(1, 3, "Service quorvex.model.cad.Schedule: create failed: an earlier step's reason"));
     for (const auto& logged : {+[] {}, +[] { log_line(record(2, 2, "Service a: create failed: only a warning")); }}) {
