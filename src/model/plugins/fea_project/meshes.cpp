@@ -14,6 +14,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 
 #include "area_mesh.h"
 #include "beam_mesh.h"
@@ -56,6 +57,17 @@ std::vector<std::int64_t> corner_numbers(sqlite3* database, std::int32_t area) {
     // Not std::ranges::unique: clang 14 cannot instantiate the subrange it answers with GCC 12's library.
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// The node number in the corner `column` of the current row. A number beyond what a node number holds fails:
+// cut to 32 bits it would name another node, and the element would be drawn to that one.
+std::int32_t corner_of(const Statement& quads, int column) {
+    const std::int64_t number = quads.integer(column);
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+        throw std::out_of_range("An element's corner names node " + std::to_string(number) +
+                                ", beyond every node number");
+    }
+    return static_cast<std::int32_t>(number);
 }
 
 using Wanted = std::span<const std::int64_t>::iterator;
@@ -113,10 +125,10 @@ AreaElements read_area(sqlite3* database, const std::string& service, std::int32
     while (quads.step()) {
         require_values(quads, 4);
         FEQuad& element = read.elements.emplace_back();
-        element.node0 = static_cast<std::int32_t>(quads.integer(0));
-        element.node1 = static_cast<std::int32_t>(quads.integer(1));
-        element.node2 = static_cast<std::int32_t>(quads.integer(2));
-        element.node3 = static_cast<std::int32_t>(quads.integer(3));
+        element.node0 = corner_of(quads, 0);
+        element.node1 = corner_of(quads, 1);
+        element.node2 = corner_of(quads, 2);
+        element.node3 = corner_of(quads, 3);
         element.structural_area = area;
     }
     QVX_LOG(0) << service << ": done";

@@ -282,6 +282,23 @@ TEST_F(SideRecords, AnAreaReadsExactlyTheNodesItsCornersName) {
     EXPECT_EQ(vertex_lines(project.get_mesh({"6", kShell}).mesh), named_nodes(file, 6));
 }
 
+// A corner stored beyond every node number (by another program: no client can send one) fails the mesh, where
+// cut to 32 bits it would have drawn the element to node 1.
+TEST_F(SideRecords, ACornerBeyondEveryNodeNumberFailsTheMesh) {
+    sqlite3_output(file,
+                   "insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (4294967297, 0, 1, 0);"
+                   "insert into quad (number, node0, node1, node2, node3, area) values "
+                   "(1, 1, 2, 4294967297, 0, 5), (2, 2, 1, -4294967295, 0, 6)");
+    for (const char* area : {"5", "6"}) {
+        for (const MeshType form : {kShell, kTriMeshVB}) {
+            SCOPED_TRACE(std::string(area) + " " + std::to_string(form));
+            EXPECT_THROW(project.get_mesh({area, form}), std::runtime_error);
+        }
+    }
+    EXPECT_TRUE(fea_store_test::server_logged("names node 4294967297, beyond every node number"));
+    EXPECT_TRUE(fea_store_test::server_logged("names node -4294967295, beyond every node number"));
+}
+
 TEST_F(SideRecords, ALineIsSweptWithTheOutlineStoredForItsSection) {
     CreateCrossSection plain;
     plain.cross_section.number = 1;
