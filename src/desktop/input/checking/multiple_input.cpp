@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "decimal_steps.h"
 #include "qvx/units/factor_scaling.h"
 
 namespace qvx::h {
@@ -454,12 +455,14 @@ int ListReader::readLoop(const QStringList& parts, std::vector<double>* item, in
         first = 1;
     }
     out.add(from);
+    const std::optional<DecimalSteps> decimals = increments > 0 ? DecimalSteps::dividing(from, to, increments)
+                                                                : DecimalSteps::stepping(start, increment, to);
     const double direction = std::copysign(1.0, increment);
     for (long long k = first;; ++k) {
         const double next = loop_value(start, k, increment);
         if ((to - next) * direction <= loop_end_tolerance * std::fabs(increment))
             break;
-        if (!out.add(next))
+        if (!out.add(decimals ? decimals->at(k) : next))
             break;
     }
     out.add(to);

@@ -722,14 +722,17 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
 
 // Each element typed in millimetres, in a list or a loop, is the double nearest its value in metres, as the C
 // library reads the shifted decimal: "7mm 9mm 1mm" ends at 0.009 m, not at the 0.009000000000000001 m of 9 × 0.001.
+// A loop of short decimals gives each element as the double nearest its own decimal, in any unit: "0 0.5 0.1"
+// holds 0.3, not the 0.30000000000000004 of adding 0.1 three times.
 TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     qvx_set_unitset(0);
-    const auto metres = [](std::initializer_list<const char*> millimetres) {
+    const auto read = [](std::initializer_list<const char*> texts, const char* exponent) {
         std::vector<double> list;
-        for (const char* typed : millimetres)
-            list.push_back(std::strtod((std::string(typed) + "e-3").c_str(), nullptr));
+        for (const char* text : texts)
+            list.push_back(std::strtod((std::string(text) + exponent).c_str(), nullptr));
         return list;
     };
+    const auto metres = [&](std::initializer_list<const char*> millimetres) { return read(millimetres, "e-3"); };
     const struct {
         const char* typed;
         std::vector<double> list;
@@ -745,7 +748,15 @@ TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
                  {"2*(15.838,9)", metres({"15.838", "9", "15.838", "9"}), 0, millimetre},
                  {"9mm,12.345mm", metres({"9", "12.345"}), 0},
                  {"7mm 9mm 1mm", metres({"7", "8", "9"}), 0},
-                 {"7 9 1", metres({"7", "8", "9"}), 0, millimetre}};
+                 {"7 9 1", metres({"7", "8", "9"}), 0, millimetre},
+                 {"0 0.5 0.1", read({"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, ""), 0},
+                 {"0.1 0.7 0.2", read({"0.1", "0.3", "0.5", "0.7"}, ""), 0},
+                 {"0 0.3 #3", read({"0", "0.1", "0.2", "0.3"}, ""), 0},
+                 {"0.7 0.1 -0.3", read({"0.7", "0.4", "0.1"}, ""), 0},
+                 {"1.1mm 1.5mm 0.1mm", metres({"1.1", "1.2", "1.3", "1.4", "1.5"}), 0},
+                 {"2.6 3 0.2", metres({"2.6", "2.8", "3"}), 0, millimetre},
+                 {"0 0.5 0.1", read({"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, ""), 0, -3},
+                 {"0 1 #3", {0, 1.0 / 3, 2.0 / 3, 1}, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const StrLineEdit rec = record(c.kind, 0, 10, qvx::h::bits::multiple_input);
