@@ -63,6 +63,8 @@ std::optional<int> power_of_ten(double factor) {
 }
 
 double times_power_of_ten(double value, int exponent) {
+    if (exponent == 0)
+        return value;  // every unit of factor 1, the stored units among them
     if (const auto scaled = v1::detail::scaled_as_written(value, exponent))
         return *scaled;
     return exactly_scaled(value, exponent);
