@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <string_view>
 
 namespace qvx::units::v1::detail {
 namespace {
@@ -18,19 +19,21 @@ constexpr int kDigitsADoubleHolds = std::numeric_limits<double>::digits10;
 Decimal shortest_decimal(double value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
-    const std::string text(buffer, end);  // "-2.15e-02"
+    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));  // "-2.15e-02"
     Decimal decimal;
     decimal.negative = text.front() == '-';
     const std::size_t e = text.find('e');
-    const std::string mantissa = text.substr(decimal.negative ? 1 : 0, e - (decimal.negative ? 1 : 0));
-    const std::size_t point = mantissa.find('.');
-    decimal.digits = mantissa;
-    int fraction_digits = 0;
-    if (point != std::string::npos) {
-        decimal.digits.erase(point, 1);
-        fraction_digits = static_cast<int>(mantissa.size() - point - 1);
-    }
-    decimal.exponent = std::atoi(text.c_str() + e + 1) - fraction_digits;
+    decimal.digits.clear();
+    for (const char c : text.substr(0, e))
+        if (c >= '0' && c <= '9')
+            decimal.digits += c;
+    const int fraction_digits = static_cast<int>(decimal.digits.size()) - 1;
+    const char* power = buffer + e + 1;
+    if (*power == '+')
+        ++power;
+    int exponent = 0;
+    std::from_chars(power, end, exponent);
+    decimal.exponent = exponent - fraction_digits;
     return decimal;
 }
 
