@@ -179,11 +179,13 @@ double loop_value(double start, long long k, double increment) {
 }
 
 // A stored value as a number of a unit whose stored value is `unit`, to the 15 digits a typed number keeps, so
-// that 250 mm counts as 250 and not as the 249.99999999999997 of the division.
+// that 250 mm counts as 250 and not as the 249.99999999999997 of the division. Where those digits lose the value
+// (a typed 1.2345678901234567 mm), the number of the unit that gives it back, so a loop's ends keep every digit.
 double in_unit(double value, double unit) {
     if (unit == 1.0)
         return value;
-    return QString::number(value / unit, 'g', 15).toDouble();
+    const double typed = QString::number(value / unit, 'g', 15).toDouble();
+    return qvx::units::times_factor(typed, unit) == value ? typed : qvx::units::shown_in_unit(value, unit);
 }
 
 // What a number holds beside its digits, in a fraction or in front of its decimals.

@@ -723,7 +723,7 @@ TEST(TypedLineEdit, KeepsTheClampedListOfAListField) {
 // Each element typed in millimetres, in a list or a loop, is the double nearest its value in metres, as the C
 // library reads the shifted decimal: "7mm 9mm 1mm" ends at 0.009 m, not at the 0.009000000000000001 m of 9 × 0.001.
 // A loop of short decimals gives each element as the double nearest its own decimal, in any unit: "0 0.5 0.1"
-// holds 0.3, not the 0.30000000000000004 of adding 0.1 three times.
+// holds 0.3, not the 0.30000000000000004 of adding 0.1 three times; a loop's ends keep every digit typed.
 TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
     qvx_set_unitset(0);
     const auto read = [](std::initializer_list<const char*> texts, const char* exponent) {
@@ -756,7 +756,9 @@ TEST(TypedLineEdit, GivesAUnitListFieldItsOneValueAsItsListWithinItsLimits) {
                  {"1.1mm 1.5mm 0.1mm", metres({"1.1", "1.2", "1.3", "1.4", "1.5"}), 0},
                  {"2.6 3 0.2", metres({"2.6", "2.8", "3"}), 0, millimetre},
                  {"0 0.5 0.1", read({"0", "0.1", "0.2", "0.3", "0.4", "0.5"}, ""), 0, -3},
-                 {"0 1 #3", {0, 1.0 / 3, 2.0 / 3, 1}, 0}};
+                 {"0 1 #3", {0, 1.0 / 3, 2.0 / 3, 1}, 0},
+                 {"1.2345678901234567mm 2mm 1mm", metres({"1.2345678901234567", "2"}), 0},
+                 {"2 1.2345678901234567 -1", metres({"2", "1.2345678901234567"}), 0, millimetre}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         const StrLineEdit rec = record(c.kind, 0, 10, qvx::h::bits::multiple_input);
