@@ -323,7 +323,9 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
         return whole == QLatin1String("-0") ? QStringLiteral("0") : whole;
     }
     const double factor = qvx_get_unitd(dimension, 1);
-    const double shown = factor > 0 ? value / factor : value * factor;
+    // In the unit shown, the double there that gives the stored value back, so a value written out in full and
+    // read by `qvx_h_getDimValFromString` keeps its bits.
+    const double shown = factor > 0 ? qvx::units::shown_in_unit(value, factor) : value * factor;
     if (!std::isfinite(shown) && std::isfinite(value))
         return qvx::h::wideNumberText(factor > 0 ? static_cast<long double>(value) / factor
                                                  : static_cast<long double>(value) * factor);

@@ -201,6 +201,19 @@ TEST(DialogValues, ReadNumbersInTheirDimension) {
             << typed;
 }
 
+// A stored value written in full digits in the unit shown reads back as the same double: 39.434845256005389 m
+// divided into millimetres gave 3.9434845256005385e+04, which reads back one bit off.
+TEST(DialogValues, ReadBackAStoredValueWrittenInFullDigitsInAnotherUnit) {
+    const int millimetres = qvx_unit_fromText("mm", 9999);
+    const std::pair<double, int> cases[] = {{0.016571311260445674, 116}, {39.434845256005389, 116},
+                                            {31.593498196283587, 116},   {0.024146245467459172, 116},
+                                            {49.355075600394052, 13},    {91.466708694413938, 13}};
+    for (const auto& [value, precision] : cases) {
+        const QString text = qvx_h_getDimStringFromVal(value, millimetres, precision);
+        EXPECT_EQ(qvx_h_getDimValFromString(text, millimetres), value) << text.toStdString();
+    }
+}
+
 // A value beyond the doubles in the unit shown is written as its number there and reads back as the value, the
 // largest doubles too, whose 15 digits round beyond them. It read as 0.
 TEST(DialogValues, ReadBackValuesWrittenBeyondTheDoublesInTheirUnit) {
