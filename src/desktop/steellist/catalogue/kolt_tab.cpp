@@ -1,6 +1,8 @@
 #include "catalogue/kolt_tab.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -13,6 +15,14 @@
 #include "settings/string_table.h"
 
 namespace {
+
+/// The time of the last write and the size of the file at `path`; zeros when there is none.
+std::pair<qint64, qint64> fileStamp(const QString& path) {
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists())
+        return {0, 0};
+    return {file.lastModified().toMSecsSinceEpoch(), file.size()};
+}
 
 const char* const reinforcement = "REINFORCEMENT";
 constexpr int missingEntry = 12;
@@ -340,8 +350,7 @@ QString QVX_CKoltTab::ms_strFallBackName;
 QVX_CKoltTab::~QVX_CKoltTab() = default;
 
 QVX_CKoltTab* QVX_CKoltTab::instance() {
-    if (ms_pInstance != nullptr &&
-        (ms_pInstance->loadedIniName_ != ms_strIniName || ms_pInstance->loadedFallBackName_ != ms_strFallBackName))
+    if (ms_pInstance != nullptr && ms_pInstance->isOutdated())
         destroy();
     if (ms_pInstance == nullptr) {
         ms_pInstance = new QVX_CKoltTab;
@@ -360,9 +369,16 @@ void QVX_CKoltTab::setIniFileNames(const QString& iniName, const QString& fallBa
     ms_strFallBackName = fallBackName;
 }
 
+bool QVX_CKoltTab::isOutdated() const {
+    return loadedIniName_ != ms_strIniName || loadedFallBackName_ != ms_strFallBackName ||
+           loadedIniStamp_ != fileStamp(ms_strIniName) || loadedFallBackStamp_ != fileStamp(ms_strFallBackName);
+}
+
 int QVX_CKoltTab::init() {
     loadedIniName_ = ms_strIniName;
     loadedFallBackName_ = ms_strFallBackName;
+    loadedIniStamp_ = fileStamp(ms_strIniName);
+    loadedFallBackStamp_ = fileStamp(ms_strFallBackName);
     return load(ms_strIniName, ms_strFallBackName);
 }
 

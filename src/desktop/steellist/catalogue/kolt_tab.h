@@ -12,6 +12,7 @@
 
 #include <QString>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "plugin/kolt_export.h"
@@ -122,7 +123,8 @@ class KOLT_EXPORT QVX_CKoltTabBase {
 class KOLT_EXPORT QVX_CKoltTab : public QVX_CKoltTabBase {
   public:
     /// The catalogue of the names set last. It is read on the first call, and read again when the names have
-    /// changed since it was read, so that each project is weighed with its own catalogue.
+    /// changed since it was read, so that each project is weighed with its own catalogue, or when either file
+    /// has been written since (its time or size differs), so that a list opened after an edit weighs with it.
     static QVX_CKoltTab* instance();
     /// Deletes the catalogue; the next instance() reads the files again.
     static void destroy();
@@ -139,6 +141,12 @@ class KOLT_EXPORT QVX_CKoltTab : public QVX_CKoltTabBase {
     static QVX_CKoltTab* ms_pInstance;
     static QString ms_strIniName;
     static QString ms_strFallBackName;
+    /// Whether the names set last, or the files under them, differ from those this catalogue was read from.
+    bool isOutdated() const;
+
     QString loadedIniName_;
     QString loadedFallBackName_;
+    /// The time and size of each file when it was read, so that an edit is seen.
+    std::pair<qint64, qint64> loadedIniStamp_;
+    std::pair<qint64, qint64> loadedFallBackStamp_;
 };

@@ -8,8 +8,8 @@
 #include <QRegularExpression>
 #include <cstring>
 
-#include "file_bytes.h"
 #include "document/kolt_doc.h"
+#include "file_bytes.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
@@ -145,6 +145,41 @@ TEST_F(ReportOfASteelList, RowsOfFractionalDiametersKeepTheirFiguresUnderTheCapt
         EXPECT_EQ(end(lines[first + 1], "2.35"), end(lines[first], "6.25"));
         EXPECT_EQ(end(lines[first + 2], "1.50"), end(lines[first], "6.25"));
     }
+}
+
+/// Writes `text` to `path` as UTF-16LE with its mark, as the shipped catalogues are.
+void writeUtf16(const QString& path, const QString& text) {
+    QByteArray bytes("\xFF\xFE");
+    bytes.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    writeFile(path, bytes);
+}
+
+// The catalogue was read once for the whole session, so a list opened again after its catalogue was edited still
+// weighed with the old weights and missed the diameters added.
+TEST_F(ReportOfASteelList, AListOpenedAfterItsCatalogueWasEditedWeighsWithTheEdit) {
+    const QString path = folder.filePath("edited.klt");
+    writeFile(path, "\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 10 12 1.00\nP 2 10 12.5 1.00\n");
+    const QByteArray shipped = fileBytes(QStringLiteral(QVX_RUN_DIR "/data/steellist/DIN_1045.INI"));
+    const QString catalogue =
+        QString::fromUtf16(reinterpret_cast<const char16_t*>(shipped.constData() + 2), (shipped.size() - 2) / 2);
+    const QString catalogueCopy = folder.filePath("DIN_1045.INI");
+    writeUtf16(catalogueCopy, catalogue);
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    EXPECT_TRUE(fileBytes(folder.filePath("edited.lst")).contains("Total weight (kg)         8.880"));
+
+    QString edited = catalogue;
+    edited.replace("Bar_12=12,1.131,0.888,377", "Bar_12=12,1.131,1.000,377\r\nBar_12.5=12.5,1.227,1.500,393");
+    edited.replace("BarTypes=6,8,10,12,", "BarTypes=6,8,10,12,12.5,");
+    ASSERT_NE(edited, catalogue);
+    writeUtf16(catalogueCopy, edited);
+    dialogs.messages.clear();
+    ASSERT_TRUE(plugin->openFile(path));
+    ASSERT_TRUE(plugin->closeFile(path));
+    // 10 m at 1.000 kg/m and 10 m at 1.500 kg/m.
+    const QByteArray copy = fileBytes(folder.filePath("edited.lst"));
+    EXPECT_TRUE(copy.contains("Total weight (kg)        25.000")) << copy.toStdString();
+    EXPECT_TRUE(dialogs.messages.filter("not found").isEmpty()) << dialogs.messages.join('|').toStdString();
 }
 
 }  // namespace
