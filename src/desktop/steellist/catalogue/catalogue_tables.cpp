@@ -9,6 +9,7 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "qvx/t/user_dialogs.h"
+#include "reader/numbers.h"
 #include "reader/shell_sort.h"
 #include "settings/options.h"
 #include "settings/string_table.h"
@@ -19,6 +20,8 @@ const QString defaultNormIni = QStringLiteral("DIN_1045.INI");
 const QString defaultFallBack = QStringLiteral("DIN.INI");
 /// String of the message on a catalogue that names no version.
 constexpr int catalogueWithoutVersion = 246;
+/// The least width of the diameter column where a bar has a fractional diameter: four places and a blank.
+constexpr int fractionalDiameterWidth = 5;
 
 /// The fallback of a norm INI: "EC2_DE.INI" falls back to "EC2.INI"; a name whose last "_" stands before its
 /// third character is its own fallback.
@@ -133,11 +136,14 @@ void CKoltDoc::MeasureBarPositions() {
     m_Minimums.diameterText = 0;
     m_BarTextWidth = 0;
     for (const SM_POS& position : m_BarPositions) {
+        // A fractional diameter, right-aligned, keeps a blank from the count before it: "12.5" takes five places and
+        // one written with more decimals, such as "12.05", as many more.
         if (position.diameter > std::trunc(position.diameter))
-            m_Minimums.diameterText = 5;
+            m_Minimums.diameterText = std::max({m_Minimums.diameterText, fractionalDiameterWidth,
+                                                static_cast<int>(kolt::distinctDecimal(position.diameter).size()) + 1});
         if (position.typeIndex >= 0 && position.typeIndex < static_cast<int>(m_BarTypes.size()))
-            m_BarTextWidth =
-                std::max(m_BarTextWidth,
-                         static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.trimmed().size()));
+            m_BarTextWidth = std::max(
+                m_BarTextWidth,
+                static_cast<int>(m_BarTypes[static_cast<std::size_t>(position.typeIndex)].m_Text.trimmed().size()));
     }
 }

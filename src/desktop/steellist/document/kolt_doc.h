@@ -209,8 +209,8 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// Keeps the bar types that the printed bar tables show, in ascending diameter, points the bar positions at
     /// them and sets the widths of the diameter column.
     void PrepareBarTypeTable();
-    /// Sets the least width of the diameter column (5 where a bar position has a fractional diameter) and the
-    /// widest display text of the bar types the positions use.
+    /// Sets the least width of the diameter column (where a bar position has a fractional diameter, 5 or its
+    /// widest such diameter and a blank) and the widest display text of the bar types the positions use.
     void MeasureBarPositions();
 
     // Entry of positions and elements.

@@ -120,30 +120,45 @@ TEST_F(ReportOfASteelList, KeepsTheTextOfEachOpenListApart) {
 }
 
 // The diameter column was made before the list was read, too narrow for a fractional diameter, so the rows of
-// such bars stood one column to the right of the others in the first report.
+// such bars stood one column to the right of the others in the first report; a diameter of two decimals, as 12.05,
+// still did so once the column had its width for one decimal.
 TEST_F(ReportOfASteelList, RowsOfFractionalDiametersKeepTheirFiguresUnderTheCaptions) {
-    const QString path = folder.filePath("fraction.klt");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\nP 2 10 12.5 2.3456\nP 3 3 8 1.50\n");
-    file.close();
+    const struct {
+        const char* positions;
+        const char* first;  ///< the length of the first row, whose end the others' lengths share
+    } lists[] = {
+        {"P 1 4 12 6.25\nP 2 10 12.5 2.3456\nP 3 3 8 1.50\n", "6.25"},
+        {"P 1 4 28 7.25\nP 2 4 12.05 1.00\nP 3 4 12.5 2.00\nP 4 4 6.25 3.00\nP 5 2 40 4.00\n", "7.25"},
+    };
     const auto end = [](const QString& line, const char* figure) { return line.indexOf(figure) + int(strlen(figure)); };
-    ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
-    const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
-    ASSERT_TRUE(plugin->closeFile(path));
-    // The table with a column for each diameter, then the single table.
-    for (const char* form : {"2", "3"}) {
-        SCOPED_TRACE(form);
-        writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", form, languageFile);
-        ASSERT_TRUE(plugin->openFile(path));
+    for (const auto& list : lists) {
+        SCOPED_TRACE(list.positions);
+        const QString path = folder.filePath("fraction.klt");
+        writeFile(path, QByteArray("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + list.positions);
+        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
         ASSERT_TRUE(plugin->closeFile(path));
-        const QStringList lines = reportLines(folder.filePath("fraction.rpq"));
-        SCOPED_TRACE(lines.join('\n').toStdString());
-        const int first = int(lines.indexOf(QRegularExpression("^line:1 .*6\\.25.*")));
-        ASSERT_GE(first, 0);
-        ASSERT_LT(first + 2, lines.size());
-        EXPECT_EQ(end(lines[first + 1], "2.35"), end(lines[first], "6.25"));
-        EXPECT_EQ(end(lines[first + 2], "1.50"), end(lines[first], "6.25"));
+        // The table with a column for each diameter, then the single table.
+        for (const char* form : {"2", "3"}) {
+            SCOPED_TRACE(form);
+            writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", form, languageFile);
+            ASSERT_TRUE(plugin->openFile(path));
+            ASSERT_TRUE(plugin->closeFile(path));
+            const QStringList lines = reportLines(folder.filePath("fraction.rpq"));
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            const int first = int(lines.indexOf(QRegularExpression(QString("^line:1 .*%1.*").arg(list.first))));
+            ASSERT_GE(first, 0);
+            // Mark, count, diameter, then the length.
+            const QRegularExpression length("^line:\\S+ +\\S+ +\\S+ +(\\S+)");
+            for (int row = first + 1; row < lines.size() && lines[row].startsWith("line:") && lines[row][5].isDigit();
+                 ++row) {
+                SCOPED_TRACE(lines[row].toStdString());
+                const QRegularExpressionMatch match = length.match(lines[row]);
+                ASSERT_TRUE(match.hasMatch());
+                EXPECT_EQ(match.capturedEnd(1), end(lines[first], list.first));
+            }
+        }
+        writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", "2", languageFile);
     }
 }
 
