@@ -116,19 +116,21 @@ void CKoltDoc::printTitleHeading(const QString& title, const QString& grade, boo
     kolt::prtUeberText(0, gradeTitle(grade, mesh));
     if (!m_SegmentName.isEmpty()) {
         kolt::headingBlanks(3);
-        kolt::prtUeberText(0, listText(m_aLanguageTexts, LanguageText::component) + QStringLiteral(": ") +
-                                  m_SegmentName);
+        kolt::prtUeberText(0,
+                           listText(m_aLanguageTexts, LanguageText::component) + QStringLiteral(": ") + m_SegmentName);
     }
     kolt::endHeading();
 }
 
 void CKoltDoc::printCaptions(const std::vector<const ColumnRecord*>& columns, int twoLines, const QString& tail) {
-    for (const ColumnRecord* record : columns) kolt::prtUeberText(0, record->firstLine);
+    for (const ColumnRecord* record : columns)
+        kolt::prtUeberText(0, record->firstLine);
     kolt::prtUeberText(0, tail);
     kolt::endHeading();
     if (!twoLines)
         return;
-    for (const ColumnRecord* record : columns) kolt::prtUeberText(0, record->secondLine);
+    for (const ColumnRecord* record : columns)
+        kolt::prtUeberText(0, record->secondLine);
     kolt::endHeading();
 }
 
@@ -169,8 +171,7 @@ double CKoltDoc::printBarLength(const SM_POS& position) {
     return PrintLength(barColumn(BarColumn::length).width, inListUnit(position.length));
 }
 
-double CKoltDoc::takeBarRow(const SM_POS& position, STAB_TYP& type, double length, double unitFactor,
-                            int gradeIndex) {
+double CKoltDoc::takeBarRow(const SM_POS& position, STAB_TYP& type, double length, double unitFactor, int gradeIndex) {
     const bool shaped = position.shapeIndex >= 0 && position.shapeIndex < int(m_Shapes.size());
     if (shaped)
         m_CurrentShape = m_Shapes[std::size_t(position.shapeIndex)];
@@ -228,7 +229,8 @@ void CKoltDoc::PrintBarTablesPerDiameter(const QString& grade, double unitFactor
     if (connections)
         captions.push_back(&barColumn(BarColumn::connections));
     int rowStart = 0;
-    for (const ColumnRecord* record : captions) rowStart += record->width;
+    for (const ColumnRecord* record : captions)
+        rowStart += record->width;
     captions.push_back(&barColumn(BarColumn::total));
     const int totalWidth = barColumn(BarColumn::total).width;
     const int twoLines = m_Columns[int(ColumnTable::steelList)].twoLines;
@@ -243,13 +245,15 @@ void CKoltDoc::PrintBarTablesPerDiameter(const QString& grade, double unitFactor
             if (position.gradeText != grade || position.typeIndex != t)
                 continue;
             if (first) {
-                for (const ColumnRecord* record : captions) kolt::prtUeberText(0, record->firstLine);
+                for (const ColumnRecord* record : captions)
+                    kolt::prtUeberText(0, record->firstLine);
                 kolt::headingBlanks(2);
-                kolt::prtUeberText(0, barColumn(BarColumn::diameterCaption).firstLine +
-                                          QLatin1Char(' ') + FormatDiameter(0, type));
+                kolt::prtUeberText(
+                    0, barColumn(BarColumn::diameterCaption).firstLine + QLatin1Char(' ') + FormatDiameter(0, type));
                 kolt::endHeading();
                 if (twoLines) {
-                    for (const ColumnRecord* record : captions) kolt::prtUeberText(0, record->secondLine);
+                    for (const ColumnRecord* record : captions)
+                        kolt::prtUeberText(0, record->secondLine);
                     kolt::endHeading();
                 }
                 first = false;
@@ -294,8 +298,8 @@ void CKoltDoc::PrintBarTablesPerDiameter(const QString& grade, double unitFactor
     }
 }
 
-int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFactor, bool connections,
-                                             int gradeIndex, bool& remarks) {
+int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFactor, bool connections, int gradeIndex,
+                                             bool& remarks) {
     const PageGeometry& page = koltPage();
     ResetBarTypeSums(grade);
     std::vector<int> columns;
@@ -321,12 +325,18 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
     if (connections)
         captions.push_back(&barColumn(BarColumn::connections));
     int rowStart = 1;
-    for (const ColumnRecord* record : captions) rowStart += record->width;
+    for (const ColumnRecord* record : captions)
+        rowStart += record->width;
     // The page cuts what stands past its line: the last diameters' lengths and sums would be lost from the table
     // while the total still weighs them. The single table lists them all.
     const DiameterColumnPlaces places =
         diameterColumnPlaces(*this, grade, unitFactor, barColumn(BarColumn::length).width);
     if (diameterColumnsWidth(rowStart, count, wide, places) > page.g_CharsPerLine)
+        return 2;
+    // A caption that fills its column would run into the next one and push it off its figures.
+    if (!m_Options.m_StabnummerAlsDurchmesser && std::any_of(columns.begin(), columns.end(), [&](int t) {
+            return 1 + FormatDiameter(1, m_BarTypes[std::size_t(t)]).trimmed().size() >= columnWidth;
+        }))
         return 2;
 
     printTitleHeading(listText(m_aSteelListTexts, SteelListText::title), grade);
@@ -363,7 +373,8 @@ int CKoltDoc::PrintBarTableByDiameterColumns(const QString& grade, double unitFa
     const int passes = wide ? 1 : 2;
     for (int pass = 0; pass < passes; ++pass) {
         std::vector<int> printed;
-        for (int c = pass; c < count; c += passes) printed.push_back(columns[std::size_t(c)]);
+        for (int c = pass; c < count; c += passes)
+            printed.push_back(columns[std::size_t(c)]);
         gradeSum += printDiameterSums(printed, rowStart + pass * narrowColumn);
         printDashes(lineWidth);
     }
@@ -399,9 +410,10 @@ void CKoltDoc::printDiameterColumnCaptions(const std::vector<const ColumnRecord*
     } else {
         kolt::headingBlanks(5);
         for (const int t : columns) {
+            const QString diameter = FormatDiameter(1, m_BarTypes[std::size_t(t)]).trimmed();
             kolt::prtUeberText(0, QStringLiteral("D"), 1);
-            kolt::prtUeberText(0, FormatDiameter(1, m_BarTypes[std::size_t(t)]));
-            kolt::headingBlanks(columnWidth - 5);
+            kolt::prtUeberText(0, diameter);
+            kolt::headingBlanks(columnWidth - 1 - int(diameter.size()));
         }
     }
     kolt::endHeading();
@@ -424,7 +436,8 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
         printBlanks(indent - textLength(text) - 3 + extra);
     };
     label(SteelListText::totalLengths, 0);
-    for (const int t : printed) PrintLength(sumPlaces, m_BarTypes[std::size_t(t)].m_SummeLaenge);
+    for (const int t : printed)
+        PrintLength(sumPlaces, m_BarTypes[std::size_t(t)].m_SummeLaenge);
     endLine();
 
     label(inch ? SteelListText::perInch : SteelListText::perMetre, inch ? 1 : 0);
@@ -603,7 +616,8 @@ void CKoltDoc::PrintProcessedBarsTable(const QString& grade) {
         kolt::clearHeadings();
         printTitleHeading(listText(m_aSumBendTexts, pass.text), grade);
         printBarSumCaptions();
-        for (const STAB_TYP* type : types) pass.sum += printBarSumRow(*type, type->*pass.length);
+        for (const STAB_TYP* type : types)
+            pass.sum += printBarSumRow(*type, type->*pass.length);
         if (pass.sum > 0) {
             printSumBlockTotal(lineWidth, pass.sum, listText(m_aSteelListTexts, SteelListText::totalWeight));
             if (m_PlanMultiplier > 1)

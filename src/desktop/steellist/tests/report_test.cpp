@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <cstring>
+#include <map>
+#include <set>
 
 #include "document/kolt_doc.h"
 #include "file_bytes.h"
@@ -159,6 +161,43 @@ TEST_F(ReportOfASteelList, RowsOfFractionalDiametersKeepTheirFiguresUnderTheCapt
             }
         }
         writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", "2", languageFile);
+    }
+}
+
+// Each diameter's caption was given four places and the "\u00d8", so a caption of five, as "\u00d812.05", pushed every
+// caption after it one place to the right of its column; in narrow columns no place was left at all. Each row's
+// total stands the same distance from its own diameter's caption, or the single table lists the bars.
+TEST_F(ReportOfASteelList, EachDiameterColumnStandsUnderItsCaption) {
+    const QString path = folder.filePath("captions.klt");
+    const QRegularExpression caption("\u00d8([0-9.]+)");
+    for (const char* positions :
+         {"P 1 4 12.05 1.00\nP 2 4 12.5 2.00\nP 3 4 6.25 3.00\n",
+          "P 1 4 28 7.25\nP 2 4 12.05 1.00\nP 3 4 12.5 2.00\nP 4 4 6.25 3.00\nP 5 2 40 4.00\n"}) {
+        SCOPED_TRACE(positions);
+        writeFile(path, QByteArray("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + positions);
+        ASSERT_TRUE(plugin->openFile(path));
+        ASSERT_TRUE(plugin->closeFile(path));
+        const QStringList lines = reportLines(folder.filePath("captions.rpq"));
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        const int head = int(lines.indexOf(QRegularExpression("^line:Pos\\..*")));
+        ASSERT_GE(head, 0);
+        std::map<QString, int> starts;
+        for (auto found = caption.globalMatch(lines[head]); found.hasNext();) {
+            const QRegularExpressionMatch match = found.next();
+            starts[match.captured(1)] = int(match.capturedStart());
+        }
+        if (starts.empty()) {
+            EXPECT_TRUE(lines[head].contains("Weight(kg)")) << "the single table";
+            continue;
+        }
+        std::set<int> offsets;
+        for (int row = head + 1; row < lines.size() && lines[row][5].isDigit(); ++row) {
+            const QStringList words = lines[row].mid(5).split(' ', Qt::SkipEmptyParts);
+            ASSERT_EQ(words.size(), 5) << lines[row].toStdString();
+            ASSERT_EQ(starts.count(words[2]), 1u) << words[2].toStdString();
+            offsets.insert(int(lines[row].lastIndexOf(words[4]) + words[4].size()) - starts[words[2]]);
+        }
+        EXPECT_EQ(offsets.size(), 1u);
     }
 }
 
