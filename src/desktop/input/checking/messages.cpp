@@ -1,10 +1,13 @@
 #include "qvx/h/messages.h"
+#include "qvx/h/value_kinds.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace qvx::h {
 namespace {
@@ -29,13 +32,29 @@ bool conversionNoise(double rounded, double value) {
 
 /// A limit as a message states it: to `message_digits` digits, rounded into the range (a lower limit up, an
 /// upper one down) where rounding to the nearest would name a number beyond it, which the field refuses.
-QString stated(double limit, bool lower) {
-    const QString nearest = general(limit);
-    const double shown = nearest.toDouble();
+double stated(double limit, bool lower) {
+    const double shown = general(limit).toDouble();
     if (!std::isfinite(limit) || conversionNoise(shown, limit) || (lower ? shown >= limit : shown <= limit))
-        return nearest;
+        return shown;
     const double last_digit = std::pow(10.0, std::floor(std::log10(std::fabs(limit))) - (message_digits - 1));
-    return general(lower ? shown + last_digit : shown - last_digit);
+    return general(lower ? shown + last_digit : shown - last_digit).toDouble();
+}
+
+/// A stated limit as the user types it: the field takes no exponent beyond two digits, so such a number is
+/// written out in digits, as the field shows it.
+QString typable(double limit) { return typedExponentText(general(limit)); }
+
+/// The limits of a two-sided range as a message states them. Where rounding each into the range crosses them
+/// over (a range of one value in a converted unit, or narrower than the fifteenth digit), each is written with
+/// every digit it has, which reads back as the very limit.
+std::pair<QString, QString> statedRange(double minVal, double maxVal) {
+    const double low = stated(minVal, true);
+    const double high = stated(maxVal, false);
+    if (low <= high || minVal > maxVal) return {typable(low), typable(high)};
+    const auto exact = [](double limit) {
+        return typedExponentText(QString::number(limit, 'g', QLocale::FloatingPointShortest));
+    };
+    return {exact(minVal), exact(maxVal)};
 }
 
 /// The whole numbers within a range: the lower limit rounded up, the upper down, so that a range of 21.5 to
@@ -44,6 +63,15 @@ int wholeLimit(double limit, bool lower) {
     const double nearest = std::round(limit);
     if (conversionNoise(nearest, limit)) return integerLimit(nearest);
     return integerLimit(lower ? std::ceil(limit) : std::floor(limit));
+}
+
+/// The limits of a two-sided range of whole numbers: those inside it, or, where it holds none (3.2 to 3.7), the
+/// limits themselves, so that the message does not name a range the wrong way round.
+std::pair<QString, QString> wholeRange(double minVal, double maxVal) {
+    const int low = wholeLimit(minVal, true);
+    const int high = wholeLimit(maxVal, false);
+    if (low <= high || minVal > maxVal) return {QString::number(low), QString::number(high)};
+    return {typable(minVal), typable(maxVal)};
 }
 
 QString quoted(const QString& symbol) { return "'" + symbol + "'"; }
@@ -179,7 +207,9 @@ QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const 
 QString lineMinMaxVal(int kind, double minVal, double maxVal) {
     const bool integers = kind == exponent_kind || kind == 0 || kind <= -15;
     const auto limit = [&](double value, bool lower) {
-        return integers ? QString::number(wholeLimit(value, lower)) : stated(value, lower);
+        if (integers) return QString::number(wholeLimit(value, lower));
+        // A limit that stands for none is named as it is; nothing can be typed beyond it.
+        return unbounded_limit(value) ? general(value) : typable(stated(value, lower));
     };
     const bool oneSided = unbounded_limit(minVal) || unbounded_limit(maxVal);
     QString sentence = tr("Please input ");
@@ -188,7 +218,8 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
                            : kind == 0           ? "an integer from %1 to %2"
                            : kind <= -15         ? "a text with a length from %1 to %2"
                                                  : "a number from %1 to %2";
-        return sentence + tr(form).arg(limit(minVal, true), limit(maxVal, false));
+        const auto [low, high] = integers ? wholeRange(minVal, maxVal) : statedRange(minVal, maxVal);
+        return sentence + tr(form).arg(low, high);
     }
     const char* form = kind == exponent_kind ? "an exponent %1 than %2"
                        : kind == 0           ? "an integer %1 than %2"

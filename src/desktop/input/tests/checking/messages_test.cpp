@@ -60,6 +60,9 @@ TEST(Messages, StatesOneSidedAndHugeRanges) {
     EXPECT_EQ(lineMinMaxVal(0, 0, 1e37), "Please input an integer greater than 0");
     EXPECT_EQ(lineMinMaxVal(0, -3, 5), "Please input an integer from -3 to 5");
     EXPECT_EQ(lineMinMaxVal(-3, -1e37 * 1000, 1e37 * 1000), "Please input a number less than 1e+40");
+    // A range that holds no whole number names its limits, not a range the wrong way round.
+    EXPECT_EQ(lineMinMaxVal(0, 3.2, 3.7), "Please input an integer from 3.2 to 3.7");
+    EXPECT_EQ(lineMinMaxVal(-3, 1e-35, 1e37), "Please input a number greater than 0.00000000000000000000000000000000001");
     EXPECT_EQ(integerLimit(1e37), 2147483647);
     EXPECT_EQ(integerLimit(-1e37), -2147483647 - 1);
     EXPECT_EQ(integerLimit(2.5), 3);

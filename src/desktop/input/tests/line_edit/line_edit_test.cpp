@@ -316,6 +316,12 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
         {8, geometric_length, 0.0215, 0.0745, "0.244423", "a number from 0.0705380577427821 to 0.244422572178477"},
         {0, -3, 0, 1234567.5, "1234568", "a number from 0 to 1234567.5"},
         {0, -3, 0.1234567, 10, "0.123456", "a number from 0.1234567 to 10"},
+        // The field takes no exponent beyond two digits: such limits are written out.
+        {0, -3, 1e-40, 1, "0", "a number from 0.0000000000000000000000000000000000000001 to 1"},
+        {0, -3, -1e36, -1e35, "0",
+         "a number from -1000000000000000000000000000000000000 to -100000000000000000000000000000000000"},
+        // A range of one value in feet: fifteen digits rounded inwards would cross over.
+        {8, geometric_length, 0.001, 0.001, "1", "a number from 0.003280839895013123 to 0.003280839895013123"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
