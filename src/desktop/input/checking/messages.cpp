@@ -22,14 +22,6 @@ constexpr int message_digits = 15;
 
 QString general(double value) { return QString::number(value, 'g', message_digits); }
 
-/// Whether `rounded` differs from `value` only by the few units in the last place that a unit conversion
-/// leaves, so that 7.000000000000001 stands for 7.
-bool conversionNoise(double rounded, double value) {
-    constexpr double noise_ulps = 4;
-    const double ulp = std::fabs(std::nextafter(value, HUGE_VAL) - value);
-    return std::fabs(rounded - value) <= noise_ulps * ulp;
-}
-
 /// A limit as a message states it: to `message_digits` digits, rounded into the range (a lower limit up, an
 /// upper one down) where rounding to the nearest would name a number beyond it, which the field refuses.
 double stated(double limit, bool lower) {

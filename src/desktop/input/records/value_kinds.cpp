@@ -104,21 +104,23 @@ QString exponent_text(double shown, bool cut) {
 }
 
 /// `shown` in the general notation with the fewest significant digits from 15 that read back as it, so that a
-/// field showing its value this way keeps every digit of it (1234567.5, not 1.23457e+06).
-QString general_text(double shown) {
+/// field showing its value this way keeps every digit of it (1234567.5, not 1.23457e+06). A value `converted`
+/// into the unit shown keeps no digit that only the conversion added: 0.009 mm is not "0.009000000000000001".
+QString general_text(double shown, bool converted) {
     constexpr int fewest_digits = 15;
     constexpr int round_trip_digits = 17;
     for (int digits = fewest_digits; digits < round_trip_digits; ++digits) {
         const QString text = QString::number(shown, 'g', digits);
-        if (text.toDouble() == shown) return text;
+        const double read = text.toDouble();
+        if (read == shown || (converted && conversionNoise(read, shown))) return text;
     }
     return QString::number(shown, 'g', round_trip_digits);
 }
 
-QString number_text(int flags, int kind, double shown) {
+QString number_text(int flags, int kind, double shown, bool converted) {
     const bool cut = flags & text_flags::cut;
     if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
-    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(general_text(shown));
+    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(general_text(shown, converted));
     if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut));
     return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
 }
@@ -142,6 +144,12 @@ QString shifted_point(const QString& mantissa, int shift) {
 }
 
 }  // namespace
+
+bool conversionNoise(double rounded, double value) {
+    constexpr double noise_ulps = 4;
+    const double ulp = std::fabs(std::nextafter(value, HUGE_VAL) - value);
+    return std::fabs(rounded - value) <= noise_ulps * ulp;
+}
 
 QString defaultWord() { return QCoreApplication::translate("QVX_H_LineEdit", "default"); }
 QString variesWord() { return QCoreApplication::translate("QVX_H_LineEdit", "*VARIES*"); }
@@ -178,7 +186,7 @@ QString textKind(int flags, int kind, double value, double factor, const QString
     if (kind > 0 || kind < exponent_form) return text;
     if (std::isfinite(value) && !std::isfinite(value * factor))
         return wideNumberText(static_cast<long double>(value) * factor);
-    return without_negative_zero(number_text(flags, kind, value * factor));
+    return without_negative_zero(number_text(flags, kind, value * factor, factor != 1.0));
 }
 
 QString typedExponentText(const QString& text) {

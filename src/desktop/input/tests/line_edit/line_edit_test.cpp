@@ -2082,3 +2082,27 @@ TEST(TypedLineEdit, AValueBeyondItsLimitsAndEveryUnitIsNamedAsShown) {
         EXPECT_FALSE(message.contains("inf")) << message.toStdString();
     }
 }
+
+// A list typed in millimetres, feet or inches shows again as typed once the field is left, without the digits the
+// conversion to metres and back adds, and keeps its values when the field is entered and left again.
+TEST(TypedLineEdit, ShowsAListInItsUnitWithoutConversionNoise) {
+    constexpr int millimetres = 7, feet = 8, inches = 9;
+    const QString typed = "0.009,0.015,0.017,21.5,0.013";
+    for (const int unitset : {millimetres, feet, inches}) {
+        SCOPED_TRACE(unitset);
+        qvx_set_unitset(unitset);
+        const StrLineEdit rec = record(geometric_length, -1e37, 1e37, qvx::h::bits::multiple_input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+        retype(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        EXPECT_EQ(field->text(), "=" + typed);
+        std::vector<double> first, again;
+        field->getValList(&first);
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_Tab);
+        field->getValList(&again);
+        EXPECT_EQ(again, first);
+    }
+    qvx_set_unitset(0);
+}

@@ -46,6 +46,10 @@ QString typedExponentText(const QString& text);
 /// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
 QString wideNumberText(long double shown);
 
+/// Whether `rounded` differs from `value` only by the few units in the last place that a conversion to another
+/// unit leaves, so that 7.000000000000001 stands for 7.
+bool conversionNoise(double rounded, double value);
+
 /// How far, relative to it, the rounding that wrote a number's text may have moved it: half a unit in its last
 /// significant digit at most ("1.798e+308": 5e-4; 15 digits: 5e-15).
 long double writtenRounding(const QString& text);
