@@ -226,9 +226,10 @@ bool finite_placement(const tagSectionVisualize& r) {
 }
 
 int draw_current(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
-    // A section placed at or scaled by a number that is not finite has nowhere to be drawn.
+    // A section placed at or scaled by a number that is not finite has nowhere to be drawn; an unknown mode is
+    // still refused as such.
     if (!finite_placement(record)) {
-        return 0;
+        return record.mode == solid_mode || record.mode == outline_mode ? 0 : -1;
     }
     const bool measuring = (record.options2 & box_only) != 0;
     if (measuring) {

@@ -367,11 +367,18 @@ TEST_F(SectionTest, OlderRecordsGetTheirBoxBackAndNoPointCountBeforeTheList) {
     }
 }
 
+// Also where the placement or a scale is not finite: the answer for an unknown mode does not depend on it.
 TEST_F(SectionTest, AnUnknownModeIsRefused) {
-    tagSectionVisualize r = outline(14);
-    r.mode = 2;
-    RecordingDraw d;
-    EXPECT_EQ(qvx_DrawSection(r, &d), -1);
+    for (const int mode : {2, -1, 1000}) {
+        for (const float scale : {1.0f, std::nanf(""), -INFINITY}) {
+            SCOPED_TRACE(std::to_string(mode) + " scaled by " + std::to_string(scale));
+            tagSectionVisualize r = outline(14);
+            r.mode = mode;
+            r.scaleZ = scale;
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawSection(r, &d), -1);
+        }
+    }
 }
 
 tagSectionVisualize solid(int a, int b) {
