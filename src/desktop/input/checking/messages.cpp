@@ -197,8 +197,12 @@ QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const 
 }
 
 QString lineMinMaxVal(int kind, double minVal, double maxVal) {
-    const bool integers = kind == exponent_kind || kind == 0 || kind <= -15;
+    // A text's length is checked against its limits rounded to the nearest whole number, so they are stated so.
+    const bool lengths = kind <= -15;
+    const bool integers = kind == exponent_kind || kind == 0 || lengths;
+    const auto length = [](double value) { return QString::number(integerLimit(value)); };
     const auto limit = [&](double value, bool lower) {
+        if (lengths) return length(value);
         if (integers) return QString::number(wholeLimit(value, lower));
         // A limit that stands for none is named as it is; nothing can be typed beyond it.
         return unbounded_limit(value) ? general(value) : typable(stated(value, lower));
@@ -210,7 +214,9 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
                            : kind == 0           ? "an integer from %1 to %2"
                            : kind <= -15         ? "a text with a length from %1 to %2"
                                                  : "a number from %1 to %2";
-        const auto [low, high] = integers ? wholeRange(minVal, maxVal) : statedRange(minVal, maxVal);
+        const auto [low, high] = lengths    ? std::pair(length(minVal), length(maxVal))
+                                 : integers ? wholeRange(minVal, maxVal)
+                                            : statedRange(minVal, maxVal);
         return sentence + tr(form).arg(low, high);
     }
     const char* form = kind == exponent_kind ? "an exponent %1 than %2"

@@ -322,6 +322,8 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
          "a number from -1000000000000000000000000000000000000 to -100000000000000000000000000000000000"},
         // A range of one value in feet: fifteen digits rounded inwards would cross over.
         {8, geometric_length, 0.001, 0.001, "1", "a number from 0.003280839895013123 to 0.003280839895013123"},
+        // A text's length limits are taken to the nearest whole number.
+        {0, -15, 2.4, 7.5, "a", "a text with a length from 2 to 8"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.refused);
@@ -339,7 +341,8 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
         ASSERT_TRUE(stated.hasMatch()) << status.toStdString();
         for (const QString& limit : {stated.captured(1), stated.captured(2)}) {
             SCOPED_TRACE(limit.toStdString());
-            retype(field, limit);
+            // A text field's limit is a length: a text of that many letters is typed.
+            retype(field, c.kind <= -15 ? QString(limit.toInt(), 'x') : limit);
             QTest::keyClick(field, Qt::Key_Return);
             EXPECT_EQ(field->getErrorState(), 0) << field->lineErrorStatus().toStdString();
         }
