@@ -1,5 +1,7 @@
 #include "qvx/editors/composite_validators.h"
 
+#include <algorithm>
+
 namespace qvx::qt {
 
 ForwardValidator::ForwardValidator(IValidator::pointer validator) : m_validator(std::move(validator)) {}
@@ -70,12 +72,14 @@ ChainedValidator::ChainedValidator(std::deque<std::unique_ptr<IValidator>> valid
     : m_validators(std::move(validators)) {}
 
 bool ChainedValidator::validate(const QString& text, boost::any& value, const ValidationFlags& flags) {
-    for (const auto& validator : m_validators) {
-        if (validator && validator->validate(text, value, flags)) {
-            return true;
-        }
-    }
-    return false;
+    return std::any_of(m_validators.begin(), m_validators.end(),
+                       [&](const auto& validator) { return validator && validator->validate(text, value, flags); });
+}
+
+bool ChainedValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    return std::any_of(m_validators.begin(), m_validators.end(), [&](const auto& validator) {
+        return validator && validator->validateWhenFinished(text, value, flags);
+    });
 }
 
 QString ChainedValidator::reformat(const boost::any& value, const ValidationFlags& flags) {

@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/editors/composite_validators.h>
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/line_edit_impl.h>
 #include <qvx/editors/numeric_validators.h>
@@ -178,6 +179,38 @@ TEST(SimpleLineEdit, AClearedIntegerFieldShowsTheValueItHolds) {
     QTest::keyClick(edit.field(), Qt::Key_Return);
     EXPECT_EQ(edit.field()->text(), QStringLiteral("1"));
     EXPECT_EQ(boost::any_cast<int>(edit.getValue()), 1);
+}
+
+// A field of "a number from 0 to 10, or Auto" keeps the number's range when editing finishes: the text it
+// shows and the value it holds are the same number.
+TEST(SimpleLineEdit, AChainOfANumberOrANameHoldsTheNumberWithinItsRange) {
+    const auto number_or_auto = [](std::unique_ptr<IValidator> number) {
+        std::deque<std::unique_ptr<IValidator>> members;
+        members.push_back(std::move(number));
+        members.push_back(std::make_unique<NamedValueListValidator>(NamedValueList{{QStringLiteral("Auto"), -1}}));
+        return boost::make_shared<ChainedValidator>(std::move(members));
+    };
+    struct Case {
+        QString typed;
+        QString shown;
+        double held;
+    };
+    const Case cases[] = {{"50", "10", 10}, {"-3", "0", 0}, {"7", "7", 7}, {"99999999999", "10", 10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        LineEdit integers(number_or_auto(std::make_unique<IntegerValidator<int>>(0, 10, false)));
+        LineEdit decimals(number_or_auto(std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false)));
+        for (LineEdit* edit : {&integers, &decimals}) {
+            Shown shown(*edit);
+            QTest::keyClicks(edit->field(), c.typed);
+            QTest::keyClick(edit->field(), Qt::Key_Return);
+            EXPECT_TRUE(edit->isValueValid());
+            EXPECT_EQ(edit->field()->text().toDouble(), c.held);
+        }
+        EXPECT_EQ(integers.field()->text(), c.shown);
+        EXPECT_EQ(boost::any_cast<int>(integers.getValue()), static_cast<int>(c.held));
+        EXPECT_EQ(boost::any_cast<double>(decimals.getValue()), c.held);
+    }
 }
 
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {

@@ -57,13 +57,16 @@ class ConversionValidator : public ForwardValidator {
 };
 
 /// Owns validators and accepts a text when any accepts it, trying them in order; the value is then the
-/// accepting one's (each tried may have written it). The text of a value is the first non-empty one.
+/// accepting one's (each tried may have written it). When editing finishes each is asked by its own finishing
+/// rule, so a number outside a member's range is held at that range, as its text shows it. The text of a
+/// value is the first non-empty one.
 class ChainedValidator : public IValidator {
   public:
     ChainedValidator() = default;
     explicit ChainedValidator(std::deque<std::unique_ptr<IValidator>> validators);
 
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
+    bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
 
     const std::deque<std::unique_ptr<IValidator>>& validators() const { return m_validators; }
