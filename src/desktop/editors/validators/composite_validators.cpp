@@ -82,17 +82,37 @@ bool ChainedValidator::validateWhenFinished(const QString& text, boost::any& val
     });
 }
 
+// A member's text stands for the value when the chain reads it back as a value that every member writes as
+// it writes the value itself: a number's text of "Auto" is the number clamped ("0"), which reads back as 0,
+// and the list writes 0 and "Auto" differently.
+bool ChainedValidator::readsBackAs(const QString& text, const boost::any& value, const ValidationFlags& flags) {
+    boost::any read;
+    if (!validateWhenFinished(text, read, flags)) {
+        return false;
+    }
+    return std::all_of(m_validators.begin(), m_validators.end(), [&](const auto& validator) {
+        return !validator || validator->reformat(read, flags) == validator->reformat(value, flags);
+    });
+}
+
 QString ChainedValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    QString first;
     for (const auto& validator : m_validators) {
         if (!validator) {
             continue;
         }
         QString text = validator->reformat(value, flags);
-        if (!text.isEmpty()) {
+        if (text.isEmpty()) {
+            continue;
+        }
+        if (readsBackAs(text, value, flags)) {
             return text;
         }
+        if (first.isEmpty()) {
+            first = std::move(text);
+        }
     }
-    return {};
+    return first;
 }
 
 }  // namespace qvx::qt

@@ -181,35 +181,48 @@ TEST(SimpleLineEdit, AClearedIntegerFieldShowsTheValueItHolds) {
     EXPECT_EQ(boost::any_cast<int>(edit.getValue()), 1);
 }
 
-// A field of "a number from 0 to 10, or Auto" keeps the number's range when editing finishes: the text it
-// shows and the value it holds are the same number.
-TEST(SimpleLineEdit, AChainOfANumberOrANameHoldsTheNumberWithinItsRange) {
+bool same_int(const boost::any& a, const boost::any& b) {
+    const int* left = boost::any_cast<int>(&a);
+    const int* right = boost::any_cast<int>(&b);
+    return left && right && *left == *right;
+}
+
+// A field of "a number from 0 to 10, or Auto": the text it shows and the value it holds agree. A number is
+// held within the range, as its text shows it; "Auto" stays "Auto", though the number would show its value
+// clamped as "0".
+TEST(SimpleLineEdit, AChainOfANumberOrANameShowsWhatItHolds) {
     const auto number_or_auto = [](std::unique_ptr<IValidator> number) {
+        auto names = std::make_unique<NamedValueListValidator>(NamedValueList{{QStringLiteral("Auto"), -1}});
+        names->set_equal_to(&same_int);
         std::deque<std::unique_ptr<IValidator>> members;
         members.push_back(std::move(number));
-        members.push_back(std::make_unique<NamedValueListValidator>(NamedValueList{{QStringLiteral("Auto"), -1}}));
+        members.push_back(std::move(names));
         return boost::make_shared<ChainedValidator>(std::move(members));
     };
     struct Case {
         QString typed;
         QString shown;
-        double held;
+        int held;
     };
-    const Case cases[] = {{"50", "10", 10}, {"-3", "0", 0}, {"7", "7", 7}, {"99999999999", "10", 10}};
+    const Case cases[] = {{"50", "10", 10}, {"-3", "0", 0}, {"7", "7", 7}, {"99999999999", "10", 10}, {"Auto", "Auto", -1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        LineEdit integers(number_or_auto(std::make_unique<IntegerValidator<int>>(0, 10, false)));
-        LineEdit decimals(number_or_auto(std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false)));
-        for (LineEdit* edit : {&integers, &decimals}) {
-            Shown shown(*edit);
-            QTest::keyClicks(edit->field(), c.typed);
-            QTest::keyClick(edit->field(), Qt::Key_Return);
-            EXPECT_TRUE(edit->isValueValid());
-            EXPECT_EQ(edit->field()->text().toDouble(), c.held);
-        }
-        EXPECT_EQ(integers.field()->text(), c.shown);
-        EXPECT_EQ(boost::any_cast<int>(integers.getValue()), static_cast<int>(c.held));
-        EXPECT_EQ(boost::any_cast<double>(decimals.getValue()), c.held);
+        LineEdit edit(number_or_auto(std::make_unique<IntegerValidator<int>>(0, 10, false)));
+        Shown shown(edit);
+        QTest::keyClicks(edit.field(), c.typed);
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_TRUE(edit.isValueValid());
+        EXPECT_EQ(edit.field()->text(), c.shown);
+        EXPECT_EQ(boost::any_cast<int>(edit.getValue()), c.held);
+        edit.setValue(c.held);
+        EXPECT_EQ(edit.field()->text(), c.shown);
+    }
+    for (const char* typed : {"50", "-3"}) {  // the same for decimals
+        LineEdit edit(number_or_auto(std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false)));
+        Shown shown(edit);
+        QTest::keyClicks(edit.field(), QString::fromLatin1(typed));
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_EQ(boost::any_cast<double>(edit.getValue()), edit.field()->text().toDouble()) << typed;
     }
 }
 
