@@ -276,8 +276,9 @@ bool QtTableModel::write_text(const QModelIndex& index, const Cell& cell, const 
     if (!validator) {
         return false;
     }
+    // A written text is a finished one: its number is held within the column's range, as the cell shows it.
     boost::any parsed;
-    if (!validator->validate(text.toString(), parsed, 1)) {
+    if (!validator->validateWhenFinished(text.toString(), parsed, 1)) {
         return false;
     }
     return setData(index, to_variant(parsed), ValueRole);

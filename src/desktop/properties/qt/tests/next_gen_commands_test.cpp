@@ -82,6 +82,21 @@ TEST(NextGenTableCommands, PastesIntoSeveralSelectedCellsInSelectionOrder) {
     EXPECT_EQ(shown.model->objects.size(), 3u);
 }
 
+// A number pasted outside its column's range is held at the range, as the cell then shows it.
+TEST(NextGenTableCommands, PastesANumberOutsideItsRangeAsItsNearestLimit) {
+    ShownTable shown({1, 2, 3});
+    auto& meta = (*shown.shared->properties)[0]->meta;
+    meta.put("validator.minimum", boost::any(0));
+    meta.put("validator.maximum", boost::any(10));
+    shown.click(0, 0);
+    shown.click(1, 0, Qt::ControlModifier);
+    shown.click(2, 0, Qt::ControlModifier);
+    set_clipboard("50\n-3\n7\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({10, 0, 7}));
+    EXPECT_EQ(shown.shown().index(0, 0).data().toString(), "10");
+}
+
 TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
     SortedFilteredTable shown;
     shown.view->set_header_text((*shown.shared->properties)[0], "n");
