@@ -118,8 +118,9 @@ void LineEditImpl::resizeEvent(QResizeEvent* event) {
     m_btn1->move(rect().right() - frame - button.width(), (rect().bottom() + 1 - button.height()) / 2);
 }
 
+// A read-only field shows its history and its button, but neither rewrites its text.
 void LineEditImpl::onClicked1() {
-    if (!m_btnFn1) {
+    if (!m_btnFn1 || isReadOnly()) {
         return;
     }
     const QString replaced = m_btnFn1(text());
@@ -130,7 +131,7 @@ void LineEditImpl::onClicked1() {
 }
 
 void LineEditImpl::onHistoryItemSelectionChanged(const QString& picked) {
-    if (picked.isEmpty()) {
+    if (picked.isEmpty() || isReadOnly()) {
         return;
     }
     setText(picked);

@@ -406,6 +406,36 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     EXPECT_TRUE(other->hasFocus());
 }
 
+// A read-only field shows its value and its history, but neither a picked entry nor its button changes it.
+TEST(SimpleLineEdit, AReadOnlyFieldKeepsItsValueAgainstItsHistoryAndButton) {
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* edit = new LineEdit(ranged_doubles());
+    layout->addWidget(edit);
+    const auto history = ValueHistory::create(L"test", L"read-only");
+    history->add(L"7.500");
+    edit->setValueHistory(history);
+    QToolButton* button = edit->addButton([](const QString&) { return QStringLiteral("9"); }, QPixmap());
+    edit->setValue(3.0);
+    edit->setReadOnly(true);
+    window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(200, 150));
+    Shown shown(window);
+    QSignalSpy changes(edit, &SimpleLineEdit::valueChanged);
+    edit->field()->setFocus();
+    QApplication::processEvents();
+    detail::HistoryPopup* popup = edit->field()->historyPopup();
+    ASSERT_TRUE(qvx::testing::wait_for("the history to show", [&] { return popup->isVisible(); }));
+    {
+        QListWidgetItem* entry = popup->list()->item(0);
+        QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
+    }
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(edit->field()->text(), QStringLiteral("3.000"));
+    EXPECT_EQ(changes.count(), 0);
+    QTest::keyClick(edit->field(), Qt::Key_Return);
+    EXPECT_EQ(boost::any_cast<double>(edit->getValue()), 3.0);
+}
+
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
 // not be made at all; the entry picked still gives back its whole text.
 TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
