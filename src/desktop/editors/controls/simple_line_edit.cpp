@@ -166,10 +166,11 @@ void SimpleLineEdit::onEditingFinished() {
     emit valueChanged();
 }
 
+// The field may cut the text to its maximum length: the text it shows stands for the whole value.
 void SimpleLineEdit::showValue(const boost::any& value) {
-    m_shownText = m_validator->reformat(value, kCLocale);
+    m_edit->setText(m_validator->reformat(value, kCLocale));
+    m_shownText = m_edit->text();
     m_shownValue = value;
-    m_edit->setText(m_shownText);
 }
 
 boost::any SimpleLineEdit::getValue() const {

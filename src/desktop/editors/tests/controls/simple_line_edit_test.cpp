@@ -436,6 +436,17 @@ TEST(SimpleLineEdit, AReadOnlyFieldKeepsItsValueAgainstItsHistoryAndButton) {
     EXPECT_EQ(boost::any_cast<double>(edit->getValue()), 3.0);
 }
 
+// A value longer than the field's maximum length is shown cut, and the field still holds the whole value.
+TEST(SimpleLineEdit, AValueLongerThanTheMaximumLengthIsHeldWhole) {
+    LineEdit edit(boost::make_shared<DoubleEditValidator>(3, 0.0, 1e9, false));
+    edit.setMaxLength(5);
+    Shown shown(edit);
+    edit.setValue(1234567.0);
+    EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
+    QTest::keyClick(edit.field(), Qt::Key_Return);
+    EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
+}
+
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
 // not be made at all; the entry picked still gives back its whole text.
 TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
