@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <cmath>
 #include <QFocusEvent>
 
 #include "qvx/editors/line_edit_impl.h"
@@ -223,6 +224,7 @@ void SimpleLineEdit::setUnitString(const QString& unit) {
         return;
     }
     if (unit.isEmpty()) {
+        m_unitString->clear();  // the size hints count a unit text, hidden or not
         m_unitString->hide();
         return;
     }
@@ -255,6 +257,9 @@ void SimpleLineEdit::setReadOnly(bool readOnly) {
 }
 
 void SimpleLineEdit::setMinimumWidthFactor(double factor) {
+    if (std::isnan(factor)) {
+        return;  // no factor at all: the size hints keep the last one
+    }
     m_minimumWidthFactor = std::clamp(factor, kLeastWidthFactor, kMostWidthFactor);
 }
 

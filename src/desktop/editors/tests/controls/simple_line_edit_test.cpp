@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <boost/make_shared.hpp>
+#include <limits>
 #include <memory>
 
 #include "controls/edit_popups.h"
@@ -298,7 +299,10 @@ TEST(SimpleLineEdit, UnitTextAndWidthHints) {
     LineEdit bare(ranged_doubles());
     const QSize field = bare.field()->sizeHint();
     EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(field.width() * 0.6) + 12);
+    EXPECT_EQ(edit.sizeHint().width(), bare.sizeHint().width());  // a hidden unit takes no room
     bare.setMinimumWidthFactor(1e6);
+    EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(100 * (field.width() * 0.6)) + 12);
+    bare.setMinimumWidthFactor(std::numeric_limits<double>::quiet_NaN());  // no factor: the last one stays
     EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(100 * (field.width() * 0.6)) + 12);
 }
 

@@ -59,7 +59,7 @@ class SimpleLineEdit : public QWidget {
     /// Adds the text as shown to the history, unless it is empty or the varies text.
     void addCurrentValueToValueHistory();
 
-    /// Shows "[unit]" after the field; an empty unit hides it.
+    /// Shows "[unit]" after the field; an empty unit hides it, and the size hints no longer count it.
     void setUnitString(const QString& unit);
     QToolButton* addButton(const boost::function<QString(const QString&)>& fn, const QPixmap& pixmap);
 
@@ -68,7 +68,7 @@ class SimpleLineEdit : public QWidget {
     void setEditMaximumWidth(int width);
     void setMaxLength(int length);
     void setReadOnly(bool readOnly);
-    /// The scale of the field's width in the size hints, kept between 0.01 and 100.
+    /// The scale of the field's width in the size hints, kept between 0.01 and 100; NaN leaves it as it was.
     void setMinimumWidthFactor(double factor);
 
     QSize sizeHint() const override;
