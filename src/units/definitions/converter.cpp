@@ -49,10 +49,12 @@ IConverter::quantity Converter::convert(quantity q, UnitId unit_id) const {
     if (const auto up = power_of_ten(from), down = power_of_ten(to); up && down)
         return {unit_id, times_power_of_ten(q.value, *up - *down)};
     // Multiplied by the reciprocal, not divided: the last bit of a result depends on it.
-    const double converted = from * q.value * (1.0 / to);
-    if (std::isinf(converted) && std::isfinite(q.value)) {
-        // The product with the first factor alone can overflow where the result does not, as for the largest
-        // numbers in a unit of its own whose factor is above 1: the ratio of the factors is taken first.
+    const double first = from * q.value;
+    const double converted = first * (1.0 / to);
+    if (std::isfinite(q.value) && q.value != 0.0 && (!std::isnormal(first) || std::isinf(converted))) {
+        // The product with the first factor alone can overflow, or fall below the normal doubles and lose its
+        // digits or all of them, where the result fits: the largest numbers in a unit of their own whose factor
+        // is above 1, the smallest ones in a unit whose factor is below 1. The ratio of the factors is taken first.
         return {unit_id, q.value * (from / to)};
     }
     return {unit_id, converted};

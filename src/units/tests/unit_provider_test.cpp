@@ -102,6 +102,33 @@ TEST(Converter, ConvertsByFactorRatio) {
     EXPECT_NEAR(converter.convert({384_id, 1.0}, 381_id).value, 3.6e6, 1e-6);  // 1 kWh in Wsec
 }
 
+// The smallest numbers keep what the exact product of value and factors rounds to, where that fits in a double,
+// as the largest do: none comes back 0 or loses its digits in a unit whose factor is below 1. The expected values
+// are the exact products rounded once.
+TEST(Converter, KeepsTheSmallestAndLargestNumbersThatFit) {
+    const QuorvexUnitProvider units;
+    const Converter converter(units);
+    const struct {
+        UnitId from;
+        UnitId to;
+        double value;
+        double expected;
+    } rows[] = {
+        {5_id, 2_id, 5e-324, 8.4e-323},  // degrees in per mille
+        {5_id, 2_id, -5e-324, -8.4e-323},
+        {5_id, 5_id, 5e-324, 5e-324},          // degrees in degrees
+        {47_id, 242_id, 1e-310, 3.7239e-319},  // mm6 in in6
+        {48_id, 244_id, 1e-310, 4e-323},       // mm5 in ft5
+        {47_id, 245_id, 2.2250738585072014e-308, 3e-323},
+        {2_id, 5_id, 1e-310, 5.72957795129e-312},
+        {262_id, 262_id, 1e308, 1e308},  // kip in kip
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(::testing::Message() << row.from << " to " << row.to << ": " << row.value);
+        EXPECT_EQ(converter.convert({row.from, row.value}, row.to).value, row.expected);
+    }
+}
+
 TEST(Converter, DecidesWhichUnitsConvert) {
     const QuorvexUnitProvider units;
     const Converter converter(units);

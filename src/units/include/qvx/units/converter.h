@@ -25,7 +25,7 @@ class IConverter {
     /// (either way round); or two concrete units of one kind code. Two unit kinds never convert.
     virtual bool can_convert(UnitId from, UnitId to) const = 0;
     /// The quantity expressed in `unit_id`: (factor(from) * value) * (1 / factor(to)), or value * (factor(from) /
-    /// factor(to)) where only the first product overflows. Throws
+    /// factor(to)) where the first product overflows or falls below the normal doubles. Throws
     /// std::invalid_argument "Incompatible units." where `can_convert` is false, after an assertion report.
     virtual quantity convert(quantity q, UnitId unit_id) const = 0;
     /// The value in the unit of factor 1.0 of its dimension. No compatibility check.
