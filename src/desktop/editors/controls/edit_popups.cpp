@@ -192,8 +192,9 @@ void PopupGroup::follow_window() {
 }
 
 // The stack goes under the field, or over it where the screen ends below first and leaves more room above: moved
-// back onto the screen, the popups would otherwise lie over the field being typed in and over each other. Each
-// popup is then moved onto the screen where a long text would leave it partly off, and the next one follows it.
+// back onto the screen, the popups would otherwise lie over the field being typed in and over each other. A popup
+// with no room left on the stack's side goes to the other side of the field where it fits there. Each popup is
+// then moved onto the screen where it fits on neither side or a long text would leave it partly off.
 void PopupGroup::reposition() {
     const QScreen* screen = m_owner->screen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
@@ -207,13 +208,23 @@ void PopupGroup::reposition() {
     }
     const int room_under = area.bottom() + 1 - under.y();
     const bool upwards = area.isValid() && stack > room_under && over.y() - area.top() > room_under;
-    QPoint anchor = upwards ? over : under;
+    int next_under = under.y();  // the first free row under the field
+    int next_over = over.y();    // the row under the first free one over the field
     for (const auto& popup : m_popups) {
-        if (popup) {
-            const QPoint wanted = upwards ? anchor - QPoint(0, popup->height()) : anchor;
-            const QPoint at = area.isValid() ? qvx_qt_placedWithin(area, wanted, popup->size()) : wanted;
-            popup->move(at);
-            anchor = {anchor.x(), upwards ? at.y() - kPopupGap : at.y() + popup->height() + kPopupGap};
+        if (!popup) {
+            continue;
+        }
+        const int height = popup->height();
+        const bool fits_under = next_under + height <= area.bottom() + 1;
+        const bool fits_over = next_over - height >= area.top();
+        const bool goes_over = area.isValid() && (upwards ? fits_over || !fits_under : !fits_under && fits_over);
+        const QPoint wanted(under.x(), goes_over ? next_over - height : next_under);
+        const QPoint at = area.isValid() ? qvx_qt_placedWithin(area, wanted, popup->size()) : wanted;
+        popup->move(at);
+        if (goes_over) {
+            next_over = at.y() - kPopupGap;
+        } else {
+            next_under = at.y() + height + kPopupGap;
         }
     }
 }

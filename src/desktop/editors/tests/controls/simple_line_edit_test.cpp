@@ -377,10 +377,13 @@ TEST(SimpleLineEdit, PopupsStackUnderTheFieldAndAPickedEntryFinishes) {
     // The window moved as its manager or the user moves it takes the stack along.
     for (const QPoint by : {QPoint(60, 40), QPoint(-90, 25)}) {
         window.move(window.pos() + by);
-        EXPECT_TRUE(qvx::testing::wait_for("the stack to follow the window", [&] {
-            const QPoint under = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
-            return under != below && hint->pos() == under && popup->pos() == under + QPoint(0, hint->height() + 5);
-        })) << "moved by " << by.x() << ", " << by.y() << "; the hint is at " << hint->pos().x() << ", "
+        EXPECT_TRUE(qvx::testing::wait_for(
+            "the stack to follow the window",
+            [&] {
+                const QPoint under = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
+                return under != below && hint->pos() == under && popup->pos() == under + QPoint(0, hint->height() + 5);
+            }))
+            << "moved by " << by.x() << ", " << by.y() << "; the hint is at " << hint->pos().x() << ", "
             << hint->pos().y();
         below = edit->field()->mapToGlobal(QPoint(0, edit->field()->height()));
     }
@@ -473,7 +476,8 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
         EXPECT_LE(hint->width(), screen_width);
         // A hint of more lines than the screen holds stays within its height.
         QStringList lines;
-        for (int line = 0; line < length / 10; ++line) lines << QString::number(line);
+        for (int line = 0; line < length / 10; ++line)
+            lines << QString::number(line);
         hint->setHint(lines.join('\n'));
         EXPECT_LE(hint->height(), edit.screen()->availableGeometry().height());
         EXPECT_TRUE(hint->isVisible());
@@ -486,14 +490,18 @@ TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
 
 // A field near the screen's edge, or a hint too long for the room left beside it, still shows both popups wholly
 // on the screen, each as near its place under the field as the screen allows; near the screen's foot the stack
-// goes over the field, hiding neither the field nor one another.
+// goes over the field, hiding neither the field nor one another. A hint that leaves the history no room on its
+// side has the history on the field's other side.
 TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // Lines of a hint some 50 pixels shorter than two thirds of the screen.
+    const int tall = (screen.height() * 2 / 3 - 50) / QFontMetrics(QApplication::font()).lineSpacing();
     const struct {
         const char* what;
         QPoint window;
         int hint_width;
         int hint_lines;
+        bool apart = false;  // each popup has room on one side of the field
     } cases[] = {
         {"a hint as wide as the screen", {screen.width() / 3, screen.height() / 3}, screen.width() * 2, 1},
         {"a hint as tall as the screen", {screen.width() / 3, screen.height() / 3}, 10, 2000},
@@ -501,6 +509,8 @@ TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
         {"a field at the right edge", {screen.width() - 40, screen.height() / 3}, 20, 1},
         {"a field at the very foot of the screen", {screen.width() / 3, screen.height() - 25}, 10, 1},
         {"a field in the screen's lower right corner", {screen.width() - 40, screen.height() - 30}, 40, 1},
+        {"a tall hint under the field", {screen.width() / 3, screen.height() / 3}, 10, tall, true},
+        {"a tall hint over the field", {screen.width() / 3, screen.height() * 2 / 3 - 30}, 10, tall, true},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.what);
@@ -515,13 +525,15 @@ TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
         detail::EditHintPopup* hint = edit.field()->editHintPopup();
         detail::HistoryPopup* popup = edit.field()->historyPopup();
         QStringList lines;
-        for (int line = 0; line < each.hint_lines; ++line) lines << QString(each.hint_width / 8 + 1, 'W');
+        for (int line = 0; line < each.hint_lines; ++line)
+            lines << QString(each.hint_width / 8 + 1, 'W');
         hint->setHint(lines.join('\n'));
         ASSERT_TRUE(qvx::testing::wait_for("the hint and the pop-up to show",
                                            [&] { return hint->isVisible() && popup->isVisible(); }));
-        EXPECT_TRUE(qvx::testing::wait_for("both popups to lie on the screen", [&] {
-            return screen.contains(hint->frameGeometry()) && screen.contains(popup->frameGeometry());
-        })) << "the hint at " << hint->x() << ", " << hint->y() << " (" << hint->width() << " x " << hint->height()
+        EXPECT_TRUE(qvx::testing::wait_for(
+            "both popups to lie on the screen",
+            [&] { return screen.contains(hint->frameGeometry()) && screen.contains(popup->frameGeometry()); }))
+            << "the hint at " << hint->x() << ", " << hint->y() << " (" << hint->width() << " x " << hint->height()
             << "), the history at " << popup->x() << ", " << popup->y() << " (" << popup->width() << " x "
             << popup->height() << ")";
         const QPoint below = edit.field()->mapToGlobal(QPoint(0, edit.field()->height()));
@@ -533,13 +545,26 @@ TEST(SimpleLineEdit, PopupsNearTheScreensEdgeShowWithinIt) {
         if (field.bottom() + 1 + stack <= screen.bottom() + 1) {
             EXPECT_EQ(hint->y(), below.y()) << "where the stack fits, it starts under the field";
         } else if (field.top() - stack >= screen.top()) {
-            EXPECT_TRUE(qvx::testing::wait_for("the stack to go over the field", [&] {
-                return hint->y() + hint->height() == field.top() && popup->y() + popup->height() + 5 == hint->y();
-            })) << "the field at " << field.y() << ", the hint at " << hint->y() << " (" << hint->height()
+            EXPECT_TRUE(qvx::testing::wait_for("the stack to go over the field",
+                                               [&] {
+                                                   return hint->y() + hint->height() == field.top() &&
+                                                          popup->y() + popup->height() + 5 == hint->y();
+                                               }))
+                << "the field at " << field.y() << ", the hint at " << hint->y() << " (" << hint->height()
                 << " high), the history at " << popup->y() << " (" << popup->height() << " high)";
             EXPECT_FALSE(hint->frameGeometry().intersects(field));
             EXPECT_FALSE(popup->frameGeometry().intersects(field));
             EXPECT_FALSE(popup->frameGeometry().intersects(hint->frameGeometry()));
+        }
+        if (each.apart) {
+            EXPECT_TRUE(qvx::testing::wait_for("the popups to lie on either side of the field",
+                                               [&] {
+                                                   return !hint->frameGeometry().intersects(field) &&
+                                                          !popup->frameGeometry().intersects(field) &&
+                                                          !popup->frameGeometry().intersects(hint->frameGeometry());
+                                               }))
+                << "the field at " << field.y() << " (" << field.height() << " high), the hint at " << hint->y() << " ("
+                << hint->height() << " high), the history at " << popup->y() << " (" << popup->height() << " high)";
         }
     }
 }
