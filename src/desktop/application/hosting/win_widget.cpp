@@ -66,6 +66,7 @@ void QWinWidget::childEvent(QChildEvent* event) {
     }
     if (event->removed() && event->child() == blocking_child_) {
         unblock_parent();
+        block_for_shown_modal(event->child());
     }
     QWidget::childEvent(event);
 }
@@ -89,6 +90,7 @@ bool QWinWidget::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Hide:
             if (child == blocking_child_) {
                 unblock_parent();
+                block_for_shown_modal(child);
             }
             reset_focus();
             break;
@@ -112,6 +114,14 @@ void QWinWidget::save_focus() {
 }
 
 void QWinWidget::reset_focus() {
+    if (blocking_child_ != nullptr && foreign_parent_ != nullptr) {
+        // The native window is still blocked: the keyboard stays with the modal window in front, and the focus to
+        // give back is kept for when the last one hides.
+        if (const QWidget* modal = front_modal()) {
+            qvx::qt::platform::give_native_focus(modal->winId());
+        }
+        return;
+    }
     if (foreign_parent_ == nullptr) {
         // Our own window takes back its own focus child when it is active again.
         activate_parent();
@@ -163,6 +173,18 @@ void QWinWidget::block_parent(const QObject* modal) {
                 keep_keyboard();
             }
         });
+    }
+}
+
+// Another modal window shown on the widget, such as a second dialog opened beside the first, blocks the native
+// window once the first is gone.
+void QWinWidget::block_for_shown_modal(const QObject* gone) {
+    for (QObject* object : children()) {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (object != gone && window != nullptr && window->isWindow() && window->isModal() && window->isVisible()) {
+            block_parent(window);
+            return;
+        }
     }
 }
 

@@ -434,15 +434,17 @@ TEST(NativeHosting, AModalDialogOverAnotherProgramsFrameKeepsThePointerFromItAnd
         dialog->setGeometry(600, 100, 200, 100);
         ASSERT_TRUE(qvx::testing::show_active(*dialog));
         // A window manager hands the keyboard over once the program has taken its message.
-        EXPECT_TRUE(qvx::testing::wait_for("the dialog to have the keyboard", [&] {
-            return other.focused() == static_cast<xcb_window_t>(dialog->winId());
-        })) << "the keyboard is at " << other.focused();
+        EXPECT_TRUE(
+            qvx::testing::wait_for("the dialog to have the keyboard",
+                                   [&] { return other.focused() == static_cast<xcb_window_t>(dialog->winId()); }))
+            << "the keyboard is at " << other.focused();
         // The blocked program handing the keyboard on to its edit late, after the dialog had it, loses it to the
         // dialog again: the user would otherwise type into the window that the dialog blocks.
         other.focus(edit);
-        EXPECT_TRUE(qvx::testing::wait_for("the dialog to take the keyboard back", [&] {
-            return other.focused() == static_cast<xcb_window_t>(dialog->winId());
-        })) << "the keyboard is at " << other.focused();
+        EXPECT_TRUE(
+            qvx::testing::wait_for("the dialog to take the keyboard back",
+                                   [&] { return other.focused() == static_cast<xcb_window_t>(dialog->winId()); }))
+            << "the keyboard is at " << other.focused();
         EXPECT_TRUE(other.click(on_edit).empty());
         EXPECT_TRUE(other.click(on_frame).empty());
 
@@ -480,9 +482,8 @@ TEST(NativeHosting, AModalDialogOverTheBlockingOneKeepsTheKeyboardFromTheFrame) 
     second.setGeometry(650, 300, 200, 100);
     ASSERT_TRUE(qvx::testing::show_active(second));
     const auto keyboard_at = [&](const QWidget& dialog) {
-        return qvx::testing::wait_for("the keyboard at " + dialog.objectName().toStdString(), [&] {
-            return other.focused() == static_cast<xcb_window_t>(dialog.winId());
-        });
+        return qvx::testing::wait_for("the keyboard at " + dialog.objectName().toStdString(),
+                                      [&] { return other.focused() == static_cast<xcb_window_t>(dialog.winId()); });
     };
     second.setObjectName("the second dialog");
     first.setObjectName("the first dialog");
@@ -497,9 +498,44 @@ TEST(NativeHosting, AModalDialogOverTheBlockingOneKeepsTheKeyboardFromTheFrame) 
     other.focus(edit);
     EXPECT_TRUE(keyboard_at(first)) << "the keyboard is at " << other.focused();
     first.hide();
-    EXPECT_TRUE(qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] {
-        return other.focused() == edit;
-    })) << "the keyboard is at " << other.focused();
+    EXPECT_TRUE(
+        qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] { return other.focused() == edit; }))
+        << "the keyboard is at " << other.focused();
+}
+
+// Where the modal dialog that blocks another program's frame closes while another modal dialog on the widget is
+// still shown, the frame stays blocked, to the pointer and the keyboard, until that one closes too.
+TEST(NativeHosting, TheFrameStaysBlockedWhileAnyModalDialogOnTheWidgetShows) {
+    qvx::testing::OtherProgram other;
+    ASSERT_TRUE(other.connected());
+    const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
+    const xcb_window_t edit = other.show_window(frame, {10, 10, 150, 30});
+    other.focus(edit);
+    const QPoint on_frame = other.on(frame, {20, 280});
+
+    QWinWidget host(frame);
+    host.showCentered();
+    QDialog first(&host);
+    first.setModal(true);
+    first.setGeometry(600, 100, 200, 100);
+    ASSERT_TRUE(qvx::testing::show_active(first));
+    QDialog second(&host);
+    second.setModal(true);
+    second.setGeometry(650, 300, 200, 100);
+    ASSERT_TRUE(qvx::testing::show_active(second));
+
+    first.hide();
+    EXPECT_TRUE(other.click(on_frame).empty()) << "the frame took a click while the second dialog shows";
+    other.focus(edit);
+    EXPECT_TRUE(qvx::testing::wait_for("the second dialog to take the keyboard back",
+                                       [&] { return other.focused() == static_cast<xcb_window_t>(second.winId()); }))
+        << "the keyboard is at " << other.focused();
+
+    second.hide();
+    EXPECT_EQ(other.click(on_frame), std::vector<xcb_window_t>{frame});
+    EXPECT_TRUE(
+        qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] { return other.focused() == edit; }))
+        << "the keyboard is at " << other.focused();
 }
 
 TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
@@ -510,7 +546,8 @@ TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
     QDialog dialog(&host);
     dialog.setGeometry(600, 100, 200, 100);
     ASSERT_TRUE(qvx::testing::show_active(dialog));
-    EXPECT_EQ(other.click(other.on(frame, {20, 280})), std::vector<xcb_window_t>{frame}) << "a dialog that is not modal";
+    EXPECT_EQ(other.click(other.on(frame, {20, 280})), std::vector<xcb_window_t>{frame})
+        << "a dialog that is not modal";
 }
 
 class MakingHost : public QWinHost {

@@ -4,10 +4,10 @@
 // When the native window is one of this process's Qt windows, it becomes the widget's ordinary Qt parent;
 // a window of another program becomes the transient parent of the widget's window and of every window
 // shown on the widget, so that the window manager keeps dialogs above it (and a modal one modal for it).
-// While a modal window is shown on the widget, neither the pointer nor the keyboard reaches the native
-// window: the keyboard goes back to that modal window, or to a modal window shown over it. When a window shown on the widget hides, the keyboard focus goes back to the native window that had
-// it before the widget or that window was shown (else to the native window); when it closes, the native
-// window is activated again.
+// While any modal window is shown on the widget, neither the pointer nor the keyboard reaches the native
+// window: the keyboard goes back to that modal window, or to a modal window shown over it. When a window shown on the
+// widget hides with none left blocking, the keyboard focus goes back to the native window that had it before the
+// widget or that window was shown (else to the native window); when it closes, the native window is activated again.
 
 #include <QWidget>
 #include <memory>
@@ -43,6 +43,8 @@ class QWinWidget : public QWidget {
     /// The modal window the user answers first while the native window is blocked; null when none blocks it.
     const QWidget* front_modal() const;
     void block_parent(const QObject* modal);
+    /// Blocks the native window for a modal window still shown on the widget other than `gone`, if any.
+    void block_for_shown_modal(const QObject* gone);
     void unblock_parent();
     void activate_parent();
 
