@@ -65,6 +65,41 @@ std::pair<double, double> side_of(const Vec3& edge, const Vec3& offset, double l
     return {e.v.x * o.v.y - o.v.x * e.v.y, times_power_of_two(limit, -(e.exponent + o.exponent))};
 }
 
+// An edge from `a` to `b` and the offset of a point from `a`, both scaled by 2^-exponent. Near the top of the range
+// the difference of two numbers can exceed every number; both are then taken of the halved coordinates, which is
+// exact, and elsewhere as they stand.
+struct EdgeAndOffset {
+    Vec3 edge;
+    Vec3 offset;
+    int exponent = 0;
+};
+
+EdgeAndOffset edge_and_offset(const Vec2& a, const Vec2& b, const Vec2& point) {
+    const Vec3 edge{b.x - a.x, b.y - a.y, 0};
+    const Vec3 offset{point.x - a.x, point.y - a.y, 0};
+    if (is_finite(edge) && is_finite(offset)) {
+        return {edge, offset, 0};
+    }
+    const auto half = [](double x) { return x / 2; };
+    return {Vec3{half(b.x) - half(a.x), half(b.y) - half(a.y), 0},
+            Vec3{half(point.x) - half(a.x), half(point.y) - half(a.y), 0}, 1};
+}
+
+// The offset of a single-precision vertex from the point, scaled where its length would overflow or vanish.
+// Where the difference itself exceeds every single-precision number it is taken in double precision.
+ScaledVector<float> vertex_offset(const Vec2f& vertex, const Vec2f& point) {
+    const Vec3f raw{vertex.x - point.x, vertex.y - point.y, 0};
+    if (in_ordinary_range(squared_length(raw))) {
+        return {raw, 0};
+    }
+    const Vec3 wide{double{vertex.x} - double{point.x}, double{vertex.y} - double{point.y}, 0};
+    if (is_finite(raw) || !is_finite(wide)) {
+        return scaled_near_one(raw);
+    }
+    const ScaledVector<double> scaled = scaled_near_one(wide);
+    return {convert<float>(scaled.v), scaled.exponent};
+}
+
 }  // namespace
 
 int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std::optional<double> tolerance) {
@@ -78,12 +113,13 @@ int QDB_GEOX_DPTINPOLY2D(const Vec2& point, std::span<const Vec2> vertices, std:
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const Vec2& a = vertices[i];
         const Vec2& b = vertices[(i + 1) % vertices.size()];
-        const double ex = b.x - a.x;
-        const double ey = b.y - a.y;
-        if (std::fabs(ex) <= limit && std::fabs(ey) <= limit) {
+        const EdgeAndOffset scaled = edge_and_offset(a, b, point);
+        const double edge_limit = times_power_of_two(limit, -scaled.exponent);
+        if (std::fabs(scaled.edge.x) <= edge_limit && std::fabs(scaled.edge.y) <= edge_limit) {
             continue;
         }
-        const auto [side, bound] = side_of(Vec3{ex, ey, 0}, Vec3{point.x - a.x, point.y - a.y, 0}, limit);
+        const auto [side, bound] =
+            side_of(scaled.edge, scaled.offset, times_power_of_two(limit, -2 * scaled.exponent));
         if (std::fabs(side) <= bound) {
             return static_cast<int>(i) + 1;
         }
@@ -130,10 +166,7 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
     // Offsets whose lengths would overflow or vanish are taken scaled by their powers of two, however large or
     // small the polygon; the angles, ratios of their products, are the same bit for bit.
     std::size_t start = 0;
-    auto offset = [&](std::size_t i) {
-        const Vec3f raw{vertices[i].x - point.x, vertices[i].y - point.y, 0};
-        return in_ordinary_range(squared_length(raw)) ? ScaledVector<float>{raw, 0} : scaled_near_one(raw);
-    };
+    auto offset = [&](std::size_t i) { return vertex_offset(vertices[i], point); };
     auto distance = [](const ScaledVector<float>& v) { return times_power_of_two(length(v.v), v.exponent); };
     while (start + 1 < vertices.size() && distance(offset(start)) < tolerance) {
         ++start;

@@ -117,6 +117,35 @@ TEST(PointInPolygon, PlacesPointsInPolygonsOfAnySize) {
     }
 }
 
+TEST(PointInPolygon, PlacesPointsInPolygonsReachingTheTopOfTheRange) {
+    // Near the largest numbers an edge, or a point's offset from a vertex, is longer than any number: a point
+    // near a corner of a square of half-width 1e308 lay outside it, in all three tests.
+    constexpr double k = 1e308;
+    const std::vector<Vec2> square = {{-k, -k}, {k, -k}, {k, k}, {-k, k}};
+    const std::vector<Vec3> tilted = {{-k, -k, -k / 2}, {k, -k, k / 2}, {k, k, k / 2}, {-k, k, -k / 2}};
+    const struct {
+        Vec2 point;
+        int result;
+    } cases[] = {
+        {{0.9 * k, 0.9 * k}, polygon_result::inside},
+        {{-0.9 * k, 0.95 * k}, polygon_result::inside},
+        {{0.1 * k, -0.99 * k}, polygon_result::inside},
+        {{-1.5 * k, 0.5 * k}, polygon_result::outside},
+        {{1.7 * k, 1.7 * k}, polygon_result::outside},
+        {{k, 0.5 * k}, 2},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(testing::Message() << row.point.x << ", " << row.point.y);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY2D(row.point, square), row.result);
+        EXPECT_EQ(QDB_GEOX_DPTINPOLY3D({row.point.x, row.point.y, row.point.x / 2}, tilted), row.result);
+    }
+    constexpr float f = 3e38f;
+    const std::vector<Vec2f> closed = {{-f, -f}, {f, -f}, {f, f}, {-f, f}, {-f, -f}};
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({0.9f * f, 0.9f * f}, closed, 0), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({-0.9f * f, 0.95f * f}, closed, 0), polygon_result::inside);
+    EXPECT_EQ(QDB_GEOX_PTINPOLY({0.5f * f, 1.1f * f}, closed, 0), polygon_result::outside);
+}
+
 TEST(PointInPolygon, PlacesPointsInSmallPolygonsWithoutTolerance) {
     // With no tolerance the sign of each side decides; the side, a product of coordinates, vanished below
     // about 1e-162, so that every point of a diamond of size 1e-200 lay on its first edge.
