@@ -207,9 +207,15 @@ TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, cons
     // The normals are no nearer to parallel than the half circle's sine, so they meet: by the line distance's own
     // angular tolerance, larger than that sine, the arcs within a few degrees of a half circle were taken as
     // parallel, and the centre put half a radius off.
-    const LineClosestPoints closest = QDB_GEOX_LDIST2(segment_flags::unbounded, p1, p1 + a1, p2, p2 + a2, 0.0);
-    const Vec3 q1 = p1 * ((1 - closest.s) / 2) + (p1 + a1) * ((1 + closest.s) / 2);
-    const Vec3 q2 = p2 * ((1 - closest.t) / 2) + (p2 + a2) * ((1 + closest.t) / 2);
+    // They are met about P1, each as long as the chord: as unit lengths from the end points themselves, their
+    // directions were rounded by the size of those points, and the meeting, as far out as the radius, went astray
+    // by that size times the radius.
+    const Vec3 chord = p2 - p1;
+    const double reach = length(chord);
+    const LineClosestPoints closest =
+        QDB_GEOX_LDIST2(segment_flags::unbounded, {}, a1 * reach, chord, chord + a2 * reach, 0.0);
+    const Vec3 q1 = p1 + a1 * (reach * (1 + closest.s) / 2);
+    const Vec3 q2 = p2 + a2 * (reach * (1 + closest.t) / 2);
     return {0, (q1 + q2) / 2.0};
 }
 

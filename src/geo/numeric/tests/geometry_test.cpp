@@ -101,6 +101,33 @@ TEST(ArcFromTwoTangents, FindsTheCentreOfArcsJustShortOfOrBeyondAHalfCircle) {
     }
 }
 
+TEST(ArcFromTwoTangents, FindsTheCentreOfLargeArcsAndOfArcsFarOut) {
+    // The tangents' normals were met as unit segments from the end points, whose directions were rounded by the
+    // end points' size, and the meeting lies a radius away: an arc of radius 1e9 about the origin
+    // was up to 2,800 off, one of radius 1e150 a whole radius, and one of radius 1,000 at 5e8 from the origin 0.002.
+    const struct {
+        Vec3 centre;
+        double radius;
+    } circles[] = {{{0.3e9, -0.7e9, 0.1e9}, 1e9}, {{0.3e150, -0.7e150, 0}, 1e150}, {{4e8, -3e8, 2e8}, 1e3}};
+    for (const auto& circle : circles) {
+        for (const double degrees : {5.0, 90.0, 179.0, 270.0, 359.0}) {
+            SCOPED_TRACE(testing::Message() << "radius " << circle.radius << ", " << degrees << " degrees");
+            const double start = 0.4;
+            const double end = start + degrees * std::numbers::pi / 180;
+            const auto on_circle = [&](double angle) {
+                return circle.centre + circle.radius * Vec3{std::cos(angle), std::sin(angle), 0};
+            };
+            const auto tangent = [](double angle) { return Vec3{-std::sin(angle), std::cos(angle), 0}; };
+            const auto arc =
+                QDB_GEOX_DCENTER4(on_circle(start), on_circle(end), tangent(start), tangent(end), 0, {0, 0, 1});
+            ASSERT_EQ(arc.status, 0);
+            ASSERT_TRUE(arc.centre);
+            // The end points far out are themselves rounded by about 1e-16 of their size.
+            EXPECT_LT(length(*arc.centre - circle.centre), 1e-9 * circle.radius + 1e-14 * length(circle.centre));
+        }
+    }
+}
+
 TEST(CircleCentres, CountTangentsAndNormalsByTheirDirectionAlone) {
     // The lengths of the tangents and normals given entered the answers: a tangent of 1e-6 across the chord
     // was refused as running along it, a tangent and normal of 1e-6 as a tangent along the normal, and a
