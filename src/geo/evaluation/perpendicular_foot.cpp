@@ -694,7 +694,9 @@ int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, do
                     std::optional<StationRange> range) {
     // A start value that is no number has nowhere to start from; the bounds would make it the range's end.
     const bool start_given = options.has(Options::start_value_mode);
-    if (!search::searchable(line) || !is_finite(point) || (start_given && !std::isfinite(station))) {
+    // A range end that is no number bounds nothing, and the pieces cut to it would give no foot of the line.
+    const bool range_unbounded = range && (std::isnan((*range)[0]) || std::isnan((*range)[1]));
+    if (!search::searchable(line) || !is_finite(point) || (start_given && !std::isfinite(station)) || range_unbounded) {
         if (line) {
             trace_failure({line, options, point}, point, station);
         }

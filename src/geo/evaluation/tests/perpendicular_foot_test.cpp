@@ -625,6 +625,32 @@ TEST_F(PerpendicularFoot, FailsForARangeWhollyBeyondTheLine) {
     }
 }
 
+TEST_F(PerpendicularFoot, FailsForARangeWithAnEndThatIsNoNumber) {
+    // Such an end bounds nothing: the feet on an arc and a clothoid, and on an axis beside a transition, were
+    // answered as success at a piece's end or a run's start, up to twice as far as the nearest point of the line.
+    const struct {
+        const char* what;
+        LineHandle line;
+    } lines[] = {
+        {"straight", axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight)},
+        {"arc", axis({arc(20, 0, 0.5 * std::numbers::pi)})},
+        {"clothoid", axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2)},
+        {"secondary axis", transition_with_offset_axis(0, 1.0 / 40, 100, 20)},
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const auto& l : lines) {
+        SCOPED_TRACE(l.what);
+        for (const StationRange range : {StationRange{nan, 10}, StationRange{5, nan}, StationRange{nan, nan}}) {
+            SCOPED_TRACE(testing::PrintToString(range));
+            double station = 7;
+            double distance = 7;
+            EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(l.line.get()), Options(), {6, 3, 0}, station, &distance, range), 128);
+            EXPECT_EQ(station, 7);
+            EXPECT_EQ(distance, 7);
+        }
+    }
+}
+
 TEST_F(PerpendicularFoot, MeasuresTheFootOfASecondaryAxisAtTheEndOfItsRangeOnThatAxis) {
     // Where the range began at or beyond the last piece's start, the pieces before it were passed over and the
     // next one took its start from the line itself: the foot at station 100 of an axis 20 to the left of a

@@ -52,10 +52,10 @@ class QDB_GEO_GAXLOT_SOLVER : public QDB_GEOX_SOLVER<1> {
 ///   candidate: an end, or a solver run from an estimate on its arc or chord; the nearest candidate wins.
 ///
 /// Answers 0 or `foot_code` bits; 128 with `station` and `distance` unchanged for a missing line, a negative
-/// type, a line without segments, a range wholly beyond the line's domain (by more than the length tolerance)
-/// where no station-handling bit is set, a point that is not finite (or so large that its distance overflows), a
-/// start value of the start-value mode that is not finite, a failed solver run of that mode, or a foot whose
-/// station is not finite (a damaged line).
+/// type, a line without segments, a range with an end that is not a number, a range wholly beyond the line's
+/// domain (by more than the length tolerance) where no station-handling bit is set, a point that is not finite
+/// (or so large that its distance overflows), a start value of the start-value mode that is not finite, a failed
+/// solver run of that mode, or a foot whose station is not finite (a damaged line).
 /// Traces with switch 1 or 2.
 int QDB_GEO_GAXLOT8(const LineView& line, Options options, const Vec3& point, double& station,
                     double* distance = nullptr, std::optional<StationRange> range = std::nullopt);
