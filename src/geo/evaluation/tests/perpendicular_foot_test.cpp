@@ -28,6 +28,21 @@ constexpr double pi = std::numbers::pi;
 
 class PerpendicularFoot : public SearchTest {};
 
+struct NamedLine {
+    const char* what;
+    LineHandle line;
+};
+
+/// A straight 20 long, a quarter arc of radius 20 and a clothoid 100 long ending at radius 40, each a main axis.
+std::vector<NamedLine> straight_arc_and_clothoid() {
+    std::vector<NamedLine> lines;
+    lines.push_back({"straight", axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight)});
+    lines.push_back({"arc", axis({arc(20, 0, 0.5 * std::numbers::pi)})});
+    lines.push_back(
+        {"clothoid", axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2)});
+    return lines;
+}
+
 /// A point, the options and range of its search, and the foot expected.
 struct FootCase {
     const char* name;
@@ -597,14 +612,7 @@ TEST_F(PerpendicularFoot, FailsForARangeWhollyBeyondTheLine) {
     // Such a range holds no station of the line. A straight, an arc and a clothoid answered a station outside
     // their domains with only the range-end bit set; over 150 to 200 an arc of radius 20 and length 31.4 even
     // answered station 90.7, outside the range too, 12.86 away where its nearest point lies 33.6 away.
-    const struct {
-        const char* what;
-        LineHandle line;
-    } lines[] = {
-        {"straight", axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight)},
-        {"arc", axis({arc(20, 0, 0.5 * std::numbers::pi)})},
-        {"clothoid", axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2)},
-    };
+    const std::vector<NamedLine> lines = straight_arc_and_clothoid();
     const Vec3 point{-13, -11, 0};
     for (const auto& l : lines) {
         SCOPED_TRACE(l.what);
@@ -628,15 +636,8 @@ TEST_F(PerpendicularFoot, FailsForARangeWhollyBeyondTheLine) {
 TEST_F(PerpendicularFoot, FailsForARangeWithAnEndThatIsNoNumber) {
     // Such an end bounds nothing: the feet on an arc and a clothoid, and on an axis beside a transition, were
     // answered as success at a piece's end or a run's start, up to twice as far as the nearest point of the line.
-    const struct {
-        const char* what;
-        LineHandle line;
-    } lines[] = {
-        {"straight", axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight)},
-        {"arc", axis({arc(20, 0, 0.5 * std::numbers::pi)})},
-        {"clothoid", axis({testing_lines::clothoid(40, 100, testing_lines::offset_clothoid_point(100, 0))}, 2)},
-        {"secondary axis", transition_with_offset_axis(0, 1.0 / 40, 100, 20)},
-    };
+    std::vector<NamedLine> lines = straight_arc_and_clothoid();
+    lines.push_back({"secondary axis", transition_with_offset_axis(0, 1.0 / 40, 100, 20)});
     const double nan = std::numeric_limits<double>::quiet_NaN();
     for (const auto& l : lines) {
         SCOPED_TRACE(l.what);
