@@ -4,6 +4,8 @@
 #include <random>
 #include <set>
 
+#include <QTextBoundaryFinder>
+
 #include "pgrview/pagination.h"
 #include "pgrview/rpq_node.h"
 #include "pgrview/rpq_page.h"
@@ -559,27 +561,46 @@ TEST(TextLayout, APictureAPageBreakPartsFromItsRowPrintsOnce) {
     }
 }
 
-TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutHalfACharacter) {
-    LayoutReport report;
-    report.pageOfLines(2);
-    // Characters beyond the first plane, from an even and an odd place on: one of the two falls on the cut.
-    const QString wide = QString::fromUtf8("\xF0\x9D\x90\x80").repeated(200);
-    for (const QString& caption : {wide, QStringLiteral("x") + wide}) {
-        RpqNode* picture = report.picture(50, 40);
-        picture->flags |= RpqFlag::captioned;
-        picture->setDisplayText(caption);
-        LayoutReport::text(picture, 43, QString());
+/// Whether `cut` is `whole` up to a place that parts no character as the reader sees it.
+bool isWholeCharacterPrefix(const QString& cut, const QString& whole) {
+    if (!whole.startsWith(cut)) return false;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, whole);
+    characters.setPosition(static_cast<int>(cut.size()));
+    return characters.isAtBoundary();
+}
+
+TEST(TextLayout, LongCaptionsOfARowOfPicturesAreCutWithoutPartingACharacter) {
+    // Each from an even and an odd place on, so that the cut falls inside a character in one of the two.
+    const QString characters[] = {
+        QString::fromUtf8("\xF0\x9D\x90\x80"),           // one code point beyond the first plane
+        QString::fromUtf8("e\xCC\x81"),                   // a letter and its accent
+        QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),  // a thumb and its skin tone
+    };
+    for (const QString& character : characters) {
+        SCOPED_TRACE(character.toStdString());
+        LayoutReport report;
+        report.pageOfLines(2);
+        const QString wide = character.repeated(200);
+        const QStringList captions{wide, QStringLiteral("x") + wide};
+        for (const QString& caption : captions) {
+            RpqNode* picture = report.picture(50, 40);
+            picture->flags |= RpqFlag::captioned;
+            picture->setDisplayText(caption);
+            LayoutReport::text(picture, 43, QString());
+        }
+        report.pageOfLines(1);
+        const PageMetrics metrics = metricsOfLines(60);
+        format(report.module(), metrics);
+        int rows = 0;
+        for (const RpqPageLine& line : build(report.module(), 1, metrics)) {
+            const QStringList shown = line.text.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (shown.size() != 2 || !shown[0].startsWith(character.left(1))) continue;
+            ++rows;
+            EXPECT_TRUE(isWholeCharacterPrefix(shown[0], captions[0])) << shown[0].toStdString();
+            EXPECT_TRUE(isWholeCharacterPrefix(shown[1], captions[1])) << shown[1].toStdString();
+        }
+        EXPECT_EQ(rows, 1);
     }
-    report.pageOfLines(1);
-    const PageMetrics metrics = metricsOfLines(60);
-    format(report.module(), metrics);
-    int captions = 0;
-    for (const RpqPageLine& line : build(report.module(), 1, metrics)) {
-        if (!line.text.contains(QChar(0xD835))) continue;
-        ++captions;
-        EXPECT_TRUE(QString::fromUtf8(line.text.toUtf8()) == line.text) << "no half character to stand in for";
-    }
-    EXPECT_EQ(captions, 1);
 }
 
 /// A random module: text pages of plain lines, headings, message blocks, errors, wrapped lines, page breaks

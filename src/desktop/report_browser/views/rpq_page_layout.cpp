@@ -12,6 +12,7 @@
 #include "pgrview/item_reading.h"
 #include "pgrview/picture_geometry.h"
 #include "pgrview/rpq_page.h"
+#include "qvx/t/markup.h"
 
 namespace {
 
@@ -413,7 +414,7 @@ RpqPage::Walk::Step RpqPage::Walk::captions(int rowColumn) {
         QString text;
         for (int at = 1; at <= count; ++at) {
             if (at <= pendingCaptions_.size()) text += pendingCaptions_[at - 1];
-            text = rpqLeftWhole(text, at * band - 2).leftJustified(at * band, QLatin1Char(' '));
+            text = text.left(qvx_t_wholeCharacterCut(text, at * band - 2)).leftJustified(at * band, QLatin1Char(' '));
         }
         const double width =
             fittedSize(*pageNode_, metrics().usableWidth, metrics().usableHeight, FitMode::text).width();
