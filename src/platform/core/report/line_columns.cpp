@@ -57,18 +57,32 @@ std::size_t shown_columns(std::string_view text) {
 }
 
 std::string within_columns(std::string_view text, std::size_t columns) {
+    if (shown_columns(text) <= columns)
+        return std::string(text);
     // Where the first piece that does not fit begins, moved back to the start of a piece before a character the cut
-    // would part, so that a tag stays whole there too.
+    // would part, so that a tag stays whole there too. Characters are found in the text as shown, without its
+    // tags, so that a tag between a letter and its accent does not part them.
+    // About one piece a column fits.
     std::vector<std::size_t> starts{0};
-    for (std::size_t used = 0; starts.back() < text.size();) {
-        const Piece piece = piece_at(text, starts.back());
+    std::vector<std::size_t> shown_starts{0};
+    starts.reserve(columns + 2);
+    shown_starts.reserve(columns + 2);
+    std::string shown;
+    for (std::size_t at = 0, used = 0; at < text.size();) {
+        const Piece piece = piece_at(text, at);
+        if (piece.columns > 0)
+            shown.append(text.substr(at, piece.bytes));
+        // The character after the cut is all the segmentation needs to see.
         if (piece.columns > 0 && used + piece.columns > columns)
             break;
         used += piece.columns;
-        starts.push_back(starts.back() + piece.bytes);
+        at += piece.bytes;
+        starts.push_back(at);
+        shown_starts.push_back(shown.size());
     }
-    const std::size_t whole = qvx::q::whole_character_cut(text, starts.back());
-    const std::size_t cut = *std::prev(std::upper_bound(starts.begin(), starts.end(), whole));
+    const std::size_t whole = qvx::q::whole_character_cut(shown, shown_starts.back());
+    const auto last = std::prev(std::upper_bound(shown_starts.begin(), shown_starts.end(), whole));
+    const std::size_t cut = starts[static_cast<std::size_t>(last - shown_starts.begin())];
     std::string kept(text.substr(0, cut));
     for (std::size_t at = cut; at < text.size();) {
         const Piece piece = piece_at(text, at);

@@ -166,7 +166,10 @@ TEST_F(LinePrinting, CutsALineWhereThePagesColumnsEndAndKeepsItsMarkup) {
         {"abc" + flag, "abc"},
         {"ab" + flag + "x", "ab" + flag},
         {"abcd" + conjunct, "abcd"},
-        {"abcdef<b>" + accent + "</b>", "abcdef<b></b>"},
+        {"abcdef<b>" + accent + "</b>", "abcde<b></b>"},
+        {"abcde<b>f</b>" + accent, "abcde<b></b>"},
+        {"abcd\xD8\xA8<b>\xD9\x8E</b>x", "abcd\xD8\xA8<b>\xD9\x8E</b>"},
+        {"abcde\xD8\xA8<b>\xD9\x8E</b>", "abcde<b></b>"},
     };
     qvx_q_set_param(206, 6);
     qvx_prt_init();
