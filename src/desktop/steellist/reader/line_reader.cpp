@@ -19,15 +19,21 @@ QString utf16le(const QByteArray& bytes, int from) {
     return text;
 }
 
-/// Whether `bytes`, which carry no byte-order mark, are UTF-8 where UTF-16 is expected. Every record of the files
-/// read so begins with a Latin letter, which UTF-16 writes beside a zero byte; bytes without any zero byte that are
-/// whole UTF-8 come from a program that left the mark out, and as UTF-16 they would be no text at all.
-bool isUnmarkedUtf8(const QByteArray& bytes) {
-    if (bytes.contains('\0'))
-        return false;
+/// Whether `bytes`, which carry no byte-order mark, are whole UTF-8.
+bool isWholeUtf8(const QByteArray& bytes) {
     QTextCodec::ConverterState state;
     QTextCodec::codecForName("UTF-8")->toUnicode(bytes.constData(), bytes.size(), &state);
     return state.invalidChars == 0 && state.remainingChars == 0;
+}
+
+/// The text of `bytes` without a byte-order mark where UTF-16 is expected. Every record of the files read so begins
+/// with a Latin letter, which UTF-16 writes beside a zero byte: bytes without any zero byte come from a program that
+/// left the mark out or wrote an 8-bit text, and as UTF-16 they would be no record at all. They are UTF-8 where they
+/// are whole UTF-8, and otherwise Windows-1252, as the Windows programs that write such texts do.
+QString unmarkedUnicodeText(const QByteArray& bytes) {
+    if (bytes.contains('\0')) return utf16le(bytes, 0);
+    if (isWholeUtf8(bytes)) return QString::fromUtf8(bytes);
+    return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
 
 /// The white space that the C runtime's wide-character test knows: blank, tab, line feed, vertical tab, form
@@ -39,7 +45,7 @@ bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 QString decodedText(const QByteArray& bytes, TextMode mode) {
     if (bytes.startsWith(utf8_mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith(utf16le_mark)) return utf16le(bytes, 2);
-    if (mode == TextMode::unicode) return isUnmarkedUtf8(bytes) ? QString::fromUtf8(bytes) : utf16le(bytes, 0);
+    if (mode == TextMode::unicode) return unmarkedUnicodeText(bytes);
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
 

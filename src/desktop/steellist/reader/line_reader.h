@@ -9,8 +9,9 @@ namespace kolt {
 
 /// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE.
 enum class TextMode {
-    unicode,  ///< without a mark UTF-16LE, as the files written by the CAD side; UTF-8 where the bytes hold no zero
-              ///< byte and are whole UTF-8, as files of programs that leave the mark out
+    unicode,  ///< without a mark UTF-16LE, as the files written by the CAD side; where the bytes hold no zero byte,
+              ///< as files of programs that leave the mark out or write 8 bits, UTF-8 if they are whole UTF-8 and
+              ///< Windows-1252 if not
     ansi,     ///< without a mark Windows-1252
 };
 

@@ -359,8 +359,9 @@ TEST_F(ProjectTotals, APlanTheDatabaseNoLongerHoldsIsNamedAndLeftOut) {
 
 // Other programs write summary files in UTF-8 without its byte-order mark. Read as UTF-16, as files without the mark
 // are, such a file held no record at all, and its total printed no plan and no message. It totals as the file that
-// the summary dialog writes, and a file in UTF-16 without the mark still reads.
-TEST_F(ProjectTotals, ASummaryFileInUtf8WithoutItsMarkIsTotalled) {
+// the summary dialog writes, and a file in UTF-16 without the mark still reads. A file in Latin-1 held no record
+// either, and totals too.
+TEST_F(ProjectTotals, ASummaryFileInUtf8OrLatin1WithoutAMarkIsTotalled) {
     close(QString::fromUtf8("p/\u00dcbersicht.klt"), steelList("PLNR A-1"));
     useWeightDecimals();
     const QString listName = steelListNames(database).value(0);
@@ -370,13 +371,21 @@ TEST_F(ProjectTotals, ASummaryFileInUtf8WithoutItsMarkIsTotalled) {
     for (const QChar c : text)
         utf16.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
     const QString summary = folder.filePath("p/unmarked.sum");
-    for (const QByteArray& bytes : {text.toUtf8(), QString(text).remove(u'\r').toUtf8(), utf16}) {
+    for (const QByteArray& bytes : {text.toUtf8(), QString(text).remove(u'\r').toUtf8(), utf16, text.toLatin1()}) {
         writeFile(summary, bytes);
         dialogs.messages.clear();
         const QStringList lines = totalOf(summary);
         EXPECT_TRUE(lineAfter(lines, "A-1(*3)").contains("533.970 BST 500 SA")) << lines.join('\n').toStdString();
         EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
     }
+    // One byte that is no UTF-8 makes the file's other letters beyond ASCII unreadable, but not silently so: the plan
+    // whose drawing no longer reads as stored is named, not passed over.
+    QByteArray stray = text.toUtf8();
+    stray.insert(stray.indexOf("cke"), '\xFF');
+    writeFile(summary, stray);
+    dialogs.messages.clear();
+    totalOf(summary);
+    EXPECT_TRUE(dialogs.messages.join('|').contains("A-1")) << dialogs.messages.join('|').toStdString();
 }
 
 // The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without
