@@ -310,10 +310,18 @@ TEST_F(ReportWindow, ShortensLongCaptionsInTheSelectMenu) {
     const QString caption = PgrView::actionSelectCaption->text();
     EXPECT_EQ(caption, "Caption: " + QString(23, 'c') + "...");
     EXPECT_EQ(caption.size(), 35);
-    // A character of two halves across the 32nd place is left out whole.
-    page->setDisplayText(QString(22, 'c') + QString::fromUtf8("\xF0\x9F\x98\x80") + "tail");
-    window->slotPrepareActions();
-    EXPECT_EQ(PgrView::actionSelectCaption->text(), "Caption: " + QString(22, 'c') + "...");
+    // A character of two halves, a letter and its accent, or a thumb and its skin tone across the 32nd place is left
+    // out whole.
+    const struct {
+        int before;
+        const char* character;
+    } across[] = {{22, "\xF0\x9F\x98\x80"}, {22, "e\xCC\x81"}, {21, "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"}};
+    for (const auto& [before, character] : across) {
+        SCOPED_TRACE(character);
+        page->setDisplayText(QString(before, 'c') + QString::fromUtf8(character) + "tail");
+        window->slotPrepareActions();
+        EXPECT_EQ(PgrView::actionSelectCaption->text(), "Caption: " + QString(before, 'c') + "...");
+    }
     EXPECT_TRUE(PgrView::actionSelectModul->text().startsWith("Modul: "));
 
     page->setDisplayText("short");

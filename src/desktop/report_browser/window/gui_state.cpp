@@ -18,6 +18,7 @@
 #include "qvx/qt/stacked_widget.h"
 #include "qvx/qt/status_label.h"
 #include "qvx/qt/tab_widget.h"
+#include "qvx/t/markup.h"
 #include "qvx/t/page_layout.h"
 
 namespace {
@@ -62,7 +63,7 @@ SelectionIcons selectionIconsOf(const RpqNode& node) {
 
 QString cutMenuText(QString text) {
     if (text.size() > selectTextLimit)
-        text = rpqLeftWhole(text, selectTextLimit) + QStringLiteral("...");
+        text = text.left(qvx_t_wholeCharacterCut(text, selectTextLimit)) + QStringLiteral("...");
     return text;
 }
 
