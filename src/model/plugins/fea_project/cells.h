@@ -3,8 +3,11 @@
 
 #include <qvx/store/statement.h>
 
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace quorvex::model::fea {
 
@@ -27,6 +30,18 @@ inline void require_values(const qvx::store::Statement& select, int count) {
 /// keeps a NaN as NULL.
 inline double real_or_nan(const qvx::store::Statement& select, int column) {
     return select.is_null(column) ? std::numeric_limits<double>::quiet_NaN() : select.real(column);
+}
+
+/// The whole number in the cell `column` of the current row, for a field that holds 32 bits. A number that
+/// another program stored beyond them throws std::out_of_range naming `what` (as "entity id") and the number:
+/// cut to 32 bits it would name another object.
+inline std::int32_t int32_cell(const qvx::store::Statement& select, int column, std::string_view what) {
+    const std::int64_t number = select.integer(column);
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+        throw std::out_of_range("The stored " + std::string(what) + " " + std::to_string(number) +
+                                " is beyond every 32-bit number");
+    }
+    return static_cast<std::int32_t>(number);
 }
 
 }  // namespace quorvex::model::fea

@@ -53,7 +53,7 @@ double read_property(const Statement& select, int column) {
 // The row's eleven properties. Rows that only an outline made hold NULL there, read as empty text and 0.
 CrossSection read_cross_section(const Statement& select) {
     CrossSection section;
-    section.number = static_cast<std::int32_t>(select.integer(0));
+    section.number = int32_cell(select, 0, "section number");
     section.guid = select.text(1);
     section.name = select.text(2);
     section.type = select.text(3);

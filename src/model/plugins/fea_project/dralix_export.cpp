@@ -3,6 +3,7 @@
 #include <qvx/store/records.h>
 #include <qvx/store/statement.h>
 
+#include "cells.h"
 #include "dralix_input.h"
 #include "project_service.h"
 
@@ -14,7 +15,7 @@ std::vector<SectionTitle> section_titles(sqlite3* database) {
     std::vector<SectionTitle> titles;
     qvx::store::Statement select(database, "select number, name from cross_section");
     while (select.step()) {
-        titles.push_back({static_cast<std::int32_t>(select.integer(0)), select.text(1)});
+        titles.push_back({int32_cell(select, 0, "section number"), select.text(1)});
     }
     return titles;
 }

@@ -152,10 +152,10 @@ void Project_Service_Impl::get_objects_id(GET_ALL_ENTITIES_ID request, ALL_ENTIT
     while (select.step()) {
         require_values(select, 4);
         Entity_ID& entity = result.entities.emplace_back();
-        entity.id = static_cast<std::int32_t>(select.integer(0));
-        entity.no = static_cast<std::int32_t>(select.integer(1));
+        entity.id = int32_cell(select, 0, "entity id");
+        entity.no = int32_cell(select, 1, "entity number");
         entity.guid = select.text(2);
-        entity.type = static_cast<std::int32_t>(select.integer(3));
+        entity.type = int32_cell(select, 3, "entity type");
     }
     QVX_LOG(0) << "entities id returned " << result.entities.size() << " records";
 }

@@ -59,9 +59,9 @@ void Project_Service_Impl::get_loadcases(GetLoadcaseInfoRequest, LoadcaseInfoRep
     while (select.step()) {
         require_values(select, 3);
         LoadcaseInfo& info = result.infos.emplace_back();
-        info.lc = static_cast<std::int32_t>(select.integer(0));
+        info.lc = int32_cell(select, 0, "load case id");
         info.title = select.text(1);
-        info.lcnum = static_cast<std::int32_t>(select.integer(2));
+        info.lcnum = int32_cell(select, 2, "load case number");
     }
     QVX_LOG(0) << "loadcase info returned " << result.infos.size() << " records";
 }
@@ -78,8 +78,8 @@ void Project_Service_Impl::get_loadcases_ext(GetLoadcaseExtInfoRequest request, 
         require_values(select, 2);
         require_value(select, 3);
         LoadcaseExtInfo& info = result.infos.emplace_back();
-        info.lcKey = static_cast<std::int32_t>(select.integer(0));
-        info.lc = static_cast<std::int32_t>(select.integer(1));
+        info.lcKey = int32_cell(select, 0, "load case id");
+        info.lc = int32_cell(select, 1, "load case number");
         info.title = select.text(3);
         if (info.lc != info.lcKey) {
             require_value(select, 4);

@@ -59,17 +59,6 @@ std::vector<std::int64_t> corner_numbers(sqlite3* database, std::int32_t area) {
     return numbers;
 }
 
-// The node number in the corner `column` of the current row. A number beyond what a node number holds fails:
-// cut to 32 bits it would name another node, and the element would be drawn to that one.
-std::int32_t corner_of(const Statement& quads, int column) {
-    const std::int64_t number = quads.integer(column);
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-        throw std::out_of_range("An element's corner names node " + std::to_string(number) +
-                                ", beyond every node number");
-    }
-    return static_cast<std::int32_t>(number);
-}
-
 using Wanted = std::span<const std::int64_t>::iterator;
 
 // Reads on from the row `rows` was sought to, taking the rows of the numbers wanted, while the next number
@@ -82,7 +71,7 @@ Wanted read_nearby_nodes(Statement& rows, Wanted wanted, Wanted end, std::vector
         if (wanted != end && *wanted == number) {
             // A node sent at no finite point is stored, so its empty coordinates read as NaN again.
             FENode& node = nodes.emplace_back();
-            node.number = static_cast<std::int32_t>(number);
+            node.number = int32_cell(rows, 0, "node number");
             node.position = {real_or_nan(rows, 1), real_or_nan(rows, 2), real_or_nan(rows, 3)};
             ++wanted;
         }
@@ -125,10 +114,10 @@ AreaElements read_area(sqlite3* database, const std::string& service, std::int32
     while (quads.step()) {
         require_values(quads, 4);
         FEQuad& element = read.elements.emplace_back();
-        element.node0 = corner_of(quads, 0);
-        element.node1 = corner_of(quads, 1);
-        element.node2 = corner_of(quads, 2);
-        element.node3 = corner_of(quads, 3);
+        element.node0 = int32_cell(quads, 0, "quad corner node");
+        element.node1 = int32_cell(quads, 1, "quad corner node");
+        element.node2 = int32_cell(quads, 2, "quad corner node");
+        element.node3 = int32_cell(quads, 3, "quad corner node");
         element.structural_area = area;
     }
     QVX_LOG(0) << service << ": done";
@@ -142,7 +131,7 @@ std::map<std::int32_t, CrossSectionGeometry> read_section_outlines(sqlite3* data
     while (select.step()) {
         auto section = qvx::store::from_blob<CrossSectionGeometry>(select.blob(1));
         simplify_section_outline(section);
-        sections.try_emplace(static_cast<std::int32_t>(select.integer(0)), std::move(section));
+        sections.try_emplace(int32_cell(select, 0, "section number"), std::move(section));
     }
     return sections;
 }

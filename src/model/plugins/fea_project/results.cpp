@@ -170,7 +170,7 @@ void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
             entity = select.integer(0);
             loadcase = select.integer(3);
             group.guid = select.text(1);
-            group.loadcase = static_cast<std::int32_t>(*loadcase);
+            group.loadcase = int32_cell(select, 3, "result load case");
         }
         group.forces.push_back(forces_of(select, 4));
     }

@@ -183,15 +183,15 @@ void Project_Service_Impl::get_db_log(GetDBLog, DBLogReply& result) {
     while (select.step()) {
         require_values(select, 10);
         DBLog& entry = result.log_entries.emplace_back();
-        entry.yyyy = static_cast<std::int32_t>(select.integer(0));
-        entry.mm = static_cast<std::int32_t>(select.integer(1));
-        entry.dd = static_cast<std::int32_t>(select.integer(2));
-        entry.sec = static_cast<std::int32_t>(select.integer(3));
+        entry.yyyy = int32_cell(select, 0, "run log yyyy");
+        entry.mm = int32_cell(select, 1, "run log mm");
+        entry.dd = int32_cell(select, 2, "run log dd");
+        entry.sec = int32_cell(select, 3, "run log sec");
         entry.impact = select.text(4);
-        entry.lc_0 = static_cast<std::int32_t>(select.integer(5));
-        entry.node_0 = static_cast<std::int32_t>(select.integer(6));
-        entry.beam_0 = static_cast<std::int32_t>(select.integer(7));
-        entry.quad_0 = static_cast<std::int32_t>(select.integer(8));
+        entry.lc_0 = int32_cell(select, 5, "run log lc_min");
+        entry.node_0 = int32_cell(select, 6, "run log node_min");
+        entry.beam_0 = int32_cell(select, 7, "run log beam_min");
+        entry.quad_0 = int32_cell(select, 8, "run log quad_min");
         entry.remark = select.text(9);
     }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 #include "model_server.h"
@@ -283,7 +284,7 @@ TEST_F(SideRecords, AnAreaReadsExactlyTheNodesItsCornersName) {
 }
 
 // A corner stored beyond every node number (by another program: no client can send one) fails the mesh, where
-// cut to 32 bits it would have drawn the element to node 1.
+// cut to 32 bits it would have drawn the element to node 1; so does the node row stored under such a number.
 TEST_F(SideRecords, ACornerBeyondEveryNodeNumberFailsTheMesh) {
     sqlite3_output(file,
                    "insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (4294967297, 0, 1, 0);"
@@ -295,8 +296,68 @@ TEST_F(SideRecords, ACornerBeyondEveryNodeNumberFailsTheMesh) {
             EXPECT_THROW(project.get_mesh({area, form}), std::runtime_error);
         }
     }
-    EXPECT_TRUE(fea_store_test::server_logged("names node 4294967297, beyond every node number"));
-    EXPECT_TRUE(fea_store_test::server_logged("names node -4294967295, beyond every node number"));
+    EXPECT_TRUE(fea_store_test::server_logged("The stored node number 4294967297 is beyond"));
+    EXPECT_TRUE(fea_store_test::server_logged("The stored quad corner node -4294967295 is beyond"));
+}
+
+// A number that another program stored beyond 32 bits in a field that holds them fails its reader with a reason
+// naming the field, where cut to 32 bits it would name another entity, load case or section. The largest and
+// smallest 32-bit numbers read as they are.
+TEST_F(SideRecords, ANumberStoredBeyond32BitsFailsItsReaderNamingTheField) {
+    const auto fails = [](auto&& call) {
+        try {
+            call();
+        } catch (const std::runtime_error&) {
+            return true;
+        }
+        return false;
+    };
+    const struct {
+        const char* rows;
+        std::function<bool()> read;
+        const char* reason;
+    } cases[] = {
+        {"insert into entity (id, number, guid, type) values (4294967297, 1, 'a', 1)",
+         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity id 4294967297"},
+        {"insert into entity (id, number, guid, type) values (1, 2147483648, 'a', 1)",
+         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity number 2147483648"},
+        {"insert into entity (id, number, guid, type) values (1, 1, 'a', -2147483649)",
+         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity type -2147483649"},
+        {"insert into loadcase_info (id, title, lcnum, src) values (4294967296, 'G', 1, 1)",
+         [&] { return fails([&] { project.get_loadcases({}); }); }, "load case id 4294967296"},
+        {"insert into loadcase_info (id, title, lcnum, src) values (1, 'G', '8589934593', 1)",
+         [&] { return fails([&] { project.get_loadcases({}); }); }, "load case number 8589934593"},
+        {"insert into db_log (id, source) values (1, 'a.dat');"
+         "insert into loadcase_info (id, title, lcnum, src) values (1, 'G', 4294967297.5, 1)",
+         [&] { return fails([&] { project.get_loadcases_ext({0}); }); }, "load case number 4294967297"},
+        {"insert into db_log (yyyy, mm, dd, sec, impact, lc_min, node_min, beam_min, quad_min, remark) "
+         "values (2026, 1, 2, 3, 'i', 4294967296, 1, 1, 1, 'r')",
+         [&] { return fails([&] { project.get_db_log({}); }); }, "run log lc_min 4294967296"},
+        {"insert into db_log (yyyy, mm, dd, sec, impact, lc_min, node_min, beam_min, quad_min, remark) "
+         "values (2026, 1, 2, 3, 'i', 1, 1, 1, -4294967295, 'r')",
+         [&] { return fails([&] { project.get_db_log({}); }); }, "run log quad_min -4294967295"},
+        {"insert into cross_section (number, name) values (4294967298, 'IPE')",
+         [&] { return fails([&] { project.get_cross_section({}); }); }, "section number 4294967298"},
+        {"insert into cross_section (number, name) values (4294967299, 'IPE')",
+         [&] { return fails([&] { project.export_dralix({}); }); }, "section number 4294967299"},
+        {"insert into entity (id, number, guid, type) values (1, 1, 'a', 1);"
+         "insert into beam_result (lc, entity_id, s, n, vy, vz, mt, my, mz) values (4294967297, 1, 0, 0, 0, 0, 0, 0, 0)",
+         [&] { return project.get_objects_results({}).error.has_value(); }, "result load case 4294967297"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows);
+        sqlite3_output(file, c.rows);
+        EXPECT_TRUE(c.read());
+        EXPECT_TRUE(fea_store_test::server_logged(std::string("The stored ") + c.reason +
+                                                  " is beyond every 32-bit number"));
+        sqlite3_output(file, "delete from beam_result; delete from entity; delete from loadcase_info; "
+                             "delete from db_log; delete from cross_section");
+    }
+    sqlite3_output(file, "insert into loadcase_info (id, title, lcnum, src) values (2147483647, 'G', -2147483648, 1)");
+    const auto infos = project.get_loadcases({}).infos;
+    ASSERT_EQ(infos.size(), 1u);
+    EXPECT_EQ(infos[0].lc, 2147483647);
+    EXPECT_EQ(infos[0].lcnum, -2147483648);
 }
 
 TEST_F(SideRecords, ALineIsSweptWithTheOutlineStoredForItsSection) {
