@@ -1591,6 +1591,10 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
               OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "no" / "x.qdb", Access::read_write)),
               OpenError::path_not_found);
+    // An empty name would have been a private database, gone with everything written into it at the close.
+    EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_only)), OpenError::file_not_found);
+    EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_write)), OpenError::path_not_found);
+    EXPECT_EQ(std::get<OpenError>(Database::open(folder.path(), Access::read_write)), OpenError::not_a_qdb);
 }
 
 // A named pipe under a database's name held the opening until another program wrote into it.
