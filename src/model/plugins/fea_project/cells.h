@@ -32,10 +32,17 @@ inline double real_or_nan(const qvx::store::Statement& select, int column) {
     return select.is_null(column) ? std::numeric_limits<double>::quiet_NaN() : select.real(column);
 }
 
-/// The whole number in the cell `column` of the current row, for a field that holds 32 bits. A number that
-/// another program stored beyond them throws std::out_of_range naming `what` (as "entity id") and the number:
-/// cut to 32 bits it would name another object.
+/// The whole number in the cell `column` of the current row, for a field that holds 32 bits; an empty cell
+/// reads 0. A number that another program stored beyond 32 bits, or a cell that holds no whole number (a text,
+/// a fraction, bytes), throws std::out_of_range naming `what` (as "entity id") and the value: cut to 32 bits or
+/// converted, it would name another object.
 inline std::int32_t int32_cell(const qvx::store::Statement& select, int column, std::string_view what) {
+    using qvx::store::CellKind;
+    const CellKind kind = select.kind(column);
+    if (kind != CellKind::integer && kind != CellKind::null) {
+        throw std::out_of_range("The stored " + std::string(what) + " '" + select.text(column) +
+                                "' is no whole number");
+    }
     const std::int64_t number = select.integer(column);
     if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
         throw std::out_of_range("The stored " + std::string(what) + " " + std::to_string(number) +

@@ -268,19 +268,20 @@ TEST_F(SideRecords, AQueryBeyondTheLargestAreaNumberMeshesNoArea) {
 
 TEST_F(SideRecords, AnAreaReadsExactlyTheNodesItsCornersName) {
     // Nodes 1 to 3000 with gaps; corners close together, a few rows apart and far apart; corners shared by
-    // several elements; a corner stored as a fraction beside one that names the same whole number; and
-    // elements of other areas whose nodes must stay out.
+    // several elements; and elements of other areas whose nodes must stay out, one with a corner stored as a
+    // fraction beside one that names the same whole number, which fails its own area only.
     sqlite3_output(file,
                    "with recursive n(i) as (select 1 union all select i + 1 from n where i < 3000) "
                    "insert into node (number, x, y, z) select i, i, i % 7, 0.5 from n where i % 5 <> 0;"
                    "delete from node where number between 1200 and 1260;"
                    "insert into quad (number, node0, node1, node2, node3, area) values "
                    "(1, 1, 2, 3, 4, 5), (2, 3, 4, 18, 19, 5), (3, 19, 36, 37, 38, 5), (4, 1199, 1261, 1262, 1263, 5),"
-                   "(5, 2999, 2998, 1, 2, 5), (6, 7, 8, 9, 9, 6), (7, 2.5, 2, 3, 4, 5), (8, 11, 12, 13, 14, 7)");
+                   "(5, 2999, 2998, 1, 2, 5), (6, 7, 8, 9, 9, 6), (7, 2.5, 2, 3, 4, 9), (8, 11, 12, 13, 14, 7)");
     const std::string expected = named_nodes(file, 5);
     ASSERT_EQ(std::ranges::count(expected, '\n'), 15);
     EXPECT_EQ(vertex_lines(project.get_mesh({"5", kShell}).mesh), expected);
     EXPECT_EQ(vertex_lines(project.get_mesh({"6", kShell}).mesh), named_nodes(file, 6));
+    EXPECT_THROW(project.get_mesh({"9", kShell}), std::runtime_error);
 }
 
 // A corner stored beyond every node number (by another program: no client can send one) fails the mesh, where
@@ -300,10 +301,10 @@ TEST_F(SideRecords, ACornerBeyondEveryNodeNumberFailsTheMesh) {
     EXPECT_TRUE(fea_store_test::server_logged("The stored quad corner node -4294967295 is beyond"));
 }
 
-// A number that another program stored beyond 32 bits in a field that holds them fails its reader with a reason
-// naming the field, where cut to 32 bits it would name another entity, load case or section. The largest and
-// smallest 32-bit numbers read as they are.
-TEST_F(SideRecords, ANumberStoredBeyond32BitsFailsItsReaderNamingTheField) {
+// A number that another program stored beyond 32 bits in a field that holds them, or a text or a fraction there,
+// fails its reader with a reason naming the field, where cut to 32 bits or converted it would name another entity,
+// load case, section or node. The largest and smallest 32-bit numbers read as they are.
+TEST_F(SideRecords, ANumberStoredBeyond32BitsOrNoWholeNumberFailsItsReaderNamingTheField) {
     const auto fails = [](auto&& call) {
         try {
             call();
@@ -318,40 +319,67 @@ TEST_F(SideRecords, ANumberStoredBeyond32BitsFailsItsReaderNamingTheField) {
         const char* reason;
     } cases[] = {
         {"insert into entity (id, number, guid, type) values (4294967297, 1, 'a', 1)",
-         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity id 4294967297"},
+         [&] { return fails([&] { project.get_objects_id({}); }); },
+         "entity id 4294967297 is beyond every 32-bit number"},
         {"insert into entity (id, number, guid, type) values (1, 2147483648, 'a', 1)",
-         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity number 2147483648"},
+         [&] { return fails([&] { project.get_objects_id({}); }); },
+         "entity number 2147483648 is beyond every 32-bit number"},
         {"insert into entity (id, number, guid, type) values (1, 1, 'a', -2147483649)",
-         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity type -2147483649"},
+         [&] { return fails([&] { project.get_objects_id({}); }); },
+         "entity type -2147483649 is beyond every 32-bit number"},
         {"insert into loadcase_info (id, title, lcnum, src) values (4294967296, 'G', 1, 1)",
-         [&] { return fails([&] { project.get_loadcases({}); }); }, "load case id 4294967296"},
+         [&] { return fails([&] { project.get_loadcases({}); }); },
+         "load case id 4294967296 is beyond every 32-bit number"},
         {"insert into loadcase_info (id, title, lcnum, src) values (1, 'G', '8589934593', 1)",
-         [&] { return fails([&] { project.get_loadcases({}); }); }, "load case number 8589934593"},
+         [&] { return fails([&] { project.get_loadcases({}); }); },
+         "load case number 8589934593 is beyond every 32-bit number"},
         {"insert into db_log (id, source) values (1, 'a.dat');"
          "insert into loadcase_info (id, title, lcnum, src) values (1, 'G', 4294967297.5, 1)",
-         [&] { return fails([&] { project.get_loadcases_ext({0}); }); }, "load case number 4294967297"},
+         [&] { return fails([&] { project.get_loadcases_ext({0}); }); },
+         "load case number '4294967297.5' is no whole number"},
         {"insert into db_log (yyyy, mm, dd, sec, impact, lc_min, node_min, beam_min, quad_min, remark) "
          "values (2026, 1, 2, 3, 'i', 4294967296, 1, 1, 1, 'r')",
-         [&] { return fails([&] { project.get_db_log({}); }); }, "run log lc_min 4294967296"},
+         [&] { return fails([&] { project.get_db_log({}); }); },
+         "run log lc_min 4294967296 is beyond every 32-bit number"},
         {"insert into db_log (yyyy, mm, dd, sec, impact, lc_min, node_min, beam_min, quad_min, remark) "
          "values (2026, 1, 2, 3, 'i', 1, 1, 1, -4294967295, 'r')",
-         [&] { return fails([&] { project.get_db_log({}); }); }, "run log quad_min -4294967295"},
+         [&] { return fails([&] { project.get_db_log({}); }); },
+         "run log quad_min -4294967295 is beyond every 32-bit number"},
         {"insert into cross_section (number, name) values (4294967298, 'IPE')",
-         [&] { return fails([&] { project.get_cross_section({}); }); }, "section number 4294967298"},
+         [&] { return fails([&] { project.get_cross_section({}); }); },
+         "section number 4294967298 is beyond every 32-bit number"},
         {"insert into cross_section (number, name) values (4294967299, 'IPE')",
-         [&] { return fails([&] { project.export_dralix({}); }); }, "section number 4294967299"},
+         [&] { return fails([&] { project.export_dralix({}); }); },
+         "section number 4294967299 is beyond every 32-bit number"},
         {"insert into entity (id, number, guid, type) values (1, 1, 'a', 1);"
-         "insert into beam_result (lc, entity_id, s, n, vy, vz, mt, my, mz) values (4294967297, 1, 0, 0, 0, 0, 0, 0, 0)",
-         [&] { return project.get_objects_results({}).error.has_value(); }, "result load case 4294967297"},
+         "insert into beam_result (lc, entity_id, s, n, vy, vz, mt, my, mz) values (4294967297, 1, 0, 0, 0, 0, 0, 0, "
+         "0)",
+         [&] { return project.get_objects_results({}).error.has_value(); },
+         "result load case 4294967297 is beyond every 32-bit number"},
+        {"insert into entity (id, number, guid, type) values (1, 'E7', 'a', 1)",
+         [&] { return fails([&] { project.get_objects_id({}); }); }, "entity number 'E7' is no whole number"},
+        {"insert into db_log (yyyy, mm, dd, sec, impact, lc_min, node_min, beam_min, quad_min, remark) "
+         "values (2026, 1, 2, 3, 'i', 1, 2.5, 1, 1, 'r')",
+         [&] { return fails([&] { project.get_db_log({}); }); }, "run log node_min '2.5' is no whole number"},
+        {"insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (3, 0, 1, 0);"
+         "insert into quad (number, node0, node1, node2, node3, area) values (1, 1, 3, 2.5, 0, 5)",
+         [&] { return fails([&] {
+                   project.get_mesh({"5", kShell});
+               }); }, "quad corner node '2.5' is no whole number"},
+        {"insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 1, 0, 0), (3, 0, 1, 0);"
+         "insert into quad (number, node0, node1, node2, node3, area) values (1, 1, 2, 3, 'none', 5)",
+         [&] { return fails([&] {
+                   project.get_mesh({"5", kShell});
+               }); }, "quad corner node 'none' is no whole number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
         sqlite3_output(file, c.rows);
         EXPECT_TRUE(c.read());
-        EXPECT_TRUE(fea_store_test::server_logged(std::string("The stored ") + c.reason +
-                                                  " is beyond every 32-bit number"));
-        sqlite3_output(file, "delete from beam_result; delete from entity; delete from loadcase_info; "
-                             "delete from db_log; delete from cross_section");
+        EXPECT_TRUE(fea_store_test::server_logged(std::string("The stored ") + c.reason));
+        sqlite3_output(file,
+                       "delete from beam_result; delete from entity; delete from loadcase_info; "
+                       "delete from db_log; delete from cross_section; delete from quad; delete from node");
     }
     sqlite3_output(file, "insert into loadcase_info (id, title, lcnum, src) values (2147483647, 'G', -2147483648, 1)");
     const auto infos = project.get_loadcases({}).infos;
