@@ -55,6 +55,22 @@ std::optional<Record> record_of(std::string_view line) {
     return Record{fields[3], line};
 }
 
+// `text` without its last character where only its first bytes are written: a character of several bytes begins
+// with a byte that tells their count, and the bytes that follow it in one go between 0x80 and 0xBF.
+std::string_view without_cut_character(std::string_view text) {
+    constexpr std::size_t longest_character = 4;
+    const auto follows = [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; };
+    std::size_t start = text.size();
+    while (start > 0 && text.size() - start < longest_character && follows(text[start - 1]))
+        --start;
+    if (start == 0)
+        return text;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t written = text.size() - start + 1;
+    return written < length ? text.substr(0, start - 1) : text;
+}
+
 struct LoggedFailure {
     std::string message;
     // Whether the log ends within the message, in a line the server is still writing.
@@ -80,6 +96,8 @@ std::optional<LoggedFailure> logged_failure(std::uintmax_t from, bool take_unfin
                 found->still_written = true;
             break;
         }
+        if (log.eof())
+            line.resize(without_cut_character(line).size());
         if (const std::optional<Record> record = record_of(line)) {
             in_failure = record->level == error_level && record->message.find(request_failed) != std::string_view::npos;
             if (in_failure)

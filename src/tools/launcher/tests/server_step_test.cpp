@@ -99,7 +99,7 @@ TEST_F(ServerStep, WaitsForARecordThatReachesTheLogAMomentAfterTheAnswerAndIsWri
 }
 
 // A server that ends while it writes a record leaves its last line unfinished: once the wait is over the reason
-// is taken as far as it is written, not cut at the line before nor lost.
+// is taken as far as it is written, not cut at the line before nor lost, and without half a character.
 TEST_F(ServerStep, TakesAReasonThatIsNeverWrittenWholeAsFarAsItGoes) {
     const struct {
         const char* unfinished;
@@ -109,6 +109,12 @@ TEST_F(ServerStep, TakesAReasonThatIsNeverWrittenWholeAsFarAsItGoes) {
          "Service quorvex.model.cad.Schedule: create failed: t.docx\nwent beyond"},
         {"Service quorvex.model.cad.Bvbs: create failed: no bars",
          "Service quorvex.model.cad.Bvbs: create failed: no bars"},
+        // Cut inside a character of several bytes: the bytes of it written so far are no character.
+        {"Service quorvex.model.cad.Bvbs: create failed: Gr\xc3", "Service quorvex.model.cad.Bvbs: create failed: Gr"},
+        {"Service quorvex.model.cad.Bvbs: create failed: 5 \xe2\x82",
+         "Service quorvex.model.cad.Bvbs: create failed: 5 "},
+        {"Service quorvex.model.cad.Bvbs: create failed: 5 \xe2\x82\xac",
+         "Service quorvex.model.cad.Bvbs: create failed: 5 \xe2\x82\xac"},
     };
     for (const auto& [unfinished, reason] : cases) {
         SCOPED_TRACE(reason);
