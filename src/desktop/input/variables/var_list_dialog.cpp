@@ -74,6 +74,7 @@ void ListTableWidget::fillTable(const std::vector<std::pair<int, double>>& pairs
 }
 
 void ListTableWidget::tidyRows() {
+    tidyPending_ = false;
     const QSignalBlocker quiet(this);
     if (rowCount() > 0 && getLineEditItemValue(rowCount() - 1, ValueColumn) == undefined)
         removeRow(rowCount() - 1);
@@ -96,6 +97,8 @@ bool ListTableWidget::checkIndices() {
 }
 
 std::optional<std::vector<std::pair<int, double>>> ListTableWidget::readTable() {
+    if (tidyPending_)
+        tidyRows();
     if (!checkIndices() || rowCount() < 2)
         return std::nullopt;
     std::vector<std::pair<int, double>> pairs;
@@ -132,7 +135,20 @@ void ListTableWidget::keyPressEvent(QKeyEvent* event) {
 
 void ListTableWidget::slot_itemChanged(QTableWidgetItem* item) {
     if (item->column() == IndexColumn)
-        tidyRows();
+        tidyRowsLater();
+}
+
+void ListTableWidget::tidyRowsLater() {
+    if (tidyPending_)
+        return;
+    tidyPending_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (tidyPending_)
+                tidyRows();
+        },
+        Qt::QueuedConnection);
 }
 
 void ListTableWidget::slot_rowsInserted(const std::set<int>& rows) {

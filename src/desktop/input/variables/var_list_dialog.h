@@ -49,6 +49,10 @@ class ListTableWidget : public QVX_H_TableWidget {
 
   private:
     int variableIndexAt(int row);
+    /// Tidies once the change of a cell has run its course: the cell that announced it may be the one removed.
+    void tidyRowsLater();
+
+    bool tidyPending_ = false;
 };
 
 class VarListDialog : public AreaFrame {

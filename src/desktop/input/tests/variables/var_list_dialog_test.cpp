@@ -46,6 +46,20 @@ class ListEditor : public ::testing::Test {
         return pairs;
     }
 
+    /// Types into the index cell of `row` as the user does and ends the edit with `end`.
+    static void typeIndex(ListTableWidget& table, int row, const char* typed, Qt::Key end) {
+        table.setCurrentCell(row, 0);
+        table.editItem(table.item(row, 0));
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* open : table.viewport()->findChildren<QLineEdit*>())
+            if (open->isVisible())
+                editor = open;  // an editor of an earlier edit may wait for its deletion
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, typed);
+        QTest::keyClick(editor, end);
+    }
+
     VariableScopeStore store_;
     QStringList boxes_;
     qvx::qt::ScopedMessageBoxAnswerer answer_;
@@ -90,6 +104,36 @@ TEST_F(ListEditor, ARepeatedIndexIsNamed) {
     QCoreApplication::processEvents();
     EXPECT_EQ(boxes_, QStringList({"Indices are ambiguous:2"}));
     EXPECT_EQ(dialog->table()->currentRow(), 1);
+}
+
+TEST_F(ListEditor, AnIndexTypedIntoANewRowWithoutValueDropsTheRowSafely) {
+    // The row whose index cell is being written is the one dropped, so its cell must outlive the edit.
+    for (const Qt::Key end : {Qt::Key_Return, Qt::Key_Tab, Qt::Key_Enter}) {
+        SCOPED_TRACE(end);
+        store_.lists().front().values = {{0, 1.5}, {2, 3.0}};
+        auto dialog = open();
+        ListTableWidget& table = *dialog->table();
+        for (const char* typed : {"7", "1"}) {
+            QTest::mouseClick(button(*dialog, "New"), Qt::LeftButton);
+            ASSERT_EQ(table.rowCount(), 3);
+            typeIndex(table, 2, typed, end);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(rows(table), Pairs({{0, 1.5}, {2, 3.0}})) << typed;
+        }
+        QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+        EXPECT_TRUE(boxes_.isEmpty());
+    }
+}
+
+TEST_F(ListEditor, OkRightAfterTypingAnIndexSeesTheTidiedRows) {
+    auto dialog = open();
+    ListTableWidget& table = *dialog->table();
+    QTest::mouseClick(button(*dialog, "New"), Qt::LeftButton);
+    typeIndex(table, 2, "9", Qt::Key_Return);
+    QTest::mouseClick(button(*dialog, "OK"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_EQ(store_.lists().front().values, Pairs({{0, 1.5}, {2, 3.0}}));
 }
 
 TEST_F(ListEditor, RefusesIndicesBeyondTheStoresRangeAndShortLists) {
