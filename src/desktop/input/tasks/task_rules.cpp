@@ -27,6 +27,7 @@ const QString in_qdb = QStringLiteral("qdb");
 constexpr int first_of_group = -3;
 constexpr int next_key = 1;
 constexpr int key_found = 0;  // a step that fails (no database, say) leaves the key where it was
+constexpr int key_holds_records = 2;
 
 /// A key number that matches every key of its group.
 constexpr int any_key = -1;
@@ -82,9 +83,12 @@ bool holdsGroup(int qdb, int group) {
     return firstKeyOfGroup(qdb, group).has_value();
 }
 
+/// Whether the QDB holds the data of `entry`. A key named by its number is asked for itself: the group may
+/// hold other keys before it.
 bool isDue(int qdb, const QdbPresence& entry) {
-    const std::optional<int> number = firstKeyOfGroup(qdb, entry.group);
-    return number && (entry.number == any_key || *number == entry.number);
+    if (entry.number == any_key)
+        return holdsGroup(qdb, entry.group);
+    return qvx_qdb_kexist_ex(qdb, entry.group, entry.number) == key_holds_records;
 }
 
 /// Whether the key after (200, 5) is (200, 6), the design parameters of area elements.

@@ -128,6 +128,10 @@ TEST_F(TaskRules, TheMissingTaskIsTheFirstWhoseDataTheQdbHolds) {
         {{1}, {{14, 1}}, 0},
         {{1}, {{200, 6}}, 10},
         {{1, 2}, {{1, 5}, {4, 2}}, 51},
+        // A key named by number counts even where the group holds other keys before it.
+        {{1, 2}, {{0, 5}, {0, 100}}, 57},
+        {{1, 2, 57}, {{200, 1}, {200, 6}}, 10},
+        {{1, 2, 57}, {{200, 1}, {200, 7}}, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.project) + " / " + testing::PrintToString(c.keys));
