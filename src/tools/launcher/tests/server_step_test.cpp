@@ -116,11 +116,12 @@ TEST_F(ServerStep, TakesAReasonThatIsNeverWrittenWholeAsFarAsItGoes) {
         {"Service quorvex.model.cad.Bvbs: create failed: 5 \xe2\x82\xac",
          "Service quorvex.model.cad.Bvbs: create failed: 5 \xe2\x82\xac"},
     };
-    for (const auto& [unfinished, reason] : cases) {
-        SCOPED_TRACE(reason);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.reason);
         std::filesystem::remove(server_log());
-        const std::string message = failure_of_step([&] { std::ofstream(server_log()) << record(1, 3, unfinished); });
-        EXPECT_EQ(message, std::string("Could not write the schedule /out/schedule.docx: ") + reason);
+        const std::string message =
+            failure_of_step([&] { std::ofstream(server_log()) << record(1, 3, test.unfinished); });
+        EXPECT_EQ(message, std::string("Could not write the schedule /out/schedule.docx: ") + test.reason);
     }
 }
 
