@@ -248,8 +248,13 @@ void SimpleLineEdit::setEditMaximumWidth(int width) {
     m_edit->setMaximumWidth(width);
 }
 
+// A shorter maximum cuts the text shown: the cut text still stands for the value it was written for.
 void SimpleLineEdit::setMaxLength(int length) {
+    const bool shown = m_edit->text() == m_shownText;
     m_edit->setMaxLength(length);
+    if (shown) {
+        m_shownText = m_edit->text();
+    }
 }
 
 void SimpleLineEdit::setReadOnly(bool readOnly) {

@@ -444,14 +444,26 @@ TEST(SimpleLineEdit, AReadOnlyFieldKeepsItsValueAgainstItsHistoryAndButton) {
 }
 
 // A value longer than the field's maximum length is shown cut, and the field still holds the whole value.
+// The same holds when the maximum length is set after the value, and for lengths of 1 and 0.
 TEST(SimpleLineEdit, AValueLongerThanTheMaximumLengthIsHeldWhole) {
-    LineEdit edit(boost::make_shared<DoubleEditValidator>(3, 0.0, 1e9, false));
-    edit.setMaxLength(5);
-    Shown shown(edit);
-    edit.setValue(1234567.0);
-    EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
-    QTest::keyClick(edit.field(), Qt::Key_Return);
-    EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
+    for (const bool lengthFirst : {true, false}) {
+        for (const int length : {5, 1, 0}) {
+            SCOPED_TRACE(::testing::Message() << "length " << length << (lengthFirst ? " before" : " after"));
+            LineEdit edit(boost::make_shared<DoubleEditValidator>(3, 0.0, 1e9, false));
+            if (lengthFirst) {
+                edit.setMaxLength(length);
+            }
+            Shown shown(edit);
+            edit.setValue(1234567.0);
+            if (!lengthFirst) {
+                edit.setMaxLength(length);
+            }
+            EXPECT_EQ(edit.field()->text(), QStringLiteral("1234567").left(length));
+            EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
+            QTest::keyClick(edit.field(), Qt::Key_Return);
+            EXPECT_EQ(boost::any_cast<double>(edit.getValue()), 1234567.0);
+        }
+    }
 }
 
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could

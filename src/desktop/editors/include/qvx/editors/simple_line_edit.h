@@ -66,6 +66,7 @@ class SimpleLineEdit : public QWidget {
     void selectAll();
     void setAlignment(Qt::Alignment alignment);
     void setEditMaximumWidth(int width);
+    /// The most characters the field shows; a value whose text is cut to it is still held whole.
     void setMaxLength(int length);
     void setReadOnly(bool readOnly);
     /// The scale of the field's width in the size hints, kept between 0.01 and 100; NaN leaves it as it was.
