@@ -84,7 +84,7 @@ void MultiEditLineEdit::forceVaries() {
 }
 
 void MultiEditLineEdit::copyStateFrom(const MultiEditLineEdit& other) {
-    edit().setText(other.edit().text());
+    takeTextFrom(other);
     m_firstRead = other.m_firstRead;
     m_dataVaries = other.m_dataVaries;
 }

@@ -174,6 +174,16 @@ void SimpleLineEdit::showValue(const boost::any& value) {
     m_shownValue = value;
 }
 
+void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
+    const QString text = other.m_edit->text();
+    const bool held = !other.m_shownValue.empty() && text == other.m_shownText;
+    m_edit->setText(text);
+    m_shownText = held ? m_edit->text() : QString();
+    m_shownValue = held ? other.m_shownValue : boost::any();
+    boost::any scratch;
+    m_valueValid = !m_validator || held || m_validator->validate(m_edit->text(), scratch, kCLocale);
+}
+
 boost::any SimpleLineEdit::getValue() const {
     if (!m_validator) {
         return m_edit->text().toStdWString();  // a field without validator edits plain text

@@ -183,6 +183,30 @@ TEST(MultiEditLineEdit, TypingAValidTextLeavesTheVariesState) {
     EXPECT_EQ(field_of(copy)->text(), getVariesString());
 }
 
+// A copy holds the value the other control holds, also where that control shows it rounded or cut short.
+TEST(MultiEditLineEdit, ACopyHoldsTheValueBehindTheOthersText) {
+    struct Case {
+        double value;
+        int maxLength;
+        QString shown;
+    };
+    const Case cases[] = {{1.23456, 32767, "1.235"}, {1234567.0, 5, "12345"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        QWidget window;
+        auto* edit =
+            MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 1e9, false), 0, Horizontal);
+        auto* copy =
+            MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 1e9, false), 0, Horizontal);
+        edit->setMaxLength(c.maxLength);
+        copy->setMaxLength(c.maxLength);
+        edit->setValue(c.value);
+        copy->copyStateFrom(*edit);
+        EXPECT_EQ(field_of(copy)->text(), c.shown);
+        EXPECT_EQ(boost::any_cast<double>(copy->getCurrentValue()), c.value);
+    }
+}
+
 TEST(MultiEditLineEdit, ValuesThatFormatAlikeAreEqual) {
     QWidget parent;
     auto* edit = MultiEditLineEdit::create(&parent, QString(), new DoubleEditValidator(1, 0.0, 10.0, true), 0, Horizontal);

@@ -44,7 +44,7 @@ class MultiEditLineEdit : public SimpleLineEdit, public MultiEditControlBase {
     void setValue(const boost::any& value) override;
     void forceVaries() override;
 
-    /// Takes over the other control's text and read-pass state.
+    /// Takes over the other control's text, the value it holds behind it, and its read-pass state.
     void copyStateFrom(const MultiEditLineEdit& other);
 
   protected:

@@ -6,7 +6,6 @@
 #include <qvx/editors/validator.h>
 
 #include <QWidget>
-
 #include <boost/function.hpp>
 
 class QBoxLayout;
@@ -90,6 +89,8 @@ class SimpleLineEdit : public QWidget {
     /// The text that `setValue` would show for the value.
     QString textOf(const boost::any& value) const;
     detail::LineEditImpl* lineEdit() const { return m_edit; }
+    /// Shows the other field's text and holds the value behind it, where the other holds one.
+    void takeTextFrom(const SimpleLineEdit& other);
 
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
