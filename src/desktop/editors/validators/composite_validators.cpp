@@ -76,7 +76,16 @@ bool ChainedValidator::validate(const QString& text, boost::any& value, const Va
                        [&](const auto& validator) { return validator && validator->validate(text, value, flags); });
 }
 
+// A member that takes the text as it writes it wins over an earlier one that would change it: beside a number
+// from 1 to 100, a list's "0" stays its own value rather than the number's clamped 1.
 bool ChainedValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
+    for (const auto& validator : m_validators) {
+        boost::any own;
+        if (validator && validator->validateWhenFinished(text, own, flags) && validator->reformat(own, flags) == text) {
+            value = std::move(own);
+            return true;
+        }
+    }
     return std::any_of(m_validators.begin(), m_validators.end(), [&](const auto& validator) {
         return validator && validator->validateWhenFinished(text, value, flags);
     });

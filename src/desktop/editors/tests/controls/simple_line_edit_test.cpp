@@ -227,6 +227,38 @@ TEST(SimpleLineEdit, AChainOfANumberOrANameShowsWhatItHolds) {
     }
 }
 
+// A name that reads as a number outside the number's range ("0" for off, beside 1 to 100) still stands for its
+// own value, in a chain of three members; other numbers are held within the range.
+TEST(SimpleLineEdit, AChainsNameThatLooksLikeANumberKeepsItsValue) {
+    const auto names = [](const QString& name, int value) {
+        auto list = std::make_unique<NamedValueListValidator>(NamedValueList{{name, value}});
+        list->set_equal_to(&same_int);
+        return list;
+    };
+    std::deque<std::unique_ptr<IValidator>> members;
+    members.push_back(std::make_unique<IntegerValidator<int>>(1, 100, false));
+    members.push_back(names(QStringLiteral("0"), 0));
+    members.push_back(names(QStringLiteral("Auto"), -1));
+    const auto chain = boost::make_shared<ChainedValidator>(std::move(members));
+    struct Case {
+        QString typed;
+        QString shown;
+        int held;
+    };
+    const Case cases[] = {{"0", "0", 0}, {"Auto", "Auto", -1}, {"150", "100", 100}, {"-5", "1", 1}, {"42", "42", 42}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        LineEdit edit(chain);
+        Shown shown(edit);
+        QTest::keyClicks(edit.field(), c.typed);
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_EQ(edit.field()->text(), c.shown);
+        EXPECT_EQ(boost::any_cast<int>(edit.getValue()), c.held);
+        edit.setValue(c.held);
+        EXPECT_EQ(edit.field()->text(), c.shown);
+    }
+}
+
 TEST(SimpleLineEdit, SetValueShowsTheTextWithoutASignal) {
     LineEdit edit(ranged_doubles());
     QSignalSpy changes(&edit, &SimpleLineEdit::valueChanged);

@@ -58,7 +58,9 @@ class ConversionValidator : public ForwardValidator {
 
 /// Owns validators and accepts a text when any accepts it, trying them in order; the value is then the
 /// accepting one's (each tried may have written it). When editing finishes each is asked by its own finishing
-/// rule, so a number outside a member's range is held at that range, as its text shows it. The text of a
+/// rule, so a number outside a member's range is held at that range, as its text shows it; a member that writes
+/// the finished text exactly as typed comes first, so a list's name "0" beside a number from 1 to 100 keeps its
+/// own value. The text of a
 /// value is the first non-empty one that reads back as the value, or else the first non-empty one: a chain of
 /// a number from 0 to 10 and a list naming -1 "Auto" writes -1 as "Auto", not as the number's clamped "0".
 class ChainedValidator : public IValidator {
