@@ -97,6 +97,20 @@ TEST(NextGenTableCommands, PastesANumberOutsideItsRangeAsItsNearestLimit) {
     EXPECT_EQ(shown.shown().index(0, 0).data().toString(), "10");
 }
 
+// Lines pasted as rows are held at the range too, also in the object made past the end.
+TEST(NextGenTableCommands, PastesRowsOutsideTheRangeAsTheirNearestLimits) {
+    SortedFilteredTable shown;
+    auto& meta = (*shown.shared->properties)[0]->meta;
+    meta.put("validator.minimum", boost::any(-20));
+    meta.put("validator.maximum", boost::any(-5));
+    shown.click(2, 0);  // beam 2, then beam 1, then a new one
+    set_clipboard("70\t1\r\n-6\t2\r\n-99\t3\r\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(numbers(shown, {1, 2}), std::vector<int>({-6, -5}));
+    ASSERT_TRUE(shown.beam(6));
+    EXPECT_EQ(shown.beam(6)->number, -20);
+}
+
 TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
     SortedFilteredTable shown;
     shown.view->set_header_text((*shown.shared->properties)[0], "n");
