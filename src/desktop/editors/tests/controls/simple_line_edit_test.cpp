@@ -13,15 +13,19 @@
 #include <qvx/editors/value_history.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QMimeData>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <boost/make_shared.hpp>
 #include <limits>
 #include <memory>
@@ -336,6 +340,21 @@ TEST(SimpleLineEdit, UnitTextAndWidthHints) {
     EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(100 * (field.width() * 0.6)) + 12);
     bare.setMinimumWidthFactor(std::numeric_limits<double>::quiet_NaN());  // no factor: the last one stays
     EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(100 * (field.width() * 0.6)) + 12);
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const auto& [factor, kept] : {std::pair{0.0, 0.01}, {-3.0, 0.01}, {-inf, 0.01}, {inf, 100.0}, {1e300, 100.0}}) {
+        SCOPED_TRACE(factor);
+        bare.setMinimumWidthFactor(factor);
+        EXPECT_EQ(bare.sizeHint().width(), static_cast<int>(kept * (field.width() * 0.6)) + 12);
+        EXPECT_EQ(bare.minimumSizeHint().width(),
+                  static_cast<int>(kept * (bare.field()->minimumSizeHint().width() * 0.6)) + 12);
+    }
+    // A unit set and cleared again and again takes room only while it shows.
+    for (const QString& shownUnit : {QStringLiteral("mm"), QStringLiteral("kN/m\u00b2")}) {
+        edit.setUnitString(shownUnit);
+        EXPECT_GT(edit.sizeHint().width(), static_cast<int>(field.width() * 0.6) + 12);
+        edit.setUnitString(QString());
+        EXPECT_EQ(edit.sizeHint().width(), static_cast<int>(field.width() * 0.6) + 12);
+    }
 }
 
 TEST(SimpleLineEdit, OneButtonRewritesTheText) {
@@ -469,6 +488,22 @@ TEST(SimpleLineEdit, AReadOnlyFieldKeepsItsValueAgainstItsHistoryAndButton) {
         QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {}, popup->list()->visualItemRect(entry).center());
     }
     QTest::mouseClick(button, Qt::LeftButton);
+    // Nor do a drop, the wheel, a paste, undo or typed keys.
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("8"));
+    const QPoint middle = edit->field()->rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(edit->field(), &enter);
+    QDropEvent drop(middle, Qt::CopyAction, &dropped, Qt::LeftButton, {});
+    QApplication::sendEvent(edit->field(), &drop);
+    QWheelEvent wheel(middle, edit->field()->mapToGlobal(middle), {}, {0, 120}, Qt::NoButton, {}, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(edit->field(), &wheel);
+    QGuiApplication::clipboard()->setText(QStringLiteral("8"));
+    QTest::keyClick(edit->field(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(edit->field(), Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClicks(edit->field(), QStringLiteral("5"));
+    QTest::keyClick(edit->field(), Qt::Key_Backspace);
     EXPECT_EQ(edit->field()->text(), QStringLiteral("3.000"));
     EXPECT_EQ(changes.count(), 0);
     QTest::keyClick(edit->field(), Qt::Key_Return);
