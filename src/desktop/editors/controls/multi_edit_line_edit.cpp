@@ -125,6 +125,9 @@ MultiEditLineEditWithButton::MultiEditLineEditWithButton(IValidator* validator, 
                                                          std::function<void(QWidget*, int, boost::any&)> fn)
     : MultiEditLineEditWithButton(validator, id) {
     connect(m_btn, &QToolButton::clicked, this, [this, fn = std::move(fn)] {
+        if (edit().isReadOnly()) {
+            return;  // a read-only field shows its button, but takes no value from it
+        }
         boost::any value;
         fn(this, m_id, value);
         setValue(value);
@@ -146,6 +149,9 @@ MultiEditLineEditWithResetButton::MultiEditLineEditWithResetButton(IValidator* v
 }
 
 void MultiEditLineEditWithResetButton::onReset() {
+    if (edit().isReadOnly()) {
+        return;
+    }
     boost::any shown;
     boost::any resetValue;
     m_fn(m_id, shown, resetValue);

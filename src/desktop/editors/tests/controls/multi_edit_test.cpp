@@ -303,6 +303,30 @@ TEST(MultiEditLineEditWithButton, CallsItsHandlerAndShowsWhatItSupplies) {
     EXPECT_DOUBLE_EQ(boost::any_cast<double>(supplying.getCurrentValue()), 8.5);
 }
 
+// A read-only field keeps its value when its supplying or reset button is clicked.
+TEST(MultiEditLineEditWithButton, AReadOnlyFieldKeepsItsValueAgainstItsButtons) {
+    QWidget window;
+    auto* supplying = new MultiEditLineEditWithButton(new DoubleEditValidator(), 4,
+                                                      [](QWidget*, int, boost::any& value) { value = 8.5; });
+    auto* resetting = new MultiEditLineEditWithResetButton(new DoubleEditValidator(), 7,
+                                                           [](int, boost::any& shown, boost::any& reset) {
+                                                               shown = 2.0;
+                                                               reset = 9.0;
+                                                           });
+    const std::pair<MultiEditLineEdit*, QToolButton*> fields[] = {
+        {supplying, supplying->getButton()}, {resetting, resetting->findChild<QToolButton*>(QStringLiteral("btn"))}};
+    for (const auto& [field, button] : fields) {
+        field->setParent(&window);
+        field->setValue(1.0);
+        field->setReadOnly(true);
+        QSignalSpy changes(field, &SimpleLineEdit::valueChanged);
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(field_of(field)->text(), QStringLiteral("1.000"));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(field->getCurrentValue()), 1.0);
+        EXPECT_EQ(changes.count(), 0);
+    }
+}
+
 TEST(MultiEditEnumBox, PickingAnItemLeavesTheVariesStateWithOneSignal) {
     QWidget parent;
     auto* box = MultiEditEnumBox::create(&parent, QString(), &double_equal);

@@ -70,7 +70,8 @@ class MultiEditLineEditWithButton : public MultiEditLineEdit {
   public:
     /// The click calls `fn(id)`.
     MultiEditLineEditWithButton(IValidator* validator, int id, std::function<void(int)> fn);
-    /// The click calls `fn(this, id, v)` with an empty `v`, then shows `v`, whatever it holds then.
+    /// The click calls `fn(this, id, v)` with an empty `v`, then shows `v`, whatever it holds then; a read-only
+    /// field ignores the click.
     MultiEditLineEditWithButton(IValidator* validator, int id, std::function<void(QWidget*, int, boost::any&)> fn);
 
     QToolButton* getButton() const { return m_btn; }
@@ -85,7 +86,7 @@ class MultiEditLineEditWithButton : public MultiEditLineEdit {
 
 /// A multi-edit line edit with a reset button ("btn"). A click asks `fn(id, shown, reset)` for the value
 /// to show and the value to report; the reset value is reported until the user edits the text, a new read
-/// pass begins or the caller sets a value.
+/// pass begins or the caller sets a value. A read-only field ignores the click.
 class MultiEditLineEditWithResetButton : public MultiEditLineEdit {
     Q_OBJECT
 
