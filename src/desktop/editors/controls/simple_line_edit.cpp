@@ -18,6 +18,22 @@ namespace {
 
 using detail::kControlsSource;
 
+/// The text without the halves of characters written with two UTF-16 units, which a cut to the maximum
+/// length can leave.
+QString whole_characters(const QString& text) {
+    QString whole;
+    whole.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            whole += text[i];
+            whole += text[++i];
+        } else if (!text[i].isSurrogate()) {
+            whole += text[i];
+        }
+    }
+    return whole;
+}
+
 constexpr unsigned int kFramelessFlag = 1;
 constexpr int kLayoutMargin = 2;
 constexpr double kEditWidthShare = 0.6;
@@ -122,7 +138,13 @@ bool SimpleLineEdit::vetoValidation(const QString&) {
 
 void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
 
-void SimpleLineEdit::onTextEdited(const QString& text) {
+void SimpleLineEdit::onTextEdited(const QString& edited) {
+    const QString text = whole_characters(edited);
+    if (text != edited) {
+        const int cursor = m_edit->cursorPosition();
+        m_edit->setText(text);
+        m_edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
+    }
     // The value held behind a rounded text goes with it once another text is typed.
     if (text != m_shownText) {
         m_shownValue = boost::any();

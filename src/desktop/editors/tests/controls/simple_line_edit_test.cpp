@@ -533,6 +533,34 @@ TEST(SimpleLineEdit, AValueLongerThanTheMaximumLengthIsHeldWhole) {
     }
 }
 
+// A paste cut to the maximum length keeps whole characters: half of a character written with two UTF-16 units
+// is dropped, not stored as a replacement character.
+TEST(SimpleLineEdit, APasteCutToTheMaximumLengthKeepsWholeCharacters) {
+    struct Case {
+        const wchar_t* pasted;
+        int length;
+        int cursor;  // where the paste goes into "xy"
+        std::wstring held;
+    };
+    const Case cases[] = {{L"a\U0001D7D8\u00e9", 4, 2, L"xya"},
+                          {L"\U0001D7D8\u00e9", 3, 1, L"xy"},
+                          {L"a\U0001D7D8\u00e9", 5, 0, L"a\U0001D7D8xy"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.length);
+        LineEdit edit(boost::make_shared<StringEditValidator>(10));
+        edit.setMaxLength(c.length);
+        Shown shown(edit);
+        edit.field()->setFocus();
+        QTest::keyClicks(edit.field(), QStringLiteral("xy"));
+        edit.field()->setCursorPosition(c.cursor);
+        QGuiApplication::clipboard()->setText(QString::fromWCharArray(c.pasted));
+        QTest::keyClick(edit.field(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_EQ(boost::any_cast<std::wstring>(edit.getValue()), c.held);
+        EXPECT_EQ(edit.field()->text(), QString::fromStdWString(c.held));
+    }
+}
+
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
 // not be made at all; the entry picked still gives back its whole text.
 TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {
