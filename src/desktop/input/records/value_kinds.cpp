@@ -147,8 +147,11 @@ QString shifted_point(const QString& mantissa, int shift) {
 
 bool conversionNoise(double rounded, double value) {
     constexpr double noise_ulps = 4;
-    const double ulp = std::fabs(std::nextafter(value, HUGE_VAL) - value);
-    return std::fabs(rounded - value) <= noise_ulps * ulp;
+    // From the largest double the step up is infinite, which would let any text, even one beyond the doubles,
+    // pass for it: there the step down is taken.
+    const double up = std::nextafter(value, HUGE_VAL);
+    const double ulp = std::isfinite(up) ? std::fabs(up - value) : std::fabs(value - std::nextafter(value, 0.0));
+    return std::isfinite(rounded) && std::isfinite(value) && std::fabs(rounded - value) <= noise_ulps * ulp;
 }
 
 QString defaultWord() { return QCoreApplication::translate("QVX_H_LineEdit", "default"); }

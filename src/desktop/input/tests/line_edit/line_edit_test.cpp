@@ -2109,3 +2109,31 @@ TEST(TypedLineEdit, ShowsAListInItsUnitWithoutConversionNoise) {
     }
     qvx_set_unitset(0);
 }
+
+// A list value shown in feet or inches as the largest double there is written so that the field takes it again:
+// its fifteen-digit text names a number beyond the doubles, which the field refuses.
+TEST(TypedLineEdit, ShowsAListValueAtTheLargestDoubleOfItsUnitAsANumberItTakes) {
+    constexpr int feet = 8, inches = 9;
+    const struct {
+        int unitset;
+        const char* typed;
+    } cases[] = {{feet, "5.479368675060339e307m,1m"}, {inches, "4.5661405625502816e306m,1m"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qvx_set_unitset(c.unitset);
+        const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
+        Window w;
+        auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(field, c.typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+        ASSERT_EQ(field->getErrorState(), 0);
+        const QString shown = field->text();
+        ASSERT_TRUE(shown.startsWith('='));
+        Window again;
+        auto* other = again.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+        retype(other, shown.mid(1));
+        QTest::keyClick(other, Qt::Key_Tab);
+        EXPECT_EQ(other->getErrorState(), 0) << shown.toStdString();
+    }
+    qvx_set_unitset(0);
+}
