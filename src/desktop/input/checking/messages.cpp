@@ -1,4 +1,5 @@
 #include "qvx/h/messages.h"
+#include "qvx/h/checks.h"
 #include "qvx/h/value_kinds.h"
 
 #include <QCoreApplication>
@@ -57,12 +58,18 @@ int wholeLimit(double limit, bool lower) {
     return integerLimit(lower ? std::ceil(limit) : std::floor(limit));
 }
 
-/// The limits of a two-sided range of whole numbers: those inside it, or, where it holds none (3.2 to 3.7), the
-/// limits themselves, so that the message does not name a range the wrong way round.
+/// The limits of a two-sided range of whole numbers: those inside it, or, where it holds none the field takes (3.2
+/// to 3.7), the limits themselves, so that the message does not name a range the wrong way round or one refused.
 std::pair<QString, QString> wholeRange(double minVal, double maxVal) {
     const int low = wholeLimit(minVal, true);
     const int high = wholeLimit(maxVal, false);
-    if (low <= high || minVal > maxVal) return {QString::number(low), QString::number(high)};
+    // An integer beyond the limits (the largest int for a range at 1e36) would be refused as typed.
+    const auto takes = [&](int whole) {
+        const double taken = convertedToLimit(whole, minVal, maxVal);
+        return taken >= minVal && taken <= maxVal;
+    };
+    if ((low <= high && takes(low) && takes(high)) || minVal > maxVal)
+        return {QString::number(low), QString::number(high)};
     return {typable(minVal), typable(maxVal)};
 }
 

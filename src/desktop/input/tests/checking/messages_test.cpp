@@ -62,6 +62,12 @@ TEST(Messages, StatesOneSidedAndHugeRanges) {
     EXPECT_EQ(lineMinMaxVal(-3, -1e37 * 1000, 1e37 * 1000), "Please input a number less than 1e+40");
     // A range that holds no whole number names its limits, not a range the wrong way round.
     EXPECT_EQ(lineMinMaxVal(0, 3.2, 3.7), "Please input an integer from 3.2 to 3.7");
+    // So does one whose whole numbers no integer holds, or that lie only within the rounding of a tiny limit.
+    EXPECT_EQ(lineMinMaxVal(0, 1e36, 1e36),
+              "Please input an integer from 1000000000000000000000000000000000000 to 1000000000000000000000000000000000000");
+    const QString subnormal = "0." + QString(323, '0');
+    EXPECT_EQ(lineMinMaxVal(0, 5e-324, 1e-323), "Please input an integer from " + subnormal + "494065645841247 to " +
+                                                    subnormal + "988131291682493");
     EXPECT_EQ(lineMinMaxVal(-3, 1e-35, 1e37), "Please input a number greater than 0.00000000000000000000000000000000001");
     EXPECT_EQ(integerLimit(1e37), 2147483647);
     EXPECT_EQ(integerLimit(-1e37), -2147483647 - 1);
