@@ -2,6 +2,7 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/xml_string.h>
 #include <qvx/units/c_face.h>
+#include <qvx/units/factor_scaling.h>
 #include <qvx/units/input_context.h>
 
 #include <QAbstractItemView>
@@ -399,10 +400,23 @@ QString QVX_H_LineEdit::savedEntryText(const QString& entry) const {
 // The value held behind `text`, whole in the typed set's unit, where `text` is its rounded text and reads back as
 // another value; else empty.
 QString QVX_H_LineEdit::wholeValueText(const QString& text) const {
+    // Only a text that gives back the very value stands for it: within the last digits, a value computed near a
+    // short decimal would be saved as that decimal.
     if (!state_ || state_->roundedText.isEmpty() || text != state_->roundedText ||
-        readsBackAs(withTypedUnit(text), state_->roundedValue, last_digits))
+        readsBackAs(withTypedUnit(text), state_->roundedValue, 0))
         return QString();
-    return exactUnitText(state_->roundedValue);
+    const double value = state_->roundedValue;
+    const QString typed = exactUnitText(value);
+    if (readsBackAs(typed, value, 0))
+        return typed;
+    // Where no double of the typed unit gives the value back, the stored unit's does, in every digit.
+    constexpr int round_trip_digits = 17;
+    const MemberUnit unit = stored_unit(state_->desc.kind);
+    if (unit.symbol.isEmpty())
+        return typed;
+    const QString stored =
+        QString::number(qvx::units::shown_in_unit(value, unit.factor), 'g', round_trip_digits) + " " + unit.symbol;
+    return readsBackAs(stored, value, 0) ? stored : typed;
 }
 
 // `value` as a number of the typed set's unit with that unit behind it, when the field reads that text back as
@@ -419,11 +433,16 @@ QString QVX_H_LineEdit::exactUnitText(double value) const {
     const double factor = boost::any_cast<double>(one);
     if (!std::isfinite(factor) || factor == 0)
         return QString();
-    const auto written = [&](int digits) { return QString::number(value / factor, 'g', digits) + " " + symbol; };
-    for (int digits = fewest_digits; digits <= round_trip_digits; ++digits) {
-        const QString text = written(digits);
-        if (readsBackAs(text, value, last_digits) && qvx_h_typedValue(state_->desc, text))
-            return text;
+    // The double of the unit that gives the value back, where the unit has one: a quotient can miss it by a bit.
+    const double shown = qvx::units::shown_in_unit(value, factor);
+    const auto written = [&](int digits) { return QString::number(shown, 'g', digits) + " " + symbol; };
+    // A text that gives back the very value is taken before one within its last digits.
+    for (const double tolerance : {0.0, last_digits}) {
+        for (int digits = fewest_digits; digits <= round_trip_digits; ++digits) {
+            const QString text = written(digits);
+            if (readsBackAs(text, value, tolerance) && qvx_h_typedValue(state_->desc, text))
+                return text;
+        }
     }
     // A value beyond the limits is refused whatever its digits, as the field refuses it typed.
     const QString text = written(fewest_digits);

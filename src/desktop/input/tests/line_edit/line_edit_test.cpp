@@ -2137,3 +2137,31 @@ TEST(TypedLineEdit, ShowsAListValueAtTheLargestDoubleOfItsUnitAsANumberItTakes) 
     }
     qvx_set_unitset(0);
 }
+
+// A value the program sets into a list field, computed a few units in the last place from a short decimal, is saved
+// as that very value, not as the decimal its rounded text shows: reopened under any unit set it has the same bits.
+TEST(TypedLineEdit, AComputedValueSetIntoAListFieldIsSavedWhole) {
+    const double values[] = {std::nextafter(0.015, 1.0), 0.1 + 0.2, 1.1 * 3, std::nextafter(0.3048, 0.0),
+                             0.0254 * 7};
+    for (const int unitSet : {1, 7, 8, 9}) {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "set " << unitSet << ", " << value);
+            qvx_set_unitset(unitSet);
+            const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
+            field->setVal(value);
+            QTest::keyClick(field, Qt::Key_Tab);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Tab);
+            const QString saved = field->writeXMLstring();
+            qvx_set_unitset(0);
+            QVX_H_LineEdit reopened(nullptr, &rec, "lengths");
+            reopened.readXMLstring(saved);
+            std::vector<double> list;
+            reopened.getValList(&list);
+            EXPECT_EQ(list, std::vector<double>{value}) << saved.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
