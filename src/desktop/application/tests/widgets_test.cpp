@@ -29,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "other_program.h"
@@ -536,6 +538,58 @@ TEST(NativeHosting, TheFrameStaysBlockedWhileAnyModalDialogOnTheWidgetShows) {
     EXPECT_TRUE(
         qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] { return other.focused() == edit; }))
         << "the keyboard is at " << other.focused();
+}
+
+// Three modal dialogs and one that is not modal on another program's frame, closed or hidden in every order: the
+// frame takes neither clicks nor the keyboard while any modal one shows, and both again once the last has gone.
+TEST(NativeHosting, TheFrameIsBlockedUntilTheLastOfSeveralModalDialogsGoes) {
+    int orders[] = {0, 1, 2};
+    do {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "order " << orders[0] << orders[1] << orders[2]
+                                              << (closed ? ", closed" : ", hidden"));
+            qvx::testing::OtherProgram other;
+            ASSERT_TRUE(other.connected());
+            const xcb_window_t frame = other.show_window(0, {100, 100, 400, 300});
+            const xcb_window_t edit = other.show_window(frame, {10, 10, 150, 30});
+            other.focus(edit);
+            const QPoint on_frame = other.on(frame, {20, 280});
+
+            QWinWidget host(frame);
+            host.showCentered();
+            QDialog tool(&host);
+            tool.setGeometry(600, 500, 200, 100);
+            ASSERT_TRUE(qvx::testing::show_active(tool));
+            std::vector<std::unique_ptr<QDialog>> modals;
+            for (int k = 0; k < 3; ++k) {
+                modals.push_back(std::make_unique<QDialog>(&host));
+                modals.back()->setModal(true);
+                modals.back()->setGeometry(600 + 40 * k, 100 + 120 * k, 200, 100);
+                ASSERT_TRUE(qvx::testing::show_active(*modals.back()));
+            }
+            for (int step = 0; step < 3; ++step) {
+                QDialog& going = *modals[static_cast<std::size_t>(orders[step])];
+                closed ? void(going.close()) : going.hide();
+                if (step == 2) {
+                    break;
+                }
+                EXPECT_TRUE(other.click(on_frame).empty()) << "the frame took a click after step " << step;
+                other.focus(edit);
+                EXPECT_TRUE(qvx::testing::wait_for("a modal dialog to take the keyboard back", [&] {
+                    for (const auto& modal : modals) {
+                        if (modal->isVisible() && other.focused() == static_cast<xcb_window_t>(modal->winId())) {
+                            return true;
+                        }
+                    }
+                    return false;
+                })) << "after step " << step << " the keyboard is at " << other.focused();
+            }
+            EXPECT_TRUE(qvx::testing::wait_for("the frame's edit to have the keyboard again", [&] {
+                return other.focused() == edit;
+            })) << "the keyboard is at " << other.focused();
+            EXPECT_EQ(other.click(on_frame), std::vector<xcb_window_t>{frame});
+        }
+    } while (std::next_permutation(std::begin(orders), std::end(orders)));
 }
 
 TEST(NativeHosting, AWindowLessDialogLeavesTheFrameOpenToThePointer) {
