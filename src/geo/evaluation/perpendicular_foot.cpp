@@ -631,15 +631,17 @@ void trace_failure(const Search& search, const Vec3& point, double station) {
 }
 
 /// The nearer end of the range on the secondary axis the search follows, for a range that lies between the
-/// pieces on either side of a cusp; none where the range misses the domain or an evaluation fails.
+/// pieces on either side of a cusp, or beyond an end of the domain by no more than the length tolerance (its end
+/// nearest the domain); none where the range misses the domain by more or an evaluation fails.
 Foot nearer_range_end(const Search& search) {
     const Line& given = *search.line.given;
     Foot nearest;
-    if (search.high < given.smin || search.low > given.smax) {
+    if (search.high < given.smin - search.tolerance || search.low > given.smax + search.tolerance) {
         return nearest;
     }
     const Options exact((search.options.word() & ~3) | Options::unclamped);
-    for (const double station : {search.low, search.high}) {
+    for (const double end : {search.low, search.high}) {
+        const double station = std::clamp(std::clamp(end, given.smin, given.smax), search.low, search.high);
         if (const auto at = point_and_tangent(search, exact, station)) {
             const double distance = length_in_range(search.point - suppressed(at->first, search.options));
             if (distance < nearest.distance) {

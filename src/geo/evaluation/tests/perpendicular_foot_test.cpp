@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <numbers>
@@ -17,6 +18,7 @@
 #include "qvx/geo/curves/nurbs_conversion.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/q/settings.h"
 #include "search_fixture.h"
 
@@ -630,6 +632,36 @@ TEST_F(PerpendicularFoot, FailsForARangeWhollyBeyondTheLine) {
         EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(l.line.get()), Options(), point, station, nullptr, StationRange{end, end + 5}),
                   foot_code::at_range_end);
         EXPECT_NEAR(station, end, 1e-9);
+    }
+}
+
+TEST_F(PerpendicularFoot, FindsTheFootOfASecondaryAxisForARangeJustBeyondItsEnds) {
+    // A range that misses the domain by less than the length tolerance still has its foot at the line's end, as
+    // on the main axis; on a secondary axis such a range, one ulp past an end, failed.
+    LineHandle line = axis({straight({0, 0, 0}, {20, 0, 0}, 0, 20)}, line_type::straight);
+    SecondaryAxis secondary;
+    secondary.id = 1;
+    secondary.dy = 5;  // the axis runs along y = 5
+    QDB_GEO_GLN_ADD_SECONDARY_AXIS(*line, secondary);
+    const double half_tolerance = 0.5 * QDB_GEOX_GET_DLTOL();
+    const struct {
+        StationRange range;
+        double station;
+    } cases[] = {
+        {{std::nextafter(20.0, 21.0), 40}, 20},
+        {{20 + half_tolerance, 40}, 20},
+        {{-1, std::nextafter(0.0, -1.0)}, 0},
+        {{-1, -half_tolerance}, 0},
+    };
+    const Vec3 point{-13, -11, 0};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.range));
+        double station = -7;
+        double distance = -7;
+        EXPECT_EQ(QDB_GEO_GAXLOT8(view_line(line.get(), 1), Options(), point, station, &distance, c.range),
+                  foot_code::at_range_end);
+        EXPECT_NEAR(station, c.station, 2 * half_tolerance);
+        EXPECT_NEAR(distance, std::hypot(c.station + 13, 16), 2 * half_tolerance);
     }
 }
 
