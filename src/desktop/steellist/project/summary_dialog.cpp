@@ -31,6 +31,7 @@ constexpr int openingText = 228;
 constexpr int databaseUnreadable = 289;
 constexpr int planNumberChoice = 1154;
 constexpr int steelListChoice = 1155;
+const QString unreadableKept = QStringLiteral("it could not be read and is kept as it was");
 
 QString controlName(int number) { return QStringLiteral("ctl_%1").arg(number); }
 
@@ -167,7 +168,7 @@ int CSummendatei::exec() {
 int CSummendatei::OnInitDialog() {
     m_bChanged = false;
     summaryPath_->setText(m_strPath);
-    if (QFileInfo(m_strPath).isReadable()) ReadSummaryFile(m_strPath);
+    unreadable_ = QFileInfo::exists(m_strPath) && !ReadSummaryFile(m_strPath);
     return 1;
 }
 
@@ -387,13 +388,13 @@ void CSummendatei::OnSummaryFile() {
     ReadSummaryFile(chosen.first());
 }
 
-void CSummendatei::ReadSummaryFile(const QString& path) {
+bool CSummendatei::ReadSummaryFile(const QString& path) {
     summaryTree_->clear();
     m_aSummary.clear();
     const std::optional<std::vector<kolt::SummaryRecord>> records = kolt::readSummaryRecords(path);
     if (!records) {
         showMessage(koltString(errorText) + " " + koltString(openingText) + ": " + path);
-        return;
+        return false;
     }
     QTreeWidgetItem* database = nullptr;
     for (const kolt::SummaryRecord& record : *records) {
@@ -426,6 +427,7 @@ void CSummendatei::ReadSummaryFile(const QString& path) {
                 break;
         }
     }
+    return true;
 }
 
 void CSummendatei::OnOK() {
@@ -434,6 +436,12 @@ void CSummendatei::OnOK() {
         return;
     }
     summaryPath_->setText(m_strPath);
+    // What the file held never reached the dialog, so writing it would lose it.
+    if (unreadable_) {
+        showMessage(koltString(problemsText) + ": " + m_strPath + ", " + koltString(errorText) + ": " +
+                    unreadableKept);
+        return;
+    }
     kolt::SummaryContent content{title_->text(), number_->text(), client_->text(), {}};
     for (int at = 0; at < summaryTree_->topLevelItemCount(); ++at) {
         QTreeWidgetItem* databaseItem = summaryTree_->topLevelItem(at);

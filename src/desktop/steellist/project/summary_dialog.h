@@ -37,15 +37,15 @@ class CSummendatei : public QVX_QT_Dialog {
     int exec() override;
 
     /// Fills the summary tree and the head fields from the summary file at `path`; a file that cannot be
-    /// read leaves the tree empty after its message.
-    void ReadSummaryFile(const QString& path);
+    /// read leaves the tree empty after its message, and answers false.
+    bool ReadSummaryFile(const QString& path);
 
     /// Whether plans are labelled with their plan numbers.
     bool planNumbers() const;
 
   public slots:
-    /// Writes the summary file when anything changed, and closes; a file that cannot be written keeps the
-    /// dialog open after its message.
+    /// Writes the summary file when anything changed, and closes; a file that cannot be written, or that was
+    /// there and could not be read, keeps the dialog open after its message.
     void OnOK();
     void OnPlanDatabase();
     void OnSummaryFile();
@@ -74,6 +74,7 @@ class CSummendatei : public QVX_QT_Dialog {
     QString m_strPath;              ///< the summary file written on OK
     QString m_strDbNumber, m_strDbTitle, m_strDbClient;
     bool m_bChanged = false;
+    bool unreadable_ = false;  ///< the file at m_strPath was there and could not be read, so OK keeps it
 
     QTreeWidget* planTree_ = nullptr;
     QTreeWidget* summaryTree_ = nullptr;

@@ -114,6 +114,10 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         }
         records.push_back(std::move(record));
     }
+    // Without a mark the encoding is a guess; a file that holds text but not one record under it was guessed
+    // wrong (Latin-1 written by hand reads as UTF-16), and is no empty summary to be written over.
+    if (records.empty() && !lines->marked() && !lines->blank())
+        return std::nullopt;
     return records;
 }
 

@@ -5,6 +5,14 @@
 #include "document/kolt_doc.h"
 #include "plugin/kolt_globals.h"
 #include "project/summary_file.h"
+#include "reader/record_fields.h"
+
+namespace {
+
+constexpr int errorText = 227;
+constexpr int openingText = 228;
+
+}  // namespace
 
 void CKoltDoc::ReadSummaryFile() {
     LoadCatalogueTables();
@@ -29,8 +37,10 @@ void CKoltDoc::ReadSummaryFile() {
 void CKoltDoc::buildSummaryFileTotals(const QString& file) {
     using Kind = kolt::SummaryRecord::Kind;
     const auto records = kolt::readSummaryRecords(file);
-    if (!records)
+    if (!records) {
+        kolt::fields::showMessage(errorText, " " + koltString(openingText) + ": " + file);
         return;
+    }
     bool pending = false;
     QString database;
     for (const kolt::SummaryRecord& record : *records) {

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QTextCodec>
+#include <algorithm>
 
 #include "qvx/qt/plain_file.h"
 
@@ -53,8 +54,13 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     QFile file;
     if (!qvx_qt_openPlainFile(file, path)) return std::nullopt;
-    return LineReader(decodedText(file.readAll(), mode));
+    const QByteArray bytes = file.readAll();
+    LineReader reader(decodedText(bytes, mode));
+    reader.marked_ = bytes.startsWith(utf8_mark) || bytes.startsWith(utf16le_mark);
+    return reader;
 }
+
+bool LineReader::blank() const { return std::all_of(text_.begin(), text_.end(), isWhiteSpace); }
 
 std::optional<QString> LineReader::physicalLine() {
     if (at_ >= text_.size()) return std::nullopt;

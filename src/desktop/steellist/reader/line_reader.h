@@ -27,6 +27,12 @@ class LineReader {
     /// The reader of the file at `path`, or none when it cannot be read or is no file (a folder, pipe or device).
     static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode);
 
+    /// Whether the file began with a byte-order mark, so that its encoding was not a guess.
+    bool marked() const { return marked_; }
+
+    /// Whether the text holds nothing but white space.
+    bool blank() const;
+
     /// The next line as it stands in the file, cut at a carriage return inside it and without trailing white
     /// space; none at the end of the text.
     std::optional<QString> physicalLine();
@@ -47,6 +53,7 @@ class LineReader {
 
   private:
     QString text_;
+    bool marked_ = false;
     int at_ = 0;
     int lastStart_ = 0;
     int physicalLines_ = 0;

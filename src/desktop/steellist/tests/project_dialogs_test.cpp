@@ -418,6 +418,28 @@ TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
     EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 0);
 }
 
+// A summary file the dialog could not read (UTF-16 with its bytes the other way round, a file of another kind) opened
+// as an empty tree without a word, and an OK after any change replaced it with that empty summary.
+TEST_F(ProjectDialogs, ASummaryFileThatCannotBeReadIsNamedAndNeverWrittenOver) {
+    const QString db = database("proj.mdb", {"P-1", "Bridge", "City"}, {"d1"});
+    const QString path = folder.filePath("hand.sum");
+    for (const QByteArray& bytes : {QByteArray("\0P\0R\0O\0J\0 \0a\0\r\0\n\0M\0D\0B\0 \0x", 26),
+                                    QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20)}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(path, bytes);
+        dialogs.messages.clear();
+        CSummendatei dialog(path, false);
+        takeOverDatabase(dialog, db);
+        EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << "named on opening: " << dialogs.messages.join('|').toStdString();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), "x");
+        dialogs.messages.clear();
+        click(&dialog, 1);
+        EXPECT_EQ(fileBytes(path), bytes) << "the file is kept as it was";
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialogs.messages.filter(path).size(), 1) << dialogs.messages.join('|').toStdString();
+    }
+}
+
 TEST_F(ProjectDialogs, APlanBeforeTheFirstDatabaseIsNeverWrittenAsADatabase) {
     const QString path = folder.filePath("orphan.sum");
     writeFile(path, "\xEF\xBB\xBFPROJ t\r\nPLNR 2 \"a\" \"a list\" \"P a\"\r\nMDB \"/p/proj.mdb\"\r\n"

@@ -386,6 +386,15 @@ TEST_F(ProjectTotals, ASummaryFileInUtf8OrLatin1WithoutAMarkIsTotalled) {
     dialogs.messages.clear();
     totalOf(summary);
     EXPECT_TRUE(dialogs.messages.join('|').contains("A-1")) << dialogs.messages.join('|').toStdString();
+    // UTF-16 with its bytes the other way round reads as no text at all: its total names the file rather than
+    // print nothing without a word.
+    QByteArray bigEndian;
+    for (const QChar c : text)
+        bigEndian.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    writeFile(summary, bigEndian);
+    dialogs.messages.clear();
+    EXPECT_TRUE(totalOf(summary).filter("A-1(*").isEmpty());
+    EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + summary});
 }
 
 // The summary file's reader takes a plan's drawing in lower case, and the database matches drawing keys without

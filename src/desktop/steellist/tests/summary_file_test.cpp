@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <optional>
 #include <utility>
 
 #include "file_bytes.h"
@@ -129,6 +130,34 @@ TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
     EXPECT_EQ((*records)[2].text, "Title with a continuation");
     EXPECT_EQ((*records)[3].kind, Kind::clientName);
     EXPECT_EQ((*records)[3].text, "");
+}
+
+// A file without a mark that held text but no record under the encoding taken for it (UTF-16 with its bytes the
+// other way round, a file of another kind) gave an empty summary, which the dialog then wrote over the file.
+TEST(SummaryFile, AnUnmarkedFileThatYieldsNoRecordIsNoEmptySummary) {
+    const QTemporaryDir folder;
+    const QString path = folder.filePath("hand.sum");
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        std::optional<std::size_t> records;  ///< none where the file counts as unreadable
+    } cases[] = {
+        {"UTF-16 big-endian", QByteArray("\0P\0R\0O\0J\0 \0a\0\r\0\n", 16), std::nullopt},
+        {"a picture", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20), std::nullopt},
+        {"Latin-1", "PROJ Br\xFC" "cke\r\nMDB \"/p/x.mdb\"\r\nPLNR 1 a b c\r\n", 3},
+        {"empty", "", 0},
+        {"only blank lines", "\r\n  \r\n", 0},
+        {"a stray byte after a mark", "\xEF\xBB\xBFPROJ a\x80\r\n", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(path, c.bytes);
+        const auto records = kolt::readSummaryRecords(path);
+        ASSERT_EQ(records.has_value(), c.records.has_value());
+        if (records) {
+            EXPECT_EQ(records->size(), *c.records);
+        }
+    }
 }
 
 TEST(SummaryFile, AFailedWriteLeavesNoFileAndNamesTheFailure) {
