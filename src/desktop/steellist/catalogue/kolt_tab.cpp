@@ -1,8 +1,7 @@
 #include "catalogue/kolt_tab.h"
 
-#include <QDateTime>
+#include <QCryptographicHash>
 #include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -16,12 +15,16 @@
 
 namespace {
 
-/// The time of the last write and the size of the file at `path`; zeros when there is none.
-std::pair<qint64, qint64> fileStamp(const QString& path) {
-    const QFileInfo file(path);
-    if (path.isEmpty() || !file.exists())
-        return {0, 0};
-    return {file.lastModified().toMSecsSinceEpoch(), file.size()};
+/// A digest of the bytes of the file at `path`, its links followed; empty when it cannot be read. A file's time
+/// and size miss an edit that keeps the size within the time's resolution (two seconds on some shares), and a
+/// file replaced by a link to another of the same time and size.
+QByteArray fileStamp(const QString& path) {
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    digest.addData(&file);
+    return digest.result();
 }
 
 const char* const reinforcement = "REINFORCEMENT";

@@ -10,9 +10,9 @@
 //   [Spacers] SpacerTypes: a comma list; [SpacerType_<name>] Name, then one key per value, whose first 11
 //   characters are a prefix and whose rest is the value's label.
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "plugin/kolt_export.h"
@@ -124,7 +124,7 @@ class KOLT_EXPORT QVX_CKoltTab : public QVX_CKoltTabBase {
   public:
     /// The catalogue of the names set last. It is read on the first call, and read again when the names have
     /// changed since it was read, so that each project is weighed with its own catalogue, or when either file
-    /// has been written since (its time or size differs), so that a list opened after an edit weighs with it.
+    /// holds other bytes than when it was read, so that a list opened after an edit weighs with it.
     static QVX_CKoltTab* instance();
     /// Deletes the catalogue; the next instance() reads the files again.
     static void destroy();
@@ -146,7 +146,7 @@ class KOLT_EXPORT QVX_CKoltTab : public QVX_CKoltTabBase {
 
     QString loadedIniName_;
     QString loadedFallBackName_;
-    /// The time and size of each file when it was read, so that an edit is seen.
-    std::pair<qint64, qint64> loadedIniStamp_;
-    std::pair<qint64, qint64> loadedFallBackStamp_;
+    /// A digest of each file's bytes when it was read, so that an edit is seen whatever its time and size.
+    QByteArray loadedIniStamp_;
+    QByteArray loadedFallBackStamp_;
 };

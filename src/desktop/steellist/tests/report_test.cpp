@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstring>
 #include <map>
@@ -234,6 +236,31 @@ TEST_F(ReportOfASteelList, AListOpenedAfterItsCatalogueWasEditedWeighsWithTheEdi
     const QByteArray copy = fileBytes(folder.filePath("edited.lst"));
     EXPECT_TRUE(copy.contains("Total weight (kg)        25.000")) << copy.toStdString();
     EXPECT_TRUE(dialogs.messages.filter("not found").isEmpty()) << dialogs.messages.join('|').toStdString();
+
+    // Edits that keep the file's size and time: one within a second on a share that keeps whole seconds, and the
+    // file replaced by a link to another of the same size and time.
+    const QDateTime written = QFileInfo(catalogueCopy).lastModified();
+    const auto withTwelveAt = [&](const char* weight) {
+        QString text = edited;
+        text.replace("Bar_12=12,1.131,1.000,", QStringLiteral("Bar_12=12,1.131,%1,").arg(weight));
+        return text;
+    };
+    const auto totalAfterOpening = [&] {
+        QFile target(QFileInfo(catalogueCopy).canonicalFilePath());
+        EXPECT_TRUE(target.open(QIODevice::ReadWrite) && target.setFileTime(written, QFileDevice::FileModificationTime));
+        target.close();
+        EXPECT_TRUE(plugin->openFile(path) && plugin->closeFile(path));
+        const QByteArray list = fileBytes(folder.filePath("edited.lst"));
+        const qsizetype at = list.indexOf("Total weight (kg)");
+        return at < 0 ? QByteArray() : list.mid(at, list.indexOf('\n', at) - at).simplified();
+    };
+    writeUtf16(catalogueCopy, withTwelveAt("1.100"));
+    EXPECT_EQ(totalAfterOpening(), "Total weight (kg) 26.000") << "10 m at 1.100 kg/m and 10 m at 1.500";
+    const QString other = folder.filePath("other.INI");
+    writeUtf16(other, withTwelveAt("1.200"));
+    QFile::remove(catalogueCopy);
+    ASSERT_TRUE(QFile::link(other, catalogueCopy));
+    EXPECT_EQ(totalAfterOpening(), "Total weight (kg) 27.000") << "10 m at 1.200 kg/m and 10 m at 1.500";
 }
 
 }  // namespace
