@@ -38,6 +38,9 @@ int textLength(const QString& text) {
 /// diameter.
 constexpr int rowTotalPlaces = 9, sumPlaces = 12;
 
+/// The places of a diameter's weight per length in the sum block of the table with a column for each diameter.
+constexpr int weightPerLengthPlaces = 6;
+
 /// The characters that `text`, formatted to at least `places`, takes printed in its field: a number that fills it
 /// is set apart by a blank, as kolt::prtField() sets it.
 int printedPlaces(const QString& text, int places) {
@@ -441,21 +444,25 @@ double CKoltDoc::printDiameterSums(const std::vector<int>& printed, int indent) 
     endLine();
 
     label(inch ? SteelListText::perInch : SteelListText::perMetre, inch ? 1 : 0);
+    // A label such as "\u00d8100.25" is longer than its sum's places and keeps a blank from the weight before it;
+    // the places it takes past its column come off the next label's blanks, so later weights keep their columns.
+    int pastColumn = 0;
     for (const int t : printed) {
         const STAB_TYP& type = m_BarTypes[std::size_t(t)];
         if (m_Options.m_StabnummerAlsDurchmesser) {
             kolt::prtField(FormatDiameter(0, type).rightJustified(6), 6);
         } else {
             const QString diameter = FormatDiameter(2, type);
-            // At least a blank from the weight before it, for a diameter such as "100.2".
-            printBlanks(std::max(1, 5 - textLength(diameter)));
+            const int blanks = std::max(1, sumPlaces - weightPerLengthPlaces - 1 - textLength(diameter) - pastColumn);
+            printBlanks(blanks);
             prtText(0, QStringLiteral("D"), 1);
             prtText(0, diameter);
+            pastColumn += blanks + 1 + textLength(diameter) + weightPerLengthPlaces - sumPlaces;
         }
         if (inch)
-            kolt::prtField(kolt::printedText(type.m_Gewicht / factor * 1000, "%6.2f"), 6);
+            kolt::prtField(kolt::printedText(type.m_Gewicht / factor * 1000, "%6.2f"), weightPerLengthPlaces);
         else
-            kolt::prtField(kolt::printedText(type.m_Gewicht, "%6.3f"), 6);
+            kolt::prtField(kolt::printedText(type.m_Gewicht, "%6.3f"), weightPerLengthPlaces);
     }
     endLine();
 
@@ -535,8 +542,12 @@ int CKoltDoc::barSumWidth() const {
 
 double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
     const double factor = m_Options.m_Einheitenfaktor;
-    prtText(0, FormatDiameter(1, type).leftJustified(barSumColumn(BarSumColumn::diameter).width));
-    PrintLength(barSumColumn(BarSumColumn::total).width, length);
+    const QString diameter = FormatDiameter(1, type);
+    const int diameterPlaces = barSumColumn(BarSumColumn::diameter).width;
+    prtText(0, diameter.leftJustified(diameterPlaces));
+    // A diameter wider than its column, such as 12.125, takes its places from the length's blanks, so that the
+    // figures after it stay under their captions.
+    PrintLength(barSumColumn(BarSumColumn::total).width - std::max(0, textLength(diameter) - diameterPlaces), length);
     const QString& format = barSumColumn(m_Options.m_Inch ? BarSumColumn::perInch : BarSumColumn::perMetre).format;
     const double perLength = m_Options.m_Inch ? type.m_Gewicht / factor * 1000 : type.m_Gewicht;
     kolt::prtField(kolt::formattedNumber(perLength, format), kolt::fieldWidth(format));

@@ -203,6 +203,65 @@ TEST_F(ReportOfASteelList, EachDiameterColumnStandsUnderItsCaption) {
     }
 }
 
+/// The columns at which the matches of `pattern` in `line` end.
+std::vector<qsizetype> ends(const QString& line, const char* pattern) {
+    std::vector<qsizetype> found;
+    for (auto match = QRegularExpression(pattern).globalMatch(line); match.hasNext();)
+        found.push_back(match.next().capturedEnd());
+    return found;
+}
+/// The ends of the numbers standing alone in `line`, and of its words after the first.
+std::vector<qsizetype> numberEnds(const QString& line) { return ends(line, "(?<!\\S)[0-9]+(\\.[0-9]+)?(?!\\S)"); }
+std::vector<qsizetype> captionEnds(const QString& line) { return ends(line, "(?<=\\s)\\S+"); }
+QStringList words(const QString& line) { return line.split(u' ', Qt::SkipEmptyParts); }
+
+// A diameter of three decimals, or of 100 and more with decimals, stood past its column in the diameter summary and
+// pushed its row's length, weight per metre and weight one place right; in the table with a column for each
+// diameter its label in the weights per metre pushed every weight after it off its column.
+TEST_F(ReportOfASteelList, LongDiametersKeepTheSumsUnderTheirCaptions) {
+    const QString path = folder.filePath("long.klt");
+    for (const char* positions : {"P 1 4 12.125 1.00\nP 2 4 14 2.00\nP 3 4 8 3.00\n",
+                                  "P 1 4 12.05 1.00\nP 2 4 12 2.00\nP 3 4 8 3.00\nP 4 1 100.25 1.00\nP 5 1 125 1.00\n",
+                                  "P 1 4 8 1.00\nP 2 4 100 2.00\nP 3 4 125.5 3.00\nP 4 4 6 2.50\n"}) {
+        SCOPED_TRACE(positions);
+        writeFile(path, QByteArray("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + positions);
+        ASSERT_TRUE(plugin->openFile(path));
+        const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
+        ASSERT_TRUE(plugin->closeFile(path));
+        for (const char* form : {"2", "3"}) {
+            SCOPED_TRACE(form);
+            writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", form, languageFile);
+            ASSERT_TRUE(plugin->openFile(path));
+            ASSERT_TRUE(plugin->closeFile(path));
+            QStringList lines = reportLines(folder.filePath("long.rpq")).filter(QRegularExpression("^line:"));
+            lines.replaceInStrings(QRegularExpression("^line:"), "");
+            SCOPED_TRACE(lines.join('\n').toStdString());
+            const int totals = int(lines.indexOf(QRegularExpression("^Total lengths.*")));
+            if (totals >= 0) {
+                // A label longer than its column keeps a blank from the weight before; the weights after it stand
+                // under their columns again.
+                const std::vector<qsizetype> columnEnds = numberEnds(lines[totals]);
+                const std::vector<qsizetype> weightEnds = numberEnds(lines[totals + 1]);
+                ASSERT_EQ(weightEnds.size(), columnEnds.size());
+                const QStringList labels = words(lines[totals + 1]).filter(QRegularExpression("^\u00d8"));
+                for (std::size_t at = 0; at < columnEnds.size(); ++at) {
+                    if (labels[int(at)].size() > 5)
+                        continue;
+                    EXPECT_EQ(weightEnds[at], columnEnds[at]) << labels[int(at)].toStdString();
+                }
+            }
+            const int head = int(lines.indexOf(QRegularExpression("^d\\(mm\\).*")));
+            ASSERT_TRUE(head >= 0 || totals >= 0) << "the sums of one form or the other";
+            for (int row = head + 1; head >= 0 && row < lines.size() && lines[row][0].isDigit(); ++row) {
+                std::vector<qsizetype> figures = numberEnds(lines[row]);
+                figures.erase(figures.begin());
+                EXPECT_EQ(figures, captionEnds(lines[head])) << lines[row].toStdString();
+            }
+        }
+        writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", "2", languageFile);
+    }
+}
+
 /// Writes `text` to `path` as UTF-16LE with its mark, as the shipped catalogues are.
 void writeUtf16(const QString& path, const QString& text) {
     QByteArray bytes("\xFF\xFE");
@@ -252,7 +311,7 @@ TEST_F(ReportOfASteelList, AListOpenedAfterItsCatalogueWasEditedWeighsWithTheEdi
         EXPECT_TRUE(plugin->openFile(path) && plugin->closeFile(path));
         const QByteArray list = fileBytes(folder.filePath("edited.lst"));
         const qsizetype at = list.indexOf("Total weight (kg)");
-        return at < 0 ? QByteArray() : list.mid(at, list.indexOf('\n', at) - at).simplified();
+        return at < 0 ? std::string() : list.mid(at, list.indexOf('\n', at) - at).simplified().toStdString();
     };
     writeUtf16(catalogueCopy, withTwelveAt("1.100"));
     EXPECT_EQ(totalAfterOpening(), "Total weight (kg) 26.000") << "10 m at 1.100 kg/m and 10 m at 1.500";
