@@ -93,10 +93,10 @@ QString withUnderscores(const QString& name, bool (*breaks)(QChar)) {
     return usable;
 }
 
-/// A layer name from the module INI that the drawing can hold: one of blanks only or none at all reads as
-/// `fallback`, and a character that no name holds becomes "_". Blanks are kept, as users may have named
-/// their layers so.
-QString usableLayerName(const QString& name, const QString& fallback) {
+/// A layer or style name from the module INI that the drawing can hold: one of blanks only or none at all
+/// reads as `fallback`, and a character that no name holds becomes "_". Blanks are kept, as users may have
+/// named their layers so.
+QString usableTableName(const QString& name, const QString& fallback) {
     return name.trimmed().isEmpty() ? fallback : withUnderscores(name, breaksName);
 }
 
@@ -120,10 +120,13 @@ DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& setti
         QString& name = parameters.layerNames[at];
         const QString fallback = name;
         take(settings, keys.name, name);
-        name = usableLayerName(name, fallback);
+        name = usableTableName(name, fallback);
         take(settings, keys.pen, parameters.pens[at]);
     }
+    // The text style is a table name of the drawing too, and every text names it.
+    const QString styleFallback = parameters.styleName;
     take(settings, "SchriftStilname/FaceName", parameters.styleName);
+    parameters.styleName = usableTableName(parameters.styleName, styleFallback);
     take(settings, "SchriftDateiname/FilenameCharacterFont", parameters.fontFile);
     take(settings, "SchriftBreitenfaktor/FontWidth", parameters.widthFactor);
     take(settings, "SchriftHoehe1/FontHeight1", parameters.textHeight1);
@@ -134,7 +137,7 @@ DxfParameters DxfParameters::fromSettings(const std::vector<DxfParameter>& setti
     take(settings, "RandOben/TopMargin", parameters.topMargin);
     take(settings, "RandUnten/BottomMargin", parameters.bottomMargin);
     take(settings, "EinfügeLayer/InsertLayer", parameters.insertLayer);
-    parameters.insertLayer = usableLayerName(parameters.insertLayer, QStringLiteral("0"));
+    parameters.insertLayer = usableTableName(parameters.insertLayer, QStringLiteral("0"));
     return parameters;
 }
 

@@ -142,6 +142,32 @@ TEST(DxfDrawing, LayerNamesOfTheIniThatNoDrawingHoldsAreMadeUsableAndASharedLaye
                                    "T__KOLT_MattenPosRahmen"}));
 }
 
+// The text style is a name of the drawing's tables like a layer, and every TEXT names it: one that no drawing
+// holds makes CAD programs refuse the file, so it is made usable the way the layer names are.
+TEST(DxfDrawing, TheTextStyleOfTheIniIsMadeUsableForTheTableAndEveryText) {
+    const struct {
+        const char* ini;
+        const char* style;
+    } cases[] = {{"", "MONOTXT8"},          {"   ", "MONOTXT8"},    {"MONO<8>", "MONO_8_"},
+                 {"Iso;3.5", "Iso_3.5"},    {"Schrift\xE2\x89\xA4", "Schrift_"}, {"Iso 3.5", "Iso 3.5"},
+                 {"Stra\xC3\x9F" "e", "Stra\xC3\x9F" "e"}};
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.ini);
+        DxfContext dxf;
+        dxf.parameters = DxfParameters::fromSettings({{"SchriftStilname/FaceName", QString::fromUtf8(each.ini)}});
+        dxf.g_DxfMode = 1;
+        dxf.DxfWriteHeader();
+        PageGeometry page;
+        dxf.DxfBeginBlock(0, QString(), page);
+        dxf.writeText(QStringLiteral("x"));
+        dxf.DxfEndBlockAndInsert();
+        const QString expected = QString::fromUtf8(each.style);
+        const std::vector<DxfGroup> groups = groupsOf(dxf);
+        EXPECT_EQ(entitiesOf(groups, "STYLE").back().value(2), expected);
+        EXPECT_EQ(entityAt(groups, "TEXT").value(7), expected);
+    }
+}
+
 TEST(DxfDrawing, LaysThePicturesOutOnAGridOfPagesInOneBlocksAndOneEntitiesSection) {
     DxfContext dxf = startedDrawing();
     PageGeometry page;
