@@ -124,6 +124,8 @@ void PgrInit::readSettings(QVX_QT_ApplicationInterface& application) {
     }
     application.getAppSettings(section, QStringLiteral("ZoomIndex"), zoom_index_, zoom_index_);
     application.getAppSettings(section, QStringLiteral("LargeRpqSize"), large_size_, default_large_size);
+    // As on the options page, a limit of none or less is the default; taken as it stands, every report asks.
+    if (large_size_ <= 0) large_size_ = default_large_size;
     application.getAppSettings(section, QStringLiteral("TreeAreaWidth"), tree_width_, default_tree_width);
     if (tree_width_ <= 0 || tree_width_ > widest_tree) tree_width_ = default_tree_width;
     if (const auto scales = penScales(setting(application, QStringLiteral("PenScale")))) {

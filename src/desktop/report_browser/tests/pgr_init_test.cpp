@@ -40,6 +40,22 @@ TEST_F(BrowserSettings, FallBackToDefaultsForValuesOutOfRange) {
     EXPECT_EQ(options.legendColor(), 0u);
 }
 
+// The options page stores a limit of none or less as 100, so a settings file holding one means the same; taken
+// as it stands, every report would be read in parts and ask how to load it.
+TEST_F(BrowserSettings, ReadALargeReportLimitOfNoneOrLessAsTheDefault) {
+    for (const char* value : {"0", "-5", "x", "1e3"}) {
+        SCOPED_TRACE(value);
+        application.setAppSettings(section, QStringLiteral("LargeRpqSize"), QString::fromLatin1(value));
+        PgrInit options;
+        options.readSettings(application);
+        EXPECT_EQ(options.largeRpqSize(), 100);
+    }
+    application.setAppSettings(section, QStringLiteral("LargeRpqSize"), 3);
+    PgrInit options;
+    options.readSettings(application);
+    EXPECT_EQ(options.largeRpqSize(), 3);
+}
+
 // A pen scale that is no number, or none an int can hold, leaves all three at their defaults.
 TEST_F(BrowserSettings, KeepThePenScalesForAValueThatHoldsNoThreeNumbers) {
     for (const char* value : {"1e999,50,75", "nan,50,75", "10,inf,75", "10,x,75", "10,50,3e9", "10,,75"}) {
