@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 #include <memory>
 
@@ -89,6 +90,28 @@ TEST_F(OptionsPage, OkWritesItsFlagsColoursAndLimitAndKeepsTheOthers) {
     child<QVX_QT_IntEdit>("edit_largerpqsize")->setValue(250);
     page->slotOk();
     EXPECT_EQ(pgrInit.largeRpqSize(), 250);
+}
+
+// The limit as the user types it: a refused key leaves the digits before it, and what reads as no number or
+// none above 0 stores 100.
+TEST_F(OptionsPage, OkStoresTheLimitAsTyped) {
+    const struct {
+        const char* keys;
+        int stored;
+    } cases[] = {{"250", 250}, {"-5", 100}, {"-", 100}, {"0", 100}, {"12x3", 123}, {"2147483647", 2147483647},
+                 {"99999999999", 999999999}, {"", 100}};
+    auto* edit = child<QVX_QT_IntEdit>("edit_largerpqsize");
+    page->show();
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.keys);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QString::fromLatin1(each.keys));
+        QTest::keyClick(edit, Qt::Key_Return);
+        page->slotOk();
+        EXPECT_EQ(pgrInit.largeRpqSize(), each.stored);
+    }
 }
 
 // Colours that none of the choices names are shown as themselves and kept by OK.
