@@ -35,6 +35,12 @@ constexpr Control rightChecks[] = {
     {1064, "Build &file .klt"},
 };
 
+/// A language name as the list shows it: a module INI may hold blanks after the comma before it.
+QString listedName(QString name) {
+    while (name.startsWith(u' ')) name.remove(0, 1);
+    return name;
+}
+
 QString controlName(int number) { return QStringLiteral("ctl_%1").arg(number); }
 
 template <class Button>
@@ -134,11 +140,9 @@ int CSteuDlg::OnInitDialog() {
     language_->clear();
     for (int slot = 0; slot < listedLanguages; ++slot) {
         if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
-        QString name = document_.m_aLanguageName[std::size_t(slot)];
-        while (name.startsWith(u' ')) name.remove(0, 1);
-        language_->addItem(name);
+        language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]));
     }
-    const int current = language_->findText(document_.m_strLanguage, Qt::MatchStartsWith);
+    const int current = language_->findText(listedName(document_.m_strLanguage), Qt::MatchStartsWith);
     language_->setCurrentIndex(current);
     if (current < 0) language_->setEditText(QString());
     DoDataExchange(false);
@@ -200,13 +204,15 @@ void CSteuDlg::OnSelchangeLanguage() {
     const QString chosen = selected >= 0 ? language_->itemText(selected) : language_->currentText();
     document_.LoadLanguageDll();
     const auto& names = document_.m_aLanguageName;
-    const auto slot = std::find(names.begin(), names.end(), chosen);
+    const auto slot =
+        std::find_if(names.begin(), names.end(), [&](const QString& name) { return listedName(name) == chosen; });
     if (slot == names.end()) return;
     QString path;
     document_.CheckLanguageFile("Kolt." + document_.m_aLanguageSuffix[std::size_t(slot - names.begin())], path);
     if (path == document_.m_strLanguageFile) return;
     document_.m_strLanguageFile = path;
-    document_.m_strLanguage = chosen;
+    // The name as the table holds it, which the start-up compares the stored language with.
+    document_.m_strLanguage = *slot;
     document_.ReadLanguageIni();
     document_.ReadListLayouts();
     document_.ReadOptions();

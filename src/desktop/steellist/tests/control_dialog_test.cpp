@@ -271,6 +271,30 @@ TEST_F(ControlDialog, ALanguageSwitchRereadsTheLayoutsAndShowsItsOptions) {
               QString("deutsch"));
 }
 
+// The list shows the language names without their leading blanks, as a module INI may hold them after the
+// comma; choosing such a name with the keys switched nothing, and the dialog opened in it selected none.
+TEST_F(ControlDialog, ALanguageNamedWithLeadingBlanksIsChosenAndShownAsListed) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    writeIniString("Language", "Language0", "000,  deutsch", ini);
+    doc->ReadLanguageTable();
+    for (const int key : {Qt::Key_Up, Qt::Key_Down}) {
+        SCOPED_TRACE(key);
+        CSteuDlg dialog(*doc);
+        dialog.SetFieldsFromOptions();
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+        ASSERT_EQ(languages->findText("deutsch", Qt::MatchExactly), 0);
+        EXPECT_EQ(languages->currentText(), key == Qt::Key_Up ? "english" : "deutsch");
+        languages->setFocus();
+        QTest::keyClick(languages, Qt::Key(key));
+        EXPECT_EQ(languages->currentText(), key == Qt::Key_Up ? "deutsch" : "english");
+        EXPECT_TRUE(doc->m_strLanguageFile.endsWith(key == Qt::Key_Up ? "Kolt.000" : "Kolt.001"))
+            << doc->m_strLanguageFile.toStdString();
+        EXPECT_EQ(doc->m_strLanguage.trimmed(), languages->currentText());
+    }
+}
+
 // A print lists only the bar types the list uses unless every diameter is asked for; after a switch to a language
 // that asks for every diameter, the report rebuilt still listed only those of the first print.
 TEST_F(ControlDialog, ALanguageAskingForEveryDiameterListsThemAllInTheRebuiltReport) {
