@@ -26,13 +26,40 @@ constexpr int hookLength = 3, radius = 4, turns = 5, pitch = 6, partLengths = 7,
 constexpr int bendsAcross = 20, bendsAlong = 21;
 /// A stirrup whose closing angle is at most this is closed.
 constexpr float closedAngle = 10;
+/// Horizontal alignments of the notes.
+constexpr int alignLeft = 1, alignCentre = 2;
+/// A picture is made no smaller than this many text heights to keep clear of its table; in a column narrower
+/// than that and the table, it keeps its size.
+constexpr float smallestPicture = 2;
 
 }  // namespace
 
-void ShapePicture::drawNoteText(int x, int y, const QString& text, int alignHorizontal) {
+int ShapePicture::drawNoteText(int x, int y, const QString& text, int alignHorizontal) {
     doc_.SetTextAlignment(alignHorizontal, 1);
     doc_.m_TextBuffer = text;
     doc_.DrawText(x, y);
+    const int width = int(text.size()) * printedCharWidth(koltPage());
+    return alignHorizontal == alignLeft ? x : alignHorizontal == alignCentre ? x - width / 2 : x - width;
+}
+
+void ShapePicture::drawTableText(int x, int y, const QString& text, int alignHorizontal) {
+    const int left = drawNoteText(x, y, text, alignHorizontal);
+    tableLeft_ = std::min(left, tableLeft_.value_or(left));
+}
+
+void ShapePicture::keepClearOfTable() {
+    if (!tableLeft_ || geometry_.fit.widthRange != 1)
+        return;
+    const Extents& fitted = geometry_.fit.extents;
+    const float width = (fitted.maxX - fitted.minX) * 100.0f * scale_;
+    const BendingListState& state = doc_.m_BendingList;
+    const float room = float(*tableLeft_ - H_ / 2 - (state.x(state.pictureBefore) + H_));
+    if (width <= room || room < smallestPicture * float(H_))
+        return;
+    scale_ *= room / width;
+    geometry_.fit.scale = scale_;
+    TraceOutline(points_, scale_, geometry_.outline, geometry_.segmentEnds);
+    labels_.reset(H_, scale_);
 }
 
 int ShapePicture::drawNotes() {
@@ -84,14 +111,14 @@ int ShapePicture::drawSpiralNote(int x, int y) {
     const int labelRight = x - std::max(6, int(partLengths.size()) + 1) * cw;
     const int namesRight = labelRight - 6 * cw;
     const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
-    drawNoteText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, round ? BendText::diameter : BendText::radius));
-    drawNoteText(x, y, length(round ? 2 * value(0) : value(0)));
+    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, round ? BendText::diameter : BendText::radius));
+    drawTableText(x, y, length(round ? 2 * value(0) : value(0)));
     y -= LH;
-    drawNoteText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::turns));
-    drawNoteText(x, y, QString::number(int(value(1))));
+    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::turns));
+    drawTableText(x, y, QString::number(int(value(1))));
     y -= LH;
-    drawNoteText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::pitch));
-    drawNoteText(x, y, partLengths);
+    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::pitch));
+    drawTableText(x, y, partLengths);
     const struct {
         int name, pitch, part;
     } rows[] = {{BendText::begin, 2, 5}, {BendText::middle, 3, 6}, {BendText::end, 4, 7}};
@@ -99,9 +126,9 @@ int ShapePicture::drawSpiralNote(int x, int y) {
         if (value(row.pitch) <= 0)
             continue;
         y -= LH;
-        drawNoteText(namesRight, y, CKoltDoc::listText(doc_.m_aBendTexts, row.name));
-        drawNoteText(labelRight, y, length(value(row.pitch)));
-        drawNoteText(x, y, length(value(row.part)));
+        drawTableText(namesRight, y, CKoltDoc::listText(doc_.m_aBendTexts, row.name));
+        drawTableText(labelRight, y, length(value(row.pitch)));
+        drawTableText(x, y, length(value(row.part)));
     }
     return y - LH;
 }
@@ -112,13 +139,13 @@ void ShapePicture::drawRoundStirrupNote(int x, int y) {
     const QString& cover = CKoltDoc::listText(doc_.m_aBendTexts, BendText::cover);
     const int left = x - (6 + int(std::max(diameter.size(), cover.size()))) * page.g_CharWidth;
     const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
-    drawNoteText(left, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::roundStirrup), 1);
+    drawTableText(left, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::roundStirrup), 1);
     y -= page.g_LineHeight;
-    drawNoteText(left, y, diameter, 1);
-    drawNoteText(x, y, length(value(0)));
+    drawTableText(left, y, diameter, 1);
+    drawTableText(x, y, length(value(0)));
     y -= page.g_LineHeight;
-    drawNoteText(left, y, cover, 1);
-    drawNoteText(x, y, length(value(1)));
+    drawTableText(left, y, cover, 1);
+    drawTableText(x, y, length(value(1)));
 }
 
 void ShapePicture::drawStirrupAngleNote(int x, int y) {

@@ -63,6 +63,7 @@ int ShapePicture::draw() {
     if (doc_.m_Options.m_Bendingshape != 1 && shape_.freeForm != 1)
         return 0;
     const int result = drawNotes();
+    keepClearOfTable();
     const Extents& fitted = geometry_.fit.extents;
     const float toDisplay = 100.0f * scale_;
     extents_ = {fitted.maxX * toDisplay, fitted.maxY * toDisplay, fitted.minX * toDisplay, fitted.minY * toDisplay};

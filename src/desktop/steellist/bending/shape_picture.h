@@ -4,6 +4,7 @@
 // shapes. Labels are placed first, then the picture is laid below the row and drawn.
 
 #include <QString>
+#include <optional>
 
 #include "bending/bending_geometry.h"
 #include "bending/bending_list.h"
@@ -46,7 +47,13 @@ class ShapePicture {
     int drawSpiralNote(int x, int y);
     void drawRoundStirrupNote(int x, int y);
     void drawStirrupAngleNote(int x, int y);
-    void drawNoteText(int x, int y, const QString& text, int alignHorizontal = 3);
+    /// Draws `text` at `x`, `y`; the x of its left end.
+    int drawNoteText(int x, int y, const QString& text, int alignHorizontal = 3);
+    /// Draws `text` as a line of the table beside the picture, which the picture keeps clear of.
+    void drawTableText(int x, int y, const QString& text, int alignHorizontal = 3);
+    /// Makes the picture smaller where it would run under the table beside it and the column leaves room for
+    /// both.
+    void keepClearOfTable();
 
     // Labels.
     void placeSegmentLabels();
@@ -100,6 +107,7 @@ class ShapePicture {
     int mandrelVertex_ = 0;
     float mandrelRadius_ = 0;
     int originX_ = 0, originY_ = 0;
+    std::optional<int> tableLeft_;  ///< the left end of the table beside the picture, display units
 };
 
 }  // namespace kolt

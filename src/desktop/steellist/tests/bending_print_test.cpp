@@ -482,6 +482,50 @@ TEST_F(PrintedBendingList, TheTotalWeightsStandInsideTheListsFrame) {
 
 // Stirrups without a value row note their hook lengths beside the picture, in centimetres: 0.25 m is 25.0 beside a
 // start hook of none as beside one of 0.1 m, and two hooks of none print as 0.
+/// Whether a line that `paths` stroke passes through the inside of `word`'s box: a corner of it or the middle of a
+/// stroke there. A circle's chords are far shorter than a line of text is high.
+bool strokedThrough(const std::vector<PrintedPath>& paths, const PrintedWord& word) {
+    constexpr double edge = 0.5;
+    const auto inside = [&](QPointF point) {
+        return word.left + edge < point.x() && point.x() < word.right - edge && word.top + edge < point.y() &&
+               point.y() < word.bottom - edge;
+    };
+    for (const PrintedPath& path : paths) {
+        if (!path.stroked)
+            continue;
+        for (std::size_t at = 0; at < path.points.size(); ++at)
+            if (inside(path.points[at]) ||
+                (at + 1 < path.points.size() && inside((path.points[at] + path.points[at + 1]) / 2)))
+                return true;
+    }
+    return false;
+}
+
+// The tables beside a spiral and a round spiral are right-aligned at the picture column's edge; the picture, drawn
+// at the column's other edge at the size of the column, ran under their row names ("Begin", "Middle"). Where the
+// column holds both, the picture is drawn smaller.
+TEST_F(PrintedBendingList, TheTablesBesideSpiralsAndRoundStirrupsStandClearOfThePicture) {
+    const QStringList tableWords = {"Radius", "Diameter", "Turns", "Pitch", "Partlengths", "Begin",
+                                    "Middle", "End",      "Round", "stirrup", "Cover"};
+    ASSERT_TRUE(reopen(QStringLiteral("spirals.klt"), "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+                                                      "P 1 4 12 3.00\nBGFM E1 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
+                                                      "P 2 4 12 3.00\nBGFM 77 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
+                                                      "P 3 4 12 3.00\nBGFM E3 - - 0.4 0.03\nENDE\n"))
+        << dialogs.messages.join('|').toStdString();
+    std::map<int, std::vector<PrintedPath>> paths;
+    int checked = 0;
+    for (const PrintedWord& word : bendingPages(print())) {
+        if (!tableWords.contains(word.text))
+            continue;
+        if (!paths.contains(word.page))
+            paths[word.page] = printedPaths(folder.filePath("printed.pdf"), word.page);
+        ++checked;
+        EXPECT_FALSE(strokedThrough(paths[word.page], word))
+            << "page " << word.page << ": a line runs through " << word.text.toStdString();
+    }
+    EXPECT_GE(checked, 15);
+}
+
 TEST_F(PrintedBendingList, HookLengthNotesGiveBothLengthsInOneUnit) {
     const char text[] =
         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"

@@ -102,9 +102,14 @@ struct PrintedColumnLine {
     }
 };
 
-/// The lines that page `page` of `pdf` draws from top to bottom, as `pdftocairo -svg` draws them: stroked paths and
-/// the thin filled bars that wide pens print as.
-inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int page) {
+/// A path that a page draws, its points in points from the page's top left.
+struct PrintedPath {
+    bool stroked = false;  ///< drawn as a line; else filled
+    std::vector<QPointF> points;
+};
+
+/// The paths that page `page` of `pdf` draws, as `pdftocairo -svg` draws them.
+inline std::vector<PrintedPath> printedPaths(const QString& pdf, int page) {
     const QString svg = programOutput(QStringLiteral("pdftocairo"),
                                       {"-svg", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
     // The glyphs are defined before the page's drawing; only the drawing is read.
@@ -113,8 +118,7 @@ inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int
     static const QRegularExpression outline(QStringLiteral(" d=\"([^\"]*)\""));
     static const QRegularExpression matrix(QStringLiteral("matrix\\(([^)]*)\\)"));
     static const QRegularExpression number(QStringLiteral("-?[0-9.]+(e-?[0-9]+)?"));
-    constexpr double thin = 1.5;
-    std::vector<PrintedColumnLine> lines;
+    std::vector<PrintedPath> paths;
     for (auto found = path.globalMatch(drawing); found.hasNext();) {
         const QString attributes = found.next().captured(1);
         std::vector<double> m{1, 0, 0, 1, 0, 0};
@@ -123,18 +127,30 @@ inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int
             for (int at = 0; at < 6 && at < values.size(); ++at)
                 m[at] = values[at].toDouble();
         }
-        std::vector<QPointF> points;
+        PrintedPath printed{attributes.contains(QLatin1String("fill:none")), {}};
         std::vector<double> values;
         for (auto value = number.globalMatch(outline.match(attributes).captured(1)); value.hasNext();)
             values.push_back(value.next().captured(0).toDouble());
         for (std::size_t at = 0; at + 1 < values.size(); at += 2)
-            points.emplace_back(m[0] * values[at] + m[2] * values[at + 1] + m[4],
-                                m[1] * values[at] + m[3] * values[at + 1] + m[5]);
+            printed.points.emplace_back(m[0] * values[at] + m[2] * values[at + 1] + m[4],
+                                        m[1] * values[at] + m[3] * values[at + 1] + m[5]);
+        paths.push_back(std::move(printed));
+    }
+    return paths;
+}
+
+/// The lines that page `page` of `pdf` draws from top to bottom, as `pdftocairo -svg` draws them: stroked paths and
+/// the thin filled bars that wide pens print as.
+inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int page) {
+    constexpr double thin = 1.5;
+    std::vector<PrintedColumnLine> lines;
+    for (const PrintedPath& path : printedPaths(pdf, page)) {
+        const std::vector<QPointF>& points = path.points;
         const auto add = [&](double left, double right, double top, double bottom) {
             if (right - left < thin && bottom - top > thin)
                 lines.push_back({(left + right) / 2, top, bottom});
         };
-        if (attributes.contains(QLatin1String("fill:none"))) {
+        if (path.stroked) {
             for (std::size_t at = 0; at + 1 < points.size(); ++at)
                 add(std::min(points[at].x(), points[at + 1].x()), std::max(points[at].x(), points[at + 1].x()),
                     std::min(points[at].y(), points[at + 1].y()), std::max(points[at].y(), points[at + 1].y()));
