@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QMimeData>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTest>
 
@@ -15,6 +17,7 @@
 #include "pgrview/rpq_node.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "qvx/qt/painter.h"
+#include "qvx/qt/settings.h"
 #include "report_files.h"
 #include "sample_report.h"
 
@@ -124,6 +127,35 @@ TEST_F(GraphicView, CopiesARasterAtThreeHundredDotsPerInch) {
     const QImage copied = QApplication::clipboard()->image();
     EXPECT_EQ(copied.width(), 2480);
     EXPECT_EQ(copied.height(), 3507);
+}
+
+// The drawing copied in the experimental mode holds the raster's pixels, and says the size of the picture they
+// stand for; at the generator's own 72 dots per inch an A4 picture pasted as 875 by 1237 mm. A picture too large
+// for 300 dots per inch is drawn at a resolution of whole dots per inch, a little off its size.
+TEST_F(GraphicView, ACopiedDrawingIsAsLargeAsThePicture) {
+    QVX_QT_Settings maker(QString(), "Quorvex");
+    maker.setValue("Experimental", 1);
+    const struct {
+        int width, height;
+        const char* viewBox;
+    } cases[] = {{210, 297, "0 0 2480 3507"}, {5000, 5000, "0 0 12247 12247"}};
+    static const QRegularExpression size(
+        QStringLiteral("<svg width=\"([\\d.]+)mm\" height=\"([\\d.]+)mm\"\\s+viewBox=\"([^\"]*)\""));
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.width);
+        RpqNode* picture = pictures()[0];
+        picture->width = each.width;
+        picture->height = each.height;
+        view.copyPicture(picture);
+        const QMimeData* data = QApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        const QRegularExpressionMatch found = size.match(QString::fromUtf8(data->data("image/svg+xml")));
+        ASSERT_TRUE(found.hasMatch());
+        EXPECT_NEAR(found.captured(1).toDouble(), each.width, 0.005 * each.width);
+        EXPECT_NEAR(found.captured(2).toDouble(), each.height, 0.005 * each.height);
+        EXPECT_EQ(found.captured(3), each.viewBox);
+    }
+    maker.remove("Experimental");
 }
 
 }  // namespace

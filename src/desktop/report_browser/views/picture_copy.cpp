@@ -5,6 +5,8 @@
 #include <QClipboard>
 #include <QMimeData>
 #include <QSvgGenerator>
+#include <algorithm>
+#include <cmath>
 
 #include "pgrview/base_view.h"
 #include "pgrview/picture_export.h"
@@ -13,6 +15,10 @@
 #include "qvx/qt/application_interface.h"
 #include "qvx/qt/painter.h"
 #include "qvx/t/print.h"
+
+namespace {
+constexpr double metres_per_inch = 0.0254;
+}  // namespace
 
 void BaseView::copyPicture(RpqNode* picture) {
     if (!picture) return;
@@ -39,6 +45,8 @@ void BaseView::copyPicture(RpqNode* picture) {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
         svg.setSize(QSize(w, h));
+        // The pixels stand for the picture's millimetres, as those of the raster copy do.
+        svg.setResolution(std::max(1, static_cast<int>(std::lround(raster.dotsPerMetre * metres_per_inch))));
         svg.setViewBox(QRect(0, 0, w, h));
         drawOn(&svg);
         auto* data = new QMimeData;
