@@ -464,6 +464,12 @@ int dependency_passes(ReferenceState& state, int& failed) {
 
 int OND_REF_INTR(ReferenceState& state, int axis_number, float station, const float* angle, const int* options) {
     EvaluationScope scope;
+    // The angle sets the secant factor that the cut and the save scale by: one that is not finite moves nothing.
+    if (angle && !std::isfinite(*angle)) {
+        q::report_message(q::make_message(q::formula_status::not_finite, "OND_REF_INTR",
+                                          "the cut angle is not a finite number", q::MessageKind::error));
+        return q::formula_status::not_finite;
+    }
     Evaluation run{state};
     run.messages = !options || (*options & rule_option::messages) != 0;
     run.direction_code =

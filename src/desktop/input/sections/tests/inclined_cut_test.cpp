@@ -8,6 +8,7 @@
 #include "qvx/geo/evaluation/axis_frames.h"
 #include "qvx/h/sections/reference_loading.h"
 #include "qvx/h/sections/rule_evaluation.h"
+#include "qvx/q/formula.h"
 #include "qvx/q/section_calls.h"
 #include "qvx/q/testkit/fresh_process.h"
 #include "section_fixtures.h"
@@ -117,6 +118,23 @@ TEST_F(InclinedCut, LevelThreeMovesAlongTheAxisToTheSamePoint) {
     EXPECT_NEAR(state->entry(1).current.y, expected_y(10), 2e-3f);
     EXPECT_NEAR(state->entry(3).current.y, expected_y(-20), 2e-3f);
     EXPECT_EQ(q::message_bracket_depth(), 0);
+}
+
+// A cut angle that is not finite is refused as such, at any level and also for a blend, and moves nothing.
+TEST_F(InclinedCut, AnAngleThatIsNotFiniteIsRefused) {
+    for (const float angle : {std::nanf(""), INFINITY, -INFINITY}) {
+        for (const int axis : {main_line, 0}) {
+            SCOPED_TRACE(testing::Message() << angle << " on axis " << axis);
+            load({point("P1", 10, 0), point("P2", -20, 0)});
+            const float secant = state->secant_factor;
+            const int options = (2 << rule_option::level_shift) | rule_option::messages;
+            EXPECT_EQ(OND_REF_INTR(*state, axis, station, &angle, &options), q::formula_status::not_finite);
+            EXPECT_EQ(state->entry(1).current.y, 10.0f);
+            EXPECT_EQ(state->entry(3).current.y, -20.0f);
+            EXPECT_EQ(state->secant_factor, secant);
+            EXPECT_EQ(q::message_bracket_depth(), 0);
+        }
+    }
 }
 
 TEST_F(InclinedCut, APointThatTheCutLineMissesAnswers9002) {
