@@ -285,6 +285,36 @@ TEST(Buttons, ToolButtonsReportTheDropDownEntryByPosition) {
     EXPECT_FALSE(menu->isVisible());
 }
 
+// An entry picked with the keys is taken on Return as a click takes it; Escape takes none.
+TEST(Buttons, ToolButtonsTakeTheDropDownEntryPickedWithTheKeys) {
+    struct Case {
+        std::vector<Qt::Key> keys;
+        std::vector<int> reported;
+    };
+    const Case cases[] = {{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, {2}},
+                          {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up, Qt::Key_Enter}, {2}},
+                          {{Qt::Key_Down, Qt::Key_Escape}, {}}};
+    for (const Case& each : cases) {
+        QWidget window;
+        auto* button = new QVX_QT_ToolButton(&window, "undo");
+        button->setWidthDropDownList();
+        QSignalSpy clicked(button, &QVX_QT_ToolButton::signalClicked);
+        button->showDropDownList({"first", "second", "third"});
+        window.show();
+        button->menu()->popup(QPoint(50, 50));
+        ASSERT_TRUE(qvx::testing::exposed(button->menu()));
+        auto* list = button->menu()->findChild<QListWidget*>("undo_list");
+        ASSERT_NE(list, nullptr);
+        for (const Qt::Key key : each.keys)
+            QTest::keyClick(list, key);
+        std::vector<int> reported;
+        for (const QList<QVariant>& signal : clicked)
+            reported.push_back(signal.front().toInt());
+        EXPECT_EQ(reported, each.reported);
+        EXPECT_FALSE(button->menu()->isVisible());
+    }
+}
+
 TEST(Bars, TheStatusBarShowsAndHidesThroughItsAction) {
     QWidget window;
     auto* status = new QVX_QT_StatusBar(&window, "statusbar");

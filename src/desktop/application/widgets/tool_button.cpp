@@ -44,6 +44,13 @@ void QVX_QT_ToolButton::showDropDownList(const QStringList& entries, const QStri
     auto* list = new QVX_QT_ListWidget(drop_down, "undo_list");
     list->addItems(entries);
     connect(list, &QListWidget::itemClicked, this, &QVX_QT_ToolButton::slotClicked);
+    // Return on the entry picked with the arrow keys takes it as a click does. Styles that also activate on a
+    // click find the menu closed by then, so a click is taken once.
+    connect(list, &QListWidget::itemActivated, this, [this](QListWidgetItem* item) {
+        if (menu() != nullptr && menu()->isVisible()) {
+            slotClicked(item);
+        }
+    });
     auto* holder = new QWidgetAction(drop_down);
     holder->setDefaultWidget(list);
     drop_down->addAction(holder);
