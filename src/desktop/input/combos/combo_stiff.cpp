@@ -100,7 +100,11 @@ void QVX_H_ComboStiff::setSelection(double value) {
     setCurrentText(qvx::h::combos::valueText(value));
 }
 
+// A material chosen from the list is a choice made, also one named by a word that gives no stiffness.
 bool QVX_H_ComboStiff::validateInput() {
+    const int id = getCurrentId();
+    if (id != material_default_id && id != undefinedValue)
+        return true;
     int error = 0;
     getSelection(&error);
     return error <= 0;

@@ -6,12 +6,28 @@
 #include "combo_window.h"
 #include "qvx/h/checks.h"
 #include "qvx/h/combo_default.h"
+#include "qvx/h/dialog_values.h"
 #include "qvx/h/line_edit.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
+
+namespace {
+
+// Leaves the combo with a click on the field below it or with Tab, and answers the messages it showed.
+QString leaveShowing(ComboWindow& w, QComboBox& combo, bool byClick) {
+    testing::internal::CaptureStdout();
+    if (byClick)
+        QTest::mouseClick(w.next, Qt::LeftButton);
+    else
+        QTest::keyClick(combo.lineEdit(), Qt::Key_Tab);
+    QApplication::processEvents();
+    return QString::fromStdString(testing::internal::GetCapturedStdout());
+}
+
+}  // namespace
 
 TEST(ComboStiff, OffersTheMaterialDefaultAndMaterials) {
     QVX_H_ComboStiff combo({"Concrete", "Steel"}, "Stiffness", false, nullptr, "s");
@@ -190,13 +206,7 @@ TEST(ComboStiff, KeepsTheFocusWhileLeftWithARefusedStiffness) {
             auto* combo = w.show(new QVX_H_ComboStiff({"C20"}, false, &w.window, "s"));
             combo->lineEdit()->selectAll();
             QTest::keyClicks(combo->lineEdit(), typed);
-            testing::internal::CaptureStdout();
-            if (byClick)
-                QTest::mouseClick(w.next, Qt::LeftButton);
-            else
-                QTest::keyClick(combo->lineEdit(), Qt::Key_Tab);
-            QApplication::processEvents();
-            const QString shown = QString::fromStdString(testing::internal::GetCapturedStdout());
+            const QString shown = leaveShowing(w, *combo, byClick);
             EXPECT_TRUE(combo->hasFocus());
             EXPECT_EQ(shown.count("Invalid input '" + QString(typed) + "'"), 1) << shown.toStdString();
             combo->lineEdit()->selectAll();
@@ -246,6 +256,31 @@ TEST(ValueCombos, AClearedFieldIsRefusedAlsoByTheReadAfterItsMessage) {
         for (int again = 0; again < 2; ++again) {
             EXPECT_EQ(read(&error), -99999.0);
             EXPECT_EQ(error, 3);
+        }
+    }
+}
+
+// A material chosen by its name from the list lets the focus go, with Tab or a click elsewhere, without a word, and
+// a dialog takes it: it is no stiffness to be typed. The field refused it as no number and held the focus, so the
+// material offered could not be chosen.
+TEST(ComboStiff, AMaterialChosenByItsNameLetsTheFocusGo) {
+    for (const bool byClick : {false, true}) {
+        for (const bool noDefault : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "by click: " << byClick << ", no default: " << noDefault);
+            ComboWindow w;
+            auto* combo = w.show(new QVX_H_ComboStiff({"C20/25", "Steel"}, noDefault, &w.window, "s"));
+            combo->setCurrentIndex(0);
+            QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            if (!noDefault)
+                QTest::keyClick(combo->lineEdit(), Qt::Key_Down);
+            ASSERT_EQ(combo->currentText(), "Steel");
+            const QString shown = leaveShowing(w, *combo, byClick);
+            EXPECT_TRUE(w.next->hasFocus());
+            EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
+            EXPECT_TRUE(combo->validateInput());
+            EXPECT_TRUE(qvx_h_checkVals(combo)) << "a dialog takes it";
+            EXPECT_EQ(combo->currentText(), "Steel");
+            EXPECT_EQ(combo->writeXMLstring(), noDefault ? "Steel|C20/25" : "Steel");
         }
     }
 }

@@ -27,6 +27,8 @@ class QVX_H_ComboStiff : public QVX_QT4_ComboBox {
     double getSelection(int* error);
     double getSelection();
     void setSelection(double value);
+    /// True for the material default, any material entry (also one named by a word) and a stiffness the field
+    /// takes; false for a typed stiffness it refuses, which keeps the focus in the combo.
     bool validateInput() override;
 
     /// "value|first entry", or the first entry and the second after an error; the material default counts as
