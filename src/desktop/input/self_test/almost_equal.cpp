@@ -10,11 +10,13 @@ bool almostEqual(Real a, Real b, int digits) {
     if (digits == 0) {
         return std::trunc(a) == std::trunc(b);
     }
-    const Real difference = std::fabs(a - b);
+    // In double, a float's difference is exact and the bound is not rounded to the float nearest it. A bound of
+    // more digits than a double holds comes out as 0, so equal values are taken as such before it.
+    const double difference = std::fabs(static_cast<double>(a) - static_cast<double>(b));
     if (digits < 0) {
         return difference < std::numeric_limits<Real>::epsilon();
     }
-    return difference < static_cast<Real>(std::pow(10.0, -digits));
+    return difference == 0 || difference < std::pow(10.0, -digits);
 }
 
 }  // namespace

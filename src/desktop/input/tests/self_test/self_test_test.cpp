@@ -81,6 +81,17 @@ TEST(AlmostEqual, ComparesToTheAskedDigits) {
     EXPECT_FALSE(isAlmostEqual(1.0F, 1.0F + 0x1p-23F));
 }
 
+// Equal values are equal at any number of digits, also where 10 to the minus digits is below the smallest number
+// of the type, and a float is compared with the bound itself, not the float nearest to it.
+TEST(AlmostEqual, HoldsAtEveryCountOfDigits) {
+    EXPECT_TRUE(isAlmostEqual(5.0, 5.0, 400));
+    EXPECT_TRUE(isAlmostEqual(5.0F, 5.0F, 50));
+    EXPECT_FALSE(isAlmostEqual(5.0, 5.0 + 0x1p-50, 400));
+    EXPECT_TRUE(isAlmostEqual(1e-8F, 0.0F, 8)) << "1e-8F is 9.99999994e-9";
+    EXPECT_FALSE(isAlmostEqual(1e-3F, 0.0F, 3)) << "1e-3F is 1.00000005e-3";
+    EXPECT_FALSE(isAlmostEqual(std::nan(""), std::nan(""), 400));
+}
+
 TEST(SelfTest, PassesAndWritesThreeLogsIntoTheLastLogFolder) {
     QTemporaryDir first, last;
     const QStringList arguments{"logpath:" + first.path(), "other", "LogPath:" + last.path()};
