@@ -103,24 +103,30 @@ QString exponent_text(double shown, bool cut) {
     return isNumber && std::isfinite(read) ? rounded : cut_text(shown, decimals, true);
 }
 
-/// `shown` in the general notation with the fewest significant digits from 15 that read back as it, so that a
-/// field showing its value this way keeps every digit of it (1234567.5, not 1.23457e+06). A value `converted`
-/// into the unit shown keeps no digit that only the conversion added: 0.009 mm is not "0.009000000000000001".
-QString general_text(double shown, bool converted) {
+/// `shown`, a value times `factor`, in the general notation with the fewest significant digits from 15 that read
+/// back as it, so that a field showing its value this way keeps every digit of it (1234567.5, not 1.23457e+06). A
+/// value converted into the unit shown keeps no digit that only the conversion added: 0.009 mm is not
+/// "0.009000000000000001".
+QString general_text(double shown, double factor) {
     constexpr int fewest_digits = 15;
     constexpr int round_trip_digits = 17;
     for (int digits = fewest_digits; digits < round_trip_digits; ++digits) {
         const QString text = QString::number(shown, 'g', digits);
         const double read = text.toDouble();
-        if (read == shown || (converted && conversionNoise(read, shown))) return text;
+        // Near the largest double of the stored unit, dropping the noise can round the text past it there (the
+        // largest double of kilonewtons shown in meganewtons), and the field would refuse it typed back.
+        const bool noise = factor != 1.0 && conversionNoise(read, shown) && std::isfinite(read / factor);
+        if (read == shown || noise)
+            return text;
     }
     return QString::number(shown, 'g', round_trip_digits);
 }
 
-QString number_text(int flags, int kind, double shown, bool converted) {
+QString number_text(int flags, int kind, double shown, double factor) {
     const bool cut = flags & text_flags::cut;
     if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
-    if (kind == -9 || (flags & text_flags::general)) return typedExponentText(general_text(shown, converted));
+    if (kind == -9 || (flags & text_flags::general))
+        return typedExponentText(general_text(shown, factor));
     if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut));
     return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
 }
@@ -189,7 +195,7 @@ QString textKind(int flags, int kind, double value, double factor, const QString
     if (kind > 0 || kind < exponent_form) return text;
     if (std::isfinite(value) && !std::isfinite(value * factor))
         return wideNumberText(static_cast<long double>(value) * factor);
-    return without_negative_zero(number_text(flags, kind, value * factor, factor != 1.0));
+    return without_negative_zero(number_text(flags, kind, value * factor, factor));
 }
 
 QString typedExponentText(const QString& text) {

@@ -2113,15 +2113,23 @@ TEST(TypedLineEdit, ShowsAListInItsUnitWithoutConversionNoise) {
 // A list value shown in feet or inches as the largest double there is written so that the field takes it again:
 // its fifteen-digit text names a number beyond the doubles, which the field refuses.
 TEST(TypedLineEdit, ShowsAListValueAtTheLargestDoubleOfItsUnitAsANumberItTakes) {
-    constexpr int feet = 8, inches = 9;
+    constexpr int feet = 8, inches = 9, force_in_meganewtons = 3, force_in_kips = 8;
+    constexpr int beam_force = 1101;
     const struct {
         int unitset;
         const char* typed;
-    } cases[] = {{feet, "5.479368675060339e307m,1m"}, {inches, "4.5661405625502816e306m,1m"}};
+        int kind = geometric_length;
+    } cases[] = {{feet, "5.479368675060339e307m,1m"},
+                 {inches, "4.5661405625502816e306m,1m"},
+                 // The largest doubles of kilonewtons shown in meganewtons or kips: rounded there, a number that
+                 // lies beyond the doubles once taken back into kilonewtons.
+                 {force_in_meganewtons, "1.7976931348623157e308kN,1kN", beam_force},
+                 {force_in_kips, "1.7976931348623157e308kN,1kN", beam_force},
+                 {force_in_kips, "-1.7976931348623155e308kN,1kN", beam_force}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qvx_set_unitset(c.unitset);
-        const StrLineEdit rec = record(geometric_length, -1, -2, qvx::h::bits::multiple_input);
+        const StrLineEdit rec = record(c.kind, -1, -2, qvx::h::bits::multiple_input);
         Window w;
         auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "lengths"); });
         retype(field, c.typed);
