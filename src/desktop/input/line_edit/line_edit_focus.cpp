@@ -299,8 +299,9 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // A value no unit shows has no text to be saved as, in any field: its number is saved.
     if (s.errorState <= 0 && holdsUnshownValue(typedInput()))
         return qvx_qt_writeXMLpart(qvx::xml::writeExact(s.desc.val), objectName() + "_lineeditVal");
+    // A value computed by the program keeps every digit that gives it back; a typed one has 15 or fewer.
     if (!listField && s.desc.kind > 0 && s.errorState <= 0 && readsAsNumber(shown))
-        return qvx_qt_writeXMLpart(qvx::xml::write(s.desc.val), objectName() + "_lineeditVal");
+        return qvx_qt_writeXMLpart(qvx::xml::writeExact(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 

@@ -178,7 +178,8 @@ void QVX_H_TwSimpleLineEditItem::setVal(const QString& text) {
 QString QVX_H_TwSimpleLineEditItem::inputPayload() const {
     const int kind = getKind();
     const bool asText = kind < text_kinds_below || kind == unset;
-    return (asText ? text() : qvx::xml::write(value_)) + separator;
+    // Every digit that gives the value back, so that a computed value is saved whole.
+    return (asText ? text() : qvx::xml::writeExact(value_)) + separator;
 }
 
 QString QVX_H_TwSimpleLineEditItem::writeXmlString() { return inputPayload() + line_edit_tag; }

@@ -13,6 +13,7 @@
 #include <QStringListModel>
 #include <QTest>
 #include <QVBoxLayout>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -2169,6 +2170,47 @@ TEST(TypedLineEdit, AComputedValueSetIntoAListFieldIsSavedWhole) {
             std::vector<double> list;
             reopened.getValList(&list);
             EXPECT_EQ(list, std::vector<double>{value}) << saved.toStdString();
+        }
+    }
+    qvx_set_unitset(0);
+}
+
+// So is one set into a field of one value, though its text shows it rounded to the unit's decimals: a saved state
+// reopened, and saved again untouched, gives back the bits the program set, down to the subnormals.
+TEST(TypedLineEdit, AComputedValueSetIntoAFieldOfOneValueIsSavedWhole) {
+    constexpr int beam_force = 1101, angle = 1200;
+    const double values[] = {0.1 + 0.2,
+                             1.0 / 3,
+                             std::nextafter(12.5, 0.0),
+                             0.3048 * 3,
+                             std::numeric_limits<double>::min(),
+                             std::nextafter(std::numeric_limits<double>::min(), 0.0),
+                             std::numeric_limits<double>::denorm_min() * 3,
+                             -1e-300 / 3};
+    const struct {
+        int kind;
+        int unitSet;
+    } fields[] = {{geometric_length, 0}, {geometric_length, 7}, {geometric_length, 8},
+                  {beam_force, 3},       {beam_force, 9},       {angle, 0}};
+    for (const auto& f : fields) {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "kind " << f.kind << ", set " << f.unitSet << ", " << value);
+            qvx_set_unitset(f.unitSet);
+            const StrLineEdit rec = record(f.kind, -1, -2);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            field->setVal(value);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Tab);
+            QVX_H_LineEdit reopened(nullptr, &rec, "len");
+            reopened.readXMLstring(field->writeXMLstring());
+            const QString again = reopened.writeXMLstring();
+            qvx_set_unitset(0);
+            QVX_H_LineEdit elsewhere(nullptr, &rec, "len");
+            elsewhere.readXMLstring(again);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reopened.getVal()), std::bit_cast<std::uint64_t>(value));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(elsewhere.getVal()), std::bit_cast<std::uint64_t>(value))
+                << again.toStdString();
         }
     }
     qvx_set_unitset(0);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -601,4 +603,28 @@ TEST(TableItems, CellsInATableSearchTheEntriesOfTheirRow) {
     table.setItem(2, 0, cell);
     EXPECT_TRUE(cell->setCurrentId(1));
     EXPECT_EQ(cell->text(), "row 2");
+}
+
+// A value the program computed, set into a cell, comes back from the saved cell with the bits it had, under every
+// unit set, where 15 digits would give back a neighbour of it.
+TEST(TableItems, AComputedValueComesBackFromTheSavedCellWhole) {
+    const double values[] = {0.1 + 0.2,
+                             1.0 / 3,
+                             std::nextafter(12.5, 0.0),
+                             std::numeric_limits<double>::min(),
+                             std::numeric_limits<double>::denorm_min() * 3,
+                             -1e-300 / 3};
+    for (const int unitSet : {0, 7, 9}) {
+        select_unit_set(unitSet);
+        QVX_H_TwHeaderLineEditItem lengths(10, description(length), "len", "", false, true, centred);
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "set " << unitSet << ", " << value);
+            QVX_H_TwSimpleLineEditItem saved(&lengths, value);
+            QVX_H_TwSimpleLineEditItem cell(&lengths, 0.5);
+            cell.readXmlString(saved.writeXmlString());
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(cell.getVal()), std::bit_cast<std::uint64_t>(value))
+                << saved.writeXmlString().toStdString();
+        }
+    }
+    select_unit_set(0);
 }

@@ -115,7 +115,8 @@ class QVX_H_LineEdit : public QVX_QT_LineEdit {
     void emitNewInput(const QString& text);
 
     /// " <name>_lineeditVal(1234567)" for a number of a unit field (15 significant digits, so that it reads back
-    /// as typed), else " <name>_lineeditString(text)", also for input the field refused.
+    /// as typed, or 17 where fewer do not give back the value held), else " <name>_lineeditString(text)", also for
+    /// input the field refused.
     QString writeXMLstring() const override;
     /// `text` as a saved state keeps it: a bare number of a unit field carries the unit it was typed in (that of
     /// the typed unit set), so that it means the same under another unit set. Any other text is given back as it
