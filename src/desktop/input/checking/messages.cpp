@@ -50,26 +50,41 @@ std::pair<QString, QString> statedRange(double minVal, double maxVal) {
     return {exact(minVal), exact(maxVal)};
 }
 
+/// The whole numbers an integer field reads typed: those of a 64-bit integer. The upper end is the double nearest
+/// the largest one, which its digits read as.
+constexpr double smallest_typed_whole = -9223372036854775808.0;
+constexpr double largest_typed_whole = 9223372036854775807.0;
+
 /// The whole numbers within a range: the lower limit rounded up, the upper down, so that a range of 21.5 to
-/// 74.5 is stated as 22 to 74, never naming a number the field refuses.
-int wholeLimit(double limit, bool lower) {
+/// 74.5 is stated as 22 to 74, never naming a number the field refuses; beyond an int as far as the field reads.
+double wholeLimit(double limit, bool lower) {
     const double nearest = std::round(limit);
-    if (conversionNoise(nearest, limit)) return integerLimit(nearest);
-    return integerLimit(lower ? std::ceil(limit) : std::floor(limit));
+    const double whole = conversionNoise(nearest, limit) ? nearest : lower ? std::ceil(limit) : std::floor(limit);
+    // Adding zero writes a negative zero as 0.
+    return std::clamp(whole, smallest_typed_whole, largest_typed_whole) + 0.0;
+}
+
+/// A whole number of `wholeLimit` in every digit, as the user types it.
+QString wholeText(double whole) {
+    if (whole >= largest_typed_whole)
+        return QString::number(std::numeric_limits<qlonglong>::max());
+    return QString::number(static_cast<qlonglong>(whole));
+}
+
+/// Whether the field takes `whole`, within its limits: a whole number within the rounding of a tiny limit (0 for
+/// 5e-324), or one cut to what the field reads, may lie beyond them.
+bool takesWhole(double whole, double minVal, double maxVal) {
+    const double taken = convertedToLimit(whole, minVal, maxVal);
+    return taken >= minVal && taken <= maxVal;
 }
 
 /// The limits of a two-sided range of whole numbers: those inside it, or, where it holds none the field takes (3.2
 /// to 3.7), the limits themselves, so that the message does not name a range the wrong way round or one refused.
 std::pair<QString, QString> wholeRange(double minVal, double maxVal) {
-    const int low = wholeLimit(minVal, true);
-    const int high = wholeLimit(maxVal, false);
-    // An integer beyond the limits (the largest int for a range at 1e36) would be refused as typed.
-    const auto takes = [&](int whole) {
-        const double taken = convertedToLimit(whole, minVal, maxVal);
-        return taken >= minVal && taken <= maxVal;
-    };
-    if ((low <= high && takes(low) && takes(high)) || minVal > maxVal)
-        return {QString::number(low), QString::number(high)};
+    const double low = wholeLimit(minVal, true);
+    const double high = wholeLimit(maxVal, false);
+    if ((low <= high && takesWhole(low, minVal, maxVal) && takesWhole(high, minVal, maxVal)) || minVal > maxVal)
+        return {wholeText(low), wholeText(high)};
     return {typable(minVal), typable(maxVal)};
 }
 
@@ -210,7 +225,10 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
     const auto length = [](double value) { return QString::number(integerLimit(value)); };
     const auto limit = [&](double value, bool lower) {
         if (lengths) return length(value);
-        if (integers) return QString::number(wholeLimit(value, lower));
+        if (integers) {
+            const double whole = wholeLimit(value, lower);
+            return takesWhole(whole, minVal, maxVal) ? wholeText(whole) : typable(value);
+        }
         // A limit that stands for none is named as it is; nothing can be typed beyond it.
         return unbounded_limit(value) ? general(value) : typable(stated(value, lower));
     };

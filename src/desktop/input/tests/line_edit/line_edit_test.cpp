@@ -323,6 +323,13 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
          "a number from -1000000000000000000000000000000000000 to -100000000000000000000000000000000000"},
         // A range of one value in feet: fifteen digits rounded inwards would cross over.
         {8, geometric_length, 0.001, 0.001, "1", "a number from 0.003280839895013123 to 0.003280839895013123"},
+        // Whole numbers beyond an int are taken as typed, so the range names them.
+        {0, 0, 2147483646.5, 2147483649.5, "2147483650", "an integer from 2147483647 to 2147483649"},
+        {0, 0, -5e9, 5e9, "6000000000", "an integer from -5000000000 to 5000000000"},
+        {0, 0, -2147483649.5, -2147483647.5, "1", "an integer from -2147483649 to -2147483648"},
+        {0, 0, 3e9, 1e37, "1", "an integer greater than 3000000000"},
+        // Every digit, where a shorter form would be a number with an exponent the field refuses typed.
+        {0, 0, 1e17, 1e17 + 64, "1", "an integer from 100000000000000000 to 100000000000000064"},
         // A text's length limits are taken to the nearest whole number.
         {0, -15, 2.4, 7.5, "a", "a text with a length from 2 to 8"},
     };
@@ -338,9 +345,11 @@ TEST(TypedLineEdit, StatesOnlyLimitsItTakes) {
         testing::internal::GetCapturedStdout();
         const QString status = field->lineErrorStatus();
         EXPECT_TRUE(status.contains(QString("Please input ") + c.range)) << status.toStdString();
-        const QRegularExpressionMatch stated = QRegularExpression(" from (\\S+) to (\\S+)").match(status);
+        const QRegularExpressionMatch stated = QRegularExpression(" from (\\S+) to (\\S+)| than (\\S+)").match(status);
         ASSERT_TRUE(stated.hasMatch()) << status.toStdString();
-        for (const QString& limit : {stated.captured(1), stated.captured(2)}) {
+        for (const QString& limit : {stated.captured(1), stated.captured(2), stated.captured(3)}) {
+            if (limit.isEmpty())
+                continue;
             SCOPED_TRACE(limit.toStdString());
             // A text field's limit is a length: a text of that many letters is typed.
             retype(field, c.kind <= -15 ? QString(limit.toInt(), 'x') : limit);
