@@ -26,10 +26,24 @@ inline void require_values(const qvx::store::Statement& select, int count) {
     }
 }
 
-/// The real number in the cell `column` of the current row, where an empty cell is a NaN that was stored: SQLite
-/// keeps a NaN as NULL.
-inline double real_or_nan(const qvx::store::Statement& select, int column) {
-    return select.is_null(column) ? std::numeric_limits<double>::quiet_NaN() : select.real(column);
+/// The real number in the cell `column` of the current row, or `empty` where the cell is NULL. A text or bytes
+/// that another program stored there throw std::out_of_range naming `what` (as "result my") and the value:
+/// converted, they would read 0.
+inline double real_cell(const qvx::store::Statement& select, int column, std::string_view what, double empty) {
+    using qvx::store::CellKind;
+    const CellKind kind = select.kind(column);
+    if (kind == CellKind::null) {
+        return empty;
+    }
+    if (kind != CellKind::integer && kind != CellKind::real) {
+        throw std::out_of_range("The stored " + std::string(what) + " '" + select.text(column) + "' is no number");
+    }
+    return select.real(column);
+}
+
+/// The same where an empty cell is a NaN that was stored: SQLite keeps a NaN as NULL.
+inline double real_or_nan(const qvx::store::Statement& select, int column, std::string_view what) {
+    return real_cell(select, column, what, std::numeric_limits<double>::quiet_NaN());
 }
 
 /// The whole number in the cell `column` of the current row, for a field that holds 32 bits; an empty cell

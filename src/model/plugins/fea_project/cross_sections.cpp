@@ -43,11 +43,13 @@ Statement conditional_select(sqlite3* database, const std::string& columns, cons
     return select;
 }
 
-// The property in `column`. A section that was created always has a guid, and SQLite stores the NaN it was
-// given as NULL, so a NULL there reads as NaN again; rows that only an outline made have no guid and read 0.
+// The property in `column`, of the columns in the order of `cross_section_columns`. A section that was created always
+// has a guid, and SQLite stores the NaN it was given as NULL, so a NULL there reads as NaN again; rows that only an
+// outline made have no guid and read 0.
 double read_property(const Statement& select, int column) {
     const bool created = !select.is_null(1);
-    return created ? real_or_nan(select, column) : select.real(column);
+    const std::string what = "section " + std::string(cross_section_columns[column].name);
+    return real_cell(select, column, what, created ? std::numeric_limits<double>::quiet_NaN() : 0.0);
 }
 
 // The row's eleven properties. Rows that only an outline made hold NULL there, read as empty text and 0.

@@ -72,7 +72,8 @@ Wanted read_nearby_nodes(Statement& rows, Wanted wanted, Wanted end, std::vector
             // A node sent at no finite point is stored, so its empty coordinates read as NaN again.
             FENode& node = nodes.emplace_back();
             node.number = int32_cell(rows, 0, "node number");
-            node.position = {real_or_nan(rows, 1), real_or_nan(rows, 2), real_or_nan(rows, 3)};
+            node.position = {real_or_nan(rows, 1, "node x"), real_or_nan(rows, 2, "node y"),
+                             real_or_nan(rows, 3, "node z")};
             ++wanted;
         }
         if (wanted == end || *wanted - number > nearby_numbers) {

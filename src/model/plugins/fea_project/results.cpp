@@ -135,46 +135,58 @@ struct ResultInserts : RecordInserts<NodeResult, BeamResult, BeamReinforcementRe
                         {database, "beam_reinf_result", reinforcement_result_columns}) {}
 };
 
+// The section forces in the order of their columns, from `s` on.
+constexpr struct {
+    const char* name;
+    double ForcesResult::*field;
+} force_columns[] = {
+    {"result s", &ForcesResult::s},
+    {"result n", &ForcesResult::normal_force},
+    {"result vy", &ForcesResult::shear_force_y},
+    {"result vz", &ForcesResult::shear_force_z},
+    {"result mt", &ForcesResult::torsional_moment},
+    {"result my", &ForcesResult::bending_moment_y},
+    {"result mz", &ForcesResult::bending_moment_z},
+    {"result mb", &ForcesResult::warping_moment},
+};
+
 // The section forces of a row whose `s` is in column `first` and `mb` seven further; a NULL `mb` is 0.
 ForcesResult forces_of(const Statement& select, int first) {
     for (int column = first; column < first + 7; ++column) {
         require_value(select, column);
     }
     ForcesResult forces;
-    forces.s = select.real(first);
-    forces.normal_force = select.real(first + 1);
-    forces.shear_force_y = select.real(first + 2);
-    forces.shear_force_z = select.real(first + 3);
-    forces.torsional_moment = select.real(first + 4);
-    forces.bending_moment_y = select.real(first + 5);
-    forces.bending_moment_z = select.real(first + 6);
-    forces.warping_moment = select.is_null(first + 7) ? 0.0 : select.real(first + 7);
+    int column = first;
+    for (const auto& [name, field] : force_columns) {
+        forces.*field = real_cell(select, column++, name, 0.0);
+    }
     return forces;
 }
 
 // Appends the groups of one entity and one load case each, in the rows' order, as far as the rows read;
-// a failure drops the group being read and throws.
+// a failure drops the group being read and throws. The load case of every row is read as a whole number, so a
+// row stored under a fraction or a text fails rather than joining the group before it.
 void read_groups(Statement& select, std::vector<EntityForcesResult>& groups) {
-    std::optional<std::int64_t> entity;
-    std::optional<std::int64_t> loadcase;
+    std::optional<std::pair<std::int64_t, std::int32_t>> key;
     EntityForcesResult group;
     while (select.step()) {
         require_value(select, 0);
         require_value(select, 1);
         require_value(select, 3);
-        if (entity != select.integer(0) || loadcase != select.integer(3)) {
-            if (entity) {
+        const std::pair<std::int64_t, std::int32_t> row_key{select.integer(0),
+                                                            int32_cell(select, 3, "result load case")};
+        if (key != row_key) {
+            if (key) {
                 groups.push_back(std::move(group));
             }
             group = EntityForcesResult();
-            entity = select.integer(0);
-            loadcase = select.integer(3);
+            key = row_key;
             group.guid = select.text(1);
-            group.loadcase = int32_cell(select, 3, "result load case");
+            group.loadcase = row_key.second;
         }
         group.forces.push_back(forces_of(select, 4));
     }
-    if (entity) {
+    if (key) {
         groups.push_back(std::move(group));
     }
 }

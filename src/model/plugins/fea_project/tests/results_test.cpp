@@ -13,10 +13,10 @@
 namespace {
 
 using namespace quorvex::model::fea;
-using fea_store_test::sqlite3_output;
 using fea_store_test::Bytes;
 using fea_store_test::fields_of;
 using fea_store_test::request_of;
+using fea_store_test::sqlite3_output;
 
 constexpr double span = 10;
 constexpr double load = 2;
@@ -125,6 +125,34 @@ TEST_F(Results, AFailureKeepsTheGroupsReadBeforeIt) {
     EXPECT_EQ(reply.entities_forces_result[1].loadcase, 2);
     EXPECT_EQ(reply.entities_forces_result[1].forces.size(), 11u);
     EXPECT_THROW(project.get_object_result({"beam-2", 1}), std::runtime_error);
+}
+
+// A load case or a force that another program stored as no number fails the reading. Converted, a load case
+// 1.5 or 'x' joined the group of load case 1 read before it, and a force 'abc' read as 0.
+TEST_F(Results, ALoadcaseOrForceStoredAsNoNumberFailsTheReading) {
+    const struct {
+        const char* edit;
+        const char* reason;
+    } cases[] = {
+        {"update beam_result set lc = 1.5 where element = 110", "result load case '1.5' is no whole number"},
+        {"update beam_result set lc = 'x' where element = 110", "result load case 'x' is no whole number"},
+        {"update beam_result set lc = x'01' where element = 110", "result load case"},
+        {"update beam_result set my = 'abc' where element = 105", "result my 'abc' is no number"},
+        {"update beam_result set s = x'00' where element = 105", "result s"},
+        {"update beam_result set mb = '' where element = 105", "result mb '' is no number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        sqlite3_output(file, "delete from beam_result");
+        add_beam(1, 1, 1);
+        sqlite3_output(file, c.edit);
+        const auto reply = project.get_objects_results({""});
+        EXPECT_EQ(fea_store_test::text_of(reply.error), "Query failed");
+        EXPECT_TRUE(reply.entities_forces_result.empty());
+        EXPECT_TRUE(fea_store_test::server_logged(std::string("The stored ") + c.reason));
+    }
+    // The one entity's forces of one load case fail alike.
+    EXPECT_THROW(project.get_object_result({"beam-1", 1}), std::runtime_error);
 }
 
 TEST_F(Results, StoresEveryValueSentAndNullForTheAbsent) {

@@ -371,6 +371,16 @@ TEST_F(SideRecords, ANumberStoredBeyond32BitsOrNoWholeNumberFailsItsReaderNaming
          [&] { return fails([&] {
                    project.get_mesh({"5", kShell});
                }); }, "quad corner node 'none' is no whole number"},
+        // Where a real number is held, a text or bytes would have read 0.
+        {"insert into node (number, x, y, z) values (1, 0, 0, 0), (2, 'east', 0, 0), (3, 0, 1, 0);"
+         "insert into quad (number, node0, node1, node2, node3, area) values (1, 1, 2, 3, 0, 5)",
+         [&] { return fails([&] {
+                   project.get_mesh({"5", kShell});
+               }); }, "node x 'east' is no number"},
+        {"insert into cross_section (number, guid, name, area) values (1, 'g', 'IPE', 'wide')",
+         [&] { return fails([&] { project.get_cross_section({}); }); }, "section area 'wide' is no number"},
+        {"insert into cross_section (number, name, it) values (1, 'IPE', x'41')",
+         [&] { return fails([&] { project.get_cross_section({}); }); }, "section it 'A' is no number"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows);
