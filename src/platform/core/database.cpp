@@ -626,8 +626,9 @@ std::unique_ptr<Database> Database::create_in_memory() {
 
 std::variant<std::unique_ptr<Database>, OpenError> Database::open(const std::filesystem::path& path, Access access) {
     const bool reading_only = access == Access::read_only;
-    // SQLite takes an empty name for a private database, gone at the close with everything written into it.
-    if (path.empty()) {
+    // SQLite takes an empty name for a private database, gone at the close with everything written into it, and
+    // a name holding a NUL for the file named by the part before it.
+    if (path.empty() || path.native().find('\0') != std::filesystem::path::string_type::npos) {
         return reading_only ? OpenError::file_not_found : OpenError::path_not_found;
     }
     std::error_code error;

@@ -1595,6 +1595,13 @@ TEST(Database, RefusesFilesThatAreNoQdbAndLeavesThemAlone) {
     EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_only)), OpenError::file_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open("", Access::read_write)), OpenError::path_not_found);
     EXPECT_EQ(std::get<OpenError>(Database::open(folder.path(), Access::read_write)), OpenError::not_a_qdb);
+    // A name holding a NUL names no file: SQLite would open or make the one named by the part before it.
+    using namespace std::string_literals;
+    EXPECT_EQ(std::get<OpenError>(Database::open(text.string() + "\0.bak"s, Access::read_only)),
+              OpenError::file_not_found);
+    EXPECT_EQ(std::get<OpenError>(Database::open(folder.path() / "new.qdb\0x"s, Access::read_write)),
+              OpenError::path_not_found);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "new.qdb"));
 }
 
 // A named pipe under a database's name held the opening until another program wrote into it.

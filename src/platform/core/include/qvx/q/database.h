@@ -85,8 +85,8 @@ class Database {
     static std::unique_ptr<Database> create_in_memory();
 
     /// Opens the QDB file at `path`, creating it when it is missing and `access` allows writing.
-    /// A file that exists but is no QDB is refused and left untouched. An empty `path` names no file: it fails
-    /// as a missing file (reading) or a missing folder (writing).
+    /// A file that exists but is no QDB is refused and left untouched. An empty `path`, or one holding a NUL,
+    /// names no file: it fails as a missing file (reading) or a missing folder (writing).
     static std::variant<std::unique_ptr<Database>, OpenError> open(const std::filesystem::path& path, Access access);
 
     /// Commits what was written and closes the file. A failure here is told as message 10910, and only counted
