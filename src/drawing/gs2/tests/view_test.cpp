@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 #include "model_fixture.h"
+#include "qvx/gs/v2/draw.h"
 #include "qvx/gs/v2/material.h"
 #include "qvx/kit3d/view.h"
 
@@ -50,6 +53,45 @@ TEST_F(ViewTest, DoesNothingWhenTheWidgetIsGoneBeforeTheFrame) {
     fit();
     EXPECT_EQ(kit_view.camera(), unfitted);
     EXPECT_EQ(log.count("gs: applying fit"), 0u);
+}
+
+// A point that is not finite has no place to fit: the camera takes in what was drawn at finite points, also where
+// such a point came first.
+TEST_F(ViewTest, FitsTheCameraToWhatIsDrawnAtFinitePoints) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::function<void(Draw&)> odd_drawings[] = {
+        [&](Draw& d) {
+            d.line({nan, 0}, {nan, 1});
+        },
+        [&](Draw& d) {
+            d.line({-inf, 0}, {0, inf});
+        },
+        [&](Draw& d) {
+            d.polyline({{0, nan}, {inf, 2}, {nan, inf}});
+        },
+        [&](Draw& d) {
+            d.circle({0, 0}, inf);
+        },
+        [&](Draw& d) {
+            d.text({nan, 5}, "odd", TextAlignment::TopCenter, boost::none);
+        },
+    };
+    for (const auto& odd : odd_drawings) {
+        kit3d::Model fresh = kit3d::Model::create();
+        kit3d::View fresh_view = kit3d::View::create();
+        fresh_view.attach_model(fresh);
+        auto fresh_data =
+            std::make_shared<detail::ModelViewData>(detail::ModelViewData{&fresh, &fresh_view, {}, {}, {}});
+        Draw d{fresh_data};
+        d.set_current_material(d.create_material());
+        odd(d);
+        d.line({10, 20}, {14, 20});
+        View(fresh_data).fit();
+        fresh_data->post_frame_actions.front()();
+        EXPECT_EQ(fresh_view.camera().target, (kit3d::Point{12, 20, 0}));
+        EXPECT_TRUE(std::isfinite(fresh_view.camera().position.z));
+    }
 }
 
 }  // namespace

@@ -10,6 +10,10 @@
 namespace qvx::kit3d {
 
 void Bounds::add(Point p) {
+    // A point that is not finite has no place in a box; taken in, it would make the whole box NaN or endless.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        return;
+    }
     if (empty()) {
         min = max = p;
         return;

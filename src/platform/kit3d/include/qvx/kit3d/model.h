@@ -12,7 +12,7 @@
 
 namespace qvx::kit3d {
 
-/// The box that holds a set of points; empty until a point is added.
+/// The box that holds a set of points; empty until a point is added. Points that are not finite are left out.
 struct Bounds {
     Point min{1, 1, 1};
     Point max{-1, -1, -1};
