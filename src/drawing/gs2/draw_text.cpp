@@ -27,6 +27,13 @@ kit3d::Size pixels(float size) {
     return {size, kit3d::SizeUnit::Pixels};
 }
 
+/// `degrees` where their tenths fit the name of a turned segment, else the same turn within one revolution. An
+/// endless turn has no direction: NaN, which draws the text unturned.
+double named_turn(double degrees) {
+    constexpr double largest_named_tenths = 9e18;  // below the largest long
+    return std::abs(degrees * 10) < largest_named_tenths ? degrees : std::fmod(degrees, 360.0);
+}
+
 /// The subsegment of `text` for texts turned by `degrees`, named by the turn in tenths of a degree, truncated.
 /// It turns by the angle of the first text filed there, which the later ones share, so that adding a text
 /// never moves those drawn before.
@@ -76,7 +83,7 @@ void Draw::text(const geo::Point2d& a, const geo::Point2d& b, const std::string&
 void Draw::text(const geo::Point2d& position, const std::string& text, TextAlignment alignment,
                 boost::optional<units::Angle> angle) {
     auto text_segment = impl_->current_segment().subsegment("text");
-    const double degrees = angle ? angle->radians() * degrees_per_radian : 0.0;
+    const double degrees = angle ? named_turn(angle->radians() * degrees_per_radian) : 0.0;
     kit3d::TextKit kit;
     kit.text = text;
     kit.attributes.font = text_font;

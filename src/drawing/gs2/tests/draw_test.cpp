@@ -8,6 +8,7 @@
 #include <boost/signals2/connection.hpp>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <numbers>
 #include <stdexcept>
 
@@ -150,6 +151,40 @@ TEST_F(DrawTest, FilesTurnedTextsBySegmentsOfATenthOfADegreeAndKeepsTheirAnchors
         EXPECT_NEAR(bounds.min.y, 0, 1e-4);
         EXPECT_NEAR(bounds.max.x, 10, 1e-4);
         EXPECT_NEAR(bounds.max.y, 0, 1e-4);
+    }
+    data->model = &model;
+}
+
+// A turn beyond the tenths of a degree a segment's name holds is the same turn within one revolution; an endless
+// turn has no direction and draws the text unturned, as a NaN does. Either way the text stays at its anchor.
+TEST_F(DrawTest, FilesTextsOfTurnsBeyondTheNamesByTheirTurnWithinOneRevolution) {
+    struct Case {
+        double radians;
+        std::vector<std::string> below_text;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {inf, {}},
+        {-inf, {}},
+        {std::numeric_limits<double>::quiet_NaN(), {}},
+        // 1e18 degrees are 1e18 mod 360 = 280 degrees.
+        {1e18 / 57.29577951307855, {std::to_string(static_cast<long>(std::fmod(1e18, 360.0) * 10))}},
+        {-1e300, {std::to_string(static_cast<long>(std::fmod(-1e300 * 57.29577951307855, 360.0) * 10))}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radians);
+        kit3d::Model fresh = kit3d::Model::create();
+        data->model = &fresh;
+        Draw d{data};
+        d.set_current_material(d.create_material());
+        d.text({10, 0}, "anchor", TextAlignment::BottomCenter, units::Angle(c.radians));
+        const auto text = fresh.segment().subsegments().at(0).subsegment("text", false);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(names_below(text), c.below_text);
+        const kit3d::Bounds bounds = fresh.bounds();
+        ASSERT_FALSE(bounds.empty()) << "the text was placed at no finite point";
+        EXPECT_NEAR(bounds.min.x, 10, 1e-3);
+        EXPECT_NEAR(bounds.min.y, 0, 1e-3);
     }
     data->model = &model;
 }
