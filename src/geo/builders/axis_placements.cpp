@@ -112,8 +112,10 @@ Gathered gathered(std::span<const q::Record> records) {
     return result;
 }
 
-/// Sorted ascending, each station at least `same_station` above the one kept before it.
+/// Sorted ascending, each station at least `same_station` above the one kept before it. A station that is not
+/// a number (a damaged record) is left out: it has no place in the order, and the placements there match none.
 std::vector<float> distinct_stations(std::vector<float> stations) {
+    std::erase_if(stations, [](float station) { return std::isnan(station); });
     std::sort(stations.begin(), stations.end());
     std::vector<float> distinct;
     distinct.reserve(stations.size());
@@ -125,10 +127,10 @@ std::vector<float> distinct_stations(std::vector<float> stations) {
     return distinct;
 }
 
-/// The index of the first station within `station_match` of `station`.
+/// The index of the first station within `station_match` of `station`; none for a station that is not a number.
 std::optional<std::size_t> station_index(const std::vector<float>& stations, float station) {
     const auto found = std::lower_bound(stations.begin(), stations.end(), station - station_match);
-    if (found == stations.end() || std::abs(*found - station) >= station_match) {
+    if (found == stations.end() || !(std::abs(*found - station) < station_match)) {
         return std::nullopt;
     }
     return static_cast<std::size_t>(found - stations.begin());

@@ -208,6 +208,45 @@ TEST_F(AxisPoints, ReportsStationsOutsideTheAxis) {
     EXPECT_TRUE(point(300).empty());
 }
 
+TEST_F(AxisPoints, PlacesNothingForAStationThatIsNoNumberAndKeepsTheOthers) {
+    // A damaged placement whose station is not a number matches no station. Stored first, it took every other
+    // station of the axis with it; stored between others, it muddled their order and lost points.
+    const float no_number = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        std::vector<float> stations;
+    } cases[] = {
+        {"first", {no_number, 0, 5, 10}},
+        {"between", {0, no_number, 1, no_number, 2, no_number, 3, no_number, 4, no_number, 5, no_number,
+                     6, no_number, 7, no_number, 8, no_number, 9, no_number, 10}},
+    };
+    const q::Word key = name("AX  ");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<q::Record> records;
+        std::vector<float> kept;
+        for (const float station : c.stations) {
+            records.push_back(Placement{station}.record());
+            if (!std::isnan(station)) {
+                kept.push_back(station);
+            }
+        }
+        for (int number = 100; number <= 100 * static_cast<int>(c.stations.size()); number += 100) {
+            work().erase({30, number});
+        }
+        axis(key, 10, records);
+        ASSERT_EQ(QDB_GEO_GAXP(0, 3, 0, 1, 0), 0);
+        EXPECT_TRUE(messages().empty());
+        for (std::size_t k = 0; k < kept.size(); ++k) {
+            SCOPED_TRACE(kept[k]);
+            const std::vector<q::Record> records_there = point(100 * static_cast<int>(k + 1));
+            ASSERT_EQ(records_there.size(), 1u);
+            EXPECT_EQ(reals3(records_there[0], 10), (Vec3f{kept[k], 0, 0}));
+        }
+        EXPECT_TRUE(point(100 * static_cast<int>(kept.size() + 1)).empty());
+    }
+}
+
 TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
     const q::Word key = name("AX  ");
     const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
