@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "qvx/geo/numeric/distances.h"
 
@@ -14,7 +15,8 @@ double Interval::maxVal() const {
     return std::max(m_t[0], m_t[1]);
 }
 double Interval::mid() const {
-    return (m_t[0] + m_t[1]) * 0.5;
+    // Also where the sum of the ends lies beyond the largest double.
+    return std::midpoint(m_t[0], m_t[1]);
 }
 double Interval::length() const {
     return std::abs(m_t[1] - m_t[0]);
@@ -38,7 +40,12 @@ double Interval::xiFromS(double s) const {
     if (length() < zero_length) {
         return 0;
     }
-    return (2 * s - m_t[0] - m_t[1]) / (m_t[1] - m_t[0]);
+    const double xi = (2 * s - m_t[0] - m_t[1]) / (m_t[1] - m_t[0]);
+    if (std::isfinite(xi) || !std::isfinite(s) || !std::isfinite(m_t[0]) || !std::isfinite(m_t[1])) {
+        return xi;
+    }
+    // A sum or difference beyond the largest double: taken of halves, which elsewhere would round otherwise.
+    return (s - mid()) / (m_t[1] / 2 - m_t[0] / 2);
 }
 
 }  // namespace qvx::geo

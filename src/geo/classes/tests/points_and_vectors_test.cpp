@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "qvx/geo/classes/infinite_plane.h"
@@ -170,6 +171,28 @@ TEST(Interval, GivesParametersFarBeyondItsEnds) {
     double xi = 0;
     ASSERT_TRUE(plane.intersect(Point3d(0, 0, 1e8), Point3d(0, 0, 1e8 + 1), xi));
     EXPECT_EQ(Interval(1e8, 1e8 + 1).sFromXi(xi), 1.1e9 + 1);
+}
+
+TEST(Interval, GivesItsMiddleAndLocalCoordinatesNearTheLargestDouble) {
+    // Sums of two ends near the largest double overflow: the middle of [1e308, 1e308] came out infinite, and a
+    // parameter's local coordinate over [-1e308, 1e308] was not a number.
+    constexpr double largest = std::numeric_limits<double>::max();
+    struct Case {
+        double start;
+        double end;
+        double middle;
+        double s;
+        double xi;
+    };
+    for (const Case& c : {Case{1e308, 1e308, 1e308, 1e308, 0}, Case{-1e308, 1e308, 0, 5e307, 0.5},
+                          Case{1e308, -1e308, 0, -5e307, 0.5}, Case{largest, largest / 2, 0.75 * largest, largest, -1},
+                          Case{-largest, -largest / 2, -0.75 * largest, -largest / 2, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.start << " to " << c.end);
+        const Interval range(c.start, c.end);
+        EXPECT_DOUBLE_EQ(range.mid(), c.middle);
+        EXPECT_DOUBLE_EQ(range.xiFromS(c.s), c.xi);
+        EXPECT_DOUBLE_EQ(range.sFromXi(c.xi), c.s);
+    }
 }
 
 TEST(InfinitePlane, CrossesOnlyFromItsNegativeSide) {
