@@ -6,6 +6,26 @@
 
 namespace qvx::geo {
 
+namespace {
+
+bool is_finite(const Point3d& point) {
+    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
+}
+
+/// ((origin - from) . normal) / denominator. Where the difference or the denominator is beyond the largest
+/// double, though the points are finite, both are taken of halves; elsewhere not, as halving first would lose
+/// the last bit of values below the normal doubles.
+double parameter_of(const Point3d& origin, const Point3d& from, const Vector3d& normal, double denominator,
+                    double half_denominator) {
+    const double numerator = (origin - from) * normal;
+    if ((std::isfinite(numerator) && std::isfinite(denominator)) || !is_finite(origin) || !is_finite(from)) {
+        return numerator / denominator;
+    }
+    return ((origin * 0.5 - from * 0.5) * normal) / half_denominator;
+}
+
+}  // namespace
+
 InfinitePlane::InfinitePlane(const Point3d& origin, const Vector3d& normal)
     : m_origin(origin), m_normal(normal.normal()) {}
 
@@ -37,7 +57,7 @@ bool InfinitePlane::intersect(const Point3d& point, const Vector3d& direction, d
     if (denominator < zero_length) {
         return false;
     }
-    t = ((m_origin - point) * m_normal) / denominator;
+    t = parameter_of(m_origin, point, m_normal, denominator, (direction * 0.5) * m_normal);
     return true;
 }
 
@@ -46,8 +66,8 @@ bool InfinitePlane::intersect(const Point3d& p0, const Point3d& p1, double& xi) 
     if (denominator < zero_length) {
         return false;
     }
-    const double t = ((m_origin - p0) * m_normal) / denominator;
-    xi = 2 * t - 1;
+    const double half_denominator = (p1 * 0.5 - p0 * 0.5) * m_normal;
+    xi = 2 * parameter_of(m_origin, p0, m_normal, denominator, half_denominator) - 1;
     return true;
 }
 

@@ -195,6 +195,28 @@ TEST(Interval, GivesItsMiddleAndLocalCoordinatesNearTheLargestDouble) {
     }
 }
 
+TEST(InfinitePlane, MeetsSegmentsAndRaysReachingNearTheLargestDouble) {
+    // A difference of two such points overflows: a segment from z = -1e308 to 1e308 was met by the plane z = 0
+    // at its start, and a ray from -1e308 towards a plane at 1e308 at no finite parameter.
+    const InfinitePlane ground(Point3d(0, 0, 0), Vector3d(0, 0, 1));
+    struct Case {
+        double from;
+        double to;
+        double xi;
+    };
+    for (const Case& c :
+         {Case{-1e308, 1e308, 0}, Case{-1.5e308, 0.5e308, 0.5}, Case{-1e308, 3e307, 10.0 / 13 * 2 - 1}}) {
+        SCOPED_TRACE(c.from);
+        double xi = 7;
+        ASSERT_TRUE(ground.intersect(Point3d(0, 0, c.from), Point3d(0, 0, c.to), xi));
+        EXPECT_DOUBLE_EQ(xi, c.xi);
+    }
+    const InfinitePlane far(Point3d(0, 0, 1e308), Vector3d(0, 0, 1));
+    double t = 7;
+    ASSERT_TRUE(far.intersect(Point3d(0, 0, -1e308), Vector3d(0, 0, 4), t));
+    EXPECT_DOUBLE_EQ(t, 5e307);
+}
+
 TEST(InfinitePlane, CrossesOnlyFromItsNegativeSide) {
     const InfinitePlane plane(Point3d(0, 0, 0), Vector3d(0, 0, 2));
     expect_vector(plane.normal(), 0, 0, 1);
