@@ -1,6 +1,7 @@
 #include "qvx/geo/numeric/axis_variable_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "qvx/q/formula.h"
@@ -18,10 +19,16 @@ constexpr int element_divisor = 32;
 
 AxisVariableValue QDB_GEOX_EVAL_VAR(const std::span<const AxisVariableSegment>* table, int first, int last,
                                     double station) {
-    if (!table || first < 0 || last < first || static_cast<std::size_t>(last) >= table->size()) {
+    if (!table || first < 0 || last < first || static_cast<std::size_t>(last) >= table->size() ||
+        !std::isfinite(station)) {
         return {failed, 0};
     }
     const auto& segments = *table;
+    // A damaged start has no place among the others: no segment can be told to be the one reached.
+    const auto run = segments.subspan(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first + 1));
+    if (!std::ranges::all_of(run, [](const AxisVariableSegment& segment) { return std::isfinite(segment.start); })) {
+        return {failed, 0};
+    }
     auto segment_at = [&](int index) -> const AxisVariableSegment& {
         return segments[static_cast<std::size_t>(index)];
     };
@@ -34,7 +41,11 @@ AxisVariableValue QDB_GEOX_EVAL_VAR(const std::span<const AxisVariableSegment>* 
     if ((segment.type & kind_mask) <= last_cubic_kind) {
         const double d = std::max(0.0, x - segment.start);
         const double* a = segment.coefficients;
-        return {0, a[0] + d * (a[1] + d * (a[2] + d * a[3]))};
+        const double value = a[0] + d * (a[1] + d * (a[2] + d * a[3]));
+        if (!std::isfinite(value)) {
+            return {failed, 0};
+        }
+        return {0, value};
     }
     const double values[] = {x};
     q::variables().set(q::variable_name(0, 0, "S_ACT"), values);

@@ -2,18 +2,22 @@
 
 #include "qvx/geo/storage/secondary_axis_offsets.h"
 
+#include <limits>
+
 #include "qvx/q/text.h"
 
 namespace qvx::geo {
 
 namespace {
 
-/// The offset held by the variable at positions `first` to `last` (from 1), or `own` when there is none.
+/// The offset held by the variable at positions `first` to `last` (from 1), or `own` when there is none; not a
+/// number where the variable has no value at the station.
 double offset_at(std::span<const AxisVariableSegment> table, double own, int first, int last, double station) {
     if (first <= 0 || table.empty()) {
         return own;
     }
-    return QDB_GEOX_EVAL_VAR(&table, first - 1, last - 1, station).value;
+    const AxisVariableValue offset = QDB_GEOX_EVAL_VAR(&table, first - 1, last - 1, station);
+    return offset.status == 0 ? offset.value : std::numeric_limits<double>::quiet_NaN();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -10,6 +11,7 @@
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/testkit/fresh_process.h"
+#include "qvx/q/text.h"
 
 namespace qvx::geo {
 namespace {
@@ -99,9 +101,9 @@ TEST_F(AxisFrames, RefuseALineOfNoLengthAFrenetFrame) {
 TEST_F(AxisFrames, GiveThroughAKeptViewWhatEachCallOnTheItemGives) {
     // Segments of other lengths, and stations visited out of order, so that running lengths kept from one call
     // would show in the next.
-    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {3, 4, 0}, 0, 5),
-                                                          straight({3, 4, 0}, {3, 4, 2}, 5, 7),
-                                                          straight({3, 4, 2}, {9, 12, 2}, 7, 17)});
+    const LineHandle line =
+        line_of(line_type::straight, {straight({0, 0, 0}, {3, 4, 0}, 0, 5), straight({3, 4, 0}, {3, 4, 2}, 5, 7),
+                                      straight({3, 4, 2}, {9, 12, 2}, 7, 17)});
     const LineView kept = view_line(line.get());
     for (const float station : {12.5f, 1.0f, 6.0f, 16.0f, 5.0f, 0.0f, 17.0f}) {
         SCOPED_TRACE(station);
@@ -205,6 +207,36 @@ TEST_F(AxisFrames, GiveNoEccentricPointBeyondTheLargestNumber) {
               eval_code::failed);
     EXPECT_EQ(narrow_point, start);
     EXPECT_EQ(narrow_tangent, along);
+}
+
+TEST_F(AxisFrames, GiveNoEccentricPointWhereTheVariableHasNoValue) {
+    // A segment whose start is not a number was taken as reached: the axis came out 7 off where the segment
+    // from 0 puts it 1.5 off, with answer 0; a formula that fails put the axis on the line, with answer 0.
+    const LineHandle line = line_of(line_type::straight, {straight({0, 0, 0}, {20, 0, 0}, 0, 20)});
+    AxisVariableEntry from_zero;
+    from_zero.coef = {1, 0.1, 0, 0};
+    AxisVariableEntry damaged;
+    damaged.vs0 = std::numeric_limits<double>::quiet_NaN();
+    damaged.coef = {7, 0, 0, 0};
+    AxisVariableEntry failing;
+    failing.vkind = 5;  // a formula
+    const q::Record unfinished = q::packed_text("1+", 40);
+    std::copy(unfinished.begin(), unfinished.end(), failing.formula.begin());
+    line->var = {from_zero, damaged, failing};
+    SecondaryAxis by_damaged;
+    by_damaged.id = 1;
+    by_damaged.var1_first = 1;
+    by_damaged.var1_last = 2;
+    SecondaryAxis by_formula;
+    by_formula.id = 2;
+    by_formula.dy = 4;  // replaced by the variable
+    by_formula.var1_first = by_formula.var1_last = 3;
+    line->sec = {by_damaged, by_formula};
+    for (const int secondary : {1, 2}) {
+        SCOPED_TRACE(secondary);
+        LinePoint point;
+        EXPECT_EQ(QDB_GEO_GAXIS6(line.get(), secondary, Options(), 5, {}, point), eval_code::failed);
+    }
 }
 
 TEST_F(AxisFrames, FollowReplacingLinesExtendedBeyondTheirEnds) {

@@ -592,5 +592,36 @@ TEST(AxisVariableTable, UsesTheSegmentStartedLast) {
     EXPECT_EQ(failed.value, 0);
 }
 
+TEST(AxisVariableTable, RefusesAStationOrASegmentStartThatIsNoNumber) {
+    // A damaged start was taken as reached: at station 5 the value came out 7, the damaged segment's, where the
+    // segment from 0 gives 1.5; a station that is not a number got the last segment's value as success.
+    q::testkit::FreshProcess process;
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const std::vector<AxisVariableSegment> sound = {{0, 0, {1, 0.1, 0, 0}, {}}, {0, 10, {2, 0.5, 0, 0}, {}}};
+    const std::vector<AxisVariableSegment> damaged = {
+        {0, 0, {1, 0.1, 0, 0}, {}}, {0, no_number, {7, 0, 0, 0}, {}}, {0, 10, {2, 0.5, 0, 0}, {}}};
+    const std::vector<AxisVariableSegment> overflowing = {{0, 0, {1e308, 1e308, 0, 0}, {}}};
+    struct Case {
+        const char* what;
+        const std::vector<AxisVariableSegment>& segments;
+        double station;
+    };
+    for (const Case& c : {Case{"damaged start", damaged, 5}, Case{"damaged start passed", damaged, 12},
+                          Case{"station no number", sound, no_number}, Case{"station infinite", sound, infinite},
+                          Case{"value beyond the largest", overflowing, 10}}) {
+        SCOPED_TRACE(c.what);
+        const std::span<const AxisVariableSegment> table(c.segments);
+        const AxisVariableValue value =
+            QDB_GEOX_EVAL_VAR(&table, 0, static_cast<int>(c.segments.size()) - 1, c.station);
+        EXPECT_EQ(value.status, 128);
+        EXPECT_EQ(value.value, 0);
+    }
+    // The damaged segment lies outside the run asked for.
+    const std::span<const AxisVariableSegment> table(damaged);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 0, 0, 5).value, 1.5);
+    EXPECT_DOUBLE_EQ(QDB_GEOX_EVAL_VAR(&table, 2, 2, 12).value, 3);
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -18,7 +18,7 @@ struct AxisVariableSegment {
 
 /// A value of an axis variable, or why there is none.
 struct AxisVariableValue {
-    int status = 0;  ///< 0, or 128 when there is no table or the formula failed (the value is then 0)
+    int status = 0;  ///< 0, or 128 when there is none (the value is then 0): see `QDB_GEOX_EVAL_VAR`
     double value = 0;
 };
 
@@ -26,7 +26,9 @@ struct AxisVariableValue {
 /// stations) of `table`; null means the table does not exist. The segment used is the last that starts at
 /// or before the station; a station before the first segment uses the first at its start. A formula
 /// segment is evaluated with the variable "S_ACT" of owner 0 and axis 0 set to the station, in the
-/// formula context of axis 0 and the segment's element.
+/// formula context of axis 0 and the segment's element. Answers 128 and 0 for a missing table or segments, a
+/// station or a start of the segments that is not finite, a cubic whose value is not finite, or a formula that
+/// fails.
 AxisVariableValue QDB_GEOX_EVAL_VAR(const std::span<const AxisVariableSegment>* table, int first, int last,
                                     double station);
 

@@ -16,7 +16,8 @@ std::vector<AxisVariableSegment> axis_variable_table(std::span<const AxisVariabl
 
 /// The eccentricities of `axis` at `station`: along the line's local y axis, then along its z axis. Each is
 /// the axis's own value, or, where the axis names the positions of a variable and `table` (the line's
-/// `axis_variable_table`) is not empty, that variable's value at the station.
+/// `axis_variable_table`) is not empty, that variable's value at the station: not a number where the variable
+/// has none there (`QDB_GEOX_EVAL_VAR` fails), so that the axis gets no point.
 Vec2 secondary_axis_offsets(const SecondaryAxis& axis, std::span<const AxisVariableSegment> table, double station);
 
 /// `point` moved by the eccentricities of `axis` at `station` along the y and z axes of `frame`; the point
