@@ -216,7 +216,8 @@ int GAXVAR_EVAL(int database, int axis, float station) {
             continue;
         }
         const auto segment = layout_of<records::AxisVariable>(record);
-        if (segment.start > station + segment_start_margin) {
+        // A start that is not a number (a damaged record) is never reached, nor is any start from such a station.
+        if (!(segment.start <= station + segment_start_margin)) {
             continue;
         }
         const auto value = segment_value(segment, axis, station);

@@ -355,6 +355,21 @@ TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
     EXPECT_FALSE(variable("W"));
 }
 
+TEST_F(AxisVariables, EvaluationSkipsASegmentWhoseStartIsNoNumber) {
+    // A damaged start was taken as reached at every station: W came out 50, the damaged segment's value, where
+    // the segment from 0 gives 1 + s.
+    database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+    database().append(key, record_of(segment("W", std::numeric_limits<float>::quiet_NaN(), 0, {50})));
+    for (const float station : {0.0f, 5.0f, 12.0f}) {
+        SCOPED_TRACE(station);
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, station), 1);
+        EXPECT_EQ(*variable("W"), 1 + station);
+    }
+    q::variables().clear();
+    EXPECT_EQ(GAXVAR_EVAL(index_, axis, std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_FALSE(variable("W"));
+}
+
 // Other programs may pad a name with zero bytes, also after blanks: the variable is published under the name itself,
 // where formulas find it.
 TEST_F(AxisVariables, EvaluationPublishesANamePaddedWithZeroBytesUnderTheNameItself) {
