@@ -1,8 +1,46 @@
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/xml_string.h>
 
+#include <algorithm>
+
+namespace qvx::qt {
+
+QString whole_characters(const QString& text) {
+    QString whole;
+    whole.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            whole += text[i];
+            whole += text[++i];
+        } else if (!text[i].isSurrogate()) {
+            whole += text[i];
+        }
+    }
+    return whole;
+}
+
+void drop_half_characters(QLineEdit& field) {
+    const QString shown = field.text();
+    const QString whole = whole_characters(shown);
+    if (whole == shown) {
+        return;
+    }
+    const int cursor = field.cursorPosition();
+    field.setText(whole);
+    field.setCursorPosition(std::min(cursor, static_cast<int>(whole.size())));
+}
+
+void set_whole_text(QLineEdit& field, const QString& text) {
+    field.setText(text);
+    drop_half_characters(field);
+}
+
+}  // namespace qvx::qt
+
+// A paste or drop cut to the maximum length can leave half of a character: the field keeps whole ones.
 QVX_QT_LineEdit::QVX_QT_LineEdit(const QString& text, QWidget* parent, const char* name) : QLineEdit(text, parent) {
     setObjectName(QString::fromUtf8(name));
+    connect(this, &QLineEdit::textEdited, this, [this] { qvx::qt::drop_half_characters(*this); });
 }
 
 QVX_QT_LineEdit::QVX_QT_LineEdit(const QString& text, const QString& input_mask, QWidget* parent, const char* name)

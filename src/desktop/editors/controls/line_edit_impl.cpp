@@ -1,5 +1,7 @@
 #include "qvx/editors/line_edit_impl.h"
 
+#include <qvx/qt/line_edit.h>
+
 #include <QPainter>
 #include <QPolygon>
 #include <QStringList>
@@ -125,7 +127,7 @@ void LineEditImpl::onClicked1() {
     }
     const QString replaced = m_btnFn1(text());
     if (replaced != text()) {
-        setText(replaced);
+        set_whole_text(*this, replaced);
         selectAll();
     }
 }
@@ -134,7 +136,7 @@ void LineEditImpl::onHistoryItemSelectionChanged(const QString& picked) {
     if (picked.isEmpty() || isReadOnly()) {
         return;
     }
-    setText(picked);
+    set_whole_text(*this, picked);
     emit editingFinished();
 }
 

@@ -2,11 +2,12 @@
 
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/line_edit.h>
 
 #include <QColor>
+#include <QFocusEvent>
 #include <algorithm>
 #include <cmath>
-#include <QFocusEvent>
 
 #include "qvx/editors/line_edit_impl.h"
 #include "qvx/editors/value_changes.h"
@@ -17,22 +18,6 @@ namespace qvx::qt {
 namespace {
 
 using detail::kControlsSource;
-
-/// The text without the halves of characters written with two UTF-16 units, which a cut to the maximum
-/// length can leave.
-QString whole_characters(const QString& text) {
-    QString whole;
-    whole.reserve(text.size());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            whole += text[i];
-            whole += text[++i];
-        } else if (!text[i].isSurrogate()) {
-            whole += text[i];
-        }
-    }
-    return whole;
-}
 
 constexpr unsigned int kFramelessFlag = 1;
 constexpr int kLayoutMargin = 2;
@@ -138,13 +123,11 @@ bool SimpleLineEdit::vetoValidation(const QString&) {
 
 void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
 
-void SimpleLineEdit::onTextEdited(const QString& edited) {
-    const QString text = whole_characters(edited);
-    if (text != edited) {
-        const int cursor = m_edit->cursorPosition();
-        m_edit->setText(text);
-        m_edit->setCursorPosition(std::min(cursor, static_cast<int>(text.size())));
-    }
+// Always the field's own text: a paste or drop cut to the maximum length may leave half of a character, which
+// the field drops first.
+void SimpleLineEdit::onTextEdited(const QString&) {
+    drop_half_characters(*m_edit);
+    const QString text = m_edit->text();
     // The value held behind a rounded text goes with it once another text is typed.
     if (text != m_shownText) {
         m_shownValue = boost::any();
@@ -168,8 +151,8 @@ void SimpleLineEdit::onTextEdited(const QString& edited) {
 }
 
 void SimpleLineEdit::onEditingFinished() {
+    onTextEdited(m_edit->text());
     const QString text = m_edit->text();
-    onTextEdited(text);
     if (vetoValidation(text)) {
         return;
     }
@@ -191,7 +174,7 @@ void SimpleLineEdit::onEditingFinished() {
 
 // The field may cut the text to its maximum length: the text it shows stands for the whole value.
 void SimpleLineEdit::showValue(const boost::any& value) {
-    m_edit->setText(m_validator->reformat(value, kCLocale));
+    set_whole_text(*m_edit, m_validator->reformat(value, kCLocale));
     m_shownText = m_edit->text();
     m_shownValue = value;
 }
@@ -199,7 +182,7 @@ void SimpleLineEdit::showValue(const boost::any& value) {
 void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
     const QString text = other.m_edit->text();
     const bool held = !other.m_shownValue.empty() && text == other.m_shownText;
-    m_edit->setText(text);
+    set_whole_text(*m_edit, text);
     m_shownText = held ? m_edit->text() : QString();
     m_shownValue = held ? other.m_shownValue : boost::any();
     boost::any scratch;
@@ -222,7 +205,7 @@ boost::any SimpleLineEdit::getValue() const {
 
 void SimpleLineEdit::setValue(const boost::any& value) {
     if (!m_validator) {
-        m_edit->setText(textOf(value));
+        set_whole_text(*m_edit, textOf(value));
         m_valueValid = true;
         return;
     }
@@ -284,6 +267,7 @@ void SimpleLineEdit::setEditMaximumWidth(int width) {
 void SimpleLineEdit::setMaxLength(int length) {
     const bool shown = m_edit->text() == m_shownText;
     m_edit->setMaxLength(length);
+    drop_half_characters(*m_edit);
     if (shown) {
         m_shownText = m_edit->text();
     }

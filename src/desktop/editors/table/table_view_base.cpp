@@ -9,9 +9,10 @@
 #include <unordered_map>
 #include <utility>
 
-#include "qvx/qt/clipboard_cells.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/validator.h"
+#include "qvx/qt/clipboard_cells.h"
+#include "qvx/qt/line_edit.h"
 #include "support/assertion.h"
 
 namespace qvx::qt::detail {
@@ -56,21 +57,6 @@ Corner top_left(const QModelIndexList& cells) {
         corner.column = std::min(corner.column, cell.column());
     }
     return corner;
-}
-
-// The clipboard's text without UTF-16 surrogates that are not paired.
-QString paired_text(const QString& raw) {
-    QString text;
-    text.reserve(raw.size());
-    for (int i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c.isHighSurrogate() && i + 1 < raw.size() && raw.at(i + 1).isLowSurrogate()) {
-            text.append(c).append(raw.at(++i));
-        } else if (!c.isSurrogate()) {
-            text.append(c);
-        }
-    }
-    return text;
 }
 
 // Copies one cell's text: an empty value as an empty text, a value of a column without validator not at all.
@@ -170,7 +156,7 @@ void CppDbTableViewBase::pasteClipboard() {
     if (!data || !data->hasText() || selected.isEmpty()) {
         return;
     }
-    const ClipboardCells lines = pasted_cells(paired_text(data->text()));
+    const ClipboardCells lines = pasted_cells(whole_characters(data->text()));
     if (lines.size() == 1 && lines.front().size() == 1) {
         // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         ColumnValidators validators(m_getColumnValidator);

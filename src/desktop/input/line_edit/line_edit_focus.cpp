@@ -136,10 +136,10 @@ void QVX_H_LineEdit::focusInEvent(QFocusEvent* event) {
     QVX_QT_LineEdit::focusInEvent(event);
 }
 
-// Puts a text into the field without checking it as input.
+// Puts a text into the field without checking it as input, cut to the maximum length between whole characters.
 void QVX_H_LineEdit::showText(const QString& text) {
     state_->settingText = true;
-    QLineEdit::setText(text);
+    qvx::qt::set_whole_text(*this, text);
     state_->settingText = false;
 }
 
@@ -235,11 +235,12 @@ void QVX_H_LineEdit::slotEditVariables() {
         variable_services().edit(state_->desc.dralixInput.scope, this);
 }
 
-void QVX_H_LineEdit::slotTypedOverList(const QString& typed) {
+// The field's own text, not the one typed: the field may have dropped half of a character from a paste.
+void QVX_H_LineEdit::slotTypedOverList(const QString&) {
     // The values shown stood for the input read last; what the user types over them is the input now.
     if (state_ && state_->listShown) {
         state_->listShown = false;
-        state_->rawText = typed;
+        state_->rawText = text();
     }
 }
 

@@ -1,4 +1,5 @@
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/line_edit.h>
 
 #include <QLabel>
 #include <algorithm>
@@ -59,6 +60,7 @@ void QVX_H_LineEdit::setMinMax(double minVal, double maxVal, const bool* fitWidt
         return;
     if (s.usedKind <= first_text_kind && s.limitsActive)
         setMaxLength(std::clamp(integerLimit(s.desc.maxVal), 0, std::numeric_limits<int>::max()));
+    qvx::qt::drop_half_characters(*this);  // a shorter maximum may have cut a character in half
     if (!fitWidth || !*fitWidth)
         return;
     QString wide;

@@ -561,6 +561,65 @@ TEST(SimpleLineEdit, APasteCutToTheMaximumLengthKeepsWholeCharacters) {
     }
 }
 
+// However a text reaches a field whose maximum length would halve a character of two UTF-16 units (a value set
+// before or after the maximum, a field without validator, its button, a history entry), the half is left out: the
+// field shows and stores only whole characters, and a value set whole is still held whole after Return.
+TEST(SimpleLineEdit, ATextCutToTheMaximumLengthKeepsWholeCharacters) {
+    const std::wstring value = L"ab\U0001F600cd";  // a face beyond the Basic Multilingual Plane, two UTF-16 units
+    const QString whole = QStringLiteral("ab");
+    enum class Way { ValueFirst, LengthFirst, Plain, Button, History };
+    const std::pair<Way, std::wstring> cases[] = {{Way::ValueFirst, value},
+                                                  {Way::LengthFirst, value},
+                                                  {Way::Plain, L"ab"},
+                                                  {Way::Button, L"ab"},
+                                                  {Way::History, L"ab"}};
+    for (const auto& [way, held] : cases) {
+        SCOPED_TRACE(static_cast<int>(way));
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* edit = new LineEdit(way == Way::Plain ? IValidator::pointer()
+                                                    : IValidator::pointer(boost::make_shared<StringEditValidator>(20)));
+        layout->addWidget(edit);
+        QToolButton* button =
+            edit->addButton([&](const QString&) { return QString::fromStdWString(value); }, QPixmap());
+        const auto history = ValueHistory::create(L"test", L"whole characters");
+        history->add(value);
+        edit->setValueHistory(history);
+        if (way != Way::ValueFirst) {
+            edit->setMaxLength(3);
+        }
+        if (way == Way::ValueFirst || way == Way::LengthFirst || way == Way::Plain) {
+            edit->setValue(value);
+        }
+        if (way == Way::ValueFirst) {
+            edit->setMaxLength(3);
+        }
+        if (way != Way::Button && way != Way::History) {
+            EXPECT_EQ(edit->field()->text(), whole);
+            EXPECT_EQ(boost::any_cast<std::wstring>(edit->getValue()), held);
+        }
+        window.move(QGuiApplication::primaryScreen()->availableGeometry().topLeft() + QPoint(200, 150));
+        Shown shown(window);
+        edit->field()->setFocus();
+        QApplication::processEvents();
+        if (way == Way::Button) {
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        if (way == Way::History) {
+            detail::HistoryPopup* popup = edit->field()->historyPopup();
+            ASSERT_TRUE(qvx::testing::wait_for("the history to show", [&] { return popup->isVisible(); }));
+            QListWidgetItem* entry = popup->list()->item(0);
+            QTest::mouseClick(popup->list()->viewport(), Qt::LeftButton, {},
+                              popup->list()->visualItemRect(entry).center());
+        }
+        EXPECT_EQ(edit->field()->text(), whole);
+        EXPECT_EQ(boost::any_cast<std::wstring>(edit->getValue()), held);
+        QTest::keyClick(edit->field(), Qt::Key_Return);
+        EXPECT_EQ(edit->field()->text(), whole);
+        EXPECT_EQ(boost::any_cast<std::wstring>(edit->getValue()), held);
+    }
+}
+
 // A text longer than the screen is wide keeps both popups within the screen's width, where a wider window could
 // not be made at all; the entry picked still gives back its whole text.
 TEST(SimpleLineEdit, PopupsOfLongTextsStayWithinTheScreen) {

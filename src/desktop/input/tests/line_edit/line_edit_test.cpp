@@ -1221,6 +1221,41 @@ TEST(TypedLineEdit, HidesKind13AndLimitsTextLengths) {
     EXPECT_EQ(shown->getVal(), 2.5);
 }
 
+// A text field whose length would halve a character of two UTF-16 units, however the text came (set, pasted,
+// a shorter length given after it, its default text), shows, reads and saves only whole characters.
+TEST(TypedLineEdit, ATextCutToItsLengthKeepsWholeCharacters) {
+    const QString face = QString::fromWCharArray(L"\U0001F600");  // two UTF-16 units
+    enum class Way { Set, Pasted, Shortened, Default };
+    const std::pair<Way, QString> cases[] = {
+        {Way::Set, "abc"}, {Way::Pasted, "abc"}, {Way::Shortened, "ab"}, {Way::Default, "abc"}};
+    for (const auto& [way, whole] : cases) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Window w;
+        StrLineEdit rec = record(-15, 1, 4);
+        if (way == Way::Default) {
+            rec.val = qvx::h::no_value;  // where the default text is shown
+        }
+        QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "name"); });
+        if (way == Way::Pasted) {
+            QGuiApplication::clipboard()->setText("abc" + face);
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else if (way == Way::Default) {
+            field->setDefaultText("abc" + face, true);  // shown for no value, and read as none
+            EXPECT_EQ(field->text(), whole);
+            continue;
+        } else {
+            field->setVal(way == Way::Set ? "abc" + face : "ab" + face);
+        }
+        if (way == Way::Shortened) {
+            field->setMinMax(1, 3);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(field->text(), whole);
+        EXPECT_EQ(field->getText(), whole);
+        EXPECT_EQ(field->writeXMLstring(), " name_lineeditString(" + whole + ")");
+    }
+}
+
 TEST(TypedLineEdit, SavesTypedTextsWithBracketsAsTheyWere) {
     const StrLineEdit rec = record(-14, 0, 40);
     for (const QString typed : {"B) end", "(open", "a(b)c", "%%x", "%28"}) {
