@@ -56,9 +56,7 @@ void MultiEditLineEdit::reset() {
 }
 
 void MultiEditLineEdit::readValue(const boost::any& value) {
-    read_into(*this, m_firstRead, m_dataVaries, value, [&](const boost::any& v) {
-        return textOf(v) == edit().text();
-    });
+    read_into(*this, m_firstRead, m_dataVaries, value, [&](const boost::any& v) { return textOf(v) == heldText(); });
 }
 
 boost::any MultiEditLineEdit::getCurrentValue() const {
@@ -90,7 +88,7 @@ void MultiEditLineEdit::copyStateFrom(const MultiEditLineEdit& other) {
 }
 
 bool MultiEditLineEdit::vetoValidation(const QString& text) {
-    return text == getVariesString();
+    return isVariesText(text);
 }
 
 void MultiEditLineEdit::onValidated(const QString&, const boost::any&) {

@@ -218,6 +218,15 @@ QString SimpleLineEdit::textOf(const boost::any& value) const {
     return m_validator ? m_validator->reformat(value, kCLocale) : plain_text(value);
 }
 
+QString SimpleLineEdit::heldText() const {
+    const bool held = !m_shownValue.empty() && m_edit->text() == m_shownText;
+    return held ? textOf(m_shownValue) : m_edit->text();
+}
+
+bool SimpleLineEdit::isVariesText(const QString& text) const {
+    return text == getVariesString().left(m_edit->maxLength());
+}
+
 void SimpleLineEdit::setValueHistory(boost::shared_ptr<ValueHistory> history) {
     m_valueHistory = history;
     m_edit->setValueHistory(std::move(history));
@@ -228,7 +237,7 @@ void SimpleLineEdit::addCurrentValueToValueHistory() {
         QVX_EDITORS_ASSERT("m_validator", kControlsSource, 965);
     }
     const QString text = m_edit->text();
-    if (m_valueHistory && !text.isEmpty() && text != getVariesString()) {
+    if (m_valueHistory && !text.isEmpty() && !isVariesText(text)) {
         m_valueHistory->add(text.toStdWString());
     }
 }

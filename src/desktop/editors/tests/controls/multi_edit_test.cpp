@@ -7,6 +7,7 @@
 #include <qvx/editors/multi_edit_line_edit.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/value_changes.h>
+#include <qvx/editors/value_history.h>
 #include <qvx/environment/environment.h>
 #include <qvx/qt/combo_box.h>
 
@@ -17,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <deque>
 #include <functional>
 #include <memory>
 
@@ -204,6 +206,43 @@ TEST(MultiEditLineEdit, ACopyHoldsTheValueBehindTheOthersText) {
         copy->copyStateFrom(*edit);
         EXPECT_EQ(field_of(copy)->text(), c.shown);
         EXPECT_EQ(boost::any_cast<double>(copy->getCurrentValue()), c.value);
+    }
+}
+
+// A maximum length shorter than the values' texts compares the whole values: one value read twice is held, two
+// that share the first five characters vary. The varies text, cut too, is still no input after Return, and it
+// goes into no history.
+TEST(MultiEditLineEdit, AFieldCutToItsMaximumLengthComparesWholeValues) {
+    struct Case {
+        double first, second;
+        bool varies;
+    };
+    const Case cases[] = {{1234567.0, 1234599.0, true}, {1234567.0, 1234567.0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.second);
+        QWidget window;
+        auto* edit =
+            MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 1e9, false), 0, Horizontal);
+        const auto history = ValueHistory::create(L"test", c.varies ? L"cut varies" : L"cut same");
+        edit->setValueHistory(history);
+        edit->setMaxLength(5);
+        window.show();
+        field_of(edit)->setFocus();
+        edit->reset();
+        edit->readValue(c.first);
+        edit->readValue(c.second);
+        EXPECT_EQ(edit->dataVaries(), c.varies);
+        QTest::keyClick(field_of(edit), Qt::Key_Return);
+        EXPECT_EQ(edit->dataVaries(), c.varies);
+        EXPECT_FALSE(edit->inputRefused());
+        edit->addCurrentValueToValueHistory();
+        if (c.varies) {
+            EXPECT_TRUE(edit->getCurrentValue().empty());
+            std::deque<std::wstring> entries;
+            EXPECT_EQ(history->get(entries), 0u);
+        } else {
+            EXPECT_EQ(boost::any_cast<double>(edit->getCurrentValue()), c.first);
+        }
     }
 }
 

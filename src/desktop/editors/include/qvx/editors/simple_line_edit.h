@@ -88,6 +88,11 @@ class SimpleLineEdit : public QWidget {
     bool hasValidator() const { return m_validator != nullptr; }
     /// The text that `setValue` would show for the value.
     QString textOf(const boost::any& value) const;
+    /// The whole text the field stands for: that of the value held behind a text cut to the maximum length, else
+    /// the text shown.
+    QString heldText() const;
+    /// The varies text, whole or as the field's maximum length cuts it.
+    bool isVariesText(const QString& text) const;
     detail::LineEditImpl* lineEdit() const { return m_edit; }
     /// Shows the other field's text and holds the value behind it, where the other holds one.
     void takeTextFrom(const SimpleLineEdit& other);
