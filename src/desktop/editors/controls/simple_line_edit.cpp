@@ -179,9 +179,11 @@ void SimpleLineEdit::showValue(const boost::any& value) {
     m_shownValue = value;
 }
 
+// The other field's value is held only where this field would take it as it stands: within its own range and
+// written alike; otherwise the text is taken as if typed.
 void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
     const QString text = other.m_edit->text();
-    const bool held = !other.m_shownValue.empty() && text == other.m_shownText;
+    const bool held = !other.m_shownValue.empty() && text == other.m_shownText && takesWhole(other, other.m_shownValue);
     set_whole_text(*m_edit, text);
     m_shownText = held ? m_edit->text() : QString();
     m_shownValue = held ? other.m_shownValue : boost::any();
@@ -216,6 +218,16 @@ void SimpleLineEdit::setValue(const boost::any& value) {
 
 QString SimpleLineEdit::textOf(const boost::any& value) const {
     return m_validator ? m_validator->reformat(value, kCLocale) : plain_text(value);
+}
+
+bool SimpleLineEdit::takesWhole(const SimpleLineEdit& other, const boost::any& value) const {
+    if (!m_validator) {
+        return false;
+    }
+    const QString whole = textOf(value);
+    boost::any own;
+    return whole == other.textOf(value) && m_validator->validateWhenFinished(whole, own, kCLocale) &&
+           textOf(own) == whole;
 }
 
 QString SimpleLineEdit::heldText() const {

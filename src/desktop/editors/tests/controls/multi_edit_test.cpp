@@ -209,6 +209,24 @@ TEST(MultiEditLineEdit, ACopyHoldsTheValueBehindTheOthersText) {
     }
 }
 
+// A copy into a field of a narrower range holds no value beyond that range: the text stands as if typed there.
+TEST(MultiEditLineEdit, ACopyKeepsItsOwnRange) {
+    QWidget window;
+    auto* edit =
+        MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 1e9, false), 0, Horizontal);
+    auto* narrow =
+        MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 10.0, false), 0, Horizontal);
+    edit->setValue(500.0);
+    narrow->copyStateFrom(*edit);
+    EXPECT_EQ(field_of(narrow)->text(), QStringLiteral("500.000"));
+    EXPECT_EQ(boost::any_cast<double>(narrow->getCurrentValue()), 10.0);
+    window.show();
+    field_of(narrow)->setFocus();
+    QTest::keyClick(field_of(narrow), Qt::Key_Return);
+    EXPECT_EQ(field_of(narrow)->text(), QStringLiteral("10.000"));
+    EXPECT_EQ(boost::any_cast<double>(narrow->getCurrentValue()), 10.0);
+}
+
 // A maximum length shorter than the values' texts compares the whole values: one value read twice is held, two
 // that share the first five characters vary. The varies text, cut too, is still no input after Return, and it
 // goes into no history.

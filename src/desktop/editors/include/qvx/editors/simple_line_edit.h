@@ -94,7 +94,8 @@ class SimpleLineEdit : public QWidget {
     /// The varies text, whole or as the field's maximum length cuts it.
     bool isVariesText(const QString& text) const;
     detail::LineEditImpl* lineEdit() const { return m_edit; }
-    /// Shows the other field's text and holds the value behind it, where the other holds one.
+    /// Shows the other field's text and holds the value behind it, where the other holds one that this field
+    /// writes alike and takes within its own range; otherwise the text stands as if typed.
     void takeTextFrom(const SimpleLineEdit& other);
 
     void focusInEvent(QFocusEvent* event) override;
@@ -109,6 +110,9 @@ class SimpleLineEdit : public QWidget {
     void onTextEdited(const QString& text);
 
   private:
+    /// This field writes `value` as `other` does and finishes that text to the same value's text.
+    bool takesWhole(const SimpleLineEdit& other, const boost::any& value) const;
+
     /// True stops the validation of the text (no colour, hint, validation or signal).
     virtual bool vetoValidation(const QString& text);
     /// Called with each accepted text and its value.
