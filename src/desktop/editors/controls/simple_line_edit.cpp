@@ -284,10 +284,18 @@ void SimpleLineEdit::setEditMaximumWidth(int width) {
     m_edit->setMaximumWidth(width);
 }
 
-// A shorter maximum cuts the text shown: the cut text still stands for the value it was written for.
+// A new maximum cuts the text shown, or leaves room for more of it: the field shows as much of the value it holds,
+// or of the varies text, as now fits, and that text still stands for the whole value.
 void SimpleLineEdit::setMaxLength(int length) {
     const bool shown = m_edit->text() == m_shownText;
+    const bool held = shown && !m_shownValue.empty();
+    const bool varies = !held && isVariesText(m_edit->text());
     m_edit->setMaxLength(length);
+    if (held) {
+        m_edit->setText(textOf(m_shownValue));
+    } else if (varies) {
+        m_edit->setText(getVariesString());
+    }
     drop_half_characters(*m_edit);
     if (shown) {
         m_shownText = m_edit->text();

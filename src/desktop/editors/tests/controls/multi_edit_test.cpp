@@ -261,6 +261,12 @@ TEST(MultiEditLineEdit, AFieldCutToItsMaximumLengthComparesWholeValues) {
         } else {
             EXPECT_EQ(boost::any_cast<double>(edit->getCurrentValue()), c.first);
         }
+        // A longer maximum shows more of what the field stands for, and it still stands for it.
+        edit->setMaxLength(9);
+        EXPECT_EQ(field_of(edit)->text(), (c.varies ? getVariesString() : QStringLiteral("1234567.000")).left(9));
+        QTest::keyClick(field_of(edit), Qt::Key_Return);
+        EXPECT_EQ(edit->dataVaries(), c.varies);
+        EXPECT_FALSE(edit->inputRefused());
     }
 }
 
