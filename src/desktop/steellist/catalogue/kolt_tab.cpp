@@ -15,12 +15,13 @@
 
 namespace {
 
-/// A digest of the bytes of the file at `path`, its links followed; empty when it cannot be read. A file's time
-/// and size miss an edit that keeps the size within the time's resolution (two seconds on some shares), and a
-/// file replaced by a link to another of the same time and size.
+/// A digest of the bytes of the file at `path`, its links followed; empty when it cannot be read or is no file. A
+/// file's time and size miss an edit that keeps the size within the time's resolution (two seconds on some
+/// shares), and a file replaced by a link to another of the same time and size. A pipe or a device is not read,
+/// as the catalogue's reader does not read one: a pipe would wait for a writer, a device might never end.
 QByteArray fileStamp(const QString& path) {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (path.isEmpty() || !qvx_qt_openPlainFile(file, path))
         return {};
     QCryptographicHash digest(QCryptographicHash::Sha256);
     digest.addData(&file);

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <chrono>
+#include <cstdlib>
+#include <fcntl.h>
+#include <future>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "catalogue/kolt_tab.h"
 #include "steel_list_fixture.h"
@@ -199,6 +204,30 @@ TEST_F(Catalogue, ReadsNothingFromAFolderOrANamedPipe) {
         EXPECT_EQ(loaded.load(norm, other), 1) << name;
         EXPECT_DOUBLE_EQ(loaded.getVersion(), 3.0) << name;
         EXPECT_EQ(loaded.getBarTypeCount(), 1) << name;
+    }
+}
+
+// Whether the catalogue had changed since it was read was asked of a named pipe or a device in a file's place by
+// reading it, so that opening a list waited for a writer or read the device for ever.
+TEST_F(Catalogue, AListOpensWithAPipeOrADeviceInACataloguesPlace) {
+    const QString norm = write("NORM.INI", catalogue("Version=3\n[REINFORCEMENT]\nBarTypes=12\nBar_12=12,0,0.888,0\n"));
+    const QString pipe = folder.filePath("pipe.ini");
+    ASSERT_EQ(mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    for (const QString& fallBack : {pipe, QStringLiteral("/dev/zero")}) {
+        SCOPED_TRACE(fallBack.toStdString());
+        QVX_CKoltTab::setIniFileNames(norm, fallBack);
+        auto opened = std::async(std::launch::async, [] { return QVX_CKoltTab::instance()->getBarTypeCount(); });
+        const bool done = opened.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+        EXPECT_TRUE(done) << "still waiting after 10 s";
+        if (!done && fallBack == pipe) {
+            // Lets the waiting read go on, so that the test ends.
+            const int writer = ::open(pipe.toLocal8Bit().constData(), O_WRONLY);
+            ::close(writer);
+        }
+        if (done || fallBack == pipe)
+            EXPECT_EQ(opened.get(), 1);
+        else
+            std::quick_exit(1);  // the device never ends
     }
 }
 
