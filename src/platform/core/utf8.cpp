@@ -72,6 +72,18 @@ bool plain_cut(std::string_view text, std::size_t at) {
            after.code_point < first_joining && !(before.code_point == '\r' && after.code_point == '\n');
 }
 
+/// The start of the valid code point whose bytes hold `at`; `at` itself where it begins one or lies in none.
+std::size_t code_point_start(std::string_view text, std::size_t at) {
+    constexpr std::size_t longest_continuation = 3;
+    std::size_t lead = at;
+    while (lead > 0 && at - lead < longest_continuation && is_continuation(static_cast<unsigned char>(text[lead])))
+        --lead;
+    if (lead == at)
+        return at;
+    const Utf8Character character = utf8_character_at(text, lead);
+    return character.valid && lead + character.length > at ? lead : at;
+}
+
 }  // namespace
 
 Utf8Character utf8_character_at(std::string_view text, std::size_t at) {
@@ -142,6 +154,8 @@ void append_utf8(std::string& text, char32_t code) {
 std::size_t whole_character_cut(std::string_view text, std::size_t at) {
     if (at >= text.size())
         return text.size();
+    // A cut inside a code point is one before it, which may part the character it belongs to as well.
+    at = code_point_start(text, at);
     if (at == 0 || plain_cut(text, at))
         return at;
     // Characters never run across a plain cut, so only the stretch from the last one before `at` to the code point

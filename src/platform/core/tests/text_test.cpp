@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/utf8.h"
 #include "qvx/q/utf8.h"
@@ -43,6 +46,33 @@ TEST(Text, CutsUtf8OnlyBetweenCharacters) {
         EXPECT_EQ(buffer.back(), 'x') << "nothing beyond the buffer";
     }
     EXPECT_EQ(unpack_text(packed_text("ab\xCE\xB3", 8), 8), "ab\xCE\xB3    ") << "whole texts are kept";
+}
+
+// A cut asked for inside the bytes of a code point went back to that code point's start, and so parted it from the
+// character it belongs to: a joined emoji from its joiner, a flag's letters, a Hangul syllable's jamo.
+TEST(Utf8, CutsAtEveryByteOnlyBetweenCharactersAsTheReaderSeesThem) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::size_t> characters;  ///< where each character as the reader sees it ends
+    } cases[] = {
+        {"family joined", "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7z", {18, 19}},
+        {"skin tone", "\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBDok", {8, 9, 10}},
+        {"two flags and a lone letter",
+         "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA\xF0\x9F\x87\xAB\xF0\x9F\x87\xB7\xF0\x9F\x87\xAE", {8, 16, 20}},
+        {"Hangul jamo", "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8\xE1\x84\x80\xE1\x85\xA1x", {9, 15, 16}},
+        {"three marks", "a\xCC\x81\xCC\x82\xCC\xA3" "b", {7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (std::size_t at = 0; at <= c.text.size(); ++at) {
+            SCOPED_TRACE(at);
+            std::size_t expected = 0;
+            for (const std::size_t end : c.characters)
+                if (end <= at) expected = end;
+            EXPECT_EQ(whole_character_cut(c.text, at), expected);
+        }
+    }
 }
 
 TEST(Utf8, ReadsOneCharacterAtATimeAndTakesOneByteOfWhatIsNoCharacter) {
