@@ -47,6 +47,18 @@ int printedPlaces(const QString& text, int places) {
     return std::max(places, textLength(text) + (text.startsWith(u' ') ? 0 : 1));
 }
 
+/// Prints the figure `text` of a field of `places` after figures that stand `past` places past their columns, taking
+/// those places from its leading blanks but one; the places that it and the figures before it then stand past.
+int printTakingPlaces(const QString& text, int places, int past) {
+    int leading = 0;
+    while (leading < textLength(text) && text[leading] == u' ')
+        ++leading;
+    const int taken = std::max(0, std::min(past, leading - 1));
+    const QString shown = text.mid(taken);
+    kolt::prtField(shown, places - taken);
+    return past + printedPlaces(shown, places - taken) - places;
+}
+
 /// The characters that the widest row total and the widest sum take printed.
 struct DiameterColumnPlaces {
     int rowTotal = rowTotalPlaces;
@@ -545,16 +557,20 @@ double CKoltDoc::printBarSumRow(const STAB_TYP& type, double length) {
     const QString diameter = FormatDiameter(1, type);
     const int diameterPlaces = barSumColumn(BarSumColumn::diameter).width;
     prtText(0, diameter.leftJustified(diameterPlaces));
-    // A diameter wider than its column, such as 12.125, takes its places from the length's blanks, so that the
-    // figures after it stay under their captions.
-    PrintLength(barSumColumn(BarSumColumn::total).width - std::max(0, textLength(diameter) - diameterPlaces), length);
+    // A figure wider than its column, such as the diameter 12.125 or a length that fills its places after it, takes
+    // the places it lacks from the blanks of the figures after it, so that those stay under their captions.
+    int past = std::max(0, textLength(diameter) - diameterPlaces);
+    const int lengthPlaces = barSumColumn(BarSumColumn::total).width;
+    PrintLength(lengthPlaces - past, length);
+    past += printedPlaces(m_TextBuffer, lengthPlaces - past) - lengthPlaces;
     const QString& format = barSumColumn(m_Options.m_Inch ? BarSumColumn::perInch : BarSumColumn::perMetre).format;
     const double perLength = m_Options.m_Inch ? type.m_Gewicht / factor * 1000 : type.m_Gewicht;
-    kolt::prtField(kolt::formattedNumber(perLength, format), kolt::fieldWidth(format));
-    const double weight = printFormatted(kolt::writtenDecimal(type.m_Gewicht) / factor * length,
-                                         barSumColumn(BarSumColumn::weight).format);
+    past = printTakingPlaces(kolt::formattedNumber(perLength, format), kolt::fieldWidth(format), past);
+    const QString& weightFormat = barSumColumn(BarSumColumn::weight).format;
+    m_TextBuffer = kolt::printedHalfUp(kolt::writtenDecimal(type.m_Gewicht) / factor * length, weightFormat.toStdString());
+    printTakingPlaces(m_TextBuffer, kolt::fieldWidth(weightFormat), past);
     endLine();
-    return weight;
+    return kolt::leadingDouble(m_TextBuffer);
 }
 
 void CKoltDoc::printSumBlockTotal(int lineWidth, double sum, const QString& totalText) {

@@ -216,13 +216,16 @@ std::vector<qsizetype> captionEnds(const QString& line) { return ends(line, "(?<
 QStringList words(const QString& line) { return line.split(u' ', Qt::SkipEmptyParts); }
 
 // A diameter of three decimals, or of 100 and more with decimals, stood past its column in the diameter summary and
-// pushed its row's length, weight per metre and weight one place right; in the table with a column for each
+// pushed its row's length, weight per metre and weight one place right, two where the length filled its places; in the table with a column for each
 // diameter its label in the weights per metre pushed every weight after it off its column.
 TEST_F(ReportOfASteelList, LongDiametersKeepTheSumsUnderTheirCaptions) {
     const QString path = folder.filePath("long.klt");
     for (const char* positions : {"P 1 4 12.125 1.00\nP 2 4 14 2.00\nP 3 4 8 3.00\n",
                                   "P 1 4 12.05 1.00\nP 2 4 12 2.00\nP 3 4 8 3.00\nP 4 1 100.25 1.00\nP 5 1 125 1.00\n",
-                                  "P 1 4 8 1.00\nP 2 4 100 2.00\nP 3 4 125.5 3.00\nP 4 4 6 2.50\n"}) {
+                                  "P 1 4 8 1.00\nP 2 4 100 2.00\nP 3 4 125.5 3.00\nP 4 4 6 2.50\n",
+                                  "P 1 4 12.0625 1.00\nP 2 4 8.5 2.00\nP 3 4 10.25 3.00\nP 4 4 14.125 1.0\nP 5 4 6 1.0\n",
+                                  // Sums that fill their columns after a diameter wider than its own.
+                                  "P 1 9999 8 99.99\nP 2 9999 28 99.99\nP 3 9999 140.375 99.99\nP 4 9999 6.5 99.99\n"}) {
         SCOPED_TRACE(positions);
         writeFile(path, QByteArray("\xEF\xBB\xBFPROG KOLT\nKLT-FILE-FORMAT 33.1-1\n") + positions);
         ASSERT_TRUE(plugin->openFile(path));
@@ -255,7 +258,15 @@ TEST_F(ReportOfASteelList, LongDiametersKeepTheSumsUnderTheirCaptions) {
             for (int row = head + 1; head >= 0 && row < lines.size() && lines[row][0].isDigit(); ++row) {
                 std::vector<qsizetype> figures = numberEnds(lines[row]);
                 figures.erase(figures.begin());
-                EXPECT_EQ(figures, captionEnds(lines[head])) << lines[row].toStdString();
+                std::vector<qsizetype> captions = captionEnds(lines[head]);
+                // A length that fills its places after a diameter past its column cannot stand under its caption;
+                // the figures after it do.
+                const QStringList row_words = words(lines[row]);
+                if (row_words[0].size() + 1 + row_words[1].size() > captions[0]) {
+                    figures.erase(figures.begin());
+                    captions.erase(captions.begin());
+                }
+                EXPECT_EQ(figures, captions) << lines[row].toStdString();
             }
         }
         writeIniString("Optionen/Options", "DruckformStab/PrintShapeBar", "2", languageFile);
