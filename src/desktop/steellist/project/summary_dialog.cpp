@@ -389,13 +389,14 @@ void CSummendatei::OnSummaryFile() {
 }
 
 bool CSummendatei::ReadSummaryFile(const QString& path) {
-    summaryTree_->clear();
-    m_aSummary.clear();
     const std::optional<std::vector<kolt::SummaryRecord>> records = kolt::readSummaryRecords(path);
+    // What the dialog shows stays where the file is no summary: emptied, it would be written on OK.
     if (!records) {
         showMessage(koltString(errorText) + " " + koltString(openingText) + ": " + path);
         return false;
     }
+    summaryTree_->clear();
+    m_aSummary.clear();
     QTreeWidgetItem* database = nullptr;
     for (const kolt::SummaryRecord& record : *records) {
         using Kind = kolt::SummaryRecord::Kind;

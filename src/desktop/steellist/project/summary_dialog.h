@@ -37,7 +37,7 @@ class CSummendatei : public QVX_QT_Dialog {
     int exec() override;
 
     /// Fills the summary tree and the head fields from the summary file at `path`; a file that cannot be
-    /// read leaves the tree empty after its message, and answers false.
+    /// read leaves the tree as it was after its message, and answers false.
     bool ReadSummaryFile(const QString& path);
 
     /// Whether plans are labelled with their plan numbers.

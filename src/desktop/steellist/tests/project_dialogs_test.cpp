@@ -415,7 +415,38 @@ TEST_F(ProjectDialogs, ASummaryFileComesBackAsItWasWritten) {
     dialogs.messages.clear();
     dialog.ReadSummaryFile(folder.filePath("none.sum"));
     EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + folder.filePath("none.sum")});
-    EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 0);
+    EXPECT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 2) << "what was read before stays";
+}
+
+// A file that the "Summary file" button could not read emptied the summary tree, so that an OK after any change
+// wrote the dialog's own summary file without its databases and plans.
+TEST_F(ProjectDialogs, AFileTheSummaryButtonCannotReadLeavesTheSummaryAsItWas) {
+    kolt::SummaryContent content{"Office", "47", "City", {}};
+    content.databases.push_back({"/p/my proj.mdb", {{2, "2", "a b", "a b list", "Plan 1"}}});
+    const QString path = folder.filePath("good.sum");
+    ASSERT_TRUE(QDir(folder.path()).mkdir("folder.sum"));
+    const QString picture = folder.filePath("picture.sum");
+    writeFile(picture, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20));
+    for (const QString& other : {folder.filePath("folder.sum"), picture}) {
+        SCOPED_TRACE(other.toStdString());
+        ASSERT_TRUE(kolt::writeSummaryFile(path, content).isEmpty());
+        CSummendatei dialog(path, false);
+        dialog.OnInitDialog();
+        dialog.show();
+        QTest::keyClicks(dialog.findChild<QLineEdit*>("ctl_1150"), " 2");
+        dialogs.messages.clear();
+        dialogs.fileAnswers = {{other}};
+        click(&dialog, 1140);
+        EXPECT_EQ(dialogs.messages, QStringList{"Error in opening the file: " + other});
+        ASSERT_EQ(tree(&dialog, 1137)->topLevelItemCount(), 1);
+        EXPECT_EQ(children(tree(&dialog, 1137)->topLevelItem(0)), QStringList{"2x a b list"});
+        click(&dialog, 1);
+        const auto records = kolt::readSummaryRecords(path);
+        ASSERT_TRUE(records);
+        ASSERT_EQ(records->size(), 5u);
+        EXPECT_EQ(records->at(0).text, "Office 2");
+        EXPECT_EQ(records->at(4).plan.planNumber, "Plan 1");
+    }
 }
 
 // A summary file the dialog could not read (UTF-16 with its bytes the other way round, a file of another kind) opened
