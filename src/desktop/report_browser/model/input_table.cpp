@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "module_reader.h"
+#include "qvx/t/markup.h"
 
 namespace {
 
@@ -88,6 +89,17 @@ std::vector<Pair> arrangeColumns(const std::vector<Pair>& pairs, int width) {
     return rows;
 }
 
+/// Where `text` is broken hard at `width`: before the character the width would part, a letter with its accents,
+/// a flag or joined emoji kept whole; after the first character past `start` where that one alone is wider, so
+/// that each line takes some of the value.
+int hardBreak(const QString& text, int start, int width) {
+    const int cut = qvx_t_wholeCharacterCut(text, width);
+    if (cut > start) return cut;
+    int end = start + 1;
+    while (end < text.size() && qvx_t_wholeCharacterCut(text, end) != end) ++end;
+    return end;
+}
+
 /// The pieces of a row of `width` columns: broken at the last blank of the value up to the width, or hard at
 /// the width, each continuation indented by `indent`.
 QStringList wrapRow(const QString& row, int valueStart, int indent, int width) {
@@ -102,7 +114,7 @@ QStringList wrapRow(const QString& row, int valueStart, int indent, int width) {
                 break;
             }
         }
-        const QString piece = cut >= 0 ? rest.left(cut) : rpqLeftWhole(rest, width);
+        const QString piece = rest.left(cut >= 0 ? cut : hardBreak(rest, start, width));
         rest = QString(indent, QLatin1Char(' ')) + rest.mid(cut >= 0 ? cut + 1 : piece.size());
         pieces << piece;
         start = indent;

@@ -102,23 +102,35 @@ TEST(InputTables, BreakAValueWithoutBlanksHardAtTheWidthUntilItEnds) {
     EXPECT_TRUE(lines[1].startsWith(QString(26, ' ') + 'v'));
 }
 
-// The value's face stands across column 100, where the hard break falls: it goes on the next line whole.
-TEST(InputTables, AHardBreakKeepsACharacterOfTwoHalvesWhole) {
+// A character standing across column 100, where the hard break falls, goes on the next line whole: a face of two
+// halves, a letter with its accents, a flag, joined emoji. One longer than a line has a line of its own.
+TEST(InputTables, AHardBreakKeepsEachCharacterWhole) {
     qvx::q::testkit::FreshProcess process;
-    TemporaryReport report("halves");
-    const std::string key(24, 'k');
-    const std::string value = std::string(74, 'v') + face + std::string(200, 'w');
-    const auto model = readInput(report, {inputLine(key + " = " + value)});
-    const QStringList lines = linesOfCode(*model, input_table_code);
-    ASSERT_GE(lines.size(), 3);
-    QString joined;
-    for (const QString& line : lines) {
-        SCOPED_TRACE(line.toStdString());
-        EXPECT_TRUE(keepsCharactersWhole(line));
-        EXPECT_LE(line.size(), 100);
-        joined += line.trimmed();
+    std::string marks = "a";
+    for (int mark = 0; mark < 90; ++mark) marks += "\xCC\x81";
+    for (const std::string& character : {face, std::string("e\xCC\x81\xCC\xA3"), std::string("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"),
+                                         std::string("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB"), marks}) {
+      for (const std::size_t before : {71u, 72u, 73u, 74u}) {
+        SCOPED_TRACE(character + " after " + std::to_string(before));
+        TemporaryReport report("halves");
+        const std::string key(24, 'k');
+        const std::string value = std::string(before, 'v') + character + std::string(200, 'w');
+        const auto model = readInput(report, {inputLine(key + " = " + value)});
+        const QStringList lines = linesOfCode(*model, input_table_code);
+        ASSERT_GE(lines.size(), 3);
+        QString joined;
+        for (const QString& line : lines) {
+            SCOPED_TRACE(line.toStdString());
+            EXPECT_TRUE(keepsCharactersWhole(line));
+            if (character != marks) {
+                EXPECT_LE(line.size(), 100);
+            }
+            joined += line.trimmed();
+        }
+        EXPECT_EQ(joined, QString::fromStdString(key + " " + value));
+        EXPECT_EQ(lines.filter(QString::fromStdString(character)).size(), 1);
+      }
     }
-    EXPECT_EQ(joined, QString::fromStdString(key + " " + value));
 }
 
 // A picture's name from its text parts is cut at 120 characters, never inside a character.
