@@ -114,9 +114,9 @@ std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path
         }
         records.push_back(std::move(record));
     }
-    // Without a mark the encoding is a guess; a file that holds text but not one record under it was guessed
-    // wrong (Latin-1 written by hand reads as UTF-16), and is no empty summary to be written over.
-    if (records.empty() && !lines->marked() && !lines->blank())
+    // A file that holds text but not one record is no empty summary to be written over: a file of another kind, with
+    // a mark or without, or one whose encoding was guessed wrong (Latin-1 written by hand reads as UTF-16).
+    if (records.empty() && !lines->blank())
         return std::nullopt;
     return records;
 }

@@ -42,8 +42,8 @@ struct SummaryRecord {
 /// plan whose copies no project builds, after a message naming its line. The
 /// key is the line's first token in any case; "PROJ", "PDAT" and "BAUH" take the rest of the line without
 /// its leading blanks. Without a byte-order mark the file reads as UTF-16LE, or as UTF-8 where its bytes are whole
-/// UTF-8 without a zero byte. None when the file cannot be read, and when a file without a mark holds text but
-/// no record, as one in another encoding does.
+/// UTF-8 without a zero byte. None when the file cannot be read, and when it holds text but no record, as a file
+/// of another kind or in another encoding does.
 std::optional<std::vector<SummaryRecord>> readSummaryRecords(const QString& path);
 
 /// A database of a summary file, with its plans in order.

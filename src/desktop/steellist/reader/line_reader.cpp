@@ -54,10 +54,7 @@ std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
     QFile file;
     if (!qvx_qt_openPlainFile(file, path)) return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    LineReader reader(decodedText(bytes, mode));
-    reader.marked_ = bytes.startsWith(utf8_mark) || bytes.startsWith(utf16le_mark);
-    return reader;
+    return LineReader(decodedText(file.readAll(), mode));
 }
 
 bool LineReader::blank() const { return std::all_of(text_.begin(), text_.end(), isWhiteSpace); }

@@ -27,9 +27,6 @@ class LineReader {
     /// The reader of the file at `path`, or none when it cannot be read or is no file (a folder, pipe or device).
     static std::optional<LineReader> open(const QString& path, TextMode mode = TextMode::unicode);
 
-    /// Whether the file began with a byte-order mark, so that its encoding was not a guess.
-    bool marked() const { return marked_; }
-
     /// Whether the text holds nothing but white space.
     bool blank() const;
 
@@ -53,7 +50,6 @@ class LineReader {
 
   private:
     QString text_;
-    bool marked_ = false;
     int at_ = 0;
     int lastStart_ = 0;
     int physicalLines_ = 0;

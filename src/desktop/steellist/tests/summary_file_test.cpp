@@ -132,9 +132,9 @@ TEST(SummaryFile, ReadsAnyOrderAnyCaseAndUtf16) {
     EXPECT_EQ((*records)[3].text, "");
 }
 
-// A file without a mark that held text but no record under the encoding taken for it (UTF-16 with its bytes the
-// other way round, a file of another kind) gave an empty summary, which the dialog then wrote over the file.
-TEST(SummaryFile, AnUnmarkedFileThatYieldsNoRecordIsNoEmptySummary) {
+// A file that held text but no record (UTF-16 with its bytes the other way round, a file of another kind, with a mark
+// or without) gave an empty summary, which the dialog then wrote over the file.
+TEST(SummaryFile, AFileThatYieldsNoRecordIsNoEmptySummary) {
     const QTemporaryDir folder;
     const QString path = folder.filePath("hand.sum");
     const struct {
@@ -148,6 +148,9 @@ TEST(SummaryFile, AnUnmarkedFileThatYieldsNoRecordIsNoEmptySummary) {
         {"empty", "", 0},
         {"only blank lines", "\r\n  \r\n", 0},
         {"a stray byte after a mark", "\xEF\xBB\xBFPROJ a\x80\r\n", 1},
+        {"text of another kind after a mark", "\xEF\xBB\xBF" "d41d8cd98f00b204  plan.pdf\r\n", std::nullopt},
+        {"UTF-16 of another kind after a mark", QByteArray("\xFF\xFEn\0o\0t\0e\0\r\0\n\0", 14), std::nullopt},
+        {"only blank lines after a mark", "\xEF\xBB\xBF\r\n\r\n", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
