@@ -78,7 +78,7 @@ void MultiEditLineEdit::setValue(const boost::any& value) {
 void MultiEditLineEdit::forceVaries() {
     m_dataVaries = true;
     m_firstRead = false;
-    edit().setText(getVariesString());
+    showVaries();
 }
 
 void MultiEditLineEdit::copyStateFrom(const MultiEditLineEdit& other) {

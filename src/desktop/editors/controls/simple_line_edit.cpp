@@ -131,6 +131,7 @@ void SimpleLineEdit::onTextEdited(const QString&) {
     // The value held behind a rounded text goes with it once another text is typed.
     if (text != m_shownText) {
         m_shownValue = boost::any();
+        m_variesShown = false;
     }
     if (!m_validator) {
         m_valueValid = true;
@@ -177,6 +178,15 @@ void SimpleLineEdit::showValue(const boost::any& value) {
     set_whole_text(*m_edit, m_validator->reformat(value, kCLocale));
     m_shownText = m_edit->text();
     m_shownValue = value;
+    m_variesShown = false;
+}
+
+// Cut to a maximum of 0 or 1, the varies text reads like a value's text; the field keeps which of them it shows.
+void SimpleLineEdit::showVaries() {
+    set_whole_text(*m_edit, getVariesString());
+    m_shownText = m_edit->text();
+    m_shownValue = boost::any();
+    m_variesShown = true;
 }
 
 // The other field's value is held only where this field would take it as it stands: within its own range and
@@ -184,9 +194,11 @@ void SimpleLineEdit::showValue(const boost::any& value) {
 void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
     const QString text = other.m_edit->text();
     const bool held = !other.m_shownValue.empty() && text == other.m_shownText && takesWhole(other, other.m_shownValue);
+    const bool varies = other.m_variesShown && text == other.m_shownText;
     set_whole_text(*m_edit, text);
-    m_shownText = held ? m_edit->text() : QString();
+    m_shownText = held || varies ? m_edit->text() : QString();
     m_shownValue = held ? other.m_shownValue : boost::any();
+    m_variesShown = varies;
     boost::any scratch;
     m_valueValid = !m_validator || held || m_validator->validate(m_edit->text(), scratch, kCLocale);
 }
@@ -213,7 +225,7 @@ void SimpleLineEdit::setValue(const boost::any& value) {
     }
     showValue(value);
     boost::any scratch;
-    m_valueValid = m_validator->validate(m_edit->text(), scratch, kCLocale);
+    m_valueValid = m_validator->validate(heldText(), scratch, kCLocale);  // the whole text, not the cut one
 }
 
 QString SimpleLineEdit::textOf(const boost::any& value) const {
@@ -236,7 +248,7 @@ QString SimpleLineEdit::heldText() const {
 }
 
 bool SimpleLineEdit::isVariesText(const QString& text) const {
-    return text == getVariesString().left(m_edit->maxLength());
+    return text == getVariesString() || (m_variesShown && text == m_shownText);
 }
 
 void SimpleLineEdit::setValueHistory(boost::shared_ptr<ValueHistory> history) {
@@ -289,7 +301,7 @@ void SimpleLineEdit::setEditMaximumWidth(int width) {
 void SimpleLineEdit::setMaxLength(int length) {
     const bool shown = m_edit->text() == m_shownText;
     const bool held = shown && !m_shownValue.empty();
-    const bool varies = !held && isVariesText(m_edit->text());
+    const bool varies = shown && m_variesShown;
     m_edit->setMaxLength(length);
     if (held) {
         m_edit->setText(textOf(m_shownValue));

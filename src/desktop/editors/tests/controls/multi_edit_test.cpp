@@ -6,6 +6,7 @@
 #include <qvx/editors/multi_edit_enum_box.h>
 #include <qvx/editors/multi_edit_line_edit.h>
 #include <qvx/editors/numeric_validators.h>
+#include <qvx/editors/text_validators.h>
 #include <qvx/editors/value_changes.h>
 #include <qvx/editors/value_history.h>
 #include <qvx/environment/environment.h>
@@ -21,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "qvx/editors/line_edit_impl.h"
 #include "support/assertion_recorder.h"
@@ -267,6 +269,67 @@ TEST(MultiEditLineEdit, AFieldCutToItsMaximumLengthComparesWholeValues) {
         QTest::keyClick(field_of(edit), Qt::Key_Return);
         EXPECT_EQ(edit->dataVaries(), c.varies);
         EXPECT_FALSE(edit->inputRefused());
+    }
+}
+
+// At a maximum of 0 or 1 the varies text is cut to what a value's text is cut to. The field still knows which it
+// shows: a raised maximum shows the varies text where the values varied, and only there, and Return then takes
+// no object's value for all of them.
+TEST(MultiEditLineEdit, AMaximumOfZeroOrOneKeepsTheVariesStateApart) {
+    struct Case {
+        const char* name;
+        int maxLength;
+        std::vector<std::wstring> read;  // none: the field is never read; "typed" below is typed instead
+        QString typed;
+        QString raised;  // the text shown once the maximum is raised
+    };
+    const Case cases[] = {
+        {"two values at 0", 0, {L"1.5", L"2"}, {}, getVariesString()},
+        {"two values at 1", 1, {L"*a", L"*b"}, {}, getVariesString()},
+        {"one value at 1", 1, {L"*a", L"*a"}, {}, QStringLiteral("*a")},
+        {"no value at 0", 0, {}, {}, QString()},
+        {"a typed star at 1", 1, {}, QStringLiteral("*"), QStringLiteral("*")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* edit = MultiEditLineEdit::create(&window, QString(), new StringEditValidator(20), 0, Horizontal);
+        window.show();
+        field_of(edit)->setFocus();
+        edit->setMaxLength(c.maxLength);
+        if (!c.read.empty()) {
+            edit->reset();
+        }
+        for (const std::wstring& value : c.read) {
+            edit->readValue(value);
+        }
+        QTest::keyClicks(field_of(edit), c.typed);
+        const bool varies = c.raised == getVariesString();
+        EXPECT_EQ(edit->dataVaries(), varies);
+        edit->setMaxLength(32767);
+        EXPECT_EQ(field_of(edit)->text(), c.raised);
+        QTest::keyClick(field_of(edit), Qt::Key_Return);
+        EXPECT_EQ(edit->dataVaries(), varies);
+        if (varies) {
+            EXPECT_TRUE(edit->getCurrentValue().empty());
+        }
+    }
+}
+
+// A value read into a field whose maximum cuts its text to a sign or to nothing is still the field's value.
+TEST(MultiEditLineEdit, AValueCutToASignOrToNothingIsTheCurrentValue) {
+    for (const int length : {0, 1}) {
+        SCOPED_TRACE(length);
+        QWidget window;
+        auto* edit =
+            MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, -1e9, 1e9, false), 0, Horizontal);
+        edit->setMaxLength(length);
+        edit->reset();
+        edit->readValue(-5.0);
+        edit->readValue(-5.0);
+        EXPECT_TRUE(edit->isValueValid());
+        ASSERT_FALSE(edit->getCurrentValue().empty());
+        EXPECT_EQ(boost::any_cast<double>(edit->getCurrentValue()), -5.0);
     }
 }
 

@@ -91,8 +91,10 @@ class SimpleLineEdit : public QWidget {
     /// The whole text the field stands for: that of the value held behind a text cut to the maximum length, else
     /// the text shown.
     QString heldText() const;
-    /// The varies text, whole or as the field's maximum length cuts it.
+    /// The whole varies text, or the text the field shows for it (`showVaries`), as its maximum length cuts it.
     bool isVariesText(const QString& text) const;
+    /// Shows the varies text, cut to the maximum length, and holds no value behind it.
+    void showVaries();
     detail::LineEditImpl* lineEdit() const { return m_edit; }
     /// Shows the other field's text and holds the value behind it, where the other holds one that this field
     /// writes alike and takes within its own range; otherwise the text stands as if typed.
@@ -134,6 +136,8 @@ class SimpleLineEdit : public QWidget {
     /// The text the field wrote for a value, and that value: read back, the rounded text would give another.
     QString m_shownText;
     boost::any m_shownValue;
+    /// `m_shownText` stands for the varies text.
+    bool m_variesShown = false;
 };
 
 }  // namespace qvx::qt
