@@ -189,18 +189,22 @@ void SimpleLineEdit::showVaries() {
     m_variesShown = true;
 }
 
-// The other field's value is held only where this field would take it as it stands: within its own range and
+// The copy starts from what the other field stands for, the whole text behind a cut one, and cuts it to its own
+// maximum. The other's value is held only where this field would take it as it stands: within its own range and
 // written alike; otherwise the text is taken as if typed.
 void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
-    const QString text = other.m_edit->text();
-    const bool held = !other.m_shownValue.empty() && text == other.m_shownText && takesWhole(other, other.m_shownValue);
-    const bool varies = other.m_variesShown && text == other.m_shownText;
-    set_whole_text(*m_edit, text);
-    m_shownText = held || varies ? m_edit->text() : QString();
-    m_shownValue = held ? other.m_shownValue : boost::any();
-    m_variesShown = varies;
+    if (other.isVariesText(other.m_edit->text())) {
+        showVaries();
+    } else {
+        const bool held = !other.m_shownValue.empty() && other.m_edit->text() == other.m_shownText &&
+                          takesWhole(other, other.m_shownValue);
+        set_whole_text(*m_edit, other.heldText());
+        m_shownText = held ? m_edit->text() : QString();
+        m_shownValue = held ? other.m_shownValue : boost::any();
+        m_variesShown = false;
+    }
     boost::any scratch;
-    m_valueValid = !m_validator || held || m_validator->validate(m_edit->text(), scratch, kCLocale);
+    m_valueValid = !m_validator || !m_shownValue.empty() || m_validator->validate(m_edit->text(), scratch, kCLocale);
 }
 
 boost::any SimpleLineEdit::getValue() const {

@@ -333,6 +333,51 @@ TEST(MultiEditLineEdit, AValueCutToASignOrToNothingIsTheCurrentValue) {
     }
 }
 
+// A copy shows what the other field stands for, cut only by its own maximum: the whole value behind a cut text,
+// the varies text behind a cut one. What it takes as typed is the whole text, not the part the other could show.
+TEST(MultiEditLineEdit, ACopyShowsWhatTheOtherStandsForWithinItsOwnMaximum) {
+    struct Case {
+        const char* name;
+        bool varies;
+        int ownLength;
+        int decimals;  // of the copy's validator
+        QString shown;
+        double value;  // where the copy holds one
+    };
+    const Case cases[] = {
+        {"a value into a wide field", false, 32767, 3, QStringLiteral("1234567.000"), 1234567.0},
+        {"a value into a wide field writing it otherwise", false, 32767, 1, QStringLiteral("1234567.000"), 1234567.0},
+        {"a value into a field of 3", false, 3, 3, QStringLiteral("123"), 1234567.0},
+        {"the varies text into a wide field", true, 32767, 3, getVariesString(), 0.0},
+        {"the varies text into a field of 3", true, 3, 3, getVariesString().left(3), 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto* source =
+            MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(3, 0.0, 1e9, false), 0, Horizontal);
+        source->setMaxLength(5);
+        source->reset();
+        source->readValue(1234567.0);
+        source->readValue(c.varies ? 2.0 : 1234567.0);
+        auto* copy = MultiEditLineEdit::create(&window, QString(), new DoubleEditValidator(c.decimals, 0.0, 1e9, false),
+                                               0, Horizontal);
+        copy->setMaxLength(c.ownLength);
+        copy->copyStateFrom(*source);
+        EXPECT_EQ(field_of(copy)->text(), c.shown);
+        EXPECT_EQ(copy->dataVaries(), c.varies);
+        window.show();
+        field_of(copy)->setFocus();
+        QTest::keyClick(field_of(copy), Qt::Key_Return);
+        EXPECT_EQ(copy->dataVaries(), c.varies);
+        if (c.varies) {
+            EXPECT_TRUE(copy->getCurrentValue().empty());
+        } else {
+            EXPECT_EQ(boost::any_cast<double>(copy->getCurrentValue()), c.value);
+        }
+    }
+}
+
 TEST(MultiEditLineEdit, ValuesThatFormatAlikeAreEqual) {
     QWidget parent;
     auto* edit = MultiEditLineEdit::create(&parent, QString(), new DoubleEditValidator(1, 0.0, 10.0, true), 0, Horizontal);
