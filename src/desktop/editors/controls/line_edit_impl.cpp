@@ -50,6 +50,9 @@ LineEditImpl::LineEditImpl(QWidget* parent, unsigned int flags, StructLineEdit*,
       m_editHintPopup(new EditHintPopup(this)),
       m_flags(flags) {
     connect(m_historyPopup, &HistoryPopup::history_selected, this, &LineEditImpl::onHistoryItemSelectionChanged);
+    // A paste or drop cut to the maximum length can leave half of a character: the field keeps whole ones. This
+    // runs before any other receiver of the edit, which then reads the field's text.
+    connect(this, &QLineEdit::textEdited, this, [this] { drop_half_characters(*this); });
     auto* group = new PopupGroup(this);
     installEventFilter(group);
     group->add(m_editHintPopup);

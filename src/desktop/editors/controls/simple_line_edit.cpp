@@ -124,9 +124,8 @@ bool SimpleLineEdit::vetoValidation(const QString&) {
 void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
 
 // Always the field's own text: a paste or drop cut to the maximum length may leave half of a character, which
-// the field drops first.
+// the line edit has dropped by now.
 void SimpleLineEdit::onTextEdited(const QString&) {
-    drop_half_characters(*m_edit);
     const QString text = m_edit->text();
     // The value held behind a rounded text goes with it once another text is typed.
     if (text != m_shownText) {

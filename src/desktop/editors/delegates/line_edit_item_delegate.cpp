@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -71,7 +72,11 @@ void LineEditItemDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
         return;
     }
     const boost::any value = edit_value(index).value_or(boost::any());
-    edit->setText(m_validator ? m_validator->reformat(value, ValidationFlags()) : plain_text(value));
+    const QString text = m_validator ? m_validator->reformat(value, ValidationFlags()) : plain_text(value);
+    // A cell's text may be longer than a line edit takes by default: the editor shows it whole, so that an
+    // untouched editor gives back what the cell held.
+    edit->setMaxLength(std::max(edit->maxLength(), text.size()));
+    edit->setText(text);
     edit->selectAll();
 }
 

@@ -5,6 +5,8 @@
 #include <screenshots.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QSignalSpy>
@@ -17,6 +19,7 @@
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
+#include "qvx/editors/text_validators.h"
 
 namespace {
 
@@ -159,6 +162,46 @@ TEST(LineEditItemDelegate, OnlyADelegateWithAButtonFunctionGivesTheEditorAButton
     QTest::keyClick(editor, Qt::Key_Return);
     QApplication::processEvents();
     EXPECT_EQ(doubled.value(0, 0), 5.0);
+}
+
+// A cell's text longer than a line edit's usual maximum of 32,767 units opens whole, and an untouched editor
+// gives it back whole. A longer text pasted is cut between whole characters, never inside one.
+TEST(LineEditItemDelegate, AnEditorTakesALongTextWholeAndCutsAPasteBetweenCharacters) {
+    const std::wstring face = L"\U0001F600";  // two UTF-16 units
+    const std::wstring held = std::wstring(32766, L'x') + face + L"tail";
+    const QString pasted = QString::fromStdWString(std::wstring(32766, L'y') + face);
+    for (const bool validated : {false, true}) {
+        SCOPED_TRACE(validated);
+        Table table(validated
+                        ? new LineEditItemDelegate(
+                              boost::shared_ptr<qvx::qt::IValidator>(new qvx::qt::StringEditValidator(70000)), nullptr)
+                        : new LineEditItemDelegate(nullptr));
+        const auto text_of = [&](int row) {
+            const boost::any stored = *qvx::qt::edit_value(table.model.index(row, 0));
+            if (const auto* narrow = boost::any_cast<std::string>(&stored)) {
+                return QString::fromStdString(*narrow);
+            }
+            return QString::fromStdWString(boost::any_cast<std::wstring>(stored));
+        };
+        table.model.setData(table.model.index(1, 0), qvx::qt::edit_data(boost::any(held)), qvx::qt::EditRole);
+        QLineEdit* editor = table.open(1, 0);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->text(), QString::fromStdWString(held));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(text_of(1), QString::fromStdWString(held));
+
+        table.model.setData(table.model.index(2, 0), qvx::qt::edit_data(boost::any(std::wstring(L"Beam"))),
+                            qvx::qt::EditRole);
+        editor = table.open(2, 0);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(text_of(2), QString(32766, QLatin1Char('y')));
+    }
 }
 
 TEST(LineEditItemDelegate, WithoutAValidatorTheTextIsTheValue) {
