@@ -1,5 +1,6 @@
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/line_edit.h>
 #include <qvx/qt/screen_placement.h>
 #include <qvx/qt/xml_string.h>
 
@@ -78,6 +79,16 @@ QVX_QT4_ComboBox::QVX_QT4_ComboBox(QWidget* parent, const char* name)
     if (name != nullptr) {
         setObjectName(QString::fromUtf8(name));
     }
+    // An entry or a paste cut to the edit field's maximum length can leave half of a character: once the change is
+    // through, the field keeps whole ones.
+    connect(
+        this, &QComboBox::editTextChanged, this,
+        [this] {
+            if (lineEdit() != nullptr) {
+                qvx::qt::drop_half_characters(*lineEdit());
+            }
+        },
+        Qt::QueuedConnection);
     connect(this, SIGNAL(currentIndexChanged(int)), this, SLOT(slotIndexChanged()));
 }
 
@@ -306,8 +317,8 @@ void QVX_QT4_ComboBox::setCurrentText(const QString& text) {
     const int index = findText(text);
     if (index >= 0) {
         setCurrentIndex(index);
-    } else if (isEditable()) {
-        setEditText(text);
+    } else if (isEditable() && lineEdit() != nullptr) {
+        qvx::qt::set_whole_text(*lineEdit(), text);
     } else {
         setItemText(currentIndex(), text);
     }

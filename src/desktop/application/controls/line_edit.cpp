@@ -67,7 +67,7 @@ void QVX_QT_LineEdit::readXMLstring(const QString& text) {
     const QString stored = qvx_qt_readXMLpart(text, 0, partName(*this, "edit"));
     const QString value = qvx_qt_decodeXMLvalue(stored);
     if (!stored.isEmpty() && !refusedByValidator(*this, value)) {
-        setText(value);
+        qvx::qt::set_whole_text(*this, value);
     }
 }
 

@@ -5,6 +5,9 @@
 #include <qvx/qt/path_combo_box.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QScreen>
@@ -212,6 +215,35 @@ TEST(ComboBox, SavesItsIdItsTextOrItsIndex) {
     edited.setEditText("other");
     edited.readXMLstring(state);
     EXPECT_EQ(edited.currentText(), "typed a)b");
+}
+
+// However a text reaches the edit field of an editable box whose maximum length would halve a character of two
+// UTF-16 units (a stored state read back, an entry picked with the keys, a paste), the half is left out.
+TEST(ComboBox, AnEditFieldCutToItsMaximumKeepsWholeCharacters) {
+    const QString face = QString::fromWCharArray(L"\U0001F600");
+    enum class Way { Restored, Picked, Pasted };
+    for (const Way way : {Way::Restored, Way::Picked, Way::Pasted}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        QVX_QT4_ComboBox box(nullptr, "c");
+        box.setEditable(true);
+        box.addItem("first", 1);
+        box.addItem("abc" + face, 2);
+        box.lineEdit()->setMaxLength(4);
+        box.show();
+        ASSERT_TRUE(qvx::testing::exposed(&box));
+        box.lineEdit()->setFocus();
+        if (way == Way::Restored) {
+            box.readXMLstring(" c_comboEdit(xyz" + face + ")");
+        } else if (way == Way::Picked) {
+            QTest::keyClick(box.lineEdit(), Qt::Key_Down);
+        } else {
+            box.lineEdit()->selectAll();
+            QGuiApplication::clipboard()->setText("xyz" + face);
+            QTest::keyClick(box.lineEdit(), Qt::Key_V, Qt::ControlModifier);
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(box.lineEdit()->text(), way == Way::Picked ? "abc" : "xyz");
+    }
 }
 
 // An editable box reads a stored text only where its validator would take it as typed.

@@ -160,6 +160,19 @@ TEST(LineEdit, KeepsItsTextForAnEmptyPartAndSavesAnyText) {
     EXPECT_EQ(masked.inputMask(), "99");
 }
 
+// A stored text read back into a field whose maximum length would halve a character of two UTF-16 units leaves the
+// half out.
+TEST(LineEdit, AStoredTextCutToTheMaximumKeepsWholeCharacters) {
+    const QString face = QString::fromWCharArray(L"\U0001F600");
+    for (const int length : {3, 1}) {
+        SCOPED_TRACE(length);
+        QVX_QT_LineEdit edit(nullptr, "e");
+        edit.setMaxLength(length);
+        edit.readXMLstring(" e_edit(" + QString("ab").left(length - 1) + face + ")");
+        EXPECT_EQ(edit.text(), QString("ab").left(length - 1));
+    }
+}
+
 // Text typed into one field that looks like another control's part stays that field's text and leaves the other
 // controls as they were saved.
 TEST(GroupBox, RestoresEachControlWhateverTheTypedTextsHold) {
