@@ -3,22 +3,19 @@
 #include <cmath>
 
 #include "qvx/geo/classes/xform.h"
+#include "qvx/geo/numeric/vector.h"
 
 namespace qvx::geo {
 
 namespace {
 
-bool is_finite(const Point3d& point) {
-    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
-}
-
-/// ((origin - from) . normal) / denominator. Where the difference or the denominator is beyond the largest
-/// double, though the points are finite, both are taken of halves; elsewhere not, as halving first would lose
+/// ((origin - from) . normal) / denominator, of finite points. Where the difference or the denominator is beyond
+/// the largest double, both are taken of halves; elsewhere not, as halving first would lose
 /// the last bit of values below the normal doubles.
 double parameter_of(const Point3d& origin, const Point3d& from, const Vector3d& normal, double denominator,
                     double half_denominator) {
     const double numerator = (origin - from) * normal;
-    if ((std::isfinite(numerator) && std::isfinite(denominator)) || !is_finite(origin) || !is_finite(from)) {
+    if (std::isfinite(numerator) && std::isfinite(denominator)) {
         return numerator / denominator;
     }
     return ((origin * 0.5 - from * 0.5) * normal) / half_denominator;
@@ -51,8 +48,12 @@ double InfinitePlane::distanceTo(const Point3d& point) const {
     return std::abs(evalHesseForm(point));
 }
 
-// Both crossings are one-sided: callers use them to find where a path enters the plane's positive side.
+// Both crossings are one-sided: callers use them to find where a path enters the plane's positive side. A plane,
+// point or direction that is not finite meets nothing, as there is no point to give.
 bool InfinitePlane::intersect(const Point3d& point, const Vector3d& direction, double& t) const {
+    if (!all_finite_vectors(m_origin.toVec3(), m_normal.toVec3(), point.toVec3(), direction.toVec3())) {
+        return false;
+    }
     const double denominator = direction * m_normal;
     if (denominator < zero_length) {
         return false;
@@ -62,6 +63,9 @@ bool InfinitePlane::intersect(const Point3d& point, const Vector3d& direction, d
 }
 
 bool InfinitePlane::intersect(const Point3d& p0, const Point3d& p1, double& xi) const {
+    if (!all_finite_vectors(m_origin.toVec3(), m_normal.toVec3(), p0.toVec3(), p1.toVec3())) {
+        return false;
+    }
     const double denominator = (p1 - p0) * m_normal;
     if (denominator < zero_length) {
         return false;

@@ -217,6 +217,34 @@ TEST(InfinitePlane, MeetsSegmentsAndRaysReachingNearTheLargestDouble) {
     EXPECT_DOUBLE_EQ(t, 5e307);
 }
 
+TEST(InfinitePlane, MeetsNothingWhereAPointOrDirectionIsNoNumberOrInfinite) {
+    // These met the plane z = 1 with success: at t or xi not a number, and a segment ending at z = inf at its
+    // start, z = 0, which is not on the plane.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const InfinitePlane plane(Point3d(0, 0, 1), Vector3d(0, 0, 1));
+    struct Case {
+        const char* what;
+        Point3d from;
+        Point3d to;
+    };
+    for (const Case& c :
+         {Case{"start no number", {no_number, 0, 0}, {0, 0, 2}}, Case{"end no number", {0, 0, 0}, {0, 0, no_number}},
+          Case{"end infinite", {0, 0, 0}, {0, 0, infinite}}, Case{"start infinite", {0, -infinite, 0}, {0, 0, 2}}}) {
+        SCOPED_TRACE(c.what);
+        double xi = 7;
+        EXPECT_FALSE(plane.intersect(c.from, c.to, xi));
+        EXPECT_EQ(xi, 7);
+        double t = 7;
+        EXPECT_FALSE(plane.intersect(c.from, c.to - c.from, t));
+        EXPECT_EQ(t, 7);
+    }
+    const InfinitePlane damaged(Point3d(0, 0, no_number), Vector3d(0, 0, 1));
+    double t = 7;
+    EXPECT_FALSE(damaged.intersect(Point3d(0, 0, 0), Vector3d(0, 0, 1), t));
+    EXPECT_EQ(t, 7);
+}
+
 TEST(InfinitePlane, CrossesOnlyFromItsNegativeSide) {
     const InfinitePlane plane(Point3d(0, 0, 0), Vector3d(0, 0, 2));
     expect_vector(plane.normal(), 0, 0, 1);

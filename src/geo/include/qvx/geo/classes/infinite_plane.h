@@ -30,11 +30,12 @@ class InfinitePlane {
 
     /// The parameter `t` at which the ray `point` + t `direction` meets the plane. One-sided: false, and `t`
     /// untouched, unless the direction has a component of at least 1e-10 along the normal; a direction that
-    /// points against the normal never meets the plane.
+    /// points against the normal never meets the plane. A plane, point or direction with a coordinate that is
+    /// not finite meets nothing.
     bool intersect(const Point3d& point, const Vector3d& direction, double& t) const;
     /// The local coordinate `xi` (-1 at `p0`, +1 at `p1`, beyond the ends outside [-1, 1]) at which the line
     /// through the two points meets the plane. One-sided as the ray form: false, and `xi` untouched, unless
-    /// p1 - p0 has a component of at least 1e-10 along the normal.
+    /// p1 - p0 has a component of at least 1e-10 along the normal, and the plane and both points are finite.
     bool intersect(const Point3d& p0, const Point3d& p1, double& xi) const;
 
     /// Moves the origin as a point and turns the normal by the upper-left 3 x 3 block of `xform`; the normal
