@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <numeric>
 #include <tuple>
 #include <utility>
@@ -13,22 +14,57 @@ namespace {
 
 constexpr double empty_halfwidth = -1.0;
 
+/// `to` - `from`, rounded up where rounding took it below the exact difference.
+double difference_up(double to, double from) {
+    const double difference = to - from;
+    // The rounding error of the difference, exact where the difference is finite.
+    const double taken = difference - to;
+    const double error = (to - (difference - taken)) + (-from - taken);
+    return error > 0 ? std::nextafter(difference, std::numeric_limits<double>::infinity()) : difference;
+}
+
+/// The half width about `middle` that reaches both `lowest` and `highest`, at least `half`.
+double reach_of(double middle, double half, double lowest, double highest) {
+    double reach = half;
+    for (const double distance : {difference_up(middle, lowest), difference_up(highest, middle)}) {
+        if (std::isfinite(distance)) {
+            reach = std::max(reach, distance);
+        }
+    }
+    return reach;
+}
+
 /// The middle of the range from `low` to `high` and half its width, negative where `high` is the lower. Where their
 /// sum or difference is beyond the largest double, though both are finite, those are taken of their halves;
-/// elsewhere not, as halving first would lose the last bit of a bound below the normal doubles. For a range
-/// ending at or near the largest double the rounded middle and half may add up to a corner beyond it: the half is
-/// then taken down by its last bit until both corners are finite, a step or two.
+/// elsewhere not, as halving first would lose the last bit of a bound below the normal doubles. The rounded middle
+/// and half may fall short of an end: the half is then widened to the end's distance from the middle, rounded up,
+/// so that the box holds both ends. For a range ending at or near the largest double that may put a corner beyond
+/// it: the middle is then moved away from that end by its last bit, a step or two, and where that is not enough
+/// the half is taken down until both corners are finite.
 std::pair<double, double> middle_and_half(double low, double high) {
     double middle = (low + high) / 2;
     double half = (high - low) / 2;
-    if (std::isfinite(low) && std::isfinite(high)) {
-        middle = std::isfinite(middle) ? middle : low / 2 + high / 2;
-        half = std::isfinite(half) ? half : high / 2 - low / 2;
-        while (!std::isfinite(middle + half) || !std::isfinite(middle - half)) {
-            half = std::nextafter(half, 0.0);
-        }
+    if (!std::isfinite(low) || !std::isfinite(high)) {
+        return {middle, half};
     }
-    return {middle, half};
+    middle = std::isfinite(middle) ? middle : low / 2 + high / 2;
+    half = std::isfinite(half) ? half : high / 2 - low / 2;
+    const double lowest = std::min(low, high);
+    const double highest = std::max(low, high);
+    double reach = reach_of(middle, std::abs(half), lowest, highest);
+    constexpr int most_middle_moves = 8;
+    for (int move = 0; move < most_middle_moves && !std::isfinite(middle + reach); ++move) {
+        middle = std::nextafter(middle, lowest);
+        reach = reach_of(middle, std::abs(half), lowest, highest);
+    }
+    for (int move = 0; move < most_middle_moves && !std::isfinite(middle - reach); ++move) {
+        middle = std::nextafter(middle, highest);
+        reach = reach_of(middle, std::abs(half), lowest, highest);
+    }
+    while (!std::isfinite(middle + reach) || !std::isfinite(middle - reach)) {
+        reach = std::nextafter(reach, 0.0);
+    }
+    return {middle, std::copysign(reach, half)};
 }
 
 /// Whether the coordinates `a` and `b` lie farther apart than the sum of `reach`, added in its order. Where the

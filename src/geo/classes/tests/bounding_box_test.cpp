@@ -99,6 +99,42 @@ TEST(BoundingBox, KeepsCornersAtTheLargestDouble) {
     }
 }
 
+TEST(BoundingBox, HoldsThePointsItIsMadeOf) {
+    // The centre and half width round, and their sum or difference fell short of the points: the first pairs
+    // lay outside the box made of them at tolerance 0, the one at 5e11 outside even the default tolerance, and a
+    // box touching another at 1e308 did not meet it.
+    constexpr double most = std::numeric_limits<double>::max();
+    const struct {
+        double low, high, tolerance;
+    } cases[] = {
+        {0.8257964863613815, 0.8943616755677566, 0},
+        {0.7163835339525266, 0.9178825519599348, 0},
+        {501053.02667555533, 881140.041228971, 0},
+        {512722930496.7304, 770706236396.7483, default_tolerance},
+        {8.555958848476399e+299, 8.607422037916343e+299, default_tolerance},
+        {1e308, most, default_tolerance},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.low);
+        const Point3d low(c.low, -c.high, c.low);
+        const Point3d high(c.high, -c.low, c.high);
+        BoundingBox grown;
+        grown.extendBy(low);
+        grown.extendBy(high);
+        for (const BoundingBox& box : {BoundingBox(low, high), BoundingBox(std::vector<Point3d>{high, low}), grown}) {
+            for (const Point3d& corner : {low, high}) {
+                EXPECT_TRUE(box.contains(corner, c.tolerance));
+                EXPECT_TRUE(box.intersects(corner, c.tolerance));
+                EXPECT_TRUE(box.contains(BoundingBox(corner, Vector3d(0, 0, 0)), c.tolerance));
+            }
+        }
+    }
+    const BoundingBox below(Point3d(-1e308, 0, 0), Point3d(1e308, 1, 1));
+    const BoundingBox above(Point3d(1e308, 0, 0), Point3d(most, 1, 1));
+    EXPECT_TRUE(below.intersects(above));
+    EXPECT_TRUE(above.intersects(below));
+}
+
 TEST(BoundingBox, ContainsAndMeetsWithinTheTolerance) {
     const BoundingBox box(Point3d(0, 0, 0), Point3d(2, 2, 2));
     const struct {
@@ -135,12 +171,8 @@ TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {
         double tolerance;
         bool boxes_meet, point_within;
     } cases[] = {
-        {1e-6, false, false},
-        {1.5e300, false, false},
-        {2.5e300, true, false},
-        {1.1e308, true, false},
-        {1.3e308, true, true},
-        {std::numeric_limits<double>::infinity(), true, true},
+        {1e-6, false, false},   {1.5e300, false, false}, {2.5e300, true, false},
+        {1.1e308, true, false}, {1.3e308, true, true},   {std::numeric_limits<double>::infinity(), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.tolerance);

@@ -13,7 +13,9 @@ namespace qvx::geo {
 /// The empty box has the centre (0, 0, 0) and the half widths (-1, -1, -1); it is recognised by an x half
 /// width of exactly -1. Extending the empty box by a point makes it that point; the containment and overlap
 /// tests do not look for it, so they treat it as a box of negative size. Corners of any finite coordinates are
-/// kept, also where their sum or difference is beyond the largest double.
+/// kept, also where their sum or difference is beyond the largest double. A box made of corners or points holds
+/// them at tolerance 0: where the rounded centre and half width would leave one outside, the half width is
+/// rounded up, by a bit or two of the larger coordinate.
 class BoundingBox {
   public:
     /// The empty box.
