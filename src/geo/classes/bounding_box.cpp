@@ -67,17 +67,18 @@ std::pair<double, double> middle_and_half(double low, double high) {
     return {middle, std::copysign(reach, half)};
 }
 
-/// Whether the coordinates `a` and `b` lie farther apart than the sum of `reach`, added in its order. Where the
-/// distance or the reach is beyond the largest double, though the coordinates are finite, both are taken of halves;
-/// elsewhere not, as halving first would lose the last bit of values below the normal doubles.
+/// Whether the coordinates `a` and `b` lie farther apart than the sum of `reach`, added in its order; also where
+/// any of them is not a number. Where the distance or the reach is beyond the largest double, though the
+/// coordinates are finite, both are taken of halves; elsewhere not, as halving first would lose the last bit of
+/// values below the normal doubles.
 bool farther_apart(double a, double b, std::initializer_list<double> reach) {
     const double distance = std::abs(a - b);
     const double whole = std::accumulate(reach.begin(), reach.end(), 0.0);
     if ((std::isfinite(distance) && std::isfinite(whole)) || !std::isfinite(a) || !std::isfinite(b)) {
-        return distance > whole;
+        return !(distance <= whole);
     }
     const auto add_half = [](double sum, double part) { return sum + part / 2; };
-    return std::abs(a / 2 - b / 2) > std::accumulate(reach.begin(), reach.end(), 0.0, add_half);
+    return !(std::abs(a / 2 - b / 2) <= std::accumulate(reach.begin(), reach.end(), 0.0, add_half));
 }
 
 }  // namespace
@@ -119,8 +120,8 @@ Point3d BoundingBox::maximumCorner() const {
 
 bool BoundingBox::contains(const Point3d& point, double tolerance) const {
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (point[axis] < m_center[axis] - m_halfwidth[axis] - tolerance ||
-            point[axis] > m_center[axis] + m_halfwidth[axis] + tolerance) {
+        if (!(point[axis] >= m_center[axis] - m_halfwidth[axis] - tolerance &&
+              point[axis] <= m_center[axis] + m_halfwidth[axis] + tolerance)) {
             return false;
         }
     }
@@ -133,7 +134,7 @@ bool BoundingBox::contains(const BoundingBox& box, double tolerance) const {
     const Point3d inner_lower = box.minimumCorner();
     const Point3d inner_upper = box.maximumCorner();
     for (std::size_t axis = 0; axis < 3; ++axis) {
-        if (inner_lower[axis] < lower[axis] - tolerance || inner_upper[axis] > upper[axis] + tolerance) {
+        if (!(inner_lower[axis] >= lower[axis] - tolerance && inner_upper[axis] <= upper[axis] + tolerance)) {
             return false;
         }
     }

@@ -23,10 +23,8 @@ double Interval::length() const {
 }
 
 bool Interval::contains(double x, double tolerance) const {
-    if (x < m_t[0] - tolerance) {
-        return false;
-    }
-    return x <= m_t[1] + tolerance;
+    // Written so that an end, parameter or tolerance that is not a number contains nothing.
+    return x >= m_t[0] - tolerance && x <= m_t[1] + tolerance;
 }
 
 double Interval::sFromXi(double xi) const {

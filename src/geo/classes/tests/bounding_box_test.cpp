@@ -158,6 +158,34 @@ TEST(BoundingBox, ContainsAndMeetsWithinTheTolerance) {
     EXPECT_FALSE(box.intersects(BoundingBox(Point3d(2.1, 0, 0), Point3d(3, 1, 1))));
 }
 
+TEST(BoundingBox, HoldsAndMeetsNothingThatIsNoNumber) {
+    // A point that was not a number lay in every box and met it, and a box with a corner that was not a number
+    // held and met every point and box.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const BoundingBox box(Point3d(0, 0, 0), Point3d(1, 1, 1));
+    const BoundingBox damaged(Point3d(no_number, 0, 0), Point3d(1, 1, 1));
+    const Point3d inside(0.5, 0.5, 0.5);
+    const struct {
+        const char* what;
+        const BoundingBox& box;
+        Point3d point;
+        double tolerance;
+    } cases[] = {
+        {"point", box, {no_number, 0.5, 0.5}, 1e-6},
+        {"tolerance", box, inside, no_number},
+        {"box", damaged, inside, 1e-6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(c.box.contains(c.point, c.tolerance));
+        EXPECT_FALSE(c.box.intersects(c.point, c.tolerance));
+        EXPECT_FALSE(c.box.contains(BoundingBox(c.point, Vector3d(0, 0, 0)), c.tolerance));
+        EXPECT_FALSE(c.box.intersects(BoundingBox(c.point, Vector3d(0, 0, 0)), c.tolerance));
+    }
+    EXPECT_FALSE(box.intersects(damaged));
+    EXPECT_FALSE(box.contains(damaged));
+}
+
 TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {
     // The distance of centres and the reach of half widths and tolerance were taken whole, and both overflow
     // where boxes reach to the ends of the doubles: the boxes below, 2e300 apart, were said to meet within

@@ -173,6 +173,25 @@ TEST(Interval, GivesParametersFarBeyondItsEnds) {
     EXPECT_EQ(Interval(1e8, 1e8 + 1).sFromXi(xi), 1.1e9 + 1);
 }
 
+TEST(Interval, ContainsNothingWhereAnEndOrTheToleranceIsNoNumber) {
+    // A range whose start was not a number contained every parameter up to its end.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double start, end, x, tolerance;
+    } cases[] = {
+        {no_number, 1, 0, 1e-6},
+        {0, no_number, 0.5, 1e-6},
+        {0, 1, no_number, 1e-6},
+        {0, 1, 0.5, no_number},
+        {no_number, no_number, no_number, 1e-6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_FALSE(Interval(c.start, c.end).contains(c.x, c.tolerance));
+    }
+    EXPECT_TRUE(Interval(0, std::numeric_limits<double>::infinity()).contains(1e308));
+}
+
 TEST(Interval, GivesItsMiddleAndLocalCoordinatesNearTheLargestDouble) {
     // Sums of two ends near the largest double overflow: the middle of [1e308, 1e308] came out infinite, and a
     // parameter's local coordinate over [-1e308, 1e308] was not a number.

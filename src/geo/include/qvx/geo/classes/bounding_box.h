@@ -15,7 +15,8 @@ namespace qvx::geo {
 /// tests do not look for it, so they treat it as a box of negative size. Corners of any finite coordinates are
 /// kept, also where their sum or difference is beyond the largest double. A box made of corners or points holds
 /// them at tolerance 0: where the rounded centre and half width would leave one outside, the half width is
-/// rounded up, by a bit or two of the larger coordinate.
+/// rounded up, by a bit or two of the larger coordinate. A point, box or tolerance with a value that is not a
+/// number is neither held nor met.
 class BoundingBox {
   public:
     /// The empty box.

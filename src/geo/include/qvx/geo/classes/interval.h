@@ -26,7 +26,7 @@ class Interval {
     double length() const;
 
     /// True when start - tolerance <= x <= end + tolerance; so never for a start above the end by more than
-    /// twice the tolerance.
+    /// twice the tolerance, nor where an end, `x` or the tolerance is not a number.
     bool contains(double x, double tolerance = default_tolerance) const;
 
     /// The parameter at local coordinate `xi` (-1 at the start, +1 at the end, beyond the ends outside
