@@ -134,13 +134,19 @@ void publish_inclinations(int axis, float station, SideBrackets& right, SideBrac
     }
 }
 
-// The value of one segment at the station, or empty when its formula fails.
+// The value of one segment at the station, or empty, reported, when its formula fails or its cubic has no
+// finite value there (a damaged coefficient, or a value beyond the single-precision numbers).
 std::optional<double> segment_value(const records::AxisVariable& segment, int axis, float station) {
     const int kind = segment.type & records::variable_type::kind_mask;
     if (kind < records::variable_type::first_formula_kind) {
         const float x = std::max(0.0f, station - segment.start);
         const float* a = segment.coefficients;
-        return a[0] + x * (a[1] + x * (a[2] + x * a[3]));
+        const float value = a[0] + x * (a[1] + x * (a[2] + x * a[3]));
+        if (!std::isfinite(value)) {
+            report_status(q::formula_status::not_finite, "the value is infinite or not a number");
+            return std::nullopt;
+        }
+        return value;
     }
     const q::FormulaResult result =
         q::evaluate_formula(formula_text(segment.value_formula), {axis, 0}, q::FormulaMode::all_elements);

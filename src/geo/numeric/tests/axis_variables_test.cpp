@@ -370,6 +370,28 @@ TEST_F(AxisVariables, EvaluationSkipsASegmentWhoseStartIsNoNumber) {
     EXPECT_FALSE(variable("W"));
 }
 
+TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
+    // A damaged coefficient, or a cubic beyond the largest single-precision number, was published as the value
+    // of its variable: W came out infinite or not a number where the segment from 0 gives 1 + s.
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float no_number = std::numeric_limits<float>::quiet_NaN();
+    for (const std::array<float, 4> damaged :
+         {std::array<float, 4>{infinite}, std::array<float, 4>{1, no_number}, std::array<float, 4>{1, 0, 0, 1e38f}}) {
+        SCOPED_TRACE(damaged[1]);
+        database().erase(key);
+        database().append(key, record_of(segment("W", 0, 0, {1, 1})));
+        database().append(key, record_of(segment("W", 2, 0, damaged)));
+        database().append(key, record_of(segment("ONLY", 2, 0, damaged)));
+        q::variables().clear();
+        const std::size_t earlier = process_.messages().size();
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, 5.0f), 1);
+        EXPECT_EQ(*variable("W"), 6);
+        EXPECT_FALSE(variable("ONLY"));
+        ASSERT_EQ(process_.messages().size(), earlier + 2);
+        EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
+    }
+}
+
 // Other programs may pad a name with zero bytes, also after blanks: the variable is published under the name itself,
 // where formulas find it.
 TEST_F(AxisVariables, EvaluationPublishesANamePaddedWithZeroBytesUnderTheNameItself) {

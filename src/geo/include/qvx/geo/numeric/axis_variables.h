@@ -33,8 +33,8 @@ inline constexpr int refresh_caches = -901;
 ///   placement records around the station (held beyond the ends), when any record gives one;
 /// - every variable segment starting at or before the station (within 1e-6), in record order, so a later
 ///   segment of a variable overwrites an earlier one: a cubic in single precision, or a formula (which may
-///   use "S_ACT" and the variables set before it; a failed one is reported and skipped). A start or a station
-///   that is not a number reaches no segment.
+///   use "S_ACT" and the variables set before it; a failed one is reported and skipped, as is a cubic
+///   without a finite value). A start or a station that is not a number reaches no segment.
 /// Answers the number of segment values set. Records that cannot be read, or copies of them that cannot be
 /// written to the cache, are reported with the status 4 of a storage failure and give no values; the caches
 /// are then kept as they were.
