@@ -1,5 +1,6 @@
 #include "numeric/axis_variable_records.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "qvx/geo/storage/record_conversion.h"
@@ -61,7 +62,10 @@ void SectionStations::offer(float station, bool marks_section) {
     previous_ = station;
 }
 
-std::optional<Placement> placement_of(const q::Record& record) {
+namespace {
+
+/// The placement as stored, converted from the older layouts.
+std::optional<Placement> stored_placement(const q::Record& record) {
     if (record.empty() ||
         (record[0] != records::axis_kind::older_placement && record[0] != records::axis_kind::placement)) {
         return std::nullopt;
@@ -81,6 +85,23 @@ std::optional<Placement> placement_of(const q::Record& record) {
                      placement.side_flags,
                      (placement.marks & records::placement_side::marks_section) != 0,
                      placement.selector == -1 || placement.selector == 0};
+}
+
+}  // namespace
+
+std::optional<Placement> placement_of(const q::Record& record) {
+    const std::optional<Placement> read = stored_placement(record);
+    if (!read || !std::isfinite(read->station)) {
+        return std::nullopt;
+    }
+    Placement placement = *read;
+    if (!std::isfinite(placement.right)) {
+        placement.side_flags |= records::placement_side::no_right_value;
+    }
+    if (!std::isfinite(placement.left)) {
+        placement.side_flags |= records::placement_side::no_left_value;
+    }
+    return placement;
 }
 
 }  // namespace qvx::geo::axis_variables

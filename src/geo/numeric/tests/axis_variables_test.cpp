@@ -392,6 +392,29 @@ TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
     }
 }
 
+TEST_F(AxisVariables, EvaluationLeavesOutPlacementsAndInclinationsThatAreNoNumbers) {
+    // A placement whose station was not a number or infinite went into the section stations, and an inclination
+    // that was not a number came out as INCR: beyond station 10 INCR was not a number where the placement at 10
+    // holds -atan(0.1).
+    const float infinite = std::numeric_limits<float>::infinity();
+    const float no_number = std::numeric_limits<float>::quiet_NaN();
+    database().append(key, record_of(placement(10, true, 0.1f)));
+    database().append(key, record_of(placement(no_number, true, 0.5f)));
+    database().append(key, record_of(placement(infinite, true, 0.7f)));
+    database().append(key, record_of(placement(20, true, no_number, 0.3f)));
+    for (const float station : {5.0f, 15.0f, 25.0f}) {
+        SCOPED_TRACE(station);
+        EXPECT_EQ(GAXVAR_EVAL(index_, axis, station), 0);
+        const float right = station < 10 ? 0.1f * station / 10 : 0.1f;
+        EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-right, 1.0f));
+        // The sections start at 0, 10 and 20, the last one ending there.
+        for (const auto& [element, section] : {std::pair{0, 0.0}, {1, 0.0}, {2, 10.0}, {3, 20.0}, {4, 20.0}}) {
+            EXPECT_EQ(variable("S_XI", element), section) << element;
+        }
+        EXPECT_FALSE(variable("S_XI", 5));
+    }
+}
+
 // Other programs may pad a name with zero bytes, also after blanks: the variable is published under the name itself,
 // where formulas find it.
 TEST_F(AxisVariables, EvaluationPublishesANamePaddedWithZeroBytesUnderTheNameItself) {
