@@ -2,12 +2,15 @@
 
 #include <qvx/qt/painter.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/printer.h>
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QLocale>
 #include <cmath>
 
@@ -31,6 +34,13 @@ QFont frame_font(const QFont& fixed) {
     return font;
 }
 
+// The picture in the file at `path`; null where it is no plain file by now, as another program may have put a pipe
+// under the name since the layout took it, which would hold the print until something wrote into it.
+QImage read_logo(const QString& path) {
+    QFile file;
+    return qvx_qt_openPlainFile(file, path) ? QImageReader(&file).read() : QImage();
+}
+
 // The maker's address line of the build; empty when it names none.
 QString address_line() {
     return QCoreApplication::translate("QVX_T_Print", QVX_MAKER_ADDRESS_LINE);
@@ -43,8 +53,11 @@ QSizeF QVX_T_Print::drawLogo() {
         // Read once for each layout: a missing file is not looked for again until another layout comes.
         d->logo = QImage();
         const QString file = d->layout ? d->layout->getLogoFile() : QString();
-        if (d->layout && d->layout->showLogo() && !file.isEmpty() && QFileInfo::exists(file) && !d->logo.load(file))
-            d->logo = qvx_qt_pixmap(builtin_logo, builtin_logo_size).toImage();
+        if (d->layout && d->layout->showLogo() && !file.isEmpty() && QFileInfo::exists(file)) {
+            d->logo = read_logo(file);
+            if (d->logo.isNull())
+                d->logo = qvx_qt_pixmap(builtin_logo, builtin_logo_size).toImage();
+        }
         d->logo_current = true;
     }
     if (d->logo.isNull() || !d->painter)

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/qt/application.h>
@@ -10,17 +11,24 @@
 #include <qvx/t/page_layout.h>
 #include <qvx/t/print.h>
 #include <qvx/t/text_list.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <numeric>
+#include <thread>
+#include <vector>
 
 #include "qt_tests.h"
 #include "tests/viewer_stand_in.h"
@@ -396,6 +404,71 @@ TEST_F(TextPrint, ReadsTheLogoOnceForEachPageLayout) {
             sizes << columns.at(3) + "x" + columns.at(4);
     }
     EXPECT_EQ(sizes, (QStringList{"200x100", "200x100", "50x100"}));
+}
+
+// A logo file that another program replaced by a named pipe, or by a link to one, after the layout had taken it
+// was opened as a picture and held the print until something wrote into the pipe. What is no plain file by then
+// prints the built-in logo, as a folder in its place does.
+TEST_F(TextPrint, PrintsTheBuiltInLogoWhereAPipeTookTheLogosPlace) {
+    const QString logo = path("logo.png");
+    const QString pipe = path("pipe");
+    const QString linked = path("linked pipe");
+    for (const QString& made : {pipe, linked})
+        ASSERT_EQ(mkfifo(QFile::encodeName(made).constData(), 0600), 0);
+    const std::vector<std::pair<const char*, std::function<bool()>>> replacements = {
+        {"folder", [&] { return QDir(path(".")).mkdir("logo.png"); }},
+        {"pipe", [&] { return QFile::rename(pipe, logo); }},
+        {"link to a pipe", [&] { return QFile::link(linked, logo); }},
+    };
+    std::vector<QStringList> pictures;
+    for (const auto& [name, replace] : replacements) {
+        SCOPED_TRACE(name);
+        QImage image(200, 100, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(logo));
+        QVX_T_PageLayout layout;
+        layout.setLogoFile(logo);
+        ASSERT_TRUE(layout.showLogo());
+        ASSERT_TRUE(QFile::remove(logo));
+        ASSERT_TRUE(replace());
+        auto printer = pdf_printer(path("replaced.pdf"));
+        QVX_T_Print engine(printer.get());
+        engine.updatePageLayout(layout);
+        QVX_QT_Painter painter;
+        ASSERT_TRUE(painter.begin(printer.get()));
+        engine.setPainter(&painter);
+        // Lets a print that waits for a writer go on, so that the test ends.
+        std::atomic<bool> drawn = false;
+        std::atomic<bool> waited = false;
+        std::thread writer([&] {
+            for (int tenth = 0; tenth < 100 && !drawn; ++tenth)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            if (drawn)
+                return;
+            waited = true;
+            ::close(::open(QFile::encodeName(logo).constData(), O_WRONLY));
+        });
+        engine.drawRpqFrame(1);
+        drawn = true;
+        writer.join();
+        painter.end();
+        EXPECT_FALSE(waited) << "the print waited for a writer";
+        QStringList sizes;
+        const QStringList rows =
+            run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), path("replaced.pdf")}).split('\n');
+        for (const QString& row : rows.mid(2)) {
+            const QStringList columns = row.split(' ', Qt::SkipEmptyParts);
+            if (columns.size() > 4)
+                sizes << columns.at(3) + "x" + columns.at(4);
+        }
+        pictures.push_back(sizes);
+        QDir(path(".")).rmdir("logo.png");
+        QFile::remove(logo);
+    }
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_EQ(pictures[0].size(), 1);
+    EXPECT_EQ(pictures[1], pictures[0]);
+    EXPECT_EQ(pictures[2], pictures[0]);
 }
 
 TEST_F(TextPrint, DrawsAFramedPage) {
