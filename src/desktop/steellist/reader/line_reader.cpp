@@ -12,6 +12,17 @@ namespace {
 const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16le_mark("\xFF\xFE", 2);
 
+/// The marks of the encodings that other programs, the suite's text editor among them, also write, with the codec
+/// of each. UTF-32 little-endian's mark begins as UTF-16 little-endian's does, and is looked for first.
+const struct {
+    QByteArray mark;
+    const char* codec;
+} other_marks[] = {
+    {QByteArray("\xFF\xFE\0\0", 4), "UTF-32LE"},
+    {QByteArray("\0\0\xFE\xFF", 4), "UTF-32BE"},
+    {QByteArray("\xFE\xFF", 2), "UTF-16BE"},
+};
+
 QString utf16le(const QByteArray& bytes, int from) {
     const int units = (bytes.size() - from) / 2;
     QString text(units, Qt::Uninitialized);
@@ -44,6 +55,10 @@ bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 }  // namespace
 
 QString decodedText(const QByteArray& bytes, TextMode mode) {
+    for (const auto& [mark, codec] : other_marks)
+        if (bytes.startsWith(mark))
+            return QTextCodec::codecForName(codec)->toUnicode(bytes.constData() + mark.size(),
+                                                              bytes.size() - mark.size());
     if (bytes.startsWith(utf8_mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith(utf16le_mark)) return utf16le(bytes, 2);
     if (mode == TextMode::unicode) return unmarkedUnicodeText(bytes);

@@ -7,7 +7,8 @@
 
 namespace kolt {
 
-/// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE.
+/// How a file's bytes become text. A byte-order mark always wins: EF BB BF is UTF-8, FF FE UTF-16LE, FE FF
+/// UTF-16BE, FF FE 00 00 and 00 00 FE FF UTF-32LE and UTF-32BE.
 enum class TextMode {
     unicode,  ///< without a mark UTF-16LE, as the files written by the CAD side; where the bytes hold no zero byte,
               ///< as files of programs that leave the mark out or write 8 bits, UTF-8 if they are whole UTF-8 and

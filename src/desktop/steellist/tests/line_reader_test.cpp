@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <pipe_swap.h>
+#include <qvx/t/text_list.h>
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <optional>
 #include <vector>
 
@@ -18,6 +20,12 @@ QByteArray utf16le(const QString& text) {
         bytes.append(static_cast<char>(c.unicode() >> 8));
     }
     return bytes;
+}
+
+/// `text` in the encoding `codec` names, after its byte-order mark.
+QByteArray markedText(const char* codec, const QString& text) {
+    QTextEncoder encoder(QTextCodec::codecForName(codec), QTextCodec::IgnoreHeader);
+    return encoder.fromUnicode(QChar(QChar::ByteOrderMark) + text);
 }
 
 std::vector<QString> allLines(LineReader reader) {
@@ -42,10 +50,34 @@ TEST(SteelListLines, ReadTheSameFromEveryEncodingAndLineEnd) {
         {"UTF-8 without mark, LF only", QString(text).remove(u'\r').toUtf8(), TextMode::unicode},
         {"UTF-8 with mark, read as ANSI", QByteArray("\xEF\xBB\xBF") + text.toUtf8(), TextMode::ansi},
         {"Windows-1252", QByteArray("PROG KOLT\nKOPF St\xFCtze \xD8") + "12\n\nENDE", TextMode::ansi},
+        {"UTF-16BE with mark", markedText("UTF-16BE", text), TextMode::unicode},
+        {"UTF-16BE with mark, read as ANSI", markedText("UTF-16BE", text), TextMode::ansi},
+        {"UTF-32LE with mark", markedText("UTF-32LE", text), TextMode::unicode},
+        {"UTF-32BE with mark", markedText("UTF-32BE", text), TextMode::unicode},
+        {"UTF-32LE with mark, read as ANSI", markedText("UTF-32LE", text), TextMode::ansi},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         EXPECT_EQ(allLines(LineReader(decodedText(file.bytes, file.mode))), expected);
+    }
+}
+
+// A list the text editor wrote as UTF-16 big-endian, with its mark, was read as little-endian and was no list.
+TEST(SteelListLines, ReadWhatTheTextEditorWritesInEachOfItsEncodings) {
+    const QTemporaryDir folder;
+    const std::vector<QString> lines = {"PROG KOLT", QStringLiteral("KOPF Stütze Ø12 \U0001F9F1"), "ENDE"};
+    for (const int encoding : {0, int(QVX_T_WriteUtf8), QVX_T_WriteUtf8 | QVX_T_ByteOrderMark,
+                               int(QVX_T_WriteUtf16LittleEndian), int(QVX_T_WriteUtf16BigEndian)}) {
+        SCOPED_TRACE(encoding);
+        const QString path = folder.filePath(QStringLiteral("list%1.klt").arg(encoding));
+        QVX_T_Liste list(path);
+        for (const QString& line : lines)
+            list.Append(list.GetLast(), line);
+        list.SetEncoding(encoding);
+        ASSERT_EQ(list.WriteTxtFile(nullptr, QString(), {}), 1);
+        std::optional<LineReader> reader = LineReader::open(path);
+        ASSERT_TRUE(reader);
+        EXPECT_EQ(allLines(std::move(*reader)), lines);
     }
 }
 
