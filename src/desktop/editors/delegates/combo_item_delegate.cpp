@@ -35,6 +35,10 @@ bool ComboItemDelegate::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case EditorEventRoute::To::nowhere:
             return true;
+        case EditorEventRoute::To::finished:
+            emit commitData(route.editor);
+            emit closeEditor(route.editor);
+            return false;
     }
     return false;
 }

@@ -22,6 +22,8 @@ constexpr const char* kFocusOutOnly = "qvx_editor_part_focus_out_only";
 constexpr const char* kEditorOfList = "qvx_editor_of_list";
 // On the editor, for one turn of the event loop: the key and time stamp of a press its open list was offered.
 constexpr const char* kKeyOfferedToList = "qvx_editor_key_offered_to_list";
+// On an editor that deletes itself: its value is settled and is to be written.
+constexpr const char* kFinished = "qvx_editor_finished";
 // On an enum box, for one turn of the event loop: a mouse button was released within it.
 constexpr const char* kClicked = "qvx_editor_clicked";
 
@@ -97,6 +99,10 @@ bool focus_window_is_within(const QWidget& editor) {
 
 }  // namespace
 
+void markEditorFinished(QWidget& editor) {
+    editor.setProperty(kFinished, true);
+}
+
 void watchEditorParts(QWidget& editor, QObject& filter) {
     QWidget& focus = focus_proxy_end(editor);
     mark_part(focus, editor, filter, false);
@@ -125,6 +131,11 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
     auto* editor = watched->property(kEditorOfPart).value<QWidget*>();
     if (!editor) {
         return {To::watched};
+    }
+    // A view that closes an editor hides it first; one still shown is deleting itself with its edit unwritten.
+    if (event->type() == QEvent::DeferredDelete && watched == editor && editor->property(kFinished).toBool() &&
+        editor->isVisible()) {
+        return {To::finished, editor};
     }
     if (watched->property(kFocusOutOnly).toBool() && event->type() != QEvent::FocusOut) {
         return {To::part};

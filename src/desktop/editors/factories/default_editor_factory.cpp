@@ -3,6 +3,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "qvx/editors/editor_focus.h"
 #include "qvx/editors/multi_edit_enum_box.h"
 #include "qvx/editors/multi_edit_line_edit.h"
 #include "qvx/editors/unit_validator.h"
@@ -112,6 +113,7 @@ std::unique_ptr<Editor> callback_editor(const ptree& description) {
         boost::any value = control->getCurrentValue();
         if (callback(widget, value)) {
             control->readValue(value);
+            markEditorFinished(*widget);
         }
         widget->deleteLater();
     });

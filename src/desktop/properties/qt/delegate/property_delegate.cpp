@@ -209,6 +209,10 @@ bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {
             return false;
         case qt::EditorEventRoute::To::nowhere:
             return true;
+        case qt::EditorEventRoute::To::finished:
+            emit commitData(route.editor);
+            emit closeEditor(route.editor);
+            return false;
     }
     return false;
 }

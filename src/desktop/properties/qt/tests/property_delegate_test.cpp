@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/editors/simple_enum_box.h>
@@ -8,9 +9,13 @@
 #include <qvx/properties/property_delegate.h>
 
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -481,5 +486,59 @@ TEST(PropertyDelegate, ACellMadeReadOnlyUnderItsEditorWritesNothing) {
         QTest::qWait(10);
         EXPECT_TRUE(table.callbacks.empty());
         EXPECT_EQ(boost::any_cast<int>(table.value(0)), 1);
+    }
+}
+
+// A callback editor's dialog is the user's edit: the value its OK gives is written once, also to a varying cell,
+// and Cancel writes nothing. A callback that accepts without asking is written the same way.
+TEST(PropertyDelegate, WritesTheValueACallbackEditorsDialogAccepts) {
+    struct Row {
+        bool asks;
+        bool accept;
+    };
+    for (const Row row : {Row{true, true}, Row{true, false}, Row{false, true}}) {
+        for (const bool varies : {false, true}) {
+            SCOPED_TRACE(std::to_string(row.asks) + std::to_string(row.accept) + std::to_string(varies));
+            Table table;
+            bool ran = false;
+            QPointer<QWidget> placeholder;
+            const std::function<bool(QWidget*, boost::any&)> callback = [&](QWidget* widget, boost::any& value) {
+                ran = true;
+                placeholder = widget;
+                value = 777;
+                if (!row.asks) {
+                    return row.accept;
+                }
+                QDialog dialog(widget);
+                auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+                QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+                QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+                return dialog.exec() == QDialog::Accepted;
+            };
+            qvx::property_tree::ptree meta;
+            meta.put("editor.kind", boost::any(std::string("callback")));
+            meta.put("editor.callback", boost::any(callback));
+            meta.put("editor.is_equal", boost::any(&same_int));
+            table.set_cell(0, meta, boost::any(5), varies);
+            std::optional<qvx::testing::ModalAnswer> answer;
+            if (row.asks) {
+                answer.emplace([&](QWidget* dialog) {
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    QTest::mouseClick(buttons->button(row.accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+                                      Qt::LeftButton);
+                });
+            }
+            table.open_editor(0);
+            ASSERT_TRUE(qvx::testing::wait_for("the callback editor to end", [&] { return ran && !placeholder; }));
+            QTest::qWait(20);
+            if (row.accept) {
+                ASSERT_EQ(table.callbacks.size(), 1u);
+                EXPECT_EQ(boost::any_cast<int>(table.callbacks.front()), 777);
+                EXPECT_EQ(boost::any_cast<int>(table.value(0)), 777);
+            } else {
+                EXPECT_TRUE(table.callbacks.empty());
+                EXPECT_EQ(boost::any_cast<int>(table.value(0)), 5);
+            }
+        }
     }
 }

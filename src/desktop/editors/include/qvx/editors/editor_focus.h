@@ -21,10 +21,11 @@ void watchEditorParts(QWidget& editor, QObject& filter);
 /// Where a delegate's event filter sends an event at a widget it watches.
 struct EditorEventRoute {
     enum class To {
-        watched,  ///< the base delegate's filter, at the watched widget: it is no part of an editor
-        editor,   ///< the base delegate's filter, at `editor`: the event is the editor's as a whole
-        part,     ///< on to the watched part itself, which keeps the event
-        nowhere,  ///< swallowed
+        watched,   ///< the base delegate's filter, at the watched widget: it is no part of an editor
+        editor,    ///< the base delegate's filter, at `editor`: the event is the editor's as a whole
+        part,      ///< on to the watched part itself, which keeps the event
+        nowhere,   ///< swallowed
+        finished,  ///< the editor is being deleted by itself with a value to be written: commit it, then close it
     };
     To to;
     QWidget* editor = nullptr;
@@ -37,6 +38,11 @@ struct EditorEventRoute {
 /// would reach the editor as well and close it. Notes what later events need: the clicks for
 /// `commitOnClickedEntry` and the keys that the open lists are offered.
 EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event);
+
+/// Marks `editor`, which deletes itself once its value is settled (as the callback editor does after its dialog),
+/// as holding a value to be written: when its deletion comes while its view still shows it, `routeEditorEvent`
+/// answers `To::finished`.
+void markEditorFinished(QWidget& editor);
 
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
 /// in this turn of the event loop. Arrow keys and typing activate without committing.
