@@ -1,5 +1,6 @@
 #include "package.h"
 
+#include <qvx/os/paths.h>
 #include <zip.h>
 
 #include <cstdint>
@@ -68,6 +69,7 @@ std::string source_bytes(zip_source_t* source) {
 }  // namespace
 
 std::vector<PackagePart> read_package(const std::filesystem::path& path) {
+    qvx::os::refuse_name_holding_nul("Could not open DOCX file", path);
     int code = 0;
     std::unique_ptr<zip_t, ArchiveCloser> archive{zip_open(path.c_str(), ZIP_RDONLY, &code)};
     if (!archive) {

@@ -72,6 +72,16 @@ std::filesystem::path linked_file(const std::filesystem::path& path) {
     return links == 0 ? path : std::filesystem::weakly_canonical(named);
 }
 
+void refuse_name_holding_nul(const std::string& what, const std::filesystem::path& path) {
+    const std::string& name = path.native();
+    const std::size_t nul = name.find('\0');
+    if (nul == std::string::npos) {
+        return;
+    }
+    throw std::system_error(std::make_error_code(std::errc::invalid_argument),
+                            what + " " + name.substr(0, nul) + ": the name holds a NUL character");
+}
+
 std::string sqlite_file_name(const std::string& file_name) {
     if (file_name.starts_with("file:") || file_name == ":memory:") {
         return "./" + file_name;

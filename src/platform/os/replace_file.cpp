@@ -58,6 +58,12 @@ class ReplacementCategory : public std::error_category {
     }
 };
 
+/// `target`, where it can name a file at all.
+const std::filesystem::path& named_file(const std::filesystem::path& target) {
+    refuse_name_holding_nul("Could not replace", target);
+    return target;
+}
+
 std::error_code replacement_error(ReplacementError error) {
     static const ReplacementCategory category;
     return {static_cast<int>(error), category};
@@ -168,7 +174,7 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
 }
 
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
-    : target_(options.follow_links ? linked_file(target) : target),
+    : target_(options.follow_links ? linked_file(named_file(target)) : named_file(target)),
       keep_target_mode_(options.keep_target_mode),
       follow_links_(options.follow_links) {
     // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.

@@ -238,6 +238,23 @@ TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
         testing::HasSubstr((folder / "folder.bvbs").string()));
 }
 
+TEST_F(BvbsExport, RefusesAnOutputNameHoldingANulAndWritesNothing) {
+    add_bars({bar(new_revision(), "1", steel.id)});
+    std::ofstream(folder / "kept.bvbs") << "old";
+    using namespace std::string_literals;
+    // The system would read each name only up to its NUL, and so write the file named by the part before it.
+    for (const std::string& name : {"kept.bvbs\0.new"s, "made.bvbs\0"s, "sub\0/x.bvbs"s}) {
+        SCOPED_TRACE(name.size());
+        CreateBvbs holding_nul = request(folder);
+        holding_nul.parameters["output"] = text((folder / "").string() + name);
+        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(holding_nul); }),
+                    testing::HasSubstr("the name holds a NUL character"));
+    }
+    EXPECT_EQ(file_text(folder / "kept.bvbs"), "old");
+    EXPECT_FALSE(std::filesystem::exists(folder / "made.bvbs"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "sub"));
+}
+
 TEST_F(BvbsExport, TakesBackslashesBetweenFoldersAndSkipsWhatIsNoUtf8) {
     add_bars({bar(new_revision(), "1", steel.id)});
     std::filesystem::create_directory(folder / "sub");

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "bar_shapes.h"
@@ -143,6 +144,32 @@ TEST_F(ScheduleService, MissingTemplateOrUnwritableOutputFailsAndWritesNothing) 
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
     EXPECT_FALSE(std::filesystem::exists(folder / "missing"));
+}
+
+TEST_F(ScheduleService, RefusesATemplateOrOutputNameHoldingANulAndWritesNothing) {
+    const std::string template_path = request.parameters["template"].value_string.value();
+    std::ofstream(folder / "kept.docx") << "old";
+    using namespace std::string_literals;
+    // The system would read each name only up to its NUL: the template or output would be another file.
+    const struct {
+        const char* parameter;
+        std::string name;
+        std::string reason;
+    } names[] = {
+        {"template", template_path + "\0.old"s, "Could not open DOCX file " + template_path},
+        {"output", (folder / "kept.docx").string() + "\0.new"s, "Could not replace " + (folder / "kept.docx").string()},
+        {"output", (folder / "made.docx").string() + "\0"s, "Could not replace " + (folder / "made.docx").string()},
+    };
+    for (const auto& [parameter, name, reason] : names) {
+        SCOPED_TRACE(name);
+        CreateSchedule failing = request;
+        failing.parameters[parameter] = text(name);
+        EXPECT_EQ(failure_of([&] { schedule.create(failing); }), "");
+        EXPECT_TRUE(cad_store_test::server_logged_error(reason + ": the name holds a NUL character")) << reason;
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder / "kept.docx"), 3u);
+    EXPECT_FALSE(std::filesystem::exists(folder / "made.docx"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "schedule.docx"));
 }
 
 TEST_F(ScheduleService, RefusesAnOutputThatIsItsTemplateOrAnOpenProject) {

@@ -25,6 +25,11 @@ std::filesystem::path private_folder();
 /// other are.
 std::filesystem::path linked_file(const std::filesystem::path& path);
 
+/// Throws std::system_error (invalid argument) "`what` <the name up to its NUL>: the name holds a NUL character"
+/// where `path` holds a NUL. The system reads a name only up to its first NUL, so a file opened under such a name
+/// would be the one named by the part before it.
+void refuse_name_holding_nul(const std::string& what, const std::filesystem::path& path);
+
 /// The name to hand SQLite's open for the file `file_name`, so that the file of that very name is opened.
 /// SQLite reads a name that starts with "file:" as a URI, whose query may open another file, in memory,
 /// read-only or without locks, and ":memory:" as a database in memory; such a name gets "./" before it, which

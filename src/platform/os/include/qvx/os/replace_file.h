@@ -37,9 +37,10 @@ struct ReplaceOptions {
 
 class FileReplacement {
   public:
-    /// Creates the file beside `target`. Throws std::system_error when it cannot be created, when `target`
-    /// is there but is no regular file, or when another program moves or replaces its folder meanwhile (an
-    /// error that says so in words and compares equal to std::errc::resource_unavailable_try_again).
+    /// Creates the file beside `target`. Throws std::system_error when it cannot be created, when `target` holds a
+    /// NUL (the system would take the name before it), when `target` is there but is no regular file, or when
+    /// another program moves or replaces its folder meanwhile (an error that says so in words and compares equal
+    /// to std::errc::resource_unavailable_try_again).
     explicit FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options = {});
     FileReplacement(const FileReplacement&) = delete;
     FileReplacement& operator=(const FileReplacement&) = delete;
