@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
+
 #include "qvx/kit3d/camera.h"
 #include "qvx/kit3d/view.h"
 
@@ -195,6 +199,51 @@ TEST(Kit3dOperators, ZoomInUpwardAndByTheWheel) {
     view.handle(wheel, projector);
     expect_near(view.camera().target, middle_before.target, 1e-5f);
     EXPECT_NEAR(view.camera().field_width, middle_before.field_width * 1.25f, 1e-4);
+}
+
+// A zoom or fit beyond what floats hold is not taken: the camera stays one that shows the world, and the next
+// notch the other way zooms by its factor again.
+TEST(Kit3dOperators, StopAtTheEndsOfTheFloatsAndZoomBackFromThere) {
+    const auto notches = [](int count, float each) {
+        return [count, each](View& view, const Projector& projector) {
+            MouseEvent wheel = mouse(MouseAction::Scroll, {0.6f, -0.4f, 0});
+            wheel.wheel_delta = each;
+            for (int notch = 0; notch < count; ++notch)
+                view.handle(wheel, projector);
+        };
+    };
+    const auto fit_beyond = [](View& view, const Projector&) {
+        view.model().segment().insert_line(Point{-3e38f, 0, 0}, Point{3e38f, 1, 0});
+        view.fit_world();
+    };
+    const struct {
+        const char* what;
+        std::function<void(View&, const Projector&)> act;
+        float back;  // the wheel delta of the notch that zooms the other way
+    } cases[] = {
+        {"1,000 notches in", notches(1000, 120), -120},
+        {"1,000 notches out", notches(1000, -120), 120},
+        {"one turn of a billion in", notches(1, 1e9f), -120},
+        {"one turn of a billion out", notches(1, -1e9f), 120},
+        {"a fit to a world wider than the floats", fit_beyond, 120},
+    };
+    for (const auto& c : cases) {
+        for (const Projection projection : {Projection::Orthographic, Projection::Perspective}) {
+            SCOPED_TRACE(std::string(c.what) + (projection == Projection::Perspective ? ", perspective" : ""));
+            View view = view_of_box(projection);
+            view.push_operator(std::make_shared<MouseWheelOperator>(WheelZoom::TowardsCursor), 0);
+            const Projector projector(view.camera(), 640, 480);
+            c.act(view, projector);
+            const Camera reached = view.camera();
+            for (const float value : {reached.position.x, reached.position.y, reached.position.z, reached.target.x,
+                                      reached.target.y, reached.target.z, reached.field_width, reached.field_height})
+                EXPECT_TRUE(std::isfinite(value)) << value;
+            EXPECT_GE(reached.field_width, std::numeric_limits<float>::min());
+            notches(1, c.back)(view, projector);
+            const float factor = c.back < 0 ? 1.25f : 1 / 1.25f;
+            EXPECT_NEAR(view.camera().field_width / reached.field_width, factor, 1e-4f);
+        }
+    }
 }
 
 }  // namespace

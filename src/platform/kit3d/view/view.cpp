@@ -3,10 +3,32 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "view/view_data.h"
 
 namespace qvx::kit3d {
+namespace {
+
+/// Whether a point or vector lies at a finite place.
+template <typename Triple>
+bool finite(const Triple& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+/// A field below the smallest normal float could no longer grow back by a zoom factor: its digits are gone.
+bool usable_field(float size) {
+    return std::isfinite(size) && size >= std::numeric_limits<float>::min();
+}
+
+/// Whether `camera` shows the world at all. A camera at no finite point, or with a field beyond the floats,
+/// would turn every later zoom, orbit and fit into NaN.
+bool usable(const Camera& camera) {
+    return finite(camera.position) && finite(camera.target) && finite(camera.up) && usable_field(camera.field_width) &&
+           usable_field(camera.field_height);
+}
+
+}  // namespace
 
 View View::create(std::string_view name) {
     View view;
@@ -41,7 +63,7 @@ Model View::model() const {
 }
 
 void View::set_camera(const Camera& camera) {
-    if (empty() || data_->camera == camera)
+    if (empty() || data_->camera == camera || !usable(camera))
         return;
     data_->camera = camera;
     data_->projector = Projector(camera, data_->projector.width(), data_->projector.height());

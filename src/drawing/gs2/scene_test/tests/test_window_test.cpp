@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <QWindow>
 #include <cstdlib>
 #include <memory>
@@ -161,12 +162,18 @@ class Measuring : public Renderable {
     std::shared_ptr<Material> material_;
 };
 
-TEST(GraphicsWidget, MeasuresAPixelAsTheVisibleWorldWidthOverTheWidgetWidth) {
-    QtGraphicsWidget widget(QtGraphicsWidget::Kind::View2d, nullptr);
-    widget.resize(640, 480);
+/// A material of `widget` that draws edges and no faces.
+std::shared_ptr<Material> edges_only(QtGraphicsWidget& widget) {
     const auto material = widget.draw()->create_material();
     material->set_visible(Material::Visibility::Edges, true);
     material->set_visible(Material::Visibility::Faces, false);
+    return material;
+}
+
+TEST(GraphicsWidget, MeasuresAPixelAsTheVisibleWorldWidthOverTheWidgetWidth) {
+    QtGraphicsWidget widget(QtGraphicsWidget::Kind::View2d, nullptr);
+    widget.resize(640, 480);
+    const auto material = edges_only(widget);
     auto measuring = std::make_shared<Measuring>(material);
     widget.scene()->add_renderable(measuring);
     widget.view()->fit();
@@ -183,6 +190,32 @@ TEST(GraphicsWidget, MeasuresAPixelAsTheVisibleWorldWidthOverTheWidgetWidth) {
     // The frame's left and right edges are 10 apart in the world; the lines are about a pixel wide.
     const double visible_width = 10.0 * shown.width() / (frame.right - frame.left);
     EXPECT_NEAR(measuring->pixel * widget.width(), visible_width, visible_width * 0.01);
+}
+
+TEST(GraphicsWidget, FitShowsTheDrawingAgainAfterTheWheelZoomedOutBeyondTheFloats) {
+    QtGraphicsWidget widget(QtGraphicsWidget::Kind::View2d, nullptr);
+    widget.resize(640, 480);
+    const auto material = edges_only(widget);
+    widget.scene()->add_renderable(std::make_shared<Measuring>(material));
+    widget.view()->fit();
+    widget.show();
+    ASSERT_TRUE(qvx::testing::exposed(&widget));
+    let_frames_pass();
+    const Box fitted = line_pixels(screenshot(widget));
+    ASSERT_GT(fitted.right - fitted.left, widget.width() * 3 / 4);
+    // 1.25 a notch: some 400 notches take the field past the largest float.
+    const QPoint middle(320, 240);
+    for (int notch = 0; notch < 500; ++notch) {
+        QWheelEvent wheel(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &wheel);
+    }
+    widget.view()->fit();
+    widget.update();
+    let_frames_pass();
+    const Box again = line_pixels(screenshot(widget));
+    EXPECT_EQ(again.left, fitted.left);
+    EXPECT_EQ(again.right, fitted.right);
 }
 
 }  // namespace
