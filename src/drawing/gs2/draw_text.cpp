@@ -1,5 +1,6 @@
 // The three kinds of text: fitted into a region, at a position with an optional turn, and along a direction.
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -16,6 +17,7 @@ constexpr float anchored_text_pixels = 9;
 constexpr float path_text_pixels = 10;
 /// Turns of at most this many degrees draw the text unturned.
 constexpr double least_turn_degrees = 0.001;
+constexpr double full_turn_degrees = 360;
 /// Slightly below 180 / pi; the names of the turned segments are made from it.
 constexpr double degrees_per_radian = 57.29577951307855;
 
@@ -31,7 +33,7 @@ kit3d::Size pixels(float size) {
 /// endless turn has no direction: NaN, which draws the text unturned.
 double named_turn(double degrees) {
     constexpr double largest_named_tenths = 9e18;  // below the largest long
-    return std::abs(degrees * 10) < largest_named_tenths ? degrees : std::fmod(degrees, 360.0);
+    return std::abs(degrees * 10) < largest_named_tenths ? degrees : std::fmod(degrees, full_turn_degrees);
 }
 
 /// The subsegment of `text` for texts turned by `degrees`, named by the turn in tenths of a degree, truncated.
@@ -42,7 +44,9 @@ kit3d::SegmentKey turned_segment(kit3d::SegmentKey& text, double degrees) {
     auto segment = text.subsegment(name, false);
     if (segment.empty()) {
         segment = text.subsegment(name);
-        segment.set_modelling_matrix(kit3d::Matrix::rotation({0, 0, 1}, static_cast<float>(degrees)));
+        // Within one revolution before the cast: a float holds a turn of many revolutions only to whole turns.
+        segment.set_modelling_matrix(
+            kit3d::Matrix::rotation({0, 0, 1}, static_cast<float>(std::fmod(degrees, full_turn_degrees))));
         kit3d::TextAttributes turning;
         turning.transform = kit3d::TextTransform::Transformable;
         segment.set_text_attributes(turning);
@@ -54,6 +58,17 @@ kit3d::SegmentKey turned_segment(kit3d::SegmentKey& text, double degrees) {
 kit3d::Point unturned(const geo::Point2d& p, const kit3d::Matrix& turn) {
     return {static_cast<float>(turn.at(0, 0) * p.x() + turn.at(1, 0) * p.y()),
             static_cast<float>(turn.at(0, 1) * p.x() + turn.at(1, 1) * p.y()), 0.0f};
+}
+
+/// `direction` where its thousandths fit the name of a path segment, else the same direction with a largest
+/// component of 1. A direction that is not finite has none: the text runs along x, as an unturned text does.
+geo::Vector2d named_direction(const geo::Vector2d& direction) {
+    if (!std::isfinite(direction.x()) || !std::isfinite(direction.y())) {
+        return {1, 0};
+    }
+    constexpr double largest_named = 9e15;  // its thousandths below the largest long
+    const double largest = std::max(std::abs(direction.x()), std::abs(direction.y()));
+    return largest < largest_named ? direction : geo::Vector2d(direction.x() / largest, direction.y() / largest);
 }
 
 std::string path_segment_name(const geo::Vector2d& direction) {
@@ -100,8 +115,9 @@ void Draw::text(const geo::Point2d& position, const std::string& text, TextAlign
     impl_->inserted(segment.insert_text(kit));
 }
 
-void Draw::text(const geo::Point2d& position, const geo::Vector2d& direction, const std::string& text,
+void Draw::text(const geo::Point2d& position, const geo::Vector2d& given_direction, const std::string& text,
                 TextAlignment alignment) {
+    const geo::Vector2d direction = named_direction(given_direction);
     auto segment = impl_->current_segment().subsegment("text").subsegment(path_segment_name(direction));
     segment.set_visibility(kit3d::Visibility::Text, true);
     kit3d::TextKit kit;

@@ -224,6 +224,55 @@ TEST_F(DrawTest, NamesTheSegmentsOfTextsAlongADirection) {
     }
 }
 
+// A direction too long for the name of a path segment is the same direction with a largest component of 1; one that
+// is not finite has none, and the text runs along x as an unturned text does.
+TEST_F(DrawTest, NamesTheSegmentsOfTextsAlongHugeOrEndlessDirectionsByTheirDirection) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        geo::Vector2d direction;
+        const char* segment;
+    } cases[] = {
+        {{1e300, -1e300}, "path_500-500.000000"}, {{1e17, 3e16}, "path_500150.000000"},
+        {{-2e20, 0}, "path_-5000.000000"},        {{nan, 1}, "path_5000.000000"},
+        {{0, -inf}, "path_5000.000000"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.segment);
+        kit3d::Model fresh = kit3d::Model::create();
+        data->model = &fresh;
+        Draw d{data};
+        d.set_current_material(d.create_material());
+        d.text({1, 2}, c.direction, "along", TextAlignment::TopCenter);
+        const auto text = fresh.segment().subsegments().at(0).subsegment("text", false);
+        EXPECT_THAT(names_below(text), ElementsAre(c.segment));
+    }
+    data->model = &model;
+}
+
+// The segment of a turn of many revolutions turns by the same turn within one revolution, worked out before the
+// turn is taken to floats.
+TEST_F(DrawTest, TurnsTextsOfManyRevolutionsByTheirTurnWithinOne) {
+    for (const double radians : {1e8, -3e11, 1e15}) {
+        SCOPED_TRACE(radians);
+        const double degrees = radians * 57.29577951307855;
+        const double within_one = std::fmod(degrees, 360.0) * std::numbers::pi / 180;
+        kit3d::Model fresh = kit3d::Model::create();
+        data->model = &fresh;
+        Draw d{data};
+        d.set_current_material(d.create_material());
+        d.text({10, 0}, "turned", TextAlignment::BottomCenter, units::Angle(radians));
+        const auto text = fresh.segment().subsegments().at(0).subsegment("text", false);
+        ASSERT_EQ(text.subsegments().size(), 1u);
+        EXPECT_EQ(text.subsegments()[0].name(), std::to_string(static_cast<long>(degrees * 10)));
+        const kit3d::Matrix turn = text.subsegments()[0].modelling_matrix().value_or(kit3d::Matrix());
+        EXPECT_NEAR(turn.at(0, 0), std::cos(within_one), 1e-5);
+        EXPECT_NEAR(turn.at(1, 1), std::cos(within_one), 1e-5);
+        EXPECT_NEAR(std::abs(turn.at(0, 1)), std::abs(std::sin(within_one)), 1e-5);
+    }
+    data->model = &model;
+}
+
 TEST_F(DrawTest, PutsARegionTextIntoTheTextSegment) {
     draw.set_current_material(draw.create_material());
     draw.text({0, 0}, geo::Point2d(4, 0), "fitted", TextAlignment::TopCenter);

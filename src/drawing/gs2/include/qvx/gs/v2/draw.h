@@ -68,7 +68,8 @@ class Draw {
     /// degrees or less count as none; texts of one angle (to a tenth of a degree) share a segment.
     void text(const geo::Point2d& position, const std::string& text, TextAlignment alignment,
               boost::optional<units::Angle> angle);
-    /// A text of 10 pixels anchored at `position` and running along `direction`.
+    /// A text of 10 pixels anchored at `position` and running along `direction`. A direction too long for its
+    /// segment's name runs the same way with a largest component of 1; one that is not finite runs along x.
     void text(const geo::Point2d& position, const geo::Vector2d& direction, const std::string& text,
               TextAlignment alignment);
 
