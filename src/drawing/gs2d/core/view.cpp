@@ -316,6 +316,8 @@ std::optional<Box> CommonRendererImpl::group_bounds(const Group& group) {
     for (const Path& path : group.paths) {
         add_shape_points(path, points);
     }
+    // A point that is not finite has no place in a box; taken in, it would make the whole box NaN or endless.
+    std::erase_if(points, [](Point p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
     if (points.empty()) {
         return std::nullopt;
     }

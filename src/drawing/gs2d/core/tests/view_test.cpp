@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <boost/qvm/error.hpp>
+#include <limits>
 #include <numbers>
 
 #include "qvx/gs/vg/xform.h"
@@ -192,6 +193,28 @@ TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
     untransformed.paths.emplace_back();
     untransformed.paths[0].arc = CircleArc{};
     EXPECT_FALSE(CommonRendererImpl::group_bounds(untransformed));
+}
+
+// A point that is not finite has no place in the extents, also where it comes first.
+TEST(GroupBounds, LeaveOutPointsThatAreNotFinite) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<Path> odd(4);
+    odd[0].line = Segment{{nan, 0}, {nan, 1}};
+    odd[1].circle = Circle{{0, 0}, inf};
+    odd[2].polyline = std::vector<Point>{{-inf, 3}, {nan, nan}};
+    odd[3].arc = CircleArc{{0, 0}, nan, 0, 1};
+    for (const Path& first : odd) {
+        Group group;
+        group.paths.push_back(first);
+        group.paths.emplace_back().line = Segment{{10, 20}, {14, 24}};
+        const auto box = CommonRendererImpl::group_bounds(group);
+        ASSERT_TRUE(box);
+        EXPECT_EQ(*box, (Box{10, 20, 14, 24}));
+    }
+    Group only_odd;
+    only_odd.paths = odd;
+    EXPECT_FALSE(CommonRendererImpl::group_bounds(only_odd));
 }
 
 TEST(TransformPath, ReversesArcsUnderAMirror) {

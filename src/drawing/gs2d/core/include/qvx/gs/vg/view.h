@@ -55,8 +55,8 @@ class CommonRendererImpl {
 
     /// The union of the bounds of all groups, visible or not; none when no group has bounds.
     static std::optional<Box> scene_bounds(const std::vector<Group>& groups);
-    /// The extent of a group's shapes (not its texts or holes); none unless all three transform flags are
-    /// set, or when it has no geometry.
+    /// The extent of a group's shapes (not its texts or holes), leaving out points that are not finite; none
+    /// unless all three transform flags are set, or when it has no geometry at finite points.
     static std::optional<Box> group_bounds(const Group& group);
 
     /// A copy of `group` with every path and every hole mapped by `m` as transform_path does.
