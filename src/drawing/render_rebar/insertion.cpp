@@ -121,9 +121,7 @@ Anchor anchor_of(const InsertionContext& context, bool at_start) {
 // A hook or end treatment placed at a bar end near the largest float can reach beyond the floats, where it
 // would be drawn towards infinity and throw the picture's fit out.
 bool within_floats(const vg::Group& group) {
-    const auto box = vg::CommonRendererImpl::group_bounds(group);
-    return !box || (std::isfinite(box->xmin) && std::isfinite(box->ymin) && std::isfinite(box->xmax) &&
-                    std::isfinite(box->ymax));
+    return vg::CommonRendererImpl::shapes_at_finite_points(group);
 }
 
 void place(const InsertionContext& context, bool at_start, const char* what,

@@ -208,6 +208,18 @@ void transform_rect(Path& path, const Xform& m) {
     rect.size = {m.a[0] * s.width + m.a[1] * s.height, m.a[3] * s.width + m.a[4] * s.height};
 }
 
+std::vector<Point> group_shape_points(const Group& group) {
+    std::vector<Point> points;
+    for (const Path& path : group.paths) {
+        add_shape_points(path, points);
+    }
+    return points;
+}
+
+bool is_finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
 }  // namespace
 
 Xform CommonRendererImpl::view_transform() const {
@@ -308,16 +320,18 @@ std::optional<Box> CommonRendererImpl::scene_bounds(const std::vector<Group>& gr
     return bounds;
 }
 
+bool CommonRendererImpl::shapes_at_finite_points(const Group& group) {
+    const std::vector<Point> points = group_shape_points(group);
+    return std::all_of(points.begin(), points.end(), is_finite);
+}
+
 std::optional<Box> CommonRendererImpl::group_bounds(const Group& group) {
     if (!group.transformable || !group.transform_position || !group.transform_size) {
         return std::nullopt;
     }
-    std::vector<Point> points;
-    for (const Path& path : group.paths) {
-        add_shape_points(path, points);
-    }
+    std::vector<Point> points = group_shape_points(group);
     // A point that is not finite has no place in a box; taken in, it would make the whole box NaN or endless.
-    std::erase_if(points, [](Point p) { return !std::isfinite(p.x) || !std::isfinite(p.y); });
+    std::erase_if(points, [](Point p) { return !is_finite(p); });
     if (points.empty()) {
         return std::nullopt;
     }

@@ -58,6 +58,8 @@ class CommonRendererImpl {
     /// The extent of a group's shapes (not its texts or holes), leaving out points that are not finite; none
     /// unless all three transform flags are set, or when it has no geometry at finite points.
     static std::optional<Box> group_bounds(const Group& group);
+    /// Whether every point of a group's shapes (not its texts or holes) is finite.
+    static bool shapes_at_finite_points(const Group& group);
 
     /// A copy of `group` with every path and every hole mapped by `m` as transform_path does.
     static Group transform_group(const Group& group, const Xform& m);
