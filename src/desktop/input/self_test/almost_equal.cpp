@@ -7,16 +7,19 @@ namespace {
 
 template <class Real>
 bool almostEqual(Real a, Real b, int digits) {
+    // Equal values are equal at any count of digits, also infinities, whose difference is no number.
+    if (a == b) {
+        return true;
+    }
     if (digits == 0) {
         return std::trunc(a) == std::trunc(b);
     }
-    // In double, a float's difference is exact and the bound is not rounded to the float nearest it. A bound of
-    // more digits than a double holds comes out as 0, so equal values are taken as such before it.
+    // In double, a float's difference is exact and the bound is not rounded to the float nearest it.
     const double difference = std::fabs(static_cast<double>(a) - static_cast<double>(b));
     if (digits < 0) {
         return difference < std::numeric_limits<Real>::epsilon();
     }
-    return difference == 0 || difference < std::pow(10.0, -digits);
+    return difference < std::pow(10.0, -digits);
 }
 
 }  // namespace

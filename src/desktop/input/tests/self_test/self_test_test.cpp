@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <limits>
 
 #include "../self_test/test_runner.h"
 #include "../self_test/unit_settings.h"
@@ -90,6 +91,33 @@ TEST(AlmostEqual, HoldsAtEveryCountOfDigits) {
     EXPECT_TRUE(isAlmostEqual(1e-8F, 0.0F, 8)) << "1e-8F is 9.99999994e-9";
     EXPECT_FALSE(isAlmostEqual(1e-3F, 0.0F, 3)) << "1e-3F is 1.00000005e-3";
     EXPECT_FALSE(isAlmostEqual(std::nan(""), std::nan(""), 400));
+}
+
+// Infinities of one sign are equal values, at every count of digits as at 0; NaN equals nothing, and the
+// smallest numbers compare by their exact difference.
+TEST(AlmostEqual, TakesInfinitiesNaNAndSubnormalsAsTheyAre) {
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    constexpr double tiny = std::numeric_limits<double>::denorm_min();
+    constexpr float tinyF = std::numeric_limits<float>::denorm_min();
+    const struct {
+        double a, b;
+        bool equal;
+    } doubles[] = {{inf, inf, true},     {-inf, -inf, true}, {inf, -inf, false},
+                   {inf, 1e308, false},  {std::nan(""), 0, false}, {-0.0, 0.0, true}};
+    for (const auto& c : doubles) {
+        for (const int digits : {-1, 0, 3, 400}) {
+            SCOPED_TRACE(testing::Message() << c.a << " and " << c.b << " at " << digits);
+            // At 0 digits only the whole parts count, and 1e308 and the infinity differ there too.
+            EXPECT_EQ(isAlmostEqual(c.a, c.b, digits), c.equal);
+            EXPECT_EQ(isAlmostEqual(static_cast<float>(c.a), static_cast<float>(c.b), digits),
+                      c.equal || (static_cast<float>(c.b) == static_cast<float>(c.a)));
+        }
+    }
+    EXPECT_TRUE(isAlmostEqual(tiny, 0.0));
+    EXPECT_TRUE(isAlmostEqual(tiny, 0.0, 323)) << "4.9e-324 is below 1e-323";
+    EXPECT_FALSE(isAlmostEqual(tiny, 0.0, 324));
+    EXPECT_TRUE(isAlmostEqual(tinyF, 0.0F, 44)) << "1.4e-45 is below 1e-44";
+    EXPECT_FALSE(isAlmostEqual(tinyF, 0.0F, 45));
 }
 
 TEST(SelfTest, PassesAndWritesThreeLogsIntoTheLastLogFolder) {
