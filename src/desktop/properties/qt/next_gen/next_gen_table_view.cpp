@@ -230,6 +230,9 @@ void QtTableView::show_column_menu() {
         box->setChecked(!impl->isColumnHidden(column));
         connect(box, &QCheckBox::stateChanged, impl,
                 [this, column](int state) { impl->setColumnHidden(column, state == Qt::Unchecked); });
+        // Return on the entry picked with the arrow keys reaches the menu, not the box: it turns the box over as a
+        // click or Space does.
+        connect(action, &QAction::triggered, box, &QCheckBox::toggle);
         action->setDefaultWidget(box);
         menu.addAction(action);
     }

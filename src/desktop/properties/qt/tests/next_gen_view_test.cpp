@@ -3,12 +3,14 @@
 #include <qvx/editors/toolbar.h>
 #include <screenshots.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
 #include <QWidgetAction>
 
 #include "next_gen_table.h"
@@ -155,6 +157,43 @@ TEST(NextGenTableView, OffersEveryFilteredColumnInTheSettingsMenu) {
                });
     EXPECT_TRUE(shown.table().isColumnHidden(1));
     with_menu([&] { settings->click(); }, [&](QWidget& menu) { EXPECT_FALSE(boxes_of(menu)[1]->isChecked()); });
+}
+
+// The settings menu taken by the keys: the arrows pick a column's entry, and Return or Space turns it over as a
+// click on its box does; Escape changes nothing.
+TEST(NextGenTableView, TurnsAColumnOverFromTheSettingsMenuByTheKeys) {
+    const struct {
+        std::vector<Qt::Key> keys;
+        bool hidden;
+    } cases[] = {{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, true},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Enter}, true},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Space}, true},
+                 {{Qt::Key_Down, Qt::Key_Down, Qt::Key_Escape}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "last key " << c.keys.back());
+        ShownTable shown({1});
+        shown.view->setColumnFilterFunction([](const std::string& name) { return name != "mark"; });
+        auto* settings = shown.view->findChild<QPushButton*>("-");
+        ASSERT_NE(settings, nullptr);
+        with_menu([&] { settings->click(); },
+                  [&](QWidget& menu) {
+                      for (const Qt::Key key : c.keys) {
+                          QWidget* focus = QApplication::focusWidget();
+                          QTest::keyClick(focus && menu.isAncestorOf(focus) ? focus : &menu, key);
+                      }
+                  });
+        EXPECT_EQ(shown.table().isColumnHidden(1), c.hidden);
+        EXPECT_FALSE(shown.table().isColumnHidden(0));
+    }
+    // A click on the box still turns it over once.
+    ShownTable shown({1});
+    shown.view->setColumnFilterFunction([](const std::string& name) { return name != "mark"; });
+    with_menu([&] { shown.view->findChild<QPushButton*>("-")->click(); },
+              [&](QWidget& menu) {
+                  auto* box = static_cast<QWidgetAction*>(menu.actions().at(1))->defaultWidget();
+                  QTest::mouseClick(box, Qt::LeftButton, Qt::NoModifier, QPoint(8, box->height() / 2));
+              });
+    EXPECT_TRUE(shown.table().isColumnHidden(1));
 }
 
 std::vector<QString> menu_texts(QWidget& menu) {
