@@ -101,9 +101,11 @@ Parsed parse_number(QString t, const NumberSettings& s, CheckResult* result) {
 double convertedToLimit(double value, double minVal, double maxVal) {
     if (minVal > maxVal) return value;
     constexpr double rounding = 4 * std::numeric_limits<double>::epsilon();
-    for (const double limit : {minVal, maxVal}) {
-        if (std::fabs(value - limit) <= rounding * std::fabs(limit)) return limit;
-    }
+    const auto misses = [&](double limit) { return std::fabs(value - limit) <= rounding * std::fabs(limit); };
+    // A value inside the limits is the one typed, also next to a limit: in a range a few doubles wide the other
+    // limit would take it.
+    if (value < minVal && misses(minVal)) return minVal;
+    if (value > maxVal && misses(maxVal)) return maxVal;
     return value;
 }
 

@@ -459,6 +459,33 @@ TEST(TypedLineEdit, TakesUnitValuesAtItsLimits) {
     }
 }
 
+// A number typed inside the limits is the number typed, also a neighbour of a limit in its last bits: in a range
+// a few doubles wide the upper limit typed is not taken as the lower one.
+TEST(TypedLineEdit, TakesANumberInsideItsLimitsAsTyped) {
+    constexpr double two_to_53 = 9007199254740992.0, two_to_63 = 9223372036854775808.0;
+    constexpr int integer = 0, plain = -3;
+    const struct {
+        int kind;
+        double minVal, maxVal;
+        const char* typed;
+        double value;
+    } cases[] = {{integer, two_to_53, two_to_53 + 2, "9007199254740994", two_to_53 + 2},
+                 {integer, -two_to_53 - 2, -two_to_53, "-9007199254740992", -two_to_53},
+                 {integer, two_to_63 - 2048, two_to_63, "9223372036854775807", two_to_63},
+                 {integer, two_to_53, two_to_53 + 8, "9007199254740994", two_to_53 + 2},
+                 {plain, 1, 2, "1.0000000000000002", 1 + 0x1p-52},
+                 {plain, -2, -1, "-1.0000000000000002", -1 - 0x1p-52}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const StrLineEdit rec = record(c.kind, c.minVal, c.maxVal);
+        Window w;
+        QVX_H_LineEdit* field = enterInField(w, rec, c.typed);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(field->getVal()), std::bit_cast<std::uint64_t>(c.value))
+            << field->getVal();
+    }
+}
+
 TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
     const StrLineEdit rec = record(geometric_length, 0, 10);
     QVX_H_LineEdit field(nullptr, &rec, "len");
