@@ -303,6 +303,10 @@ QString QVX_H_LineEdit::writeXMLstring() const {
     // A value computed by the program keeps every digit that gives it back; a typed one has 15 or fewer.
     if (!listField && s.desc.kind > 0 && s.errorState <= 0 && readsAsNumber(shown))
         return qvx_qt_writeXMLpart(qvx::xml::writeExact(s.desc.val), objectName() + "_lineeditVal");
+    // So does a plain number whose text, rounded to its decimals or in exponent form, gives back another value.
+    if (!listField && qvx::h::plainNumberKind(s.desc.kind) && s.errorState <= 0 && readsAsNumber(shown) &&
+        shown.toDouble() != s.desc.val)
+        return qvx_qt_writeXMLpart(qvx::xml::writeExact(s.desc.val), objectName() + "_lineeditVal");
     return qvx_qt_writeXMLpart(qvx_qt_encodeXMLvalue(shown), objectName() + "_lineeditString");
 }
 
@@ -408,6 +412,12 @@ QString QVX_H_LineEdit::wholeValueText(const QString& text) const {
         readsBackAs(withTypedUnit(text), state_->roundedValue, 0))
         return QString();
     const double value = state_->roundedValue;
+    // A plain number has no unit to write it in: its digits that give it back, where its text gives another value.
+    if (qvx::h::plainNumberKind(state_->desc.kind)) {
+        bool isNumber = false;
+        const double shown = text.toDouble(&isNumber);
+        return isNumber && shown == value ? QString() : qvx::xml::writeExact(value);
+    }
     const QString typed = exactUnitText(value);
     if (readsBackAs(typed, value, 0))
         return typed;

@@ -310,7 +310,16 @@ QValidator::State QVX_H_LineEdit::validateVal(QString& input, int& pos, bool* do
     }
     if (s.desc.bitctrl & bits::upper_case)
         input = input.toUpper();
-    const FieldResult result = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    FieldResult result = qvx::h::testVal(input, s.desc, fieldCheck(doErrorOnScreen));
+    // A plain number's text rounded to its decimals stands, while untouched, for the value the program set behind
+    // it, as a unit field's text does: leaving the field does not round the value. Any edit lets it go.
+    if (qvx::h::plainNumberKind(s.desc.kind) && !(s.desc.bitctrl & bits::list_or_formula)) {
+        if (input != s.roundedText)
+            s.roundedText.clear();
+        else if (!s.roundedText.isEmpty() && result.code <= 0 && result.valueSet &&
+                 qvx_h_takesValue(s.desc, s.roundedValue))
+            result.value = s.roundedValue;
+    }
     if (result.showMessage)
         showMessage(result.code, result.message, lostFocusProblem);
     QValidator::State verdict = validatorState(result.code, s.desc.bitctrl);

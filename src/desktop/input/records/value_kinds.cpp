@@ -151,6 +151,10 @@ QString shifted_point(const QString& mantissa, int shift) {
 
 }  // namespace
 
+bool plainNumberKind(int kind) {
+    return kind < 0 && kind >= exponent_form;
+}
+
 bool conversionNoise(double rounded, double value) {
     constexpr double noise_ulps = 4;
     // From the largest double the step up is infinite, which would let any text, even one beyond the doubles,

@@ -6,13 +6,16 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "../tests/library/qstring_printing.h"
 #include "combo_window.h"
+#include "qvx/h/combo_number.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/line_edit_records.h"
 #include "qvx/h/table_items.h"
@@ -491,5 +494,33 @@ TEST(ComboDefault, AValueNoUnitOfItsKindCanShowComesBackFromItsSavedState) {
         read.readXMLstring(state);
         int error = 5;
         EXPECT_EQ(read.getVal(&error), 0.002) << state.toStdString();
+    }
+}
+
+// A computed value set into a default or number combo of a plain number kind, shown rounded to its decimals, comes back
+// from the saved state with its bits.
+TEST(ComboDefault, AComputedPlainNumberComesBackWhole) {
+    constexpr int three_decimals = -3;
+    for (const double value : {0.1 + 0.2, 1.0 / 3, 12345.678901234567, 2.5}) {
+        SCOPED_TRACE(value);
+        StructLineEdit rec;
+        rec.kind = three_decimals;
+        rec.minVal = -1e37;
+        rec.maxVal = 1e37;
+        QVX_H_ComboDefault combo(nullptr, "c", &rec, "", "(default)(1.5)");
+        combo.setVal(value);
+        QVX_H_ComboDefault read(nullptr, "c", &rec, "", "(default)(1.5)");
+        read.readXMLstring(combo.writeXMLstring());
+        int error = 5;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(read.getVal(&error)), std::bit_cast<std::uint64_t>(value))
+            << combo.writeXMLstring().toStdString();
+        EXPECT_EQ(error, 0);
+        rec.text = "1";
+        QVX_H_ComboNumber number(nullptr, &rec, "n", "", false);
+        number.setVal(value);
+        QVX_H_ComboNumber readNumber(nullptr, &rec, "n", "", false);
+        readNumber.readXMLstring(number.writeXMLstring());
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(readNumber.getVal(&error)), std::bit_cast<std::uint64_t>(value))
+            << number.writeXMLstring().toStdString();
     }
 }

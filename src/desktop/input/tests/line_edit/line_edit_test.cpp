@@ -1743,7 +1743,7 @@ TEST(TypedLineEdit, AValueWithAnExponentBeyondTheTypedOnesIsShownAsItReads) {
 
 // A field of the exponent or automatic kind rounded the largest doubles to "1.798e+308", beyond every double: the
 // field refused the value given it at once and saved nothing, so it read back as no value. Such values are cut to the
-// three decimals shown.
+// three decimals shown; a field of the exponent kind holds the value behind that text while it is untouched.
 TEST(TypedLineEdit, TheLargestDoublesAreShownAsANumberTheFieldReads) {
     const double largest = std::numeric_limits<double>::max();
     for (const int kind : {-10, -11}) {
@@ -1753,7 +1753,8 @@ TEST(TypedLineEdit, TheLargestDoublesAreShownAsANumberTheFieldReads) {
             Window w;
             auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "f"); });
             field->setVal(value);
-            const double shown = std::copysign(1.797e308, value);  // the text written out, read by hand
+            const double cut = std::copysign(1.797e308, value);  // the text written out, read by hand
+            const double shown = kind == -10 ? value : cut;
             EXPECT_EQ(field->text(), (value < 0 ? "-1797" : "1797") + QString(305, '0'));
             EXPECT_EQ(field->getErrorState(), 0);
             QTest::keyClick(field, Qt::Key_End);
@@ -2285,4 +2286,43 @@ TEST(TypedLineEdit, AComputedValueSetIntoAFieldOfOneValueIsSavedWhole) {
         }
     }
     qvx_set_unitset(0);
+}
+
+// A plain number shown rounded to its decimals or in exponent form keeps a computed value behind its text: the saved
+// state gives back its bits. A value its text gives back, as every one typed, is saved as that text, and a state
+// saved so reads as before.
+TEST(TypedLineEdit, AComputedPlainNumberIsSavedWhole) {
+    constexpr int one_decimal = -1, three_decimals = -3, five_decimals = -5, exponent_form = -10;
+    const double values[] = {0.1 + 0.2, 1.0 / 3, 12345.678901234567, -std::numeric_limits<double>::min(), 2.5};
+    for (const int kind : {one_decimal, three_decimals, five_decimals, exponent_form}) {
+        for (const double value : values) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << value);
+            const StrLineEdit rec = record(kind, -1e37, 1e37);
+            Window w;
+            auto* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            field->setVal(value);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_Tab);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(field->getVal()), std::bit_cast<std::uint64_t>(value))
+                << "left untouched";
+            const QString saved = field->writeXMLstring();
+            QVX_H_LineEdit reopened(nullptr, &rec, "len");
+            reopened.readXMLstring(saved);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(reopened.getVal()), std::bit_cast<std::uint64_t>(value))
+                << saved.toStdString();
+            if (value == 2.5) {
+                EXPECT_TRUE(saved.contains("_lineeditString(")) << saved.toStdString();
+            }
+        }
+    }
+    const StrLineEdit rec = record(three_decimals, -1e37, 1e37);
+    Window w;
+    QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+    field->setVal(1.0 / 3);
+    retype(field, "0.333");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->getVal(), 0.333) << "the same text typed is the number typed";
+    QVX_H_LineEdit before(nullptr, &rec, "len");
+    before.readXMLstring(" len_lineeditString(0.333)");
+    EXPECT_EQ(before.getVal(), 0.333);
 }

@@ -46,6 +46,10 @@ QString typedExponentText(const QString& text);
 /// long double, in 15 significant digits ("1.7e+311"). No double holds it, so no text of one could show it.
 QString wideNumberText(long double shown);
 
+/// Whether `kind` is a plain number shown rounded: one to eight decimals (-1 to -8), the general notation (-9) or
+/// the exponent form (-10). Integers (0), texts and unit kinds are not.
+bool plainNumberKind(int kind);
+
 /// Whether `rounded` differs from `value` only by the few units in the last place that a conversion to another
 /// unit leaves, so that 7.000000000000001 stands for 7.
 bool conversionNoise(double rounded, double value);
