@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "bending/bending_list.h"
+#include "bending/shape_picture.h"
 #include "document/kolt_doc.h"
 #include "export/dxf_context.h"
 #include "print/page_geometry.h"
@@ -69,7 +70,8 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     const SM_POS& position = (mesh ? m_MeshPositions : m_BarPositions)[std::size_t(index)];
     koltDxf().g_DxfLayer = headLayer;
     const int typeLines = mesh ? int(meshTypeLines(position).size()) : 1;
-    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1 : 0);
+    reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1
+                         : kolt::shapeTableLinesUnder(*this));
     page.g_CurrentY -= page.g_CharHeight / 3;
     state.valueRowHeight = 0;
     const float diameter = position.diameter;

@@ -7,6 +7,7 @@
 #include "bending/bending_list.h"
 #include "bending/shape_picture.h"
 #include "document/kolt_doc.h"
+#include "export/dxf_context.h"
 #include "print/page_geometry.h"
 #include "print/print_calls.h"
 #include "qvx/report/c_api.h"
@@ -28,11 +29,96 @@ constexpr int bendsAcross = 20, bendsAlong = 21;
 constexpr float closedAngle = 10;
 /// Horizontal alignments of the notes.
 constexpr int alignLeft = 1, alignCentre = 2;
-/// A picture is made no smaller than this many text heights to keep clear of its table; in a column narrower
-/// than that and the table, it keeps its size.
+/// A table stands beside its picture only where the column leaves the picture this many text heights of room;
+/// else it stands under the picture.
 constexpr float smallestPicture = 2;
 
+/// The width that the picture has beside a table whose left end is `tableLeft`, display units.
+float pictureRoomBeside(const CKoltDoc& doc, int tableLeft) {
+    const BendingListState& state = doc.m_BendingList;
+    const int H = koltPage().g_CharHeight;
+    return float(tableLeft - H / 2 - (state.x(state.pictureBefore) + H));
+}
+
+/// The left end of `cell` as printed, display units from its table's right edge.
+int printedLeft(const NoteCell& cell) {
+    return cell.alignHorizontal == alignLeft ? cell.x : cell.x - int(cell.text.size()) * printedCharWidth(koltPage());
+}
+
+/// The left end of `cells` as printed, display units from their right edge.
+int printedLeft(const std::vector<NoteCell>& cells) {
+    int left = 0;
+    for (const NoteCell& cell : cells)
+        left = std::min(left, printedLeft(cell));
+    return left;
+}
+
 }  // namespace
+
+std::vector<NoteCell> shapeTable(const CKoltDoc& doc, const BIEGEFORM& shape) {
+    const int cw = koltPage().g_CharWidth;
+    const auto text = [&](int key) { return CKoltDoc::listText(doc.m_aBendTexts, key); };
+    const auto value = [&](int k) { return shape.values[std::size_t(k)]; };
+    const auto length = [&](float metres) { return doc.FormatLength(1, doc.inListUnit(metres)); };
+    std::vector<NoteCell> cells;
+    if (shape.shapeNumber == 30 || shape.shapeNumber == 31) {
+        const bool round = shape.shapeNumber == 31;
+        const QString& partLengths = text(BendText::partLengths);
+        const int labels = -std::max(6, int(partLengths.size()) + 1) * cw;
+        const int names = labels - 6 * cw;
+        cells = {{labels, 0, text(round ? BendText::diameter : BendText::radius)},
+                 {0, 0, length(round ? 2 * value(0) : value(0))},
+                 {labels, 1, text(BendText::turns)},
+                 {0, 1, QString::number(int(value(1)))},
+                 {labels, 2, text(BendText::pitch)},
+                 {0, 2, partLengths}};
+        const struct {
+            int name, pitch, part;
+        } rows[] = {{BendText::begin, 2, 5}, {BendText::middle, 3, 6}, {BendText::end, 4, 7}};
+        int line = 2;
+        for (const auto& row : rows) {
+            if (value(row.pitch) <= 0)
+                continue;
+            ++line;
+            cells.push_back({names, line, text(row.name)});
+            cells.push_back({labels, line, length(value(row.pitch))});
+            cells.push_back({0, line, length(value(row.part))});
+        }
+    } else if (shape.shapeNumber == 33) {
+        const QString& diameter = text(BendText::diameter);
+        const QString& cover = text(BendText::cover);
+        const int left = -(6 + int(std::max(diameter.size(), cover.size()))) * cw;
+        cells = {{left, 0, text(BendText::roundStirrup), alignLeft},
+                 {left, 1, diameter, alignLeft},
+                 {0, 1, length(value(0))},
+                 {left, 2, cover, alignLeft},
+                 {0, 2, length(value(1))}};
+    }
+    return cells;
+}
+
+int shapeTableWidth(const std::vector<NoteCell>& cells) {
+    const int character = printedCharWidth(koltPage());
+    int right = 0;
+    for (const NoteCell& cell : cells)
+        right = std::max(right, printedLeft(cell) + int(cell.text.size()) * character);
+    return right - printedLeft(cells);
+}
+
+bool shapeTableBeside(const CKoltDoc& doc, const std::vector<NoteCell>& cells) {
+    const BendingListState& state = doc.m_BendingList;
+    const PageGeometry& page = koltPage();
+    const int right = state.x(state.columnOf[BendingColumn::picture]) - page.g_CharWidth / 3;
+    return pictureRoomBeside(doc, right + printedLeft(cells)) >= smallestPicture * float(page.g_CharHeight);
+}
+
+int shapeTableLinesUnder(const CKoltDoc& doc) {
+    const std::vector<NoteCell> cells = shapeTable(doc, doc.m_CurrentShape);
+    if (cells.empty() || shapeTableBeside(doc, cells))
+        return 0;
+    // The half line of room above the table is counted whole.
+    return std::ranges::max(cells, {}, &NoteCell::line).line + 2;
+}
 
 int ShapePicture::drawNoteText(int x, int y, const QString& text, int alignHorizontal) {
     doc_.SetTextAlignment(alignHorizontal, 1);
@@ -42,19 +128,13 @@ int ShapePicture::drawNoteText(int x, int y, const QString& text, int alignHoriz
     return alignHorizontal == alignLeft ? x : alignHorizontal == alignCentre ? x - width / 2 : x - width;
 }
 
-void ShapePicture::drawTableText(int x, int y, const QString& text, int alignHorizontal) {
-    const int left = drawNoteText(x, y, text, alignHorizontal);
-    tableLeft_ = std::min(left, tableLeft_.value_or(left));
-}
-
 void ShapePicture::keepClearOfTable() {
     if (!tableLeft_ || geometry_.fit.widthRange != 1)
         return;
     const Extents& fitted = geometry_.fit.extents;
     const float width = (fitted.maxX - fitted.minX) * 100.0f * scale_;
-    const BendingListState& state = doc_.m_BendingList;
-    const float room = float(*tableLeft_ - H_ / 2 - (state.x(state.pictureBefore) + H_));
-    if (width <= room || room < smallestPicture * float(H_))
+    const float room = pictureRoomBeside(doc_, *tableLeft_);
+    if (width <= room)
         return;
     scale_ *= room / width;
     geometry_.fit.scale = scale_;
@@ -68,6 +148,8 @@ int ShapePicture::drawNotes() {
     const int right = state.x(state.columnOf[BendingColumn::picture]) - page.g_CharWidth / 3;
     const int y = page.g_CurrentY;
     doc_.SetTextSize(2);
+    table_ = shapeTable(doc_, shape_);
+    tableLayer_ = koltDxf().g_DxfLayer;
     switch (shape_.shapeNumber) {
     case 11:
     case 16:
@@ -75,8 +157,13 @@ int ShapePicture::drawNotes() {
             drawHookLengthNote(right, y);
         return 0;
     case 30:
-    case 31: return drawSpiralNote(right, y);
-    case 33: drawRoundStirrupNote(right, y); return 0;
+    case 31:
+    case 33: {
+        if (!shapeTableBeside(doc_, table_))
+            return 0;
+        const int below = drawTableBeside(right, y);
+        return shape_.shapeNumber == 33 ? 0 : below;
+    }
     case 12:
     case 14: drawStirrupAngleNote(right, y); return 0;
     default: return 0;
@@ -103,49 +190,39 @@ void ShapePicture::drawHookLengthNote(int x, int y) {
     drawNoteText(x, y, text);
 }
 
-int ShapePicture::drawSpiralNote(int x, int y) {
-    const PageGeometry& page = koltPage();
-    const int LH = page.g_LineHeight, cw = page.g_CharWidth;
-    const bool round = shape_.shapeNumber == 31;
-    const QString& partLengths = CKoltDoc::listText(doc_.m_aBendTexts, BendText::partLengths);
-    const int labelRight = x - std::max(6, int(partLengths.size()) + 1) * cw;
-    const int namesRight = labelRight - 6 * cw;
-    const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
-    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, round ? BendText::diameter : BendText::radius));
-    drawTableText(x, y, length(round ? 2 * value(0) : value(0)));
-    y -= LH;
-    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::turns));
-    drawTableText(x, y, QString::number(int(value(1))));
-    y -= LH;
-    drawTableText(labelRight, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::pitch));
-    drawTableText(x, y, partLengths);
-    const struct {
-        int name, pitch, part;
-    } rows[] = {{BendText::begin, 2, 5}, {BendText::middle, 3, 6}, {BendText::end, 4, 7}};
-    for (const auto& row : rows) {
-        if (value(row.pitch) <= 0)
-            continue;
-        y -= LH;
-        drawTableText(namesRight, y, CKoltDoc::listText(doc_.m_aBendTexts, row.name));
-        drawTableText(labelRight, y, length(value(row.pitch)));
-        drawTableText(x, y, length(value(row.part)));
+int ShapePicture::drawTableBeside(int right, int top) {
+    const int LH = koltPage().g_LineHeight;
+    int lines = 0;
+    for (const NoteCell& cell : table_) {
+        const int left = drawNoteText(right + cell.x, top - cell.line * LH, cell.text, cell.alignHorizontal);
+        tableLeft_ = std::min(left, tableLeft_.value_or(left));
+        lines = std::max(lines, cell.line + 1);
     }
-    return y - LH;
+    return top - lines * LH;
 }
 
-void ShapePicture::drawRoundStirrupNote(int x, int y) {
-    const PageGeometry& page = koltPage();
-    const QString& diameter = CKoltDoc::listText(doc_.m_aBendTexts, BendText::diameter);
-    const QString& cover = CKoltDoc::listText(doc_.m_aBendTexts, BendText::cover);
-    const int left = x - (6 + int(std::max(diameter.size(), cover.size()))) * page.g_CharWidth;
-    const auto length = [&](float metres) { return doc_.FormatLength(1, doc_.inListUnit(metres)); };
-    drawTableText(left, y, CKoltDoc::listText(doc_.m_aBendTexts, BendText::roundStirrup), 1);
-    y -= page.g_LineHeight;
-    drawTableText(left, y, diameter, 1);
-    drawTableText(x, y, length(value(0)));
-    y -= page.g_LineHeight;
-    drawTableText(left, y, cover, 1);
-    drawTableText(x, y, length(value(1)));
+void ShapePicture::drawTableUnder() {
+    if (table_.empty() || shapeTableBeside(doc_, table_))
+        return;
+    PageGeometry& page = koltPage();
+    BendingListState& state = doc_.m_BendingList;
+    const int H = H_, LH = page.g_LineHeight;
+    const int width = shapeTableWidth(table_);
+    // From the picture's left edge, as the coordinate table stands; moved left where it would pass the last column.
+    const int left = std::min(state.x(state.pictureBefore) + H, state.columnsWidth - H / 3 - width);
+    const int right = left + width;
+    const int top = page.g_CurrentY;
+    const int first = top - H / 2;
+    koltDxf().g_DxfLayer = tableLayer_;
+    doc_.SetTextSize(2);
+    int lines = 0;
+    for (const NoteCell& cell : table_) {
+        drawNoteText(right + cell.x, first - cell.line * LH, cell.text, cell.alignHorizontal);
+        lines = std::max(lines, cell.line + 1);
+    }
+    page.g_CurrentY = first - lines * LH;
+    // A table wider than its column reaches over the columns beside the picture: their lines stop above it.
+    state.lineGaps.push_back({left - H / 3, right, top, page.g_CurrentY});
 }
 
 void ShapePicture::drawStirrupAngleNote(int x, int y) {

@@ -77,6 +77,7 @@ int ShapePicture::draw() {
     drawOutline();
     drawRoundBendLines();
     drawMandrelSymbol();
+    drawTableUnder();
     drawConnections();
     if (request_.listKind == BendingListKind::meshes)
         drawMeshBendingAxis();

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <optional>
+#include <vector>
 
 #include "bending/bending_geometry.h"
 #include "bending/bending_list.h"
@@ -25,6 +26,28 @@ struct PictureRequest {
     float barDiameter = 0;  ///< mm; 0 for meshes
 };
 
+/// A line of the table of a spiral, a round spiral or a round stirrup, placed against the table's right edge.
+struct NoteCell {
+    int x = 0;     ///< display units from the table's right edge: the text's left end, or its right end
+    int line = 0;  ///< from the table's first line down
+    QString text;
+    int alignHorizontal = 3;  ///< 1 left at `x`, 3 right at `x`
+};
+
+/// The table that shape `shape` prints with its picture, empty for shapes without one.
+std::vector<NoteCell> shapeTable(const CKoltDoc& doc, const BIEGEFORM& shape);
+
+/// The width of `cells` as printed, display units: from the left end of the leftmost text to the right edge.
+int shapeTableWidth(const std::vector<NoteCell>& cells);
+
+/// Whether the picture column holds `cells` at its right beside the picture, leaving the picture some room; else
+/// they stand under the picture.
+bool shapeTableBeside(const CKoltDoc& doc, const std::vector<NoteCell>& cells);
+
+/// The lines that the table of the current shape takes under its picture, with the room above it; 0 where it
+/// stands beside the picture or the shape has none.
+int shapeTableLinesUnder(const CKoltDoc& doc);
+
 /// A label's text as the picture shows it, and its size in list units.
 struct SegmentLabel {
     QString text;
@@ -36,7 +59,7 @@ struct SegmentLabel {
 class ShapePicture {
   public:
     ShapePicture(CKoltDoc& doc, const PictureRequest& request);
-    /// Draws the picture below the row; the y one line below the round-stirrup table of the shapes 30 and 31,
+    /// Draws the picture below the row; the y one line below the table beside the picture of the shapes 30 and 31,
     /// else 0.
     int draw();
 
@@ -44,13 +67,13 @@ class ShapePicture {
     // Notes beside the picture.
     int drawNotes();
     void drawHookLengthNote(int x, int y);
-    int drawSpiralNote(int x, int y);
-    void drawRoundStirrupNote(int x, int y);
+    /// Draws the table of a spiral or a round stirrup beside the picture; the y one line below it.
+    int drawTableBeside(int right, int top);
+    /// Draws the table under the picture where the column does not hold it beside, and lowers the row below it.
+    void drawTableUnder();
     void drawStirrupAngleNote(int x, int y);
     /// Draws `text` at `x`, `y`; the x of its left end.
     int drawNoteText(int x, int y, const QString& text, int alignHorizontal = 3);
-    /// Draws `text` as a line of the table beside the picture, which the picture keeps clear of.
-    void drawTableText(int x, int y, const QString& text, int alignHorizontal = 3);
     /// Makes the picture smaller where it would run under the table beside it and the column leaves room for
     /// both.
     void keepClearOfTable();
@@ -107,6 +130,8 @@ class ShapePicture {
     int mandrelVertex_ = 0;
     float mandrelRadius_ = 0;
     int originX_ = 0, originY_ = 0;
+    std::vector<NoteCell> table_;   ///< of a spiral or a round stirrup
+    int tableLayer_ = 0;            ///< the drawing layer the table's texts go on
     std::optional<int> tableLeft_;  ///< the left end of the table beside the picture, display units
 };
 

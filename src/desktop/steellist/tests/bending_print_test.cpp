@@ -480,8 +480,6 @@ TEST_F(PrintedBendingList, TheTotalWeightsStandInsideTheListsFrame) {
     }
 }
 
-// Stirrups without a value row note their hook lengths beside the picture, in centimetres: 0.25 m is 25.0 beside a
-// start hook of none as beside one of 0.1 m, and two hooks of none print as 0.
 /// Whether a line that `paths` stroke passes through the inside of `word`'s box: a corner of it or the middle of a
 /// stroke there. A circle's chords are far shorter than a line of text is high.
 bool strokedThrough(const std::vector<PrintedPath>& paths, const PrintedWord& word) {
@@ -501,31 +499,49 @@ bool strokedThrough(const std::vector<PrintedPath>& paths, const PrintedWord& wo
     return false;
 }
 
-// The tables beside a spiral and a round spiral are right-aligned at the picture column's edge; the picture, drawn
-// at the column's other edge at the size of the column, ran under their row names ("Begin", "Middle"). Where the
-// column holds both, the picture is drawn smaller.
-TEST_F(PrintedBendingList, TheTablesBesideSpiralsAndRoundStirrupsStandClearOfThePicture) {
+// The tables of a spiral, a round spiral and a round stirrup stand in the picture column where it holds them beside
+// the picture (DIN), and under the picture where it does not (ISO, BS): in every layout no stroke of the picture and
+// no column border runs through one of their words, and no word of them runs into another.
+TEST_F(PrintedBendingList, TheTablesOfSpiralsAndRoundStirrupsStandClearOfThePictureAndTheBorders) {
     const QStringList tableWords = {"Radius", "Diameter", "Turns", "Pitch", "Partlengths", "Begin",
                                     "Middle", "End",      "Round", "stirrup", "Cover"};
-    ASSERT_TRUE(reopen(QStringLiteral("spirals.klt"), "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
-                                                      "P 1 4 12 3.00\nBGFM E1 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
-                                                      "P 2 4 12 3.00\nBGFM 77 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
-                                                      "P 3 4 12 3.00\nBGFM E3 - - 0.4 0.03\nENDE\n"))
-        << dialogs.messages.join('|').toStdString();
-    std::map<int, std::vector<PrintedPath>> paths;
-    int checked = 0;
-    for (const PrintedWord& word : bendingPages(print())) {
-        if (!tableWords.contains(word.text))
-            continue;
-        if (!paths.contains(word.page))
-            paths[word.page] = printedPaths(folder.filePath("printed.pdf"), word.page);
-        ++checked;
-        EXPECT_FALSE(strokedThrough(paths[word.page], word))
-            << "page " << word.page << ": a line runs through " << word.text.toStdString();
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P 1 4 12 3.00\nBGFM E1 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
+                                "P 2 4 12 3.00\nBGFM 77 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n"
+                                "P 3 4 12 3.00\nBGFM E3 - - 0.4 0.03\n"
+                                "P 4 4 12 3.00\nBGFM E1 - - 0.05 12 0.08 0 0.08 0.2 0 0.2\n"
+                                "P 5 5 12 2.0\nBGFM B1 - - 0.3 0.2\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("spirals-%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        const QString pdf = folder.filePath("printed.pdf");
+        std::map<int, std::vector<PrintedPath>> paths;
+        std::map<int, std::vector<PrintedColumnLine>> borders;
+        int checked = 0;
+        for (const PrintedWord& word : words) {
+            if (!tableWords.contains(word.text))
+                continue;
+            if (!paths.contains(word.page)) {
+                paths[word.page] = printedPaths(pdf, word.page);
+                borders[word.page] = printedColumnLines(pdf, word.page);
+            }
+            ++checked;
+            EXPECT_FALSE(strokedThrough(paths[word.page], word))
+                << "page " << word.page << ": a line runs through " << word.text.toStdString();
+            for (const PrintedColumnLine& border : borders[word.page])
+                EXPECT_FALSE(border.crosses(word)) << "page " << word.page << ": the border at " << border.x
+                                                   << " runs through " << word.text.toStdString();
+        }
+        EXPECT_GE(checked, 24);
+        expectApart(words);
     }
-    EXPECT_GE(checked, 15);
 }
 
+// Stirrups without a value row note their hook lengths beside the picture, in centimetres: 0.25 m is 25.0 beside a
+// start hook of none as beside one of 0.1 m, and two hooks of none print as 0.
 TEST_F(PrintedBendingList, HookLengthNotesGiveBothLengthsInOneUnit) {
     const char text[] =
         "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
