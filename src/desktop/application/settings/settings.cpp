@@ -5,10 +5,12 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 #include "checked_ini_format.h"
 #include "foreign_lock.h"
@@ -72,6 +74,26 @@ QVariant read(const QSettings& settings, const QString& key, const QVariant& def
         *existed = settings.contains(key);
     }
     return settings.value(key, default_value);
+}
+
+/// `value` as an int: a whole number beyond the range takes the nearest end of it, as the C library reads one
+/// (Qt would wrap it round to another number); anything else as Qt converts it.
+int nearest_int(const QVariant& value) {
+    static const QRegularExpression whole_number(QStringLiteral("^\\s*([+-]?)[0-9]+\\s*$"));
+    if (value.userType() != QMetaType::QString) {
+        return value.toInt();
+    }
+    const QRegularExpressionMatch match = whole_number.match(value.toString());
+    if (!match.hasMatch()) {
+        return value.toInt();
+    }
+    bool fits = false;
+    const qlonglong number = value.toString().trimmed().toLongLong(&fits);
+    if (!fits) {
+        return match.captured(1) == QLatin1String("-") ? std::numeric_limits<int>::min()
+                                                       : std::numeric_limits<int>::max();
+    }
+    return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 QString geometry_key(const QWidget* widget, const char* key) {
@@ -158,7 +180,7 @@ void QVX_QT_Settings::readyFiles() const {
 }
 
 int QVX_QT_Settings::getIntCommonKey(const QString& key, int default_value, const QString& section, bool* existed) {
-    return read(*this, full_key(key, section), default_value, existed).toInt();
+    return nearest_int(read(*this, full_key(key, section), default_value, existed));
 }
 
 bool QVX_QT_Settings::getBoolCommonKey(const QString& key, bool default_value, const QString& section, bool* existed) {

@@ -747,6 +747,35 @@ TEST(Settings, ReadAndWriteAHandWrittenFileAsQtsIniFormatDoes) {
     EXPECT_EQ(bytes_of(ours_path), bytes_of(plain_path));
 }
 
+// A whole number written by hand beyond what an int holds reads as the nearest int, as the C library reads it;
+// it does not wrap round to another number, which for 4294967346 would be a plausible 50.
+TEST(Settings, AWholeNumberBeyondAnIntReadsAsTheNearestOne) {
+    const struct {
+        const char* stored;
+        int read;
+    } cases[] = {{"4294967346", 2147483647},
+                 {"99999999999", 2147483647},
+                 {"2147483648", 2147483647},
+                 {"-4294967346", -2147483647 - 1},
+                 {"-2147483649", -2147483647 - 1},
+                 {"99999999999999999999", 2147483647},
+                 {"-99999999999999999999", -2147483647 - 1},
+                 {"2147483647", 2147483647},
+                 {"-2147483648", -2147483647 - 1},
+                 {"+7", 7},
+                 {"no number", 0}};
+    QByteArray hand_written = "[Konfiguration]\n";
+    for (std::size_t at = 0; at < std::size(cases); ++at)
+        hand_written += "Key" + QByteArray::number(qulonglong(at)) + '=' + cases[at].stored + '\n';
+    const QString path = QVX_QT_Settings("Wide Number Tool").fileName();
+    QDir().mkpath(QFileInfo(path).path());
+    write_file(path, hand_written);
+    QVX_QT_Settings settings("Wide Number Tool");
+    for (std::size_t at = 0; at < std::size(cases); ++at)
+        EXPECT_EQ(settings.getIntCommonKey(QStringLiteral("Key%1").arg(at), -1, "Konfiguration"), cases[at].read)
+            << cases[at].stored;
+}
+
 // A line written by hand whose key no program can ask for, since Qt takes "/" at either end or doubled as one
 // separator: it is left out at the next write, and the settings a program can ask for are kept and written.
 TEST(Settings, ALineWhoseKeyNoProgramCanNameIsDroppedAndTheOthersAreWritten) {
