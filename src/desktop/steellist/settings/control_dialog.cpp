@@ -142,7 +142,11 @@ int CSteuDlg::OnInitDialog() {
         if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
         language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]));
     }
-    const int current = language_->findText(listedName(document_.m_strLanguage), Qt::MatchStartsWith);
+    // The language in force by its own name first: another listed before it may begin with that name.
+    const QString inForce = listedName(document_.m_strLanguage);
+    int current = language_->findText(inForce, Qt::MatchFixedString);
+    if (current < 0)
+        current = language_->findText(inForce, Qt::MatchStartsWith);
     language_->setCurrentIndex(current);
     if (current < 0) language_->setEditText(QString());
     DoDataExchange(false);

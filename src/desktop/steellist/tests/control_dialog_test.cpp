@@ -295,6 +295,30 @@ TEST_F(ControlDialog, ALanguageNamedWithLeadingBlanksIsChosenAndShownAsListed) {
     }
 }
 
+// The dialog opens with the language in force selected, also where another listed before it begins with its name:
+// with "english-US" first, the list showed that one chosen while the lists printed in English.
+TEST_F(ControlDialog, TheLanguageInForceIsSelectedBeforeOneItsNameBegins) {
+    writeIniString("Language", "Language0", "000,english-US", QVX_KoltGlobals::instance()->moduleIni);
+    doc->ReadLanguageTable();
+    doc->InitLanguage();
+    ASSERT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.001")) << doc->m_strLanguageFile.toStdString();
+    CSteuDlg dialog(*doc);
+    dialog.SetFieldsFromOptions();
+    dialog.OnInitDialog();
+    dialog.show();
+    auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+    ASSERT_EQ(languages->findText("english-US", Qt::MatchExactly), 0);
+    EXPECT_EQ(languages->currentText(), "english");
+    // Up chooses the other language, and the dialog opened again shows it.
+    languages->setFocus();
+    QTest::keyClick(languages, Qt::Key_Up);
+    EXPECT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.000")) << doc->m_strLanguageFile.toStdString();
+    CSteuDlg again(*doc);
+    again.SetFieldsFromOptions();
+    again.OnInitDialog();
+    EXPECT_EQ(again.findChild<QComboBox*>("ctl_1130")->currentText(), "english-US");
+}
+
 // A print lists only the bar types the list uses unless every diameter is asked for; after a switch to a language
 // that asks for every diameter, the report rebuilt still listed only those of the first print.
 TEST_F(ControlDialog, ALanguageAskingForEveryDiameterListsThemAllInTheRebuiltReport) {
