@@ -70,8 +70,9 @@ void CKoltDoc::PrintBendingListRow(int kind, int index, int pointCount, int spec
     const SM_POS& position = (mesh ? m_MeshPositions : m_BarPositions)[std::size_t(index)];
     koltDxf().g_DxfLayer = headLayer;
     const int typeLines = mesh ? int(meshTypeLines(position).size()) : 1;
+    const bool valueRow = state.shown(BendingColumn::picture) && m_Options.m_BLZusatz == 1;
     reserveRowSpace(mesh ? int(meshBendingNoteLines(position).size()) - 1 + typeLines - 1
-                         : kolt::shapeTableLinesUnder(*this));
+                         : kolt::shapeTableLinesUnder(*this) + kolt::sideNoteLinesOverPicture(*this, valueRow));
     page.g_CurrentY -= page.g_CharHeight / 3;
     state.valueRowHeight = 0;
     const float diameter = position.diameter;

@@ -120,6 +120,62 @@ int shapeTableLinesUnder(const CKoltDoc& doc) {
     return std::ranges::max(cells, {}, &NoteCell::line).line + 2;
 }
 
+QStringList sideNoteLines(const CKoltDoc& doc, const BIEGEFORM& shape, bool valueRow) {
+    const auto text = [&](int key) { return CKoltDoc::listText(doc.m_aBendTexts, key); };
+    switch (shape.shapeNumber) {
+    case 11:
+    case 16: {
+        if (valueRow)
+            return {};
+        const KoltOptionBlock& options = doc.m_Options;
+        const float start = shape.startHookLength, end = shape.endHookLength;
+        const auto length = [&](float metres) {
+            // Each rounds as it was written, as the columns do: 0.0105 m is 11 mm.
+            if (options.m_Inch)
+                return printedText(roundedAsWritten(doc.inListUnit(metres), 1), "%1.1f");
+            // Centimetres with a decimal; two hooks of none print as whole millimetres, a plain 0. Both lengths
+            // take one unit, so that a start hook of none does not print the end hook in millimetres.
+            const int millimetres = roundToInt(1000 * roundedAsWritten(metres, 3));
+            if (options.m_Millimeter || (start == 0 && end == 0))
+                return QString::number(millimetres);
+            return QString::asprintf("%1.1f", millimetres / 10.0);
+        };
+        QString note = text(BendText::hookLength) + length(start);
+        if (start != end)
+            note += QLatin1Char('/') + length(end);
+        return {note};
+    }
+    case 12:
+    case 14: {
+        const float angle = shape.values[shape.shapeNumber == 12 ? 2 : 4];
+        QStringList lines = {text(BendText::angle) + QLatin1Char(' ') + QString::number(roundToInt(angle)) +
+                             QLatin1Char(' ') + text(BendText::degree)};
+        if (angle > 0 && angle <= closedAngle)
+            lines << text(BendText::closed);
+        return lines;
+    }
+    default: return {};
+    }
+}
+
+int sideNoteLinesOverPicture(const CKoltDoc& doc, bool valueRow) {
+    const QStringList lines = sideNoteLines(doc, doc.m_CurrentShape, valueRow);
+    if (lines.isEmpty())
+        return 0;
+    const BendingListState& state = doc.m_BendingList;
+    const PageGeometry& page = koltPage();
+    qsizetype longest = 0;
+    for (const QString& line : lines)
+        longest = std::max<qsizetype>(longest, line.size());
+    const int noteLeft =
+        state.x(state.columnOf[BendingColumn::picture]) - page.g_CharWidth / 3 - int(longest) * printedCharWidth(page);
+    // The picture from its column's left edge, with room for a label turned upright at its right.
+    const PictureFit& fit = doc.m_Geometry.fit;
+    const float width = (fit.extents.maxX - fit.extents.minX) * 100.0f * fit.scale;
+    const float pictureRight = float(state.x(state.pictureBefore) + 2 * page.g_CharHeight) + width;
+    return float(noteLeft) < pictureRight ? int(lines.size()) : 0;
+}
+
 int ShapePicture::drawNoteText(int x, int y, const QString& text, int alignHorizontal) {
     doc_.SetTextAlignment(alignHorizontal, 1);
     doc_.m_TextBuffer = text;
@@ -151,11 +207,6 @@ int ShapePicture::drawNotes() {
     table_ = shapeTable(doc_, shape_);
     tableLayer_ = koltDxf().g_DxfLayer;
     switch (shape_.shapeNumber) {
-    case 11:
-    case 16:
-        if (state.valueRowHeight == 0)
-            drawHookLengthNote(right, y);
-        return 0;
     case 30:
     case 31:
     case 33: {
@@ -164,30 +215,15 @@ int ShapePicture::drawNotes() {
         const int below = drawTableBeside(right, y);
         return shape_.shapeNumber == 33 ? 0 : below;
     }
-    case 12:
-    case 14: drawStirrupAngleNote(right, y); return 0;
-    default: return 0;
+    default: break;
     }
-}
-
-void ShapePicture::drawHookLengthNote(int x, int y) {
-    const KoltOptionBlock& options = doc_.m_Options;
-    const float start = shape_.startHookLength, end = shape_.endHookLength;
-    const auto length = [&](float metres) {
-        // Each rounds as it was written, as the columns do: 0.0105 m is 11 mm.
-        if (options.m_Inch)
-            return printedText(roundedAsWritten(doc_.inListUnit(metres), 1), "%1.1f");
-        // Centimetres with a decimal; two hooks of none print as whole millimetres, a plain 0. Both lengths take
-        // one unit, so that a start hook of none does not print the end hook in millimetres.
-        const int millimetres = roundToInt(1000 * roundedAsWritten(metres, 3));
-        if (options.m_Millimeter || (start == 0 && end == 0))
-            return QString::number(millimetres);
-        return QString::asprintf("%1.1f", millimetres / 10.0);
-    };
-    QString text = CKoltDoc::listText(doc_.m_aBendTexts, BendText::hookLength) + length(start);
-    if (start != end)
-        text += QLatin1Char('/') + length(end);
-    drawNoteText(x, y, text);
+    const bool valueRow = state.valueRowHeight != 0;
+    const QStringList lines = sideNoteLines(doc_, shape_, valueRow);
+    for (qsizetype line = 0; line < lines.size(); ++line)
+        drawNoteText(right, y - int(line) * page.g_LineHeight, lines[line]);
+    // A picture as wide as the column would run under the note: it starts below it.
+    koltPage().g_CurrentY -= sideNoteLinesOverPicture(doc_, valueRow) * page.g_LineHeight;
+    return 0;
 }
 
 int ShapePicture::drawTableBeside(int right, int top) {
@@ -223,16 +259,6 @@ void ShapePicture::drawTableUnder() {
     page.g_CurrentY = first - lines * LH;
     // A table wider than its column reaches over the columns beside the picture: their lines stop above it.
     state.lineGaps.push_back({left - H / 3, right, top, page.g_CurrentY});
-}
-
-void ShapePicture::drawStirrupAngleNote(int x, int y) {
-    const float angle = shape_.shapeNumber == 12 ? value(2) : value(4);
-    drawNoteText(x, y,
-                 CKoltDoc::listText(doc_.m_aBendTexts, BendText::angle) + QLatin1Char(' ') +
-                     QString::number(roundToInt(angle)) + QLatin1Char(' ') +
-                     CKoltDoc::listText(doc_.m_aBendTexts, BendText::degree));
-    if (angle > 0 && angle <= closedAngle)
-        drawNoteText(x, y - koltPage().g_LineHeight, CKoltDoc::listText(doc_.m_aBendTexts, BendText::closed));
 }
 
 void ShapePicture::drawConnections() {

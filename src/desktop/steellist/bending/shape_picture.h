@@ -4,6 +4,7 @@
 // shapes. Labels are placed first, then the picture is laid below the row and drawn.
 
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -48,6 +49,14 @@ bool shapeTableBeside(const CKoltDoc& doc, const std::vector<NoteCell>& cells);
 /// stands beside the picture or the shape has none.
 int shapeTableLinesUnder(const CKoltDoc& doc);
 
+/// The lines of the note at the right of the picture column of shape `shape`: the hook lengths of a stirrup
+/// without a value row (`valueRow` false), the closing angle of a stirrup; empty for other shapes.
+QStringList sideNoteLines(const CKoltDoc& doc, const BIEGEFORM& shape, bool valueRow);
+
+/// The lines of the note of the current shape where the picture, as wide as the column, would run under it and
+/// so starts below it; 0 where the note stands clear of the picture or there is none.
+int sideNoteLinesOverPicture(const CKoltDoc& doc, bool valueRow);
+
 /// A label's text as the picture shows it, and its size in list units.
 struct SegmentLabel {
     QString text;
@@ -66,12 +75,10 @@ class ShapePicture {
   private:
     // Notes beside the picture.
     int drawNotes();
-    void drawHookLengthNote(int x, int y);
     /// Draws the table of a spiral or a round stirrup beside the picture; the y one line below it.
     int drawTableBeside(int right, int top);
     /// Draws the table under the picture where the column does not hold it beside, and lowers the row below it.
     void drawTableUnder();
-    void drawStirrupAngleNote(int x, int y);
     /// Draws `text` at `x`, `y`; the x of its left end.
     int drawNoteText(int x, int y, const QString& text, int alignHorizontal = 3);
     /// Makes the picture smaller where it would run under the table beside it and the column leaves room for

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -499,6 +500,30 @@ bool strokedThrough(const std::vector<PrintedPath>& paths, const PrintedWord& wo
     return false;
 }
 
+/// Fails for every word of `words` that `wanted` takes through which a stroke of its page or a column border runs;
+/// the number of words it took.
+int expectClearOfLines(const QString& pdf, const std::vector<PrintedWord>& words,
+                       const std::function<bool(const QString&)>& wanted) {
+    std::map<int, std::vector<PrintedPath>> paths;
+    std::map<int, std::vector<PrintedColumnLine>> borders;
+    int checked = 0;
+    for (const PrintedWord& word : words) {
+        if (!wanted(word.text))
+            continue;
+        if (!paths.contains(word.page)) {
+            paths[word.page] = printedPaths(pdf, word.page);
+            borders[word.page] = printedColumnLines(pdf, word.page);
+        }
+        ++checked;
+        EXPECT_FALSE(strokedThrough(paths[word.page], word))
+            << "page " << word.page << ": a line runs through " << word.text.toStdString();
+        for (const PrintedColumnLine& border : borders[word.page])
+            EXPECT_FALSE(border.crosses(word)) << "page " << word.page << ": the border at " << border.x
+                                               << " runs through " << word.text.toStdString();
+    }
+    return checked;
+}
+
 // The tables of a spiral, a round spiral and a round stirrup stand in the picture column where it holds them beside
 // the picture (DIN), and under the picture where it does not (ISO, BS): in every layout no stroke of the picture and
 // no column border runs through one of their words, and no word of them runs into another.
@@ -517,25 +542,33 @@ TEST_F(PrintedBendingList, TheTablesOfSpiralsAndRoundStirrupsStandClearOfThePict
         ASSERT_TRUE(reopen(QStringLiteral("spirals-%1.klt").arg(norm), text.constData()))
             << dialogs.messages.join('|').toStdString();
         const std::vector<PrintedWord> words = bendingPages(print());
-        const QString pdf = folder.filePath("printed.pdf");
-        std::map<int, std::vector<PrintedPath>> paths;
-        std::map<int, std::vector<PrintedColumnLine>> borders;
-        int checked = 0;
-        for (const PrintedWord& word : words) {
-            if (!tableWords.contains(word.text))
-                continue;
-            if (!paths.contains(word.page)) {
-                paths[word.page] = printedPaths(pdf, word.page);
-                borders[word.page] = printedColumnLines(pdf, word.page);
-            }
-            ++checked;
-            EXPECT_FALSE(strokedThrough(paths[word.page], word))
-                << "page " << word.page << ": a line runs through " << word.text.toStdString();
-            for (const PrintedColumnLine& border : borders[word.page])
-                EXPECT_FALSE(border.crosses(word)) << "page " << word.page << ": the border at " << border.x
-                                                   << " runs through " << word.text.toStdString();
-        }
+        const int checked = expectClearOfLines(folder.filePath("printed.pdf"), words,
+                                               [&](const QString& word) { return tableWords.contains(word); });
         EXPECT_GE(checked, 24);
+        expectApart(words);
+    }
+}
+
+// The hook lengths of a stirrup without a value row stand at the right of the picture column; where the column is
+// no wider than the picture (ISO, BS), the picture starts below them rather than its top label under them.
+TEST_F(PrintedBendingList, HookLengthNotesStandClearOfTheirPictureInEveryLayout) {
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm +
+                                "\nECHO BGFM JA\n"
+                                "P 1 2 12 3\nBGFM B1 UL - 0.3 0.5 - - - 0.1 0.25\n"
+                                "P 2 2 12 3\nBGFM 31 UL - 0.3 0.5 0.3 0.5 - 0.35 0\n"
+                                "P 3 2 12 3\nBGFM B1 UL - 0.3 2.0 - - - 0.1 0.25\n"
+                                "P 4 2 12 3\nBGFM B1 UL - 0.8 0.8 - - - 0 0\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("hooks-%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        opened->m_Options.m_BLZusatzStab = 0;
+        ASSERT_TRUE(opened->RebuildReport());
+        const std::vector<PrintedWord> words = bendingPages(print());
+        const int checked = expectClearOfLines(folder.filePath("printed.pdf"), words, [](const QString& word) {
+            return word.startsWith(QLatin1String("Hooklength="));
+        });
+        EXPECT_EQ(checked, 4);
         expectApart(words);
     }
 }
