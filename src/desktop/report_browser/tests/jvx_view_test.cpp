@@ -131,14 +131,17 @@ TEST_F(GraphicView, CopiesARasterAtThreeHundredDotsPerInch) {
 
 // The drawing copied in the experimental mode holds the raster's pixels, and says the size of the picture they
 // stand for; at the generator's own 72 dots per inch an A4 picture pasted as 875 by 1237 mm. A picture too large
-// for 300 dots per inch is drawn at a resolution of whole dots per inch, a little off its size.
+// for 300 dots per inch is drawn at a lower resolution; given in whole dots per inch, a 20 m one said 19.4 m.
 TEST_F(GraphicView, ACopiedDrawingIsAsLargeAsThePicture) {
     QVX_QT_Settings maker(QString(), "Quorvex");
     maker.setValue("Experimental", 1);
     const struct {
         int width, height;
         const char* viewBox;
-    } cases[] = {{210, 297, "0 0 2480 3507"}, {5000, 5000, "0 0 12247 12247"}};
+    } cases[] = {{210, 297, "0 0 2480 3507"},
+                 {297, 210, "0 0 3507 2480"},
+                 {5000, 5000, "0 0 12247 12247"},
+                 {20000, 20000, "0 0 12247 12247"}};
     static const QRegularExpression size(
         QStringLiteral("<svg width=\"([\\d.]+)mm\" height=\"([\\d.]+)mm\"\\s+viewBox=\"([^\"]*)\""));
     for (const auto& each : cases) {

@@ -4,6 +4,7 @@
 #include <QBuffer>
 #include <QClipboard>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSvgGenerator>
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,21 @@
 
 namespace {
 constexpr double metres_per_inch = 0.0254;
+
+/// `svg` with the size in its header given as the pixels of `raster` measure at its resolution. The generator takes
+/// the resolution in whole dots per inch only, which for a large picture, drawn at a low one, is percents off.
+QByteArray withRasterSize(const QByteArray& svg, const PictureRaster& raster) {
+    static const QRegularExpression header(QStringLiteral("<svg width=\"[^\"]*mm\" height=\"[^\"]*mm\""));
+    const auto millimetres = [&](int pixels) { return QString::number(pixels * 1000.0 / raster.dotsPerMetre, 'g', 8); };
+    QString text = QString::fromUtf8(svg);
+    const QRegularExpressionMatch found = header.match(text);
+    if (!found.hasMatch() || raster.dotsPerMetre <= 0)
+        return svg;
+    text.replace(found.capturedStart(), found.capturedLength(),
+                 QStringLiteral("<svg width=\"%1mm\" height=\"%2mm\"")
+                     .arg(millimetres(raster.size.width()), millimetres(raster.size.height())));
+    return text.toUtf8();
+}
 }  // namespace
 
 void BaseView::copyPicture(RpqNode* picture) {
@@ -50,7 +66,7 @@ void BaseView::copyPicture(RpqNode* picture) {
         svg.setViewBox(QRect(0, 0, w, h));
         drawOn(&svg);
         auto* data = new QMimeData;
-        data->setData(QStringLiteral("image/svg+xml"), bytes);
+        data->setData(QStringLiteral("image/svg+xml"), withRasterSize(bytes, raster));
         clipboard->setMimeData(data);
         return;
     }
