@@ -36,6 +36,9 @@ std::string_view axis_point_message_text(int number) {
             return "the point belongs to another owner: a new point is made under another number";
         case axis_point_message::line_of_other_owner:
             return "the line belongs to another owner: the segment is not written";
+        case axis_point_message::secondary_axis_damaged:
+            return "the secondary axis has an eccentricity that is not a finite number: none of its points or lines "
+                   "is made";
         default:
             return {};
     }
@@ -81,6 +84,13 @@ struct Axis {
     std::string name;
     /// The numbers of the axis's points: those of the grid, and those given to points refused there.
     std::set<int> claimed;
+    /// The letter indices of the secondary axes left out of the item for a damaged eccentricity.
+    std::vector<int> damaged_letters;
+
+    /// Whether row `row` of the grid can be evaluated: the axis, or a secondary axis the item holds.
+    bool evaluates(std::size_t row) const {
+        return std::ranges::find(damaged_letters, grid.rows[row].letter) == damaged_letters.end();
+    }
 
     bool in_range(float station) const {
         return station >= static_cast<float>(item.smin) - tolerance &&
@@ -288,7 +298,7 @@ void make_points(Axis& axis) {
     for (std::size_t station = 0; station < axis.grid.station_count(); ++station) {
         make_axis_point(axis, station, section);
         for (std::size_t row = 1; row < axis.grid.rows.size(); ++row) {
-            if (holds_placement(axis.grid.entry(row, station))) {
+            if (axis.evaluates(row) && holds_placement(axis.grid.entry(row, station))) {
                 make_secondary_point(axis, row, station, section);
             }
         }
@@ -370,8 +380,35 @@ void make_lines(Axis& axis, std::size_t row) {
     }
 }
 
-void generate(Call& call, q::Word key) {
+/// The axis item of `key`; where a damaged secondary axis keeps it from being read whole, the item without
+/// such secondary axes, whose letter indices go to `damaged_letters`. Null for an axis without an item, and
+/// for one whose records cannot be read: the call then fails.
+LineHandle axis_item(const Call& call, q::Word key, std::vector<int>& damaged_letters) {
+    INIT_QDB_STATE(call.slot);
     const LineHandle item = QDB_GEO_GET_GLN(call.slot, line_kind::axis, key);
+    if (item) {
+        return item;
+    }
+    if (ASSERT_QDB_STATE(call.slot)) {
+        call.failed = true;
+        return nullptr;
+    }
+    return read_axis_without_damaged_secondary_axes(call.slot, key, damaged_letters);
+}
+
+/// Reports each damaged secondary axis that a row of the grid places points on; the call then fails.
+void report_damaged_rows(const Axis& axis) {
+    for (std::size_t row = 1; row < axis.grid.rows.size(); ++row) {
+        if (!axis.evaluates(row)) {
+            axis.report(axis_point_message::secondary_axis_damaged, axis.grid.rows[row].letter);
+            axis.call.failed = true;
+        }
+    }
+}
+
+void generate(Call& call, q::Word key) {
+    std::vector<int> damaged_letters;
+    const LineHandle item = axis_item(call, key, damaged_letters);
     if (!item) {
         return;
     }
@@ -393,17 +430,21 @@ void generate(Call& call, q::Word key) {
               convert<float>(item->tnorm),
               QDB_GEO_DATA_GET_IACHS(call.slot),
               QDB_GIDTXT(key),
-              {}};
+              {},
+              std::move(damaged_letters)};
     std::optional<std::set<int>> numbers = grid_numbers(axis);
     if (!numbers) {
         call.failed = true;
         return;
     }
     axis.claimed = std::move(*numbers);
+    report_damaged_rows(axis);
     make_points(axis);
     if ((call.flags & (axis_points::write_lines | axis_points::join_all)) != 0) {
         for (std::size_t row = 0; row < axis.grid.rows.size(); ++row) {
-            make_lines(axis, row);
+            if (axis.evaluates(row)) {
+                make_lines(axis, row);
+            }
         }
     }
 }

@@ -271,6 +271,17 @@ bool has_finite_offsets(const SecondaryAxis& axis) {
     return std::isfinite(axis.dy) && std::isfinite(axis.dz);
 }
 
+/// Moves the letter indices of the secondary axes whose eccentricity is not finite to `letters`, and removes
+/// those axes.
+void leave_out_damaged_secondary_axes(std::vector<SecondaryAxis>& axes, std::vector<int>& letters) {
+    for (const SecondaryAxis& axis : axes) {
+        if (!has_finite_offsets(axis)) {
+            letters.push_back(axis.id);
+        }
+    }
+    std::erase_if(axes, [](const SecondaryAxis& axis) { return !has_finite_offsets(axis); });
+}
+
 /// Sets the counts, degree, knots and lists; `failed` for an axis without segments and control points, of an
 /// absurd degree, or whose curve is damaged, which would be evaluated as NaN or as one point: a degree above
 /// its number of control points, or equal to it where there is more than one; knots (missing ones read as 0)
@@ -429,6 +440,9 @@ GeoStatus read_axis(Line& item, ReadChain& chain) {
     }
     if (item.ref) {
         return GeoStatus::ok;
+    }
+    if (chain.leaves_out_damaged_secondary_axes) {
+        leave_out_damaged_secondary_axes(gathered.secondary_axes, chain.left_out_letters);
     }
     return set_geometry(item, gathered, *slot);
 }

@@ -273,6 +273,20 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot_index, int kind, std::optiona
     return walked ? last : nullptr;
 }
 
+LineHandle read_axis_without_damaged_secondary_axes(int slot_index, int number, std::vector<int>& left_out) {
+    Slot* slot = geometry_store().slot(slot_index);
+    if (!slot) {
+        return nullptr;
+    }
+    ReadChain chain;
+    chain.leaves_out_damaged_secondary_axes = true;
+    const LineHandle item = get_line(*slot, line_kind::axis, number, 0, chain);
+    if (item) {
+        left_out = std::move(chain.left_out_letters);
+    }
+    return item;
+}
+
 LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor) {
     auto named = identity_named(descriptor, q::CORE_QDB_INDEX(-1));
     if (!named) {
@@ -296,12 +310,14 @@ LineHandle QDB_GEO_GET_GLN_ITEM(std::span<const int> descriptor) {
 }
 
 GeoStatus READ_GLN_31(Line& item) {
-    ReadChain chain{{{item.kind, item.nr}}};
+    ReadChain chain;
+    chain.keys.push_back({item.kind, item.nr});
     return read_structural_line(item, chain);
 }
 
 GeoStatus READ_GLN_03(Line& item) {
-    ReadChain chain{{{item.kind, item.nr}}};
+    ReadChain chain;
+    chain.keys.push_back({item.kind, item.nr});
     return read_axis(item, chain);
 }
 

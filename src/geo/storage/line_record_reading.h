@@ -26,6 +26,10 @@ inline constexpr int default_orient = 15;
 /// The lines being read, outermost first: a reference back to one of them would be a cycle.
 struct ReadChain {
     std::vector<q::Key> keys;
+    /// Whether an axis leaves out its secondary axes whose eccentricity is not finite, rather than failing.
+    bool leaves_out_damaged_secondary_axes = false;
+    /// The letter indices of the secondary axes left out so.
+    std::vector<int> left_out_letters;
 
     bool contains(q::Key key) const;
 };

@@ -247,6 +247,46 @@ TEST_F(AxisPoints, PlacesNothingForAStationThatIsNoNumberAndKeepsTheOthers) {
     }
 }
 
+TEST_F(AxisPoints, ReportsADamagedSecondaryAxisAndMakesEveryOtherPoint) {
+    // A secondary axis whose eccentricity is not a finite number kept the whole axis from being read: no point
+    // of the axis or of its sound secondary axes was made, and the call answered 0 without a word.
+    const float no_number = std::numeric_limits<float>::quiet_NaN();
+    const float infinite = std::numeric_limits<float>::infinity();
+    const q::Word key = name("AX  ");
+    for (const auto& [what, damaged] : {std::pair{"NaN", no_number}, std::pair{"infinite", -infinite},
+                                        std::pair{"largest", std::numeric_limits<float>::max() * 2}}) {
+        SCOPED_TRACE(what);
+        geometry_store().reset();
+        for (const int number : {1100, 1101, 1102, 1103, 1200, 1201, 1202, 1203}) {
+            work().erase({30, number});
+            work().erase({31, number});
+        }
+        axis(key, 10,
+             {secondary_axis(1, 0, 2), secondary_axis(2, 0, damaged), secondary_axis(3, 0, -1),
+              Placement{4, -1}.record(), Placement{8, -1}.record()});
+        const std::size_t messages_before = messages().size();
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 1), 128);
+        ASSERT_EQ(messages().size(), messages_before + 1);
+        const q::Message& message = messages().back();
+        EXPECT_EQ(message.number, 40);
+        EXPECT_EQ(message.routine, "SM_READ_GAXP    ");
+        EXPECT_EQ(message.text.substr(0, 8), "    AX  ");
+        EXPECT_EQ(message.integers, std::vector<int>{2});
+        for (const auto& [offset, y] : {std::pair{0, 0.0f}, std::pair{1, 2.0f}, std::pair{3, -1.0f}}) {
+            for (const int station : {1, 2}) {
+                SCOPED_TRACE(1000 + 100 * station + offset);
+                const std::vector<q::Record> records = point(1000 + 100 * station + offset);
+                ASSERT_EQ(records.size(), 1u);
+                EXPECT_EQ(reals3(records[0], 10), (Vec3f{4.0f * station, y, 0}));
+            }
+            EXPECT_EQ(line(1100 + offset).size(), 3u);
+        }
+        EXPECT_TRUE(point(1102).empty());
+        EXPECT_TRUE(point(1202).empty());
+        EXPECT_TRUE(line(1102).empty());
+    }
+}
+
 TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
     const q::Word key = name("AX  ");
     const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
@@ -482,8 +522,8 @@ TEST_F(AxisPoints, RefusesAFreeNumberBeyondTheLargest) {
 
 TEST_F(AxisPoints, AnswersAFailedReadWhileSeekingAFreeNumber) {
     // Each read of the call fails once in turn. Where the read of a number failed while a free one was sought,
-    // the point was written there as if that number were free, answered 0. A call that meets a failed read
-    // answers 128, or has written nothing.
+    // the point was written there as if that number were free, answered 0; where the axis itself could not be
+    // read, it was skipped with 0. A call that meets a failed read answers 128.
     const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
     for (int failing_read = 0; failing_read < 40; ++failing_read) {
         SCOPED_TRACE(failing_read);
@@ -497,11 +537,7 @@ TEST_F(AxisPoints, AnswersAFailedReadWhileSeekingAFreeNumber) {
             status = QDB_GEO_GAXP(0, 3, name("AX  "), 1, 1000);
             failures = faults.failures();
         }
-        if (failures == 0) {
-            EXPECT_EQ(status, 0);
-        } else if (status != axis_points::failed) {
-            EXPECT_TRUE(point(1101).empty());
-        }
+        EXPECT_EQ(status, failures == 0 ? 0 : axis_points::failed);
     }
 }
 

@@ -13,19 +13,21 @@ namespace axis_points {
 inline constexpr int write_points = 1;  ///< write the points, and name them in the line records
 inline constexpr int write_lines = 2;   ///< join consecutive placements of a row that continue a segment
 inline constexpr int join_all = 4;      ///< lines as with 2, and every placement to the one before it
-inline constexpr int failed = 128;      ///< a read or write failed, or numbers ran past the largest
+inline constexpr int failed = 128;      ///< a read or write failed, numbers ran past the largest, or a
+                                        ///< secondary axis was damaged
 /// The tag the messages carry.
 inline constexpr std::string_view routine_tag = "SM_READ_GAXP    ";
 }  // namespace axis_points
 
 /// The messages of `QDB_GEO_GAXP`, each with the axis name (8 characters) in front of its text.
 namespace axis_point_message {
-inline constexpr int station_outside = 37;       ///< no value
-inline constexpr int point_of_other_owner = 38;  ///< the point number
-inline constexpr int line_of_other_owner = 39;   ///< the line number
+inline constexpr int station_outside = 37;         ///< no value
+inline constexpr int point_of_other_owner = 38;    ///< the point number
+inline constexpr int line_of_other_owner = 39;     ///< the line number
+inline constexpr int secondary_axis_damaged = 40;  ///< the letter index (1 to 26)
 }  // namespace axis_point_message
 
-/// The text of message 37, 38 or 39 of `QDB_GEO_GAXP`; empty for other numbers.
+/// The text of message 37, 38, 39 or 40 of `QDB_GEO_GAXP`; empty for other numbers.
 std::string_view axis_point_message_text(int number);
 
 /// Generates the structural points (key 30) and lines (key 31) of the axes (key high 3) of the database of
@@ -41,7 +43,9 @@ std::string_view axis_point_message_text(int number);
 /// Existing points and lines of this axis, or of no owner, are rewritten; those of another numbered owner or
 /// of another axis are left alone: a point is made under a free number instead (message 38), a line is not
 /// written (39). Stations outside
-/// the axis give message 37 and no point.
+/// the axis give message 37 and no point. A secondary axis whose stored eccentricity is not a finite number
+/// gives message 40 with its letter index, and none of its row's points or lines; the axis and its other
+/// rows are made, and the answer is `axis_points::failed`.
 /// A point or line written is released from the slot's table, so that it is read again where it now lies.
 ///
 /// Answers nothing, and reads nothing, for flags 0; otherwise 0, or `axis_points::failed` when the axes or

@@ -17,6 +17,7 @@
 
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
@@ -30,6 +31,11 @@ namespace qvx::geo {
 /// be read, and answers null.
 LineHandle QDB_GEO_GET_GLN(std::optional<int> slot, int kind, std::optional<int> number = std::nullopt,
                            int options = line_option::defaults);
+
+/// The axis `number` of slot `slot` read afresh for the caller, not kept, with every secondary axis whose
+/// eccentricity is not finite left out (the letter indices of those go to `left_out`) where a read refuses
+/// such an axis whole. Null, and `left_out` untouched, where the axis cannot be read for any other reason.
+LineHandle read_axis_without_damaged_secondary_axes(int slot, int number, std::vector<int>& left_out);
 
 /// The line a descriptor names, kept in its slot's table: (number), (kind, number) or (slot, kind, number)
 /// and more, the current database's slot when none is given. A kind of 0, or none, is 3 for a number above
