@@ -81,6 +81,12 @@ bool farther_apart(double a, double b, std::initializer_list<double> reach) {
     return !(std::abs(a / 2 - b / 2) <= std::accumulate(reach.begin(), reach.end(), 0.0, add_half));
 }
 
+/// A box of centre and half widths cannot reach a coordinate that is not finite, and one that is no number
+/// lies nowhere: such a point takes no part in a box grown by points.
+bool has_finite_coordinates(const Point3d& point) {
+    return std::isfinite(point.x()) && std::isfinite(point.y()) && std::isfinite(point.z());
+}
+
 }  // namespace
 
 BoundingBox::BoundingBox(const Point3d& a, Point3d b) {
@@ -95,12 +101,16 @@ BoundingBox::BoundingBox(const Point3d& centre, const Vector3d& halfwidth)
     : m_center(centre), m_halfwidth(std::abs(halfwidth.x()), std::abs(halfwidth.y()), std::abs(halfwidth.z())) {}
 
 BoundingBox::BoundingBox(const std::vector<Point3d>& points) {
-    if (points.empty()) {
+    const auto first = std::ranges::find_if(points, has_finite_coordinates);
+    if (first == points.end()) {
         return;
     }
-    Point3d lowest = points.front();
-    Point3d highest = points.front();
+    Point3d lowest = *first;
+    Point3d highest = *first;
     for (const Point3d& point : points) {
+        if (!has_finite_coordinates(point)) {
+            continue;
+        }
         for (std::size_t axis = 0; axis < 3; ++axis) {
             lowest[axis] = std::min(lowest[axis], point[axis]);
             highest[axis] = std::max(highest[axis], point[axis]);
@@ -160,6 +170,9 @@ bool BoundingBox::intersects(const BoundingBox& box, double tolerance) const {
 }
 
 void BoundingBox::extendBy(const Point3d& point) {
+    if (!has_finite_coordinates(point)) {
+        return;
+    }
     if (isEmpty()) {
         m_center = point;
         m_halfwidth = Vector3d(0, 0, 0);

@@ -186,6 +186,35 @@ TEST(BoundingBox, HoldsAndMeetsNothingThatIsNoNumber) {
     EXPECT_FALSE(box.contains(damaged));
 }
 
+TEST(BoundingBox, KeepsItsPointsWhenGrownByOneThatIsNotFinite) {
+    // Growing by a point with a coordinate that was no number or infinite made that side of the box NaN, so
+    // the box held none of the points it was made of; in a list, such a point first did the same, and one
+    // later was taken on some sides and not on others.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const std::vector<Point3d> sound{{0, 0, 0}, {1, 2, 3}};
+    for (const Point3d& bad :
+         {Point3d(no_number, 0.5, 0.5), Point3d(0.5, -infinite, 0.5), Point3d(infinite, infinite, no_number)}) {
+        SCOPED_TRACE(testing::Message() << bad.x() << " " << bad.y() << " " << bad.z());
+        BoundingBox grown(sound);
+        grown.extendBy(bad);
+        BoundingBox from_empty;
+        from_empty.extendBy(bad);
+        from_empty.extendBy(sound);
+        BoundingBox grown_by_box(sound);
+        grown_by_box.extendBy(BoundingBox(bad, Vector3d(0, 0, 0)));
+        const BoundingBox first(std::vector<Point3d>{bad, sound[0], sound[1]});
+        const BoundingBox between(std::vector<Point3d>{sound[0], bad, sound[1]});
+        for (const BoundingBox& box : std::vector<BoundingBox>{grown, from_empty, grown_by_box, first, between}) {
+            expect_box(box, Point3d(0.5, 1, 1.5), Vector3d(0.5, 1, 1.5));
+        }
+        BoundingBox alone;
+        alone.extendBy(bad);
+        alone.extendBy(Point3d(4, 5, 6));
+        expect_box(alone, Point3d(4, 5, 6), Vector3d(0, 0, 0));
+    }
+}
+
 TEST(BoundingBox, MeetsWithinTheToleranceAsFarApartAsTheDoubles) {
     // The distance of centres and the reach of half widths and tolerance were taken whole, and both overflow
     // where boxes reach to the ends of the doubles: the boxes below, 2e300 apart, were said to meet within

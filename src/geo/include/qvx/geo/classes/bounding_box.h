@@ -16,7 +16,8 @@ namespace qvx::geo {
 /// kept, also where their sum or difference is beyond the largest double. A box made of corners or points holds
 /// them at tolerance 0: where the rounded centre and half width would leave one outside, the half width is
 /// rounded up, by a bit or two of the larger coordinate. A point, box or tolerance with a value that is not a
-/// number is neither held nor met.
+/// number is neither held nor met. A point with a coordinate that is not finite takes no part in a box made of
+/// points or grown by them: the box stays as it was.
 class BoundingBox {
   public:
     /// The empty box.
