@@ -101,16 +101,22 @@ ArcCentre<double> arc_from_tangent(const Vec3& p1, const Vec3& p2, const Vec3& t
     return {0, middle - (half_length * along / sideways) * inward, normal};
 }
 
-CircleCentre<double> centre_of_radius(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius) {
+/// The size of the caller's unit of length in a solve scaled by 2^-exponent: the null lengths are the caller's.
+double unit_scaled_by(int exponent) {
+    return times_power_of_two(1.0, -exponent);
+}
+
+/// The centre for lengths scaled so that one of the caller's units is `unit` long.
+CircleCentre<double> centre_of_radius(const Vec3& p1, const Vec3& p2, const Vec3& normal, double radius, double unit) {
     if (length(normal) < null_length) {
         return {-1, {}};
     }
-    if (std::fabs(radius) < null_length) {
+    if (std::fabs(radius) < null_length * unit) {
         return {-2, {}};
     }
     const Vec3 chord = p2 - p1;
-    const double chord_length = length(chord);
-    if (chord_length < null_length) {
+    const double chord_length = length_in_range(chord);
+    if (chord_length < null_length * unit) {
         return {-4, {}};
     }
     // The normal counts by its direction alone, so that the centre lies at the radius from the points.
@@ -151,9 +157,10 @@ CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec
         return {centre_status::not_finite, {}};
     }
     const int exponent = exponent_beyond_squares(p1, p2, radius);
-    CircleCentre<double> circle = exponent == 0 ? centre_of_radius(p1, p2, normal, radius)
-                                                : centre_of_radius({}, scaled_about(p1, p2, exponent), normal,
-                                                                   times_power_of_two(radius, -exponent));
+    CircleCentre<double> circle =
+        exponent == 0 ? centre_of_radius(p1, p2, normal, radius, 1)
+                      : centre_of_radius({}, scaled_about(p1, p2, exponent), normal,
+                                         times_power_of_two(radius, -exponent), unit_scaled_by(exponent));
     if (circle.status == 0 && exponent != 0) {
         circle.centre = unscaled_centre(p1, circle.centre, exponent);
     }
@@ -170,37 +177,56 @@ CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec
 
 namespace {
 
-TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
-                                            double radius, const Vec3& normal) {
+/// The unit normals of the tangents in the plane normal to N, pointing where the centre lies for a turn about N;
+/// status -1 for a null normal, -2 for a tangent along it.
+struct InPlaneNormals {
+    int status = 0;
+    Vec3 a1;
+    Vec3 a2;
+};
+
+InPlaneNormals in_plane_normals(const Vec3& t1, const Vec3& t2, const Vec3& normal) {
     if (length(normal) < null_length) {
-        return {-1, std::nullopt};
+        return {-1, {}, {}};
     }
     // The normal and the tangents count by their directions alone (a zero tangent has none).
     const Vec3 unit_normal = *direction_of(normal);
-    Vec3 a1 = cross(unit_normal, direction_of(t1).value_or(t1));
-    Vec3 a2 = cross(unit_normal, direction_of(t2).value_or(t2));
+    const Vec3 a1 = cross(unit_normal, direction_of(t1).value_or(t1));
+    const Vec3 a2 = cross(unit_normal, direction_of(t2).value_or(t2));
     const double a1_length = length(a1);
     const double a2_length = length(a2);
     if (a1_length < null_length || a2_length < null_length) {
-        return {-2, std::nullopt};
+        return {-2, {}, {}};
     }
-    a1 = a1 / a1_length;
-    a2 = a2 / a2_length;
-    std::optional<Vec3> estimate;
-    if (std::fabs(radius) > tiny_length) {
-        estimate = ((p1 + radius * a1) + (p2 + radius * a2)) / 2.0;
-        if (radius_estimate_fit * std::fabs(radius) > std::fabs(length(*estimate - p1) - radius)) {
-            return {0, estimate};
-        }
-    }
-    if (length(p1 - p2) < null_length) {
-        return {-3, estimate};
+    return {0, a1 / a1_length, a2 / a2_length};
+}
+
+/// The centre estimated from the radius, each end point moved by R towards the centre, and whether it lies within
+/// 5 % of R from P1.
+struct RadiusEstimate {
+    Vec3 centre;
+    bool fits = false;
+};
+
+RadiusEstimate radius_estimate(const Vec3& p1, const Vec3& p2, const InPlaneNormals& normals, double radius) {
+    const Vec3 estimate = ((p1 + radius * normals.a1) + (p2 + radius * normals.a2)) / 2.0;
+    return {estimate, radius_estimate_fit * std::fabs(radius) > std::fabs(length(estimate - p1) - radius)};
+}
+
+/// The centre where the in-plane normals come closest, or the chord's middle for a half circle, for lengths scaled
+/// so that one of the caller's units is `unit` long; status -3 for coincident end points, -4 for parallel end
+/// tangents pointing the same way.
+TangentArcCentre<double> meeting_centre(const Vec3& p1, const Vec3& p2, const InPlaneNormals& normals, double unit) {
+    const Vec3& a1 = normals.a1;
+    const Vec3& a2 = normals.a2;
+    if (length_in_range(p1 - p2) < null_length * unit) {
+        return {-3, std::nullopt};
     }
     const Vec3 u1 = normalised_above(a1, 1e-10f);
     const Vec3 u2 = normalised_above(a2, 1e-10f);
     if (length(cross(u1, u2)) < parallel_sine) {
         if (dot(a1, a2) > 0) {
-            return {-4, estimate};
+            return {-4, std::nullopt};
         }
         return {0, (p1 + p2) / 2.0};
     }
@@ -219,6 +245,16 @@ TangentArcCentre<double> tangent_arc_centre(const Vec3& p1, const Vec3& p2, cons
     return {0, (q1 + q2) / 2.0};
 }
 
+/// A solve about P1 scaled by 2^-exponent, with the centre found put back at its place.
+template <class Solve>
+std::optional<Vec3> solved_about(const Vec3& p1, const Vec3& p2, int exponent, const Solve& solve) {
+    const std::optional<Vec3> centre = exponent == 0 ? solve(p1, p2) : solve(Vec3{}, scaled_about(p1, p2, exponent));
+    if (!centre || exponent == 0) {
+        return centre;
+    }
+    return unscaled_centre(p1, *centre, exponent);
+}
+
 }  // namespace
 
 TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const Vec3& t1, const Vec3& t2,
@@ -226,17 +262,38 @@ TangentArcCentre<double> QDB_GEOX_DCENTER4(const Vec3& p1, const Vec3& p2, const
     if (!all_finite_vectors(p1, p2, t1, t2, normal) || !std::isfinite(radius)) {
         return {centre_status::not_finite, std::nullopt};
     }
-    const int exponent = exponent_beyond_squares(p1, p2, radius);
-    TangentArcCentre<double> arc = exponent == 0 ? tangent_arc_centre(p1, p2, t1, t2, radius, normal)
-                                                 : tangent_arc_centre({}, scaled_about(p1, p2, exponent), t1, t2,
-                                                                      times_power_of_two(radius, -exponent), normal);
-    if (arc.centre && exponent != 0) {
-        arc.centre = unscaled_centre(p1, *arc.centre, exponent);
+    const InPlaneNormals normals = in_plane_normals(t1, t2, normal);
+    if (normals.status != 0) {
+        return {normals.status, std::nullopt};
     }
-    if (arc.centre && !is_finite(*arc.centre)) {
+    // The estimate is solved in the scale of the chord and the radius, the meeting in that of the chord alone: a
+    // radius far beyond the chord would scale the chord below the numbers that hold its direction.
+    std::optional<Vec3> estimate;
+    if (std::fabs(radius) > tiny_length) {
+        const int exponent = exponent_beyond_squares(p1, p2, radius);
+        bool fits = false;
+        estimate = solved_about(p1, p2, exponent, [&](const Vec3& from, const Vec3& to) {
+            const RadiusEstimate found = radius_estimate(from, to, normals, times_power_of_two(radius, -exponent));
+            fits = found.fits;
+            return std::optional<Vec3>(found.centre);
+        });
+        if (fits) {
+            return is_finite(*estimate) ? TangentArcCentre<double>{0, estimate}
+                                        : TangentArcCentre<double>{centre_status::not_finite, std::nullopt};
+        }
+    }
+    const int exponent = exponent_beyond_squares(p1, p2, 0);
+    int status = 0;
+    const std::optional<Vec3> met = solved_about(p1, p2, exponent, [&](const Vec3& from, const Vec3& to) {
+        const TangentArcCentre<double> arc = meeting_centre(from, to, normals, unit_scaled_by(exponent));
+        status = arc.status;
+        return arc.centre;
+    });
+    const std::optional<Vec3> centre = status == 0 ? met : estimate;
+    if (centre && !is_finite(*centre)) {
         return {centre_status::not_finite, std::nullopt};
     }
-    return arc;
+    return {status, centre};
 }
 
 TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1, const Vec3f& t2,

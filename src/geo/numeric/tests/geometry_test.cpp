@@ -188,6 +188,25 @@ TEST(CircleCentres, FindTheCentresOfArcsWhoseSquaresPassTheLargestNumber) {
     }
 }
 
+TEST(CircleCentres, TellNullLengthsByTheCallersUnitsBesideLengthsBeyondTheSquares) {
+    // Where the chord or the radius passed the squares, the other was scaled with it and then measured against
+    // the null lengths: a chord of 2 under a radius of 1e308 was refused as coincident end points, and a radius
+    // of 5 under a chord of 1e308 as a null radius, where the circle has a centre or the chord is too wide.
+    const Vec3 z{0, 0, 1};
+    const auto wide_radius = QDB_GEOX_DCENTER3({0, 0, 0}, {2, 0, 0}, z, 1e308);
+    EXPECT_EQ(wide_radius.status, 0);
+    expect_near(wide_radius.centre, Vec3{1, 1e308, 0}, 1e293);
+    EXPECT_NEAR(wide_radius.centre.x, 1, 1e-15);
+    const auto long_chord = QDB_GEOX_DCENTER3({1e308, 0, 0}, {2, 0, 0}, z, 5);
+    EXPECT_EQ(long_chord.status, -3);
+    expect_near(long_chord.centre, Vec3{0, -1, 0}, 1e-15);
+    // The quarter circle of radius 1 about (0, 1, 0), given a radius whose estimate does not fit.
+    const auto between = QDB_GEOX_DCENTER4({0, 0, 0}, {1, 1, 0}, {1, 0, 0}, {0, 1, 0}, 1e308, z);
+    EXPECT_EQ(between.status, 0);
+    ASSERT_TRUE(between.centre);
+    expect_near(*between.centre, Vec3{0, 1, 0}, 1e-12);
+}
+
 TEST(ArcFromTwoTangents, ReportsDegenerateInput) {
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}).status, -1);
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, {0, 0, 1}).status, -2);
