@@ -608,6 +608,9 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
 }
 
 PlaneIntersection QDB_GEOX_PLSCT(const Vec3& p1, const Vec3& n1, const Vec3& p2, const Vec3& n2) {
+    if (!all_finite_vectors(p1, n1, p2, n2)) {
+        return {line_result::degenerate, std::nullopt, {}};
+    }
     const Vec3 m1 = n1 / length_in_range(n1);
     const Vec3 m2 = n2 / length_in_range(n2);
     const Vec3 across = cross(m1, m2);

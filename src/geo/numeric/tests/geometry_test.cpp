@@ -1107,6 +1107,25 @@ TEST(TwoPlanes, MeetWhateverTheLengthOfTheirNormals) {
     }
 }
 
+TEST(TwoPlanes, AnswerDegenerateForAPointOrNormalThatIsNotFinite) {
+    // Such input was answered as parallel planes or a singular system, where every line routine answers it
+    // as degenerate.
+    const double no_number = std::numeric_limits<double>::quiet_NaN();
+    const double infinite = std::numeric_limits<double>::infinity();
+    const Vec3 origin{0, 0, 0};
+    const Vec3 z{0, 0, 1};
+    const Vec3 x{1, 0, 0};
+    for (const double bad : {no_number, infinite, -infinite}) {
+        SCOPED_TRACE(bad);
+        const Vec3 damaged{0, bad, 1};
+        for (const auto& line : {QDB_GEOX_PLSCT(damaged, z, origin, x), QDB_GEOX_PLSCT(origin, damaged, origin, x),
+                                 QDB_GEOX_PLSCT(origin, z, damaged, x), QDB_GEOX_PLSCT(origin, z, origin, damaged)}) {
+            EXPECT_EQ(line.status, line_result::degenerate);
+            EXPECT_FALSE(line.point);
+        }
+    }
+}
+
 TEST(TwoPlanes, MeetInALineNearTheirPoints) {
     const auto line = QDB_GEOX_PLSCT({0, 0, 0}, {0, 0, 1}, {0, 0, 0}, {1, 0, 0});
     EXPECT_EQ(line.status, line_result::crossing);

@@ -119,7 +119,7 @@ LinePlaneCoordinates QDB_GEOX_LPLSCT2(const Vec3& a, const Vec3& b, const Vec3& 
 
 /// The intersection line of two planes.
 struct PlaneIntersection {
-    int status = line_result::crossing;  ///< 1 for parallel planes or a singular system
+    int status = line_result::crossing;  ///< 1 for parallel planes or a singular system; 128 for input not finite
     /// The point of the line nearest to the midpoint of the two plane points; none when the status is 1.
     std::optional<Vec3> point;
     /// The unit direction n1 x n2; for parallel planes the cross product of the unit normals as it is.
