@@ -22,8 +22,10 @@ using namespace axis_variables;
 constexpr float station_margin = 0.001f;
 constexpr float segment_start_margin = 1.0e-6f;
 constexpr float equal_stations = 1.0e-6f;
-constexpr float no_station_below = -999999;
-constexpr float no_station_above = 999999;
+// No placement bounds the station yet. Infinities, so that a placement at any station, a million or more too,
+// can bound it.
+constexpr float no_station_below = -std::numeric_limits<float>::infinity();
+constexpr float no_station_above = std::numeric_limits<float>::infinity();
 constexpr int several_results_status = 1000;
 constexpr int first_axis_identifier = 1000000;
 

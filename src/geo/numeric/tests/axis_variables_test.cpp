@@ -370,6 +370,23 @@ TEST_F(AxisVariables, EvaluationSkipsASegmentWhoseStartIsNoNumber) {
     EXPECT_FALSE(variable("W"));
 }
 
+TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAtStationsBeyondAMillion) {
+    // The brackets started from the stations -999999 and 999999, so a placement beyond them never bounded the
+    // station: on an axis in millimetres longer than a kilometre INCR held the nearer value where it varies.
+    // Right values 0.1 and 0.5 four units apart give 0.1 + 0.1 (s - s0) between them.
+    for (const float first : {1.0e6f, -3.0e6f, 999998.0f}) {
+        SCOPED_TRACE(first);
+        database().erase(key);
+        database().append(key, record_of(placement(first, true, 0.1f)));
+        database().append(key, record_of(placement(first + 4, true, 0.5f)));
+        for (const float offset : {1.0f, 3.0f}) {
+            EXPECT_EQ(GAXVAR_EVAL(index_, axis, first + offset), 0);
+            EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-(0.1f + 0.1f * offset), 1.0f))
+                << offset;
+        }
+    }
+}
+
 TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
     // A damaged coefficient, or a cubic beyond the largest single-precision number, was published as the value
     // of its variable: W came out infinite or not a number where the segment from 0 gives 1 + s.
