@@ -239,10 +239,13 @@ bool SimpleLineEdit::takesWhole(const SimpleLineEdit& other, const boost::any& v
     if (!m_validator) {
         return false;
     }
-    const QString whole = textOf(value);
+    const QString whole = other.textOf(value);
     boost::any own;
-    return whole == other.textOf(value) && m_validator->validateWhenFinished(whole, own, kCLocale) &&
-           textOf(own) == whole;
+    // A value of another type than the one this field reads is never held, nor given to its validator to write.
+    if (!m_validator->validateWhenFinished(whole, own, kCLocale) || own.type() != value.type()) {
+        return false;
+    }
+    return textOf(value) == whole && textOf(own) == whole;
 }
 
 QString SimpleLineEdit::heldText() const {

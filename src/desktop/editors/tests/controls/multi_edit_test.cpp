@@ -2,11 +2,13 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/editors/integer_validator.h>
 #include <qvx/editors/multi_edit_choices.h>
 #include <qvx/editors/multi_edit_enum_box.h>
 #include <qvx/editors/multi_edit_line_edit.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/text_validators.h>
+#include <qvx/editors/unit_validator.h>
 #include <qvx/editors/value_changes.h>
 #include <qvx/editors/value_history.h>
 #include <qvx/environment/environment.h>
@@ -375,6 +377,57 @@ TEST(MultiEditLineEdit, ACopyShowsWhatTheOtherStandsForWithinItsOwnMaximum) {
         } else {
             EXPECT_EQ(boost::any_cast<double>(copy->getCurrentValue()), c.value);
         }
+    }
+}
+
+// A copy between fields of different value types takes the other's text as if typed: it holds no value of the
+// other's type, reads one of its own where the text allows, and asks no validator to write a value of a type it
+// does not read.
+TEST(MultiEditLineEdit, ACopyBetweenFieldsOfDifferentTypesReadsTheTextAsTyped) {
+    const auto metres = units::v1::unit_id(13);
+    struct Case {
+        const char* name;
+        std::function<IValidator*()> from;
+        boost::any value;
+        std::function<IValidator*()> to;
+        QString shown;
+        boost::any expected;  // empty: the text is no value of the copy
+    };
+    const Case cases[] = {
+        {"a number into an integer field",
+         [] { return new DoubleEditValidator(3, -1e9, 1e9, false); },
+         12.5,
+         [] { return new IntegerValidator<int>(-1000, 1000, true); },
+         QStringLiteral("12.500"),
+         {}},
+        {"an integer into a number field", [] { return new IntegerValidator<int>(-1000, 1000, true); }, -42,
+         [] { return new DoubleEditValidator(3, -1e9, 1e9, false); }, QStringLiteral("-42"), -42.0},
+        {"an unsigned integer into a short one", [] { return new IntegerValidator<unsigned int>(0, 100000, true); },
+         42u, [] { return new IntegerValidator<unsigned short>(0, 1000, true); }, QStringLiteral("42"),
+         static_cast<unsigned short>(42)},
+        {"a length with its unit into a number field",
+         [=] { return new UnitValidator(units::v1::Context(0), metres); },
+         UnitValidator::quantity{metres, 2.5},
+         [] { return new DoubleEditValidator(3, -1e9, 1e9, false); },
+         QStringLiteral("2.500 m"),
+         {}},
+        {"an unnamed list value into a text field", [] { return new NamedValueListValidator(kNumbers); }, 1.5,
+         [] { return new StringEditValidator(20); }, QString(), std::wstring()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::AssertionRecorder recorder;
+        QWidget window;
+        auto* source = MultiEditLineEdit::create(&window, QString(), c.from(), 0, Horizontal);
+        auto* copy = MultiEditLineEdit::create(&window, QString(), c.to(), 0, Horizontal);
+        source->reset();
+        source->readValue(c.value);
+        copy->copyStateFrom(*source);
+        EXPECT_EQ(field_of(copy)->text(), c.shown);
+        const boost::any value = copy->getCurrentValue();
+        ASSERT_EQ(value.type(), c.expected.type());
+        EXPECT_EQ(copy->inputRefused(), c.expected.empty());
+        EXPECT_TRUE(recorder.take().empty());
     }
 }
 

@@ -112,7 +112,8 @@ class SimpleLineEdit : public QWidget {
     void onTextEdited(const QString& text);
 
   private:
-    /// This field writes `value` as `other` does and finishes that text to the same value's text.
+    /// This field reads values of `value`'s type, writes `value` as `other` does and finishes that text to the same
+    /// value's text.
     bool takesWhole(const SimpleLineEdit& other, const boost::any& value) const;
 
     /// True stops the validation of the text (no colour, hint, validation or signal).
