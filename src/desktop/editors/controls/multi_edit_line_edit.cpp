@@ -87,8 +87,13 @@ void MultiEditLineEdit::copyStateFrom(const MultiEditLineEdit& other) {
     m_dataVaries = other.m_dataVaries;
 }
 
+// The varies text is never a value: edited back to it, by an undo or by typing it, the field varies again.
 bool MultiEditLineEdit::vetoValidation(const QString& text) {
-    return isVariesText(text);
+    if (!isVariesText(text)) {
+        return false;
+    }
+    m_dataVaries = true;
+    return true;
 }
 
 void MultiEditLineEdit::onValidated(const QString&, const boost::any&) {

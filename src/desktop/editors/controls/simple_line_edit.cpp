@@ -127,10 +127,10 @@ void SimpleLineEdit::onValidated(const QString&, const boost::any&) {}
 // the line edit has dropped by now.
 void SimpleLineEdit::onTextEdited(const QString&) {
     const QString text = m_edit->text();
-    // The value held behind a rounded text goes with it once another text is typed.
+    // The value held behind a rounded text goes with it once another text is typed. The varies text shown stays
+    // known as such, so that an undo or a retyped text back to it is the varies state again.
     if (text != m_shownText) {
         m_shownValue = boost::any();
-        m_variesShown = false;
     }
     if (!m_validator) {
         m_valueValid = true;
@@ -223,6 +223,9 @@ boost::any SimpleLineEdit::getValue() const {
 void SimpleLineEdit::setValue(const boost::any& value) {
     if (!m_validator) {
         set_whole_text(*m_edit, textOf(value));
+        m_shownText = m_edit->text();
+        m_shownValue = boost::any();
+        m_variesShown = false;
         m_valueValid = true;
         return;
     }

@@ -431,6 +431,62 @@ TEST(MultiEditLineEdit, ACopyBetweenFieldsOfDifferentTypesReadsTheTextAsTyped) {
     }
 }
 
+// The varies text is never a value, at any maximum length: a varying field edited back to the text it showed for
+// the varies state, by an undo or by typing that text again, varies again, and Return gives no object's value to
+// all of them.
+TEST(MultiEditLineEdit, AFieldEditedBackToTheVariesTextVariesAgain) {
+    enum class Way { Undo, BackspaceAndUndo, Retyped };
+    for (const int length : {32767, 5, 1}) {
+        for (const Way way : {Way::Undo, Way::BackspaceAndUndo, Way::Retyped}) {
+            SCOPED_TRACE(::testing::Message() << length << " " << static_cast<int>(way));
+            QWidget window;
+            auto* edit = MultiEditLineEdit::create(&window, QString(), new StringEditValidator(20), 0, Horizontal);
+            window.show();
+            QLineEdit* field = field_of(edit);
+            field->setFocus();
+            edit->setMaxLength(length);
+            edit->reset();
+            edit->readValue(std::wstring(L"*a"));
+            edit->readValue(std::wstring(L"*b"));
+            const QString shown = field->text();
+            if (way == Way::Retyped) {
+                field->selectAll();
+                QTest::keyClicks(field, shown);
+            } else {
+                if (way == Way::Undo) {
+                    field->selectAll();
+                    QTest::keyClicks(field, QStringLiteral("x"));
+                } else {
+                    field->end(false);
+                    QTest::keyClick(field, Qt::Key_Backspace);
+                }
+                EXPECT_FALSE(edit->dataVaries());
+                QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+            }
+            ASSERT_EQ(field->text(), shown);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_TRUE(edit->dataVaries());
+            EXPECT_TRUE(edit->getCurrentValue().empty());
+        }
+    }
+}
+
+// A field without validator that showed the varies state cut to one character, given a value of the same first
+// character in the next pass, shows that value, not the varies text, once its maximum is raised.
+TEST(MultiEditLineEdit, AFieldWithoutValidatorForgetsAnEarlierVariesState) {
+    QWidget window;
+    auto* edit = MultiEditLineEdit::create(&window, QString(), static_cast<IValidator*>(nullptr), 0, Horizontal);
+    edit->setMaxLength(1);
+    edit->reset();
+    edit->readValue(std::wstring(L"*a"));
+    edit->readValue(std::wstring(L"*b"));
+    edit->reset();
+    edit->readValue(std::wstring(L"*x"));
+    edit->setMaxLength(100);
+    EXPECT_FALSE(edit->dataVaries());
+    EXPECT_NE(field_of(edit)->text(), getVariesString());
+}
+
 TEST(MultiEditLineEdit, ValuesThatFormatAlikeAreEqual) {
     QWidget parent;
     auto* edit = MultiEditLineEdit::create(&parent, QString(), new DoubleEditValidator(1, 0.0, 10.0, true), 0, Horizontal);

@@ -174,6 +174,28 @@ TEST(PropertyDelegate, ARefusedTextWritesNothing) {
     }
 }
 
+// A varying text cell typed over and then undone shows the varies text again: Return writes nothing, and in
+// particular not the varies text into every object.
+TEST(PropertyDelegate, AVaryingTextCellTypedOverAndUndoneWritesNothing) {
+    Table table;
+    qvx::property_tree::ptree meta;
+    meta.put("editor.kind", boost::any(std::string("lineedit")));
+    meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(std::string)), "")));
+    table.set_cell(0, meta, boost::any(), true);
+    table.open_editor(0);
+    auto* field = table.view.findChild<QLineEdit*>();
+    ASSERT_NE(field, nullptr);
+    const QString shown = field->text();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(field, QStringLiteral("x"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(field->text(), shown);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_TRUE(table.callbacks.empty());
+    EXPECT_TRUE(table.value(0).empty());
+}
+
 // An editable enumeration box takes its entries' names and texts its validator accepts; Return on any other
 // text writes nothing.
 TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {
