@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvx/editors/line_edit_impl.h"
 #include "qvx/editors/value_changes.h"
@@ -174,10 +175,19 @@ void SimpleLineEdit::onEditingFinished() {
 
 // The field may cut the text to its maximum length: the text it shows stands for the whole value.
 void SimpleLineEdit::showValue(const boost::any& value) {
-    set_whole_text(*m_edit, m_validator->reformat(value, kCLocale));
+    showWhole(m_validator->reformat(value, kCLocale));
     m_shownText = m_edit->text();
     m_shownValue = value;
     m_variesShown = false;
+}
+
+// Qt's default maximum of 32,767 units is no limit the field was given: a longer text lifts it, is shown whole and
+// can be edited at its end. A maximum given by `setMaxLength` cuts the text.
+void SimpleLineEdit::showWhole(const QString& text) {
+    if (!m_maxLengthGiven && text.size() > m_edit->maxLength()) {
+        m_edit->setMaxLength(std::numeric_limits<int>::max());
+    }
+    set_whole_text(*m_edit, text);
 }
 
 // Cut to a maximum of 0 or 1, the varies text reads like a value's text; the field keeps which of them it shows.
@@ -197,7 +207,7 @@ void SimpleLineEdit::takeTextFrom(const SimpleLineEdit& other) {
     } else {
         const bool held = !other.m_shownValue.empty() && other.m_edit->text() == other.m_shownText &&
                           takesWhole(other, other.m_shownValue);
-        set_whole_text(*m_edit, other.heldText());
+        showWhole(other.heldText());
         m_shownText = held ? m_edit->text() : QString();
         m_shownValue = held ? other.m_shownValue : boost::any();
         m_variesShown = false;
@@ -222,7 +232,7 @@ boost::any SimpleLineEdit::getValue() const {
 
 void SimpleLineEdit::setValue(const boost::any& value) {
     if (!m_validator) {
-        set_whole_text(*m_edit, textOf(value));
+        showWhole(textOf(value));
         m_shownText = m_edit->text();
         m_shownValue = boost::any();
         m_variesShown = false;
@@ -308,6 +318,7 @@ void SimpleLineEdit::setEditMaximumWidth(int width) {
 // A new maximum cuts the text shown, or leaves room for more of it: the field shows as much of the value it holds,
 // or of the varies text, as now fits, and that text still stands for the whole value.
 void SimpleLineEdit::setMaxLength(int length) {
+    m_maxLengthGiven = true;
     const bool shown = m_edit->text() == m_shownText;
     const bool held = shown && !m_shownValue.empty();
     const bool varies = shown && m_variesShown;

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -73,9 +73,11 @@ void LineEditItemDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     }
     const boost::any value = edit_value(index).value_or(boost::any());
     const QString text = m_validator ? m_validator->reformat(value, ValidationFlags()) : plain_text(value);
-    // A cell's text may be longer than a line edit takes by default: the editor shows it whole, so that an
-    // untouched editor gives back what the cell held.
-    edit->setMaxLength(std::max(edit->maxLength(), text.size()));
+    // A cell's text may be longer than a line edit takes by default: the editor then lifts the limit and shows it
+    // whole, so that an untouched editor gives back what the cell held and an edit at its end keeps the rest.
+    if (text.size() > edit->maxLength()) {
+        edit->setMaxLength(std::numeric_limits<int>::max());
+    }
     edit->setText(text);
     edit->selectAll();
 }

@@ -164,8 +164,9 @@ TEST(LineEditItemDelegate, OnlyADelegateWithAButtonFunctionGivesTheEditorAButton
     EXPECT_EQ(doubled.value(0, 0), 5.0);
 }
 
-// A cell's text longer than a line edit's usual maximum of 32,767 units opens whole, and an untouched editor
-// gives it back whole. A longer text pasted is cut between whole characters, never inside one.
+// A cell's text longer than a line edit's usual maximum of 32,767 units opens whole: an untouched editor gives it
+// back whole, and one typed at its end keeps the rest. A longer text pasted is cut between whole characters, never
+// inside one.
 TEST(LineEditItemDelegate, AnEditorTakesALongTextWholeAndCutsAPasteBetweenCharacters) {
     const std::wstring face = L"\U0001F600";  // two UTF-16 units
     const std::wstring held = std::wstring(32766, L'x') + face + L"tail";
@@ -190,6 +191,13 @@ TEST(LineEditItemDelegate, AnEditorTakesALongTextWholeAndCutsAPasteBetweenCharac
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
         EXPECT_EQ(text_of(1), QString::fromStdWString(held));
+        editor = table.open(1, 0);
+        ASSERT_NE(editor, nullptr);
+        editor->end(false);
+        QTest::keyClicks(editor, QStringLiteral("z"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(text_of(1), QString::fromStdWString(held + L"z"));
 
         table.model.setData(table.model.index(2, 0), qvx::qt::edit_data(boost::any(std::wstring(L"Beam"))),
                             qvx::qt::EditRole);

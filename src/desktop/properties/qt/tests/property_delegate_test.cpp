@@ -196,6 +196,36 @@ TEST(PropertyDelegate, AVaryingTextCellTypedOverAndUndoneWritesNothing) {
     EXPECT_TRUE(table.value(0).empty());
 }
 
+// A text cell longer than a line edit's usual maximum of 32,767 UTF-16 units opens whole: an edit at its end, or
+// one undone, keeps the rest of the text.
+TEST(PropertyDelegate, ALongTextCellKeepsItsEndThroughAnEdit) {
+    const std::string held = std::string(32766, 'x') + "\xF0\x9F\x98\x80" + "tail";  // U+1F600, two units
+    enum class Way { TypedAtTheEnd, TypedOverAndUndone };
+    for (const Way way : {Way::TypedAtTheEnd, Way::TypedOverAndUndone}) {
+        SCOPED_TRACE(static_cast<int>(way));
+        Table table;
+        qvx::property_tree::ptree meta;
+        meta.put("editor.kind", boost::any(std::string("lineedit")));
+        meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(std::string)), "")));
+        table.set_cell(0, meta, boost::any(held));
+        table.open_editor(0);
+        auto* field = table.view.findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        if (way == Way::TypedAtTheEnd) {
+            field->end(false);
+            QTest::keyClicks(field, QStringLiteral("z"));
+        } else {
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, QStringLiteral("y"));
+            QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+        }
+        QTest::keyClick(field, Qt::Key_Return);
+        QTest::qWait(10);
+        ASSERT_EQ(table.callbacks.size(), 1u);
+        EXPECT_EQ(boost::any_cast<std::string>(table.value(0)), way == Way::TypedAtTheEnd ? held + "z" : held);
+    }
+}
+
 // An editable enumeration box takes its entries' names and texts its validator accepts; Return on any other
 // text writes nothing.
 TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {

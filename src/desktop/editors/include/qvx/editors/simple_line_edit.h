@@ -65,7 +65,8 @@ class SimpleLineEdit : public QWidget {
     void selectAll();
     void setAlignment(Qt::Alignment alignment);
     void setEditMaximumWidth(int width);
-    /// The most characters the field shows; a value whose text is cut to it is still held whole.
+    /// The most UTF-16 units the field shows; a value whose text is cut to it is still held whole. Until it is
+    /// given, the field takes any text whole, also one longer than Qt's default maximum.
     void setMaxLength(int length);
     void setReadOnly(bool readOnly);
     /// The scale of the field's width in the size hints, kept between 0.01 and 100; NaN leaves it as it was.
@@ -95,6 +96,8 @@ class SimpleLineEdit : public QWidget {
     bool isVariesText(const QString& text) const;
     /// Shows the varies text, cut to the maximum length, and holds no value behind it.
     void showVaries();
+    /// Shows `text`, cut between whole characters to a maximum length given by `setMaxLength`; without one, whole.
+    void showWhole(const QString& text);
     detail::LineEditImpl* lineEdit() const { return m_edit; }
     /// Shows the other field's text and holds the value behind it, where the other holds one that this field
     /// writes alike and takes within its own range; otherwise the text stands as if typed.
@@ -139,6 +142,8 @@ class SimpleLineEdit : public QWidget {
     boost::any m_shownValue;
     /// `m_shownText` stands for the varies text.
     bool m_variesShown = false;
+    /// A maximum length was given; until then the field's maximum grows to any text it is given.
+    bool m_maxLengthGiven = false;
 };
 
 }  // namespace qvx::qt
