@@ -8,43 +8,16 @@
 #include "qvx/q/text.h"
 
 namespace qvx::q {
-namespace {
-
-constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
-constexpr std::string_view utf16le_mark = "\xFF\xFE";
-
-}  // namespace
 
 std::string utf8_of_utf16le(std::string_view bytes) {
-    constexpr char32_t replacement = 0xFFFD;
-    std::string text;
-    text.reserve(bytes.size());
-    const auto unit_at = [&](std::size_t at) {
-        return static_cast<char32_t>(static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1])
-                                                                                 << 8);
-    };
-    for (std::size_t at = 0; at + 1 < bytes.size(); at += 2) {
-        const char32_t unit = unit_at(at);
-        if (unit >= 0xD800 && unit < 0xDC00 && at + 3 < bytes.size()) {
-            const char32_t low = unit_at(at + 2);
-            if (low >= 0xDC00 && low < 0xE000) {
-                append_utf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                at += 2;
-                continue;
-            }
-        }
-        append_utf8(text, unit >= 0xD800 && unit < 0xE000 ? replacement : unit);
-    }
-    return text;
+    return utf8_of_unicode(bytes, UnicodeForm::utf16le);
 }
 
 IniFile IniFile::parse(std::string_view bytes) {
     std::string converted;
-    if (bytes.starts_with(utf16le_mark)) {
-        converted = utf8_of_utf16le(bytes.substr(utf16le_mark.size()));
+    if (const auto form = marked_form(bytes)) {
+        converted = utf8_of_unicode(bytes.substr(byte_order_mark(*form).size()), *form);
         bytes = converted;
-    } else if (bytes.starts_with(utf8_mark)) {
-        bytes.remove_prefix(utf8_mark.size());
     }
     IniFile file;
     Section* section = nullptr;

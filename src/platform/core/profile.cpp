@@ -1,5 +1,6 @@
 #include "qvx/q/profile.h"
 
+#include <algorithm>
 #include <iterator>
 
 #include "ini_lines.h"
@@ -13,7 +14,30 @@ namespace qvx::q {
 namespace {
 
 constexpr std::string_view utf8_mark = "\xEF\xBB\xBF";
-constexpr std::string_view utf16le_mark = "\xFF\xFE";
+
+/// The encodings a profile's byte-order mark names.
+struct MarkedEncoding {
+    ProfileEncoding encoding;
+    UnicodeForm form;
+};
+constexpr MarkedEncoding marked_encodings[] = {
+    {ProfileEncoding::utf8_with_mark, UnicodeForm::utf8},
+    {ProfileEncoding::utf16le_with_mark, UnicodeForm::utf16le},
+    {ProfileEncoding::utf16be_with_mark, UnicodeForm::utf16be},
+    {ProfileEncoding::utf32le_with_mark, UnicodeForm::utf32le},
+    {ProfileEncoding::utf32be_with_mark, UnicodeForm::utf32be},
+};
+
+ProfileEncoding encoding_of(UnicodeForm form) {
+    return std::ranges::find(marked_encodings, form, &MarkedEncoding::form)->encoding;
+}
+
+std::optional<UnicodeForm> form_of(ProfileEncoding encoding) {
+    const auto* found = std::ranges::find(marked_encodings, encoding, &MarkedEncoding::encoding);
+    if (found == std::end(marked_encodings))
+        return std::nullopt;
+    return found->form;
+}
 
 /// Whether a name as read matches a name asked for, whose surrounding blanks do not count.
 bool same_name(std::string_view read, std::string_view asked) {
@@ -49,12 +73,9 @@ Profile& Profile::operator=(Profile&&) noexcept = default;
 Profile Profile::parse(std::string_view bytes) {
     Profile profile;
     std::string text;
-    if (bytes.starts_with(utf16le_mark)) {
-        profile.encoding_ = ProfileEncoding::utf16le_with_mark;
-        text = utf8_of_utf16le(bytes.substr(utf16le_mark.size()));
-    } else if (bytes.starts_with(utf8_mark)) {
-        profile.encoding_ = ProfileEncoding::utf8_with_mark;
-        text = bytes.substr(utf8_mark.size());
+    if (const auto form = marked_form(bytes)) {
+        profile.encoding_ = encoding_of(*form);
+        text = utf8_of_unicode(bytes.substr(byte_order_mark(*form).size()), *form);
     } else {
         text = utf8_of_windows1252(bytes);
     }
@@ -187,13 +208,8 @@ std::string Profile::bytes() const {
             text += line_end_;
         }
     }
-    switch (encoding_) {
-        case ProfileEncoding::utf16le_with_mark:
-            return std::string(utf16le_mark) + utf16le_of_utf8(text);
-        case ProfileEncoding::utf8_with_mark:
-            return std::string(utf8_mark) + text;
-        case ProfileEncoding::windows_1252:
-            break;
+    if (const auto form = form_of(encoding_)) {
+        return std::string(byte_order_mark(*form)) + unicode_of_utf8(text, *form);
     }
     if (auto narrow = windows1252_of_utf8(text)) {
         return std::move(*narrow);

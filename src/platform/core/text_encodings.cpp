@@ -20,23 +20,108 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     return character.code_point;
 }
 
-void append_utf16le_unit(std::string& bytes, char32_t unit) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>((unit >> 8) & 0xFF);
+constexpr char32_t replacement = 0xFFFD;
+
+struct FormLayout {
+    UnicodeForm form;
+    std::string_view mark;
+    std::size_t unit_size;  ///< bytes of one code unit
+    bool big_endian;
+};
+
+// UTF-32LE comes before UTF-16LE, whose mark begins its own.
+constexpr FormLayout form_layouts[] = {
+    {UnicodeForm::utf32le, std::string_view("\xFF\xFE\0\0", 4), 4, false},
+    {UnicodeForm::utf32be, std::string_view("\0\0\xFE\xFF", 4), 4, true},
+    {UnicodeForm::utf8, "\xEF\xBB\xBF", 1, false},
+    {UnicodeForm::utf16le, "\xFF\xFE", 2, false},
+    {UnicodeForm::utf16be, "\xFE\xFF", 2, true},
+};
+
+const FormLayout& layout_of(UnicodeForm form) {
+    return *std::ranges::find(form_layouts, form, &FormLayout::form);
+}
+
+char32_t unit_at(std::string_view bytes, std::size_t at, const FormLayout& layout) {
+    char32_t unit = 0;
+    for (std::size_t byte = 0; byte < layout.unit_size; ++byte) {
+        const std::size_t from = layout.big_endian ? byte : layout.unit_size - 1 - byte;
+        unit = (unit << 8) | static_cast<unsigned char>(bytes[at + from]);
+    }
+    return unit;
+}
+
+void append_unit(std::string& bytes, char32_t unit, const FormLayout& layout) {
+    for (std::size_t byte = 0; byte < layout.unit_size; ++byte) {
+        const std::size_t shift = 8 * (layout.big_endian ? layout.unit_size - 1 - byte : byte);
+        bytes += static_cast<char>((unit >> shift) & 0xFF);
+    }
+}
+
+bool is_high_surrogate(char32_t unit) {
+    return unit >= 0xD800 && unit < 0xDC00;
+}
+
+bool is_low_surrogate(char32_t unit) {
+    return unit >= 0xDC00 && unit < 0xE000;
+}
+
+/// The UTF-8 of UTF-16 or UTF-32 units.
+std::string utf8_of_units(std::string_view bytes, const FormLayout& layout) {
+    std::string text;
+    text.reserve(bytes.size());
+    const std::size_t size = layout.unit_size;
+    std::size_t at = 0;
+    for (; at + size <= bytes.size(); at += size) {
+        const char32_t unit = unit_at(bytes, at, layout);
+        if (size == 2 && is_high_surrogate(unit) && at + 2 * size <= bytes.size()) {
+            const char32_t low = unit_at(bytes, at + size, layout);
+            if (is_low_surrogate(low)) {
+                append_utf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                at += size;
+                continue;
+            }
+        }
+        const bool valid = unit < 0x110000 && !is_high_surrogate(unit) && !is_low_surrogate(unit);
+        append_utf8(text, valid ? unit : replacement);
+    }
+    if (at < bytes.size())
+        append_utf8(text, replacement);
+    return text;
 }
 
 }  // namespace
 
-std::string utf16le_of_utf8(std::string_view text) {
+std::optional<UnicodeForm> marked_form(std::string_view bytes) {
+    for (const auto& layout : form_layouts)
+        if (bytes.starts_with(layout.mark))
+            return layout.form;
+    return std::nullopt;
+}
+
+std::string_view byte_order_mark(UnicodeForm form) {
+    return layout_of(form).mark;
+}
+
+std::string utf8_of_unicode(std::string_view bytes, UnicodeForm form) {
+    if (form == UnicodeForm::utf8)
+        return std::string(bytes);
+    return utf8_of_units(bytes, layout_of(form));
+}
+
+std::string unicode_of_utf8(std::string_view text, UnicodeForm form) {
+    if (form == UnicodeForm::utf8)
+        return std::string(text);
+    const FormLayout& layout = layout_of(form);
     std::string bytes;
-    bytes.reserve(text.size() * 2);
+    bytes.reserve(text.size() * layout.unit_size);
     for (std::size_t at = 0; at < text.size();) {
         const char32_t code = next_code_point(text, at);
-        if (code >= 0x10000) {
-            append_utf16le_unit(bytes, 0xD800 + ((code - 0x10000) >> 10));
-            append_utf16le_unit(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF));
+        if (layout.unit_size == 2 && code >= 0x10000) {
+            append_unit(bytes, 0xD800 + ((code - 0x10000) >> 10), layout);
+            append_unit(bytes, 0xDC00 + ((code - 0x10000) & 0x3FF), layout);
         } else {
-            append_utf16le_unit(bytes, code);
+            append_unit(bytes, code, layout);
         }
     }
     return bytes;

@@ -12,6 +12,8 @@
 namespace qvx::q {
 namespace {
 
+using namespace std::literals;
+
 constexpr std::string_view sample =
     "; settings of the lists\r\n"
     "[Optionen/Options]\r\n"
@@ -78,34 +80,90 @@ TEST(Profile, SettingTheSameValueChangesNothing) {
     EXPECT_EQ(profile.bytes(), sample);
 }
 
+/// Latin-1 text as UTF-16 or UTF-32 code units, whose values its bytes are.
+std::string wide(std::string_view latin1, std::size_t unit_size, bool big_endian) {
+    std::string out;
+    for (const char c : latin1) {
+        std::string unit(unit_size, '\0');
+        unit[big_endian ? unit_size - 1 : 0] = c;
+        out += unit;
+    }
+    return out;
+}
+
+std::string utf8_of_latin1(std::string_view latin1) {
+    std::string out;
+    for (const char c : latin1) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 0x80) {
+            out += c;
+            continue;
+        }
+        out += static_cast<char>(0xC0 | (code >> 6));
+        out += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return out;
+}
+
 TEST(Profile, KeepsTheEncodingOfItsFile) {
     // "Länge" with a-umlaut, as each encoding writes it.
     struct Case {
         ProfileEncoding encoding;
-        std::string bytes;
-        std::string added;  // "[S]", "K=Maß" and line ends in the same encoding
-    };
-    const auto utf16 = [](std::string_view ascii) {
-        std::string out;
-        for (const char c : ascii) {
-            out += c;
-            out += '\0';
-        }
-        return out;
+        std::string mark;
+        std::size_t unit_size;  // 0 for the 8-bit encodings
+        bool big_endian;
     };
     const Case cases[] = {
-        {ProfileEncoding::windows_1252, "[S]\nL=L\xE4nge\n", "K=Ma\xDF\n"},
-        {ProfileEncoding::utf8_with_mark, "\xEF\xBB\xBF[S]\nL=L\xC3\xA4nge\n", "K=Ma\xC3\x9F\n"},
-        {ProfileEncoding::utf16le_with_mark, "\xFF\xFE" + utf16("[S]\nL=L") + std::string("\xE4\0", 2) + utf16("nge\n"),
-         utf16("K=Ma") + std::string("\xDF\0", 2) + utf16("\n")},
+        {ProfileEncoding::windows_1252, "", 0, false},
+        {ProfileEncoding::utf8_with_mark, "\xEF\xBB\xBF", 0, false},
+        {ProfileEncoding::utf16le_with_mark, "\xFF\xFE", 2, false},
+        {ProfileEncoding::utf16be_with_mark, "\xFE\xFF", 2, true},
+        {ProfileEncoding::utf32le_with_mark, std::string("\xFF\xFE\0\0", 4), 4, false},
+        {ProfileEncoding::utf32be_with_mark, std::string("\0\0\xFE\xFF", 4), 4, true},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(static_cast<int>(test.encoding));
-        auto profile = Profile::parse(test.bytes);
+        const auto encoded = [&](std::string_view latin1) {
+            if (test.unit_size > 0)
+                return wide(latin1, test.unit_size, test.big_endian);
+            if (test.encoding == ProfileEncoding::windows_1252)
+                return std::string(latin1);
+            return utf8_of_latin1(latin1);
+        };
+        const std::string bytes = test.mark + encoded("[S]\nL=L\xE4nge\n");
+        auto profile = Profile::parse(bytes);
         EXPECT_EQ(profile.encoding(), test.encoding);
         EXPECT_EQ(profile.value("s", "l"), "L\xC3\xA4nge");
         profile.set_value("S", "K", "Ma\xC3\x9F");
-        EXPECT_EQ(profile.bytes(), test.bytes + test.added);
+        EXPECT_EQ(profile.bytes(), bytes + encoded("K=Ma\xDF\n"));
+    }
+}
+
+TEST(ProfileStore, ASettingSavedIntoAFileOfOnlyAMarkKeepsItsEncoding) {
+    // Each file holds its byte-order mark alone; the value holds a Greek letter and a character beyond 16 bits,
+    // which Windows-1252 cannot hold. The bytes expected are those Python's codecs write.
+    const struct {
+        std::string_view mark, expected;
+    } cases[] = {
+        {"\xEF\xBB\xBF"sv, "\xEF\xBB\xBF[S]\r\nK=\xCE\xA9\xF0\x9F\x98\x80\r\n"sv},
+        {"\xFF\xFE"sv, "\xFF\xFE[\0S\0]\0\r\0\n\0K\0=\0\xA9\x03\x3D\xD8\x00\xDE\r\0\n\0"sv},
+        {"\xFE\xFF"sv, "\xFE\xFF\0[\0S\0]\0\r\0\n\0K\0=\x03\xA9\xD8\x3D\xDE\x00\0\r\0\n"sv},
+        {"\xFF\xFE\0\0"sv,
+         "\xFF\xFE\0\0[\0\0\0S\0\0\0]\0\0\0\r\0\0\0\n\0\0\0K\0\0\0=\0\0\0\xA9\x03\0\0\x00\xF6\x01\0\r\0\0\0\n\0\0\0"sv},
+        {"\0\0\xFE\xFF"sv,
+         "\0\0\xFE\xFF\0\0\0[\0\0\0S\0\0\0]\0\0\0\r\0\0\0\n\0\0\0K\0\0\0=\0\0\x03\xA9\0\x01\xF6\x00\0\0\0\r\0\0\0\n"sv},
+    };
+    const test::TemporaryFolder folder;
+    const auto path = folder.path() / "KOLT.INI";
+    for (const auto& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(test.mark)));
+        write_bytes(path, test.mark);
+        ProfileStore store;
+        EXPECT_EQ(store.profile(path).value("S", "K"), std::nullopt);
+        store.profile(path).set_value("S", "K", "\xCE\xA9\xF0\x9F\x98\x80");
+        ASSERT_TRUE(store.write_back());
+        EXPECT_EQ(read_bytes(path), test.expected);
+        EXPECT_EQ(IniFile::read(path)->value("s", "k"), "\xCE\xA9\xF0\x9F\x98\x80");
     }
 }
 

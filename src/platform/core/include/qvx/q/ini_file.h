@@ -15,7 +15,8 @@ namespace qvx::q {
 /// as written). Of a key given twice in a section the first value counts.
 class IniFile {
   public:
-    /// Reads the file's text: UTF-8, with or without a byte-order mark, or UTF-16LE with one.
+    /// Reads the file's text: UTF-8, with or without a byte-order mark, or UTF-16 or UTF-32 of either byte order
+    /// with one.
     static IniFile parse(std::string_view bytes);
 
     /// The file at `path`, or none when it cannot be read.

@@ -8,10 +8,10 @@
 // do not count. Of a section or key given twice
 // the first counts.
 //
-// The file's encoding follows its byte-order mark: UTF-16LE or UTF-8 with a mark, Windows-1252 without one.
-// A profile is written back in the encoding it was read in; a new file is Windows-1252. When a value holds a
-// character that Windows-1252 cannot hold, the file is written as UTF-8 with a mark instead, so that nothing
-// is lost.
+// The file's encoding follows its byte-order mark: UTF-8, UTF-16 or UTF-32 of either byte order with a mark,
+// Windows-1252 without one. A profile is written back in the encoding it was read in, with its mark; a new file
+// is Windows-1252. When a value holds a character that Windows-1252 cannot hold, a Windows-1252 file is written
+// as UTF-8 with a mark instead, so that nothing is lost.
 
 #include <filesystem>
 #include <functional>
@@ -26,7 +26,14 @@ namespace qvx::q {
 
 struct IniLine;
 
-enum class ProfileEncoding { windows_1252, utf8_with_mark, utf16le_with_mark };
+enum class ProfileEncoding {
+    windows_1252,
+    utf8_with_mark,
+    utf16le_with_mark,
+    utf16be_with_mark,
+    utf32le_with_mark,
+    utf32be_with_mark,
+};
 
 class Profile {
   public:
