@@ -12,16 +12,40 @@ namespace {
 const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16le_mark("\xFF\xFE", 2);
 
-/// The marks of the encodings that other programs, the suite's text editor among them, also write, with the codec
-/// of each. UTF-32 little-endian's mark begins as UTF-16 little-endian's does, and is looked for first.
+const QByteArray utf16be_mark("\xFE\xFF", 2);
+
+/// The marks of UTF-32, which other programs write, and whether each is big-endian. UTF-32 little-endian's mark
+/// begins as UTF-16 little-endian's does, and is looked for first.
 const struct {
     QByteArray mark;
-    const char* codec;
-} other_marks[] = {
-    {QByteArray("\xFF\xFE\0\0", 4), "UTF-32LE"},
-    {QByteArray("\0\0\xFE\xFF", 4), "UTF-32BE"},
-    {QByteArray("\xFE\xFF", 2), "UTF-16BE"},
+    bool big_endian;
+} utf32_marks[] = {
+    {QByteArray("\xFF\xFE\0\0", 4), false},
+    {QByteArray("\0\0\xFE\xFF", 4), true},
 };
+
+/// The text of UTF-32 `bytes` after their mark. A value that is no character (a surrogate, or one beyond
+/// U+10FFFF) becomes U+FFFD; a cut-short last unit is dropped, as an odd last byte of UTF-16 is.
+QString utf32(const QByteArray& bytes, int from, bool big_endian) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + from;
+    const int units = (bytes.size() - from) / 4;
+    QString text;
+    text.reserve(units);
+    for (int i = 0; i < units; ++i, data += 4) {
+        const char32_t code = big_endian ? char32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]
+                                         : char32_t(data[3]) << 24 | data[2] << 16 | data[1] << 8 | data[0];
+        const bool character = code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000);
+        if (!character) {
+            text += QChar(QChar::ReplacementCharacter);
+        } else if (QChar::requiresSurrogates(code)) {
+            text += QChar(QChar::highSurrogate(code));
+            text += QChar(QChar::lowSurrogate(code));
+        } else {
+            text += QChar(static_cast<char16_t>(code));
+        }
+    }
+    return text;
+}
 
 QString utf16le(const QByteArray& bytes, int from) {
     const int units = (bytes.size() - from) / 2;
@@ -55,10 +79,10 @@ bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 }  // namespace
 
 QString decodedText(const QByteArray& bytes, TextMode mode) {
-    for (const auto& [mark, codec] : other_marks)
-        if (bytes.startsWith(mark))
-            return QTextCodec::codecForName(codec)->toUnicode(bytes.constData() + mark.size(),
-                                                              bytes.size() - mark.size());
+    for (const auto& [mark, big_endian] : utf32_marks)
+        if (bytes.startsWith(mark)) return utf32(bytes, mark.size(), big_endian);
+    if (bytes.startsWith(utf16be_mark))
+        return QTextCodec::codecForName("UTF-16BE")->toUnicode(bytes.constData() + 2, bytes.size() - 2);
     if (bytes.startsWith(utf8_mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
     if (bytes.startsWith(utf16le_mark)) return utf16le(bytes, 2);
     if (mode == TextMode::unicode) return unmarkedUnicodeText(bytes);

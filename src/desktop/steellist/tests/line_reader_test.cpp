@@ -62,6 +62,25 @@ TEST(SteelListLines, ReadTheSameFromEveryEncodingAndLineEnd) {
     }
 }
 
+// A damaged UTF-32 file: a unit beyond U+10FFFF or in the surrogate range is no character, and reads as U+FFFD
+// (as Python's codecs read it with errors="replace"), never as halves of a pair that stand alone.
+TEST(SteelListLines, ReadUtf32UnitsThatAreNoCharacterAsReplacements) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString expected;
+    } files[] = {
+        {"UTF-32BE, 110000", QByteArray("\0\0\xFE\xFF\0\x11\0\0\0\0\0x", 12), QStringLiteral("\uFFFDx")},
+        {"UTF-32LE, FFFE0000", QByteArray("\xFF\xFE\0\0\0\0\xFE\xFFx\0\0\0", 12), QStringLiteral("\uFFFDx")},
+        {"UTF-32LE, D800", QByteArray("\xFF\xFE\0\0\0\xD8\0\0x\0\0\0", 12), QStringLiteral("\uFFFDx")},
+        {"UTF-32BE, 10FFFF", QByteArray("\0\0\xFE\xFF\0\x10\xFF\xFF", 8), QString::fromUcs4(U"\U0010FFFF")},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        EXPECT_EQ(decodedText(file.bytes, TextMode::unicode), file.expected);
+    }
+}
+
 // A list the text editor wrote as UTF-16 big-endian, with its mark, was read as little-endian and was no list.
 TEST(SteelListLines, ReadWhatTheTextEditorWritesInEachOfItsEncodings) {
     const QTemporaryDir folder;
