@@ -16,7 +16,8 @@
 
 namespace {
 
-constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian | QVX_T_WriteUtf16LittleEndian;
+constexpr int write_flags = QVX_T_WriteUtf8 | QVX_T_ByteOrderMark | QVX_T_WriteUtf16BigEndian |
+                            QVX_T_WriteUtf16LittleEndian | QVX_T_WriteUtf32BigEndian | QVX_T_WriteUtf32LittleEndian;
 // The combo box is this much wider than it asks for.
 constexpr int combo_room = 30;
 
@@ -33,9 +34,13 @@ constexpr WriteChoice write_choices[] = {
     {"UTF-8", QVX_T_WriteUtf8 | QVX_T_ByteOrderMark, "  EF BB BF"},
     {"UTF-16 (big endian)", QVX_T_WriteUtf16BigEndian, "  FE FF"},
     {"UTF-16 (little endian)", QVX_T_WriteUtf16LittleEndian, "  FF FE"},
+    {"UTF-32 (big endian)", QVX_T_WriteUtf32BigEndian, "  00 00 FE FF"},
+    {"UTF-32 (little endian)", QVX_T_WriteUtf32LittleEndian, "  FF FE 00 00"},
 };
 
 int initial_choice(int flags) {
+    if (flags & QVX_T_WriteUtf32BigEndian) return 5;
+    if (flags & QVX_T_WriteUtf32LittleEndian) return 6;
     if (flags & QVX_T_WriteUtf16BigEndian) return 3;
     if (flags & QVX_T_WriteUtf16LittleEndian) return 4;
     if (flags & QVX_T_WriteUtf8) return flags & QVX_T_ByteOrderMark ? 2 : 1;
@@ -81,6 +86,8 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
     if (flags & QVX_T_ReadUtf8) read_as = tr("UTF-8");
     if (flags & QVX_T_ReadUtf16BigEndian) read_as = tr("UTF-16 (big endian)");
     if (flags & QVX_T_ReadUtf16LittleEndian) read_as = tr("UTF-16 (little endian)");
+    if (flags & QVX_T_ReadUtf32BigEndian) read_as = tr("UTF-32 (big endian)");
+    if (flags & QVX_T_ReadUtf32LittleEndian) read_as = tr("UTF-32 (little endian)");
     const bool utf8_without_mark = (flags & QVX_T_ReadUtf8) && !(flags & QVX_T_ByteOrderMark);
     if (utf8_without_mark) read_as += QStringLiteral(" (") + tr("without signature") + QStringLiteral(" )");
     QString read_signature;
@@ -89,6 +96,8 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
         if (flags & QVX_T_ReadUtf8) read_signature += QStringLiteral("  EF BB BF");
         if (flags & QVX_T_ReadUtf16BigEndian) read_signature += QStringLiteral("  FE FF");
         if (flags & QVX_T_ReadUtf16LittleEndian) read_signature += QStringLiteral("  FF FE");
+        if (flags & QVX_T_ReadUtf32BigEndian) read_signature += QStringLiteral("  00 00 FE FF");
+        if (flags & QVX_T_ReadUtf32LittleEndian) read_signature += QStringLiteral("  FF FE 00 00");
     }
     grid->addWidget(new QVX_QT_Label(tr("Read as:"), box, nullptr, Qt::WindowFlags()), 1, 0);
     QVX_QT_Label* read = value_label(box);
@@ -107,7 +116,7 @@ TLProperties::TLProperties(QVX_T_Liste* list, QWidget* parent) : QVX_QT_Dialog(p
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
     const int encoding_width = write_box_->sizeHint().width() +
-                               fontMetrics().horizontalAdvance(tr("Signature:") + QStringLiteral("  EF BB BF")) +
+                               fontMetrics().horizontalAdvance(tr("Signature:") + QStringLiteral("  FF FE 00 00")) +
                                grid->spacing();
     file->setMinimumWidth(std::max(encoding_width, file->sizeHint().width()));
 

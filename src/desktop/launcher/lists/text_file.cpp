@@ -21,10 +21,45 @@ namespace {
 constexpr int utf8_flags = QVX_T_ReadUtf8 | QVX_T_WriteUtf8;
 constexpr int utf16_be_flags = QVX_T_ReadUtf16BigEndian | QVX_T_WriteUtf16BigEndian | QVX_T_ByteOrderMark;
 constexpr int utf16_le_flags = QVX_T_ReadUtf16LittleEndian | QVX_T_WriteUtf16LittleEndian | QVX_T_ByteOrderMark;
+constexpr int utf32_be_flags = QVX_T_ReadUtf32BigEndian | QVX_T_WriteUtf32BigEndian | QVX_T_ByteOrderMark;
+constexpr int utf32_le_flags = QVX_T_ReadUtf32LittleEndian | QVX_T_WriteUtf32LittleEndian | QVX_T_ByteOrderMark;
 
 const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16_be_mark("\xFE\xFF", 2);
 const QByteArray utf16_le_mark("\xFF\xFE", 2);
+const QByteArray utf32_be_mark("\0\0\xFE\xFF", 4);
+const QByteArray utf32_le_mark("\xFF\xFE\0\0", 4);
+
+char32_t utf32_unit(const char* unit, bool big_endian) {
+    const auto byte = [unit](int at) { return static_cast<char32_t>(static_cast<unsigned char>(unit[at])); };
+    return big_endian ? byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)
+                      : byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
+}
+
+// The text of UTF-32 `bytes` without their mark, or nothing when they are cut inside a unit or hold a value that
+// is no character (a surrogate, or one beyond U+10FFFF).
+std::optional<QString> decode_utf32(const QByteArray& bytes, bool big_endian) {
+    if (bytes.size() % 4 != 0) return std::nullopt;
+    QString text;
+    text.reserve(bytes.size() / 4);
+    for (int at = 0; at < bytes.size(); at += 4) {
+        const char32_t code = utf32_unit(bytes.constData() + at, big_endian);
+        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return std::nullopt;
+        text += QString::fromUcs4(&code, 1);
+    }
+    return text;
+}
+
+QByteArray utf32_bytes(const QString& text, bool big_endian) {
+    QByteArray bytes(big_endian ? utf32_be_mark : utf32_le_mark);
+    for (const uint code : text.toUcs4()) {
+        for (int byte = 0; byte < 4; ++byte) {
+            const int shift = 8 * (big_endian ? 3 - byte : byte);
+            bytes.append(static_cast<char>((code >> shift) & 0xFF));
+        }
+    }
+    return bytes;
+}
 
 QString tr(const char* text) {
     return QCoreApplication::translate("QVX_T_Liste", text);
@@ -64,6 +99,13 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
         if (!text) return std::nullopt;
         return DecodedFile{*text, utf8_flags | QVX_T_ByteOrderMark};
     }
+    // UTF-32LE's mark begins as UTF-16LE's does, and is looked for first.
+    for (const bool big_endian : {false, true}) {
+        if (!bytes.startsWith(big_endian ? utf32_be_mark : utf32_le_mark)) continue;
+        const auto text = decode_utf32(bytes.mid(4), big_endian);
+        if (!text) return std::nullopt;
+        return DecodedFile{*text, big_endian ? utf32_be_flags : utf32_le_flags};
+    }
     if (bytes.startsWith(utf16_be_mark)) return decode_utf16("UTF-16BE", utf16_be_flags);
     if (bytes.startsWith(utf16_le_mark)) return decode_utf16("UTF-16LE", utf16_le_flags);
     if (has_byte_above_127(bytes)) {
@@ -97,6 +139,8 @@ QByteArray utf16_bytes(const QString& text, bool big_endian) {
 }
 
 QByteArray encode(const QString& text, int& encoding) {
+    if (encoding & QVX_T_WriteUtf32BigEndian) return utf32_bytes(text, true);
+    if (encoding & QVX_T_WriteUtf32LittleEndian) return utf32_bytes(text, false);
     if (encoding & QVX_T_WriteUtf16BigEndian) return utf16_bytes(text, true);
     if (encoding & QVX_T_WriteUtf16LittleEndian) return utf16_bytes(text, false);
     if (!(encoding & QVX_T_WriteUtf8) && !ansi_codec()->canEncode(text)) {

@@ -35,6 +35,15 @@ QByteArray iconv(const QByteArray& utf8, const char* encoding) {
     return process.readAllStandardOutput();
 }
 
+// The iconv name of what a list of these read flags writes.
+const char* encoding_name(int flags) {
+    if (flags & 0x100) return "UTF-16BE";
+    if (flags & 0x1000) return "UTF-16LE";
+    if (flags & 0x10000) return "UTF-32BE";
+    if (flags & 0x40000) return "UTF-32LE";
+    return "UTF-8";
+}
+
 class TextFile : public ::testing::Test {
   protected:
     QString path(const char* name) const { return folder_.filePath(QString::fromLatin1(name)); }
@@ -43,7 +52,7 @@ class TextFile : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(TextFile, ReadsEachOfTheFiveEncodingsAndWritesItBackAsItWas) {
+TEST_F(TextFile, ReadsEachOfItsEncodingsAndWritesItBackAsItWas) {
     const QByteArray text = "[Quorvex]\r\nPrice=5 \xE2\x82\xAC\r\nName=B\xC3\xA4r\r\n";
     struct Case {
         const char* name;
@@ -56,7 +65,10 @@ TEST_F(TextFile, ReadsEachOfTheFiveEncodingsAndWritesItBackAsItWas) {
         {"UTF-8 with mark", "\xEF\xBB\xBF" + text, 0x1 | 0x2 | 0x8},
         {"UTF-16 big endian", "\xFE\xFF" + iconv(text, "UTF-16BE"), 0x100 | 0x200 | 0x8},
         {"UTF-16 little endian", "\xFF\xFE" + iconv(text, "UTF-16LE"), 0x1000 | 0x2000 | 0x8},
+        {"UTF-32 big endian", QByteArray("\0\0\xFE\xFF", 4) + iconv(text, "UTF-32BE"), 0x10000 | 0x20000 | 0x8},
+        {"UTF-32 little endian", QByteArray("\xFF\xFE\0\0", 4) + iconv(text, "UTF-32LE"), 0x40000 | 0x80000 | 0x8},
     };
+    const QByteArray added = "Add=\xC3\x98 \xF0\x9F\xA7\xB1\r\n";
     for (const Case& each : cases) {
         SCOPED_TRACE(each.name);
         ASSERT_FALSE(each.bytes.isEmpty());
@@ -70,6 +82,13 @@ TEST_F(TextFile, ReadsEachOfTheFiveEncodingsAndWritesItBackAsItWas) {
         EXPECT_FALSE(list.IsModified());
         ASSERT_EQ(list.WriteTxtFile(nullptr, path("output.def")), 1);
         EXPECT_EQ(read_bytes(path("output.def")), each.bytes);
+        // A line added is written in the file's encoding too; the one that cannot hold it turns the file to UTF-8.
+        list.Append(list.GetLast(), QString::fromUtf8(added.left(added.size() - 2)));
+        ASSERT_EQ(list.WriteTxtFile(nullptr, path("output.def")), 1);
+        if (each.encoding == 0)
+            EXPECT_EQ(read_bytes(path("output.def")), text + added);
+        else
+            EXPECT_EQ(read_bytes(path("output.def")), each.bytes + iconv(added, encoding_name(each.encoding)));
     }
 }
 
@@ -156,7 +175,8 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
         EXPECT_TRUE(list.IsEmpty());
     }
 
-    for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5)}) {
+    for (const QByteArray& cut : {QByteArray("\xFF\xFE" "a\0b", 5), QByteArray("\xEF\xBB\xBF" "a\xC3", 5),
+                                  QByteArray("\xFF\xFE\0\0" "a\0\0", 7), QByteArray("\0\0\xFE\xFF\0\x11\0\0", 8)}) {
         write_bytes(path("cut.dat"), cut);
         QVX_T_Liste list(path("cut.dat"));
         EXPECT_EQ(list.ReadTxtFile(nullptr, 8), 253);

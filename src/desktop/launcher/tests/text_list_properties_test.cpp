@@ -62,7 +62,9 @@ TEST(TextListProperties, ChangesOnlyTheWriteFlags) {
         bool changed;
     };
     for (const Case& each : {Case{0, 4, 0x2000, true}, Case{0x100 | 0x200 | 0x8, 0, 0x100, true},
-                             Case{0x1000 | 0x2000 | 0x8, 4, 0x1000 | 0x2000, true}, Case{0, 0, 0, false}}) {
+                             Case{0x1000 | 0x2000 | 0x8, 4, 0x1000 | 0x2000, true}, Case{0, 0, 0, false},
+                             Case{0x10000 | 0x20000 | 0x8, 0, 0x10000, true}, Case{0, 6, 0x80000, true},
+                             Case{0x40000 | 0x80000 | 0x8, 6, 0x40000 | 0x80000, true}}) {
         SCOPED_TRACE(each.flags);
         QVX_T_Liste list;
         list.SetEncoding(each.flags);

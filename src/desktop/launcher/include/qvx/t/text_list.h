@@ -75,6 +75,10 @@ enum QVX_T_Encoding : int {
     QVX_T_WriteUtf16BigEndian = 0x200,
     QVX_T_ReadUtf16LittleEndian = 0x1000,
     QVX_T_WriteUtf16LittleEndian = 0x2000,
+    QVX_T_ReadUtf32BigEndian = 0x10000,
+    QVX_T_WriteUtf32BigEndian = 0x20000,
+    QVX_T_ReadUtf32LittleEndian = 0x40000,
+    QVX_T_WriteUtf32LittleEndian = 0x80000,
 };
 
 /// The results of QVX_T_Liste::ReadTxtFile.
