@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/utf8.h"
 #include "qvx/report/c_api.h"
 #include "qvx/report/workstations.h"
 
@@ -263,8 +265,11 @@ int gks_metafile_read_item(int workstation, int* kind, int* integers, int* integ
             const int real_number = reals ? delivered(record->reals.size(), real_count, item_real_room) : 0;
             std::copy_n(record->reals.begin(), real_number, reals);
             const int room = text && text_length ? std::clamp(*text_length, 0, item_text_room) : 0;
-            const int text_number =
-                static_cast<int>(std::min<std::size_t>(record->text.size(), static_cast<std::size_t>(room)));
+            // A text longer than the room is cut before a character that would not fit whole.
+            const std::string_view fitting =
+                std::string_view(record->text).substr(0, static_cast<std::size_t>(room));
+            const int text_number = static_cast<int>(
+                fitting.size() < record->text.size() ? qvx::q::without_cut_character(fitting) : fitting.size());
             std::memcpy(text, record->text.data(), static_cast<std::size_t>(text_number));
             if (text_number < room) {
                 text[text_number] = '\0';

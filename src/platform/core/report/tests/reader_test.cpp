@@ -150,6 +150,47 @@ TEST_F(ReportReading, ReadsPrimitivesWithTheirHeadAndCutsLongTextsAtTheRoom) {
     EXPECT_NE(gks_metafile_skip_item(reader_workstation), 0);
 }
 
+// A text longer than the room is cut before the character the room would part, whatever its length.
+TEST_F(ReportReading, CutsALongTextBeforeACharacterThatDoesNotFitWhole) {
+    // Each text is its start followed by its character repeated to 5000 bytes or more.
+    const auto text_of = [](std::string_view start, std::string_view character) {
+        std::string text(start);
+        while (text.size() < 5000) text += character;
+        return text;
+    };
+    constexpr std::string_view stroked_o = "\xC3\x98";
+    constexpr std::string_view brick = "\xF0\x9F\xA7\xB1";  // beyond 16 bits
+    const struct {
+        std::string_view start, character;
+        int room, delivered;
+    } cases[] = {
+        {"a", stroked_o, 4095, 4095},  // ends on a whole letter
+        {"", stroked_o, 4095, 4094},
+        {"ab", brick, 4095, 2 + 4 * 1023},
+        {"ab", brick, 7, 6},
+        {"ab", brick, 1, 1},
+    };
+    const std::string file = path("long.rpq");
+    ReportWriter writer(qvx::q::gks::layer());
+    ASSERT_TRUE(writer.open(file));
+    writer.start_module();
+    for (const auto& c : cases) writer.write(text_line_record(kind::text_line, 1, 0, 0, 0, text_of(c.start, c.character)));
+    ASSERT_TRUE(writer.close());
+    ASSERT_EQ(open_reader(file), 0);
+    ASSERT_EQ(gks_metafile_goto_module(reader_workstation, 2), 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room);
+        std::vector<char> text(5000, '#');
+        int length = c.room;
+        ASSERT_EQ(gks_metafile_read_item(reader_workstation, nullptr, nullptr, nullptr, nullptr, nullptr, text.data(),
+                                         &length),
+                  kind::text_line);
+        EXPECT_EQ(length, c.delivered);
+        EXPECT_TRUE(text_of(c.start, c.character).starts_with(std::string_view(text.data(), std::size_t(length))));
+        EXPECT_EQ(text[static_cast<std::size_t>(length)], length < c.room ? '\0' : '#');
+    }
+}
+
 TEST_F(ReportReading, OpensManyReadersOfOneFileAtOnce) {
     const std::string file = write_sample();
     for (int id = 1; id <= 5; ++id) {

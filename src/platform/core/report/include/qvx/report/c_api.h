@@ -55,8 +55,8 @@ QVX_REPORT_API int gks_metafile_getpos_ex(int workstation, int* block, int* offs
 QVX_REPORT_API int gks_metafile_peek_item(int workstation, int* kind, int* length);
 QVX_REPORT_API int gks_metafile_skip_item(int workstation);
 /* Consumes the next record. The counts and the length go in as the room (at most 10 integers, 2 reals and 4095
-   text bytes are delivered) and come out as what was delivered; the text ends with a zero when there is room
-   for it. Answers the kind (0 at the end, above 255 at damage). */
+   text bytes are delivered) and come out as what was delivered; a longer text is cut before a UTF-8 character
+   that does not fit whole, and ends with a zero when there is room for it. Answers the kind (0 at the end, above 255 at damage). */
 QVX_REPORT_API int gks_metafile_read_item(int workstation, int* kind, int* integers, int* integer_count, float* reals,
                                           int* real_count, char* text, int* text_length);
 /* Consumes the next record as a drawing primitive: head = {kind, points, 0, integers, 0, value} with the counts
