@@ -9,8 +9,10 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QTemporaryFile>
 #include <algorithm>
@@ -19,6 +21,9 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+
+#include "file_time.h"
+#include "settings_lock.h"
 
 // Qt makes and reads INI text only in files. Qt keeps what it read of a file by its name, and a settings object on
 // the file being read would wait for the reading to end; so files are read under a name of their own (see
@@ -321,21 +326,6 @@ QSettings::Format qvx_qt_checkedIniFormat() {
     return format;
 }
 
-bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings) {
-    const std::optional<QSettings::SettingsMap> read = qvx_qt_settingsFileNow(path);
-    if (!read) {
-        return false;
-    }
-    const QStringList keys = settings.allKeys();
-    const bool values_held = std::all_of(keys.begin(), keys.end(), [&](const QString& key) {
-        return !can_be_asked_for(key) || (read->contains(key) && same_value(read->value(key), settings.value(key)));
-    });
-    const QStringList held = read->keys();
-    return values_held && std::all_of(held.begin(), held.end(), [&](const QString& key) {
-               return !can_be_asked_for(key) || settings.contains(key);
-           });
-}
-
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path) {
     switch (entry_at(path)) {
         case Entry::none:
@@ -354,4 +344,58 @@ std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path
     std::optional<QSettings::SettingsMap> values = read_under(*link);
     QFile::remove(*link);
     return values;
+}
+
+namespace {
+
+/// `values` with `changes` made: the removals first, then the values.
+QSettings::SettingsMap changed(QSettings::SettingsMap values, const QVX_QT_SettingsChanges& changes) {
+    for (const auto& [key, value] : changes) {
+        if (!value) {
+            for (auto each = values.begin(); each != values.end();) {
+                each = qvx_qt_removedBy(each.key(), key) ? values.erase(each) : std::next(each);
+            }
+        }
+    }
+    for (const auto& [key, value] : changes) {
+        if (value) {
+            values.insert(key, *value);
+        }
+    }
+    return values;
+}
+
+}  // namespace
+
+bool qvx_qt_removedBy(const QString& key, const QString& removed) {
+    return removed.isEmpty() || key == removed || key.startsWith(removed + '/');
+}
+
+bool qvx_qt_writeSettingsChanges(const QString& path, const QVX_QT_SettingsChanges& changes,
+                                 std::chrono::milliseconds patience) {
+    // The lock is made beside the file, in its folder, which Qt makes too.
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QLockFile::LockError why = QLockFile::NoError;
+    const std::unique_ptr<QLockFile> lock = qvx_qt_settingsLock(path + QStringLiteral(".lock"), patience, &why);
+    if (!lock) {
+        return false;
+    }
+    struct stat earlier {};
+    const bool there = ::stat(QFile::encodeName(path).constData(), &earlier) == 0;
+    const std::optional<QSettings::SettingsMap> now = qvx_qt_settingsFileNow(path);
+    if (!now) {
+        return false;
+    }
+    const std::optional<QByteArray> text = ini_text(path, askable(changed(*now, changes)));
+    // Through a save file, as Qt writes its settings: its new file has no name until it takes the file's place, so
+    // that a program killed as it writes leaves nothing beside the file.
+    QSaveFile saved(path);
+    if (!text || !saved.open(QIODevice::WriteOnly) || saved.write(*text) != text->size() ||
+        !qvx_qt_commitWhole(saved)) {
+        return false;
+    }
+    if (there) {
+        qvx_qt_changedLater(path, earlier);
+    }
+    return true;
 }

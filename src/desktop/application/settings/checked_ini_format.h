@@ -11,15 +11,12 @@
 // program can ask for (a line without a key, a section "[A/]"), which this format leaves out.
 
 #include <QSettings>
+#include <chrono>
+#include <map>
 #include <optional>
 
 /// The format, registered with Qt on first use.
 QSettings::Format qvx_qt_checkedIniFormat();
-
-/// Whether the settings file `path`, as it is now (see qvx_qt_settingsFileNow), holds each value of `settings` that a
-/// program can ask for, as Qt's INI text gives it back, and no key that `settings` lacks (one it removed). Keys that
-/// `settings` falls back on count as its own unless its fallbacks are off. False when the file cannot be read.
-bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings);
 
 /// What the settings file `path` holds now, as Qt's INI reader gives it back, whichever program wrote it last: empty
 /// where there is no file. Qt takes a file of the length and time of change, to the millisecond, that it read before as
@@ -30,3 +27,20 @@ bool qvx_qt_settingsFileHolds(const QString& path, const QSettings& settings);
 /// also where the system cannot follow its name to the end (more links than it follows, a file where a folder should
 /// be), though Qt may write a file there.
 std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path);
+
+/// The changes a settings object keeps until it writes them, by full key: a value, or nothing for a key removed with
+/// every key below it (all of them for the empty key).
+using QVX_QT_SettingsChanges = std::map<QString, std::optional<QVariant>>;
+
+/// Whether the full key `key` goes with the removal of `removed`: it is that key or lies below it, or `removed` is
+/// empty, which removes every key.
+bool qvx_qt_removedBy(const QString& key, const QString& removed);
+
+/// Writes `changes` into the settings file `path`, over what it holds now, whichever program wrote it last: the
+/// removals first, then the values. Under the lock the settings take beside the file to write it, waited for at most
+/// `patience` (see qvx_qt_settingsLock). The file is written in Qt's INI text as this format writes it, whole or not
+/// at all, with the owner, group, mode and access list of the earlier one and a later time of change. False where
+/// the lock could not be had or the file could not be read or written (a full disk, a file this user may not write,
+/// a named pipe or folder in its place): the file is then as it was.
+bool qvx_qt_writeSettingsChanges(const QString& path, const QVX_QT_SettingsChanges& changes,
+                                 std::chrono::milliseconds patience);

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSysInfo>
 #include <algorithm>
@@ -209,7 +210,25 @@ void remove_unheld_lock(const QString& lock, const struct stat& entry) {
     ::close(file);
 }
 
+// Whether this user may remove the file `name`, which `entry` describes, from its folder.
+bool may_remove(const QByteArray& name, const struct stat& entry) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(name)).absolutePath());
+    struct stat holding {};
+    if (::stat(folder.constData(), &holding) != 0 ||
+        ::faccessat(AT_FDCWD, folder.constData(), W_OK | X_OK, AT_EACCESS) != 0)
+        return false;
+    const uid_t user = ::geteuid();
+    return (holding.st_mode & S_ISVTX) == 0 || user == 0 || entry.st_uid == user || holding.st_uid == user;
+}
+
 }  // namespace
+
+bool qvx_qt_lockLeftForGood(const QString& lock) {
+    const QByteArray name = QFile::encodeName(lock);
+    struct stat entry {};
+    return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && stale(name, entry) &&
+           !may_remove(name, entry);
+}
 
 bool qvx_qt_lockUnusable(const QString& lock) {
     // A link that leads to no file (to nothing, or round in a loop) is there for Qt, which can neither make the lock
@@ -233,8 +252,12 @@ void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds lon
         if (qvx_qt_lockUnusable(lock))
             return;
         if (lock_not_openable(name, entry)) {
-            if (stale(name, entry))
+            if (stale(name, entry)) {
+                // Waiting on would not pass it.
+                if (!may_remove(name, entry))
+                    return;
                 remove_stale_lock(lock, entry);
+            }
         } else if (names_no_holder(name, entry)) {
             if (std::time(nullptr) - entry.st_mtime >= holder_lock_settle_seconds)
                 remove_unheld_lock(lock, entry);

@@ -24,3 +24,8 @@ bool qvx_qt_lockUnusable(const QString& lock);
 /// holds the system's lock on it, where Qt would wait for its stale time. Returns as soon as qvx_qt_lockUnusable(),
 /// also where another program makes it so while this waits.
 void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds longest);
+
+/// Whether the lock `lock` is there, stale as qvx_qt_passLockOfAnother() judges it, and this user may not remove it:
+/// its folder may not be written by this user, or is of the sticky kind (such as /tmp) and neither the lock nor the
+/// folder is this user's, nor is this user root. Only those who may remove it can pass it; a wait never does.
+bool qvx_qt_lockLeftForGood(const QString& lock);

@@ -16,7 +16,8 @@
 #include <optional>
 #include <vector>
 
-#include "foreign_lock.h"
+#include "file_time.h"
+#include "settings_lock.h"
 
 // The text of an INI file is changed line by line, so that what this change does not touch stays as it was: Qt's
 // own writer would write every key again, from what its object holds.
@@ -200,23 +201,6 @@ QByteArray with_value(const QByteArray& text, const std::vector<Line>& lines, co
     return changed + '[' + section + ']' + feed + key + '=' + value + feed;
 }
 
-/// The time of the last change of the file that `entry` describes, in milliseconds, as Qt compares them.
-qint64 changed_at(const struct stat& entry) {
-    return qint64(entry.st_mtim.tv_sec) * 1000 + entry.st_mtim.tv_nsec / 1000000;
-}
-
-/// Gives `file`, written after the file that `earlier` describes, a time of change a millisecond after that one's
-/// where the clock has not moved on so far: Qt takes a file of the same length and time for the one it read.
-void later_than(const QString& file, const struct stat& earlier) {
-    struct stat now {};
-    const QByteArray name = QFile::encodeName(file);
-    if (::stat(name.constData(), &now) != 0 || changed_at(now) > changed_at(earlier))
-        return;
-    const qint64 later = changed_at(earlier) + 1;
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(later / 1000), long(later % 1000) * 1000000}};
-    ::utimensat(AT_FDCWD, name.constData(), times, 0);
-}
-
 /// The locks that the settings take to write `file` (its links followed) under their names for it, once each: its own,
 /// and that beside `named` where `named` is a link that leads to it now. A link to the file's folder leads that lock to
 /// the file's own, which a second lock of this program would wait for in vain; one that leads elsewhere by now leads
@@ -229,14 +213,6 @@ QStringList lock_names(const QString& named, const QString& file) {
     return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
 }
 
-/// Takes `lock` within `patience`: `locked` where another program holds it so long, `not_stored` where it cannot be
-/// made (a full disk, a folder that may only be read), as the settings' own writes fail then.
-std::optional<QVX_QT_KeyInFile> refusal_of(QLockFile& lock, std::chrono::milliseconds patience) {
-    if (lock.tryLock(int(patience.count())))
-        return std::nullopt;
-    return lock.error() == QLockFile::LockFailedError ? QVX_QT_KeyInFile::locked : QVX_QT_KeyInFile::not_stored;
-}
-
 }  // namespace
 
 QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& file, const QString& section,
@@ -244,13 +220,11 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
                                         std::chrono::milliseconds patience) {
     std::vector<std::unique_ptr<QLockFile>> locks;
     for (const QString& name : lock_names(named, file)) {
-        qvx_qt_passLockOfAnother(name, patience);
-        // Also where the lock became one of no file while this waited for another program.
-        if (qvx_qt_lockUnusable(name))
-            return QVX_QT_KeyInFile::locked;
-        locks.push_back(std::make_unique<QLockFile>(name));
-        if (const std::optional<QVX_QT_KeyInFile> refused = refusal_of(*locks.back(), patience))
-            return *refused;
+        QLockFile::LockError why = QLockFile::NoError;
+        locks.push_back(qvx_qt_settingsLock(name, patience, &why));
+        // One that cannot be made fails as the settings' own writes fail then.
+        if (!locks.back())
+            return why == QLockFile::LockFailedError ? QVX_QT_KeyInFile::locked : QVX_QT_KeyInFile::not_stored;
     }
     QFile reading(file);
     struct stat earlier {};
@@ -271,6 +245,6 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     if (qvx_qt_saveWhole(file, changed))
         return QVX_QT_KeyInFile::not_stored;
     if (there)
-        later_than(file, earlier);
+        qvx_qt_changedLater(file, earlier);
     return QVX_QT_KeyInFile::changed;
 }

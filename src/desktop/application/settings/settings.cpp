@@ -1,5 +1,6 @@
 #include <qvx/qt/settings.h>
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
@@ -28,8 +29,8 @@ QString organisation() {
     return "Quorvex/" QVX_RELEASE_YEAR_TEXT;
 }
 
-// How long a write of the settings waits at most for a lock of another user's program that it may not open: twice
-// Qt's stale time, a lock whose time lies ahead of now among them.
+// How long a write of the settings waits at most for the lock beside the file: twice Qt's stale time, so that a lock
+// that a program of another user left, also one whose time lies ahead of now, is stale and removed within it.
 constexpr std::chrono::seconds foreign_lock_wait = 2 * (qvx_qt_stale_lock_seconds + std::chrono::seconds(1));
 
 QString full_key(const QString& key, const QString& section) {
@@ -69,7 +70,7 @@ QSize shown_size(const QDialog& dialog, const QSize& stored, const QSize& given)
             shown_length(stored.height(), given.height(), dialog.height(), smallest.height(), largest.height())};
 }
 
-QVariant read(const QSettings& settings, const QString& key, const QVariant& default_value, bool* existed) {
+QVariant read(const QVX_QT_Settings& settings, const QString& key, const QVariant& default_value, bool* existed) {
     if (existed != nullptr) {
         *existed = settings.contains(key);
     }
@@ -111,6 +112,20 @@ const struct QtSettingsStatics {
     }
 } qt_settings_statics;
 
+/// The changes not written yet to the settings file `file`, shared by the objects of this program on it, as Qt shares
+/// its own: a change made through one is read through the others, and written by whichever writes first.
+std::shared_ptr<QVX_QT_SettingsChanges> changes_of(const QString& file) {
+    // Never ended: a settings object of static lifetime writes its changes as it ends, after other statics.
+    static auto* const kept = new std::map<QString, std::weak_ptr<QVX_QT_SettingsChanges>>;
+    std::weak_ptr<QVX_QT_SettingsChanges>& entry = (*kept)[file];
+    std::shared_ptr<QVX_QT_SettingsChanges> changes = entry.lock();
+    if (!changes) {
+        changes = std::make_shared<QVX_QT_SettingsChanges>();
+        entry = changes;
+    }
+    return changes;
+}
+
 }  // namespace
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& program) : QVX_QT_Settings(program, organisation()) {}
@@ -124,15 +139,17 @@ QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
                       organisation(), program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& file, QSettings::Format format)
-    : QSettings(file, qvx_qt_settingsFilesReady(format, QStringList{file})), files_{file} {}
+    : QSettings(file, qvx_qt_settingsFilesReady(format, QStringList{file})),
+      files_{file},
+      changes_(changes_of(fileName())) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
                                  const QString& program)
     : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),
-      files_(files) {}
+      files_(files),
+      changes_(changes_of(fileName())) {}
 
 QVX_QT_Settings::~QVX_QT_Settings() {
-    // Qt would write them as the object ends, and say nothing when that fails.
     sync();
     if (!fileHoldsChanges()) {
         qWarning("The settings could not be written to \"%s\": the changes of this run are lost.",
@@ -142,20 +159,130 @@ QVX_QT_Settings::~QVX_QT_Settings() {
 
 void QVX_QT_Settings::sync() {
     readyFiles();
-    qvx_qt_passLockOfAnother(fileName() + QStringLiteral(".lock"), foreign_lock_wait);
+    if (!changes_->empty()) {
+        if (qvx_qt_writeSettingsChanges(fileName(), *changes_, foreign_lock_wait)) {
+            changes_->clear();
+        } else {
+            write_failed_ = true;
+        }
+    }
+    // Qt holds none of the changes, so it only reads the files here, and takes no lock.
     QSettings::sync();
 }
 
 bool QVX_QT_Settings::fileHoldsChanges() {
-    if (status() != QSettings::AccessError) {
-        return true;
+    return changes_->empty();
+}
+
+QSettings::Status QVX_QT_Settings::status() const {
+    const Status read = QSettings::status();
+    return read == NoError && write_failed_ ? AccessError : read;
+}
+
+QString QVX_QT_Settings::fullKey(const QString& key) const {
+    return (group() + '/' + key).split('/', Qt::SkipEmptyParts).join('/');
+}
+
+std::optional<std::optional<QVariant>> QVX_QT_Settings::changeOf(const QString& key) const {
+    if (const auto exact = changes_->find(key); exact != changes_->end()) {
+        return exact->second;
     }
-    // Only this object's own keys: those of the organisation's file or the machine's are not this file's to hold.
-    const bool fallbacks = fallbacksEnabled();
-    setFallbacksEnabled(false);
-    const bool held = qvx_qt_settingsFileHolds(fileName(), *this);
-    setFallbacksEnabled(fallbacks);
-    return held;
+    // A key below one removed is removed with it.
+    const bool removed = std::any_of(changes_->begin(), changes_->end(), [&](const auto& change) {
+        return !change.second && qvx_qt_removedBy(key, change.first);
+    });
+    if (!removed) {
+        return std::nullopt;
+    }
+    return std::optional<QVariant>();
+}
+
+QVariant QVX_QT_Settings::fallbackValue(const QString& key, const QVariant& default_value) const {
+    if (!fallbacksEnabled()) {
+        return default_value;
+    }
+    for (qsizetype each = 1; each < files_.size(); ++each) {
+        const QSettings fallback(files_[each], format());
+        if (fallback.contains(key)) {
+            return fallback.value(key);
+        }
+    }
+    return default_value;
+}
+
+void QVX_QT_Settings::setValue(const QString& key, const QVariant& value) {
+    (*changes_)[fullKey(key)] = value;
+    postWrite();
+}
+
+void QVX_QT_Settings::remove(const QString& key) {
+    const QString removed = fullKey(key);
+    for (auto each = changes_->begin(); each != changes_->end();) {
+        each = qvx_qt_removedBy(each->first, removed) ? changes_->erase(each) : std::next(each);
+    }
+    (*changes_)[removed] = std::nullopt;
+    postWrite();
+}
+
+QVariant QVX_QT_Settings::value(const QString& key, const QVariant& default_value) const {
+    const QString full = fullKey(key);
+    if (const std::optional<std::optional<QVariant>> change = changeOf(full)) {
+        return *change ? **change : fallbackValue(full, default_value);
+    }
+    return QSettings::value(key, default_value);
+}
+
+bool QVX_QT_Settings::contains(const QString& key) const {
+    const QString full = fullKey(key);
+    if (const std::optional<std::optional<QVariant>> change = changeOf(full)) {
+        return change->has_value() || fallbackValue(full, QVariant()).isValid();
+    }
+    return QSettings::contains(key);
+}
+
+QStringList QVX_QT_Settings::allKeys() const {
+    const QString prefix = group().isEmpty() ? QString() : fullKey(QString()) + '/';
+    QStringList keys;
+    for (const QString& key : QSettings::allKeys()) {
+        if (contains(key)) {
+            keys << key;
+        }
+    }
+    for (const auto& [key, value] : *changes_) {
+        if (value && key.startsWith(prefix) && !keys.contains(key.mid(prefix.size()))) {
+            keys << key.mid(prefix.size());
+        }
+    }
+    return keys;
+}
+
+QStringList QVX_QT_Settings::childKeys() const {
+    QStringList keys;
+    for (const QString& key : allKeys()) {
+        if (!key.contains('/')) {
+            keys << key;
+        }
+    }
+    return keys;
+}
+
+QStringList QVX_QT_Settings::childGroups() const {
+    QStringList groups;
+    for (const QString& key : allKeys()) {
+        const qsizetype end = key.indexOf('/');
+        if (end > 0 && !groups.contains(key.left(end))) {
+            groups << key.left(end);
+        }
+    }
+    return groups;
+}
+
+void QVX_QT_Settings::postWrite() {
+    // Written as the event loop goes on, as Qt writes its own changes.
+    if (!write_posted_) {
+        write_posted_ = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::UpdateRequest));
+    }
 }
 
 std::optional<QVariant> QVX_QT_Settings::fileValue(const QString& key) const {
@@ -167,10 +294,10 @@ std::optional<QVariant> QVX_QT_Settings::fileValue(const QString& key) const {
 }
 
 bool QVX_QT_Settings::event(QEvent* event) {
-    // Qt writes the changes here as the event loop goes on.
     if (event->type() == QEvent::UpdateRequest) {
-        readyFiles();
-        qvx_qt_passLockOfAnother(fileName() + QStringLiteral(".lock"), foreign_lock_wait);
+        write_posted_ = false;
+        sync();
+        return true;
     }
     return QSettings::event(event);
 }

@@ -3,6 +3,7 @@
 #include <qvx/os/process.h>
 #include <qvx/qt/settings.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -16,12 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QPointF>
 #include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <chrono>
@@ -29,6 +32,7 @@
 #include <future>
 #include <limits>
 #include <memory>
+#include <optional>
 
 #include "qvx/q/testkit/file_size_limit.h"
 
@@ -372,13 +376,14 @@ TEST(Settings, ASettingsFileTheDiskHasNoRoomForStaysAsItWasAndIsReported) {
     EXPECT_EQ(beside, QStringList{file.fileName()}) << "no draft is left";
 }
 
-// Makes the files beside the settings file `file`, named after it, a minute older; answers how many there are.
+// Makes the files beside the settings file `file`, named after it, a minute older, links themselves rather than what
+// they lead to; answers how many there are.
 int age_files_beside(const QFileInfo& file) {
     const QStringList names = file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::Hidden);
     for (const QString& name : names) {
         const QByteArray path = QFile::encodeName(file.dir().filePath(name));
         const struct timeval minute_ago[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
-        ::utimes(path.constData(), minute_ago);
+        ::lutimes(path.constData(), minute_ago);
     }
     return int(names.size());
 }
@@ -1078,6 +1083,151 @@ TEST(Settings, AnObjectThatEndsAfterQtsOwnStaticsEndsCleanly) {
         EXPECT_EQ(QDir(QFileInfo(file).path()).entryList({name + "*"}, QDir::Files).join(", ").toStdString(),
                   name.toStdString());
     }
+    QFile::remove(file);
+}
+
+// How a program run apart by run_apart() ended: its exit code, or 128 and the signal that ended it.
+int ending_of(pid_t program) {
+    int status = 0;
+    if (::waitpid(program, &status, 0) != program)
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Runs `work` in a program of its own, as the user `user` where it is given, and answers how it ended (see
+// ending_of). One that still runs after ten seconds is ended.
+int run_apart(const std::function<int()>& work, std::optional<uid_t> user = std::nullopt) {
+    const pid_t program = ::fork();
+    if (program == 0) {
+        ::alarm(10);
+        if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
+            ::_exit(99);
+        // As a program that the user started: one whose user changed may not look at itself through /proc.
+        ::prctl(PR_SET_DUMPABLE, 1);
+        ::_exit(work());
+    }
+    return program < 0 ? -1 : ending_of(program);
+}
+
+constexpr uid_t nobody = 65534;
+
+// A lock beside the settings file that no wait passes: another user's program that ended as it wrote them left it
+// in a folder of the sticky kind, where only that user may remove it, or a named pipe or a folder stands in its
+// place. The write gives up at once, says so in status() and on the error output as the object ends, and leaves
+// the file and the lock as they were.
+TEST(Settings, ALockNoWaitPassesLeavesTheChangesUnwrittenAndSaysSo) {
+    const bool root = ::geteuid() == 0;
+    const QByteArray earlier = "[Section]\nKey=earlier\n";
+    const struct {
+        const char* name;
+        mode_t lock_mode;  // a regular lock of another user, else S_IFIFO or S_IFDIR
+        bool needs_root;
+    } cases[] = {
+        {"another user's lock that the writer may only read", S_IFREG | 0644, true},
+        {"another user's lock that the writer may open", S_IFREG | 0666, true},
+        {"a named pipe", S_IFIFO | 0666, false},
+        {"a folder", S_IFDIR | 0777, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needs_root && !root)
+            continue;
+        QTemporaryDir folder(QStringLiteral("/tmp/qvx-settings-lock-left-XXXXXX"));
+        const QByteArray folder_name = QFile::encodeName(folder.path());
+        ASSERT_EQ(::chmod(folder_name.constData(), 01777), 0);
+        const QString file = folder.filePath("shared.ini");
+        write_file(file, earlier);
+        const QByteArray lock = QFile::encodeName(file + ".lock");
+        if (S_ISREG(c.lock_mode)) {
+            // Its holder ended: a program that is waited for here.
+            const pid_t holder = ::fork();
+            if (holder == 0)
+                ::_exit(0);
+            ASSERT_EQ(ending_of(holder), 0);
+            write_file(QFile::decodeName(lock),
+                       QByteArray::number(holder) + "\nqvx\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+            ASSERT_EQ(::chmod(lock.constData(), c.lock_mode & 0777), 0);
+            ASSERT_EQ(::chown(lock.constData(), 4001, 4200), 0);
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), nobody, nobody), 0);
+        } else if (S_ISFIFO(c.lock_mode)) {
+            ASSERT_EQ(::mkfifo(lock.constData(), 0666), 0);
+        } else {
+            ASSERT_EQ(::mkdir(lock.constData(), 0777), 0);
+        }
+        const auto write = [&file] {
+            const WarningCatcher warnings;
+            {
+                QVX_QT_Settings settings(file, QSettings::IniFormat);
+                settings.setValue("Section/Key", "written");
+                settings.sync();
+                if (settings.status() != QSettings::AccessError || settings.fileHoldsChanges())
+                    return 1;
+                if (settings.value("Section/Key") != "written")
+                    return 2;
+            }
+            return warnings.texts() == QStringList{"The settings could not be written to \"" + file +
+                                                   "\": the changes of this run are lost."}
+                       ? 0
+                       : 3;
+        };
+        const auto started = std::chrono::steady_clock::now();
+        EXPECT_EQ(run_apart(write, root ? std::optional(nobody) : std::nullopt), 0);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(bytes_of(file), earlier);
+        struct stat left {};
+        ASSERT_EQ(::lstat(lock.constData(), &left), 0);
+        EXPECT_EQ(left.st_mode & S_IFMT, c.lock_mode & S_IFMT);
+        ::rmdir(lock.constData());
+    }
+}
+
+// Reading what another program wrote takes no lock: a program with nothing to write reads the file at once while
+// another program of another user holds the lock beside it.
+TEST(Settings, ReadWhatAnotherProgramWroteWithoutWaitingOnItsLock) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root, who may run as users of its choosing";
+    QTemporaryDir folder(QStringLiteral("/tmp/qvx-settings-read-held-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(folder.path()).constData(), 0777), 0);
+    const QString file = folder.filePath("shared.ini");
+    write_file(file, "[Section]\nKey=earlier\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    QLockFile held(file + ".lock");
+    ASSERT_TRUE(held.tryLock(0));
+    const auto read_again = [&file] {
+        QVX_QT_Settings settings(file, QSettings::IniFormat);
+        if (settings.value("Section/Key") != "earlier")
+            return 1;
+        write_file(file, "[Section]\nKey=later by another\n");
+        settings.sync();
+        return settings.value("Section/Key") == "later by another" && settings.status() == QSettings::NoError ? 0 : 2;
+    };
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(run_apart(read_again, nobody), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+}
+
+// Two programs that write their own keys into one settings file at the same time keep each other's.
+TEST(Settings, TwoProgramsWritingOneFileKeepEachOthersKeys) {
+    const QString file = QVX_QT_Settings("Shared Tool").fileName();
+    constexpr int writes = 40;
+    const auto writer = [&file](char name) {
+        return [&file, name] {
+            QVX_QT_Settings settings(file, QSettings::IniFormat);
+            for (int each = 0; each < writes; ++each) {
+                settings.setValue(QStringLiteral("%1/Key%2").arg(name).arg(each), each);
+                settings.sync();
+            }
+            return settings.status() == QSettings::NoError ? 0 : 1;
+        };
+    };
+    const pid_t first = ::fork();
+    if (first == 0)
+        ::_exit(writer('A')());
+    EXPECT_EQ(run_apart(writer('B')), 0);
+    EXPECT_EQ(ending_of(first), 0);
+    const QSettings read(file, QSettings::IniFormat);
+    EXPECT_EQ(read.allKeys().size(), 2 * writes);
+    EXPECT_EQ(read.value("A/Key39").toInt() + read.value("B/Key39").toInt(), 78);
     QFile::remove(file);
 }
 

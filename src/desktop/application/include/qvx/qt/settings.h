@@ -7,14 +7,21 @@
 // not count, so section "/Konfiguration" with key "/Language" is "Konfiguration/Language". Keys are
 // case-sensitive.
 //
-// The file is in Qt's INI format. A file that cannot be written whole (a full disk) leaves the earlier one as it was:
-// sync() then reports QSettings::AccessError in status(), and a later sync that finds room writes the changes.
-// Changes still unwritten when the object ends are named, with the file, on the program's error output.
+// The file is in Qt's INI format. The object keeps its changes itself and writes them into the file as it is then,
+// under the lock that every program of the suite takes beside the file, waiting for that lock a bounded time: a
+// lock that another program holds that long, or one of which no lock can be made (a named pipe, a folder), leaves
+// the changes unwritten, as a file that cannot be written whole (a full disk) does, which stays as it was. sync()
+// then reports QSettings::AccessError in status(), and a later sync that can write them does. Changes still
+// unwritten when the object ends are named, with the file, on the program's error output. Its changes are made and
+// read through this class: value(), contains() and allKeys() of a plain QSettings reference do not see those not
+// written yet.
 
 #include <QFont>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
+#include <map>
+#include <memory>
 #include <optional>
 
 class QDesktopWidget;
@@ -53,14 +60,28 @@ class QVX_QT_Settings : public QSettings {
     /// every such object, and the files that the object reads are named as it is made.
     ~QVX_QT_Settings() override;
 
-    /// Writes the changes now and reads what the other files hold, as QSettings::sync() does, without waiting on
-    /// a file that has become a named pipe since the object was made, nor for good on a lock beside the file that a
-    /// program of another user left as it ended while writing it, once it is older than Qt's stale time.
+    /// Writes the changes now and reads what the files hold, as QSettings::sync() does, without waiting on a file
+    /// that has become a named pipe since the object was made, nor longer than about a minute on the lock beside
+    /// the file (a lock that a program of another user left as it ended while writing it is removed once it is older
+    /// than Qt's stale time, where this user may). With nothing to write, no lock is waited on.
     void sync();
-    /// Whether the file holds this object's own values, as sync() last wrote them: false where that write failed.
-    /// status() keeps the first error of the object's life, which a later write may have made good, so after
-    /// one the file itself is read.
+    /// Whether every change of this object is written: false where a write failed and no later one made it good.
+    /// status() keeps the first error of the object's life.
     bool fileHoldsChanges();
+    /// QSettings::status(), or QSettings::AccessError once a write of the changes failed.
+    Status status() const;
+
+    /// Keeps the change, to be written by the next sync(), the event loop or the end of the object. Keys as
+    /// QSettings takes them, below the current group.
+    void setValue(const QString& key, const QVariant& value);
+    /// Keeps the removal of `key` and every key below it, as setValue() keeps a change.
+    void remove(const QString& key);
+    /// The value as QSettings gives it, this object's changes not written yet included.
+    QVariant value(const QString& key, const QVariant& default_value = QVariant()) const;
+    bool contains(const QString& key) const;
+    QStringList allKeys() const;
+    QStringList childKeys() const;
+    QStringList childGroups() const;
     /// The value of `key` (its section, "/" and key, no "/" doubled or at either end) that the file holds now,
     /// whichever program wrote it last: an invalid value where the file or the key is missing, nothing where the
     /// file cannot be read. value() may answer what was read before, since a file of the same length written again
@@ -127,16 +148,28 @@ class QVX_QT_Settings : public QSettings {
     static void setMaxRecentFileListCount(int count);
 
   protected:
-    /// Readies the files again before Qt writes the changes: one may have become a named pipe since, and a stale lock
-    /// of another user's program beside the file would be waited on for good, as sync() says.
+    /// Writes the changes as the event loop goes on, as sync() does.
     bool event(QEvent* event) override;
 
   private:
     QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
                     const QString& program);
     void readyFiles() const;
+    /// Has the changes written as the event loop goes on.
+    void postWrite();
+    /// The full key of `key` below the current group, as QSettings spells it.
+    QString fullKey(const QString& key) const;
+    /// The change kept for the full key `key`: a value, nothing for a removal, or no change.
+    std::optional<std::optional<QVariant>> changeOf(const QString& key) const;
+    /// The value that the files after the program's own give for the full key `key`, where fallbacks are on.
+    QVariant fallbackValue(const QString& key, const QVariant& default_value) const;
 
     /// Named once as the object is made: the statics through which Qt names them may have ended when a settings
     /// object of static lifetime ends.
     QStringList files_;
+
+    /// Shared by the objects of this program on the same file, as Qt shares its changes.
+    std::shared_ptr<std::map<QString, std::optional<QVariant>>> changes_;
+    bool write_failed_ = false;
+    bool write_posted_ = false;
 };
