@@ -139,13 +139,13 @@ QVX_QT_Settings::QVX_QT_Settings(QSettings::Scope scope, const QString& program)
                       organisation(), program) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QString& file, QSettings::Format format)
-    : QSettings(file, qvx_qt_settingsFilesReady(format, QStringList{file})),
+    : settings_(file, qvx_qt_settingsFilesReady(format, QStringList{file})),
       files_{file},
       changes_(changes_of(fileName())) {}
 
 QVX_QT_Settings::QVX_QT_Settings(const QStringList& files, QSettings::Scope scope, const QString& organisation,
                                  const QString& program)
-    : QSettings(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),
+    : settings_(qvx_qt_settingsFilesReady(qvx_qt_checkedIniFormat(), files), scope, organisation, program),
       files_(files),
       changes_(changes_of(fileName())) {}
 
@@ -167,16 +167,44 @@ void QVX_QT_Settings::sync() {
         }
     }
     // Qt holds none of the changes, so it only reads the files here, and takes no lock.
-    QSettings::sync();
+    settings_.sync();
 }
 
 bool QVX_QT_Settings::fileHoldsChanges() {
     return changes_->empty();
 }
 
+QString QVX_QT_Settings::fileName() const {
+    return settings_.fileName();
+}
+
+QSettings::Format QVX_QT_Settings::format() const {
+    return settings_.format();
+}
+
+QSettings::Scope QVX_QT_Settings::scope() const {
+    return settings_.scope();
+}
+
+bool QVX_QT_Settings::isWritable() const {
+    return settings_.isWritable();
+}
+
+void QVX_QT_Settings::beginGroup(const QString& prefix) {
+    settings_.beginGroup(prefix);
+}
+
+void QVX_QT_Settings::endGroup() {
+    settings_.endGroup();
+}
+
+QString QVX_QT_Settings::group() const {
+    return settings_.group();
+}
+
 QSettings::Status QVX_QT_Settings::status() const {
-    const Status read = QSettings::status();
-    return read == NoError && write_failed_ ? AccessError : read;
+    const QSettings::Status read = settings_.status();
+    return read == QSettings::NoError && write_failed_ ? QSettings::AccessError : read;
 }
 
 QString QVX_QT_Settings::fullKey(const QString& key) const {
@@ -198,7 +226,7 @@ std::optional<std::optional<QVariant>> QVX_QT_Settings::changeOf(const QString& 
 }
 
 QVariant QVX_QT_Settings::fallbackValue(const QString& key, const QVariant& default_value) const {
-    if (!fallbacksEnabled()) {
+    if (!settings_.fallbacksEnabled()) {
         return default_value;
     }
     for (qsizetype each = 1; each < files_.size(); ++each) {
@@ -229,7 +257,7 @@ QVariant QVX_QT_Settings::value(const QString& key, const QVariant& default_valu
     if (const std::optional<std::optional<QVariant>> change = changeOf(full)) {
         return *change ? **change : fallbackValue(full, default_value);
     }
-    return QSettings::value(key, default_value);
+    return settings_.value(key, default_value);
 }
 
 bool QVX_QT_Settings::contains(const QString& key) const {
@@ -237,13 +265,13 @@ bool QVX_QT_Settings::contains(const QString& key) const {
     if (const std::optional<std::optional<QVariant>> change = changeOf(full)) {
         return change->has_value() || fallbackValue(full, QVariant()).isValid();
     }
-    return QSettings::contains(key);
+    return settings_.contains(key);
 }
 
 QStringList QVX_QT_Settings::allKeys() const {
     const QString prefix = group().isEmpty() ? QString() : fullKey(QString()) + '/';
     QStringList keys;
-    for (const QString& key : QSettings::allKeys()) {
+    for (const QString& key : settings_.allKeys()) {
         if (contains(key)) {
             keys << key;
         }
@@ -299,7 +327,7 @@ bool QVX_QT_Settings::event(QEvent* event) {
         sync();
         return true;
     }
-    return QSettings::event(event);
+    return QObject::event(event);
 }
 
 void QVX_QT_Settings::readyFiles() const {

@@ -137,7 +137,7 @@ TEST(TableCopy, CopiesTheSelectionWithCtrlCWhileTheTableHasTheFocus) {
 
 namespace {
 
-QSettings& settings() {
+QVX_QT_Settings& settings() {
     return *static_cast<QVX_QT_Application*>(QCoreApplication::instance())->getAppSettings();
 }
 

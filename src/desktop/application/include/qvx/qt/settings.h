@@ -12,11 +12,14 @@
 // lock that another program holds that long, or one of which no lock can be made (a named pipe, a folder), leaves
 // the changes unwritten, as a file that cannot be written whole (a full disk) does, which stays as it was. sync()
 // then reports QSettings::AccessError in status(), and a later sync that can write them does. Changes still
-// unwritten when the object ends are named, with the file, on the program's error output. Its changes are made and
-// read through this class: value(), contains() and allKeys() of a plain QSettings reference do not see those not
-// written yet.
+// unwritten when the object ends are named, with the file, on the program's error output.
+//
+// The object holds its QSettings rather than being one: the value(), setValue(), remove() and the like of a plain
+// QSettings know nothing of the changes kept here, so a caller holding it as one would read stale values and write
+// around them.
 
 #include <QFont>
+#include <QObject>
 #include <QSettings>
 #include <QStringList>
 #include <QVariant>
@@ -43,7 +46,7 @@ QStringList qvx_qt_settingsFiles(QSettings::Format format, QSettings::Scope scop
 /// Readies `files`, as qvx_qt_settingsFilesReady does, and answers `format`.
 QSettings::Format qvx_qt_settingsFilesReady(QSettings::Format format, const QStringList& files);
 
-class QVX_QT_Settings : public QSettings {
+class QVX_QT_Settings : public QObject {
   public:
     /// The settings of `program` for the current user.
     explicit QVX_QT_Settings(const QString& program);
@@ -65,11 +68,20 @@ class QVX_QT_Settings : public QSettings {
     /// the file (a lock that a program of another user left as it ended while writing it is removed once it is older
     /// than Qt's stale time, where this user may). With nothing to write, no lock is waited on.
     void sync();
+    QString fileName() const;
+    QSettings::Format format() const;
+    QSettings::Scope scope() const;
+    bool isWritable() const;
+    /// Keys of later calls lie below `prefix`, as QSettings::beginGroup() has them.
+    void beginGroup(const QString& prefix);
+    void endGroup();
+    QString group() const;
+
     /// Whether every change of this object is written: false where a write failed and no later one made it good.
     /// status() keeps the first error of the object's life.
     bool fileHoldsChanges();
     /// QSettings::status(), or QSettings::AccessError once a write of the changes failed.
-    Status status() const;
+    QSettings::Status status() const;
 
     /// Keeps the change, to be written by the next sync(), the event loop or the end of the object. Keys as
     /// QSettings takes them, below the current group.
@@ -164,6 +176,8 @@ class QVX_QT_Settings : public QSettings {
     /// The value that the files after the program's own give for the full key `key`, where fallbacks are on.
     QVariant fallbackValue(const QString& key, const QVariant& default_value) const;
 
+    /// Reads the files; Qt never holds a change of this object.
+    QSettings settings_;
     /// Named once as the object is made: the statics through which Qt names them may have ended when a settings
     /// object of static lifetime ends.
     QStringList files_;
