@@ -232,13 +232,16 @@ bool qvx_qt_lockLeftForGood(const QString& lock) {
 
 bool qvx_qt_lockUnusable(const QString& lock) {
     // A link that leads to no file (to nothing, or round in a loop) is there for Qt, which can neither make the lock
-    // nor read who holds it, and so never takes it for stale.
+    // nor read who holds it, and so never takes it for stale. The entry itself is looked at first: other programs
+    // make and remove the locks at any moment, and a lock made between two looks is no link.
     const auto no_file = [](const QString& name) {
         const QByteArray path = QFile::encodeName(name);
         struct stat entry {};
-        if (::stat(path.constData(), &entry) == 0)
-            return !S_ISREG(entry.st_mode);
-        return ::lstat(path.constData(), &entry) == 0;
+        if (::lstat(path.constData(), &entry) != 0 || S_ISREG(entry.st_mode))
+            return false;
+        if (!S_ISLNK(entry.st_mode))
+            return true;
+        return ::stat(path.constData(), &entry) != 0 || !S_ISREG(entry.st_mode);
     };
     return no_file(lock) || no_file(removal_lock_of(lock));
 }

@@ -1231,4 +1231,40 @@ TEST(Settings, TwoProgramsWritingOneFileKeepEachOthersKeys) {
     QFile::remove(file);
 }
 
+// Other programs' writes make the lock beside the file, and Qt's lock for removing a stale one, and remove them again
+// at any moment: a write that sees one come or go as it looks waits its turn, and never takes it for a lock of which
+// none can be made.
+TEST(Settings, WritesWhileOtherProgramsTakeAndDropTheLock) {
+    using namespace std::chrono_literals;
+    const QString file = QVX_QT_Settings("Flickering Lock Tool").fileName();
+    for (const char* const lock : {".lock", ".lock.rmlock"}) {
+        SCOPED_TRACE(lock);
+        const QByteArray name = QFile::encodeName(file + lock);
+        const auto deadline = std::chrono::steady_clock::now() + 1500ms;
+        const pid_t other = ::fork();
+        if (other == 0) {
+            while (std::chrono::steady_clock::now() < deadline) {
+                const int made = ::open(name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+                if (made >= 0) {
+                    ::close(made);
+                    ::unlink(name.constData());
+                }
+            }
+            ::_exit(0);
+        }
+        int writes = 0;
+        int failed = 0;
+        while (std::chrono::steady_clock::now() < deadline) {
+            QVX_QT_Settings settings(file, QSettings::IniFormat);
+            settings.setValue("Flicker/Write", ++writes);
+            settings.sync();
+            failed += settings.status() == QSettings::NoError ? 0 : 1;
+        }
+        EXPECT_EQ(ending_of(other), 0);
+        EXPECT_EQ(failed, 0) << "of " << writes;
+        EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Flicker/Write").toInt(), writes);
+    }
+    QFile::remove(file);
+}
+
 }  // namespace
