@@ -282,8 +282,10 @@ int qvx_findFirstNotExistingVar(const char* base, int /*scope*/, char* name, int
             if (candidate.size() > variable_name_bytes)
                 return 1;
             if (!store.find_in_any_scope(0, candidate)) {
-                copy_c_text(candidate, name, size);
-                return 0;
+                // A name cut to the caller's room would be another name, perhaps one that is taken.
+                const bool fits = name && size > 0 && candidate.size() < static_cast<std::size_t>(size);
+                copy_c_text(fits ? candidate : std::string(), name, size);
+                return fits ? 0 : 1;
             }
         }
     });

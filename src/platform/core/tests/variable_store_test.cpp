@@ -354,6 +354,17 @@ TEST_F(TextInputVariables, OfferTheFirstFreeNumberedName) {
     EXPECT_EQ(qvx_findFirstNotExistingVar("#H", 1, name, 17), 0);
     EXPECT_STREQ(name, "H3") << "names of every scope count";
     EXPECT_EQ(qvx_findFirstNotExistingVar("ABCDEFGHIJKLMNOP", 1, name, 17), 1);
+
+    // A name cut to the caller's room would be another name, maybe one that is taken ("H" for "H3").
+    for (const int room : {2, 1, 0}) {
+        SCOPED_TRACE(room);
+        std::strcpy(name, "unchanged");
+        EXPECT_EQ(qvx_findFirstNotExistingVar("H", 1, name, room), 1);
+        EXPECT_STREQ(name, room > 0 ? "" : "unchanged");
+    }
+    EXPECT_EQ(qvx_findFirstNotExistingVar("H", 1, nullptr, 17), 1);
+    EXPECT_EQ(qvx_findFirstNotExistingVar("H", 1, name, 3), 0);
+    EXPECT_STREQ(name, "H3");
 }
 
 TEST_F(TextInputVariables, OfASectionLiveInItsRecordsBesideTheSectionsOwn) {

@@ -305,7 +305,8 @@ QVX_Q_API int qvx_var_deleteScope(int database, int scope, const char* pattern);
 QVX_Q_API int qvx_var_saveSection(int scope, int database, int kwh, int kwl, int kind);
 QVX_Q_API int qvx_var_loadSection(int scope, int database, int kwh, int kwl, int kind);
 /* The first name base1, base2, ... (base without "#") that no variable seen has in any scope: 0, 1 when the
- * name would be longer than 16 bytes, or 4 when the variables could not be read whole. */
+ * name would be longer than 16 bytes or than the buffer's size - 1 bytes (the buffer then holds ""), or 4 when
+ * the variables could not be read whole. */
 QVX_Q_API int qvx_findFirstNotExistingVar(const char* base, int scope, char* name, int size);
 
 #ifdef __cplusplus
