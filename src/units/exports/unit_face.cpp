@@ -129,12 +129,22 @@ int qvx_unit_compatible(int unit, int /*mode*/, int* units, int capacity) {
     }
 }
 
+// These take a unit id, never a direction code: a negative id names no unit and leaves the value as it is,
+// where qvx_convert_unit would read it as the other direction of unit -id.
+double qvx_val_qdb2user_d(double value, int unit) {
+    return unit < 0 ? value : qvx_convert_unit(value, unit);
+}
+
+double qvx_val_user2qdb_d(double value, int unit) {
+    return unit < 0 ? value : qvx_convert_unit(value, -unit);
+}
+
 float qvx_val_qdb2user(float value, int unit) {
-    return static_cast<float>(qvx_convert_unit(value, unit));
+    return static_cast<float>(qvx_val_qdb2user_d(value, unit));
 }
 
 float qvx_val_user2qdb(float value, int unit) {
-    return static_cast<float>(qvx_convert_unit(value, -unit));
+    return static_cast<float>(qvx_val_user2qdb_d(value, unit));
 }
 
 int qvx_get_unitset(void) {

@@ -143,6 +143,14 @@ TEST(UnitCFace, ShowsStoredValuesInAUnitAndBack) {
     EXPECT_FLOAT_EQ(qvx_val_qdb2user(0.25f, 16), 250.0f);
     EXPECT_FLOAT_EQ(qvx_val_user2qdb(250.0f, 16), 0.25f);
     EXPECT_FLOAT_EQ(qvx_val_qdb2user(3.0f, 0), 3.0f);
+    // A negative id names no unit (factor 1, no decimals), so the value stays as it is both ways.
+    for (const int unknown : {-1, -5, -16, 999}) {
+        SCOPED_TRACE(unknown);
+        ASSERT_EQ(qvx_get_unitd(unknown, 1), 1.0);
+        ASSERT_EQ(qvx_get_unit_decimals(unknown, 1), -1);
+        EXPECT_EQ(qvx_val_qdb2user(3.0f, unknown), 3.0f);
+        EXPECT_EQ(qvx_val_user2qdb(3.0f, unknown), 3.0f);
+    }
     EXPECT_EQ(qvx_get_unit_exponent(16, 1), 0);
     EXPECT_EQ(qvx_get_unit_exponent(999, 1), 0);
 }

@@ -60,7 +60,7 @@ double storedOfTyped(float value, int unit) {
     double typed = value;
     if (written.ec == std::errc())
         std::from_chars(text, written.ptr, typed);
-    return qvx_convert_unit(typed, -unit);
+    return qvx_val_user2qdb_d(typed, unit);
 }
 
 QString dashesToUnderscores(QString name) {

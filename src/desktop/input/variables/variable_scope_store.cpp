@@ -76,10 +76,10 @@ bool sameWithoutCase(const QString& left, const char* right) {
 /// A value in the database units the core library keeps it in, and back. The library keeps doubles, so the
 /// conversion stays in double precision; values only loaded and saved again are written as read (`ReadValue`).
 double toDatabase(double value, int unit) {
-    return qvx_convert_unit(value, -unit);
+    return qvx_val_user2qdb_d(value, unit);
 }
 double toUser(double value, int unit) {
-    return qvx_convert_unit(value, unit);
+    return qvx_val_qdb2user_d(value, unit);
 }
 
 ReadValue readValue(double stored, int unit) {

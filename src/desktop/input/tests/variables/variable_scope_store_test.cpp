@@ -424,6 +424,31 @@ TEST_F(VariablesFile, KeepTheirValuesWholeThroughALoadAndASave) {
     EXPECT_THAT(saved->values, ElementsAre(Pair(0, 0.1), Pair(1, 1234567.89)));
 }
 
+// A negative unit names no unit: such a value is shown and saved as it is, while a unit of its own converts it.
+TEST_F(VariablesFile, ShowAndSaveAValueOfANegativeUnitAsItIs) {
+    const int index = open();
+    qvx_var_putValue(index, 1, "NEG", "", 2.0, -5);
+    qvx_var_putValue(index, 1, "MM", "", 0.002, 16);
+    auto store = VariableScopeStore::multiScope(index);
+    store.load();
+    ASSERT_NE(store.findVariable("NEG"), nullptr);
+    EXPECT_EQ(store.findVariable("NEG")->value, 2.0);
+    EXPECT_DOUBLE_EQ(store.findVariable("MM")->value, 2.0);
+    store.findVariable("NEG")->value = 3.0;
+    store.findVariable("MM")->value = 3.0;
+    store.save();
+
+    qvx_var_attach(-1);
+    qvx_var_attach(index);
+    double read = 0;
+    int unit = 0;
+    ASSERT_EQ(qvx_var_getValue(1, "NEG", 0, &read, &unit), 0);
+    EXPECT_EQ(read, 3.0);
+    EXPECT_EQ(unit, -5);
+    ASSERT_EQ(qvx_var_getValue(1, "MM", 0, &read, &unit), 0);
+    EXPECT_DOUBLE_EQ(read, 0.003);
+}
+
 TEST_F(VariablesFile, KeepTheirNamingRulesAndReservedScopes) {
     const int index = open();
     auto empty = VariableScopeStore::multiScope(index);

@@ -69,6 +69,10 @@ QVX_UNITS_API int qvx_unit_compatible(int unit, int mode, int* units, int capaci
  * times the factor). Unit 0 and unknown ids leave the value as it is. */
 QVX_UNITS_API float qvx_val_qdb2user(float value, int unit);
 QVX_UNITS_API float qvx_val_user2qdb(float value, int unit);
+/* The same in double precision. A negative id names no unit either: the value stays as it is, where
+ * qvx_convert_unit would take it as a direction. */
+QVX_UNITS_API double qvx_val_qdb2user_d(double value, int unit);
+QVX_UNITS_API double qvx_val_user2qdb_d(double value, int unit);
 
 /* The unit set (0 to 9) that values are shown in and unit kinds answer for; 0 until set. */
 QVX_UNITS_API int qvx_get_unitset(void);
