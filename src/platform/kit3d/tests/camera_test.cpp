@@ -246,5 +246,61 @@ TEST(Kit3dOperators, StopAtTheEndsOfTheFloatsAndZoomBackFromThere) {
     }
 }
 
+// Far out, a pan or a zoom towards the cursor moves the camera by more than the floats can hold of its distance
+// to the target. Such a move is not taken: the camera keeps looking along its line of sight, and a fit shows the
+// world again.
+TEST(Kit3dOperators, KeepTheLineOfSightWhereAMoveFarOutWouldLoseIt) {
+    const auto drag = [](MouseButtons button) {
+        return [button](View& view, const Projector& projector) {
+            view.handle(mouse(MouseAction::ButtonDown, {-0.9f, -0.9f, 0}, button), projector);
+            view.handle(mouse(MouseAction::Move, {0.9f, 0.9f, 0}, button), projector);
+            view.handle(mouse(MouseAction::ButtonUp, {0.9f, 0.9f, 0}, button), projector);
+        };
+    };
+    const auto notch_at_corner = [](View& view, const Projector& projector) {
+        MouseEvent wheel = mouse(MouseAction::Scroll, {0.9f, 0.9f, 0});
+        wheel.wheel_delta = 120;
+        view.handle(wheel, projector);
+    };
+    const struct {
+        const char* what;
+        std::function<void(View&, const Projector&)> act;
+    } cases[] = {{"a pan", drag(MouseButtons::Right)}, {"a notch towards the cursor", notch_at_corner}};
+    for (const auto& c : cases) {
+        for (const Projection projection : {Projection::Orthographic, Projection::Perspective}) {
+            for (const int notches_out : {100, 200, 330}) {
+                SCOPED_TRACE(std::string(c.what) + (projection == Projection::Perspective ? ", perspective, " : ", ") +
+                             std::to_string(notches_out) + " notches out");
+                View view = view_of_box(projection);
+                Camera oblique = view.camera();
+                oblique.position = {-40, 50, -60};
+                view.set_camera(oblique);
+                view.fit_world();
+                view.push_operator(std::make_shared<MouseWheelOperator>(WheelZoom::TowardsCursor), 0);
+                view.push_operator(std::make_shared<PanOperator>(), 0);
+                const Projector projector(view.camera(), 640, 480);
+                MouseEvent out = mouse(MouseAction::Scroll, {0, 0, 0});
+                out.wheel_delta = -120;
+                for (int notch = 0; notch < notches_out; ++notch)
+                    view.handle(out, projector);
+                const Camera before = view.camera();
+                c.act(view, projector);
+                const Camera after = view.camera();
+                EXPECT_NEAR(after.distance(), before.distance(), 1e-3f * before.distance());
+                EXPECT_GT(dot(after.forward(), before.forward()), 0.9999f);
+                view.fit_world();
+                const Projector fitted(view.camera(), 640, 480);
+                const Point middle = fitted.convert(Space::World, {7, 5.5f, 0}, Space::Window);
+                EXPECT_LE(std::abs(middle.x), 0.5f);
+                EXPECT_LE(std::abs(middle.y), 0.5f);
+                // In perspective a fit keeps the angle of view, however wide the zoom made it.
+                if (projection == Projection::Orthographic) {
+                    EXPECT_LT(view.camera().field_width, 100.0f);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::kit3d

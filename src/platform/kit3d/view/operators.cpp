@@ -20,10 +20,19 @@ Camera scaled(Camera camera, float zoom_in) {
     return camera;
 }
 
+// How far a move may bend the line from the camera to its target, for each unit of its length: rounding only.
+constexpr float line_of_sight_tolerance = 1e-3f;
+
+/// `camera` moved by `by`, or `camera` as it is where the floats at the new place cannot hold its distance to
+/// the target: far out, position and target would round to other points, and the camera would look elsewhere
+/// or stand on its target.
 Camera moved(Camera camera, Vector by) {
-    camera.position = camera.position + by;
-    camera.target = camera.target + by;
-    return camera;
+    const Vector sight = camera.target - camera.position;
+    Camera result = camera;
+    result.position = camera.position + by;
+    result.target = camera.target + by;
+    const Vector bent = (result.target - result.position) - sight;
+    return length(bent) <= line_of_sight_tolerance * length(sight) ? result : camera;
 }
 
 }  // namespace

@@ -21,11 +21,11 @@ bool usable_field(float size) {
     return std::isfinite(size) && size >= std::numeric_limits<float>::min();
 }
 
-/// Whether `camera` shows the world at all. A camera at no finite point, or with a field beyond the floats,
-/// would turn every later zoom, orbit and fit into NaN.
+/// Whether `camera` shows the world at all. A camera at no finite point, with a field beyond the floats, or
+/// standing on its target would turn every later zoom, orbit and fit into NaN.
 bool usable(const Camera& camera) {
     return finite(camera.position) && finite(camera.target) && finite(camera.up) && usable_field(camera.field_width) &&
-           usable_field(camera.field_height);
+           usable_field(camera.field_height) && camera.position != camera.target;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ private:
     std::optional<Point> start_point_;
 };
 
-/// Moves the camera and its target with the point under the mouse.
+/// Moves the camera and its target with the point under the mouse. Where the floats at the new place cannot
+/// hold the camera's distance to its target, the camera stays.
 class PanOperator : public DragOperator {
 public:
     explicit PanOperator(MouseButtons button = MouseButtons::Right, ModifierKeys modifiers = ModifierKeys::None)

@@ -54,8 +54,9 @@ public:
     Model model() const;
 
     /// Sets the camera and reports a camera-changed event when it differs from the one before. A camera with a
-    /// coordinate that is not finite, or a field that is not finite or below the smallest normal float, is not
-    /// taken: the view keeps the one before, so a zoom or fit beyond the floats stops where they end.
+    /// coordinate that is not finite, a field that is not finite or below the smallest normal float, or a
+    /// position equal to its target is not taken: the view keeps the one before, so a zoom or fit beyond the
+    /// floats stops where they end.
     void set_camera(const Camera& camera);
     Camera camera() const;
     /// Aims the camera at the whole model: the target moves to the centre of its bounds, and the field
