@@ -230,6 +230,10 @@ Xform CommonRendererImpl::view_transform() const {
 }
 
 bool CommonRendererImpl::fit_to_box(const Box& box) {
+    // A corner that is not finite leaves nothing to centre on: the offset would become NaN and hide everything.
+    if (!is_finite({box.xmin, box.ymin}) || !is_finite({box.xmax, box.ymax})) {
+        return false;
+    }
     // Halves, which the floats hold also for a box from -3e38 to 3e38; in the ordinary range the same quotients.
     const float half_width = box.xmax / 2 - box.xmin / 2;
     const float half_height = (box.ymax / 2 - box.ymin / 2) * std::abs(viewport.y_scale);

@@ -161,6 +161,24 @@ TEST(FitToBox, LeavesTheViewForABoxWithoutExtent) {
     EXPECT_FLOAT_EQ(view.viewport.zoom, 8);
 }
 
+// A box with a corner that is not finite has no place to centre on; one at the floats' ends is fitted whole.
+TEST(FitToBox, LeavesTheViewForABoxNotFiniteAndFitsOneAtTheFloatsEnds) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Box& box : {Box{nan, 0, 10, 10}, Box{0, 0, 10, nan}, Box{0, 0, inf, 10}, Box{0, -inf, 10, 10},
+                           Box{nan, nan, nan, nan}, Box{0, 0, 10, inf}}) {
+        SCOPED_TRACE(::testing::Message() << box.xmin << " " << box.ymin << " " << box.xmax << " " << box.ymax);
+        CommonRendererImpl view = view_of(800, 600);
+        EXPECT_FALSE(view.fit_to_box(box));
+        EXPECT_EQ(view.viewport, view_of(800, 600).viewport);
+    }
+    CommonRendererImpl view = view_of(800, 600);
+    ASSERT_TRUE(view.fit_to_box({-3e38f, -1, 3e38f, 1}));
+    const Point right = apply(view.view_transform(), Point{3e38f, 0});
+    EXPECT_NEAR(right.x, 800, 1e-2);
+    EXPECT_NEAR(right.y, 300, 1e-2);
+}
+
 TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
     constexpr float pi = std::numbers::pi_v<float>;
     struct Case {

@@ -49,8 +49,8 @@ class CommonRendererImpl {
     Xform view_transform() const;
 
     /// Centres `box` and zooms so that it fills the surface, measuring its height with |y_scale|. An axis
-    /// without extent is left out of the zoom; a box without extent in either axis leaves the view as it is
-    /// and returns false.
+    /// without extent is left out of the zoom; a box without extent in either axis, or with a corner that is
+    /// not finite, leaves the view as it is and returns false.
     bool fit_to_box(const Box& box);
 
     /// The union of the bounds of all groups, visible or not; none when no group has bounds.
