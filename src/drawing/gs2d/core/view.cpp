@@ -51,10 +51,17 @@ bool same_within_float(float a, float b) {
     return std::abs(a - b) <= FLT_EPSILON * std::max({1.0f, std::abs(a), std::abs(b)});
 }
 
-/// The box of the points when it is finite and has area.
+bool is_finite(Point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+/// The box of the points at finite places, when it has area. A text at no finite place has no extent to hold.
 std::optional<Box> area_box(const std::vector<Point>& points) {
     Box box{FLT_MAX, FLT_MAX, -FLT_MAX, -FLT_MAX};
     for (const Point p : points) {
+        if (!is_finite(p)) {
+            continue;
+        }
         box = {std::min(box.xmin, p.x), std::min(box.ymin, p.y), std::max(box.xmax, p.x), std::max(box.ymax, p.y)};
     }
     const bool finite =
@@ -214,10 +221,6 @@ std::vector<Point> group_shape_points(const Group& group) {
         add_shape_points(path, points);
     }
     return points;
-}
-
-bool is_finite(Point p) {
-    return std::isfinite(p.x) && std::isfinite(p.y);
 }
 
 }  // namespace

@@ -71,6 +71,35 @@ TEST(ZoomExtents, CountsTextsOfUntransformedGroupsAndSkipsInvisibleOnes) {
     EXPECT_EQ(second.groups.size(), 1u);  // the invisible group is not drawn
 }
 
+// A text at no finite place has no extent to fit; the other texts are fitted as without it.
+TEST(ZoomExtents, FitsTheTextsAtFinitePlacesBesideOneThatIsNot) {
+    const auto zoom_with = [](std::optional<Point> odd_text) {
+        CommonRendererImpl view = view_of(800, 600);
+        view.scene.groups.push_back(line_group({0, 0}, {200, 100}));
+        Group labels;
+        labels.transformable = false;
+        for (const std::optional<Point> at : {std::optional<Point>{Point{1000, 300}}, odd_text}) {
+            if (at) {
+                labels.paths.emplace_back().text = Text{};
+                labels.paths.back().text->position = *at;
+            }
+        }
+        view.scene.groups.push_back(labels);
+        view.zoom_extents_pending = true;
+        RecordingRenderer renderer;
+        view.render_one_frame(&renderer);
+        return view.viewport;
+    };
+    const Viewport plain = zoom_with(std::nullopt);
+    ASSERT_LT(plain.zoom, 3.6f);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Point odd : {Point{inf, 300}, Point{-inf, 0}, Point{0, inf}, Point{nan, 300}, Point{nan, inf}}) {
+        SCOPED_TRACE(::testing::Message() << odd.x << " " << odd.y);
+        EXPECT_EQ(zoom_with(odd), plain);
+    }
+}
+
 // A scene far larger than the surface is fitted as the scene itself, its texts in pixels included, also where the
 // square of its zoom vanishes below the floats.
 TEST(ZoomExtents, FitsASceneOfAnyScaleAsItsOriginal) {
