@@ -100,18 +100,24 @@ struct Frame {
     Surface surface;
 };
 
+// QTransform takes a turning element of at most this size for no turn at all, and then maps every point of a
+// turned picture onto one.
+constexpr double smallest_turning_scale = 1e-12;
+
 Frame frame_for(QRectF box, const CreateImageOptions& options) {
     Frame frame;
-    if (box.height() > box.width()) {
-        frame.view.rotate(-90);
-        box = frame.view.mapRect(box);
-    }
     const double width_cm = 100 * (options.width > 0.01 ? options.width : 0.01);
     frame.surface.dpi = options.dpi > 72 ? options.dpi : 72;
     frame.surface.dots_per_metre = frame.surface.dpi / 0.0254;
+    const auto scale_for = [&](double world_width) { return (width_cm - 0.8) / world_width * frame.surface.pixels(1); };
+    // A bar so large that its turned picture could not be mapped is drawn as it lies.
+    if (box.height() > box.width() && scale_for(box.height()) > smallest_turning_scale) {
+        frame.view.rotate(-90);
+        box = frame.view.mapRect(box);
+    }
     const double image_width = frame.surface.pixels(width_cm);
     const double image_height = box.height() / box.width() * image_width + frame.surface.pixels(0.8);
-    const double scale = (width_cm - 0.8) / box.width() * frame.surface.pixels(1);
+    const double scale = scale_for(box.width());
     // A side of more pixels than an integer holds is no picture that can be made.
     constexpr double largest_side = std::numeric_limits<int>::max();
     if (image_width < largest_side && image_height < largest_side) {

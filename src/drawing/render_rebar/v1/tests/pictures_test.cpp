@@ -130,6 +130,19 @@ TEST(FirstGenerationPicture, FitsTheBarIntoThePaperWidthTurningTallBars) {
     EXPECT_NEAR(small.dpi, 72, 0.05);  // 2834 dots per metre
 }
 
+// A tall bar of any size is drawn whole, also where the scale that fits it into the paper is far below one
+// pixel for each unit.
+TEST(FirstGenerationPicture, DrawsATallBarOfAnySize) {
+    const QRect small = ink_box(image_of(render(shaped("21", 1.0, 1.0, 1.0))));
+    ASSERT_GT(small.width(), 100);
+    for (const double size : {1e12, 1e15, 1e20, 3e38}) {
+        SCOPED_TRACE(size);
+        const QRect ink = ink_box(image_of(render(shaped("21", size, size, size))));
+        EXPECT_GT(ink.width(), small.width() / 2);
+        EXPECT_GT(ink.height(), small.height() / 2);
+    }
+}
+
 TEST(FirstGenerationPicture, RunsNoScriptOutsideTheCodeFolder) {
     const auto codes = empty_folder("v1_outside") / "codes";
     write_file(codes / "x.lua", "error('the script outside ran')");
