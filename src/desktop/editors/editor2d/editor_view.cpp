@@ -6,7 +6,9 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "editor2d/ruler.h"
 
@@ -15,6 +17,8 @@ namespace {
 
 const QRectF scene_area(-200, -200, 600, 600);
 constexpr double zoom_step = 1.15;
+// The scroll bars count pixels in an int: a scene shown wider could no longer be scrolled to its every point.
+constexpr double largest_scroll_range = std::numeric_limits<int>::max() / 2;
 constexpr int ruler_tick_length = 8;
 constexpr int minor_tick_length = 3;
 const QPoint title_base_line(20, 30);
@@ -220,12 +224,31 @@ void EditorView::wheelEvent(QWheelEvent* event) {
     }
     const QPoint position = event->position().toPoint();
     const QPointF before = mapToScene(position);
+    const QTransform kept = transform();
+    const QPointF kept_center = currentCenter;
     scaleBy(wheel_delta(*event) > 0 ? zoom_step : 1 / zoom_step);
     const QPointF after = mapToScene(position);
     currentCenter += before - after;
     centerOn(currentCenter);
+    if (!canMapItsPixels()) {
+        // Far out the transform reads as singular and maps every pixel to one point; far in the scroll bars
+        // can no longer reach the scene's point. The zoom stops where the view still shows what it says.
+        setTransform(kept);
+        currentCenter = kept_center;
+        centerOn(currentCenter);
+        return;
+    }
     centerChanged(currentCenter);
     zoomChanged();
+}
+
+bool EditorView::canMapItsPixels() const {
+    const QTransform& now = transform();
+    if (!now.isInvertible() || !std::isfinite(now.m11()) || !std::isfinite(now.m22())) {
+        return false;
+    }
+    const QRectF shown = now.mapRect(scene_area);
+    return shown.width() < largest_scroll_range && shown.height() < largest_scroll_range;
 }
 
 void EditorView::enterEvent(QEvent* event) {

@@ -69,6 +69,28 @@ TEST(EditorView, WheelZoomKeepsTheScenePointUnderThePointer) {
     EXPECT_EQ(centres.back(), view->getCenter());
 }
 
+// The wheel zooms on until the view could no longer map its pixels to the scene: there it stops, the pixel size
+// still right and a further step leaving the view as it is, and the next step back zooms by its factor again.
+TEST(EditorView, WheelZoomStopsWhereTheViewCouldNoLongerMapItsPixels) {
+    for (const int delta : {-120, 120}) {
+        SCOPED_TRACE(delta);
+        const auto view = shown_view();
+        const QPoint pointer(300, 80);
+        for (int step = 0; step < 400; ++step) {
+            turn_wheel(*view, pointer, delta);
+        }
+        const double reached = view->transform().m11();
+        ASSERT_TRUE(std::isfinite(reached) && reached > 0) << reached;
+        EXPECT_NEAR(view->pixelSize().x() * reached, 1, 1e-6);
+        const QPointF under = view->mapToScene(pointer);
+        turn_wheel(*view, pointer, delta);
+        EXPECT_EQ(view->transform().m11(), reached);
+        EXPECT_EQ(view->mapToScene(pointer), under);
+        turn_wheel(*view, pointer, -delta);
+        EXPECT_NEAR(view->transform().m11() / reached, delta < 0 ? 1.15 : 1 / 1.15, 1e-9);
+    }
+}
+
 TEST(EditorView, TwoStepsInAndTwoOutRestoreTheScale) {
     const auto view = shown_view();
     const QPoint pointer(120, 200);

@@ -97,6 +97,9 @@ class EditorView : public QGraphicsView {
     QRectF visibleSceneRect() const;
     void invalidateVisibleBackground();
     void panBy(const QPoint& position);
+    /// Whether the view's pixels still map to the scene and back: not so where the zoom has gone beyond what the
+    /// transform or the scroll bars hold.
+    bool canMapItsPixels() const;
     void drawPointerMarks(QPainter& painter) const;
 
     QString title;
