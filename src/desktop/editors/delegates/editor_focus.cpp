@@ -97,10 +97,37 @@ bool focus_window_is_within(const QWidget& editor) {
     return false;
 }
 
+// Turns the deletion of an editor's part into the editor's own, the part's finished mark with it; the part goes
+// with the editor, so its value is still there to be written.
+class PartEnding : public QObject {
+  public:
+    PartEnding(QWidget& editor, QWidget& part) : QObject(&editor), editor_(editor), part_(part) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &part_ || event->type() != QEvent::DeferredDelete) {
+            return false;
+        }
+        if (part_.property(kFinished).toBool()) {
+            markEditorFinished(editor_);
+        }
+        editor_.deleteLater();
+        return true;
+    }
+
+  private:
+    QWidget& editor_;
+    QWidget& part_;
+};
+
 }  // namespace
 
 void markEditorFinished(QWidget& editor) {
     editor.setProperty(kFinished, true);
+}
+
+void endWithEditorPart(QWidget& editor, QWidget& part) {
+    auto* ending = new PartEnding(editor, part);
+    part.installEventFilter(ending);
 }
 
 void watchEditorParts(QWidget& editor, QObject& filter) {
@@ -129,13 +156,15 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
         return {To::part};
     }
     auto* editor = watched->property(kEditorOfPart).value<QWidget*>();
+    // A view that closes an editor hides it first; one still shown is deleting itself with its edit unwritten. A
+    // part of another editor that does so ends that editor (`endWithEditorPart`), which is then written.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (event->type() == QEvent::DeferredDelete && widget && (!editor || editor == widget) &&
+        widget->property(kFinished).toBool() && widget->isVisible()) {
+        return {To::finished, widget};
+    }
     if (!editor) {
         return {To::watched};
-    }
-    // A view that closes an editor hides it first; one still shown is deleting itself with its edit unwritten.
-    if (event->type() == QEvent::DeferredDelete && watched == editor && editor->property(kFinished).toBool() &&
-        editor->isVisible()) {
-        return {To::finished, editor};
     }
     if (watched->property(kFocusOutOnly).toBool() && event->type() != QEvent::FocusOut) {
         return {To::part};

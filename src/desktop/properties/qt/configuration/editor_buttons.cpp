@@ -1,4 +1,5 @@
 #include <qvx/assert/smart_assert.h>
+#include <qvx/editors/editor_focus.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/configuration.h>
 
@@ -44,6 +45,8 @@ std::unique_ptr<qt::Editor> make_button_editor(const Configuration& configuratio
     layout->addWidget(editor->widget);
     // The view gives the focus and the first typed key to the editor it gets: they belong to the inner one.
     container->setFocusProxy(editor->widget);
+    // An inner editor that deletes itself once its value is settled takes the buttons, which act on its value, along.
+    qt::endWithEditorPart(*container, *editor->widget);
     for (const auto& button : buttons) {
         auto* tool = new QToolButton(container);
         tool->setIcon(button.getIcon());

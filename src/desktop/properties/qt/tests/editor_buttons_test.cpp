@@ -1,18 +1,25 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <modal_answer.h>
+#include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/properties/configuration.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
 
 #include <QApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+#include <optional>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
 
@@ -50,6 +57,19 @@ struct Fixture {
     std::unique_ptr<qvx::qt::Editor> create() {
         return configuration.editor_factory->create(*meta_value<std::string>(property.meta, "editor.kind"),
                                                     qvx::property_tree::ptree());
+    }
+};
+
+// A table of `rows` cells edited by the delegate of `f`'s editors; its first cell is of `f`'s property and holds 2.0.
+struct Cells {
+    QStandardItemModel model;
+    QTableView view;
+
+    Cells(Fixture& f, int rows) : model(rows, 1) {
+        view.setItemDelegate(new detail::PropertyDelegate(f.configuration.editor_factory, &view));
+        view.setModel(&model);
+        model.setData(model.index(0, 0), to_variant(f.property.meta), MetaTreeRole);
+        model.setData(model.index(0, 0), to_variant(boost::any(2.0)), ValueRole);
     }
 };
 
@@ -103,12 +123,9 @@ TEST(EditorButtons, TypedKeysReachTheInnerEditorOfACell) {
         SCOPED_TRACE(opening == Qt::Key_F2 ? "F2" : opening == Qt::Key_7 ? "typed" : "double-click");
         Fixture f;
         add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
-        QStandardItemModel model(1, 1);
-        QTableView view;
-        view.setItemDelegate(new detail::PropertyDelegate(f.configuration.editor_factory, &view));
-        view.setModel(&model);
-        model.setData(model.index(0, 0), to_variant(f.property.meta), MetaTreeRole);
-        model.setData(model.index(0, 0), to_variant(boost::any(2.0)), ValueRole);
+        Cells cells(f, 1);
+        QStandardItemModel& model = cells.model;
+        QTableView& view = cells.view;
         ASSERT_TRUE(qvx::testing::show_active(view));
         const QPoint cell = view.visualRect(model.index(0, 0)).center();
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
@@ -180,6 +197,68 @@ TEST(EditorButtons, APropertyWithoutEditorIsReportedAndGetsNoEditor) {
     add_buttons_to_editor(f.property, f.configuration, {});
     EXPECT_EQ(recorder.take(), std::vector<std::string>{"!editor_kind.empty()"});
     EXPECT_THROW(f.create(), std::out_of_range);
+}
+
+// A callback editor with buttons beside it ends as the callback does: the value its dialog accepts, or one it
+// accepts without asking, is written; a dialog cancelled, left by Escape or closed writes nothing; and no cell keeps
+// the buttons of an editor that is gone.
+TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
+    enum class End { ok, cancel, escape, closed, unasked };
+    for (const End end : {End::ok, End::cancel, End::escape, End::closed, End::unasked}) {
+        SCOPED_TRACE(static_cast<int>(end));
+        Fixture f;
+        const auto callbacks =
+            std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
+        f.configuration.editor_factory->add(
+            "callback", [callbacks](const qvx::property_tree::ptree& d) { return callbacks->create("callback", d); });
+        const std::function<bool(QWidget*, boost::any&)> choose = [end](QWidget* placeholder, boost::any& value) {
+            value = 7.5;
+            if (end == End::unasked) {
+                return true;
+            }
+            QDialog dialog(placeholder);
+            auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+            QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+            return dialog.exec() == QDialog::Accepted;
+        };
+        const auto same = [](const boost::any& a, const boost::any& b) {
+            return a.empty() == b.empty() && (a.empty() || boost::any_cast<double>(a) == boost::any_cast<double>(b));
+        };
+        f.property.meta.put("editor.kind", boost::any(std::string("callback")));
+        f.property.meta.put("editor.callback", boost::any(choose));
+        f.property.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+        add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
+        Cells cells(f, 2);
+        QStandardItemModel& model = cells.model;
+        QTableView& view = cells.view;
+        ASSERT_TRUE(qvx::testing::show_active(view));
+        bool answered = end == End::unasked;
+        std::optional<qvx::testing::ModalAnswer> answer;
+        if (!answered) {
+            answer.emplace([&](QWidget* dialog) {
+                if (end == End::escape) {
+                    QTest::keyClick(dialog, Qt::Key_Escape);
+                } else if (end == End::closed) {
+                    dialog->close();
+                } else {
+                    const auto which = end == End::ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+                }
+                answered = true;
+            });
+        }
+        const QPoint cell = view.visualRect(model.index(0, 0)).center();
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, cell);
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, cell);
+        ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+        EXPECT_TRUE(
+            qvx::testing::wait_for("the editor to go", [&] { return !view.viewport()->findChild<QToolButton*>(); }));
+        QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(1, 0)).center());
+        QTest::qWait(20);
+        const double expected = end == End::ok || end == End::unasked ? 7.5 : 2.0;
+        EXPECT_EQ(boost::any_cast<double>(variant_value<boost::any>(model.index(0, 0).data(ValueRole))), expected);
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/editors/text_validators.h>
+#include <qvx/properties/configuration.h>
 #include <qvx/properties/inspector_widget.h>
 #include <qvx/properties/item_data.h>
 #include <screenshots.h>
@@ -517,39 +518,47 @@ TEST(InspectorTree, SpaceRunsTheActionAndTheTreeStillHandlesIt) {
     EXPECT_TRUE(item->isSelected());
 }
 
-// A length chosen in a dialog of the property's own is written to every selected object when the user confirms it.
+// A length chosen in a dialog of the property's own is written to every selected object when the user confirms it,
+// also where the editor has buttons beside it.
 TEST(InspectorWidget, WritesWhatADialogEditorConfirmsToEverySelectedObject) {
-    Application app;
-    const std::function<bool(QWidget*, boost::any&)> choose = [](QWidget* placeholder, boost::any& value) {
-        QDialog dialog(placeholder);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
-        QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-        value = 42;
-        return dialog.exec() == QDialog::Accepted;
-    };
-    const auto same = [](const boost::any& a, const boost::any& b) {
-        return a.empty() == b.empty() && (a.empty() || boost::any_cast<int>(a) == boost::any_cast<int>(b));
-    };
-    Property& length = *(*app.properties)[1];
-    length.meta.put("editor.kind", boost::any(std::string("callback")));
-    length.meta.put("editor.callback", boost::any(choose));
-    length.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
-    QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};
-    widget.resize(400, 400);
-    ASSERT_TRUE(qvx::testing::show_active(widget));
-    app.select({1, 2, 3});
-    auto* tree = widget.findChild<QTreeWidget*>();
-    QTreeWidgetItem* row = tree->findItems("Length", Qt::MatchExactly | Qt::MatchRecursive, 0).front();
-    bool answered = false;
-    const qvx::testing::ModalAnswer answer([&](QWidget* dialog) {
-        QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
-        answered = true;
-    });
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
-                       tree->visualItemRect(row).topLeft() + QPoint(tree->columnWidth(0) + 20, 8));
-    ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
-    EXPECT_TRUE(qvx::testing::wait_for("the length to be written", [&] { return app.set_calls == 3; }));
-    EXPECT_EQ(app.length, (std::map<int, int>{{1, 42}, {2, 42}, {3, 42}}));
+    for (const bool withButtons : {false, true}) {
+        SCOPED_TRACE(withButtons ? "with buttons" : "alone");
+        Application app;
+        const std::function<bool(QWidget*, boost::any&)> choose = [](QWidget* placeholder, boost::any& value) {
+            QDialog dialog(placeholder);
+            auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+            value = 42;
+            return dialog.exec() == QDialog::Accepted;
+        };
+        const auto same = [](const boost::any& a, const boost::any& b) {
+            return a.empty() == b.empty() && (a.empty() || boost::any_cast<int>(a) == boost::any_cast<int>(b));
+        };
+        Property& length = *(*app.properties)[1];
+        length.meta.put("editor.kind", boost::any(std::string("callback")));
+        length.meta.put("editor.callback", boost::any(choose));
+        length.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+        Configuration configuration{app.editors};
+        if (withButtons) {
+            add_buttons_to_editor(length, configuration, {qvx::qt::ButtonConfiguration()});
+        }
+        QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};
+        widget.resize(400, 400);
+        ASSERT_TRUE(qvx::testing::show_active(widget));
+        app.select({1, 2, 3});
+        auto* tree = widget.findChild<QTreeWidget*>();
+        QTreeWidgetItem* row = tree->findItems("Length", Qt::MatchExactly | Qt::MatchRecursive, 0).front();
+        bool answered = false;
+        const qvx::testing::ModalAnswer answer([&](QWidget* dialog) {
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            answered = true;
+        });
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                           tree->visualItemRect(row).topLeft() + QPoint(tree->columnWidth(0) + 20, 8));
+        ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+        EXPECT_TRUE(qvx::testing::wait_for("the length to be written", [&] { return app.set_calls == 3; }));
+        EXPECT_EQ(app.length, (std::map<int, int>{{1, 42}, {2, 42}, {3, 42}}));
+    }
 }
 
 }  // namespace

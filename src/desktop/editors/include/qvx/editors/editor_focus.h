@@ -44,6 +44,10 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event);
 /// answers `To::finished`.
 void markEditorFinished(QWidget& editor);
 
+/// Has `editor` end with `part`, a widget within it that deletes itself as the callback editor does: the part's
+/// deletion deletes `editor` instead, the part with it, and a part marked by `markEditorFinished` marks `editor`.
+void endWithEditorPart(QWidget& editor, QWidget& part);
+
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
 /// in this turn of the event loop. Arrow keys and typing activate without committing.
 void commitOnClickedEntry(SimpleEnumBox& box, std::function<void()> commit);
