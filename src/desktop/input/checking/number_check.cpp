@@ -39,30 +39,24 @@ struct Parsed {
     double value = 0.0;
 };
 
-// The mantissa before the exponent letter at `e`; "." and "-." gain a leading zero.
-bool read_mantissa(const QString& t, int e, double* mantissa) {
-    if (e == 0) {
-        *mantissa = 1.0;
-        return true;
-    }
-    bool ok = false;
-    *mantissa = t.left(e).toDouble(&ok);
-    if (!ok && (t.startsWith('.') || t.startsWith("-."))) {
-        QString padded = t.left(e);
-        padded.insert(t.startsWith('.') ? 0 : 1, '0');
-        *mantissa = padded.toDouble(&ok);
-    }
-    return ok;
+// The mantissa before the exponent letter at `e` as a number reads it: "." and "-." gain a leading zero, and an
+// exponent alone has a mantissa of 1.
+QString mantissa_text(const QString& t, int e) {
+    if (e == 0) return "1";
+    QString mantissa = t.left(e);
+    if (mantissa.startsWith('.') || mantissa.startsWith("-.")) mantissa.insert(mantissa.startsWith('.') ? 0 : 1, '0');
+    return mantissa;
 }
 
 Parsed parse_decimal(const QString& t) {
     int e = t.indexOf('e', 0, Qt::CaseInsensitive);
     if (e < 0) e = t.size();
-    double mantissa = 0.0;
-    if (!read_mantissa(t, e, &mantissa) || !std::isfinite(mantissa)) return {codes::not_number};
+    const QString mantissa_digits = mantissa_text(t, e);
+    bool ok = false;
+    const double mantissa = mantissa_digits.toDouble(&ok);
+    if (!ok || !std::isfinite(mantissa)) return {codes::not_number};
     const QString exponent_text = t.mid(e + 1);
     if (exponent_text.isEmpty()) return {codes::ok, mantissa};
-    bool ok = false;
     const int exponent = exponent_text.toInt(&ok);
     if (!ok) {
         if (t.endsWith('-') || t.endsWith('+')) return {codes::ok, mantissa};
@@ -70,8 +64,9 @@ Parsed parse_decimal(const QString& t) {
     }
     if (exponent < smallest_exponent) return {codes::exponent_too_small};
     if (exponent > largest_exponent) return {codes::exponent_too_big};
-    const double value = mantissa * std::pow(10.0, exponent);
-    if (!std::isfinite(value)) return {codes::not_number};
+    // Read whole, the number is the double nearest to it; the mantissa times a power of ten is rounded twice.
+    const double value = (mantissa_digits + 'e' + QString::number(exponent)).toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return {codes::not_number};
     return {codes::ok, value};
 }
 

@@ -76,6 +76,14 @@ QVX_H_LineEdit* enterInField(Window& w, const StrLineEdit& rec, const QString& t
     return field;
 }
 
+// A field of `rec` with `typed` typed into it and Return pressed holds `value`, to the bit, with no error.
+void expectTakes(const StrLineEdit& rec, const char* typed, double value) {
+    Window w;
+    QVX_H_LineEdit* field = enterInField(w, rec, typed);
+    EXPECT_EQ(field->getErrorState(), 0);
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(field->getVal()), std::bit_cast<std::uint64_t>(value)) << field->getVal();
+}
+
 // A field of `rec` that reads the state `saved` stands as a fresh field of `rec` does.
 void expectReadsBackAsFresh(const StrLineEdit& rec, const QString& saved) {
     QVX_H_LineEdit fresh(nullptr, &rec, "len");
@@ -477,12 +485,26 @@ TEST(TypedLineEdit, TakesANumberInsideItsLimitsAsTyped) {
                  {plain, -2, -1, "-1.0000000000000002", -1 - 0x1p-52}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        const StrLineEdit rec = record(c.kind, c.minVal, c.maxVal);
-        Window w;
-        QVX_H_LineEdit* field = enterInField(w, rec, c.typed);
-        EXPECT_EQ(field->getErrorState(), 0);
-        EXPECT_EQ(std::bit_cast<std::uint64_t>(field->getVal()), std::bit_cast<std::uint64_t>(c.value))
-            << field->getVal();
+        expectTakes(record(c.kind, c.minVal, c.maxVal), c.typed, c.value);
+    }
+}
+
+// A number typed in exponent form is the double nearest to it, as the same number written out is: 3e-1 is 0.3, not
+// 3 times the double nearest 0.1.
+TEST(TypedLineEdit, ReadsANumberInExponentFormAsWritten) {
+    constexpr int three_decimals = -3, exponent_form = -10;
+    const struct {
+        const char* typed;
+        double value;  // the nearest double, read by another program
+    } cases[] = {{"3e-1", 0x1.3333333333333p-2},      {"1.5e-1", 0x1.3333333333333p-3},
+                 {"3.333e-01", 0x1.554c985f06f69p-2}, {"7e-5", 0x1.2599ed7c6fbd2p-14},
+                 {"1.1e+2", 110.0},                   {"-.3e-1", -0x1.eb851eb851eb8p-6},
+                 {"9.95e-31", 0x1.42e55db1619f8p-100}, {"5e30", 0x1.f8def8808b024p+101}};
+    for (const int kind : {three_decimals, exponent_form}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.typed);
+            expectTakes(record(kind, -1e37, 1e37), c.typed, c.value);
+        }
     }
 }
 
