@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <vector>
 
 #include "qvx/geo/numeric/principal_values.h"
 
@@ -19,19 +20,38 @@ Vec3 point_at(std::span<const Real> points, int stride, int index) {
     return {double(points[at]), double(points[at + 1]), double(points[at + 2])};
 }
 
+/// The points of the list with finite coordinates. One that has not lies nowhere a box or a plane can reach, so
+/// it takes no part in a fit; else it would make every axis and value NaN, or an extent infinite on some axes.
+template <class Real>
+std::vector<Vec3> finite_points(std::span<const Real> points, int stride, int count) {
+    std::vector<Vec3> finite;
+    for (int i = 0; i < count; ++i) {
+        const Vec3 point = point_at(points, stride, i);
+        if (is_finite(point)) {
+            finite.push_back(point);
+        }
+    }
+    return finite;
+}
+
 template <class Real>
 std::optional<PrincipalAxes<Real>> principal_axes(std::span<const Real> points, int stride, int count) {
     if (count <= 0 || stride < smallest_stride) {
         return std::nullopt;
     }
-    Vec3 centroid;
-    for (int i = 0; i < count; ++i) {
-        centroid += point_at(points, stride, i);
+    const std::vector<Vec3> finite = finite_points(points, stride, count);
+    if (finite.empty()) {
+        return std::nullopt;
     }
-    centroid = centroid / static_cast<double>(count);
+    const double n = static_cast<double>(finite.size());
+    Vec3 centroid;
+    for (const Vec3& point : finite) {
+        centroid += point;
+    }
+    centroid = centroid / n;
     SymmetricTensor<double> covariance{};
-    for (int i = 0; i < count; ++i) {
-        const Vec3 d = point_at(points, stride, i) - centroid;
+    for (const Vec3& point : finite) {
+        const Vec3 d = point - centroid;
         covariance[0] += d.x * d.x;
         covariance[1] += d.y * d.y;
         covariance[2] += d.z * d.z;
@@ -40,7 +60,7 @@ std::optional<PrincipalAxes<Real>> principal_axes(std::span<const Real> points, 
         covariance[5] += d.y * d.z;
     }
     for (double& component : covariance) {
-        component /= count;
+        component /= n;
     }
     const PrincipalValues<double> principal = DTRIP(covariance, true);
     return PrincipalAxes<Real>{convert<Real>(*principal.directions), convert<Real>(principal.values)};
@@ -52,6 +72,9 @@ AxisExtents<Real> extents(std::span<const Real> points, int stride, int count, c
     constexpr Real largest = std::numeric_limits<Real>::max();
     AxisExtents<Real> result{{largest, largest, largest}, {-largest, -largest, -largest}};
     for (int i = 0; i < count; ++i) {
+        if (!is_finite(point_at(points, stride, i))) {
+            continue;
+        }
         const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(stride);
         const Vector3<Real> d = load3(points.data() + at) - origin;
         for (int j = 0; j < 3; ++j) {

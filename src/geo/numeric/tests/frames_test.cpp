@@ -300,6 +300,29 @@ TEST(OrientedBoxes, FindTheAxesOfAPointSetOfAnySize) {
     }
 }
 
+TEST(OrientedBoxes, FitTheFinitePointsBesideOnesThatAreNot) {
+    // A point with a coordinate that was NaN or infinite made every axis and value NaN, answered found, and made
+    // the extents infinite along the axes it had a finite share of. The 4 x 2 rectangle beside it keeps its
+    // axes, values (4, 1, 0) and, along axes turned by 30 degrees about z, the extents of its corners.
+    const float c = std::cos(std::numbers::pi_v<float> / 6);
+    const float s = std::sin(std::numbers::pi_v<float> / 6);
+    const Mat3f turned{{{{c, s, 0}, {-s, c, 0}, {0, 0, 1}}}};
+    const float infinite = std::numeric_limits<float>::infinity();
+    for (const float damaged : {std::numeric_limits<float>::quiet_NaN(), infinite, -infinite}) {
+        SCOPED_TRACE(damaged);
+        const std::vector<float> points = {0, 0, 0, 4, 0, 0, damaged, 1, 0, 4, 2, 0, 0, 2, 0, 1, 1, damaged};
+        const auto principal = QDB_GEOX_ROBBAXES(points, 3, 6);
+        ASSERT_TRUE(principal);
+        expect_near(principal->values, {4, 1, 0}, 1e-6);
+        EXPECT_NEAR(std::fabs(principal->axes(0, 0)), 1, 1e-6);
+        EXPECT_NEAR(std::fabs(principal->axes(2, 2)), 1, 1e-6);
+        const auto extents = QDB_GEOX_ROBBFIT(points, 3, 6, {0, 0, 0}, turned);
+        expect_near(extents.minimum, {0, -4 * s, 0}, 1e-6);
+        expect_near(extents.maximum, {4 * c + 2 * s, 2 * c, 0}, 1e-6);
+        EXPECT_FALSE(QDB_GEOX_ROBBAXES(std::vector<float>{damaged, 0, 0}, 3, 1));
+    }
+}
+
 TEST(PlaneFrames, FindTheNormalOfASmallPolygon) {
     // A 4 x 2 rectangle tilted by 0.5 radians about x; below a size of about 1e-4 its normal came out as x.
     const float c = std::cos(0.5f);

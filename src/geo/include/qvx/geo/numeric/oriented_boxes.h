@@ -21,8 +21,9 @@ struct PrincipalAxes {
 };
 
 /// The principal axes of the points' covariance about their centroid (sums in double precision), as a
-/// right-handed set; for repeated values the choice of axes within their plane is arbitrary. Nothing for
-/// no points or a stride below 3.
+/// right-handed set; for repeated values the choice of axes within their plane is arbitrary. A point with a
+/// coordinate that is not finite takes no part. Nothing for no points, none with finite coordinates, or a
+/// stride below 3.
 std::optional<PrincipalAxes<float>> QDB_GEOX_ROBBAXES(std::span<const float> points, int stride, int count);
 std::optional<PrincipalAxes<double>> QDB_GEOX_DOBBAXES(std::span<const double> points, int stride, int count);
 
@@ -33,7 +34,8 @@ struct AxisExtents {
     Vector3<Real> maximum;  ///< its negative when there are no points
 };
 
-/// The smallest and largest coordinates of (point - origin) along each column of `axes`.
+/// The smallest and largest coordinates of (point - origin) along each column of `axes`. A point with a
+/// coordinate that is not finite takes no part.
 AxisExtents<float> QDB_GEOX_ROBBFIT(std::span<const float> points, int stride, int count, const Vec3f& origin,
                                     const Mat3f& axes);
 AxisExtents<double> QDB_GEOX_DOBBFIT(std::span<const double> points, int stride, int count, const Vec3& origin,
