@@ -50,8 +50,12 @@ struct SideBrackets {
         }
     }
 
-    // The value at the station, held beyond the outermost placements.
-    float value_at(float station) {
+    // The value at the station, held beyond the outermost placements. Nothing where no placement bounds it on
+    // either side, which only a station that is not a number leaves so.
+    std::optional<float> value_at(float station) {
+        if (lower.station == no_station_below && upper.station == no_station_above) {
+            return std::nullopt;
+        }
         if (lower.station == no_station_below) {
             lower = upper;
         }
@@ -128,11 +132,11 @@ void publish_inclinations(int axis, float station, SideBrackets& right, SideBrac
     };
     offer_table(right, tables.right);
     offer_table(left, tables.left);
-    if (right.count > 0) {
-        publish(axis, "INCR", std::atan2(-right.value_at(station), 1.0f));
+    if (const std::optional<float> value = right.count > 0 ? right.value_at(station) : std::nullopt) {
+        publish(axis, "INCR", std::atan2(-*value, 1.0f));
     }
-    if (left.count > 0) {
-        publish(axis, "INCL", std::atan2(left.value_at(station), -1.0f));
+    if (const std::optional<float> value = left.count > 0 ? left.value_at(station) : std::nullopt) {
+        publish(axis, "INCL", std::atan2(*value, -1.0f));
     }
 }
 

@@ -387,6 +387,20 @@ TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAtStationsBeyondAMillion
     }
 }
 
+TEST_F(AxisVariables, EvaluationPublishesNoInclinationAtAStationThatIsNoNumber) {
+    // No placement bounds such a station, and INCR and INCL came out as NaN, or, from the old brackets, as 0.
+    database().append(key, record_of(placement(10, true, 0.1f, 0.2f)));
+    ASSERT_TRUE(q::databases().use(index_));
+    for (const int source : {index_, axis_variable_source::refresh_caches, axis_variable_source::caches}) {
+        SCOPED_TRACE(source);
+        GAXVAR_EVAL(source, axis, std::numeric_limits<float>::quiet_NaN());
+        EXPECT_FALSE(variable("INCR"));
+        EXPECT_FALSE(variable("INCL"));
+    }
+    GAXVAR_EVAL(index_, axis, 5);
+    EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-0.05f, 1.0f));
+}
+
 TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
     // A damaged coefficient, or a cubic beyond the largest single-precision number, was published as the value
     // of its variable: W came out infinite or not a number where the segment from 0 gives 1 + s.

@@ -30,7 +30,8 @@ inline constexpr int refresh_caches = -901;
 ///   element i the i-th section's start, one more element the end of the last section), unless `database`
 ///   is `axis_variable_source::caches`;
 /// - "INCR" and "INCL": the right and left cross inclinations (radians) interpolated linearly between the
-///   placement records around the station (held beyond the ends), when any record gives one;
+///   placement records around the station (held beyond the ends), when any record gives one and the station
+///   is a number;
 /// - every variable segment starting at or before the station (within 1e-6), in record order, so a later
 ///   segment of a variable overwrites an earlier one: a cubic in single precision, or a formula (which may
 ///   use "S_ACT" and the variables set before it; a failed one is reported and skipped, as is a cubic
