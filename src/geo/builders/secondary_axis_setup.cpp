@@ -81,11 +81,24 @@ bool set_up_request(int slot, const Line& primary, q::Key key, std::vector<q::Re
     }
 }
 
+/// The line (`kwh`, `number`) of the slot, where it is an axis whose only fault is a secondary axis with an
+/// eccentricity that is not finite read without that secondary axis: setting up follows the line's own
+/// geometry, which such a secondary axis does not touch. Null for a line that is missing or cannot be read,
+/// the slot's state then telling which.
+LineHandle line_to_follow(int slot, int kwh, int number) {
+    INIT_QDB_STATE(slot);
+    const LineHandle line = QDB_GEO_GET_GLN(slot, kwh, number);
+    if (line || kwh != line_kind::axis || ASSERT_QDB_STATE(slot)) {
+        return line;
+    }
+    std::vector<int> left_out;
+    return read_axis_without_damaged_secondary_axes(slot, number, left_out);
+}
+
 }  // namespace
 
 int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
-    INIT_QDB_STATE(slot);
-    const LineHandle primary = QDB_GEO_GET_GLN(slot, kwh, kwl);
+    const LineHandle primary = line_to_follow(slot, kwh, kwl);
     if (!primary) {
         return ASSERT_QDB_STATE(slot) ? -1 : 0;
     }
@@ -109,8 +122,7 @@ int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl) {
             line_word == std::numeric_limits<q::Word>::min()) {
             continue;
         }
-        INIT_QDB_STATE(slot);
-        const LineHandle reference = QDB_GEO_GET_GLN(slot, kwh, -line_word);
+        const LineHandle reference = line_to_follow(slot, kwh, -line_word);
         if (!reference) {
             // A missing reference leaves its request for later; one that cannot be read is a failure.
             failed = failed || ASSERT_QDB_STATE(slot);

@@ -315,6 +315,30 @@ TEST_F(SplineAxes, AnswersAFailureWhereALineItNeedsCannotBeRead) {
     }
 }
 
+TEST_F(SplineAxes, SetsUpRequestsBesideASecondaryAxisWhoseEccentricityIsNotFinite) {
+    // Such a secondary axis of the primary or of the reference kept that line from being read, so the request
+    // stayed unset and the set-up answered 0 as if nothing had been asked. Neither line's own geometry needs it.
+    q::Record damaged = request(9, 0);
+    damaged[5] = std::bit_cast<q::Word>(std::numeric_limits<float>::quiet_NaN());
+    for (const q::Word holder : {10, 20}) {
+        SCOPED_TRACE(holder);
+        for (const q::Word number : work().keys(3)) {
+            work().erase({3, number});
+        }
+        geometry_store().reset();
+        straight_axis(10, {0, 0, 0}, 10);
+        straight_axis(20, {-1, 2, 0}, 12);
+        work().append({3, holder}, damaged);
+        work().append({3, 10}, request(1, -20));
+        EXPECT_EQ(QDB_GEO_SETUP_GAXS(0, 3, 10), 1);
+        EXPECT_EQ(work().records({3, 10}).back()[2], 4'000'001);
+        geometry_store().reset();
+        const LineHandle secondary = QDB_GEO_GET_GLN(0, 3, 4'000'001);
+        ASSERT_TRUE(secondary);
+        expect_near(at(*secondary, 0, 5), {5, 2, 0}, 1e-6);
+    }
+}
+
 TEST_F(SplineAxes, ALineWhoseSecondaryAxesAreSetUpIsFetchedWithThem) {
     straight_axis(10, {0, 0, 0}, 10);
     straight_axis(20, {-1, 2, 0}, 12);

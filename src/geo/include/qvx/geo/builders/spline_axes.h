@@ -63,7 +63,8 @@ int QDB_GEO_GAXC(int slot, int kwh, int kwl, int options, int kind, int axis_cod
 /// highest free number below it); the request's word 2 then names it. Requests whose reference or build
 /// fails stay as they were, as does a request whose new axis cannot be written or for which no number from
 /// 4000001 to 5000000 is free. Where any is set up, the line kept in the slot's table is released, so that
-/// it is read again naming its new axes.
+/// it is read again naming its new axes. A secondary axis of the primary or of a reference whose eccentricity
+/// is not finite takes no part: the new axis follows the lines' own geometry.
 ///
 /// Answers the number of axes set up, or -1 when a record could not be read or written or no number was free.
 int QDB_GEO_SETUP_GAXS(int slot, int kwh, int kwl);
