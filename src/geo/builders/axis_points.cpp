@@ -39,6 +39,8 @@ std::string_view axis_point_message_text(int number) {
         case axis_point_message::secondary_axis_damaged:
             return "the secondary axis has an eccentricity that is not a finite number: none of its points or lines "
                    "is made";
+        case axis_point_message::axis_damaged:
+            return "the axis has no line that can be evaluated: none of its points or lines is made";
         default:
             return {};
     }
@@ -72,6 +74,16 @@ struct Call {
     bool writes_points() const { return (flags & axis_points::write_points) != 0; }
 };
 
+/// Reports message `number` of `QDB_GEO_GAXP` for the axis named `name`, with `value` where it has one.
+void report_for(const std::string& name, int number, std::optional<int> value = std::nullopt) {
+    q::Message message =
+        q::make_message(number, axis_points::routine_tag, name + " " + std::string(axis_point_message_text(number)));
+    if (value) {
+        message.integers.push_back(*value);
+    }
+    q::report_message(message);
+}
+
 /// One axis being worked on.
 struct Axis {
     Call& call;  // the failure flag is set also through a const axis
@@ -96,14 +108,7 @@ struct Axis {
         return station >= static_cast<float>(item.smin) - tolerance &&
                station <= static_cast<float>(item.smax) + tolerance;
     }
-    void report(int number, std::optional<int> value = std::nullopt) const {
-        q::Message message = q::make_message(number, axis_points::routine_tag,
-                                             name + " " + std::string(axis_point_message_text(number)));
-        if (value) {
-            message.integers.push_back(*value);
-        }
-        q::report_message(message);
-    }
+    void report(int number, std::optional<int> value = std::nullopt) const { report_for(name, number, value); }
 };
 
 /// The state of the section at the station being worked on: the axis point, its frame and whether the
@@ -380,10 +385,10 @@ void make_lines(Axis& axis, std::size_t row) {
     }
 }
 
-/// The axis item of `key`; where a damaged secondary axis keeps it from being read whole, the item without
-/// such secondary axes, whose letter indices go to `damaged_letters`. Null for an axis without an item, and
-/// for one whose records cannot be read: the call then fails.
-LineHandle axis_item(const Call& call, q::Word key, std::vector<int>& damaged_letters) {
+/// The axis item of `key`, or `std::nullopt` where its records cannot be read (the call then fails); where a
+/// damaged secondary axis keeps it from being read whole, the item without such secondary axes, whose letter
+/// indices go to `damaged_letters`. Null for an axis without a line that can be evaluated.
+std::optional<LineHandle> axis_item(const Call& call, q::Word key, std::vector<int>& damaged_letters) {
     INIT_QDB_STATE(call.slot);
     const LineHandle item = QDB_GEO_GET_GLN(call.slot, line_kind::axis, key);
     if (item) {
@@ -391,7 +396,7 @@ LineHandle axis_item(const Call& call, q::Word key, std::vector<int>& damaged_le
     }
     if (ASSERT_QDB_STATE(call.slot)) {
         call.failed = true;
-        return nullptr;
+        return std::nullopt;
     }
     return read_axis_without_damaged_secondary_axes(call.slot, key, damaged_letters);
 }
@@ -408,10 +413,11 @@ void report_damaged_rows(const Axis& axis) {
 
 void generate(Call& call, q::Word key) {
     std::vector<int> damaged_letters;
-    const LineHandle item = axis_item(call, key, damaged_letters);
-    if (!item) {
+    const std::optional<LineHandle> read = axis_item(call, key, damaged_letters);
+    if (!read) {
         return;
     }
+    const LineHandle& item = *read;
     const std::optional<StoredRecords> stored = read_records(*call.database, {line_kind::axis, key});
     if (!stored) {
         call.failed = true;
@@ -419,6 +425,12 @@ void generate(Call& call, q::Word key) {
     }
     std::optional<Grid> grid = grid_of(stored->records);
     if (!grid) {
+        return;
+    }
+    if (!item) {
+        // Placements on an axis whose own line cannot be evaluated would otherwise be lost without a word.
+        report_for(QDB_GIDTXT(key), axis_point_message::axis_damaged);
+        call.failed = true;
         return;
     }
     const float extent = std::abs(static_cast<float>(item->smax) - static_cast<float>(item->smin));

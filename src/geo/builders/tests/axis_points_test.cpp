@@ -287,6 +287,49 @@ TEST_F(AxisPoints, ReportsADamagedSecondaryAxisAndMakesEveryOtherPoint) {
     }
 }
 
+TEST_F(AxisPoints, ReportsAnAxisWhoseLineIsDamagedAndMakesTheOthers) {
+    // An axis whose own line could not be evaluated made none of its points and the call answered 0 without a
+    // word. Its segment record is damaged by NaN in its start, its end or its normal, or is missing; the axis
+    // BX beside it is sound.
+    const q::Word damaged = name("AX  ");
+    const q::Word sound = name("BX  ");
+    constexpr std::size_t segment_record = 1;
+    for (const std::optional<std::size_t> word :
+         {std::optional<std::size_t>{2}, std::optional<std::size_t>{3}, std::optional<std::size_t>{8},
+          std::optional<std::size_t>{}}) {
+        SCOPED_TRACE(word.value_or(0));
+        geometry_store().reset();
+        for (const int number : {1100, 1200, 2100, 2200}) {
+            work().erase({30, number});
+            work().erase({31, number});
+        }
+        axis(damaged, 10, {Placement{4, -1}.record(), Placement{8, -1}.record()});
+        axis(sound, 10, {Placement{4, -1}.record(), Placement{8, -1}.record()});
+        std::vector<q::Record> records = work().records({3, damaged});
+        if (word) {
+            records[segment_record][*word] = std::bit_cast<q::Word>(std::numeric_limits<float>::quiet_NaN());
+        } else {
+            records.erase(records.begin() + segment_record);
+        }
+        work().replace({3, damaged}, records);
+        const std::size_t messages_before = messages().size();
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, 0, 7, 1), 128);
+        ASSERT_EQ(messages().size(), messages_before + 1);
+        EXPECT_EQ(messages().back().number, 41);
+        EXPECT_EQ(messages().back().text.substr(0, 8), "    AX  ");
+        for (const int station : {1, 2}) {
+            const std::vector<q::Record> made = point(1000 + 100 * station);
+            ASSERT_EQ(made.size(), 1u);
+            EXPECT_EQ(made[0][1], sound);
+            EXPECT_EQ(reals3(made[0], 10), (Vec3f{4.0f * station, 0, 0}));
+        }
+        EXPECT_TRUE(point(2100).empty());
+        // Without placements nothing is lost, and nothing is said.
+        work().replace({3, damaged}, std::vector<q::Record>{records[0]});
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, damaged, 7, 1), 0);
+    }
+}
+
 TEST_F(AxisPoints, LeavesPointsAndLinesOfOtherOwnersAlone) {
     const q::Word key = name("AX  ");
     const q::Record foreign{0, 77, 0, 0, 0, 0, owner_bit};
