@@ -3,6 +3,7 @@
 // What the axis-variable routines share: the records of an axis key, their names and the variables they
 // publish.
 
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -62,8 +63,9 @@ class SectionStations {
     int axis_;
     bool spacing_checked_;
     int section_ = -1;
-    float minimum_ = 1.0e12f;
-    float previous_ = -1.0e12f;
+    // No station yet: infinities, so that stations of any size, beyond a million million too, take part.
+    float minimum_ = std::numeric_limits<float>::infinity();
+    float previous_ = -std::numeric_limits<float>::infinity();
 };
 
 /// A placement record as the section stations and the inclinations read it.

@@ -401,6 +401,29 @@ TEST_F(AxisVariables, EvaluationPublishesNoInclinationAtAStationThatIsNoNumber) 
     EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-0.05f, 1.0f));
 }
 
+TEST_F(AxisVariables, SectionStationsHoldBeyondAMillionMillion) {
+    // The lowest station was sought from 1e12 and the previous one began at -1e12: sections wholly above 1e12 had
+    // the base 1e12, and below -1e12 the first marked station was taken as too close to the one before, and lost.
+    for (const float first : {2.0e12f, -3.0e12f}) {
+        SCOPED_TRACE(first);
+        const float second = first + 1.0e12f;
+        database().erase(key);
+        database().append(key, record_of(placement(first, true)));
+        database().append(key, record_of(placement(second, true)));
+        for (const bool renew : {false, true}) {
+            q::variables().set(q::variable_name(0, axis, "S_XI"), std::vector<double>{});
+            if (renew) {
+                GAXVAR_RENEW(index_, axis);
+            } else {
+                GAXVAR_EVAL(index_, axis, first);
+            }
+            for (const auto& [element, section] : {std::pair{0, first}, {1, first}, {2, second}, {3, second}}) {
+                EXPECT_EQ(variable("S_XI", element), double{section}) << element << (renew ? " renewed" : "");
+            }
+        }
+    }
+}
+
 TEST_F(AxisVariables, EvaluationReportsAndSkipsACubicWithoutAFiniteValue) {
     // A damaged coefficient, or a cubic beyond the largest single-precision number, was published as the value
     // of its variable: W came out infinite or not a number where the segment from 0 gives 1 + s.
