@@ -1,6 +1,7 @@
 #include "qvx/editors/composite_validators.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qvx::qt {
 
@@ -16,6 +17,10 @@ bool ForwardValidator::validate(const QString& text, boost::any& value, const Va
 
 bool ForwardValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
     return m_validator && m_validator->validateWhenFinished(text, value, flags);
+}
+
+bool ForwardValidator::writes(const boost::any& value) const {
+    return m_validator && m_validator->writes(value);
 }
 
 QString ForwardValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
@@ -59,6 +64,11 @@ boost::any ConversionValidator::convertedForText(const boost::any& value) const 
     return copy;
 }
 
+// The conversion decides which values it takes; the inner validator sees only converted copies.
+bool ConversionValidator::writes(const boost::any& value) const {
+    return m_toText ? true : ForwardValidator::writes(value);
+}
+
 QString ConversionValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
     return m_toText ? ForwardValidator::reformat(convertedForText(value), flags) : ForwardValidator::reformat(value, flags);
 }
@@ -91,23 +101,43 @@ bool ChainedValidator::validateWhenFinished(const QString& text, boost::any& val
     });
 }
 
+bool ChainedValidator::writes(const boost::any& value) const {
+    return std::any_of(m_validators.begin(), m_validators.end(),
+                       [&](const auto& validator) { return validator && validator->writes(value); });
+}
+
+namespace {
+
+// A member's text of a value; none where the value is not of a type the member holds.
+std::optional<QString> member_text(IValidator& member, const boost::any& value, const ValidationFlags& flags) {
+    if (!member.writes(value)) {
+        return std::nullopt;
+    }
+    return member.reformat(value, flags);
+}
+
+}  // namespace
+
 // A member's text stands for the value when the chain reads it back as a value that every member writes as
 // it writes the value itself: a number's text of "Auto" is the number clamped ("0"), which reads back as 0,
-// and the list writes 0 and "Auto" differently.
+// and the list writes 0 and "Auto" differently. A member holding neither value's type has no say.
 bool ChainedValidator::readsBackAs(const QString& text, const boost::any& value, const ValidationFlags& flags) {
     boost::any read;
     if (!validateWhenFinished(text, read, flags)) {
         return false;
     }
     return std::all_of(m_validators.begin(), m_validators.end(), [&](const auto& validator) {
-        return !validator || validator->reformat(read, flags) == validator->reformat(value, flags);
+        return !validator || member_text(*validator, read, flags) == member_text(*validator, value, flags);
     });
 }
 
+// Only the members holding the value's type are asked to write it; a value no member holds is given to each,
+// so that the caller's mistake is still reported.
 QString ChainedValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
+    const bool anyWrites = writes(value);
     QString first;
     for (const auto& validator : m_validators) {
-        if (!validator) {
+        if (!validator || (anyWrites && !validator->writes(value))) {
             continue;
         }
         QString text = validator->reformat(value, flags);

@@ -61,6 +61,11 @@ bool IntegerValidator<T>::validateWhenFinished(const QString& text, boost::any& 
 }
 
 template <class T>
+bool IntegerValidator<T>::writes(const boost::any& value) const {
+    return value.type() == typeid(value_type) || (value.empty() && (emptyValueAllowed || emptyIsZero));
+}
+
+template <class T>
 QString IntegerValidator<T>::reformat(const boost::any& value, const ValidationFlags&) {
     if (value.empty() && emptyValueAllowed) {
         return {};

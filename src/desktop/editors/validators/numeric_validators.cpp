@@ -147,6 +147,10 @@ bool DoubleEditValidator::validateWhenFinished(const QString& text, boost::any& 
     return clamp_accepted(validate(text, value, flags), value, m_min, m_max);
 }
 
+bool DoubleEditValidator::writes(const boost::any& value) const {
+    return value.type() == typeid(double) || (value.empty() && m_emptyValueAllowed);
+}
+
 QString DoubleEditValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
     if (value.empty() && m_emptyValueAllowed) {
         return {};
@@ -236,6 +240,10 @@ bool DistanceEditValidator::readWithSuffix(const QString& text, double& stored) 
 
 bool DistanceEditValidator::validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) {
     return clamp_accepted(validate(text, value, flags), value, m_min, m_max);
+}
+
+bool DistanceEditValidator::writes(const boost::any& value) const {
+    return value.type() == typeid(double) || (value.empty() && m_emptyValueAllowed);
 }
 
 QString DistanceEditValidator::reformat(const boost::any& value, const ValidationFlags& flags) {

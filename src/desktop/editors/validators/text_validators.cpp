@@ -92,6 +92,10 @@ bool StringEditValidator::validate(const QString& text, boost::any& value, const
     return length <= m_maxLength;
 }
 
+bool StringEditValidator::writes(const boost::any& value) const {
+    return value.type() == typeid(std::string) || value.type() == typeid(std::wstring);
+}
+
 QString StringEditValidator::reformat(const boost::any& value, const ValidationFlags&) {
     if (const auto* narrow = boost::any_cast<std::string>(&value)) {
         return QString::fromStdString(m_upperCase ? upper_case(*narrow) : *narrow);
@@ -131,13 +135,24 @@ bool NamedValueListValidator::validate(const QString& text, boost::any& value, c
     return false;
 }
 
-QString NamedValueListValidator::reformat(const boost::any& value, const ValidationFlags&) {
+const QString* NamedValueListValidator::nameOf(const boost::any& value) const {
     if (m_equalTo) {
         for (const auto& [name, entry_value] : m_entries) {
             if (m_equalTo(value, entry_value)) {
-                return name;
+                return &name;
             }
         }
+    }
+    return nullptr;
+}
+
+bool NamedValueListValidator::writes(const boost::any& value) const {
+    return nameOf(value) || (m_emptyText && value.empty());
+}
+
+QString NamedValueListValidator::reformat(const boost::any& value, const ValidationFlags&) {
+    if (const QString* name = nameOf(value)) {
+        return *name;
     }
     return m_emptyText && value.empty() ? *m_emptyText : QString();
 }

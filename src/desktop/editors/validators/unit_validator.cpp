@@ -53,6 +53,10 @@ UnitValidator::quantity UnitValidator::clamped(quantity q) const {
     return q;
 }
 
+bool UnitValidator::writes(const boost::any& value) const {
+    return value.type() == typeid(quantity) || (value.empty() && m_emptyValueAllowed);
+}
+
 QString UnitValidator::reformat(const boost::any& value, const ValidationFlags& flags) {
     if (value.empty() && m_emptyValueAllowed) {
         return {};

@@ -32,6 +32,10 @@ bool IValidator::validateWhenFinished(const QString& text, boost::any& value, co
     return validate(text, value, flags);
 }
 
+bool IValidator::writes(const boost::any&) const {
+    return true;
+}
+
 QString IValidator::reformatForDisplay(const boost::any& value, const ValidationFlags& flags) {
     const QString text = reformat(value, flags);
     return postfix.isEmpty() ? text : text + QLatin1Char(' ') + postfix;

@@ -10,6 +10,7 @@
 #include <qvx/editors/text_validators.h>
 #include <qvx/editors/unit_validator.h>
 #include <qvx/editors/value_changes.h>
+#include <qvx/editors/validator_factory.h>
 #include <qvx/editors/value_history.h>
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <boost/make_shared.hpp>
+#include <functional>
 #include <limits>
 #include <memory>
 
@@ -260,6 +262,58 @@ TEST(SimpleLineEdit, AChainsNameThatLooksLikeANumberKeepsItsValue) {
         EXPECT_EQ(boost::any_cast<int>(edit.getValue()), c.held);
         edit.setValue(c.held);
         EXPECT_EQ(edit.field()->text(), c.shown);
+    }
+}
+
+// A chain whose members hold values of different types (a number or a named integer, an integer or yes/no, any
+// text or an integer): typing a text of either member and setting its value again shows that text, and no member
+// is asked to write a value of a type it does not hold.
+TEST(SimpleLineEdit, AChainOfMembersOfDifferentTypesWritesEachValueByItsOwnMember) {
+    const auto chain = [](std::unique_ptr<IValidator> first, std::unique_ptr<IValidator> second) {
+        std::deque<std::unique_ptr<IValidator>> members;
+        members.push_back(std::move(first));
+        members.push_back(std::move(second));
+        return boost::make_shared<ChainedValidator>(std::move(members));
+    };
+    const auto named_minus_one = [] {
+        auto names = std::make_unique<NamedValueListValidator>(NamedValueList{{QStringLiteral("Auto"), -1}});
+        names->set_equal_to(&same_int);
+        return names;
+    };
+    const auto yes_no = [] {
+        auto names = std::make_unique<NamedValueListValidator>(yesNoList());
+        names->set_equal_to(&yesNoEqual);
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::function<IValidator::pointer()> validator;
+        QString typed;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"number or named integer", [&] { return chain(std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false), named_minus_one()); },
+         "Auto", "Auto"},
+        {"number or named integer, a number", [&] { return chain(std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false), named_minus_one()); },
+         "2.5", "2.50"},
+        {"integer or yes/no", [&] { return chain(std::make_unique<IntegerValidator<int>>(0, 10, false), yes_no()); }, "Yes", "Yes"},
+        {"integer or yes/no, an integer", [&] { return chain(std::make_unique<IntegerValidator<int>>(0, 10, false), yes_no()); }, "12", "10"},
+        {"text or integer", [&] { return chain(std::make_unique<StringEditValidator>(20), std::make_unique<IntegerValidator<int>>(0, 10, false)); },
+         "abc", "abc"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::AssertionRecorder recorder;
+        LineEdit edit(c.validator());
+        Shown shown(edit);
+        QTest::keyClicks(edit.field(), c.typed);
+        QTest::keyClick(edit.field(), Qt::Key_Return);
+        EXPECT_TRUE(edit.isValueValid());
+        EXPECT_EQ(edit.field()->text(), c.shown);
+        const boost::any held = edit.getValue();
+        edit.setValue(held);
+        EXPECT_EQ(edit.field()->text(), c.shown);
+        EXPECT_EQ(recorder.take(), std::vector<std::string>{});
     }
 }
 

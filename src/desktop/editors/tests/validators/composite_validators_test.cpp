@@ -8,6 +8,8 @@
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/text_validators.h>
 
+#include "support/assertion_recorder.h"
+
 namespace qvx::qt {
 namespace {
 
@@ -73,6 +75,26 @@ TEST(ChainedValidator, AcceptsWhatAnyMemberAcceptsInOrder) {
     ChainedValidator empty;
     EXPECT_FALSE(empty.validate(QStringLiteral("12"), value, {}));
     EXPECT_EQ(empty.reformat(12, {}), QString());
+}
+
+// Each value is written by the members holding its type; one that no member holds is still reported.
+TEST(ChainedValidator, AsksOnlyTheMembersHoldingTheValuesType) {
+    auto names = std::make_unique<NamedValueListValidator>(NamedValueList{{QStringLiteral("Auto"), -1}});
+    names->set_equal_to(&int_equal);
+    std::deque<std::unique_ptr<IValidator>> members;
+    members.push_back(std::make_unique<DoubleEditValidator>(1, 0.0, 10.0, false));
+    members.push_back(std::move(names));
+    ChainedValidator chain(std::move(members));
+
+    testing::AssertionRecorder recorder;
+    EXPECT_EQ(chain.reformat(-1, {}), QStringLiteral("Auto"));
+    EXPECT_EQ(chain.reformat(2.5, {}), QStringLiteral("2.5"));
+    EXPECT_TRUE(chain.writes(-1));
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{});
+
+    EXPECT_FALSE(chain.writes(std::string("x")));
+    EXPECT_EQ(chain.reformat(std::string("x"), {}), QString());
+    EXPECT_EQ(recorder.take(), std::vector<std::string>{"value.type() == typeid(double)"});
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ class ForwardValidator : public IValidator {
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
     QString reformatForDisplay(const boost::any& value, const ValidationFlags& flags) override;
 
     /// Takes effect for the next call; the previous validator is released.
@@ -45,6 +46,7 @@ class ConversionValidator : public ForwardValidator {
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
     QString reformatForDisplay(const boost::any& value, const ValidationFlags& flags) override;
 
     void setConversionFn(Conversion toText, Conversion fromText);
@@ -71,6 +73,7 @@ class ChainedValidator : public IValidator {
     bool validate(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     bool validateWhenFinished(const QString& text, boost::any& value, const ValidationFlags& flags) override;
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     const std::deque<std::unique_ptr<IValidator>>& validators() const { return m_validators; }
 

@@ -22,6 +22,7 @@ struct IntegerValidator : IValidator {
     /// Empty text for no value when empty values are allowed, else 0 clamped; an empty text after an assertion for a
     /// value that is no T.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     /// Allowed: an empty text is no value and no value an empty text.
     void setEmptyValueAllowed(bool allowed) {

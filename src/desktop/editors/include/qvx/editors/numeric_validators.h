@@ -25,6 +25,7 @@ class DoubleEditValidator : public IValidator {
     /// Empty text for no value when empty values are allowed; empty text after an assertion for a value that
     /// is no double.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     void setPrecision(int precision) { m_precision = precision; }
     void setMinimum(double minimum) { m_min = minimum; }
@@ -64,6 +65,7 @@ class DistanceEditValidator : public IValidator {
     /// The clamped length in the display unit with the decimals, and with `showUnitPostfix` one blank and the
     /// unit's name.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     void setEmptyValueAllowed(bool allowed);
     void showUnitPostfix(bool shown) { m_unitPostfixShown = shown; }

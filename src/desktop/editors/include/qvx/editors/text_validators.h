@@ -38,6 +38,7 @@ class StringEditValidator : public IValidator {
     /// The text of a std::string (UTF-8) or std::wstring, upper-cased when asked; an empty text after an
     /// assertion for any other value.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     /// An empty pattern restricts nothing. The pattern is compiled here, once.
     void setAllowedRegex(const std::wstring& pattern);
@@ -74,6 +75,8 @@ class NamedValueListValidator : public IValidator {
     /// The first entry's name whose value equals `value`; the empty text for no value when one is enabled;
     /// else an empty text. Without a comparison no entry equals anything.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    /// True for a value the list names, and for no value where it has an empty text.
+    bool writes(const boost::any& value) const override;
 
     void set_equal_to(AnyEqualFn equal);
     /// Makes `text` stand for no value.
@@ -82,6 +85,9 @@ class NamedValueListValidator : public IValidator {
     const NamedValueList& entries() const { return m_entries; }
 
   private:
+    /// The first entry's name whose value equals `value`; null where none does.
+    const QString* nameOf(const boost::any& value) const;
+
     NamedValueList m_entries;
     AnyEqualFn m_equalTo = nullptr;
     std::optional<QString> m_emptyText;

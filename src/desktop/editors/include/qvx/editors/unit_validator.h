@@ -26,6 +26,7 @@ class UnitValidator : public IValidator {
     /// The clamped quantity as the units library writes it; an empty text for no value when empty values are
     /// allowed, and after an assertion for a value that is no quantity.
     QString reformat(const boost::any& value, const ValidationFlags& flags) override;
+    bool writes(const boost::any& value) const override;
 
     void set_unit_id(units::v1::UnitId unitId) { m_unitId = unitId; }
     units::v1::UnitId get_unit_id() const { return m_unitId; }

@@ -49,6 +49,10 @@ struct IValidator {
     /// fallback text, as a rule an empty one after an assertion report.
     virtual QString reformat(const boost::any& value, const ValidationFlags& flags) = 0;
 
+    /// True when `reformat` takes `value` as one of this validator's own (its type, or no value where that is
+    /// allowed), so that writing it reports nothing. By default every value.
+    virtual bool writes(const boost::any& value) const;
+
     /// The text for display outside the edit field: `reformat`, and when `postfix` is set one blank and the
     /// postfix.
     virtual QString reformatForDisplay(const boost::any& value, const ValidationFlags& flags);
