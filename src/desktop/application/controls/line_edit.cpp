@@ -2,6 +2,7 @@
 #include <qvx/qt/xml_string.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace qvx::qt {
 
@@ -33,6 +34,12 @@ void drop_half_characters(QLineEdit& field) {
 void set_whole_text(QLineEdit& field, const QString& text) {
     field.setText(text);
     drop_half_characters(field);
+}
+
+void lift_maximum_for(QLineEdit& field, const QString& text) {
+    if (text.size() > field.maxLength()) {
+        field.setMaxLength(std::numeric_limits<int>::max());
+    }
 }
 
 }  // namespace qvx::qt

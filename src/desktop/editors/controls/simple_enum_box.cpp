@@ -3,6 +3,7 @@
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/line_edit.h>
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -140,7 +141,7 @@ void SimpleEnumBox::selectByValue(const boost::any& value) {
         m_shownValue = boost::any();  // an entry's name stands for the entry's value
         m_combo->setCurrentIndex(index);
         if (m_combo->isEditable() && m_combo->lineEdit()) {
-            m_combo->lineEdit()->setText(m_values[static_cast<std::size_t>(index)].first);
+            showText(m_values[static_cast<std::size_t>(index)].first);
         }
         onSelected();
         return;
@@ -160,7 +161,15 @@ void SimpleEnumBox::selectByValue(const boost::any& value) {
 void SimpleEnumBox::showValue(const boost::any& value) {
     m_shownText = m_validator->reformat(value, kCLocale);
     m_shownValue = value;
-    m_combo->lineEdit()->setText(m_shownText);
+    showText(m_shownText);
+}
+
+// The combo's field has no maximum of its own: a text longer than Qt's default is shown whole, so that the value
+// read back from it and an edit at its end keep the rest.
+void SimpleEnumBox::showText(const QString& text) {
+    QLineEdit* line = m_combo->lineEdit();
+    lift_maximum_for(*line, text);
+    line->setText(text);
 }
 
 void SimpleEnumBox::selectByName(const QString& name) {

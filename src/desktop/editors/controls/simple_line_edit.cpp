@@ -8,7 +8,6 @@
 #include <QFocusEvent>
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "qvx/editors/line_edit_impl.h"
 #include "qvx/editors/value_changes.h"
@@ -184,8 +183,8 @@ void SimpleLineEdit::showValue(const boost::any& value) {
 // Qt's default maximum of 32,767 units is no limit the field was given: a longer text lifts it, is shown whole and
 // can be edited at its end. A maximum given by `setMaxLength` cuts the text.
 void SimpleLineEdit::showWhole(const QString& text) {
-    if (!m_maxLengthGiven && text.size() > m_edit->maxLength()) {
-        m_edit->setMaxLength(std::numeric_limits<int>::max());
+    if (!m_maxLengthGiven) {
+        lift_maximum_for(*m_edit, text);
     }
     set_whole_text(*m_edit, text);
 }

@@ -1,9 +1,10 @@
 #include "qvx/editors/line_edit_item_delegate.h"
 
+#include <qvx/qt/line_edit.h>
+
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
-#include <limits>
 #include <string>
 #include <utility>
 
@@ -75,9 +76,7 @@ void LineEditItemDelegate::setEditorData(QWidget* editor, const QModelIndex& ind
     const QString text = m_validator ? m_validator->reformat(value, ValidationFlags()) : plain_text(value);
     // A cell's text may be longer than a line edit takes by default: the editor then lifts the limit and shows it
     // whole, so that an untouched editor gives back what the cell held and an edit at its end keeps the rest.
-    if (text.size() > edit->maxLength()) {
-        edit->setMaxLength(std::numeric_limits<int>::max());
-    }
+    lift_maximum_for(*edit, text);
     edit->setText(text);
     edit->selectAll();
 }

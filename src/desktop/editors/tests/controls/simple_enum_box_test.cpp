@@ -4,6 +4,7 @@
 #include <qvx/editors/integer_validator.h>
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/simple_enum_box.h>
+#include <qvx/editors/text_validators.h>
 #include <qvx/qt/combo_box.h>
 
 #include <QLineEdit>
@@ -80,6 +81,39 @@ TEST(SimpleEnumBox, StepsWithinItsEntriesAndAnnouncesEachStep) {
     EXPECT_EQ(selected_int(box), 3);
     box.next();
     EXPECT_EQ(changes.count(), 2);
+}
+
+bool wstring_equal(const boost::any& a, const boost::any& b) {
+    const auto* left = boost::any_cast<std::wstring>(&a);
+    const auto* right = boost::any_cast<std::wstring>(&b);
+    return left && right && *left == *right;
+}
+
+// A text longer than 32,767 UTF-16 units, as an entry's name or as a value outside the list, is shown whole and
+// read back whole, and a character typed at its end is kept with the rest.
+TEST(SimpleEnumBox, AnEditableBoxShowsALongTextWholeAndKeepsItsEnd) {
+    std::wstring long_text(39998, L'x');
+    long_text += L"\U0001F600tail";  // 40,004 units, the face taking two
+    const std::wstring long_name = L"name " + long_text;
+    for (const bool named : {false, true}) {
+        SCOPED_TRACE(named);
+        QWidget parent;
+        EnumBox box(&parent, &wstring_equal);
+        box.setValues(NamedValueList{{QString::fromStdWString(long_name), std::wstring(L"named")}});
+        box.setEditable(true, boost::make_shared<StringEditValidator>(100000));
+        parent.show();
+        const std::wstring shown = named ? long_name : long_text;
+        box.selectByValue(named ? std::wstring(L"named") : long_text);
+        QLineEdit* line = box.combo().lineEdit();
+        EXPECT_EQ(line->text(), QString::fromStdWString(shown));
+        line->setFocus();
+        QTest::keyClick(line, Qt::Key_End);
+        QTest::keyClicks(line, QStringLiteral("z"));
+        QTest::keyClick(line, Qt::Key_Return);
+        const boost::any value = box.getSelectedValue();
+        ASSERT_EQ(value.type(), typeid(std::wstring));
+        EXPECT_EQ(boost::any_cast<std::wstring>(value), shown + L"z");
+    }
 }
 
 TEST(SimpleEnumBox, EditableBoxTakesValuesOutsideItsList) {

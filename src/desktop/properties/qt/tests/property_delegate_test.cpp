@@ -226,6 +226,37 @@ TEST(PropertyDelegate, ALongTextCellKeepsItsEndThroughAnEdit) {
     }
 }
 
+bool same_string(const boost::any& a, const boost::any& b) {
+    const auto* left = boost::any_cast<std::string>(&a);
+    const auto* right = boost::any_cast<std::string>(&b);
+    return left && right && *left == *right;
+}
+
+// An editable enumeration cell whose value is a text longer than 32,767 UTF-16 units opens whole, and a character
+// typed at its end is written with the rest.
+TEST(PropertyDelegate, ALongTextInAnEditableEnumerationCellKeepsItsEnd) {
+    const std::string held = std::string(40000, 'x') + "\xF0\x9F\x98\x80" + "tail";  // U+1F600, two units
+    Table table;
+    qvx::property_tree::ptree meta;
+    meta.put("editor.kind", boost::any(std::string("named_value_list")));
+    meta.put("editor.entries", boost::any(qvx::qt::NamedValueList{{QStringLiteral("short"), std::string("short")}}));
+    meta.put("editor.is_equal", boost::any(&same_string));
+    meta.put("editor.editable", boost::any(true));
+    meta.put("editor.validator.kind", boost::any(qvx::qt::ValidatorKey(std::type_index(typeid(std::string)), "")));
+    table.set_cell(0, meta, boost::any(held));
+    table.open_editor(0);
+    auto* combo = table.view.findChild<QComboBox*>();
+    ASSERT_NE(combo, nullptr);
+    ASSERT_NE(combo->lineEdit(), nullptr);
+    EXPECT_EQ(combo->lineEdit()->text(), QString::fromStdString(held));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_End);
+    QTest::keyClicks(combo->lineEdit(), QStringLiteral("z"));
+    QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+    QTest::qWait(10);
+    ASSERT_EQ(table.callbacks.size(), 1u);
+    EXPECT_EQ(boost::any_cast<std::string>(table.callbacks.front()), held + "z");
+}
+
 // An editable enumeration box takes its entries' names and texts its validator accepts; Return on any other
 // text writes nothing.
 TEST(PropertyDelegate, AnEditableEnumerationBoxWritesNoRefusedText) {

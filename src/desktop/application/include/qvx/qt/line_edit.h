@@ -17,6 +17,9 @@ void drop_half_characters(QLineEdit& field);
 /// Sets the field's text, cut to its maximum length between whole characters: a character that the cut would
 /// halve is left out.
 void set_whole_text(QLineEdit& field, const QString& text);
+/// Lifts the field's maximum length where `text` is longer, so that a field given no maximum of its own (Qt's
+/// default is 32,767 units) shows the text whole and can be edited at its end.
+void lift_maximum_for(QLineEdit& field, const QString& text);
 
 }  // namespace qvx::qt
 

@@ -89,6 +89,8 @@ class SimpleEnumBox : public QWidget {
     int indexOfName(const QString& name) const;
     /// Writes the validator's text of `value` into the box's line edit and keeps the value behind it.
     void showValue(const boost::any& value);
+    /// Puts `text` whole into the box's line edit.
+    void showText(const QString& text);
 
     NamedValueList m_values;
     QVX_QT4_ComboBox* m_combo = nullptr;
