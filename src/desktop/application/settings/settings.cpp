@@ -415,10 +415,10 @@ void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, 
     if (qEnvironmentVariableIsSet("QVX_QS_TEST")) {
         return;
     }
-    const int left = value(geometry_key(dialog, "posX"), x).toInt();
-    const int top = value(geometry_key(dialog, "posY"), y).toInt();
-    const QSize stored(value(geometry_key(dialog, "width"), width).toInt(),
-                       value(geometry_key(dialog, "height"), height).toInt());
+    const int left = nearest_int(value(geometry_key(dialog, "posX"), x));
+    const int top = nearest_int(value(geometry_key(dialog, "posY"), y));
+    const QSize stored(nearest_int(value(geometry_key(dialog, "width"), width)),
+                       nearest_int(value(geometry_key(dialog, "height"), height)));
     const QSize shown = shown_size(*dialog, stored, QSize(width, height));
     if (!checkVisibility(nullptr, left, top, shown.width(), shown.height())) {
         return;

@@ -155,7 +155,8 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
 // The name of a program whose settings file was written by hand, as an editor would, with the geometry of the
 // dialog "options"; empty when it could not be written. Each call names a program of its own, as Qt keeps what
 // it read of a file and reads it again only where its size or time has changed.
-QString program_with_options_geometry(int x, int y, int width, int height) {
+QString program_with_options_geometry(const QString& x, const QString& y, const QString& width,
+                                      const QString& height) {
     static int written = 0;
     const QString program = QStringLiteral("Hand Edited %1").arg(++written);
     const QString path = QVX_QT_Settings(program).fileName();
@@ -164,7 +165,44 @@ QString program_with_options_geometry(int x, int y, int width, int height) {
         return {};
     }
     const QString text("[Geometry]\noptions\\posX=%1\noptions\\posY=%2\noptions\\width=%3\noptions\\height=%4\n");
-    return file.write(text.arg(x).arg(y).arg(width).arg(height).toUtf8()) > 0 ? program : QString();
+    return file.write(text.arg(x, y, width, height).toUtf8()) > 0 ? program : QString();
+}
+
+QString program_with_options_geometry(int x, int y, int width, int height) {
+    return program_with_options_geometry(QString::number(x), QString::number(y), QString::number(width),
+                                         QString::number(height));
+}
+
+// A dialog's position and size beyond an int, in a damaged file, are as far off as the file says, not wrapped
+// round onto the screen: a position is refused and a size is the given one.
+TEST(Settings, RestoresNoGeometryWrappedRoundFromANumberBeyondAnInt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const qlonglong wrap = qlonglong(1) << 32;
+    const struct {
+        qlonglong x;
+        qlonglong width;
+        bool moved;
+        int shown_width;
+    } cases[] = {
+        {screen.left() + 10 + wrap, 300, false, 100},
+        {screen.left() + 10 - wrap, 300, false, 100},
+        {screen.left() + 10, 300 + wrap, true, 250},
+        {screen.left() + 10, 300 - 2 * wrap, true, 250},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.x << " + " << each.width);
+        const QString program = program_with_options_geometry(QString::number(each.x),
+                                                              QString::number(screen.top() + 20),
+                                                              QString::number(each.width), QStringLiteral("200"));
+        ASSERT_FALSE(program.isEmpty());
+        QVX_QT_Settings settings(program);
+        QDialog dialog;
+        dialog.setObjectName("options");
+        dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
+        settings.restoreGeometry(&dialog, -1, -1, 250, 150);
+        EXPECT_EQ(dialog.x() != screen.left() + 30, each.moved);
+        EXPECT_EQ(dialog.width(), each.shown_width);
+    }
 }
 
 // A settings file edited by hand or damaged may hold any integer as a dialog's position and width; an edge of
@@ -768,6 +806,13 @@ TEST(Settings, AWholeNumberBeyondAnIntReadsAsTheNearestOne) {
                  {"2147483647", 2147483647},
                  {"-2147483648", -2147483647 - 1},
                  {"+7", 7},
+                 {" -4294967346 ", -2147483647 - 1},
+                 {"000000000000000000000050", 50},
+                 {" 50 ", 50},
+                 {"-0", 0},
+                 {"0x20", 0},
+                 {"1.5", 0},
+                 {"1e10", 0},
                  {"no number", 0}};
     QByteArray hand_written = "[Konfiguration]\n";
     for (std::size_t at = 0; at < std::size(cases); ++at)
