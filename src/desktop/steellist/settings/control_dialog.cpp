@@ -142,11 +142,15 @@ int CSteuDlg::OnInitDialog() {
         if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
         language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]));
     }
-    // The language in force by its own name first: another listed before it may begin with that name.
+    // The language in force by its own name first, as written and then in any case: another listed before it may
+    // begin with that name or differ from it only in case.
     const QString inForce = listedName(document_.m_strLanguage);
-    int current = language_->findText(inForce, Qt::MatchFixedString);
-    if (current < 0)
-        current = language_->findText(inForce, Qt::MatchStartsWith);
+    int current = -1;
+    for (const Qt::MatchFlags match : {Qt::MatchFixedString | Qt::MatchCaseSensitive,
+                                       Qt::MatchFlags(Qt::MatchFixedString), Qt::MatchFlags(Qt::MatchStartsWith)}) {
+        if (current < 0)
+            current = language_->findText(inForce, match);
+    }
     language_->setCurrentIndex(current);
     if (current < 0) language_->setEditText(QString());
     DoDataExchange(false);

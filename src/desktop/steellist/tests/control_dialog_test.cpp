@@ -295,28 +295,32 @@ TEST_F(ControlDialog, ALanguageNamedWithLeadingBlanksIsChosenAndShownAsListed) {
     }
 }
 
-// The dialog opens with the language in force selected, also where another listed before it begins with its name:
-// with "english-US" first, the list showed that one chosen while the lists printed in English.
+// The dialog opens with the language in force selected, also where another listed before it begins with its name
+// or differs from it only in case: with "english-US" first, the list showed that one chosen while the lists
+// printed in English.
 TEST_F(ControlDialog, TheLanguageInForceIsSelectedBeforeOneItsNameBegins) {
-    writeIniString("Language", "Language0", "000,english-US", QVX_KoltGlobals::instance()->moduleIni);
-    doc->ReadLanguageTable();
-    doc->InitLanguage();
-    ASSERT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.001")) << doc->m_strLanguageFile.toStdString();
-    CSteuDlg dialog(*doc);
-    dialog.SetFieldsFromOptions();
-    dialog.OnInitDialog();
-    dialog.show();
-    auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
-    ASSERT_EQ(languages->findText("english-US", Qt::MatchExactly), 0);
-    EXPECT_EQ(languages->currentText(), "english");
-    // Up chooses the other language, and the dialog opened again shows it.
-    languages->setFocus();
-    QTest::keyClick(languages, Qt::Key_Up);
-    EXPECT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.000")) << doc->m_strLanguageFile.toStdString();
-    CSteuDlg again(*doc);
-    again.SetFieldsFromOptions();
-    again.OnInitDialog();
-    EXPECT_EQ(again.findChild<QComboBox*>("ctl_1130")->currentText(), "english-US");
+    for (const QString& first : {QStringLiteral("english-US"), QStringLiteral("English")}) {
+        SCOPED_TRACE(first.toStdString());
+        writeIniString("Language", "Language0", "000," + first, QVX_KoltGlobals::instance()->moduleIni);
+        doc->ReadLanguageTable();
+        doc->InitLanguage();
+        ASSERT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.001")) << doc->m_strLanguageFile.toStdString();
+        CSteuDlg dialog(*doc);
+        dialog.SetFieldsFromOptions();
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+        ASSERT_EQ(languages->findText(first, Qt::MatchExactly | Qt::MatchCaseSensitive), 0);
+        EXPECT_EQ(languages->currentText(), "english");
+        // Up chooses the other language, and the dialog opened again shows it.
+        languages->setFocus();
+        QTest::keyClick(languages, Qt::Key_Up);
+        EXPECT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.000")) << doc->m_strLanguageFile.toStdString();
+        CSteuDlg again(*doc);
+        again.SetFieldsFromOptions();
+        again.OnInitDialog();
+        EXPECT_EQ(again.findChild<QComboBox*>("ctl_1130")->currentText(), first);
+    }
 }
 
 // A print lists only the bar types the list uses unless every diameter is asked for; after a switch to a language
