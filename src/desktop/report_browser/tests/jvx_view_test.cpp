@@ -141,7 +141,10 @@ TEST_F(GraphicView, ACopiedDrawingIsAsLargeAsThePicture) {
     } cases[] = {{210, 297, "0 0 2480 3507"},
                  {297, 210, "0 0 3507 2480"},
                  {5000, 5000, "0 0 12247 12247"},
-                 {20000, 20000, "0 0 12247 12247"}};
+                 {20000, 20000, "0 0 12247 12247"},
+                 {1037, 1037, "0 0 12247 12247"},
+                 {1038, 1038, "0 0 12247 12247"},
+                 {2775, 100, "0 0 32767 1180"}};
     static const QRegularExpression size(
         QStringLiteral("<svg width=\"([\\d.]+)mm\" height=\"([\\d.]+)mm\"\\s+viewBox=\"([^\"]*)\""));
     for (const auto& each : cases) {
