@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <variant>
 
@@ -42,6 +43,9 @@ constexpr const char* blockKindNames[] = {"MATTENSKIZZE", "LISTENMATTE", "BIEGEL
 constexpr int layerOrder[] = {20, 16, 25, 19, 18, 17, 21, 22, 23, 24};
 constexpr int declaredLayerCount = 5;
 constexpr double exportScale = 0.005;
+// A page wider than the distance of the grid's columns, as the ISO bending list is, is followed at this distance
+// from its right edge (page units), so that the two do not run into each other.
+constexpr int pageGap = 100;
 constexpr int blockNameLength = 29;
 /// Characters that a name in a DXF drawing cannot hold; readers refuse the whole file for one of them. A line
 /// break would end the name's line, and an INI value keeps a carriage return that no line feed follows.
@@ -173,6 +177,7 @@ void DxfContext::DxfWriteHeader() {
     g_DxfColumn = 0;
     g_DxfOffsetY = 0;
     g_DxfOffsetX = -parameters.distanceX;
+    cellRight_.reset();
     g_DxfScale = exportScale;
     blocks_.clear();
     blockOpen_ = false;
@@ -232,8 +237,9 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
             g_DxfOffsetX = 0;
             g_DxfOffsetY -= parameters.distanceY;
         } else {
-            g_DxfOffsetX += parameters.distanceX;
+            g_DxfOffsetX = nextColumnX();
         }
+        cellRight_.reset();
         page.g_CurrentY = -parameters.topMargin;
         page.g_PageBottom = parameters.bottomMargin - parameters.distanceY;
         g_DxfInsertY = g_DxfOffsetY * g_DxfScale;
@@ -262,6 +268,18 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
     out.DxfWriteGroup(3, name);
 }
 
+int DxfContext::nextColumnX() const {
+    const int spaced = g_DxfOffsetX + parameters.distanceX;
+    if (!cellRight_ || g_DxfScale <= 0)
+        return spaced;
+    return std::max(spaced, static_cast<int>(std::ceil(*cellRight_ / g_DxfScale)) + pageGap);
+}
+
+void DxfContext::drawnAt(double x) {
+    if (blockOpen_)
+        cellRight_ = std::max(cellRight_.value_or(x), x);
+}
+
 void DxfContext::DxfEndBlockAndInsert() {
     if (!blockOpen_)
         return;
@@ -283,6 +301,7 @@ DxfLines& DxfContext::beginEntity(int type) {
 }
 
 void DxfContext::writeText(const QString& content) {
+    drawnAt(g_DxfPointX);
     DxfLines& out = beginEntity(text);
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
@@ -298,6 +317,7 @@ void DxfContext::writeText(const QString& content) {
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
+    drawnAt(std::max(x1, x2));
     DxfLines& out = beginEntity(line);
     out.DxfWriteGroupDouble(10, x1);
     out.DxfWriteGroupDouble(20, y1);

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "export/dxf_lines.h"
@@ -50,7 +51,8 @@ class DxfContext {
   public:
     /// Empties the drawing and starts the grid and the block numbers again, with the parameters as they are.
     void DxfWriteHeader();
-    /// Starts the block of the next picture: `continueFlag` 0 in the next grid cell, whose drawing position
+    /// Starts the block of the next picture: `continueFlag` 0 in the next grid cell (farther on where the page
+    /// drawn in the current cell is wider than the grid's distance), whose drawing position
     /// `page` then restarts at its top; 1 in the current cell at the current height. The name is the kind's
     /// with its running number and "_" and `segmentName` when that is not empty, cut to 29 characters, blanks
     /// and characters that a DXF name cannot hold as "_". A block still open is ended and inserted first.
@@ -96,10 +98,16 @@ class DxfContext {
     DxfLines& beginEntity(int type);
     QString layerName(int index) const;
     void writeTables();
+    /// The x of the next cell of the current grid row, in page units.
+    int nextColumnX() const;
+    /// Takes `x` into the extent of the current cell when a block is open.
+    void drawnAt(double x);
 
     DxfLines tables_;
     std::vector<Block> blocks_;
     bool blockOpen_ = false;
+    /// The largest x drawn in the current grid cell, in DXF units; none before anything is drawn there.
+    std::optional<double> cellRight_;
     DxfLines inserts_;
 };
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
@@ -15,6 +16,7 @@
 
 #include "plugin/ini_access.h"
 #include "plugin/kolt_module_plugin.h"
+#include "dxf_reading.h"
 #include "printed_pdf.h"
 #include "steel_list_fixture.h"
 
@@ -546,6 +548,38 @@ TEST_F(PrintedBendingList, TheTablesOfSpiralsAndRoundStirrupsStandClearOfThePict
                                                [&](const QString& word) { return tableWords.contains(word); });
         EXPECT_GE(checked, 24);
         expectApart(words);
+    }
+}
+
+// The pages of a bending list stand side by side in its drawing. The ISO layout is wider than the distance of the
+// grid's columns (2296 tenths of a millimetre against 2100), and its pages ran into each other: the texts at the
+// right of one over the column lines of the next. No page's lines now reach into another's.
+TEST_F(PrintedBendingList, ThePagesOfTheDrawingOfAListStandApartInEveryLayout) {
+    QByteArray positions;
+    for (int number = 1; number <= 24; ++number)
+        positions += "P " + QByteArray::number(number) + " 4 12 3.00\n" +
+                     (number % 2 ? "BGFM E1 - - 0.3 5 0.1 0.1 0.1 0.5 1.0 0.5\n" : "BGFM B1 UL - 0.3 2.0 - - - 0.1 0.25\n");
+    for (const char* norm : {"DIN", "ISO", "BS"}) {
+        SCOPED_TRACE(norm);
+        const QByteArray text =
+            QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S ") + norm + "\nECHO BGFM JA\n" + positions + "ENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("drawn-%1.klt").arg(norm), text.constData()))
+            << dialogs.messages.join('|').toStdString();
+        opened->ExportDxf();
+        QFile drawing(QString(list).replace(QRegularExpression("\\.klt$"), ".dxf"));
+        ASSERT_TRUE(drawing.open(QIODevice::ReadOnly)) << drawing.fileName().toStdString();
+        std::vector<QByteArray> lines;
+        for (const QByteArray& line : drawing.readAll().split('\n'))
+            lines.push_back(line);
+        const std::vector<QRectF> pages = lineBoxesOfBlocks(dxfGroups(lines));
+        ASSERT_GE(pages.size(), 4u);
+        for (std::size_t one = 0; one < pages.size(); ++one)
+            for (std::size_t other = one + 1; other < pages.size(); ++other) {
+                const QRectF common = pages[one].intersected(pages[other]);
+                EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
+                    << "pages " << one + 1 << " and " << other + 1 << " share " << common.width() << " by "
+                    << common.height();
+            }
     }
 }
 

@@ -2,8 +2,11 @@
 // The groups of a DXF file as the tests read them back: a code line, then a value line.
 
 #include <QByteArray>
+#include <QPointF>
+#include <QRectF>
 #include <QStringList>
 #include <QTextCodec>
+#include <algorithm>
 #include <vector>
 
 struct DxfGroup {
@@ -56,4 +59,43 @@ inline std::vector<DxfEntity> entitiesOf(const std::vector<DxfGroup>& groups, co
 inline DxfEntity entityAt(const std::vector<DxfGroup>& groups, const QString& type) {
     const std::vector<DxfEntity> found = entitiesOf(groups, type);
     return found.empty() ? DxfEntity{} : found.front();
+}
+
+/// The box of the lines of each block, in file order (from the smallest x and y to the largest); a block without
+/// lines has an empty box.
+inline std::vector<QRectF> lineBoxesOfBlocks(const std::vector<DxfGroup>& groups) {
+    std::vector<QRectF> boxes;
+    bool inLine = false;
+    std::vector<QPointF> points;
+    QPointF point;
+    const auto close = [&] {
+        if (boxes.empty() || points.empty())
+            return;
+        double left = points[0].x(), right = left, bottom = points[0].y(), top = bottom;
+        for (const QPointF& each : points) {
+            left = std::min(left, each.x());
+            right = std::max(right, each.x());
+            bottom = std::min(bottom, each.y());
+            top = std::max(top, each.y());
+        }
+        boxes.back() = QRectF(QPointF(left, bottom), QPointF(right, top));
+        points.clear();
+    };
+    for (const DxfGroup& group : groups) {
+        if (group.code == 0) {
+            inLine = group.value == QLatin1String("LINE");
+            if (group.value == QLatin1String("BLOCK")) {
+                close();
+                boxes.emplace_back();
+            } else if (group.value == QLatin1String("ENDBLK")) {
+                close();
+            }
+        } else if (inLine && (group.code == 10 || group.code == 11)) {
+            point.setX(group.value.toDouble());
+        } else if (inLine && (group.code == 20 || group.code == 21)) {
+            point.setY(group.value.toDouble());
+            points.push_back(point);
+        }
+    }
+    return boxes;
 }
