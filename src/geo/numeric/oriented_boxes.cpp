@@ -12,6 +12,10 @@ namespace qvx::geo {
 namespace {
 
 constexpr int smallest_stride = 3;
+/// Sets whose largest coordinate lies within 2^-250 .. 2^250 are summed as they stand: their sums and the
+/// squares of their spreads neither overflow nor fall below the normal numbers. Others are scaled by a power
+/// of two, exactly, and their values scaled back.
+constexpr int unscaled_exponent = 250;
 constexpr double cosine_margin = 1e-7f;
 
 template <class Real>
@@ -34,14 +38,30 @@ std::vector<Vec3> finite_points(std::span<const Real> points, int stride, int co
     return finite;
 }
 
+/// The power of two by which the points are divided before their covariance is summed: 0 for points of
+/// moderate size, else the binary exponent of their largest coordinate.
+int scale_exponent(const std::vector<Vec3>& points) {
+    double largest = 0;
+    for (const Vec3& point : points) {
+        largest = std::max({largest, std::fabs(point.x), std::fabs(point.y), std::fabs(point.z)});
+    }
+    int exponent = 0;
+    std::frexp(largest, &exponent);
+    return largest == 0 || std::abs(exponent) <= unscaled_exponent ? 0 : exponent;
+}
+
 template <class Real>
 std::optional<PrincipalAxes<Real>> principal_axes(std::span<const Real> points, int stride, int count) {
     if (count <= 0 || stride < smallest_stride) {
         return std::nullopt;
     }
-    const std::vector<Vec3> finite = finite_points(points, stride, count);
+    std::vector<Vec3> finite = finite_points(points, stride, count);
     if (finite.empty()) {
         return std::nullopt;
+    }
+    const int exponent = scale_exponent(finite);
+    for (Vec3& point : finite) {
+        point = {std::ldexp(point.x, -exponent), std::ldexp(point.y, -exponent), std::ldexp(point.z, -exponent)};
     }
     const double n = static_cast<double>(finite.size());
     Vec3 centroid;
@@ -63,7 +83,11 @@ std::optional<PrincipalAxes<Real>> principal_axes(std::span<const Real> points, 
         component /= n;
     }
     const PrincipalValues<double> principal = DTRIP(covariance, true);
-    return PrincipalAxes<Real>{convert<Real>(*principal.directions), convert<Real>(principal.values)};
+    Vec3 values = principal.values;
+    for (int k = 0; k < 3; ++k) {
+        values[k] = std::ldexp(values[k], 2 * exponent);
+    }
+    return PrincipalAxes<Real>{convert<Real>(*principal.directions), convert<Real>(values)};
 }
 
 template <class Real>

@@ -323,6 +323,37 @@ TEST(OrientedBoxes, FitTheFinitePointsBesideOnesThatAreNot) {
     }
 }
 
+TEST(OrientedBoxes, FindTheAxesOfPointSetsOfAnySize) {
+    // Squares of spreads beyond 1e154, or sums of coordinates beyond the largest double, made every axis and
+    // value NaN, answered found; spreads below 1e-162 gave the global axes and values 0. A 2 x 1 rectangle
+    // turned by atan(3/4) has its long axis along (0.8, 0.6, 0) at every size and place, and the values
+    // s^2 (1, 1/4, 0) as far as doubles reach.
+    struct Case {
+        double size;
+        double offset;
+    };
+    for (const Case& set : {Case{1e-300, 0}, Case{1e-200, 1e-199}, Case{1e200, 0}, Case{1e300, -1e300},
+                            Case{1e300, 1e308}, Case{1e100, 0}}) {
+        SCOPED_TRACE(set.size);
+        std::vector<double> points;
+        for (const auto& [u, v] : {std::pair{-1.0, -0.5}, {1.0, -0.5}, {1.0, 0.5}, {-1.0, 0.5}}) {
+            points.insert(points.end(),
+                          {set.offset + set.size * (0.8 * u - 0.6 * v), set.size * (0.6 * u + 0.8 * v), 0});
+        }
+        const auto principal = QDB_GEOX_DOBBAXES(points, 3, 4);
+        ASSERT_TRUE(principal);
+        const double along = std::fabs(principal->axes(0, 0) * 0.8 + principal->axes(1, 0) * 0.6);
+        EXPECT_NEAR(along, 1, set.offset == 0 ? 1e-12 : 1e-6);
+        EXPECT_NEAR(std::fabs(principal->axes(2, 2)), 1, 1e-12);
+        const double square = set.size * set.size;
+        if (std::isfinite(square) && square > 1e-290) {
+            expect_near(principal->values / square, {1, 0.25, 0}, set.offset == 0 ? 1e-12 : 1e-6);
+        } else {
+            EXPECT_EQ(principal->values.x, std::isfinite(square) ? 0 : std::numeric_limits<double>::infinity());
+        }
+    }
+}
+
 TEST(PlaneFrames, FindTheNormalOfASmallPolygon) {
     // A 4 x 2 rectangle tilted by 0.5 radians about x; below a size of about 1e-4 its normal came out as x.
     const float c = std::cos(0.5f);

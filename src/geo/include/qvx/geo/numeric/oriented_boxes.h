@@ -22,8 +22,9 @@ struct PrincipalAxes {
 
 /// The principal axes of the points' covariance about their centroid (sums in double precision), as a
 /// right-handed set; for repeated values the choice of axes within their plane is arbitrary. A point with a
-/// coordinate that is not finite takes no part. Nothing for no points, none with finite coordinates, or a
-/// stride below 3.
+/// coordinate that is not finite takes no part. The axes hold for points of any finite size; a value beyond
+/// the largest number of the precision comes out infinite, one below its smallest as 0. Nothing for no points,
+/// none with finite coordinates, or a stride below 3.
 std::optional<PrincipalAxes<float>> QDB_GEOX_ROBBAXES(std::span<const float> points, int stride, int count);
 std::optional<PrincipalAxes<double>> QDB_GEOX_DOBBAXES(std::span<const double> points, int stride, int count);
 
