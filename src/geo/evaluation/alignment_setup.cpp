@@ -33,7 +33,6 @@ constexpr double reversal_product = -0.01;      ///< RA RE below this: the trans
 constexpr double shortest_reversal_part = 0.1;  ///< a reversal is split only between 10 % and 90 %
 constexpr double same_sense_product = 1e-12f;
 constexpr double no_arc_radius = 1e-10f;
-constexpr double far_station = 1e20f;
 constexpr double same_length = 1e-6;  ///< vertical points nearer in length have no grade between them
 constexpr double no_grade_change = 1e-8;
 constexpr double straight_grade = 1e-8;  ///< vertical radii below this are no curve
@@ -165,8 +164,9 @@ ElementDerivation derive_from(const CGAXD_ATB& before, CGAXD_ATB& element) {
 /// Derives every element and enters its stations; the status of the first element that fails, else 0.
 int derive_elements(std::vector<CGAXD_ATB>& working, StationTable& table) {
     table.tolerance = entry_tolerance;
-    table.smin = far_station;
-    table.smax = -far_station;
+    // No station yet: infinities, so that stations of any size take part.
+    table.smin = std::numeric_limits<double>::infinity();
+    table.smax = -std::numeric_limits<double>::infinity();
     double cumulative_length = 0;
     for (std::size_t e = 0; e < working.size(); ++e) {
         // The heading towards the next given point leaves from this main point, completed first where that can

@@ -509,6 +509,19 @@ TEST_F(AlignmentSetup, KeepsADomainOfNegativeStations) {
     EXPECT_EQ(item->smax, -400);
 }
 
+TEST_F(AlignmentSetup, KeepsADomainBeyondAHundredMillionMillionMillion) {
+    // The domain was sought from 1e20 and -1e20, so alignments wholly beyond either got that bound as one end.
+    for (const double start : {3e20, -5e20}) {
+        SCOPED_TRACE(start);
+        const double length = std::fabs(start) / 4;
+        const std::vector<CGAXD_ATB> records{chain_start(start), straight(length)};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPALIGNMENT(item.get(), records, {}, 3), 0);
+        EXPECT_EQ(item->smin, start);
+        EXPECT_EQ(item->smax, start + length);
+        EXPECT_EQ(item->geo.back().s1, start + length);
+    }
+}
+
 TEST_F(AlignmentSetup, PlacesTheAlignmentInThePlaneOfItsCode) {
     CGAXD_ATB start = chain_start();
     start.direction = {0, 1, 0};
@@ -693,8 +706,8 @@ TEST_F(AlignmentSetup, KeepsTheHeadingWhereTheNextGivenPointIsTheMainPointAsWrit
         for (const double base : {1e-3, 1e6}) {
             for (const Vec3& rounding : {aside * 2e-6, aside * -1e-5, aside * 5e-4, heading * -4e-4, aside * 7.5e-4,
                                          heading * -9.99e-4, (aside * 0.5 - heading * 0.866) * 9.99e-4}) {
-                SCOPED_TRACE(testing::Message() << degrees << " degrees from " << base << ", rounded by "
-                                                << rounding.x << ", " << rounding.y);
+                SCOPED_TRACE(testing::Message() << degrees << " degrees from " << base << ", rounded by " << rounding.x
+                                                << ", " << rounding.y);
                 CGAXD_ATB start = chain_start();
                 start.point = {base, -base, 0};
                 start.direction = heading;
