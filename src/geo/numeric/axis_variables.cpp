@@ -62,12 +62,13 @@ struct SideBrackets {
         if (upper.station == no_station_above) {
             upper = lower;
         }
-        const float span = upper.station - lower.station;
+        // In double precision: placements of any stations may lie more than the largest float apart.
+        const double span = double{upper.station} - lower.station;
         if (std::abs(span) < equal_stations) {
             return lower.value;
         }
-        const float share = (station - lower.station) / span;
-        return (1 - share) * lower.value + share * upper.value;
+        const double share = (double{station} - lower.station) / span;
+        return static_cast<float>((1 - share) * lower.value + share * upper.value);
     }
 };
 

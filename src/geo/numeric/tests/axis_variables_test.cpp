@@ -381,8 +381,7 @@ TEST_F(AxisVariables, EvaluationInterpolatesInclinationsAtStationsBeyondAMillion
         database().append(key, record_of(placement(first + 4, true, 0.5f)));
         for (const float offset : {1.0f, 3.0f}) {
             EXPECT_EQ(GAXVAR_EVAL(index_, axis, first + offset), 0);
-            EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-(0.1f + 0.1f * offset), 1.0f))
-                << offset;
+            EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-(0.1f + 0.1f * offset), 1.0f)) << offset;
         }
     }
 }
@@ -399,6 +398,22 @@ TEST_F(AxisVariables, EvaluationPublishesNoInclinationAtAStationThatIsNoNumber) 
     }
     GAXVAR_EVAL(index_, axis, 5);
     EXPECT_FLOAT_EQ(static_cast<float>(*variable("INCR")), std::atan2(-0.05f, 1.0f));
+}
+
+TEST_F(AxisVariables, InclinationsAreInterpolatedBetweenPlacementsOfAnyStation) {
+    // Placements at -3e38 and 3e38 are more than the largest float apart: their span came out infinite, so every
+    // station between them took the lower placement's inclination. Stations at -3e38, -1e38, 0, 1e38 and 3e38
+    // take the shares 0, 1/3, 1/2, 2/3 and 1 of the way from 0.1 to 0.4.
+    database().erase(key);
+    database().append(key, record_of(placement(-3e38f, false, 0.1f)));
+    database().append(key, record_of(placement(3e38f, false, 0.4f)));
+    for (const auto& [station, share] :
+         {std::pair{-3e38f, 0.0f}, {-1e38f, 1.0f / 3}, {0.0f, 0.5f}, {1e38f, 2.0f / 3}, {3e38f, 1.0f}}) {
+        SCOPED_TRACE(station);
+        GAXVAR_EVAL(index_, axis, station);
+        ASSERT_TRUE(variable("INCR"));
+        EXPECT_NEAR(*variable("INCR"), std::atan2(-(0.1 + 0.3 * share), 1.0), 1e-6);
+    }
 }
 
 TEST_F(AxisVariables, SectionStationsHoldBeyondAMillionMillion) {
