@@ -41,6 +41,8 @@ std::string_view axis_point_message_text(int number) {
                    "is made";
         case axis_point_message::axis_damaged:
             return "the axis has no line that can be evaluated: none of its points or lines is made";
+        case axis_point_message::secondary_point_failed:
+            return "the secondary axis cannot be evaluated at the station: no point is made there";
         default:
             return {};
     }
@@ -288,6 +290,8 @@ void make_secondary_point(Axis& axis, std::size_t row, std::size_t station, cons
     }
     LinePointf point;
     if (is_failure(QDB_GEO_GAXIS3(&axis.item, secondary.letter, Options{}, station_value, {.tangent = true}, point))) {
+        axis.report(axis_point_message::secondary_point_failed, secondary.letter);
+        axis.call.failed = true;
         return;
     }
     const Framef frame =

@@ -64,6 +64,30 @@ const SecondaryAxis* axis_record(const Line& geometry, int secondary) {
     return axis == geometry.sec.end() ? nullptr : &*axis;
 }
 
+/// The line that a secondary axis follows in place of its eccentricities.
+struct Replacing {
+    LineHandle line;          ///< null where the axis names none, or a line that does not exist
+    bool unreadable = false;  ///< the line named exists but cannot be read
+};
+
+/// The line replacing `axis`. A line that does not exist leaves the axis its eccentric form; one that exists
+/// but cannot be read gives the axis no point, since its eccentric form would lie elsewhere.
+Replacing replacing_line(int slot, const SecondaryAxis& axis) {
+    if (axis.ref_nr <= 0) {
+        return {};
+    }
+    const std::array descriptor{slot, line_kind::axis, axis.ref_nr};
+    LineHandle line = QDB_GEO_GET_GLN_ITEM(descriptor);
+    if (line) {
+        return {std::move(line), false};
+    }
+    if (ASSERT_QDB_STATE(slot)) {
+        return {nullptr, true};
+    }
+    const std::optional<bool> stored = line_has_records(slot, line_kind::axis, axis.ref_nr);
+    return {nullptr, !stored || *stored};
+}
+
 /// The share of the domain over which the change of an offset is taken.
 constexpr double offset_difference_share = 1e-6;
 
@@ -140,13 +164,11 @@ const SecondaryAxis* offset_axis(const LineView& line) {
         return nullptr;
     }
     const SecondaryAxis* axis = axis_record(*line.geometry, line.secondary);
-    if (axis && axis->ref_nr > 0) {
-        const std::array descriptor{line.geometry->slot, line_kind::axis, axis->ref_nr};
-        if (QDB_GEO_GET_GLN_ITEM(descriptor)) {
-            return nullptr;
-        }
+    if (!axis) {
+        return nullptr;
     }
-    return axis;
+    const Replacing replacing = replacing_line(line.geometry->slot, *axis);
+    return replacing.line || replacing.unreadable ? nullptr : axis;
 }
 
 }  // namespace
@@ -448,11 +470,12 @@ int apply_secondary_axis(const LineView& line, int secondary, double station, Li
     if (!axis) {
         return eval_code::done;
     }
-    if (axis->ref_nr > 0) {
-        const std::array descriptor{geometry.slot, line_kind::axis, axis->ref_nr};
-        if (const LineHandle replacing = QDB_GEO_GET_GLN_ITEM(descriptor)) {
-            return replace(replacing, {&geometry, secondary, outer}, station, result);
-        }
+    const Replacing replacing = replacing_line(geometry.slot, *axis);
+    if (replacing.line) {
+        return replace(replacing.line, {&geometry, secondary, outer}, station, result);
+    }
+    if (replacing.unreadable) {
+        return eval_code::failed;
     }
     const Frame axes = frame ? *frame : QVX_FLIB_GSET_TGXUP8(result.tangent, geometry.tnorm);
     const std::span<const AxisVariableSegment> table =

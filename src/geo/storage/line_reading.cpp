@@ -273,6 +273,14 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot_index, int kind, std::optiona
     return walked ? last : nullptr;
 }
 
+std::optional<bool> line_has_records(int slot, int kind, int number) {
+    const std::optional<std::vector<q::Record>> records = line_reading::key_records(slot, {kind, number});
+    if (!records) {
+        return std::nullopt;
+    }
+    return !records->empty();
+}
+
 LineHandle read_axis_without_damaged_secondary_axes(int slot_index, int number, std::vector<int>& left_out) {
     Slot* slot = geometry_store().slot(slot_index);
     if (!slot) {

@@ -294,9 +294,8 @@ TEST_F(AxisPoints, ReportsAnAxisWhoseLineIsDamagedAndMakesTheOthers) {
     const q::Word damaged = name("AX  ");
     const q::Word sound = name("BX  ");
     constexpr std::size_t segment_record = 1;
-    for (const std::optional<std::size_t> word :
-         {std::optional<std::size_t>{2}, std::optional<std::size_t>{3}, std::optional<std::size_t>{8},
-          std::optional<std::size_t>{}}) {
+    for (const std::optional<std::size_t> word : {std::optional<std::size_t>{2}, std::optional<std::size_t>{3},
+                                                  std::optional<std::size_t>{8}, std::optional<std::size_t>{}}) {
         SCOPED_TRACE(word.value_or(0));
         geometry_store().reset();
         for (const int number : {1100, 1200, 2100, 2200}) {
@@ -327,6 +326,61 @@ TEST_F(AxisPoints, ReportsAnAxisWhoseLineIsDamagedAndMakesTheOthers) {
         // Without placements nothing is lost, and nothing is said.
         work().replace({3, damaged}, std::vector<q::Record>{records[0]});
         EXPECT_EQ(QDB_GEO_GAXP(0, 3, damaged, 7, 1), 0);
+    }
+}
+
+TEST_F(AxisPoints, ReportsASecondaryAxisFollowingALineThatCannotBeRead) {
+    // A secondary axis that follows the axis CX took the main axis's points when CX's records were damaged, as
+    // if CX did not exist, and the call answered 0. CX runs from (0, 0, 0) to (8, 6, 0); a CX that does not
+    // exist leaves the secondary axis its own eccentricity, which is none.
+    const q::Word key = name("AX  ");
+    const q::Word followed = name("CX  ");
+    enum class Followed { sound, nan_in_segment, no_segment, missing };
+    for (const Followed state : {Followed::sound, Followed::nan_in_segment, Followed::no_segment, Followed::missing}) {
+        SCOPED_TRACE(static_cast<int>(state));
+        geometry_store().reset();
+        for (const int number : {1100, 1101, 1102, 1200, 1201, 1202}) {
+            work().erase({30, number});
+            work().erase({31, number});
+        }
+        straight_axis(followed, {8, 6, 0}, {0, 0, 1}, {});
+        std::vector<q::Record> records = work().records({3, followed});
+        if (state == Followed::nan_in_segment) {
+            records[1][2] = std::bit_cast<q::Word>(std::numeric_limits<float>::quiet_NaN());
+        } else if (state == Followed::no_segment) {
+            records.erase(records.begin() + 1);
+        } else if (state == Followed::missing) {
+            records.clear();
+        }
+        work().replace({3, followed}, records);
+        q::Record following = secondary_axis(2, 0, 0);
+        following[2] = followed;
+        axis(key, 10, {secondary_axis(1, 0, 2), following, Placement{4, -1}.record(), Placement{8, -1}.record()});
+        const std::size_t messages_before = messages().size();
+        const bool unreadable = state == Followed::nan_in_segment || state == Followed::no_segment;
+        EXPECT_EQ(QDB_GEO_GAXP(0, 3, key, 7, 1), unreadable ? 128 : 0);
+        ASSERT_EQ(messages().size(), messages_before + (unreadable ? 2 : 0));
+        for (std::size_t m = messages_before; m < messages().size(); ++m) {
+            EXPECT_EQ(messages()[m].number, 42);
+            EXPECT_EQ(messages()[m].text.substr(0, 8), "    AX  ");
+            EXPECT_EQ(messages()[m].integers, std::vector<int>{2});
+        }
+        for (const int station : {1, 2}) {
+            const float s = 4.0f * station;
+            EXPECT_EQ(reals3(point(1000 + 100 * station).at(0), 10), (Vec3f{s, 0, 0}));
+            EXPECT_EQ(reals3(point(1001 + 100 * station).at(0), 10), (Vec3f{s, 2, 0}));
+            const std::vector<q::Record> on_followed = point(1002 + 100 * station);
+            if (unreadable) {
+                EXPECT_TRUE(on_followed.empty());
+            } else {
+                ASSERT_EQ(on_followed.size(), 1u);
+                const Vec3f expected = state == Followed::sound ? Vec3f{0.8f * s, 0.6f * s, 0} : Vec3f{s, 0, 0};
+                const Vec3f made = reals3(on_followed[0], 10);
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(made[k], expected[k], 1e-5f) << k;
+                }
+            }
+        }
     }
 }
 

@@ -26,9 +26,10 @@ inline constexpr int point_of_other_owner = 38;    ///< the point number
 inline constexpr int line_of_other_owner = 39;     ///< the line number
 inline constexpr int secondary_axis_damaged = 40;  ///< the letter index (1 to 26)
 inline constexpr int axis_damaged = 41;            ///< no value
+inline constexpr int secondary_point_failed = 42;  ///< the letter index (1 to 26)
 }  // namespace axis_point_message
 
-/// The text of message 37 to 41 of `QDB_GEO_GAXP`; empty for other numbers.
+/// The text of message 37 to 42 of `QDB_GEO_GAXP`; empty for other numbers.
 std::string_view axis_point_message_text(int number);
 
 /// Generates the structural points (key 30) and lines (key 31) of the axes (key high 3) of the database of
@@ -48,6 +49,8 @@ std::string_view axis_point_message_text(int number);
 /// gives message 40 with its letter index, and none of its row's points or lines; the axis and its other
 /// rows are made, and the answer is `axis_points::failed`. An axis with placements whose own line cannot be
 /// evaluated (its geometry records are damaged or missing) gives message 41 and nothing, and the answer is
+/// `axis_points::failed`. A secondary axis that cannot be evaluated at a station in range, as one following a
+/// line that cannot be read, gives message 42 with its letter index and no point there, and the answer is
 /// `axis_points::failed`.
 /// A point or line written is released from the slot's table, so that it is read again where it now lies.
 ///

@@ -37,6 +37,11 @@ LineHandle QDB_GEO_GET_GLN(std::optional<int> slot, int kind, std::optional<int>
 /// such an axis whole. Null, and `left_out` untouched, where the axis cannot be read for any other reason.
 LineHandle read_axis_without_damaged_secondary_axes(int slot, int number, std::vector<int>& left_out);
 
+/// Whether the line `number` of `kind` has records in the slot's database, which tells a line that does not
+/// exist from one that cannot be read. None, with the failure in the slot's state word, where the records
+/// cannot be fetched.
+std::optional<bool> line_has_records(int slot, int kind, int number);
+
 /// The line a descriptor names, kept in its slot's table: (number), (kind, number) or (slot, kind, number)
 /// and more, the current database's slot when none is given. A kind of 0, or none, is 3 for a number above
 /// 1,000,000 and 31 otherwise. A structural line n without records falls back to the axis n + 1,000,000,
