@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "draw_impl.h"
@@ -36,17 +37,21 @@ double named_turn(double degrees) {
     return std::abs(degrees * 10) < largest_named_tenths ? degrees : std::fmod(degrees, full_turn_degrees);
 }
 
+/// The turn of `radians` in degrees, within half a revolution either way. The mathematical library reduces
+/// radians of any size exactly, where degrees made with a rounded factor drift off by many turns.
+double drawn_turn(double radians) {
+    return std::atan2(std::sin(radians), std::cos(radians)) * (180 / std::numbers::pi);
+}
+
 /// The subsegment of `text` for texts turned by `degrees`, named by the turn in tenths of a degree, truncated.
-/// It turns by the angle of the first text filed there, which the later ones share, so that adding a text
-/// never moves those drawn before.
-kit3d::SegmentKey turned_segment(kit3d::SegmentKey& text, double degrees) {
+/// It turns by `radians`, the angle of the first text filed there, which the later ones share, so that adding a
+/// text never moves those drawn before.
+kit3d::SegmentKey turned_segment(kit3d::SegmentKey& text, double degrees, double radians) {
     const std::string name = std::to_string(static_cast<long>(degrees * 10));
     auto segment = text.subsegment(name, false);
     if (segment.empty()) {
         segment = text.subsegment(name);
-        // Within one revolution before the cast: a float holds a turn of many revolutions only to whole turns.
-        segment.set_modelling_matrix(
-            kit3d::Matrix::rotation({0, 0, 1}, static_cast<float>(std::fmod(degrees, full_turn_degrees))));
+        segment.set_modelling_matrix(kit3d::Matrix::rotation({0, 0, 1}, static_cast<float>(drawn_turn(radians))));
         kit3d::TextAttributes turning;
         turning.transform = kit3d::TextTransform::Transformable;
         segment.set_text_attributes(turning);
@@ -108,7 +113,7 @@ void Draw::text(const geo::Point2d& position, const std::string& text, TextAlign
     kit3d::SegmentKey segment = text_segment;
     kit.position = kit_point(position);
     if (std::abs(degrees) > least_turn_degrees) {
-        segment = turned_segment(text_segment, degrees);
+        segment = turned_segment(text_segment, degrees, angle->radians());
         kit.position = unturned(position, segment.modelling_matrix().value_or(kit3d::Matrix()));
     }
     segment.set_visibility(kit3d::Visibility::Text, true);

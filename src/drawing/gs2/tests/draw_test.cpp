@@ -250,13 +250,13 @@ TEST_F(DrawTest, NamesTheSegmentsOfTextsAlongHugeOrEndlessDirectionsByTheirDirec
     data->model = &model;
 }
 
-// The segment of a turn of many revolutions turns by the same turn within one revolution, worked out before the
-// turn is taken to floats.
+// The segment of a turn of many revolutions turns by the direction of that turn: its cosine and sine as the
+// mathematical library reduces the radians, which holds for the largest turns too.
 TEST_F(DrawTest, TurnsTextsOfManyRevolutionsByTheirTurnWithinOne) {
-    for (const double radians : {1e8, -3e11, 1e15}) {
+    for (const double radians : {1e8, -3e11, 1e12, -1e13, 1e15, 1e17, 1e300}) {
         SCOPED_TRACE(radians);
         const double degrees = radians * 57.29577951307855;
-        const double within_one = std::fmod(degrees, 360.0) * std::numbers::pi / 180;
+        const double within_one = std::atan2(std::sin(radians), std::cos(radians));
         kit3d::Model fresh = kit3d::Model::create();
         data->model = &fresh;
         Draw d{data};
@@ -264,7 +264,9 @@ TEST_F(DrawTest, TurnsTextsOfManyRevolutionsByTheirTurnWithinOne) {
         d.text({10, 0}, "turned", TextAlignment::BottomCenter, units::Angle(radians));
         const auto text = fresh.segment().subsegments().at(0).subsegment("text", false);
         ASSERT_EQ(text.subsegments().size(), 1u);
-        EXPECT_EQ(text.subsegments()[0].name(), std::to_string(static_cast<long>(degrees * 10)));
+        // Turns whose tenths of a degree no long holds are named within one revolution of their degrees.
+        const double named = std::abs(degrees) < 9e17 ? degrees : std::fmod(degrees, 360.0);
+        EXPECT_EQ(text.subsegments()[0].name(), std::to_string(static_cast<long>(named * 10)));
         const kit3d::Matrix turn = text.subsegments()[0].modelling_matrix().value_or(kit3d::Matrix());
         EXPECT_NEAR(turn.at(0, 0), std::cos(within_one), 1e-5);
         EXPECT_NEAR(turn.at(1, 1), std::cos(within_one), 1e-5);
