@@ -65,6 +65,16 @@ kit3d::Point unturned(const geo::Point2d& p, const kit3d::Matrix& turn) {
             static_cast<float>(turn.at(0, 1) * p.x() + turn.at(1, 1) * p.y()), 0.0f};
 }
 
+double largest_component(const geo::Vector2d& direction) {
+    return std::max(std::abs(direction.x()), std::abs(direction.y()));
+}
+
+/// `direction` with a largest component of 1; the zero vector as it is.
+geo::Vector2d scaled_to_one(const geo::Vector2d& direction) {
+    const double largest = largest_component(direction);
+    return largest == 0 ? direction : geo::Vector2d(direction.x() / largest, direction.y() / largest);
+}
+
 /// `direction` where its thousandths fit the name of a path segment, else the same direction with a largest
 /// component of 1. A direction that is not finite has none: the text runs along x, as an unturned text does.
 geo::Vector2d named_direction(const geo::Vector2d& direction) {
@@ -72,8 +82,7 @@ geo::Vector2d named_direction(const geo::Vector2d& direction) {
         return {1, 0};
     }
     constexpr double largest_named = 9e15;  // its thousandths below the largest long
-    const double largest = std::max(std::abs(direction.x()), std::abs(direction.y()));
-    return largest < largest_named ? direction : geo::Vector2d(direction.x() / largest, direction.y() / largest);
+    return largest_component(direction) < largest_named ? direction : scaled_to_one(direction);
 }
 
 std::string path_segment_name(const geo::Vector2d& direction) {
@@ -132,7 +141,9 @@ void Draw::text(const geo::Point2d& position, const geo::Vector2d& given_directi
     kit.attributes.size = pixels(path_text_pixels);
     kit.attributes.anchor = kit3d::TextAnchor{kit_alignment(alignment), kit3d::TextReferenceFrame::PathAligned,
                                               kit3d::TextJustification::Left};
-    kit.attributes.path = kit3d::Vector{static_cast<float>(direction.x()), static_cast<float>(direction.y()), 0};
+    // Scaled before the cast: the floats hold neither the tiniest directions nor the squares of small ones.
+    const geo::Vector2d path = scaled_to_one(direction);
+    kit.attributes.path = kit3d::Vector{static_cast<float>(path.x()), static_cast<float>(path.y()), 0};
     kit.attributes.turn = kit3d::TextTurn{kit3d::TextRotation::FollowPath, 0};
     impl_->inserted(segment.insert_text(kit));
 }

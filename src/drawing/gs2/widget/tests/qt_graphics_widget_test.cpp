@@ -230,6 +230,43 @@ TEST(QtGraphicsWidget, LogsItsEndBeforeTheCanvasGoes) {
     EXPECT_EQ(log.count("deleting HPS canvas"), 1u);
 }
 
+/// The box of the dark pixels of `image` inside `part`.
+QRect ink_box(const QImage& image, const QRect& part) {
+    QRect box;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            if (dark(image.pixelColor(x, y)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// A text along a direction runs that way however short or long the direction is: one along y stands upright,
+// one along x lies flat, whatever the size of the component.
+TEST(QtGraphicsWidget, RunsATextAlongItsDirectionOfAnySize) {
+    const struct {
+        geo::Vector2d direction;
+        bool upright;
+    } cases[] = {
+        {{0, 1}, true},    {{0, 1e-30}, true}, {{0, -5e-324}, true}, {{0, 3e-39}, true},
+        {{0, 1e12}, true}, {{0, 3e38}, true},  {{1e-30, 0}, false},  {{1e20, 1e-20}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.direction.y());
+        ShownWidget shown;
+        Draw& draw = *shown.widget.draw();
+        draw.set_current_material(shown.material);
+        // Two ticks at the corners give the fit its box.
+        draw.line({-50, -50}, {-49, -50});
+        draw.line({49, 50}, {50, 50});
+        draw.text({0, 0}, c.direction, "MMMMMMMMMMMMMMMM", TextAlignment::BottomCenter);
+        shown.widget.view()->fit();
+        let_frames_pass();
+        const QRect ink = ink_box(shown.screenshot(), QRect(width / 4, height / 8, width / 2, height * 3 / 4));
+        ASSERT_FALSE(ink.isEmpty()) << "the text is drawn";
+        EXPECT_EQ(ink.height() > ink.width(), c.upright) << ink.width() << " x " << ink.height();
+    }
+}
+
 TEST(QtGraphicsWidget, LeavesTheDrawAndViewItHandedOutWithoutAModelOnceGone) {
     std::shared_ptr<Draw> draw;
     std::shared_ptr<View> view;
