@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <numbers>
 #include <vector>
 
 #include "qvx/gs/vg/xform.h"
@@ -12,6 +13,15 @@ namespace {
 // Pi and pi/2 as the floats nearest to them.
 constexpr float half_turn = 3.1415927f;
 constexpr float quarter_turn = 1.5707964f;
+
+/// `angle` where it is at most half a turn either way, else the same direction within half a turn. The
+/// mathematical library reduces an angle of any size exactly, where the back ends would turn by it in floats,
+/// off by many degrees for large ones; and the readability limits hold only within one revolution.
+float within_half_a_turn(float angle) {
+    const double given = angle;
+    return std::abs(given) <= std::numbers::pi ? angle
+                                               : static_cast<float>(std::atan2(std::sin(given), std::cos(given)));
+}
 
 /// Restores the canvas when a path is done, also when drawing throws.
 class SavedState {
@@ -151,7 +161,7 @@ PainterPolicy nanovg_policy() {
 }
 
 float drawing_angle(const Text& text, const PainterPolicy& policy) {
-    const float a = text.angle;
+    const float a = within_half_a_turn(text.angle);
     if (text.orientation != 1) {
         return a;
     }

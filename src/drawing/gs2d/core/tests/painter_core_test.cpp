@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -194,6 +195,30 @@ TEST(PainterPolicy, TurnsTextsForReadabilityAtItsOwnLimits) {
         text.orientation = c.orientation;
         text.angle = c.angle;
         EXPECT_FLOAT_EQ(drawing_angle(text, c.nanovg ? nanovg_policy() : qpainter_policy()), c.drawn);
+    }
+}
+
+// A text turned by more than half a revolution is drawn in the direction of its turn, within one revolution, so
+// that the back ends turn it exactly; a readable one points rightwards, whichever way round its turn came.
+TEST(PainterPolicy, TurnsTextsOfMoreThanHalfARevolutionByTheirOwnDirection) {
+    for (const bool nanovg : {false, true}) {
+        for (const std::int32_t orientation : {0, 1}) {
+            for (const float angle : {7.0f, -7.0f, 4.0f, 1e7f, -2.5e8f, 1e30f, -3e38f}) {
+                SCOPED_TRACE(::testing::Message() << nanovg << " " << orientation << " " << angle);
+                Text text;
+                text.orientation = orientation;
+                text.angle = angle;
+                const double drawn = drawing_angle(text, nanovg ? nanovg_policy() : qpainter_policy());
+                EXPECT_LE(std::abs(drawn), 2 * std::numbers::pi);
+                // Along the turn (or against it, turned for readability): the sine of the difference is 0.
+                const double along =
+                    std::cos(drawn) * std::sin(double{angle}) - std::sin(drawn) * std::cos(double{angle});
+                EXPECT_NEAR(along, 0, 1e-6);
+                if (orientation == 1) {
+                    EXPECT_GT(std::cos(drawn), std::cos(1.6708)) << "readable, not upside down";
+                }
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QPolygonF>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <stdexcept>
 
 #include "qpainter_canvas.h"
@@ -268,6 +269,42 @@ TEST(QPainterRenderer, DrawsCentredTextInsideItsMeasuredBoxWhenTurned) {
     const QRect bounds = outline.boundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
     EXPECT_TRUE(picture.inked_in(bounds));
     EXPECT_FALSE(picture.inked_outside(bounds));
+}
+
+/// The box of the pixels of `image` that are not white.
+QRect ink_box(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != QColor(Qt::white)) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// A text turned by whole revolutions more is drawn as the same text turned within one: on the same side of its
+// anchor, kept readable the same way.
+TEST(QPainterRenderer, DrawsATextTurnedByManyRevolutionsAsWithinOne) {
+    for (const float angle : {7.0f, -7.0f, 1e7f, -2.5e8f}) {
+        SCOPED_TRACE(angle);
+        const auto ink_of = [](float turn) {
+            Group group;
+            group.paths.push_back(text_path("MMMMMMMM", 12, turn, 0));
+            Picture picture;
+            picture.paint(group);
+            return ink_box(picture.image());
+        };
+        const QRect within_one = ink_of(static_cast<float>(std::remainder(double{angle}, 2 * std::numbers::pi)));
+        const QRect drawn = ink_of(angle);
+        ASSERT_FALSE(within_one.isEmpty());
+        // The same box to within a pixel on every side.
+        EXPECT_TRUE(within_one.adjusted(-1, -1, 1, 1).contains(drawn) &&
+                    drawn.adjusted(-1, -1, 1, 1).contains(within_one))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where within one "
+            << within_one.x() << "," << within_one.y() << " " << within_one.width() << "x" << within_one.height();
+    }
 }
 
 TEST(QPainterRenderer, DrawsTextsInTheirStrokeOrElseInThePenLeftOnThePainter) {
