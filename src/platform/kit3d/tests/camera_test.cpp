@@ -1,10 +1,11 @@
+#include "qvx/kit3d/camera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <limits>
 
-#include "qvx/kit3d/camera.h"
 #include "qvx/kit3d/view.h"
 
 namespace qvx::kit3d {
@@ -298,6 +299,38 @@ TEST(Kit3dOperators, KeepTheLineOfSightWhereAMoveFarOutWouldLoseIt) {
                     EXPECT_LT(view.camera().field_width, 100.0f);
                 }
             }
+        }
+    }
+}
+
+// Zoomed far in, a perspective camera's angle of view is so narrow that standing back far enough to see the whole
+// world with it would put the camera where the floats can no longer tell the world's points apart. A fit then
+// stands back no further than they can, and widens the angle to fit the world there.
+TEST(Kit3dView, FitsAPerspectiveViewZoomedFarInSoThatTheWorldIsSeen) {
+    for (const int notches_in : {0, 40, 100, 200, 400}) {
+        SCOPED_TRACE(std::to_string(notches_in) + " notches in");
+        View view = view_of_box(Projection::Perspective);
+        Camera oblique = view.camera();
+        oblique.position = {-40, 50, -60};
+        view.set_camera(oblique);
+        view.fit_world();
+        view.push_operator(std::make_shared<MouseWheelOperator>(), 0);
+        const Projector projector(view.camera(), 640, 480);
+        MouseEvent in = mouse(MouseAction::Scroll, {0, 0, 0});
+        in.wheel_delta = 120;
+        for (int notch = 0; notch < notches_in; ++notch)
+            view.handle(in, projector);
+        view.fit_world();
+        const Projector fitted(view.camera(), 640, 480);
+        // The box's middle in the middle of the window, its corners inside it and apart.
+        const Point middle = fitted.convert(Space::World, {7, 5.5f, 0}, Space::Window);
+        EXPECT_NEAR(middle.x, 0, 0.01f);
+        EXPECT_NEAR(middle.y, 0, 0.01f);
+        for (const Point corner : {Point{2, 3, 0}, Point{12, 8, 0}, Point{2, 8, 1}, Point{12, 3, -1}}) {
+            const Point shown = fitted.convert(Space::World, corner, Space::Window);
+            EXPECT_LE(std::abs(shown.x), 1.0f);
+            EXPECT_LE(std::abs(shown.y), 1.0f);
+            EXPECT_GT(std::hypot(shown.x - middle.x, shown.y - middle.y), 0.2f);
         }
     }
 }

@@ -116,21 +116,59 @@ Camera fit_orthographic(Camera camera, Point centre, const std::array<Point, 8>&
     return camera;
 }
 
+/// How far a perspective fit may stand back, for each unit of the world's reach from its centre: there the
+/// floats still place the camera to within a thousandth of that reach.
+constexpr float farthest_fit_per_reach = 1e-3f / std::numeric_limits<float>::epsilon();
+
+/// How a corner lies from the fit's centre as `camera` sees it: how much nearer the camera, and how far across
+/// and up, with the fit's margin.
+struct SeenOffset {
+    float nearer;
+    float across;
+    float up;
+};
+
+SeenOffset seen(const Camera& camera, const Vector& offset) {
+    return {-dot(offset, camera.forward()), std::abs(dot(offset, camera.right())) * (1 + 2 * fit_margin),
+            std::abs(dot(offset, camera.upward())) * (1 + 2 * fit_margin)};
+}
+
 /// `camera` aimed at `centre` along its direction, in perspective with its angle of view: it stands back
-/// until every corner lies within the field, also those nearer to it than the target.
+/// until every corner lies within the field, also those nearer to it than the target. An angle so narrow that
+/// this would be farther than the floats can place the camera is widened, keeping the field's shape, so that the
+/// world fits from as far as they can.
 Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& corners) {
     const float distance_before = std::max(camera.distance(), 1e-6f);
     // The field's width and height for each unit of distance from the camera.
-    const float width_slope = camera.field_width / distance_before;
-    const float height_slope = camera.field_height / distance_before;
-    float distance = 1e-3f;
-    for (const Point& p : corners) {
-        const Vector offset = p - centre;
-        const float nearer = -dot(offset, camera.forward());
-        const float across = std::abs(dot(offset, camera.right())) * (1 + 2 * fit_margin);
-        const float up = std::abs(dot(offset, camera.upward())) * (1 + 2 * fit_margin);
-        distance = std::max({distance, nearer + 2 * across / width_slope, nearer + 2 * up / height_slope,
-                             nearer * (1 + fit_margin)});
+    float width_slope = camera.field_width / distance_before;
+    float height_slope = camera.field_height / distance_before;
+    const auto distance_for = [&] {
+        float distance = 1e-3f;
+        for (const Point& p : corners) {
+            const auto [nearer, across, up] = seen(camera, p - centre);
+            distance = std::max({distance, nearer + 2 * across / width_slope, nearer + 2 * up / height_slope,
+                                 nearer * (1 + fit_margin)});
+        }
+        return distance;
+    };
+    float reach = 0;
+    for (const Point& p : corners)
+        reach = std::max(reach, length(p - centre));
+    const float farthest = std::max(reach, 1e-3f) * farthest_fit_per_reach;
+    float distance = distance_for();
+    if (!(distance <= farthest)) {
+        // The slopes that fit every corner from `farthest`, in the field's own shape.
+        float needed_width = 0;
+        float needed_height = 0;
+        for (const Point& p : corners) {
+            const auto [nearer, across, up] = seen(camera, p - centre);
+            needed_width = std::max(needed_width, 2 * across / (farthest - nearer));
+            needed_height = std::max(needed_height, 2 * up / (farthest - nearer));
+        }
+        const float shape = camera.field_height / camera.field_width;
+        width_slope = std::max(needed_width, needed_height / shape);
+        height_slope = width_slope * shape;
+        distance = distance_for();
     }
     const Vector forward = camera.forward();
     camera.field_width = width_slope * distance;
