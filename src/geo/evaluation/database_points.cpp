@@ -139,7 +139,9 @@ NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float toleran
             best = std::numeric_limits<float>::max();
         }
     }
-    if (best > tolerance * tolerance) {
+    // A negative tolerance or one that is not a number holds no distance; its square would hold some, and
+    // only where the slot has no octree to narrow the search first.
+    if (!(tolerance >= 0) || best > tolerance * tolerance) {
         nearest.point = nullptr;
     }
     nearest.distance = std::sqrt(best);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -235,6 +236,34 @@ TEST_F(DatabasePoints, FindOnlyAPointThatLiesThereWithoutATolerance) {
         Point* point = nullptr;
         EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT2(&slot, at, nullptr, &point, nullptr), 0);
         EXPECT_EQ(point ? point->nr : 0, number);
+    }
+}
+
+TEST_F(DatabasePoints, FindNoPointWithinAToleranceThatIsNoDistance) {
+    // A point 1,000 away was found within a tolerance that is not a number, and one 3 away within -5 where
+    // the slot had no octree but not where it had one.
+    put_point(1, {1000, 0, 0});
+    put_point(2, {3, 0, 0});
+    const int slot = 0;
+    const float at[] = {0, 0, 0};
+    for (const bool with_octree : {false, true}) {
+        if (with_octree) {
+            QDB_GEO_DATA_INIT(0, 1);
+            ASSERT_TRUE(geometry_store().slot(0)->indexed());
+        }
+        for (const float tolerance : {std::nanf(""), -std::numeric_limits<float>::infinity(), -5.0f, -1e-45f}) {
+            SCOPED_TRACE(testing::Message() << with_octree << ": " << tolerance);
+            int number = -1;
+            float distance = -1;
+            EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT1(&slot, at, &tolerance, &number, &distance), 0);
+            EXPECT_EQ(number, 0);
+            Point* point = nullptr;
+            EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_FIND_GPT2(&slot, at, &tolerance, &point, nullptr), 0);
+            EXPECT_EQ(point, nullptr);
+        }
+        // A tolerance of any size still finds the nearest.
+        const float anything = std::numeric_limits<float>::infinity();
+        EXPECT_EQ(QDB_GEO_FIND_GPT1(0, {0, 0, 0}, anything).number, 2);
     }
 }
 

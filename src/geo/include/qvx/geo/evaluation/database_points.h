@@ -60,11 +60,12 @@ struct NearestPoint {
 };
 
 /// The point of slot `slot` nearest to `coordinates`, if it lies within `tolerance` (a point at exactly
-/// that distance is found). With the slot's octree only the points it holds near the coordinates (in the
-/// cube of twice the tolerance about them) are looked at; without one every point of the database is read. Of points at
-/// the same distance the first met wins: the octree's order, or else ascending numbers. Distances are computed in
-/// single precision. Where the database's points cannot be walked, or a candidate cannot be read, none is
-/// found, as in a database without points, and the failure is kept in the slot's state.
+/// that distance is found; none within a negative tolerance or one that is not a number). With the slot's octree only
+/// the points it holds near the coordinates (in the cube of twice the tolerance about them) are looked at; without one
+/// every point of the database is read. Of points at the same distance the first met wins: the octree's order, or else
+/// ascending numbers. Distances are computed in single precision. Where the database's points cannot be walked, or a
+/// candidate cannot be read, none is found, as in a database without points, and the failure is kept in the slot's
+/// state.
 NearestPoint QDB_GEO_FIND_GPT2(int slot, const Vec3f& coordinates, float tolerance);
 
 /// The number of the point `QDB_GEO_FIND_GPT2` finds (0 for none), and the distance.
