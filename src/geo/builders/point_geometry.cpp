@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <optional>
 
 #include "builders/entry_reads.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
+#include "qvx/geo/evaluation/record_text.h"
 #include "qvx/geo/numeric/flat_frames.h"
 
 namespace qvx::geo {
@@ -80,9 +80,10 @@ void take_main_record(const PointRecord36& record, PointGeometry& geometry, Node
 }
 
 void copy_text(const PointRecord36& record, std::span<char> text) {
-    std::fill(text.begin(), text.end(), ' ');
-    const std::size_t available = (point_record_words - word::text) * sizeof(q::Word);
-    std::memcpy(text.data(), record.data() + word::text, std::min(text.size(), available));
+    static_assert(word::text + std::tuple_size_v<RecordText> == point_record_words);
+    RecordText words{};
+    std::copy_n(record.begin() + word::text, words.size(), words.begin());
+    geo::copy_text(words, text.data(), text.size());
 }
 
 /// Widens layer `k` by the sizes of one of its sub-records.

@@ -22,7 +22,7 @@ q::Word bits(float value) {
 }
 
 /// A main point record of the short form at `position` with the identity frame and sizes A and B.
-q::Record main_point(Vec3f position, float a, float b, q::Word code = 5) {
+q::Record main_point(Vec3f position, float a, float b, q::Word code = 5, const char* name = "CORNER") {
     q::Record record(36, 0);
     record[1] = code;
     for (int axis = 0; axis < 3; ++axis) {
@@ -32,7 +32,7 @@ q::Record main_point(Vec3f position, float a, float b, q::Word code = 5) {
     record[14] = bits(a);
     record[15] = bits(b);
     record[16] = 0x1234;
-    const q::Record text = q::packed_text("CORNER", 8);
+    const q::Record text = q::packed_text(name, 8);
     std::copy(text.begin(), text.end(), record.begin() + 19);
     return record;
 }
@@ -85,6 +85,17 @@ TEST_F(RecordEntries, GivesAPointsFrameRectangleAndText) {
     }
     EXPECT_EQ(geometry_.counters, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(frame_, (NodeFrame{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 2, 3}));
+}
+
+TEST_F(RecordEntries, GivesOnlyWholeCharactersOfTheTextInAShorterField) {
+    // "\u00c9" takes two bytes; a field ending between them got the first alone.
+    put({30, 7}, {main_point({1, 2, 3}, 4, 2, 5, "CORNE\u00c9R")});
+    for (const auto& [field, expected] : {std::pair{6, "CORNE "}, std::pair{7, "CORNE\u00c9"}}) {
+        SCOPED_TRACE(field);
+        text_ = std::string(static_cast<std::size_t>(field), '?');
+        ASSERT_EQ(point_geometry(7), 0);
+        EXPECT_EQ(text_, expected);
+    }
 }
 
 TEST_F(RecordEntries, EnclosesTheLayersOfSubRecordsAndSections) {
@@ -260,7 +271,7 @@ TEST_F(RecordEntries, GivesALinesRecordsBeamAndGeometryClass) {
     blank_kind_0[5] = 7;
     put({31, 8}, {main, blank_kind_0, blank_beam});
     ASSERT_EQ(QVX_FLIB_GAXP(8, entry), 0);
-    EXPECT_EQ(entry.beam[2], -1650615008);  // 0x20202020 x 1001
+    EXPECT_EQ(entry.beam[2], -1650615008);        // 0x20202020 x 1001
     EXPECT_EQ(entry.records[39 + 5], 269484039);  // 7 + 0x20202020 x 32768
 }
 

@@ -127,6 +127,24 @@ TEST_F(DatabasePoints, HandALongTextBackBlankPaddedAndLeaveOutputsWithoutTextRec
     EXPECT_EQ(value, -5);
 }
 
+TEST_F(DatabasePoints, HandBackOnlyWholeCharactersOfTheTextInAShorterField) {
+    // "é" and "ö" take two bytes each; a field ending inside one got its first byte alone.
+    put(30, 1, {point_record({0, 0, 0}, 0, 3, "h\u00e9llo w\u00f6rld")});
+    const int descriptor[] = {1};
+    const int length = 1;
+    const std::pair<int, std::string> cases[] = {
+        {2, "h "}, {3, "h\u00e9"}, {9, "h\u00e9llo w "}, {10, "h\u00e9llo w\u00f6"}, {14, "h\u00e9llo w\u00f6rld "},
+    };
+    for (const auto& [field, expected] : cases) {
+        SCOPED_TRACE(field);
+        std::string text(static_cast<std::size_t>(field) + 1, '?');
+        EXPECT_EQ(QDB_GEO_0_mp_QDB_GEO_GPT_PROPERTIES1(descriptor, &length, nullptr, nullptr, nullptr, nullptr,
+                                                       text.data(), field),
+                  0);
+        EXPECT_EQ(text, expected + "?");
+    }
+}
+
 TEST_F(DatabasePoints, FindTheNearestPointWithinTheTolerance) {
     put_point(5, {3, 4, 0});  // at 5 from the origin
     put_point(2, {0, 0, 5});  // as far, and met first in number order

@@ -9,6 +9,7 @@
 
 #include "qvx/q/key.h"
 #include "qvx/q/text.h"
+#include "qvx/q/utf8.h"
 
 namespace qvx::geo {
 
@@ -23,9 +24,12 @@ inline std::string unpacked(const RecordText& text, std::size_t characters) {
     return q::unpack_text(text, characters);
 }
 
-/// Writes the first `characters` characters of `text` to `target`, blank-padded beyond its 68.
+/// Writes the first `characters` bytes of the UTF-8 `text` to `target`, blank-padded beyond its 68. A
+/// character that would not fit whole is blanked, never handed back in part.
 inline void copy_text(const RecordText& text, char* target, std::size_t characters) {
-    const std::string unpacked_text = unpacked(text, characters);
+    std::string unpacked_text = unpacked(text, characters);
+    const auto whole = static_cast<std::ptrdiff_t>(q::without_cut_character(unpacked_text));
+    std::fill(unpacked_text.begin() + whole, unpacked_text.end(), ' ');
     std::copy(unpacked_text.begin(), unpacked_text.end(), target);
 }
 
