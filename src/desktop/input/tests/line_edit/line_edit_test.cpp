@@ -508,6 +508,90 @@ TEST(TypedLineEdit, ReadsANumberInExponentFormAsWritten) {
     }
 }
 
+// Every way of writing a number with an exponent reads as the number written, typed or pasted: a capital E, a sign
+// before the exponent or the number, a point at either end of the mantissa, and a zero with a sign.
+TEST(TypedLineEdit, ReadsEveryExponentFormAsWritten) {
+    constexpr int three_decimals = -3, exponent_form = -10;
+    const struct {
+        const char* text;
+        double value;  // the nearest double, read by another program
+    } cases[] = {{"1e5", 1e5},          {"1E+05", 1e5},     {".5e1", 5.0},
+                 {"5.e1", 50.0},        {"+2.5E-3", 0x1.47ae147ae147bp-9}, {"-7.7e+1", -77.0},
+                 {"8.1E-2", 0x1.4bc6a7ef9db23p-4}, {"1.23456789012345e-7", 0x1.091f1667f057cp-23}};
+    for (const int kind : {three_decimals, exponent_form}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << c.text);
+            const StrLineEdit rec = record(kind, -1e37, 1e37);
+            expectTakes(rec, c.text, c.value);
+            Window w;
+            QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            paste(field, c.text);
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(field->getVal()), std::bit_cast<std::uint64_t>(c.value));
+        }
+    }
+}
+
+// A number in exponent form and the same number written out are one value in every field that reads typed numbers:
+// plain and unit fields, typed or read from a saved state, alone or in a list.
+TEST(TypedLineEdit, ReadsAnExponentFormAsTheSameNumberWrittenOut) {
+    qvx_set_unitset(0);
+    const struct {
+        const char* exponent_form;
+        const char* written_out;  // the same number, by another program
+    } pairs[] = {{"3e-1", "0.3"},       {"1.1e+2", "110"},  {"2.5E3", "2500"},     {".5e1", "5"},
+                 {"+7e-5", "0.00007"},  {"-1.5e-1", "-0.15"}, {"3.333e-01", "0.3333"}, {"1E+05", "100000"}};
+    const StrLineEdit records[] = {record(-3, -1e9, 1e9), record(-10, -1e9, 1e9), record(geometric_length, -1e9, 1e9)};
+    for (const auto& rec : records) {
+        for (const auto& p : pairs) {
+            SCOPED_TRACE(testing::Message() << "kind " << rec.kind << ", " << p.exponent_form);
+            Window a, b;
+            const double typed = enterInField(a, rec, p.exponent_form)->getVal();
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(typed),
+                      std::bit_cast<std::uint64_t>(enterInField(b, rec, p.written_out)->getVal()));
+            QVX_H_LineEdit saved(nullptr, &rec, "f");
+            saved.readXMLstring(QString(" f_lineeditString(%1)").arg(p.exponent_form));
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(saved.getVal()), std::bit_cast<std::uint64_t>(typed));
+        }
+    }
+    const StrLineEdit list = record(-3, -1e9, 1e9, qvx::h::bits::multiple_input);
+    Window a, b;
+    auto* exponents = a.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &list, "list"); });
+    auto* written = b.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &list, "list"); });
+    retype(exponents, "3e-1 1.1e+2 -1.5e-1 7e-5");
+    QTest::keyClick(exponents, Qt::Key_Tab);
+    retype(written, "0.3 110 -0.15 0.00007");
+    QTest::keyClick(written, Qt::Key_Tab);
+    std::vector<double> read, expected;
+    ASSERT_TRUE(exponents->getValList(&read));
+    ASSERT_TRUE(written->getValList(&expected));
+    EXPECT_EQ(read, expected);
+}
+
+// A zero written with a sign and an exponent is zero, and an exponent beyond the field's range is refused by its
+// own message, however far beyond it lies.
+TEST(TypedLineEdit, ReadsSignedZeroAndRefusesFarExponents) {
+    const StrLineEdit rec = record(-10, -1e37, 1e37);
+    {
+        Window w;
+        QVX_H_LineEdit* field = enterInField(w, rec, "-0e0");
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_EQ(field->getVal(), 0.0);
+    }
+    const struct {
+        const char* typed;
+        int code;
+    } refused[] = {{"1e-400", qvx::h::codes::exponent_too_small}, {"1e400", qvx::h::codes::exponent_too_big},
+                   {"1e-32", qvx::h::codes::exponent_too_small},  {"-1E+32", qvx::h::codes::exponent_too_big}};
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.typed);
+        Window w;
+        QVX_H_LineEdit* field = enterInField(w, rec, c.typed);
+        EXPECT_EQ(field->getErrorState(), c.code);
+    }
+}
+
 TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
     const StrLineEdit rec = record(geometric_length, 0, 10);
     QVX_H_LineEdit field(nullptr, &rec, "len");
