@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "exports/unit_facts.h"
@@ -84,6 +85,10 @@ float qvx_q_unit_factor(int target, int current) {
 }
 
 double qvx_convert_unit(double value, int code) {
+    // The lowest int has no opposite, so it names no unit either way.
+    if (code == std::numeric_limits<int>::min()) {
+        return value;
+    }
     if (code < 0) {
         return qvx::units::times_factor(value, qvx_get_unitd(-code, 0));
     }

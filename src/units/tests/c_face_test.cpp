@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -153,6 +154,19 @@ TEST(UnitCFace, ShowsStoredValuesInAUnitAndBack) {
     }
     EXPECT_EQ(qvx_get_unit_exponent(16, 1), 0);
     EXPECT_EQ(qvx_get_unit_exponent(999, 1), 0);
+}
+
+TEST(UnitCFace, ConvertsByDirectionCodeAndLeavesCodesOfNoUnit) {
+    qvx_set_unitset(0);
+    EXPECT_DOUBLE_EQ(qvx_convert_unit(2.0, 16), 2000.0);   // metres shown in millimetres
+    EXPECT_DOUBLE_EQ(qvx_convert_unit(2000.0, -16), 2.0);  // and back
+    // Codes whose unit the table does not have, the lowest int among them, whose opposite no int holds.
+    for (const int none : {0, 99999, -99999, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SCOPED_TRACE(none);
+        EXPECT_EQ(qvx_convert_unit(2.0, none), 2.0);
+        EXPECT_EQ(qvx_val_qdb2user_d(2.0, none), 2.0);
+        EXPECT_EQ(qvx_val_user2qdb_d(2.0, none), 2.0);
+    }
 }
 
 TEST(UnitCFace, GivesTheInputContextOfTheCurrentUnitSet) {
