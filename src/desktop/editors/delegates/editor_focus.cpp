@@ -156,11 +156,12 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
         return {To::part};
     }
     auto* editor = watched->property(kEditorOfPart).value<QWidget*>();
-    // A view that closes an editor hides it first; one still shown is deleting itself with its edit unwritten. A
-    // part of another editor that does so ends that editor (`endWithEditorPart`), which is then written.
+    // A view that closes an editor hides it first; one not hidden itself is deleting itself with its edit unwritten,
+    // also while the view around it is hidden. A part of another editor that does so ends that editor
+    // (`endWithEditorPart`), which is then written.
     auto* widget = qobject_cast<QWidget*>(watched);
     if (event->type() == QEvent::DeferredDelete && widget && (!editor || editor == widget) &&
-        widget->property(kFinished).toBool() && widget->isVisible()) {
+        widget->property(kFinished).toBool() && !widget->isHidden()) {
         return {To::finished, widget};
     }
     if (!editor) {

@@ -203,8 +203,9 @@ TEST(EditorButtons, APropertyWithoutEditorIsReportedAndGetsNoEditor) {
 // accepts without asking, is written; a dialog cancelled, left by Escape or closed writes nothing; and no cell keeps
 // the buttons of an editor that is gone.
 TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
-    enum class End { ok, cancel, escape, closed, unasked };
-    for (const End end : {End::ok, End::cancel, End::escape, End::closed, End::unasked}) {
+    // `away` gives another window the focus while the dialog is open, then accepts it; `hidden` hides the table.
+    enum class End { ok, cancel, escape, closed, unasked, away, hidden };
+    for (const End end : {End::ok, End::cancel, End::escape, End::closed, End::unasked, End::away, End::hidden}) {
         SCOPED_TRACE(static_cast<int>(end));
         Fixture f;
         const auto callbacks =
@@ -241,6 +242,17 @@ TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
                     QTest::keyClick(dialog, Qt::Key_Escape);
                 } else if (end == End::closed) {
                     dialog->close();
+                } else if (end == End::away || end == End::hidden) {
+                    QWidget other;
+                    other.show();
+                    QApplication::setActiveWindow(&other);
+                    other.setFocus();
+                    QTest::qWait(20);
+                    if (end == End::hidden) {
+                        view.hide();
+                    }
+                    QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                      Qt::LeftButton);
                 } else {
                     const auto which = end == End::ok ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel;
                     QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
@@ -256,7 +268,7 @@ TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
             qvx::testing::wait_for("the editor to go", [&] { return !view.viewport()->findChild<QToolButton*>(); }));
         QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(model.index(1, 0)).center());
         QTest::qWait(20);
-        const double expected = end == End::ok || end == End::unasked ? 7.5 : 2.0;
+        const double expected = end == End::cancel || end == End::escape || end == End::closed ? 2.0 : 7.5;
         EXPECT_EQ(boost::any_cast<double>(variant_value<boost::any>(model.index(0, 0).data(ValueRole))), expected);
     }
 }
