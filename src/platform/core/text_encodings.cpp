@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "qvx/q/unicode_units.h"
+
 namespace qvx::q {
 namespace {
 
@@ -19,8 +21,6 @@ char32_t next_code_point(std::string_view text, std::size_t& at) {
     at += character.length;
     return character.code_point;
 }
-
-constexpr char32_t replacement = 0xFFFD;
 
 struct FormLayout {
     UnicodeForm form;
@@ -42,15 +42,6 @@ const FormLayout& layout_of(UnicodeForm form) {
     return *std::ranges::find(form_layouts, form, &FormLayout::form);
 }
 
-char32_t unit_at(std::string_view bytes, std::size_t at, const FormLayout& layout) {
-    char32_t unit = 0;
-    for (std::size_t byte = 0; byte < layout.unit_size; ++byte) {
-        const std::size_t from = layout.big_endian ? byte : layout.unit_size - 1 - byte;
-        unit = (unit << 8) | static_cast<unsigned char>(bytes[at + from]);
-    }
-    return unit;
-}
-
 void append_unit(std::string& bytes, char32_t unit, const FormLayout& layout) {
     for (std::size_t byte = 0; byte < layout.unit_size; ++byte) {
         const std::size_t shift = 8 * (layout.big_endian ? layout.unit_size - 1 - byte : byte);
@@ -58,35 +49,14 @@ void append_unit(std::string& bytes, char32_t unit, const FormLayout& layout) {
     }
 }
 
-bool is_high_surrogate(char32_t unit) {
-    return unit >= 0xD800 && unit < 0xDC00;
-}
-
-bool is_low_surrogate(char32_t unit) {
-    return unit >= 0xDC00 && unit < 0xE000;
-}
-
 /// The UTF-8 of UTF-16 or UTF-32 units.
 std::string utf8_of_units(std::string_view bytes, const FormLayout& layout) {
+    const DecodedUnits units = layout.unit_size == 4 ? decode_utf32(bytes, layout.big_endian)
+                                                     : decode_utf16(bytes, layout.big_endian);
     std::string text;
     text.reserve(bytes.size());
-    const std::size_t size = layout.unit_size;
-    std::size_t at = 0;
-    for (; at + size <= bytes.size(); at += size) {
-        const char32_t unit = unit_at(bytes, at, layout);
-        if (size == 2 && is_high_surrogate(unit) && at + 2 * size <= bytes.size()) {
-            const char32_t low = unit_at(bytes, at + size, layout);
-            if (is_low_surrogate(low)) {
-                append_utf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                at += size;
-                continue;
-            }
-        }
-        const bool valid = unit < 0x110000 && !is_high_surrogate(unit) && !is_low_surrogate(unit);
-        append_utf8(text, valid ? unit : replacement);
-    }
-    if (at < bytes.size())
-        append_utf8(text, replacement);
+    for (const char32_t code : units.characters)
+        append_utf8(text, code);
     return text;
 }
 

@@ -3,6 +3,7 @@
 
 #include <qvx/t/text_list.h>
 
+#include <qvx/q/unicode_units.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/plain_file.h>
 #include <qvx/qt/save_file.h>
@@ -30,35 +31,18 @@ const QByteArray utf16_le_mark("\xFF\xFE", 2);
 const QByteArray utf32_be_mark("\0\0\xFE\xFF", 4);
 const QByteArray utf32_le_mark("\xFF\xFE\0\0", 4);
 
-char32_t utf32_unit(const char* unit, bool big_endian) {
-    const auto byte = [unit](int at) { return static_cast<char32_t>(static_cast<unsigned char>(unit[at])); };
-    return big_endian ? byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3)
-                      : byte(3) << 24 | byte(2) << 16 | byte(1) << 8 | byte(0);
-}
-
 // The text of UTF-32 `bytes` without their mark, or nothing when they are cut inside a unit or hold a value that
-// is no character (a surrogate, or one beyond U+10FFFF).
-std::optional<QString> decode_utf32(const QByteArray& bytes, bool big_endian) {
-    if (bytes.size() % 4 != 0) return std::nullopt;
-    QString text;
-    text.reserve(bytes.size() / 4);
-    for (int at = 0; at < bytes.size(); at += 4) {
-        const char32_t code = utf32_unit(bytes.constData() + at, big_endian);
-        if (code > 0x10FFFF || (code >= 0xD800 && code < 0xE000)) return std::nullopt;
-        text += QString::fromUcs4(&code, 1);
-    }
-    return text;
+// is no character (a surrogate, or one beyond U+10FFFF): a list saved again would lose what stood there.
+std::optional<QString> strict_utf32(const QByteArray& bytes, bool big_endian) {
+    const auto text = qvx::q::decode_utf32(std::string_view(bytes.constData(), bytes.size()), big_endian);
+    if (text.damaged > 0) return std::nullopt;
+    return QString::fromUcs4(text.characters.data(), static_cast<int>(text.characters.size()));
 }
 
 QByteArray utf32_bytes(const QString& text, bool big_endian) {
-    QByteArray bytes(big_endian ? utf32_be_mark : utf32_le_mark);
-    for (const uint code : text.toUcs4()) {
-        for (int byte = 0; byte < 4; ++byte) {
-            const int shift = 8 * (big_endian ? 3 - byte : byte);
-            bytes.append(static_cast<char>((code >> shift) & 0xFF));
-        }
-    }
-    return bytes;
+    std::string bytes(big_endian ? utf32_be_mark.toStdString() : utf32_le_mark.toStdString());
+    for (const uint code : text.toUcs4()) qvx::q::append_utf32(bytes, code, big_endian);
+    return QByteArray::fromStdString(bytes);
 }
 
 QString tr(const char* text) {
@@ -102,7 +86,7 @@ std::optional<DecodedFile> decode_file(const QByteArray& bytes) {
     // UTF-32LE's mark begins as UTF-16LE's does, and is looked for first.
     for (const bool big_endian : {false, true}) {
         if (!bytes.startsWith(big_endian ? utf32_be_mark : utf32_le_mark)) continue;
-        const auto text = decode_utf32(bytes.mid(4), big_endian);
+        const auto text = strict_utf32(bytes.mid(4), big_endian);
         if (!text) return std::nullopt;
         return DecodedFile{*text, big_endian ? utf32_be_flags : utf32_le_flags};
     }

@@ -4,6 +4,7 @@
 #include <QTextCodec>
 #include <algorithm>
 
+#include "qvx/q/unicode_units.h"
 #include "qvx/qt/plain_file.h"
 
 namespace kolt {
@@ -24,35 +25,21 @@ const struct {
     {QByteArray("\0\0\xFE\xFF", 4), true},
 };
 
-/// The text of UTF-32 `bytes` after their mark. A value that is no character (a surrogate, or one beyond
-/// U+10FFFF) becomes U+FFFD; a cut-short last unit is dropped, as an odd last byte of UTF-16 is.
-QString utf32(const QByteArray& bytes, int from, bool big_endian) {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + from;
-    const int units = (bytes.size() - from) / 4;
-    QString text;
-    text.reserve(units);
-    for (int i = 0; i < units; ++i, data += 4) {
-        const char32_t code = big_endian ? char32_t(data[0]) << 24 | data[1] << 16 | data[2] << 8 | data[3]
-                                         : char32_t(data[3]) << 24 | data[2] << 16 | data[1] << 8 | data[0];
-        const bool character = code <= 0x10FFFF && !(code >= 0xD800 && code < 0xE000);
-        if (!character) {
-            text += QChar(QChar::ReplacementCharacter);
-        } else if (QChar::requiresSurrogates(code)) {
-            text += QChar(QChar::highSurrogate(code));
-            text += QChar(QChar::lowSurrogate(code));
-        } else {
-            text += QChar(static_cast<char16_t>(code));
-        }
-    }
-    return text;
+QString textOf(const qvx::q::DecodedUnits& units) {
+    return QString::fromUcs4(units.characters.data(), static_cast<int>(units.characters.size()));
 }
 
-QString utf16le(const QByteArray& bytes, int from) {
-    const int units = (bytes.size() - from) / 2;
-    QString text(units, Qt::Uninitialized);
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData()) + from;
-    for (int i = 0; i < units; ++i) text[i] = QChar(static_cast<ushort>(data[2 * i] | (data[2 * i + 1] << 8)));
-    return text;
+/// The text of UTF-32 `bytes` after their mark; a unit that is no character, and a last unit cut short, read as
+/// U+FFFD.
+QString utf32(const QByteArray& bytes, int from, bool big_endian) {
+    return textOf(qvx::q::decode_utf32(std::string_view(bytes.constData() + from, bytes.size() - from), big_endian));
+}
+
+/// The text of UTF-16 `bytes` after their mark; a surrogate that is not half of a pair reads as U+FFFD. An odd last
+/// byte is dropped.
+QString utf16(const QByteArray& bytes, int from, bool big_endian) {
+    const std::size_t units = static_cast<std::size_t>(bytes.size() - from) / 2;
+    return textOf(qvx::q::decode_utf16(std::string_view(bytes.constData() + from, 2 * units), big_endian));
 }
 
 /// Whether `bytes`, which carry no byte-order mark, are whole UTF-8.
@@ -67,7 +54,7 @@ bool isWholeUtf8(const QByteArray& bytes) {
 /// left the mark out or wrote an 8-bit text, and as UTF-16 they would be no record at all. They are UTF-8 where they
 /// are whole UTF-8, and otherwise Windows-1252, as the Windows programs that write such texts do.
 QString unmarkedUnicodeText(const QByteArray& bytes) {
-    if (bytes.contains('\0')) return utf16le(bytes, 0);
+    if (bytes.contains('\0')) return utf16(bytes, 0, false);
     if (isWholeUtf8(bytes)) return QString::fromUtf8(bytes);
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }
@@ -81,10 +68,9 @@ bool isWhiteSpace(QChar c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
 QString decodedText(const QByteArray& bytes, TextMode mode) {
     for (const auto& [mark, big_endian] : utf32_marks)
         if (bytes.startsWith(mark)) return utf32(bytes, mark.size(), big_endian);
-    if (bytes.startsWith(utf16be_mark))
-        return QTextCodec::codecForName("UTF-16BE")->toUnicode(bytes.constData() + 2, bytes.size() - 2);
+    if (bytes.startsWith(utf16be_mark)) return utf16(bytes, 2, true);
     if (bytes.startsWith(utf8_mark)) return QString::fromUtf8(bytes.constData() + 3, bytes.size() - 3);
-    if (bytes.startsWith(utf16le_mark)) return utf16le(bytes, 2);
+    if (bytes.startsWith(utf16le_mark)) return utf16(bytes, 2, false);
     if (mode == TextMode::unicode) return unmarkedUnicodeText(bytes);
     return QTextCodec::codecForName("windows-1252")->toUnicode(bytes);
 }

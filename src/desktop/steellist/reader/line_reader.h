@@ -17,7 +17,8 @@ enum class TextMode {
 };
 
 /// The text of `bytes` in `mode`, without its byte-order mark. An odd last byte of UTF-16 is dropped; bytes
-/// that are no UTF-8 become U+FFFD.
+/// that are no UTF-8, a UTF-16 surrogate that is not half of a pair, UTF-32 units that are no character and a
+/// UTF-32 last unit cut short become U+FFFD.
 QString decodedText(const QByteArray& bytes, TextMode mode);
 
 /// Reads a text line by line. Lines end at LF, so CR LF and LF files read alike; a line is whole, however long.

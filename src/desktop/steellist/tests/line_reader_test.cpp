@@ -62,9 +62,10 @@ TEST(SteelListLines, ReadTheSameFromEveryEncodingAndLineEnd) {
     }
 }
 
-// A damaged UTF-32 file: a unit beyond U+10FFFF or in the surrogate range is no character, and reads as U+FFFD
-// (as Python's codecs read it with errors="replace"), never as halves of a pair that stand alone.
-TEST(SteelListLines, ReadUtf32UnitsThatAreNoCharacterAsReplacements) {
+// A damaged UTF-16 or UTF-32 file: a UTF-32 unit beyond U+10FFFF or in the surrogate range, and a UTF-16 surrogate
+// that is not half of a pair, is no character and reads as U+FFFD (as Python's codecs read it with
+// errors="replace"), never as a lone half of a pair; so does a UTF-32 last unit cut short.
+TEST(SteelListLines, ReadUnitsThatAreNoCharacterAsReplacements) {
     const struct {
         const char* name;
         QByteArray bytes;
@@ -74,6 +75,11 @@ TEST(SteelListLines, ReadUtf32UnitsThatAreNoCharacterAsReplacements) {
         {"UTF-32LE, FFFE0000", QByteArray("\xFF\xFE\0\0\0\0\xFE\xFFx\0\0\0", 12), QStringLiteral("\uFFFDx")},
         {"UTF-32LE, D800", QByteArray("\xFF\xFE\0\0\0\xD8\0\0x\0\0\0", 12), QStringLiteral("\uFFFDx")},
         {"UTF-32BE, 10FFFF", QByteArray("\0\0\xFE\xFF\0\x10\xFF\xFF", 8), QString::fromUcs4(U"\U0010FFFF")},
+        {"UTF-32LE, one byte of a last unit", QByteArray("\xFF\xFE\0\0x\0\0\0A", 9), QStringLiteral("x\uFFFD")},
+        {"UTF-16LE, D800 alone", QByteArray("\xFF\xFE\0\xD8x\0", 6), QStringLiteral("\uFFFDx")},
+        {"UTF-16BE, DC00 first", QByteArray("\xFE\xFF\xDC\0\xD8\x3E\xDD\xF1", 8), QString::fromUcs4(U"\uFFFD\U0001F9F1")},
+        {"UTF-16LE unmarked, D800 at the end", QByteArray("x\0\0\xD8", 4), QStringLiteral("x\uFFFD")},
+        {"UTF-32BE, three bytes of a last unit", QByteArray("\0\0\xFE\xFF\0\0\0xAB\0", 11), QStringLiteral("x\uFFFD")},
     };
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
@@ -86,7 +92,8 @@ TEST(SteelListLines, ReadWhatTheTextEditorWritesInEachOfItsEncodings) {
     const QTemporaryDir folder;
     const std::vector<QString> lines = {"PROG KOLT", QStringLiteral("KOPF Stütze Ø12 \U0001F9F1"), "ENDE"};
     for (const int encoding : {0, int(QVX_T_WriteUtf8), QVX_T_WriteUtf8 | QVX_T_ByteOrderMark,
-                               int(QVX_T_WriteUtf16LittleEndian), int(QVX_T_WriteUtf16BigEndian)}) {
+                               int(QVX_T_WriteUtf16LittleEndian), int(QVX_T_WriteUtf16BigEndian),
+                               int(QVX_T_WriteUtf32LittleEndian), int(QVX_T_WriteUtf32BigEndian)}) {
         SCOPED_TRACE(encoding);
         const QString path = folder.filePath(QStringLiteral("list%1.klt").arg(encoding));
         QVX_T_Liste list(path);

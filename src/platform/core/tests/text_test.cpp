@@ -7,6 +7,7 @@
 
 #include "qvx/q/record_view.h"
 #include "qvx/q/testkit/utf8.h"
+#include "qvx/q/unicode_units.h"
 #include "qvx/q/utf8.h"
 
 namespace qvx::q {
@@ -106,6 +107,58 @@ TEST(Utf8, ReadsOneCharacterAtATimeAndTakesOneByteOfWhatIsNoCharacter) {
         if (c.valid) {
             std::string written;
             append_utf8(written, character.code_point);
+            EXPECT_EQ(written, c.bytes);
+        }
+    }
+}
+
+// The expected characters are what Python's UTF-16 and UTF-32 codecs give with errors="replace".
+TEST(UnicodeUnits, ReadsEachUnitThatIsNoCharacterAndACutLastUnitAsOneReplacement) {
+    using namespace std::string_view_literals;
+    const struct {
+        std::string_view bytes;
+        bool big_endian;
+        std::u32string characters;
+        std::size_t damaged;
+    } utf16_cases[] = {
+        {""sv, false, U"", 0},
+        {"x\0>\xD8\xF1\xDD"sv, false, U"x\U0001F9F1", 0},
+        {"\0x\xD8"sv, true, U"x\uFFFD", 1},
+        {"\0\xD8x\0"sv, false, U"\uFFFDx", 1},
+        {"\xDC\0\xD8\x3E\xDD\xF1"sv, true, U"\uFFFD\U0001F9F1", 1},
+        {"\xD8\0\xD8\0\0x"sv, true, U"\uFFFD\uFFFDx", 2},
+    };
+    for (const auto& c : utf16_cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        const DecodedUnits text = decode_utf16(c.bytes, c.big_endian);
+        EXPECT_EQ(text.characters, c.characters);
+        EXPECT_EQ(text.damaged, c.damaged);
+    }
+    const struct {
+        std::string_view bytes;
+        bool big_endian;
+        std::u32string characters;
+        std::size_t damaged;
+    } cases[] = {
+        {""sv, false, U"", 0},
+        {"x\0\0\0\xFF\xFF\x10\0"sv, false, U"x\U0010FFFF", 0},
+        {"x\0\0\0A"sv, false, U"x\uFFFD", 1},
+        {"x\0\0\0A\0"sv, false, U"x\uFFFD", 1},
+        {"\0\0\0xAB\0"sv, true, U"x\uFFFD", 1},
+        {"\0\0\xD8\0\0\0\0x"sv, true, U"\uFFFDx", 1},
+        {"\0\xDF\0\0"sv, false, U"\uFFFD", 1},
+        {"\xFF\xFF\xFF\xFFx\0\0\0"sv, false, U"\uFFFDx", 1},
+        {"\0\x11\0\0\0\0\0x\0"sv, true, U"\uFFFDx\uFFFD", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));
+        const DecodedUnits text = decode_utf32(c.bytes, c.big_endian);
+        EXPECT_EQ(text.characters, c.characters);
+        EXPECT_EQ(text.damaged, c.damaged);
+        std::string written;
+        for (const char32_t code : text.characters)
+            append_utf32(written, code, c.big_endian);
+        if (c.damaged == 0) {
             EXPECT_EQ(written, c.bytes);
         }
     }
