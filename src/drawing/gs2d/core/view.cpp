@@ -99,9 +99,15 @@ void add_arc_points(const CircleArc& arc, std::vector<Point>& points) {
         {-1, 0, {-pi, pi, 3 * pi}},
         {0, -1, {-0.5 * pi, 1.5 * pi, 3.5 * pi}},
     };
+    // The same direction a whole number of turns on, for an arc that lies beyond the listed angles.
+    const auto on_a_later_turn = [&](double angle) {
+        const double first_at_or_after_low = angle + 2 * pi * std::ceil((low - angle) / (2 * pi));
+        return std::isfinite(first_at_or_after_low) && first_at_or_after_low <= high;
+    };
     for (const AxisPoint& axis : axis_points) {
         if (std::any_of(std::begin(axis.angles), std::end(axis.angles),
-                        [&](double angle) { return angle >= low && angle <= high; })) {
+                        [&](double angle) { return angle >= low && angle <= high; }) ||
+            on_a_later_turn(axis.angles[1])) {
             points.push_back({arc.center.x + axis.dx * arc.radius, arc.center.y + axis.dy * arc.radius});
         }
     }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <boost/qvm/error.hpp>
+#include <cmath>
 #include <limits>
 #include <numbers>
 
@@ -240,6 +242,49 @@ TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
     untransformed.paths.emplace_back();
     untransformed.paths[0].arc = CircleArc{};
     EXPECT_FALSE(CommonRendererImpl::group_bounds(untransformed));
+}
+
+// An arc is fitted whole wherever its angles lie: one turned by many revolutions has its axis points too.
+TEST(ZoomExtents, FitsAnArcWhoseAnglesLieBeyondTheFirstRevolutions) {
+    constexpr double pi = std::numbers::pi;
+    const struct {
+        float start;
+        float sweep;
+    } cases[] = {
+        {20, 1.5f},           // through 13 pi / 2, its highest point
+        {-12, 4},             // through -7 pi / 2, -3 pi and -5 pi / 2
+        {1e6f, 2 * pi},       // a whole circle, a million radians on
+        {-1e4f, -pi},         // half a circle, backwards
+        {4 * pi, 2.5f * pi},  // from the rightmost point round past the top and left
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " " << c.sweep);
+        CommonRendererImpl view = view_of(800, 600);
+        Group group;
+        Path path;
+        path.arc = CircleArc{{0, 0}, 100, c.start, c.sweep};
+        group.paths.push_back(path);
+        view.scene.groups.push_back(group);
+        view.zoom_extents_pending = true;
+        RecordingRenderer renderer;
+        view.render_one_frame(&renderer);
+        float xmin = 800, ymin = 600, xmax = 0, ymax = 0;
+        for (int i = 0; i <= 1000; ++i) {
+            const double angle = static_cast<double>(c.start) + c.sweep * (i / 1000.0);
+            const Point on_arc{static_cast<float>(100 * std::cos(angle)), static_cast<float>(100 * std::sin(angle))};
+            const Point seen = apply(view.view_transform(), on_arc);
+            xmin = std::min(xmin, seen.x);
+            ymin = std::min(ymin, seen.y);
+            xmax = std::max(xmax, seen.x);
+            ymax = std::max(ymax, seen.y);
+        }
+        // Within the window and filling it, less the margin, in one direction at least.
+        EXPECT_GE(xmin, -0.5f);
+        EXPECT_GE(ymin, -0.5f);
+        EXPECT_LE(xmax, 800.5f);
+        EXPECT_LE(ymax, 600.5f);
+        EXPECT_GT(std::max((xmax - xmin) / 800, (ymax - ymin) / 600), 0.8f);
+    }
 }
 
 // A point that is not finite has no place in the extents, also where it comes first.
