@@ -16,7 +16,7 @@ constexpr float quarter_turn = 1.5707964f;
 
 /// `angle` where it is at most half a turn either way, else the same direction within half a turn. The
 /// mathematical library reduces an angle of any size exactly, where the back ends would turn by it in floats,
-/// off by many degrees for large ones; and the readability limits hold only within one revolution.
+/// off by many degrees for large ones; and the readability limits of texts hold only within one revolution.
 float within_half_a_turn(float angle) {
     const double given = angle;
     return std::abs(given) <= std::numbers::pi ? angle
@@ -217,8 +217,11 @@ bool draw_path(Canvas& canvas, const PainterPolicy& policy, const Group& group, 
         }
     } else if (path.arc) {
         if (path.arc->radius > smallest_radius) {
+            // Started within half a turn: the back ends work out its ends in floats, off for a start of many turns.
+            CircleArc arc = *path.arc;
+            arc.start_angle = within_half_a_turn(arc.start_angle);
             canvas.begin_outline();
-            canvas.add_arc(*path.arc);
+            canvas.add_arc(arc);
             if (policy.arc_is_area) {
                 finish_area(canvas, policy, path, paint);
             } else {

@@ -284,6 +284,13 @@ QRect ink_box(const QImage& image) {
     return box;
 }
 
+/// That `drawn` is the box `within_one` to within a pixel on every side.
+void expect_same_box_to_a_pixel(const QRect& drawn, const QRect& within_one) {
+    EXPECT_TRUE(within_one.adjusted(-1, -1, 1, 1).contains(drawn) && drawn.adjusted(-1, -1, 1, 1).contains(within_one))
+        << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where within one "
+        << within_one.x() << "," << within_one.y() << " " << within_one.width() << "x" << within_one.height();
+}
+
 // A text turned by whole revolutions more is drawn as the same text turned within one: on the same side of its
 // anchor, kept readable the same way.
 TEST(QPainterRenderer, DrawsATextTurnedByManyRevolutionsAsWithinOne) {
@@ -299,11 +306,33 @@ TEST(QPainterRenderer, DrawsATextTurnedByManyRevolutionsAsWithinOne) {
         const QRect within_one = ink_of(static_cast<float>(std::remainder(double{angle}, 2 * std::numbers::pi)));
         const QRect drawn = ink_of(angle);
         ASSERT_FALSE(within_one.isEmpty());
-        // The same box to within a pixel on every side.
-        EXPECT_TRUE(within_one.adjusted(-1, -1, 1, 1).contains(drawn) &&
-                    drawn.adjusted(-1, -1, 1, 1).contains(within_one))
-            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where within one "
-            << within_one.x() << "," << within_one.y() << " " << within_one.width() << "x" << within_one.height();
+        expect_same_box_to_a_pixel(drawn, within_one);
+    }
+}
+
+// An arc that starts many revolutions on is drawn where the same arc within one revolution is.
+TEST(QPainterRenderer, DrawsAnArcStartingManyRevolutionsOnAsWithinOne) {
+    // Each start and the same direction within half a turn, worked out apart in exact arithmetic.
+    const struct {
+        float start;
+        float within_one;
+    } cases[] = {{7.0f, 0.71681469f},     {-20.0f, -1.15044408f}, {1e7f, 2.70754364f},
+                 {-2.5e8f, 1.42644747f}, {1e20f, 0.71627109f},   {3e38f, 2.07635327f}};
+    for (const auto [start, within_one_turn] : cases) {
+        SCOPED_TRACE(start);
+        const auto ink_of = [](float from) {
+            Group group;
+            Path arc;
+            arc.arc = CircleArc{{100, 100}, 60, from, 1.0f};
+            group.paths.push_back(arc);
+            Picture picture;
+            picture.paint(group);
+            return ink_box(picture.image());
+        };
+        const QRect within_one = ink_of(within_one_turn);
+        const QRect drawn = ink_of(start);
+        ASSERT_FALSE(within_one.isEmpty());
+        expect_same_box_to_a_pixel(drawn, within_one);
     }
 }
 
