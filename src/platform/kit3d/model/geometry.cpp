@@ -1,5 +1,6 @@
 #include "qvx/kit3d/geometry.h"
 
+#include <cmath>
 #include <numbers>
 
 namespace qvx::kit3d {
@@ -14,9 +15,11 @@ Matrix Matrix::translation(Vector offset) {
 
 Matrix Matrix::rotation(Vector axis, float degrees) {
     const Vector u = normalized(axis);
-    const float radians = degrees * std::numbers::pi_v<float> / 180;
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
+    // Within one revolution first, exactly: turned to radians in floats, a turn of many revolutions is off by
+    // degrees, and one beyond about 1e36 degrees is no number at all.
+    const double radians = std::fmod(double{degrees}, 360.0) * (std::numbers::pi / 180);
+    const auto c = static_cast<float>(std::cos(radians));
+    const auto s = static_cast<float>(std::sin(radians));
     const float t = 1 - c;
     Matrix m;
     const float rows[3][3] = {

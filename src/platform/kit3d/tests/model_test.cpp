@@ -95,6 +95,28 @@ TEST(Kit3dModel, InheritsAttributesDownTheTree) {
     EXPECT_EQ(seen.at("parent").line_weight, (Size{3, SizeUnit::ScaleFactor}));
 }
 
+// A turn of any number of degrees turns (1, 0) to the cosine and sine of its degrees within one revolution.
+TEST(Kit3dMatrix, TurnsByDegreesOfAnySizeAsWithinOneRevolution) {
+    const struct {
+        float degrees;
+        float cos, sin;
+    } cases[] = {
+        {90, 0, 1},
+        {-180, -1, 0},
+        {-0.0f, 1, 0},
+        {10000090, 0.98480775f, 0.17364818f},  // 10 degrees on
+        {-3.6e9f, 1, 0},                       // ten million revolutions back
+        {1e20f, 0.03489950f, -0.99939083f},    // 272 degrees on
+        {3e38f, -0.88294759f, 0.46947156f},    // 152 degrees on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const Point p = Matrix::rotation({0, 0, 1}, c.degrees).transform(Point{1, 0, 0});
+        EXPECT_NEAR(p.x, c.cos, 1e-6);
+        EXPECT_NEAR(p.y, c.sin, 1e-6);
+    }
+}
+
 TEST(Kit3dModel, DrawsSubsegmentsByPriorityThenAge) {
     Model model = Model::create();
     SegmentKey root = model.segment();
