@@ -189,13 +189,19 @@ QRect box_of(const QImage& image, Color color) {
     return box;
 }
 
+/// Eight capitals of 20 pixels, bottom left at the origin.
+TextKit capitals_at_the_origin() {
+    TextKit kit{{0, 0, 0}, "MMMMMMMM", {}, {}};
+    kit.attributes.size = Size{20, SizeUnit::Pixels};
+    kit.attributes.anchor = TextAnchor{TextAlignment::BottomLeft};
+    return kit;
+}
+
 TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
     Scene scene;
     SegmentKey texts = scene.model.segment().subsegment("text");
     texts.set_color(Colored::Text, red);
-    TextKit kit{{0, 0, 0}, "MMMMMMMM", {}, {}};
-    kit.attributes.size = Size{20, SizeUnit::Pixels};
-    kit.attributes.anchor = TextAnchor{TextAlignment::BottomLeft};
+    TextKit kit = capitals_at_the_origin();
     texts.insert_text(kit);
     const QRect level = box_of(scene.grab("text_level"), red);
     const QPoint anchor = scene.pixel_of({0, 0, 0});
@@ -218,6 +224,34 @@ TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
     // Hidden text draws nothing.
     texts.set_visibility(Visibility::Text, false);
     EXPECT_TRUE(box_of(scene.grab("text_hidden"), red).isEmpty());
+}
+
+// A text turned by degrees of many revolutions is drawn as the same text turned within one.
+TEST(Kit3dCanvas, TurnsATextByDegreesOfManyRevolutionsAsWithinOne) {
+    const struct {
+        float degrees;
+        float within_one;
+    } cases[] = {{10000090, 10}, {-1e9f, -280}, {1e20f, 272}, {3e38f, 152}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        const auto ink_of = [](float degrees) {
+            Scene scene;
+            SegmentKey texts = scene.model.segment().subsegment("text");
+            texts.set_color(Colored::Text, red);
+            TextKit kit = capitals_at_the_origin();
+            kit.attributes.turn = TextTurn{TextRotation::Rotate, degrees};
+            kit.attributes.transform = TextTransform::NonTransformable;
+            texts.insert_text(kit);
+            return box_of(scene.grab("text_many_turns"), red);
+        };
+        const QRect within_one = ink_of(c.within_one);
+        const QRect drawn = ink_of(c.degrees);
+        ASSERT_FALSE(within_one.isEmpty());
+        EXPECT_TRUE(within_one.adjusted(-2, -2, 2, 2).contains(drawn) &&
+                    drawn.adjusted(-2, -2, 2, 2).contains(within_one))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where within one "
+            << within_one.x() << "," << within_one.y() << " " << within_one.width() << "x" << within_one.height();
+    }
 }
 
 /// The pixels near `color` in `image` within `part` of `box`.
