@@ -49,10 +49,15 @@ q::Record support_record(const FixtureSupport& support) {
 
 }  // namespace
 
-AxisFixture& AxisFixture::straight(const geo::Vec3f& from, const geo::Vec3f& to) {
+AxisFixture& AxisFixture::straight(const geo::Vec3f& from, const geo::Vec3f& to, float start_station) {
     Geometry g{geo::axis_build::straight, {}};
     put(g.input, geo::axis_input::start, from);
     put(g.input, geo::axis_input::end, to);
+    if (start_station != 0) {
+        g.kind |= geo::axis_build::given_stations;
+        g.input[geo::axis_input::start_station] = start_station;
+        g.input[geo::axis_input::end_station] = start_station + geo::length(to - from);
+    }
     geometry_.push_back(g);
     return *this;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <limits>
 
 #include "../../loadcases/qdb_calls.h"
 #include "kept_source.h"
@@ -135,11 +136,12 @@ ReadLane read_lane(const Application& a, const q::Record& r) {
     return read;
 }
 
-/// The support points the support lines give, by station until the list is made.
+/// The support points the support lines give, by station until the list is made. The first and last
+/// supports start beyond every station, so that an intermediate support at any station can take their place.
 struct SupportScan {
     int count = -1;  ///< of the intermediate supports; -1 before the first support
-    std::vector<SupportPoint> points{{1e12f, 0}};
-    SupportPoint last{0, 0};
+    std::vector<SupportPoint> points{{std::numeric_limits<float>::infinity(), 0}};
+    SupportPoint last{-std::numeric_limits<float>::infinity(), 0};
 };
 
 void add_support(const EvaluatedSupport& support, SupportScan& scan) {

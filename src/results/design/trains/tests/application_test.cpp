@@ -319,6 +319,43 @@ TEST_F(Application, Pattern1LoadsEverySecondSpanBesideTheChosenOnes) {
     EXPECT_EQ(spans, (std::vector<int>{0, 0, 2, 2, 4, 4, 5, 5, 7, 7}));
 }
 
+TEST_F(Application, SupportLinesAtAnyStationMakeTheirSpans) {
+    TrainRecord head = user_head();
+    head.P[4] = 1;  // the remaining area alone
+    head.P[14] = 0;
+    std::vector<TrainRecord> entries{head};
+    int items = 0;
+    QDB_LFT_PUT(train_case, entries, items, 0);
+    struct Case {
+        float start_station;  // of the axis and its lane, 100 m long, with a support line every 10 m to 80 m
+        bool first_line;      // the support at the axis' start is marked as the first, not as intermediate
+    };
+    int axis = 70;
+    for (const Case c : {Case{0, true}, Case{0, false}, Case{-1000, true}, Case{-1000, false}, Case{-95, false},
+                         Case{2.5e6f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.start_station << (c.first_line ? " with a first line" : ""));
+        q::databases().work().erase({12, target_case});
+        AxisFixture fixture(++axis);
+        fixture.straight({0, 0, 0}, {100, 0, 0}, c.start_station)
+            .lane(FixtureLane{.start_station = c.start_station, .end_station = c.start_station + 100});
+        for (int k = 0; k <= 8; ++k) {
+            const int flags = k == 0 && c.first_line ? 4 : 1;
+            fixture.support({.station = c.start_station + 10.0f * static_cast<float>(k), .flags = flags});
+        }
+        fixture.write();
+        ApplicationRecord record = application(axis, c.start_station + 45);
+        record[application_word::span_pattern] = 3;
+        apply(record);
+        std::vector<int> spans;
+        for (const Load& load : loads()) {
+            spans.push_back(static_cast<int>(std::lround(load.points[0][1])) / 10);
+        }
+        // Every span between the support lines, each loaded in two passes, whatever the axis' stations;
+        // the lane beyond the last support line lies in no span.
+        EXPECT_EQ(spans, (std::vector<int>{0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7}));
+    }
+}
+
 TEST_F(Application, RangeFactorsTakeThePlaceOfTheDynamicFactors) {
     std::vector<TrainRecord> entries{user_head(), point_item(0), point_item(-30)};
     int items = 2;

@@ -37,8 +37,8 @@ class AxisFixture {
     /// The axis under (31, `axis`) for a number up to 1,000,000, else under (3, `axis`) (a packed name).
     explicit AxisFixture(int axis) : axis_(axis) {}
 
-    /// A straight from `from` to `to`, stations from 0 to its length.
-    AxisFixture& straight(const geo::Vec3f& from, const geo::Vec3f& to);
+    /// A straight from `from` to `to`, stations from `start_station` to that plus its length.
+    AxisFixture& straight(const geo::Vec3f& from, const geo::Vec3f& to, float start_station = 0);
     /// A counter-clockwise arc in the XY plane about `centre` from `from` to the ray towards `towards`.
     AxisFixture& arc(const geo::Vec3f& centre, const geo::Vec3f& from, const geo::Vec3f& towards);
     AxisFixture& lane(const FixtureLane& lane);
