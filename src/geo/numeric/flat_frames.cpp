@@ -1,8 +1,10 @@
 #include "qvx/geo/numeric/flat_frames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <vector>
 
 #include "qvx/geo/numeric/circle_centres.h"
 #include "qvx/geo/numeric/principal_values.h"
@@ -22,6 +24,10 @@ constexpr int code_bits = 15;
 constexpr int shifted_code_divisor = 32;
 constexpr int label_width = 6;
 constexpr int largest_numbered_axis = 999999;
+/// Polygons whose largest coordinate lies within 2^-32 .. 2^32 are taken as they stand: in single precision the
+/// squares of their spreads, summed over any number of points, neither overflow nor fall below the normal
+/// numbers. Others are scaled by a power of two, exactly, and their centroid scaled back.
+constexpr int unscaled_exponent = 32;
 
 // v at length 1 however long, or `fallback` when it is shorter than 1e-6.
 template <class Real>
@@ -237,9 +243,23 @@ Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
     return {{{x, y, z}}};
 }
 
-PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, int code) {
-    // The lowest integer has no magnitude in an int; its code bits, those of 2^31, are all 0.
-    const int c = code == std::numeric_limits<int>::min() ? 0 : std::abs(code);
+namespace {
+
+/// The power of two by which a polygon is divided before its scatter is summed: 0 for one of moderate size,
+/// else the binary exponent of its largest coordinate.
+int scale_exponent(std::span<const Vec3f> points) {
+    float largest = 0;
+    for (const Vec3f& point : points) {
+        largest = std::max({largest, std::abs(point.x), std::abs(point.y), std::abs(point.z)});
+    }
+    if (!(largest > 0) || !std::isfinite(largest)) {
+        return 0;
+    }
+    const int exponent = binary_exponent(largest);
+    return std::abs(exponent) <= unscaled_exponent ? 0 : exponent;
+}
+
+PlaneFrame plane_frame(std::span<const Vec3f> points, const Vec3f& hint, int c) {
     const int low = c & code_bits;
     const bool keeps_hint = low == axis_code::x_from_hint || low == axis_code::y_from_hint;
     Vec3f centroid;
@@ -285,6 +305,24 @@ PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, in
         }
     }
     return {frame, centroid};
+}
+
+}  // namespace
+
+PlaneFrame QVX_FLIB_GARTRAX(std::span<const Vec3f> points, const Vec3f& hint, int code) {
+    // The lowest integer has no magnitude in an int; its code bits, those of 2^31, are all 0.
+    const int c = code == std::numeric_limits<int>::min() ? 0 : std::abs(code);
+    const int exponent = scale_exponent(points);
+    if (exponent == 0) {
+        return plane_frame(points, hint, c);
+    }
+    std::vector<Vec3f> scaled(points.begin(), points.end());
+    for (Vec3f& point : scaled) {
+        point = times_power_of_two(point, -exponent);
+    }
+    PlaneFrame plane = plane_frame(scaled, hint, c);
+    plane.centroid = times_power_of_two(plane.centroid, exponent);
+    return plane;
 }
 
 FlatCircle QVX_FLIB_CENTER(const Vec3f& p1, const Vec3f& p2, const Vec3f& p3) {

@@ -369,6 +369,30 @@ TEST(PlaneFrames, FindTheNormalOfASmallPolygon) {
     }
 }
 
+TEST(PlaneFrames, FindTheFrameOfAPolygonOfAnySize) {
+    // Squares of spreads beyond the largest float made the whole frame NaN; below about 1e-22 the frame
+    // became the global axes. A 2 x 1 rectangle along x and (0, 0.8, 0.6), counter-clockwise about its
+    // normal (0, -0.6, 0.8), has that normal as z and its centre as centroid at every size and place.
+    struct Case {
+        float size;
+        float offset;  // along x
+    };
+    for (const Case c :
+         {Case{1e-25f, 0}, Case{1e-35f, 0}, Case{1e19f, 0}, Case{1e30f, 0}, Case{1e37f, 0}, Case{1e36f, 3e38f}}) {
+        SCOPED_TRACE(testing::Message() << c.size << " at " << c.offset);
+        std::vector<Vec3f> corners;
+        for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {2.0f, 0.0f}, {2.0f, 1.0f}, {0.0f, 1.0f}}) {
+            corners.push_back(Vec3f{c.offset + u * c.size, v * 0.8f * c.size, v * 0.6f * c.size});
+        }
+        const PlaneFrame plane = QVX_FLIB_GARTRAX(corners, {1, 0, 0}, axis_code::by_normal);
+        expect_near(plane.frame.column(2), {0, -0.6f, 0.8f}, c.offset == 0 ? 1e-6 : 1e-3);
+        const Vec3f centre{c.offset + c.size, 0.4f * c.size, 0.3f * c.size};
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(plane.centroid[k] / centre[k], 1, 1e-6) << k;
+        }
+    }
+}
+
 TEST(OrientedBoxes, OverlapWhenTheyTouch) {
     const OrientedBox unit{Mat3::identity(), {0, 0, 0}, {0.5, 0.5, 0.5}};
     EXPECT_TRUE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0, 0, 0}, {0.5, 0.5, 0.5}}));
