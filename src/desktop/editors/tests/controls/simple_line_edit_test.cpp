@@ -300,6 +300,13 @@ TEST(SimpleLineEdit, AChainOfMembersOfDifferentTypesWritesEachValueByItsOwnMembe
         {"integer or yes/no, an integer", [&] { return chain(std::make_unique<IntegerValidator<int>>(0, 10, false), yes_no()); }, "12", "10"},
         {"text or integer", [&] { return chain(std::make_unique<StringEditValidator>(20), std::make_unique<IntegerValidator<int>>(0, 10, false)); },
          "abc", "abc"},
+        {"unsigned integer or yes/no", [&] { return chain(std::make_unique<IntegerValidator<unsigned int>>(0u, 10u, false), yes_no()); },
+         "No", "No"},
+        {"named integer before a number, a number", [&] { return chain(named_minus_one(), std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false)); },
+         "3", "3.00"},
+        {"named integer before a number, the name", [&] { return chain(named_minus_one(), std::make_unique<DoubleEditValidator>(2, 0.0, 10.0, false)); },
+         "Auto", "Auto"},
+        {"distance or named integer", [&] { return chain(std::make_unique<DistanceEditValidator>(), named_minus_one()); }, "Auto", "Auto"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
