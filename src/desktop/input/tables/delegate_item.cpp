@@ -1,6 +1,7 @@
 #include "qvx/h/delegate_item.h"
 
 #include <qvx/qt/combo_box.h>
+#include <qvx/qt/line_edit.h>
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -245,6 +246,11 @@ void QVX_H_DelegateItem::showCell(QWidget* editor, const QModelIndex& index) con
             return;
         }
     }
+    // A plain field has no maximum of its own (a typed field keeps the one of its description): a longer cell
+    // opens whole, so that leaving it keeps the rest.
+    auto* plain = qobject_cast<QLineEdit*>(editor);
+    if (plain && !qobject_cast<QVX_H_LineEdit*>(editor) && index.isValid())
+        qvx::qt::lift_maximum_for(*plain, index.data(Qt::EditRole).toString());
     QItemDelegate::setEditorData(editor, index);
 }
 

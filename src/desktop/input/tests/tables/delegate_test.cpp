@@ -666,3 +666,28 @@ TEST(InputTableEditors, ACellBeyondItsLimitsOpenedAndLeftWithEscapeSaysNothing) 
         }
     }
 }
+
+// A plain text cell longer than a line field's default maximum opens whole in its editor: an edit at its end
+// keeps the rest of the text, face and all.
+TEST(InputTableEditors, APlainCellLongerThanAFieldsDefaultMaximumKeepsItsEnd) {
+    const QString face = QString::fromWCharArray(L"\U0001F600");
+    for (const int length : {40'000, 100'000}) {
+        SCOPED_TRACE(length);
+        QVX_H_TableWidget table(1, 1, nullptr, "plain");
+        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderItem(1, "plain", "", true, centred));
+        const QString text = QString(length, 'x') + face;
+        table.setItem(0, 0, new QTableWidgetItem(text));
+        table.show();
+        auto* edit = open_editor<QLineEdit>(table, 0, 0, "");
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().size(), text.size());
+        QTest::keyClick(edit, Qt::Key_End);
+        QTest::keyClicks(edit, "z");
+        EXPECT_EQ(edit->text().size(), text.size() + 1);
+        QTest::keyClick(edit, Qt::Key_Return);
+        QApplication::processEvents();  // the view commits a plain editor's text after Return, queued
+        const QString stored = table.item(0, 0)->text();
+        EXPECT_EQ(stored.size(), text.size() + 1);
+        EXPECT_TRUE(stored == text + "z") << stored.right(4).toStdString();
+    }
+}
