@@ -140,12 +140,19 @@ int CSteuDlg::OnInitDialog() {
     language_->clear();
     for (int slot = 0; slot < listedLanguages; ++slot) {
         if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
-        language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]));
+        language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]), slot);
     }
-    // The language in force by its own name first, as written and then in any case: another listed before it may
-    // begin with that name or differ from it only in case.
-    const QString inForce = listedName(document_.m_strLanguage);
+    // The entry of the language in force, known by its name and file, as two entries may be listed under one
+    // name; else by its name as written, in any case, or the first that begins with it.
     int current = -1;
+    for (int entry = 0; entry < language_->count() && current < 0; ++entry) {
+        const std::size_t slot = std::size_t(language_->itemData(entry).toInt());
+        QString path;
+        document_.CheckLanguageFile("Kolt." + document_.m_aLanguageSuffix[slot], path);
+        if (document_.m_aLanguageName[slot] == document_.m_strLanguage && path == document_.m_strLanguageFile)
+            current = entry;
+    }
+    const QString inForce = listedName(document_.m_strLanguage);
     for (const Qt::MatchFlags match : {Qt::MatchFixedString | Qt::MatchCaseSensitive,
                                        Qt::MatchFlags(Qt::MatchFixedString), Qt::MatchFlags(Qt::MatchStartsWith)}) {
         if (current < 0)
@@ -208,19 +215,19 @@ void CSteuDlg::OnSchedule() {
 }
 
 void CSteuDlg::OnSelchangeLanguage() {
-    const int selected = language_->currentIndex();
-    const QString chosen = selected >= 0 ? language_->itemText(selected) : language_->currentText();
+    // The entry chosen, or one listed as the text typed; its table slot is kept with it.
+    int selected = language_->currentIndex();
+    if (selected < 0)
+        selected = language_->findText(language_->currentText(), Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (selected < 0) return;
+    const std::size_t slot = std::size_t(language_->itemData(selected).toInt());
     document_.LoadLanguageDll();
-    const auto& names = document_.m_aLanguageName;
-    const auto slot =
-        std::find_if(names.begin(), names.end(), [&](const QString& name) { return listedName(name) == chosen; });
-    if (slot == names.end()) return;
     QString path;
-    document_.CheckLanguageFile("Kolt." + document_.m_aLanguageSuffix[std::size_t(slot - names.begin())], path);
+    document_.CheckLanguageFile("Kolt." + document_.m_aLanguageSuffix[slot], path);
     if (path == document_.m_strLanguageFile) return;
     document_.m_strLanguageFile = path;
     // The name as the table holds it, which the start-up compares the stored language with.
-    document_.m_strLanguage = *slot;
+    document_.m_strLanguage = document_.m_aLanguageName[slot];
     document_.ReadLanguageIni();
     document_.ReadListLayouts();
     document_.ReadOptions();

@@ -295,6 +295,36 @@ TEST_F(ControlDialog, ALanguageNamedWithLeadingBlanksIsChosenAndShownAsListed) {
     }
 }
 
+// Two table entries may be listed under one name, as " english" and "english" are, or as a name written twice:
+// the entry chosen in the list is the one switched to, not the first of its name in the table.
+TEST_F(ControlDialog, TheLanguageChosenIsTheEntryListedNotTheFirstOfItsName) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    for (const QString& name : {QStringLiteral(" english"), QStringLiteral("english")}) {
+        SCOPED_TRACE(name.toStdString());
+        writeIniString("Language", "Language2", "000," + name, ini);
+        doc->ReadLanguageTable();
+        doc->InitLanguage();
+        ASSERT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.001")) << doc->m_strLanguageFile.toStdString();
+        CSteuDlg dialog(*doc);
+        dialog.SetFieldsFromOptions();
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+        ASSERT_EQ(languages->count(), 3);
+        ASSERT_EQ(languages->itemText(2), "english");
+        EXPECT_EQ(languages->currentIndex(), 1);
+        languages->setCurrentIndex(2);
+        emit languages->activated(2);
+        EXPECT_TRUE(doc->m_strLanguageFile.endsWith("Kolt.000")) << doc->m_strLanguageFile.toStdString();
+        CSteuDlg again(*doc);
+        again.SetFieldsFromOptions();
+        again.OnInitDialog();
+        EXPECT_EQ(again.findChild<QComboBox*>("ctl_1130")->currentIndex(), 2);
+        writeIniString("Language", "Language2", "", ini);
+        doc->SwitchLanguage(1);
+    }
+}
+
 // The dialog opens with the language in force selected, also where another listed before it begins with its name
 // or differs from it only in case: with "english-US" first, the list showed that one chosen while the lists
 // printed in English.
