@@ -73,11 +73,12 @@ int letter_index(char letter) {
     return upper[0] >= 'A' && upper[0] <= 'Z' ? upper[0] - 'A' + 1 : 0;
 }
 
-/// The first `length` characters of `text` (at most 16) packed blank-padded into four words.
+/// The first `length` bytes of `text` packed blank-padded into four words: as many whole characters as fit
+/// in 16 bytes. The whole text is handed on so that a character the sixteenth byte cuts is left out, not
+/// kept in part.
 std::array<qvx::q::Word, 4> packed_name(const char* text, int length) {
     std::array<qvx::q::Word, 4> words{};
-    const std::size_t characters = std::min<std::size_t>(count_of(length), name_characters);
-    qvx::q::pack_text(std::string_view(text ? text : "", text ? characters : 0), name_characters, words);
+    qvx::q::pack_text(std::string_view(text ? text : "", text ? count_of(length) : 0), name_characters, words);
     return words;
 }
 

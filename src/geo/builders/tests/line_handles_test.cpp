@@ -12,6 +12,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -269,6 +270,26 @@ TEST_F(LineHandles, StoresSecondaryNamesBlankPaddedToSixteenCharacters) {
     EXPECT_EQ(q::unpack_text(axes[0].text1, 16), "ECC1            ");
     EXPECT_EQ(q::unpack_text(axes[1].text1, 16), "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(q::unpack_text(axes[1].text2, 16), std::string(16, ' '));
+}
+
+TEST_F(LineHandles, StoresOnlyWholeCharactersOfALongerSecondaryName) {
+    // A name longer than sixteen bytes whose sixteenth byte falls inside a character kept that character's
+    // first bytes alone.
+    const std::pair<std::string, std::string> cases[] = {
+        {"ABCDEFGHIJKLMNO\u00e9", "ABCDEFGHIJKLMNO "},
+        {"ABCDEFGHIJKLMN\u20ac", "ABCDEFGHIJKLMN  "},
+        {"ABCDEFGHIJKLM\U0001F600", "ABCDEFGHIJKLM   "},
+        {"ABCDEFGHIJKL\U0001F600X", "ABCDEFGHIJKL\U0001F600"},
+        {"ABCDEFGHIJKLMN\u00e9", "ABCDEFGHIJKLMN\u00e9"},
+    };
+    Handle primary;
+    int position = 0;
+    for (const auto& [name, stored] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(add_secondary(primary.value, static_cast<char>('a' + position), name), position + 1);
+        EXPECT_EQ(q::unpack_text(item(primary.value).sec[static_cast<std::size_t>(position)].text1, 16), stored);
+        ++position;
+    }
 }
 
 TEST_F(LineHandles, NormalisesTheZReferenceAboveOneMillionth) {
