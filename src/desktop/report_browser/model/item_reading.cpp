@@ -1,5 +1,6 @@
 #include "pgrview/item_reading.h"
 
+#include <QDate>
 #include <QVector>
 #include <algorithm>
 
@@ -17,6 +18,8 @@ constexpr int longest_item_bytes = 32000;
 constexpr int overlong_kind = -1;
 /// Two-digit years up to this one are of this century.
 constexpr int year_pivot = 80;
+/// The last date six digits write.
+constexpr int largest_yymmdd = 991231;
 
 constexpr int kind_p = 112;
 constexpr int kind_t = 116;
@@ -176,6 +179,9 @@ QString rpqFormatDate(int yymmdd, int language) {
     const int year = rpqFullYear(yymmdd / 10000);
     const int month = yymmdd / 100 % 100;
     const int day = yymmdd % 100;
+    // A header written without a date, with the undefined marker or with a damaged one names no day: shown as
+    // unknown rather than as "-99.-99.1991" on every page head.
+    if (yymmdd < 0 || yymmdd > largest_yymmdd || !QDate::isValid(year, month, day)) return QStringLiteral("-");
     return language != 0 ? QString::asprintf("%04d-%02d-%02d", year, month, day)
                          : QString::asprintf("%02d.%02d.%04d", day, month, year);
 }

@@ -41,6 +41,17 @@ TEST(ReportDates, PivotTheYearAt80AndPutTheYearFirstInOtherLanguages) {
     EXPECT_EQ(rpqFormatDate(991231, 1), "1999-12-31");
 }
 
+TEST(ReportDates, ShowADamagedOrUnknownDateAsADash) {
+    // A header written without a date, with the undefined marker, or with values no calendar holds.
+    for (const int yymmdd : {0, -99999, -991231, 991301, 990000, 990132, 990231, 1000101, 20231231}) {
+        SCOPED_TRACE(yymmdd);
+        EXPECT_EQ(rpqFormatDate(yymmdd, 0).toStdString(), "-");
+        EXPECT_EQ(rpqFormatDate(yymmdd, 1).toStdString(), "-");
+    }
+    EXPECT_EQ(rpqFormatDate(240229, 0), "29.02.2024");
+    EXPECT_EQ(rpqFormatDate(101, 0), "01.01.2000");
+}
+
 class ReportItems : public ::testing::Test {
   protected:
     ReportItems() {

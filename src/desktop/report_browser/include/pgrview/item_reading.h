@@ -68,7 +68,7 @@ RpqModuleHeader rpqReadModuleHeader(int workstation);
 /// The year of a two-digit year: up to 80 in this century, else in the last.
 int rpqFullYear(int twoDigitYear);
 
-/// A yymmdd date: "31.12.1999", or "1999-12-31" when `language` is not 0.
+/// A yymmdd date: "31.12.1999", or "1999-12-31" when `language` is not 0; "-" for a value that names no day.
 QString rpqFormatDate(int yymmdd, int language);
 
 /// A workstation id for a report file record: the library-wide counter, raised at each call.
