@@ -6,6 +6,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -269,6 +271,40 @@ TEST_F(ChapterTree, OpensNoContextMenuWithoutTheSharedCommands) {
     tree.setCurrentIndex(model().indexOf(module(0)));
     tree.slotContextMenuRequested(tree.visualRect(model().indexOf(module(0))).center());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A deep folder or a long caption makes a row far wider than the screen: the dialog stays on the screen with its
+// OK button, and every text stays whole, to be scrolled to.
+TEST_F(ChapterTree, KeepsItsOkButtonOnTheScreenBesideTextsWiderThanIt) {
+    const QRect screen = tree.screen()->availableGeometry();
+    RpqNode* first = module(0);
+    const QString longTitle = QString(3000, 'W');
+    first->setDisplayText(longTitle);
+    for (RpqNode* node : {first, first->firstEntry()}) {
+        SCOPED_TRACE(node->displayText().left(20).toStdString());
+        const auto dialog = makePropertiesDialog(tree, *node);
+        dialog->move(RpqTree::dialogPosition(tree, model().indexOf(node), *dialog));
+        dialog->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        EXPECT_LE(dialog->frameGeometry().width(), screen.width());
+        const QPushButton* ok = dialog->findChild<QPushButton*>();
+        ASSERT_TRUE(ok);
+        const QRect button(ok->mapToGlobal(QPoint()), ok->size());
+        EXPECT_TRUE(screen.contains(button)) << button.x() << "," << button.y();
+        EXPECT_TRUE(dialog->findChildren<QGroupBox*>().front()->title().endsWith(longTitle));
+        QTest::mouseClick(const_cast<QPushButton*>(ok), Qt::LeftButton);
+        EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    }
+    // A dialog that fits shows no scroll bar.
+    first->setDisplayText("short");
+    const auto fitting = makePropertiesDialog(tree, *first);
+    fitting->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(fitting.get()));
+    for (const QScrollBar* bar : fitting->findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace

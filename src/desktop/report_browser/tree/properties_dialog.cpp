@@ -5,6 +5,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,8 @@ namespace {
 // Room kept between the entry and a dialog moved above it.
 constexpr int placementGap = 26;
 constexpr int okButton = 1;
+/// The part of the screen the dialog may take before its rows scroll.
+constexpr double screenShare = 0.9;
 
 QString tr(const char* text) {
     return RpqTree::tr(text);
@@ -191,18 +195,44 @@ void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* 
         addPictureKind(box, entry);
 }
 
+/// Puts `content` into a scroll area of its own size, as far as the screen of `tree` holds it: a deep folder or a
+/// long caption is shown whole, to be scrolled to, while the dialog and its button stay on the screen.
+QScrollArea* scrolledWithinScreen(QWidget* content, const RpqTree& tree) {
+    auto* area = new QScrollArea;
+    area->setFrameShape(QFrame::NoFrame);
+    area->setWidgetResizable(true);
+    area->setWidget(content);
+    const QSize wanted = content->sizeHint();
+    const QScreen* screen = tree.screen();
+    if (!screen) {
+        area->setMinimumSize(wanted);
+        return area;
+    }
+    const QSize room = screen->availableGeometry().size() * screenShare;
+    const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    const bool wide = wanted.width() > room.width();
+    const bool tall = wanted.height() > room.height();
+    area->setMinimumSize(std::min(wanted.width() + (tall ? scrollBar : 0), room.width()),
+                         std::min(wanted.height() + (wide ? scrollBar : 0), room.height()));
+    return area;
+}
+
 }  // namespace
 
 std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node) {
     auto dialog = std::make_unique<QVX_QT_Dialog>(&tree, "dlg_properties");
     dialog->setCaption(tr("Properties"));
     auto* layout = new QVBoxLayout(dialog.get());
+    auto* content = new QWidget;
+    auto* boxes = new QVBoxLayout(content);
+    boxes->setContentsMargins(0, 0, 0, 0);
     RpqNode* group = node.is(RpqFlag::chapterGroup) ? &node : nullptr;
     RpqNode* module = node.is(RpqFlag::module) ? &node : group ? nullptr : node.module();
-    addModuleBox(dialog.get(), layout, group, module, tree);
+    addModuleBox(content, boxes, group, module, tree);
     if (&node != group && &node != module)
-        addEntryBox(dialog.get(), layout, node, module);
-    layout->addStretch();
+        addEntryBox(content, boxes, node, module);
+    boxes->addStretch();
+    layout->addWidget(scrolledWithinScreen(content, tree), 1);
     auto* line = new QFrame(dialog.get());
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
