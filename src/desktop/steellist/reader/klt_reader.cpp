@@ -229,6 +229,7 @@ bool KltReader::segment(QString& fields) {
     if (currentMember_ != kolt::none) {
         MEMBER& current = doc_.m_Members[static_cast<std::size_t>(currentMember_)];
         current.name = qvx::project::cut(name, markLimit);
+        current.wholeName = name;
         if (!multiplier.isEmpty()) current.multiplier = std::max(1, kolt::requireMemberMultiplier(multiplier));
     }
     const int at = doc_.m_DrawingName.indexOf(name.toLower());

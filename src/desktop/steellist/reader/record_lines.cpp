@@ -129,10 +129,11 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
 
 int takeMemberLine(QString fields, std::vector<MEMBER>& members) {
     const int multiplier = std::max(1, requireMemberMultiplier(token(fields)));
-    const QString name = qvx::project::cut(token(fields), markLimit);
-    const auto found = std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.name == name; });
+    const QString name = token(fields);
+    const auto found =
+        std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.wholeName == name; });
     if (found != members.end()) return static_cast<int>(found - members.begin());
-    members.push_back({name, multiplier});
+    members.push_back({qvx::project::cut(name, markLimit), multiplier, name});
     return static_cast<int>(members.size()) - 1;
 }
 

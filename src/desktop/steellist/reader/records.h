@@ -103,6 +103,7 @@ struct TXA_TXE {
 struct MEMBER {
     QString name;  ///< at most 19 characters
     int multiplier = 1;
+    QString wholeName;  ///< the name as the file gives it: members are told apart by it, not by the kept part
 };
 
 /// The bar layout of a list mesh, one made to a bar list; L longitudinal, Q transverse. A diameter that the

@@ -218,6 +218,29 @@ TEST_F(SteelListReader, MergesEqualBarLinesAndCountsPerMember) {
     EXPECT_EQ(document.m_Members.size(), 3u);
 }
 
+// Names are kept to 19 characters, but two members that differ only beyond them are still two, each with its own
+// multiplier, also after a segment renames one.
+TEST_F(SteelListReader, KeepsMembersApartThatDifferBeyondTheKeptCharacters) {
+    ASSERT_TRUE(read(head + "MEMB 2 BALKON-ACHSE-1-OBEN-A\nP 1 8 12 1\nMEMB 4 BALKON-ACHSE-1-OBEN-B\nP 2 8 12 1\n"
+                            "MEMB 1 STUETZEN-REIHE-NORD-1\nSEG STUETZEN-REIHE-NORD-10 5\nP 3 10 12 1\n"
+                            "MEMB 7 STUETZEN-REIHE-NORD-1\nP 4 14 12 1\nMEMB 9 STUETZEN-REIHE-NORD-10\nP 5 10 12 1\n"));
+    ASSERT_EQ(document.m_BarPositions.size(), 5u);
+    const struct {
+        int perMember;
+        int multiplier;
+    } expected[] = {{4, 2}, {2, 4}, {2, 5}, {2, 7}, {2, 5}};
+    for (std::size_t at = 0; at < std::size(expected); ++at) {
+        SCOPED_TRACE(at);
+        const SM_POS& bar = document.m_BarPositions[at];
+        EXPECT_EQ(bar.countPerMember, expected[at].perMember);
+        ASSERT_GE(bar.memberIndex, 0);
+        EXPECT_EQ(document.m_Members.at(std::size_t(bar.memberIndex)).multiplier, expected[at].multiplier);
+    }
+    EXPECT_EQ(document.m_Members.size(), 5u);
+    EXPECT_EQ(document.m_Members[1].name, "BALKON-ACHSE-1-OBEN");
+    EXPECT_EQ(document.m_Members[2].name, "BALKON-ACHSE-1-OBEN");
+}
+
 TEST_F(SteelListReader, WeighsMergedBarLinesWithTheirOwnBarType) {
     // No connecting element names the bar types here, so only the entry of each position knows them.
     ASSERT_TRUE(read(head + "P 1 4 12 6.25\nP 1 4 12 6.25\nP 2 10 16 2.3456 '' B500B\nP 2 10 16 2.3456 '' B500B\n"));
