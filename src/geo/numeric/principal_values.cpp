@@ -136,12 +136,13 @@ double scale_unit(double size) {
     return std::isfinite(size) && size > 0 ? std::ldexp(1.0, std::ilogb(size)) : 1.0;
 }
 
-// The mean of the diagonal in the tensor's precision, summed in the given unit so that the sum cannot
-// overflow; dividing by a power of two is exact, so in range this is the plain sum and division.
+// The mean of the diagonal in double precision, summed in the given unit so that the sum cannot overflow;
+// dividing by a power of two is exact, so in range this is the plain sum and division. A mean rounded to single
+// precision would leave the deviator a trace that the closed form takes no account of, and two values far below
+// the largest, as those of a long narrow polygon's scatter, would come out as one.
 template <class Real>
 double diagonal_mean(const SymmetricTensor<Real>& t, double unit) {
-    const Real u = static_cast<Real>(unit);
-    return static_cast<double>(static_cast<Real>((t[0] / u + t[1] / u + t[2] / u) / 3)) * unit;
+    return (double(t[0]) / unit + double(t[1]) / unit + double(t[2]) / unit) / 3 * unit;
 }
 
 template <class Real>

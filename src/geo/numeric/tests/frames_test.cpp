@@ -393,6 +393,30 @@ TEST(PlaneFrames, FindTheFrameOfAPolygonOfAnySize) {
     }
 }
 
+TEST(PlaneFrames, FindTheNormalOfALongNarrowPolygon) {
+    // A strip 100 long and 1 wide lying flat got a vertical frame, and tilted by 30 degrees about its length
+    // the mirrored normal; at 10 by 0.1 the normal leaned 4.5 degrees. Both small values of the scatter came
+    // out as one.
+    const float c = std::cos(std::numbers::pi_v<float> / 6);
+    const float s = 0.5f;
+    struct Case {
+        float length;
+        float width;
+        bool tilted;
+    };
+    for (const Case strip :
+         {Case{100, 1, false}, Case{100, 1, true}, Case{10, 0.1f, true}, Case{300, 5, true}, Case{2e6f, 1e4f, true}}) {
+        SCOPED_TRACE(testing::Message() << strip.length << " x " << strip.width << (strip.tilted ? " tilted" : ""));
+        const Vec3f across = strip.tilted ? Vec3f{0, c, s} : Vec3f{0, 1, 0};
+        std::vector<Vec3f> corners;
+        for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
+            corners.push_back(Vec3f{u * strip.length, 0, 0} + across * (v * strip.width));
+        }
+        const PlaneFrame plane = QVX_FLIB_GARTRAX(corners, {1, 0, 0}, axis_code::by_normal);
+        expect_near(plane.frame.column(2), cross(Vec3f{1, 0, 0}, across), 1e-3);
+    }
+}
+
 TEST(OrientedBoxes, OverlapWhenTheyTouch) {
     const OrientedBox unit{Mat3::identity(), {0, 0, 0}, {0.5, 0.5, 0.5}};
     EXPECT_TRUE(QDB_GEOX_OBBTEST(unit, {Mat3::identity(), {1.0, 0, 0}, {0.5, 0.5, 0.5}}));

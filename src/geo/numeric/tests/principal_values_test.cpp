@@ -207,6 +207,33 @@ TEST(PrincipalValues, AreFoundForTensorsNearTheLargestNumber) {
     }
 }
 
+TEST(PrincipalValues, SeparateTwoSmallValuesInSinglePrecision) {
+    // With the mean of the diagonal rounded to single precision, diag(10000, 1, 0) had the values 10000, 0.5,
+    // 0.5 and the direction of its smallest value was lost. The rotated one is Q diag(...) Q with Q the
+    // reflection in the plane square to (1, 2, 2), whose columns are its directions.
+    const double q[3][3] = {
+        {7 / 9.0, -4 / 9.0, -4 / 9.0}, {-4 / 9.0, 1 / 9.0, -8 / 9.0}, {-4 / 9.0, -8 / 9.0, 1 / 9.0}};
+    for (const Vec3 values : {Vec3{1e4, 1, 0}, Vec3{2.5e5, 30, 10}, Vec3{0, -1, -1e4}}) {
+        for (const bool rotated : {false, true}) {
+            SCOPED_TRACE(testing::Message() << values.x << " " << values.y << " " << values.z << " " << rotated);
+            const auto entry = [&](int i, int j) {
+                if (!rotated) {
+                    return i == j ? values[i] : 0.0;
+                }
+                return q[i][0] * values[0] * q[0][j] + q[i][1] * values[1] * q[1][j] + q[i][2] * values[2] * q[2][j];
+            };
+            const auto found = CTRIP({float(entry(0, 0)), float(entry(1, 1)), float(entry(2, 2)), float(entry(0, 1)),
+                                      float(entry(0, 2)), float(entry(1, 2))},
+                                     true);
+            // A tensor rounded to single precision moves its values by up to about 1e-7 of the largest.
+            const double largest = std::max(std::fabs(values.x), std::fabs(values.z));
+            expect_near(convert<double>(found.values), values, 5e-7 * largest);
+            const Vec3 smallest = rotated ? Vec3{q[0][2], q[1][2], q[2][2]} : Vec3{0, 0, 1};
+            EXPECT_NEAR(std::fabs(dot(convert<double>(found.directions->column(2)), smallest)), 1, 1e-6);
+        }
+    }
+}
+
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     std::vector<std::string> lines;
     const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });
