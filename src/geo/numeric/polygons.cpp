@@ -200,9 +200,9 @@ int QDB_GEOX_PTINPOLY(const Vec2f& point, std::span<const Vec2f> vertices, float
 
 Vec3 QDB_GEOX_DPOLYNORM3D(std::span<const Vec3> vertices) {
     const ScaledVector<double> sums = newell_normal(vertices);
-    const double size = length(sums.v);
-    if (times_power_of_two(size, sums.exponent) > shortest_normal) {
-        return sums.v / size;
+    // The sums of a long narrow polygon, scaled by its length, may be too small to square.
+    if (times_power_of_two(length_in_range(sums.v), sums.exponent) > shortest_normal) {
+        return over_length(sums.v);
     }
     return times_power_of_two(sums.v, sums.exponent);
 }

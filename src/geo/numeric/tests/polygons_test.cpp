@@ -187,5 +187,22 @@ TEST(PolygonNormal, FollowsTheVertexOrder) {
     EXPECT_EQ(QDB_GEOX_DPOLYNORM3D(std::vector<Vec3>{{1, 2, 3}, {4, 5, 6}}), (Vec3{0, 0, 0}));
 }
 
+TEST(PolygonNormal, IsOfLengthOneForALongNarrowPolygonOfAnySize) {
+    // Where Newell's sums overflowed and those of the scaled polygon were too small to square, the sums came
+    // back as they stood: a triangle 1e300 long and 1 wide had the normal (0, 0, 1e300).
+    struct Case {
+        double length;
+        double width;
+    };
+    for (const Case c : {Case{1e300, 1}, Case{1e200, 1e-10}, Case{1e250, 1e50}, Case{1e3, 1e-3}}) {
+        SCOPED_TRACE(testing::Message() << c.length << " x " << c.width);
+        const std::vector<Vec3> triangle = {{0, 0, 0}, {c.length, 0, 0}, {0, 0.6 * c.width, 0.8 * c.width}};
+        const Vec3 normal = QDB_GEOX_DPOLYNORM3D(triangle);
+        EXPECT_NEAR(normal.x, 0, 1e-15);
+        EXPECT_NEAR(normal.y, -0.8, 1e-15);
+        EXPECT_NEAR(normal.z, 0.6, 1e-15);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
