@@ -25,8 +25,8 @@ constexpr int shifted_code_divisor = 32;
 constexpr int label_width = 6;
 constexpr int largest_numbered_axis = 999999;
 /// Polygons whose largest coordinate lies within 2^-32 .. 2^32 are taken as they stand: in single precision the
-/// squares of their spreads, summed over any number of points, neither overflow nor fall below the normal
-/// numbers. Others are scaled by a power of two, exactly, and their centroid scaled back.
+/// products of their orientation test neither overflow nor fall below the normal numbers. Others are scaled by
+/// a power of two, exactly, and their centroid scaled back.
 constexpr int unscaled_exponent = 32;
 
 // v at length 1 however long, or `fallback` when it is shorter than 1e-6.
@@ -262,16 +262,20 @@ int scale_exponent(std::span<const Vec3f> points) {
 PlaneFrame plane_frame(std::span<const Vec3f> points, const Vec3f& hint, int c) {
     const int low = c & code_bits;
     const bool keeps_hint = low == axis_code::x_from_hint || low == axis_code::y_from_hint;
-    Vec3f centroid;
+    // The centroid and the scatter about it are summed, and the scatter solved, in double precision: rounded to
+    // single precision, the least value's direction of a long narrow polygon moves by the rounding times the
+    // square of the polygon's aspect ratio.
+    Vec3 mean;
     for (const Vec3f& point : points) {
-        centroid += point;
+        mean += convert<double>(point);
     }
     if (points.size() > 1) {
-        centroid = centroid / static_cast<float>(points.size());
+        mean = mean / static_cast<double>(points.size());
     }
-    SymmetricTensor<float> scatter{};
+    const Vec3f centroid = convert<float>(mean);
+    SymmetricTensor<double> scatter{};
     for (const Vec3f& point : points) {
-        const Vec3f d = point - centroid;
+        const Vec3 d = convert<double>(point) - mean;
         scatter[0] += d.x * d.x;
         scatter[1] += d.y * d.y;
         scatter[2] += d.z * d.z;
@@ -279,8 +283,8 @@ PlaneFrame plane_frame(std::span<const Vec3f> points, const Vec3f& hint, int c) 
         scatter[4] += d.x * d.z;
         scatter[5] += d.y * d.z;
     }
-    const PrincipalValues<float> principal = CTRIP(scatter, true);
-    Framef frame = *principal.directions;
+    const PrincipalValues<double> principal = DTRIP(scatter, true);
+    Framef frame = convert<float>(*principal.directions);
     if (keeps_hint) {
         frame.column(0) = hint;
     }

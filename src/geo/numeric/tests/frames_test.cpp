@@ -396,24 +396,29 @@ TEST(PlaneFrames, FindTheFrameOfAPolygonOfAnySize) {
 TEST(PlaneFrames, FindTheNormalOfALongNarrowPolygon) {
     // A strip 100 long and 1 wide lying flat got a vertical frame, and tilted by 30 degrees about its length
     // the mirrored normal; at 10 by 0.1 the normal leaned 4.5 degrees. Both small values of the scatter came
-    // out as one.
-    const float c = std::cos(std::numbers::pi_v<float> / 6);
-    const float s = 0.5f;
+    // out as one. Summed in single precision, the scatter of a strip 100 by 0.05 along 45 degrees and tilted
+    // by 60 still had a normal 3.7 degrees off.
     struct Case {
         float length;
         float width;
-        bool tilted;
+        float azimuth;  // of the length about z, degrees
+        float tilt;     // of the width about the length, degrees
     };
     for (const Case strip :
-         {Case{100, 1, false}, Case{100, 1, true}, Case{10, 0.1f, true}, Case{300, 5, true}, Case{2e6f, 1e4f, true}}) {
-        SCOPED_TRACE(testing::Message() << strip.length << " x " << strip.width << (strip.tilted ? " tilted" : ""));
-        const Vec3f across = strip.tilted ? Vec3f{0, c, s} : Vec3f{0, 1, 0};
+         {Case{100, 1, 0, 0}, Case{100, 1, 0, 30}, Case{10, 0.1f, 0, 30}, Case{300, 5, 0, 30}, Case{2e6f, 1e4f, 0, 30},
+          Case{100, 0.05f, 45, 60}, Case{1000, 0.5f, 30, 30}, Case{100, 0.1f, 60, 30}}) {
+        SCOPED_TRACE(testing::Message() << strip.length << " x " << strip.width << " along " << strip.azimuth
+                                        << " tilted " << strip.tilt);
+        const double a = strip.azimuth * std::numbers::pi / 180;
+        const double t = strip.tilt * std::numbers::pi / 180;
+        const Vec3 along{std::cos(a), std::sin(a), 0};
+        const Vec3 across{-std::sin(a) * std::cos(t), std::cos(a) * std::cos(t), std::sin(t)};
         std::vector<Vec3f> corners;
-        for (const auto& [u, v] : {std::pair{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}) {
-            corners.push_back(Vec3f{u * strip.length, 0, 0} + across * (v * strip.width));
+        for (const auto& [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+            corners.push_back(convert<float>(along * (u * strip.length) + across * (v * strip.width)));
         }
         const PlaneFrame plane = QVX_FLIB_GARTRAX(corners, {1, 0, 0}, axis_code::by_normal);
-        expect_near(plane.frame.column(2), cross(Vec3f{1, 0, 0}, across), 1e-3);
+        expect_near(plane.frame.column(2), convert<float>(cross(along, across)), 1e-4);
     }
 }
 
