@@ -294,10 +294,7 @@ TEST(Kit3dOperators, KeepTheLineOfSightWhereAMoveFarOutWouldLoseIt) {
                 const Point middle = fitted.convert(Space::World, {7, 5.5f, 0}, Space::Window);
                 EXPECT_LE(std::abs(middle.x), 0.5f);
                 EXPECT_LE(std::abs(middle.y), 0.5f);
-                // In perspective a fit keeps the angle of view, however wide the zoom made it.
-                if (projection == Projection::Orthographic) {
-                    EXPECT_LT(view.camera().field_width, 100.0f);
-                }
+                EXPECT_LT(view.camera().field_width, 100.0f);
             }
         }
     }

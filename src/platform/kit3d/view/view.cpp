@@ -133,15 +133,24 @@ SeenOffset seen(const Camera& camera, const Vector& offset) {
             std::abs(dot(offset, camera.upward())) * (1 + 2 * fit_margin)};
 }
 
-/// `camera` aimed at `centre` along its direction, in perspective with its angle of view: it stands back
-/// until every corner lies within the field, also those nearer to it than the target. An angle so narrow that
-/// this would be farther than the floats can place the camera is widened, keeping the field's shape, so that the
-/// world fits from as far as they can.
+/// `camera` aimed at `centre` along its direction, in perspective with its angle of view, or a fresh camera's
+/// where that is narrower: it stands back until every corner lies within the field, also those nearer to it
+/// than the target. An angle so narrow that this would be farther than the floats can place the camera is
+/// widened, keeping the field's shape, so that the world fits from as far as they can.
 Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& corners) {
     const float distance_before = std::max(camera.distance(), 1e-6f);
     // The field's width and height for each unit of distance from the camera.
     float width_slope = camera.field_width / distance_before;
     float height_slope = camera.field_height / distance_before;
+    // The wheel widens the angle as it zooms out; a fit looks again no wider than a fresh camera does, so the
+    // world fills the window rather than showing as a dot.
+    const Camera fresh;
+    const float wider_than_fresh = std::max(width_slope / (fresh.field_width / fresh.distance()),
+                                            height_slope / (fresh.field_height / fresh.distance()));
+    if (wider_than_fresh > 1) {
+        width_slope /= wider_than_fresh;
+        height_slope /= wider_than_fresh;
+    }
     const auto distance_for = [&] {
         float distance = 1e-3f;
         for (const Point& p : corners) {

@@ -66,9 +66,9 @@ struct Box {
     }
 };
 
-Box line_pixels(const QImage& image) {
+Box line_pixels(const QImage& image, int from_row = 0, int to_row = -1) {
     Box box;
-    for (int y = 0; y < image.height(); ++y) {
+    for (int y = from_row; y < (to_row < 0 ? image.height() : to_row); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             if (is_line(image.pixel(x, y))) {
                 box.add(x, y);
@@ -216,6 +216,44 @@ TEST(GraphicsWidget, FitShowsTheDrawingAgainAfterTheWheelZoomedOutBeyondTheFloat
     const Box again = line_pixels(screenshot(widget));
     EXPECT_EQ(again.left, fitted.left);
     EXPECT_EQ(again.right, fitted.right);
+}
+
+/// `notches` turns of the wheel in the middle of `widget`, out where negative.
+void turn_wheel(QtGraphicsWidget& widget, int notches) {
+    const QPoint middle(widget.width() / 2, widget.height() / 2);
+    for (int notch = 0; notch < std::abs(notches); ++notch) {
+        QWheelEvent wheel(middle, widget.mapToGlobal(middle), QPoint(), QPoint(0, notches < 0 ? -120 : 120),
+                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&widget, &wheel);
+    }
+}
+
+// In perspective the wheel widens the angle of view as it zooms out. A fit after it shows the drawing as large
+// as a fit of a fresh view does, not as a dot in the wider angle.
+TEST(GraphicsWidget, PerspectiveFitFillsTheWindowAfterTheWheelZoomedOut) {
+    for (const int notches : {-10, -50, -150}) {
+        SCOPED_TRACE(std::to_string(notches) + " notches");
+        QtGraphicsWidget widget(QtGraphicsWidget::Kind::View3d, nullptr);
+        widget.resize(640, 480);
+        widget.scene()->add_renderable(std::make_shared<Measuring>(edges_only(widget)));
+        widget.view()->fit();
+        widget.show();
+        ASSERT_TRUE(qvx::testing::exposed(&widget));
+        let_frames_pass();
+        // Between the navigation cube at the top and the axis triad at the bottom.
+        const auto drawing = [&] { return line_pixels(screenshot(widget), 120, 350); };
+        const Box fitted = drawing();
+        ASSERT_GT(fitted.right - fitted.left, widget.width() * 2 / 3);
+        turn_wheel(widget, notches);
+        widget.view()->fit();
+        widget.update();
+        let_frames_pass();
+        const Box again = drawing();
+        EXPECT_NEAR(again.left, fitted.left, 2);
+        EXPECT_NEAR(again.right, fitted.right, 2);
+        EXPECT_NEAR(again.top, fitted.top, 2);
+        EXPECT_NEAR(again.bottom, fitted.bottom, 2);
+    }
 }
 
 }  // namespace
