@@ -78,7 +78,10 @@ Box united(const Box& a, const Box& b) {
 }
 
 void add_arc_points(const CircleArc& arc, std::vector<Point>& points) {
-    const double a0 = arc.start_angle;
+    // The start within half a turn, exactly: far on, a double cannot hold the start plus a short sweep, nor tell
+    // whole turns from it to within a tenth of one.
+    const double given = arc.start_angle;
+    const double a0 = std::atan2(std::sin(given), std::cos(given));
     const double a1 = a0 + arc.sweep_angle;
     const auto at = [&](double angle) {
         return Point{arc.center.x + arc.radius * static_cast<float>(std::cos(angle)),

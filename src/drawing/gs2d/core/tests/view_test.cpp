@@ -244,6 +244,20 @@ TEST(GroupBounds, IncludeTheAxisPointsOfAnArc) {
     EXPECT_FALSE(CommonRendererImpl::group_bounds(untransformed));
 }
 
+/// A view of 800 x 600 zoomed to the extents of an arc of radius 100 about the origin.
+CommonRendererImpl fitted_to_arc(float start, float sweep) {
+    CommonRendererImpl view = view_of(800, 600);
+    Group group;
+    Path path;
+    path.arc = CircleArc{{0, 0}, 100, start, sweep};
+    group.paths.push_back(path);
+    view.scene.groups.push_back(group);
+    view.zoom_extents_pending = true;
+    RecordingRenderer renderer;
+    view.render_one_frame(&renderer);
+    return view;
+}
+
 // An arc is fitted whole wherever its angles lie: one turned by many revolutions has its axis points too.
 TEST(ZoomExtents, FitsAnArcWhoseAnglesLieBeyondTheFirstRevolutions) {
     constexpr double pi = std::numbers::pi;
@@ -259,15 +273,7 @@ TEST(ZoomExtents, FitsAnArcWhoseAnglesLieBeyondTheFirstRevolutions) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.start << " " << c.sweep);
-        CommonRendererImpl view = view_of(800, 600);
-        Group group;
-        Path path;
-        path.arc = CircleArc{{0, 0}, 100, c.start, c.sweep};
-        group.paths.push_back(path);
-        view.scene.groups.push_back(group);
-        view.zoom_extents_pending = true;
-        RecordingRenderer renderer;
-        view.render_one_frame(&renderer);
+        const CommonRendererImpl view = fitted_to_arc(c.start, c.sweep);
         float xmin = 800, ymin = 600, xmax = 0, ymax = 0;
         for (int i = 0; i <= 1000; ++i) {
             const double angle = static_cast<double>(c.start) + c.sweep * (i / 1000.0);
@@ -284,6 +290,40 @@ TEST(ZoomExtents, FitsAnArcWhoseAnglesLieBeyondTheFirstRevolutions) {
         EXPECT_LE(xmax, 800.5f);
         EXPECT_LE(ymax, 600.5f);
         EXPECT_GT(std::max((xmax - xmin) / 800, (ymax - ymin) / 600), 0.8f);
+    }
+}
+
+// An arc starting far more revolutions on than a double holds to a tenth of a turn is fitted by where it lies:
+// a short arc is zoomed to, and half a circle is fitted as half. The boxes are worked out apart in exact
+// arithmetic from the float start and sweep.
+TEST(ZoomExtents, FitsAnArcStartingFarOnByWhereItLies) {
+    const struct {
+        float start;
+        float sweep;
+        float xmin, ymin, xmax, ymax;
+    } cases[] = {
+        {1e15f, 0.01f, 9.5409f, 99.4434f, 10.5358f, 99.5438f},
+        {-1e15f, 0.01f, 10.5358f, -99.4434f, 11.5297f, -99.3331f},
+        {1e17f, 0.01f, -82.1664f, -57.8160f, -81.5924f, -56.9972f},
+        {1e17f, 3.14159f, -82.1664f, -100.0f, 100.0f, 56.9970f},
+        {-2e16f, -1, 50.6827f, 3.9286f, 99.9228f, 86.2048f},
+        {1e20f, -0.5f, 75.4259f, 21.4589f, 97.6704f, 65.6577f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.start << " " << c.sweep);
+        const CommonRendererImpl view = fitted_to_arc(c.start, c.sweep);
+        const Point low = apply(view.view_transform(), Point{c.xmin, c.ymin});
+        const Point high = apply(view.view_transform(), Point{c.xmax, c.ymax});
+        const float left = std::min(low.x, high.x), right = std::max(low.x, high.x);
+        const float top = std::min(low.y, high.y), bottom = std::max(low.y, high.y);
+        // Within the window, in its middle, and filling it but for the margin in one direction at least.
+        EXPECT_GE(left, -0.5f);
+        EXPECT_GE(top, -0.5f);
+        EXPECT_LE(right, 800.5f);
+        EXPECT_LE(bottom, 600.5f);
+        EXPECT_NEAR((left + right) / 2, 400, 4);
+        EXPECT_NEAR((top + bottom) / 2, 300, 4);
+        EXPECT_GT(std::max((right - left) / 800, (bottom - top) / 600), 0.85f);
     }
 }
 
