@@ -1,5 +1,6 @@
 #include "qvx/gs/vg/painter_core.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <numbers>
@@ -216,10 +217,13 @@ bool draw_path(Canvas& canvas, const PainterPolicy& policy, const Group& group, 
             finish_area(canvas, policy, path, paint);
         }
     } else if (path.arc) {
-        if (path.arc->radius > smallest_radius) {
-            // Started within half a turn: the back ends work out its ends in floats, off for a start of many turns.
+        if (path.arc->radius > smallest_radius && std::isfinite(path.arc->start_angle) &&
+            std::isfinite(path.arc->sweep_angle)) {
+            // Started within half a turn and sweeping at most one: the back ends work out its ends in floats, off
+            // for a start of many turns, and a sweep of very many overflows their degrees.
             CircleArc arc = *path.arc;
             arc.start_angle = within_half_a_turn(arc.start_angle);
+            arc.sweep_angle = std::clamp(arc.sweep_angle, -2 * half_turn, 2 * half_turn);
             canvas.begin_outline();
             canvas.add_arc(arc);
             if (policy.arc_is_area) {

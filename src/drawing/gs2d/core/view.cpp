@@ -78,6 +78,10 @@ Box united(const Box& a, const Box& b) {
 }
 
 void add_arc_points(const CircleArc& arc, std::vector<Point>& points) {
+    // Not drawn: an arc without a finite start or sweep has no place.
+    if (!std::isfinite(arc.start_angle) || !std::isfinite(arc.sweep_angle)) {
+        return;
+    }
     // The start within half a turn, exactly: far on, a double cannot hold the start plus a short sweep, nor tell
     // whole turns from it to within a tenth of one.
     const double given = arc.start_angle;

@@ -331,11 +331,13 @@ TEST(ZoomExtents, FitsAnArcStartingFarOnByWhereItLies) {
 TEST(GroupBounds, LeaveOutPointsThatAreNotFinite) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
-    std::vector<Path> odd(4);
+    std::vector<Path> odd(6);
     odd[0].line = Segment{{nan, 0}, {nan, 1}};
     odd[1].circle = Circle{{0, 0}, inf};
     odd[2].polyline = std::vector<Point>{{-inf, 3}, {nan, nan}};
     odd[3].arc = CircleArc{{0, 0}, nan, 0, 1};
+    odd[4].arc = CircleArc{{0, 0}, 5, 0, inf};
+    odd[5].arc = CircleArc{{0, 0}, 5, -inf, 1};
     for (const Path& first : odd) {
         Group group;
         group.paths.push_back(first);

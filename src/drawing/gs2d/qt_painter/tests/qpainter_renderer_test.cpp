@@ -310,13 +310,43 @@ TEST(QPainterRenderer, DrawsATextTurnedByManyRevolutionsAsWithinOne) {
     }
 }
 
+// An arc sweeping many revolutions is drawn as its whole circle, however many; one with no finite start or sweep
+// is not drawn.
+TEST(QPainterRenderer, DrawsAnArcOfManyRevolutionsAsItsCircleAndNoneWithoutAFiniteSweep) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto ink_of = [](float start, float sweep) {
+        Group group;
+        Path arc;
+        arc.arc = CircleArc{{100, 100}, 60, start, sweep};
+        group.paths.push_back(arc);
+        Picture picture;
+        picture.paint(group);
+        return ink_box(picture.image());
+    };
+    // The circle of radius 60 about (100, 100), its line about a pixel wide.
+    const QRect circle(40, 40, 121, 121);
+    for (const float sweep : {1e7f, -1e20f, 1e37f, -3e38f}) {
+        SCOPED_TRACE(sweep);
+        expect_same_box_to_a_pixel(ink_of(0.5f, sweep), circle);
+    }
+    const struct {
+        float start;
+        float sweep;
+    } undrawn[] = {{0, inf}, {0, -inf}, {0, nan}, {nan, 1}, {inf, 1}, {-inf, 7}};
+    for (const auto [start, sweep] : undrawn) {
+        SCOPED_TRACE(::testing::Message() << start << " " << sweep);
+        EXPECT_TRUE(ink_of(start, sweep).isEmpty());
+    }
+}
+
 // An arc that starts many revolutions on is drawn where the same arc within one revolution is.
 TEST(QPainterRenderer, DrawsAnArcStartingManyRevolutionsOnAsWithinOne) {
     // Each start and the same direction within half a turn, worked out apart in exact arithmetic.
     const struct {
         float start;
         float within_one;
-    } cases[] = {{7.0f, 0.71681469f},     {-20.0f, -1.15044408f}, {1e7f, 2.70754364f},
+    } cases[] = {{7.0f, 0.71681469f},    {-20.0f, -1.15044408f}, {1e7f, 2.70754364f},
                  {-2.5e8f, 1.42644747f}, {1e20f, 0.71627109f},   {3e38f, 2.07635327f}};
     for (const auto [start, within_one_turn] : cases) {
         SCOPED_TRACE(start);
