@@ -63,7 +63,7 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
     lua::set_function(
         lua, "line", [&maker](double length) { maker.line_along(static_cast<float>(length)); },
         [&maker](double length, double degrees) {
-            maker.rotate_direction(static_cast<float>(degrees) * geo::v2::degrees_to_radians);
+            maker.rotate_direction(geo::v2::turn_in_radians(static_cast<float>(degrees)));
             maker.line_along(static_cast<float>(length));
         });
     lua::set_function(lua, "arc", [&maker](double length, double radius) {

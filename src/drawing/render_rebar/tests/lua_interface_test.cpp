@@ -195,6 +195,23 @@ TEST(LuaInterface, FollowsTheRulesOfTheCurveTypes) {
               "");
 }
 
+// A turn of many revolutions points where the same turn within one does: the end of a line of 10 after each,
+// worked out apart in exact arithmetic from the degrees as floats.
+TEST(LuaInterface, TurnsTheMakerByDegreesOfManyRevolutionsAsWithinOne) {
+    PreparedState state;
+    EXPECT_EQ(run(state, R"(
+        for _, c in ipairs({{1000090, 9.8481, 1.7365}, {-1e9, 1.7365, 9.8481}, {1e15, 9.6126, -2.7564},
+                            {3e38, -8.8295, 4.6947}, {-7.2e12, -9.3969, -3.4202}}) do
+            local m = geo.PolyCurveMakerState.new()
+            m:rotate_direction(c[1])
+            m:line_along(10)
+            local e = m:get():get(0).end_point
+            assert(math.abs(e.x - c[2]) < 1e-3 and math.abs(e.y - c[3]) < 1e-3, c[1] .. " ended at " .. tostring(e))
+        end
+    )"),
+              "");
+}
+
 TEST(LuaInterface, LeavesPanicsToThePreparedStatesOwner) {
     PreparedState state;
     lua_getglobal(state, "error");

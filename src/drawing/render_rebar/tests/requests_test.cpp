@@ -142,6 +142,25 @@ TEST(ShapeCommands, RefuseALineThatEndsBeyondTheFloats) {
     }
 }
 
+// A shape's line turned by degrees of many revolutions runs where it does turned within one; the ends are
+// worked out apart in exact arithmetic from the degrees as floats.
+TEST(ShapeCommands, TurnALineByDegreesOfManyRevolutionsAsWithinOne) {
+    const struct {
+        const char* script;
+        vg::Point end;
+    } cases[] = {{"line(10, 1000090)", {9.8481f, 1.7365f}},
+                 {"line(10, -1e9)", {1.7365f, 9.8481f}},
+                 {"line(10, 1e15)", {9.6126f, -2.7564f}},
+                 {"line(10, 3e38)", {-8.8295f, 4.6947f}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        const ShapeScriptState state = record(c.script);
+        ASSERT_EQ(state.mastercurve.curve.size(), 1u);
+        EXPECT_NEAR(state.mastercurve.position.x, c.end.x, 1e-3);
+        EXPECT_NEAR(state.mastercurve.position.y, c.end.y, 1e-3);
+    }
+}
+
 // A line longer than the square root of the largest float is still turned onto the base line, about its start.
 TEST(ShapeCommands, TurnTheBaseLineAlongALineOfAnyLength) {
     for (const char* length : {"1", "2e19", "1e30"}) {
