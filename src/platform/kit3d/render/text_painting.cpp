@@ -110,8 +110,9 @@ TextPlacement place_text(const PendingText& text, const Projector& projector) {
             placement.degrees = degrees_of(text.modelling.transform(direction)) - degrees_of(direction);
         }
     }
-    // Within one revolution, exactly: the painter turns by degrees of many revolutions some way off.
-    if (turn.rotation != TextRotation::None)
+    // Within one revolution, exactly: the painter turns by degrees of many revolutions some way off. A turn of
+    // no finite degrees would place the text nowhere: it is drawn unturned.
+    if (turn.rotation != TextRotation::None && std::isfinite(turn.degrees))
         placement.degrees += std::fmod(turn.degrees, 360.0f);
     if (on_region && shape.region->adjust_direction) {
         const float turned = std::fmod(std::fmod(placement.degrees, 360.0f) + 360.0f, 360.0f);

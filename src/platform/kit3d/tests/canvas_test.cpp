@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QWindow>
 #include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "mesa_driver.h"
@@ -226,12 +227,20 @@ TEST(Kit3dCanvas, SetsTextsAtTheirPixelSizeTurnedAndAligned) {
     EXPECT_TRUE(box_of(scene.grab("text_hidden"), red).isEmpty());
 }
 
-// A text turned by degrees of many revolutions is drawn as the same text turned within one.
+// A text turned by degrees of many revolutions is drawn as the same text turned within one; one turned by no
+// finite degrees is drawn unturned.
 TEST(Kit3dCanvas, TurnsATextByDegreesOfManyRevolutionsAsWithinOne) {
     const struct {
         float degrees;
         float within_one;
-    } cases[] = {{10000090, 10}, {-1e9f, -280}, {1e20f, 272}, {3e38f, 152}};
+    } cases[] = {{10000090, 10},
+                 {-1e9f, -280},
+                 {1e20f, 272},
+                 {3e38f, 152},
+                 {1e15f, 344},
+                 {std::numeric_limits<float>::infinity(), 0},
+                 {-std::numeric_limits<float>::infinity(), 0},
+                 {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.degrees);
         const auto ink_of = [](float degrees) {
