@@ -173,6 +173,47 @@ TEST(NanoVGWidget, FillsAreasWithHolesAndStrokesLinesWithoutStroke) {
     EXPECT_NE(at(100, 250), background);  // the line, in the stroke in force
 }
 
+/// The box of the pixels of `image` that are not the background.
+QRect drawn_box(const QImage& image) {
+    QRect box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background) {
+                box |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return box;
+}
+
+// On the screen an arc is drawn and fitted by where it lies however far on it starts and however far it sweeps:
+// a short arc far on fills the window, one of very many turns shows its whole circle, square, and one that sweeps
+// endlessly is not drawn.
+TEST(NanoVGWidget, ZoomsToAnArcOfAnyStartAndSweep) {
+    const auto shown_arc = [](float start, float sweep) {
+        ShownWidget shown;
+        shown.widget.scene().settings = {false, false, false};
+        Group group;
+        group.strokes.push_back(Stroke{1, RGBA{0, 0, 0, 1}});
+        Path arc;
+        arc.arc = CircleArc{{0, 0}, 100, start, sweep};
+        arc.stroke = 0;
+        group.paths.push_back(arc);
+        shown.widget.add(group);
+        shown.widget.zoom_extents();
+        return drawn_box(shown.widget.grabFramebuffer());
+    };
+    for (const float start : {1e15f, -1e17f}) {
+        SCOPED_TRACE(start);
+        const QRect box = shown_arc(start, 0.01f);
+        EXPECT_GT(std::max(box.width() / 400.0, box.height() / 300.0), 0.8) << box.width() << "x" << box.height();
+    }
+    const QRect circle = shown_arc(2, 1e37f);
+    EXPECT_GT(circle.height(), 0.8 * 300);
+    EXPECT_NEAR(circle.width(), circle.height(), 3);
+    EXPECT_TRUE(shown_arc(0, std::numeric_limits<float>::infinity()).isEmpty());
+}
+
 TEST(NanoVGWidget, WheelUpThenDownLeavesZeroPointNineSixAboutThePointer) {
     ShownWidget shown;
     const float zoom = shown.widget.view().viewport.zoom;
