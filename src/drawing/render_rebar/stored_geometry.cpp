@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <stdexcept>
 
@@ -34,6 +35,13 @@ std::optional<float> drawable(const bond::nullable<double>& value) {
         return std::nullopt;
     }
     return static_cast<float>(*value);
+}
+
+/// A stored turn as the float the maker turns by: within half a revolution where it is beyond, exactly, since a
+/// float cannot hold a turn of many revolutions to the direction it points.
+float drawn_turn(double radians) {
+    return static_cast<float>(std::abs(radians) <= std::numbers::pi ? radians
+                                                                    : std::atan2(std::sin(radians), std::cos(radians)));
 }
 
 Values values_of(const model::GeometryObject& object) {
@@ -87,7 +95,7 @@ void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
     switch (stored.type) {
         case model::kLine:
             if (object.angle.has_value()) {
-                maker.rotate_direction(*object.angle);
+                maker.rotate_direction(drawn_turn(*stored.angle));
             }
             if (object.length.has_value()) {
                 maker.line_along(*object.length);
@@ -101,7 +109,7 @@ void add_object(ShapeScriptState& state, const model::GeometryObject& stored) {
             break;
         case model::kKink:
             if (object.angle.has_value()) {
-                maker.rotate_direction(*object.angle);
+                maker.rotate_direction(drawn_turn(*stored.angle));
             }
             break;
         case model::kPoint:

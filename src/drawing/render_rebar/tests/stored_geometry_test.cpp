@@ -151,6 +151,26 @@ TEST(StoredGeometry, LabelsACornerBesideALegOfNoLengthFromTheLegsAroundIt) {
     }
 }
 
+// A stored turn of many revolutions, kink or line, turns where it points, though a float cannot hold it: the
+// directions are worked out apart in exact arithmetic from the stored doubles.
+TEST(StoredGeometry, TurnsByAStoredAngleOfManyRevolutionsWhereItPoints) {
+    const struct {
+        double radians;
+        double x, y;
+    } cases[] = {{1e15, -0.51319374, 0.85827279},
+                 {-3e17, -0.12118598, 0.99262982},
+                 {1e30, -0.99995646, 0.00933147},
+                 {2.5e8, 0.14384809, -0.98959978}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radians);
+        for (const auto type : {model::kKink, model::kLine}) {
+            const ShapeScriptState state = draw({object(type, std::nullopt, c.radians), object(model::kLine, 1.0)});
+            EXPECT_NEAR(state.mastercurve.position.x, c.x, 1e-5);
+            EXPECT_NEAR(state.mastercurve.position.y, c.y, 1e-5);
+        }
+    }
+}
+
 TEST(StoredGeometry, TakesAStoredValueThatIsNoNumberAsAbsent) {
     // 1e39 is a double but no single-precision number, in which the curve is drawn.
     for (const double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -1e39}) {

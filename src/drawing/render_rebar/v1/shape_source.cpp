@@ -60,7 +60,10 @@ std::optional<int> draw_object(qvx::geo::make_polycurve_3d& turtle, const qvx::g
     } else if (object.type == kLine || object.type == kArc) {
         turtle.line(stored(object.length), qvx::units::Angle(stored(object.angle)));
     } else if (object.type == kKink) {
-        turtle.line(stored(object.length), qvx::units::Angle(stored(object.angle) * degrees_to_radians));
+        // Within one revolution first, exactly: turned to radians by the factor, a kink of many revolutions
+        // points some way off.
+        const double degrees = std::fmod(stored(object.angle), 360.0);
+        turtle.line(stored(object.length), qvx::units::Angle(degrees * degrees_to_radians));
     }
     if (base.size() > before) {
         return before;

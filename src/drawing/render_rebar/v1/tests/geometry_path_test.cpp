@@ -54,6 +54,24 @@ TEST(GeometryPath, DrawsLinesKinksInDegreesAndArcsWithTheirDimensions) {
     EXPECT_EQ(texts(renderer), (std::vector<std::string>{"A", "500 (dotted)", "arc 90", "135\u00b0"}));
 }
 
+// A stored kink of many revolutions turns where the same kink within one does; the turns within one are worked
+// out apart in whole numbers.
+TEST(GeometryPath, TurnsAKinkOfManyRevolutionsAsWithinOne) {
+    const struct {
+        double degrees;
+        double within_one;
+    } cases[] = {{1000090, 10}, {1e15, 280}, {-1e17, 80}, {1e20, 280}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        BarmarkRenderer renderer;
+        build_from_geometry(renderer, bar_of({object(model::kKink, 0.5, c.degrees)}));
+        ASSERT_EQ(renderer.base_curve().size(), 1);
+        const auto end = renderer.base_curve().at(0)->endPoint();
+        EXPECT_NEAR(end.x(), 0.5 * std::cos(c.within_one * pi / 180), 1e-6);
+        EXPECT_NEAR(end.y(), 0.5 * std::sin(c.within_one * pi / 180), 1e-6);
+    }
+}
+
 TEST(GeometryPath, LabelsArcsTurningEitherWayByTheirBendAndTheirCentre) {
     // The sign of the angle gives the sense of the turn; the text shows the bend, and the dotted radius
     // line ends in the centre of the arc as drawn.
