@@ -123,16 +123,21 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
 {
     const ValueBox& device = diagram_.deviceRectangle;
     const QVX_Point3d& origin = diagram_.origin;
+    const auto dropped = [&] {
+        tree.reset();
+        provider.reset();
+        return false;
+    };
     const ValueBox r{device.minX + origin.x, device.minY + origin.y, device.maxX + origin.x, device.maxY + origin.y};
+    // A rectangle without end has no place for the axes and the graphs.
+    if (!std::isfinite(r.minX) || !std::isfinite(r.minY) || !std::isfinite(r.maxX) || !std::isfinite(r.maxY))
+        return dropped();
     auto root = QSharedPointer<Diagram>::create(r);
     tree = root;
 
     const ValueBox legends = addLegends(*root, r);
-    if (legends.isValid() && overhangs(overhang(legends, r))) {
-        tree.reset();
-        provider.reset();
-        return false;
-    }
+    if (legends.isValid() && overhangs(overhang(legends, r)))
+        return dropped();
 
     ValuePoint m;
     ValuePoint M;
@@ -145,9 +150,7 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     };
     if (!std::isfinite(m.x) || !std::isfinite(m.y) || !std::isfinite(M.x) || !std::isfinite(M.y) ||
         !bounded(*diagram_.xAxis.imp()) || !bounded(*diagram_.yAxis.imp())) {
-        tree.reset();
-        provider.reset();
-        return false;
+        return dropped();
     }
 
     ValueBox p = r;
@@ -162,11 +165,8 @@ bool DiagramLayout::build(QSharedPointer<Diagram>& tree, QSharedPointer<Coordina
     const auto xAxis = AxisBuilder(xData, yData, coordinates, 0, target_).buildAxis();
     const auto yAxis = AxisBuilder(yData, xData, coordinates, 1, target_).buildAxis();
     const ValueBox a = shrunkByAxes(p, *xAxis, *yAxis);
-    if (!isPositive(a.maxX - a.minX) || !isPositive(a.maxY - a.minY)) {
-        tree.reset();
-        provider.reset();
-        return false;
-    }
+    if (!isPositive(a.maxX - a.minX) || !isPositive(a.maxY - a.minY))
+        return dropped();
     // The axes keep the tick thinning and text sides worked out on p; they map through the provider and so
     // move with it.
     coordinates->setDeviceBox(a);

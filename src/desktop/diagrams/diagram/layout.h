@@ -12,9 +12,9 @@ class DiagramLayout {
     /// A diagram text height not yet set becomes the larger of the axes' text heights.
     DiagramLayout(QVX_G_DiagramImp& diagram, CQvxBaseDraw* target);
 
-    /// Builds the tree into `tree` and the provider into `provider`. False when the legend row does not fit
-    /// or the axes leave no plot area (both holders then cleared), or when the value range is a single
-    /// point (the new root with its legends stays, the provider is left alone).
+    /// Builds the tree into `tree` and the provider into `provider`. False when the device rectangle has no
+    /// end, the legend row does not fit or the axes leave no plot area (both holders then cleared), or when the value
+    /// range is a single point (the new root with its legends stays, the provider is left alone).
     bool build(QSharedPointer<Diagram>& tree, QSharedPointer<CoordinateProvider>& provider);
     /// The value range of the graphs widened by the axes' own ranges and the grid values.
     void valueRange(ValuePoint& min, ValuePoint& max) const;

@@ -281,6 +281,28 @@ TEST(DiagramLayout, RefusesAnAxisRangeThatIsNoNumberOrHasNoEnd) {
     }
 }
 
+TEST(DiagramLayout, RefusesADeviceRectangleWithoutEnd) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Row {
+        const char* what;
+        float width, height, originX;
+    };
+    const Row rows[] = {
+        {"an endless width", inf, 200, 0},
+        {"an endless height", 300, inf, 0},
+        {"a width that runs past the floats from its origin", 3e38f, 200, 3e38f},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        QVX_G_Diagram diagram(row.width, row.height, {row.originX, 0, 0});
+        diagram.addGraph(line({{0, 0, 0}, {1, 1, 0}}));
+        RecordingDraw drawer;
+        EXPECT_FALSE(diagram.initLayout(&drawer));
+        diagram.draw(&drawer);
+        EXPECT_TRUE(allFinite(drawer));
+    }
+}
+
 struct BuilderFixture {
     QSharedPointer<CoordinateProvider> provider = QSharedPointer<CoordinateProvider>::create(
         ValueBox{0, 0, 100, 100}, ValuePoint{0, -5}, ValuePoint{10, 5}, Linear, Linear);

@@ -167,8 +167,8 @@ class QVX_G_Diagram {
     void draw(CQvxBaseDraw* target);
     /// Does nothing.
     static void draw(QVX_Point3d* points, int count, int a, int b, CQvxBaseDraw* target);
-    /// Lays the diagram out anew, measuring texts with `target`. False when the value range is a single
-    /// point, or the legends or the axes' texts leave no room.
+    /// Lays the diagram out anew, measuring texts with `target`. False when the device rectangle has no end,
+    /// the value range is a single point, or the legends or the axes' texts leave no room.
     bool initLayout(CQvxBaseDraw* target);
     /// -1 until set or laid out.
     float getTextHeight() const;
