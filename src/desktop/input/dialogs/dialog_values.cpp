@@ -19,6 +19,7 @@
 #include "qvx/h/combo_stiff.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
+#include "qvx/h/radio_button_group.h"
 #include "qvx/h/value_kinds.h"
 #include "qvx/qt/button_row.h"
 #include "qvx/qt/check_box.h"
@@ -78,6 +79,14 @@ bool boxedLineEditValid(QWidget* widget) {
     return !line_edit || lineEditValid(line_edit);
 }
 
+// A choice with a value field is valid as the field of the chosen button is; the fields of the other buttons are
+// disabled and not in use.
+bool valueChoiceValid(QWidget* widget) {
+    const auto* group = static_cast<QVX_H_RadioButtonGroup*>(widget);
+    QVX_H_BoxedLineEdit* field = group->getLineEditId(group->selectedButtonId());
+    return !field || boxedLineEditValid(field);
+}
+
 bool comboDefaultValid(QWidget* widget) {
     int error = 0;
     static_cast<QVX_H_ComboDefault*>(widget)->getVal(&error);
@@ -99,6 +108,8 @@ const WidgetKind widget_kinds[] = {
     {is<QVX_H_ComboDefault>, writeOf<QVX_H_ComboDefault>, readOf<QVX_H_ComboDefault>, true, comboDefaultValid},
     {is<QVX_H_ComboStiff>, writeOf<QVX_H_ComboStiff>, readOf<QVX_H_ComboStiff>, true, comboStiffValid},
     {is<QVX_QT4_ComboBox>, writeOf<QVX_QT4_ComboBox>, readOf<QVX_QT4_ComboBox>, true, nullptr},
+    {is<QVX_H_RadioButtonGroup>, writeOf<QVX_H_RadioButtonGroup>, readOf<QVX_H_RadioButtonGroup>, true,
+     valueChoiceValid},
     {is<QVX_QT_RadioButtonGroup>, writeOf<QVX_QT_RadioButtonGroup>, readOf<QVX_QT_RadioButtonGroup>, true, nullptr},
     {is<QVX_QT_CheckBox>, writeOf<QVX_QT_CheckBox>, readOf<QVX_QT_CheckBox>, true, nullptr},
     {is<QVX_QT_RadioButton>, writeOf<QVX_QT_RadioButton>, readOf<QVX_QT_RadioButton>, true, nullptr},

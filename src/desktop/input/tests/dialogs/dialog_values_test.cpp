@@ -13,9 +13,11 @@
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
+#include "qvx/h/radio_button_group.h"
 #include "qvx/qt/check_box.h"
 #include "qvx/qt/group_box.h"
 #include "qvx/qt/labeled_widget_group.h"
+#include "qvx/qt/radio_button.h"
 #include "qvx/units/c_face.h"
 
 namespace {
@@ -140,6 +142,48 @@ TEST(DialogValues, CheckAGroupUpToItsFirstInvalidField) {
     EXPECT_TRUE(fields.fields[1]->hasFocus());
     EXPECT_FALSE(qvx_h_checkVals(fields.fields[2]));
     EXPECT_TRUE(qvx_h_checkVals(static_cast<QWidget*>(nullptr)));
+}
+
+// A choice whose value field holds input the field refuses is not valid input, whichever way the field was left.
+TEST(DialogValues, CheckTheValueFieldOfTheChosenButton) {
+    StructBoxedEdit factor;
+    factor.strcLe.val = qvx::h::blank;
+    factor.strcLe.bitctrl = 0;
+    factor.strcLe.minVal = 0;
+    factor.strcLe.maxVal = 10;
+    const QVX_H_RadioButtonGroup::Elements elements = {{0, 3, "Self weight", "", nullptr, false},
+                                                       {0, 7, "Factor", "", &factor, false}};
+    QWidget window;
+    auto* group = new QVX_H_RadioButtonGroup("Load", elements, &window, "load");
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVX_H_LineEdit* field = group->getLineEditId(7)->lineEdit();
+    const auto choose_and_type = [&](int id, const char* typed) {
+        QTest::mouseClick(group->getRadioButtonId(id), Qt::LeftButton, {}, QPoint(5, 5));
+        if (!group->getLineEditId(id))
+            return;
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(field, typed);
+        QTest::keyClick(field, Qt::Key_Tab);
+    };
+    struct Row {
+        int id;
+        const char* typed;
+        bool valid;
+    };
+    const Row rows[] = {{7, "12", false}, {7, "-1", false}, {7, "2.5", true}, {3, "", true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.typed);
+        choose_and_type(row.id, row.typed);
+        EXPECT_EQ(qvx_h_checkVals(group), row.valid);
+        if (!row.valid) {
+            EXPECT_TRUE(field->hasFocus());
+        }
+    }
+    choose_and_type(7, "12");
+    QTest::mouseClick(group->getRadioButtonId(3), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(qvx_h_checkVals(group)) << "the field of a button not chosen is not in use";
 }
 
 TEST(DialogValues, WriteNumbersInTheirDimension) {

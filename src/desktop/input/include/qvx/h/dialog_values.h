@@ -34,7 +34,8 @@ int qvx_h_IsChanged(QVX_H_ProjectDialogPage* page, const QString& key, QWidget* 
 /// Bit i for the group's widget i (the first 31 widgets) whose value differs from its stored one.
 int qvx_h_IsChanged(QVX_H_ProjectDialogPage* page, const QString& key, QVX_QT_LabeledWidgetGroup* group);
 
-/// Whether the widget's input is valid; an invalid typed field takes the focus.
+/// Whether the widget's input is valid; an invalid typed field takes the focus. A radio group with value fields
+/// is valid as the field of its chosen button is.
 bool qvx_h_checkVals(QWidget* widget);
 /// Checks the group's widgets in order up to the first invalid one.
 bool qvx_h_checkVals(QVX_QT_LabeledWidgetGroup* group);
