@@ -3,9 +3,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <vector>
 
 #include "qvx/editors/simple_enum_box.h"
 
@@ -119,7 +122,52 @@ class PartEnding : public QObject {
     QWidget& part_;
 };
 
+// Holds the deferred deletions of an editor and the widgets around it while it lives, and asks for them again as it
+// ends.
+class DeletionHeld : public QObject {
+  public:
+    explicit DeletionHeld(QWidget& editor) {
+        for (QWidget* widget = &editor; widget; widget = widget->parentWidget()) {
+            watched_.emplace_back(widget);
+            widget->installEventFilter(this);
+        }
+    }
+    ~DeletionHeld() override {
+        for (const QPointer<QObject>& widget : watched_) {
+            if (widget) {
+                widget->removeEventFilter(this);
+            }
+        }
+        for (const QPointer<QObject>& widget : asked_) {
+            if (widget) {
+                widget->deleteLater();
+            }
+        }
+    }
+    DeletionHeld(const DeletionHeld&) = delete;
+    DeletionHeld& operator=(const DeletionHeld&) = delete;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::DeferredDelete) {
+            return false;
+        }
+        asked_.emplace_back(watched);
+        return true;
+    }
+
+  private:
+    std::vector<QPointer<QObject>> watched_;
+    std::vector<QPointer<QObject>> asked_;
+};
+
 }  // namespace
+
+bool whileEditorHeld(QWidget& editor, const std::function<void()>& call) {
+    const QPointer<QWidget> alive(&editor);
+    const DeletionHeld held(editor);
+    call();
+    return !alive.isNull();
+}
 
 void markEditorFinished(QWidget& editor) {
     editor.setProperty(kFinished, true);

@@ -111,7 +111,11 @@ std::unique_ptr<Editor> callback_editor(const ptree& description) {
     QObject::connect(widget, &QObject::destroyed, [control] { delete control; });
     QTimer::singleShot(0, widget, [widget, control, callback] {
         boost::any value = control->getCurrentValue();
-        if (callback(widget, value)) {
+        bool accepted = false;
+        if (!whileEditorHeld(*widget, [&] { accepted = callback(widget, value); })) {
+            return;  // the view went, and the editor with it
+        }
+        if (accepted) {
             control->readValue(value);
             markEditorFinished(*widget);
         }

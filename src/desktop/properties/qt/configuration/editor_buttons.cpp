@@ -21,7 +21,9 @@ std::string button_kind(const std::string& property_name) {
 void on_click(QWidget* inner, qt::MultiEditControlBase* control, const qt::ButtonConfiguration::Handler& handler) {
     try {
         boost::any value;
-        if (handler(inner, value)) {
+        bool taken = false;
+        // A handler's dialog may be open while the view lets go of the editor.
+        if (qt::whileEditorHeld(*inner, [&] { taken = handler(inner, value); }) && taken) {
             control->setValue(value);
         }
     } catch (...) {

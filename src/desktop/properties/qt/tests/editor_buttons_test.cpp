@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <optional>
+#include <vector>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
 
@@ -270,6 +271,147 @@ TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
         QTest::qWait(20);
         const double expected = end == End::cancel || end == End::escape || end == End::closed ? 2.0 : 7.5;
         EXPECT_EQ(boost::any_cast<double>(variant_value<boost::any>(model.index(0, 0).data(ValueRole))), expected);
+    }
+}
+
+// Another view changes the model while a callback editor's dialog is open: the dialog, a child of the editor, stays
+// until it is answered, and what it accepts reaches its own cell if that is still there, and no other cell.
+TEST(EditorButtons, ACallbackEditorsDialogOutlivesAChangeOfTheModelUnderIt) {
+    enum class Change { row_removed, model_reset, row_inserted_above, view_closed };
+    struct Case {
+        Change change;
+        std::vector<double> expected;  // the cells' values after OK
+    };
+    const Case cases[] = {
+        {Change::row_removed, {10, 20}},
+        {Change::model_reset, {0, 10, 20}},
+        {Change::row_inserted_above, {-1, 7.5, 10, 20}},
+        {Change::view_closed, {7.5, 10, 20}},
+    };
+    for (const bool with_buttons : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(c.change) << " buttons " << with_buttons);
+            Fixture f;
+            const auto callbacks =
+                std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
+            f.configuration.editor_factory->add("callback", [callbacks](const qvx::property_tree::ptree& d) {
+                return callbacks->create("callback", d);
+            });
+            const std::function<bool(QWidget*, boost::any&)> choose = [](QWidget* placeholder, boost::any& value) {
+                value = 7.5;
+                QDialog dialog(placeholder);
+                auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+                QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+                return dialog.exec() == QDialog::Accepted;
+            };
+            const auto same = [](const boost::any& a, const boost::any& b) {
+                return a.empty() == b.empty() &&
+                       (a.empty() || boost::any_cast<double>(a) == boost::any_cast<double>(b));
+            };
+            f.property.meta.put("editor.kind", boost::any(std::string("callback")));
+            f.property.meta.put("editor.callback", boost::any(choose));
+            f.property.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+            if (with_buttons) {
+                add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
+            }
+            Cells cells(f, 3);
+            QStandardItemModel& model = cells.model;
+            const auto fill = [&] {
+                for (int row = 0; row < 3; ++row) {
+                    model.setData(model.index(row, 0), to_variant(f.property.meta), MetaTreeRole);
+                    model.setData(model.index(row, 0), to_variant(boost::any(row * 10.0)), ValueRole);
+                }
+            };
+            fill();
+            ASSERT_TRUE(qvx::testing::show_active(cells.view));
+            bool answered = false;
+            const qvx::testing::ModalAnswer answer([&](QWidget* dialog) {
+                if (c.change == Change::row_removed) {
+                    model.removeRow(0);
+                } else if (c.change == Change::model_reset) {
+                    model.setRowCount(0);
+                    model.setRowCount(3);
+                    fill();
+                } else if (c.change == Change::row_inserted_above) {
+                    model.insertRow(0);
+                } else {
+                    cells.view.close();
+                }
+                QTest::qWait(20);
+                ASSERT_TRUE(dialog->isVisible());
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                answered = true;
+            });
+            const QPoint cell = cells.view.visualRect(model.index(0, 0)).center();
+            QTest::mouseClick(cells.view.viewport(), Qt::LeftButton, {}, cell);
+            QTest::mouseDClick(cells.view.viewport(), Qt::LeftButton, {}, cell);
+            ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+            QTest::qWait(20);
+            std::vector<double> values;
+            for (int row = 0; row < model.rowCount(); ++row) {
+                const QVariant value = model.index(row, 0).data(ValueRole);
+                values.push_back(value.isValid() ? boost::any_cast<double>(variant_value<boost::any>(value)) : -1);
+            }
+            EXPECT_EQ(values, c.expected);
+        }
+    }
+}
+
+// A button's dialog stays open while another view removes the button's row or resets the model, and what it accepts
+// reaches no other cell.
+TEST(EditorButtons, AButtonsDialogOutlivesAChangeOfTheModelUnderIt) {
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        Fixture f;
+        Cells* shown = nullptr;
+        bool answered = false;
+        add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, [&](QWidget* editor, boost::any& value) {
+                                  value = 7.5;
+                                  QDialog dialog(editor);
+                                  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+                                  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+                                  const qvx::testing::ModalAnswer answer([&](QWidget* open) {
+                                      shown->model.removeRow(0);
+                                      if (reset) {
+                                          shown->model.setRowCount(0);
+                                          shown->model.setRowCount(2);
+                                      }
+                                      QTest::qWait(20);
+                                      ASSERT_TRUE(open->isVisible());
+                                      QTest::mouseClick(
+                                          open->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok),
+                                          Qt::LeftButton);
+                                      answered = true;
+                                  });
+                                  return dialog.exec() == QDialog::Accepted;
+                              })});
+        Cells cells(f, 3);
+        shown = &cells;
+        for (int row = 1; row < 3; ++row) {
+            cells.model.setData(cells.model.index(row, 0), to_variant(boost::any(row * 10.0)), ValueRole);
+        }
+        ASSERT_TRUE(qvx::testing::show_active(cells.view));
+        cells.view.edit(cells.model.index(0, 0));
+        auto* tool = cells.view.viewport()->findChild<QToolButton*>();
+        ASSERT_NE(tool, nullptr);
+        QTest::mouseClick(tool, Qt::LeftButton);
+        ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+        QTest::qWait(20);
+        std::vector<QVariant> values;
+        for (int row = 0; row < cells.model.rowCount(); ++row) {
+            values.push_back(cells.model.index(row, 0).data(ValueRole));
+        }
+        const std::vector<QVariant> expected =
+            reset ? std::vector<QVariant>{QVariant(), QVariant()}
+                  : std::vector<QVariant>{to_variant(boost::any(10.0)), to_variant(boost::any(20.0))};
+        ASSERT_EQ(values.size(), expected.size());
+        for (std::size_t row = 0; row < values.size(); ++row) {
+            EXPECT_EQ(values[row].isValid(), expected[row].isValid()) << row;
+            if (values[row].isValid()) {
+                EXPECT_EQ(boost::any_cast<double>(variant_value<boost::any>(values[row])),
+                          boost::any_cast<double>(variant_value<boost::any>(expected[row])));
+            }
+        }
     }
 }
 

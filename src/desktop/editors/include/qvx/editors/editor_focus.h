@@ -48,6 +48,12 @@ void markEditorFinished(QWidget& editor);
 /// deletion deletes `editor` instead, the part with it, and a part marked by `markEditorFinished` marks `editor`.
 void endWithEditorPart(QWidget& editor, QWidget& part);
 
+/// Runs `call`, which may open a dialog as a child of `editor`, with every deletion of `editor` or of a widget around
+/// it that is asked for meanwhile (a view letting go of an editor whose row was removed or whose model was reset) put
+/// off until `call` is back, and asked for again then. Answers whether `editor` is still there: a widget deleted
+/// outright, such as its view, takes it along all the same.
+bool whileEditorHeld(QWidget& editor, const std::function<void()>& call);
+
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
 /// in this turn of the event loop. Arrow keys and typing activate without committing.
 void commitOnClickedEntry(SimpleEnumBox& box, std::function<void()> commit);
