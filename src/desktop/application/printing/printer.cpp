@@ -4,6 +4,7 @@
 
 #include <QPageSize>
 #include <QPrinterInfo>
+#include <optional>
 
 #include "platform/printers.h"
 
@@ -88,12 +89,42 @@ QVX_QT_Printer::PaperSizeAdjustOption stored_adjust_option(const QString& text) 
     return QVX_QT_Printer::AskBeforeAdjust;
 }
 
+// The values that savePrinter writes, as the settings hold them.
+struct StoredOptions {
+    QString device;
+    int orientation = stored_portrait;
+    QString paper_size;
+    int output_format = QPrinter::NativeFormat;
+    int black_white = 0;
+    int adjust_option = 0;
+
+    bool operator==(const StoredOptions&) const = default;
+};
+
+StoredOptions stored_options(const QVX_QT_Printer& printer) {
+    StoredOptions stored;
+    // A null text would remove the key; a PDF-only printer has no name but its options are still saved.
+    stored.device = printer.printerName().isNull() ? QString("") : printer.printerName();
+    stored.orientation =
+        printer.pageLayout().orientation() == QPageLayout::Landscape ? stored_landscape : stored_portrait;
+    const QPageSize size = printer.pageLayout().pageSize();
+    stored.paper_size = QString("%1,%2").arg(size.id()).arg(size.windowsId());
+    stored.output_format = static_cast<int>(printer.outputFormat());
+    stored.black_white = printer.printBlackWhite() ? 1 : 0;
+    const int option = printer.paperSizeAdjustOption();
+    stored.adjust_option =
+        option >= QVX_QT_Printer::AdaptedPagesOnly && option <= QVX_QT_Printer::AskBeforeAdjust ? option : 0;
+    return stored;
+}
+
 }  // namespace
 
 struct QVX_QT_Printer::Options {
     int pages_per_sheet = 1;
     bool black_white = true;
     PaperSizeAdjustOption adjust_option = AdjustPages;
+    /// What the settings held for this printer when it last restored or saved them.
+    std::optional<StoredOptions> stored;
 };
 
 QVX_QT_Printer::QVX_QT_Printer(QPrinter::PrinterMode mode) : QPrinter(mode), options_(std::make_unique<Options>()) {}
@@ -129,19 +160,21 @@ bool QVX_QT_Printer::savePrinter() {
     if (app == nullptr) {
         return false;
     }
-    // A null text would remove the key; a PDF-only printer has no name but its options are still saved.
-    app->setAppSettings(printer_section, device_key, printerName().isNull() ? QString("") : printerName());
-    app->setAppSettings(printer_section, orientation_key,
-                        pageLayout().orientation() == QPageLayout::Landscape ? stored_landscape : stored_portrait);
-    app->setAppSettings(printer_section, paper_size_key,
-                        QString("%1,%2").arg(pageLayout().pageSize().id()).arg(pageLayout().pageSize().windowsId()));
+    // Options this program left as it read them are not written again: another program of the suite may have
+    // changed them since, and the change would be lost.
+    const StoredOptions stored = stored_options(*this);
+    if (stored == options_->stored) {
+        return true;
+    }
+    app->setAppSettings(printer_section, device_key, stored.device);
+    app->setAppSettings(printer_section, orientation_key, stored.orientation);
+    app->setAppSettings(printer_section, paper_size_key, stored.paper_size);
     // Written even at their defaults, which read back as when absent: settings merge key by key as they are
     // written, so a removal would leave another program's value standing beside this program's others.
-    app->setAppSettings(printer_section, output_format_key, static_cast<int>(outputFormat()));
-    app->setAppSettings(printer_section, black_white_key, printBlackWhite() ? 1 : 0);
-    const int option = paperSizeAdjustOption();
-    app->setAppSettings(printer_section, adjust_option_key,
-                        option >= AdaptedPagesOnly && option <= AskBeforeAdjust ? option : 0);
+    app->setAppSettings(printer_section, output_format_key, stored.output_format);
+    app->setAppSettings(printer_section, black_white_key, stored.black_white);
+    app->setAppSettings(printer_section, adjust_option_key, stored.adjust_option);
+    options_->stored = stored;
     return true;
 }
 
@@ -175,5 +208,6 @@ bool QVX_QT_Printer::restorePrinter() {
     if (has_adjust_option) {
         setPaperSizeAdjustOption(stored_adjust_option(adjust_option));
     }
+    options_->stored = stored_options(*this);
     return true;
 }

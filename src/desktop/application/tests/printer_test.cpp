@@ -201,8 +201,8 @@ TEST(ApplicationPrinter, MakesThePrintActionsWithTheirShortcutsAndPictures) {
     EXPECT_TRUE(setup->icon().isNull());
 }
 
-// A second start of this program as another tool: "save" and "colour" change the printer and end, "report"
-// prints the printer that the next start finds.
+// A second start of this program as another tool: "save" and "colour" change the printer and end, "idle" reads
+// it, changes nothing and ends once a line comes in, "report" prints the printer that the next start finds.
 const char* const child_switch = "--printer-child=";
 
 int run_child(const QString& mode, int argc, char** argv) {
@@ -212,6 +212,12 @@ int run_child(const QString& mode, int argc, char** argv) {
         printer->setPrintBlackWhite(true);
         printer->setOutputFormat(QPrinter::PdfFormat);
         return 0;
+    }
+    if (mode == "idle") {
+        std::printf("ready\n");
+        std::fflush(stdout);
+        char line[8];
+        return std::fgets(line, sizeof line, stdin) ? 0 : 1;
     }
     if (mode == "save") {
         printer->setPageSize(QPageSize(QPageSize::A3));
@@ -234,6 +240,32 @@ TEST(ApplicationPrinter, SavesThePrinterAsTheProgramEndsAndRestoresItOnTheNextSt
     };
     start("save");
     EXPECT_EQ(start("report"), QString("%1 %2 0 0").arg(QPageSize::A3).arg(QPageLayout::Landscape));
+}
+
+// A program that only read the printer and ends after another program changed it leaves that change standing.
+TEST(ApplicationPrinter, AProgramThatChangedNothingKeepsAnotherProgramsChangeAsItEnds) {
+    const auto start = [](QProcess& child, const char* mode) {
+        child.start(QCoreApplication::applicationFilePath(), {QString(child_switch) + mode});
+    };
+    QProcess first;
+    start(first, "save");
+    ASSERT_TRUE(qvx::testing::finishes(first, "the first program"));
+    QProcess reader;
+    start(reader, "colour");
+    ASSERT_TRUE(qvx::testing::finishes(reader, "a program that sets black and white"));
+    QProcess idle;
+    start(idle, "idle");
+    ASSERT_TRUE(idle.waitForReadyRead(30'000));
+    QProcess changer;
+    start(changer, "save");
+    ASSERT_TRUE(qvx::testing::finishes(changer, "the program that changes the printer"));
+    idle.write("\n");
+    ASSERT_TRUE(qvx::testing::finishes(idle, "the program that changed nothing"));
+    QProcess next;
+    start(next, "report");
+    ASSERT_TRUE(qvx::testing::finishes(next, "the next start"));
+    EXPECT_EQ(QString::fromUtf8(next.readAllStandardOutput()).trimmed(),
+              QString("%1 %2 0 0").arg(QPageSize::A3).arg(QPageLayout::Landscape));
 }
 
 // Another program of the suite saves its printer while this one runs; this one's save, made later, is what the
