@@ -94,9 +94,11 @@ struct QVX_QT_ApplicationInterface::Private {
     QStringList recent_files;
     // The user removed the last entry: an empty list is then the list, not one still to be read.
     bool recent_files_emptied = false;
+    // The list as it was last read from or written to the settings.
+    std::optional<QStringList> recent_files_stored;
 };
 
-QVX_QT_ApplicationInterface::QVX_QT_ApplicationInterface(int flags) : d_(new Private{flags, nullptr, {}, false}) {}
+QVX_QT_ApplicationInterface::QVX_QT_ApplicationInterface(int flags) : d_(new Private{flags, nullptr, {}, false, std::nullopt}) {}
 
 QVX_QT_ApplicationInterface::~QVX_QT_ApplicationInterface() {
     general_settings_holder().reset();
@@ -120,6 +122,7 @@ void QVX_QT_ApplicationInterface::setAppSettings(QVX_QT_Settings* settings) {
     static_cast<void>(d_->settings.release());
     d_->settings.reset(settings);
     d_->recent_files_emptied = false;
+    d_->recent_files_stored.reset();
 }
 
 bool QVX_QT_ApplicationInterface::getAppSettings(const QString& section, const QString& key, int& value,
@@ -247,12 +250,16 @@ QString QVX_QT_ApplicationInterface::getRecentFile(int index) {
 const QStringList& QVX_QT_ApplicationInterface::getRecentFileList() {
     if (d_->recent_files.isEmpty() && !d_->recent_files_emptied && d_->settings) {
         d_->recent_files = d_->settings->getRecentFileList();
+        d_->recent_files_stored = d_->recent_files;
     }
     return d_->recent_files;
 }
 
 void QVX_QT_ApplicationInterface::saveRecentFileList() {
-    if ((!d_->recent_files.isEmpty() || d_->recent_files_emptied) && d_->settings) {
+    // A list this program left as it read it is not written again: another program may have changed it since.
+    if ((!d_->recent_files.isEmpty() || d_->recent_files_emptied) && d_->settings &&
+        d_->recent_files_stored != d_->recent_files) {
         d_->settings->setRecentFileList(d_->recent_files);
+        d_->recent_files_stored = d_->recent_files;
     }
 }

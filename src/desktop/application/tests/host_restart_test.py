@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart;
+"""The test host's geometry, its recent files (the newest 8 of 9) and its print options return after a restart,
+also where a second copy that changed neither ended later;
 with -scale:1.5 its icons are 24 pixels; its task bar switches documents; a later start hands its file over to
 the running one.
 
@@ -54,6 +55,27 @@ def check_hand_over(host, display, path):
             first.kill()
 
 
+def check_second_copy(host, display, root, files):
+    """A second copy of the host (another runtime folder, the same settings) that opened nothing and changed no
+    print option ends after the first copy opened a file and turned its pages: the first copy's changes stand."""
+    run_host(host, display, [files[0], "-quit"])
+    runtime = os.path.join(root, "second-copy-runtime")
+    os.makedirs(runtime, mode=0o700, exist_ok=True)
+    environment = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=runtime)
+    second = subprocess.Popen([host], env=environment, stdout=subprocess.PIPE, text=True)
+    try:
+        assert second.stdout.readline().startswith("restored: ")
+        changed = run_host(host, display, [files[1], "-printer:landscape", "-quit"])
+        subprocess.run([host, "-quit"], env=environment, capture_output=True, timeout=60)
+        assert second.wait(timeout=30) == 0
+    finally:
+        if second.poll() is None:
+            second.kill()
+    after = run_host(host, display, ["-quit"])
+    assert after["recent"][:2] == [files[1], files[0]], after["recent"]
+    assert after["printer"] == "printer: landscape bw=0 adjust=3", (changed["printer"], after["printer"])
+
+
 def main():
     host, screenshots = sys.argv[1], sys.argv[2]
     os.makedirs(screenshots, exist_ok=True)
@@ -82,6 +104,7 @@ def main():
         for no_scale in ["nan", "-2", "1e10"]:
             assert run_host(host, display, ["-scale:" + no_scale, "-quit"])["icons"] == "16", no_scale
         check_hand_over(host, display, files[0])
+        check_second_copy(host, display, root, files)
         # Names relative to the start folder, in a folder below it: the first document opened moves the
         # current folder, which must not change what the second name means.
         relative = run_host(host, display, [os.path.relpath(path, os.path.dirname(root)) for path in files[:2]] +
