@@ -33,10 +33,13 @@ const std::wstring kReciprocalUnit = LR"(\s*(1\s*(?:/[^\d\s\.,/-][^\s\.,/]*){1,2
 // The lone "-" of the dimensionless unit.
 const std::wstring kDashUnit = LR"(\s*(-)\s*$)";
 
+// A number with an exponent: digits with an optional decimal part, which may be the separator alone ("5.e1", as
+// "5." reads without an exponent), or the separator and digits (".5e3").
+const std::wstring kExponentNumber = LR"(^\s*(-?(?:\d+(?:[\.,]\d*)?|[\.,]\d+)[eE][\+-]?\d+)\s*)";
+
 const PatternSet& exponent_patterns() {
-    static const PatternSet patterns{
-        {LR"(^\s*(-?\d+(?:[\.,]\d+)?[eE][\+-]?\d+)\s*)", LR"(^\s*(-?[\.,]\d+[eE][\+-]?\d+)\s*)"},
-        {kSimpleUnitAfterExponent, kCompoundUnit, kReciprocalUnit, kDashUnit}};
+    static const PatternSet patterns{{kExponentNumber},
+                                     {kSimpleUnitAfterExponent, kCompoundUnit, kReciprocalUnit, kDashUnit}};
     return patterns;
 }
 

@@ -128,6 +128,16 @@ TEST_F(Parsing, ReadsNumbersWithUnitNames) {
         {L"25.00 \u00b0C", 6, 25},
         {L"4.05 ft", 213, 4.05},
         {L"3 kg/m/s", 0, 0},
+        // A mantissa may end in its point before the exponent, as it may without one; the values are Python's.
+        {L"5.e1", 1, 50},
+        {L"5.E-1 mm", 16, 0.5},
+        {L"-5.e+1 m", 13, -50},
+        {L"12.e3kN", 62, 12000},
+        {L"1.e-3 1/m", 17, 0.001},
+        {L"5..e1", 0, 0},
+        {L".e1", 0, 0},
+        {L"5.e", 0, 0},
+        {L"5.e1.", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -149,6 +159,7 @@ TEST_F(Parsing, RefusesTextThatIsNotWhollyANumberAndAUnit) {
     }
     EXPECT_EQ(parse(L"1.5 m", german_numbers()), std::nullopt);
     EXPECT_EQ(parse(L"1,5 m", german_numbers()), (quantity{13_id, 1.5}));
+    EXPECT_EQ(parse(L"5,e1 m", german_numbers()), (quantity{13_id, 50.0}));
 }
 
 TEST_F(Parsing, AnswersLongInputAtOnce) {

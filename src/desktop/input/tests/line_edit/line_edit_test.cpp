@@ -533,6 +533,32 @@ TEST(TypedLineEdit, ReadsEveryExponentFormAsWritten) {
     }
 }
 
+// A unit field takes, typed key by key, the numbers a plain number field takes: a mantissa ending in its point before
+// the exponent too, with or without a unit after it, in the unit shown or in another.
+TEST(TypedLineEdit, AUnitFieldTakesTheNumbersAPlainFieldTakes) {
+    const struct {
+        const char* typed;
+        int unitSet;
+        double stored;  // in metres; the number in the text as Python's float() reads it, times the unit
+    } cases[] = {{"5.e1", 0, 50.0},     {"-5.E-1", 0, -0.5},    {"+5.e1", 0, 50.0},
+                 {"12.e3", 0, 12000.0}, {"5.e1 mm", 0, 0.05},   {" 5.e1 ", 0, 50.0},
+                 {"5.e1", 7, 0.05},     {"2.E+3 m", 7, 2000.0}, {"5,e1", 0, 50.0}};
+    constexpr int three_decimals = -3;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.typed << " in unit set " << c.unitSet);
+        qvx_set_unitset(c.unitSet);
+        Window w;
+        QVX_H_LineEdit* field = enterInField(w, record(geometric_length, -1e9, 1e9), c.typed);
+        EXPECT_EQ(field->getErrorState(), 0);
+        EXPECT_DOUBLE_EQ(field->getVal(), c.stored);
+        if (c.unitSet == 0 && !QString(c.typed).contains('m')) {
+            Window plain;
+            EXPECT_EQ(enterInField(plain, record(three_decimals, -1e9, 1e9), c.typed)->getVal(), field->getVal());
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 // A number in exponent form and the same number written out are one value in every field that reads typed numbers:
 // plain and unit fields, typed or read from a saved state, alone or in a list.
 TEST(TypedLineEdit, ReadsAnExponentFormAsTheSameNumberWrittenOut) {
