@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "diagram/diagram_data.h"
+#include "diagram/text_components.h"
 
 using qvx::diagram::atLeast;
 using qvx::diagram::keepFinite;
@@ -11,7 +12,7 @@ namespace {
 /// The text of a tick value: fixed notation with the axis's decimals, 2 without an axis.
 void formatTickValue(float value, QString& text, QVX_G_Axis* axis)
 {
-    text = QString::number(value, 'f', axis ? axis->getDimensionPrecision() : 2);
+    text = qvx::diagram::draw::tickValueText(value, axis ? axis->getDimensionPrecision() : 2);
 }
 
 bool isPaletteIndex(int index) { return index >= 1 && index <= 14; }

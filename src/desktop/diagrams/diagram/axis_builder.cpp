@@ -271,7 +271,7 @@ TickTextCallback AxisBuilder::tickTextCallback() const
     // A copy of the diagram keeps this tree; once the axis is gone the value is formatted here instead.
     return [callback, owner, alive, precision](float value, QString& text) {
         if (alive.expired())
-            text = QString::number(value, 'f', precision);
+            text = tickValueText(value, precision);
         else
             callback(value, text, owner);
     };

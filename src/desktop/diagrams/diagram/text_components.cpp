@@ -62,6 +62,13 @@ ValueBox Text::componentBox(CQvxBaseDraw* target)
             x + part(dir.x(), r.after) + part(nrm.x(), r.below), y + part(dir.y(), r.after) + part(nrm.y(), r.above)};
 }
 
+QString tickValueText(float value, int decimals)
+{
+    // The smallest float is 2^-149, whose decimal expansion ends at its 149th decimal; every float's ends there.
+    constexpr int float_decimals = 149;
+    return QString::number(value, 'f', std::min(decimals, float_decimals));
+}
+
 TickText::TickText(const QSharedPointer<Tick>& tick, int side) : tick_(tick), side_(side) {}
 
 bool TickText::prepare(Text& text) const
@@ -75,7 +82,7 @@ bool TickText::prepare(Text& text) const
     if (textCallback_)
         textCallback_(tick->value(), content);
     else
-        content = QString::number(tick->value(), 'f', precision_);
+        content = tickValueText(tick->value(), precision_);
     text.setText(content);
     float d = distance_;
     if (distance_ < 0)

@@ -30,6 +30,10 @@ class Text : public DiagramComponent {
     Point position_;
 };
 
+/// `value` in fixed notation with `decimals` decimals. A float's exact value has at most 149 of them, so more
+/// are shown as that many rather than as zeros without end.
+QString tickValueText(float value, int decimals);
+
 /// Makes the text of a tick value.
 using TickTextCallback = std::function<void(float value, QString& text)>;
 

@@ -3,6 +3,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <limits>
 
 #include "diagram/axis_builder.h"
 #include "qvx/g/testkit/recording_draw.h"
@@ -337,6 +338,40 @@ TEST(AxisBuilder, TickTextsOutliveTheirAxisWithoutReachingIt) {
     drawer.clear();
     orphan->draw(&drawer);
     EXPECT_EQ(drawer.calls("Text")[0].text, "0.0");
+}
+
+// A tick text shows a float's value to every decimal asked for, up to the 149 that its exact value can have, however
+// many a program asks for: by the axis's own formatting, for an axis that is gone, and for a tick without callback.
+TEST(AxisBuilder, TickTextsShowAtMostTheDecimalsAFloatHas) {
+    constexpr int float_decimals = 149;  // 2^-149, the smallest float, has that many
+    for (const int precision : {3, float_decimals, float_decimals + 1, 1000000, std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(precision);
+        const std::string expected = "0." + std::string(std::min(precision, float_decimals), '0');
+        auto f = std::make_unique<AxisFixture>(0, 10);
+        f->axis.setTickStepMode(QVX_G_Axis::ValueStep);
+        f->axis.setTickStep(10);
+        f->axis.setDimensionPrecision(precision);
+        RecordingDraw drawer;
+        f->builder().buildAxis()->draw(&drawer);
+        EXPECT_EQ(drawer.calls("Text")[0].text, expected);
+
+        QVX_G_Axis* gone = new QVX_G_Axis(f->axis);
+        AxisBuilder builder(*gone->imp(), *f->other.imp(), f->provider, 0, &drawer);
+        const auto orphan = builder.buildAxis();
+        delete gone;
+        drawer.clear();
+        orphan->draw(&drawer);
+        EXPECT_EQ(drawer.calls("Text")[0].text, expected);
+
+        const auto axis = f->component();
+        const auto tick = QSharedPointer<Tick>::create(axis, 0.0f, true, 1);
+        TickText text(tick, 1);
+        text.setPrecision(precision);
+        drawer.clear();
+        text.draw(&drawer);
+        ASSERT_EQ(drawer.calls("Text").size(), 1u);
+        EXPECT_EQ(drawer.calls("Text")[0].text, expected);
+    }
 }
 
 TEST(AxisBuilder, DrawsTheAxisWithoutTicksForAStepTooFineToShow) {
