@@ -6,6 +6,7 @@
 #include <qvx/qt/message_box.h>
 #include <qvx/units/c_face.h>
 #include <qvx/units/input_context.h>
+#include <qvx/units/unit_provider.h>
 
 #include <QCoreApplication>
 #include <boost/make_shared.hpp>
@@ -100,7 +101,8 @@ bool QVX_H_LineEdit::checkVal(int, double*, QString*, bool* changed) {
 }
 
 // A unit field reads numbers with units through a validator of the units library: a quantity of the field's
-// unit in, a stored value (a double) out. Null for a unit the active input context does not know. The
+// unit in, a stored value (a double) out. Null for a unit the active input context or the unit tables do not know
+// (a number in a gap of the tables has a format but no factor to convert with). The
 // validator is given no limits: it would set a value beyond them to the limit, and the field refuses such a
 // value instead, as it does a typed number.
 std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() const {
@@ -109,6 +111,8 @@ std::unique_ptr<qvx::qt::IValidator> QVX_H_LineEdit::create_unit_validator() con
     if (desc.kind <= 0)
         return nullptr;
     const auto unit = static_cast<UnitId>(desc.kind);
+    if (!QuorvexUnitProvider().is_valid(unit))
+        return nullptr;
     auto context = std::make_shared<Context>(get_active_input_context());
     try {
         context->display_unit(unit);

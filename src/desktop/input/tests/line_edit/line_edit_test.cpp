@@ -618,6 +618,27 @@ TEST(TypedLineEdit, ReadsSignedZeroAndRefusesFarExponents) {
     }
 }
 
+// A field of a unit number that the unit tables do not have, in a gap of them or past their end, holds plain
+// numbers: it shows its value and takes what is typed, in every unit set.
+TEST(TypedLineEdit, AFieldOfAUnitNumberTheTablesLackTakesPlainNumbers) {
+    for (const int unitSet : {0, 7}) {
+        for (const int kind : {394, 400, 999}) {
+            SCOPED_TRACE(testing::Message() << "unit " << kind << " in unit set " << unitSet);
+            qvx_set_unitset(unitSet);
+            StrLineEdit rec = record(kind, -10, 10);
+            rec.val = 2.5;
+            Window w;
+            QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            EXPECT_EQ(field->text(), "2.50");  // decimals chosen from the limits' size, as for a plain number
+            retype(field, "5.e-1");
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(field->getVal(), 0.5);
+        }
+    }
+    qvx_set_unitset(0);
+}
+
 TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
     const StrLineEdit rec = record(geometric_length, 0, 10);
     QVX_H_LineEdit field(nullptr, &rec, "len");
@@ -2458,3 +2479,4 @@ TEST(TypedLineEdit, AComputedPlainNumberIsSavedWhole) {
     before.readXMLstring(" len_lineeditString(0.333)");
     EXPECT_EQ(before.getVal(), 0.333);
 }
+
