@@ -20,11 +20,17 @@ constexpr int first_unit_id = 1001;
 constexpr int last_dimension = 1000;
 constexpr int automatic = -11;
 constexpr int exponent_form = -10;
+constexpr int general_form = -9;
+// Decimals above this ask for the exponent form.
+constexpr int most_forced_decimals = 100;
 // The units library gives a fractional unit 200 plus its denominator as its decimals.
 constexpr int fraction_decimals = 200;
 
+// Kinds -1 to -10 show numbers; below them lie the empty, hidden and text kinds, which a number field must never
+// become. More decimals than those kinds show are the general form's, which shows every digit of the value.
 int forced_kind(int decimals, int kind) {
-    if (decimals > 100) return exponent_form;
+    if (decimals > most_forced_decimals) return exponent_form;
+    if (decimals > -exponent_form) return general_form;
     if (decimals >= 1) return -decimals;
     return kind;
 }

@@ -639,6 +639,27 @@ TEST(TypedLineEdit, AFieldOfAUnitNumberTheTablesLackTakesPlainNumbers) {
     qvx_set_unitset(0);
 }
 
+// A number field asked for more decimals than its fixed kinds show (11 to 100) stays a number field, visible, that
+// shows its value whole and takes what is typed: those decimals are no text kind, nor the hidden or empty kind.
+TEST(TypedLineEdit, ANumberFieldWithManyDecimalsTakesTypedNumbers) {
+    for (const int kind : {-3, -11, geometric_length}) {
+        for (const int decimals : {11, 12, 13, 14, 20, 100}) {
+            SCOPED_TRACE(testing::Message() << "kind " << kind << ", " << decimals << " decimals");
+            StrLineEdit rec = record(kind, -1e9, 1e9);
+            rec.decimals = decimals;
+            rec.val = 2.5;
+            Window w;
+            QVX_H_LineEdit* field = w.add([&](QWidget* parent) { return new QVX_H_LineEdit(parent, &rec, "len"); });
+            EXPECT_TRUE(field->isVisible());
+            EXPECT_TRUE(field->text().startsWith("2.5")) << qPrintable(field->text());
+            retype(field, "0.123456789012");
+            QTest::keyClick(field, Qt::Key_Return);
+            EXPECT_EQ(field->getErrorState(), 0);
+            EXPECT_EQ(field->getVal(), 0.123456789012);
+        }
+    }
+}
+
 TEST(TypedLineEdit, ShowsSpecialValuesOfUnitFieldsAsWords) {
     const StrLineEdit rec = record(geometric_length, 0, 10);
     QVX_H_LineEdit field(nullptr, &rec, "len");
