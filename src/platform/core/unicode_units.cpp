@@ -43,6 +43,9 @@ DecodedUnits decode_utf16(std::string_view bytes, bool big_endian) {
     std::size_t at = 0;
     for (; at + size <= bytes.size(); at += size) {
         const char32_t unit = unit_at(bytes, at, size, big_endian);
+        // A pair cut inside its second unit is one damaged unit, read as a cut last unit is.
+        if (is_high_surrogate(unit) && at + size < bytes.size() && bytes.size() < at + 2 * size)
+            break;
         if (is_high_surrogate(unit) && at + 2 * size <= bytes.size()) {
             const char32_t low = unit_at(bytes, at + size, size, big_endian);
             if (is_low_surrogate(low)) {

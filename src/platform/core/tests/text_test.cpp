@@ -127,6 +127,9 @@ TEST(UnicodeUnits, ReadsEachUnitThatIsNoCharacterAndACutLastUnitAsOneReplacement
         {"\0\xD8x\0"sv, false, U"\uFFFDx", 1},
         {"\xDC\0\xD8\x3E\xDD\xF1"sv, true, U"\uFFFD\U0001F9F1", 1},
         {"\xD8\0\xD8\0\0x"sv, true, U"\uFFFD\uFFFDx", 2},
+        {"x\0\0\xD8" "A"sv, false, U"x\uFFFD", 1},
+        {"\0x\xDB\xFF\xDC"sv, true, U"x\uFFFD", 1},
+        {"\0\xD8\0\xD8" "A"sv, false, U"\uFFFD\uFFFD", 2},
     };
     for (const auto& c : utf16_cases) {
         SCOPED_TRACE(testing::PrintToString(std::string(c.bytes)));

@@ -14,8 +14,8 @@ struct DecodedUnits {
 };
 
 /// The characters of UTF-16 `bytes` (without a byte-order mark) in the given byte order. A surrogate that is not
-/// half of a pair becomes U+FFFD, and so does an odd last byte, as a decoder replacing damage reads them; each
-/// counts in `damaged`.
+/// half of a pair becomes U+FFFD, and so does an odd last byte (with the first half of a pair before it, if any),
+/// as a decoder replacing damage reads them; each counts in `damaged`.
 DecodedUnits decode_utf16(std::string_view bytes, bool big_endian);
 
 /// The characters of UTF-32 `bytes` (without a byte-order mark) in the given byte order. A unit that is no
