@@ -35,6 +35,24 @@ QString fileName(const QString& path) {
     return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+/// The language file the module INI names as current, as a file name; "@" where it names none.
+QString storedLanguageFile() {
+    return readIniValue(languageSection, currentFileKey, missingValue, QVX_KoltGlobals::instance()->moduleIni);
+}
+
+/// The table slot of `language`: where several slots are listed under its name, the one whose file is `file`,
+/// else the first of the name; -1 where no slot has it.
+int languageSlot(const std::array<QString, languageSlots>& names, const std::array<QString, languageSlots>& suffixes,
+                 const QString& language, const QString& file) {
+    int first = -1;
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        if (names[std::size_t(slot)] != language) continue;
+        if (first < 0) first = slot;
+        if (file.compare("Kolt." + suffixes[std::size_t(slot)], Qt::CaseInsensitive) == 0) return slot;
+    }
+    return first;
+}
+
 }  // namespace
 
 QString fileStamp(const QString& path) {
@@ -132,12 +150,11 @@ void CKoltDoc::LoadLanguageDll() {
 void CKoltDoc::InitLanguage() {
     const QString language = QVX_KoltGlobals::instance()->language;
     LoadLanguageDll();
-    for (int slot = 0; slot < languageSlots; ++slot) {
-        if (m_aLanguageName[slot] == language) {
-            CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], m_strLanguageFile);
-            m_strLanguage = m_aLanguageName[slot];
-            break;
-        }
+    // Two slots may be listed under one name: the file stored with the name tells which of them was chosen.
+    const int slot = languageSlot(m_aLanguageName, m_aLanguageSuffix, language, storedLanguageFile());
+    if (slot >= 0) {
+        CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[std::size_t(slot)], m_strLanguageFile);
+        m_strLanguage = m_aLanguageName[std::size_t(slot)];
     }
     ReadLanguageIni();
 }
@@ -151,7 +168,10 @@ void CKoltDoc::SwitchLanguage(int slot) {
 
 void CKoltDoc::StoreCurrentLanguage() {
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
-    if (readIniValue(languageSection, currentLanguageKey, missingValue, ini) == m_strLanguage)
+    // The file is compared too, as another slot of the same name may have been chosen.
+    const QString stored = storedLanguageFile();
+    const bool sameFile = stored == missingValue || stored.compare(fileName(m_strLanguageFile), Qt::CaseInsensitive) == 0;
+    if (readIniValue(languageSection, currentLanguageKey, missingValue, ini) == m_strLanguage && sameFile)
         return;
     writeIniString(languageSection, currentLanguageKey, m_strLanguage, ini);
     const int separator = m_strLanguageFile.lastIndexOf(QLatin1Char('/'));

@@ -325,6 +325,39 @@ TEST_F(ControlDialog, TheLanguageChosenIsTheEntryListedNotTheFirstOfItsName) {
     }
 }
 
+// Of three entries listed under one name, the one chosen with the keys is the one the next list opened prints in,
+// also where its language file is still to be made: the start-up took the first of the name.
+TEST_F(ControlDialog, TheEntryChosenUnderASharedNameIsTheOneTheNextListOpensIn) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    writeIniString("Language", "Language2", "000,english", ini);
+    writeIniString("Language", "Language3", "007,english", ini);
+    doc->ReadLanguageTable();
+    for (const auto& [downs, file] : {std::pair{1, "Kolt.000"}, std::pair{2, "Kolt.007"}, std::pair{0, "Kolt.001"}}) {
+        SCOPED_TRACE(file);
+        doc->SwitchLanguage(1);
+        CSteuDlg dialog(*doc);
+        dialog.SetFieldsFromOptions();
+        dialog.OnInitDialog();
+        dialog.show();
+        auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+        ASSERT_EQ(languages->count(), 4);
+        ASSERT_EQ(languages->currentIndex(), 1);
+        languages->setFocus();
+        for (int down = 0; down < downs; ++down) QTest::keyClick(languages, Qt::Key_Down);
+        ASSERT_TRUE(doc->m_strLanguageFile.endsWith(file)) << doc->m_strLanguageFile.toStdString();
+        const QString next = list(QStringLiteral("next%1.klt").arg(downs), goodList);
+        ASSERT_TRUE(plugin->openFile(next)) << dialogs.messages.join("|").toStdString();
+        CKoltDoc* opened = CKoltDoc::getDocument(next, false);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_EQ(opened->m_strLanguage, "english");
+        EXPECT_TRUE(opened->m_strLanguageFile.endsWith(file)) << opened->m_strLanguageFile.toStdString();
+        CSteuDlg reopened(*opened);
+        reopened.SetFieldsFromOptions();
+        reopened.OnInitDialog();
+        EXPECT_EQ(reopened.findChild<QComboBox*>("ctl_1130")->currentIndex(), 1 + downs);
+    }
+}
+
 // The dialog opens with the language in force selected, also where another listed before it begins with its name
 // or differs from it only in case: with "english-US" first, the list showed that one chosen while the lists
 // printed in English.
