@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <optional>
 
 #include "checked_ini_format.h"
 #include "foreign_lock.h"
@@ -68,6 +69,27 @@ QSize shown_size(const QDialog& dialog, const QSize& stored, const QSize& given)
     const QSize largest = largest_size();
     return {shown_length(stored.width(), given.width(), dialog.width(), smallest.width(), largest.width()),
             shown_length(stored.height(), given.height(), dialog.height(), smallest.height(), largest.height())};
+}
+
+// The available area of the first screen holding the dialog's top left corner or its top right one: its last
+// column, found without wrapping round; none where no screen holds either.
+std::optional<QRect> area_holding(int x, int y, int width) {
+    const qint64 right = qint64{x} + std::max(width, 1) - 1;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->availableGeometry();
+        const bool right_on_screen =
+            area.left() <= right && right <= area.right() && area.top() <= y && y <= area.bottom();
+        if (area.contains(x, y) || right_on_screen) {
+            return area;
+        }
+    }
+    return std::nullopt;
+}
+
+// The start of a dialog of `length` at `stored`, moved back so that it ends within `last` where it ran past it,
+// though not before `first`.
+int kept_before_end(int stored, int length, int first, int last) {
+    return std::min(stored, std::max(first, last - length + 1));
 }
 
 QVariant read(const QVX_QT_Settings& settings, const QString& key, const QVariant& default_value, bool* existed) {
@@ -425,7 +447,10 @@ void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, 
     }
     dialog->resize(shown);
     if (left != -1 && top != -1) {
-        dialog->move(left, top);
+        // A size stored on a larger screen may run past this one's edge, with OK and Cancel beyond reach.
+        const QRect area = *area_holding(left, top, shown.width());
+        dialog->move(kept_before_end(left, shown.width(), area.left(), area.right()),
+                     kept_before_end(top, shown.height(), area.top(), area.bottom()));
     }
 }
 
@@ -441,16 +466,8 @@ void QVX_QT_Settings::removeGeometry(QMainWindow*) {
 }
 
 bool QVX_QT_Settings::checkVisibility(QDesktopWidget*, int x, int y, int width, int) {
-    // A stored width may be any integer; the right edge, the dialog's last column, is found without wrapping
-    // round onto a screen.
-    const qint64 right = qint64{x} + std::max(width, 1) - 1;
-    const auto screens = QGuiApplication::screens();
-    return std::any_of(screens.begin(), screens.end(), [&](const QScreen* screen) {
-        const QRect area = screen->availableGeometry();
-        const bool right_on_screen =
-            area.left() <= right && right <= area.right() && area.top() <= y && y <= area.bottom();
-        return area.contains(x, y) || right_on_screen;
-    });
+    // A stored width may be any integer.
+    return area_holding(x, y, width).has_value();
 }
 
 void QVX_QT_Settings::saveSplitterPosition(QSplitter* splitter, const QString& owner) {

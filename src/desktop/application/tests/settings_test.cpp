@@ -173,6 +173,18 @@ QString program_with_options_geometry(int x, int y, int width, int height) {
                                          QString::number(height));
 }
 
+// The geometry of a dialog "options" standing at 30, 40 of the screen, 100 x 100, once restored from the settings
+// of `program` with 250 x 150 given for a size that cannot be used.
+QRect options_restored_from(const QString& program) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVX_QT_Settings settings(program);
+    QDialog dialog;
+    dialog.setObjectName("options");
+    dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
+    settings.restoreGeometry(&dialog, -1, -1, 250, 150);
+    return dialog.geometry();
+}
+
 // A dialog's position and size beyond an int, in a damaged file, are as far off as the file says, not wrapped
 // round onto the screen: a position is refused and a size is the given one.
 TEST(Settings, RestoresNoGeometryWrappedRoundFromANumberBeyondAnInt) {
@@ -195,11 +207,7 @@ TEST(Settings, RestoresNoGeometryWrappedRoundFromANumberBeyondAnInt) {
                                                               QString::number(screen.top() + 20),
                                                               QString::number(each.width), QStringLiteral("200"));
         ASSERT_FALSE(program.isEmpty());
-        QVX_QT_Settings settings(program);
-        QDialog dialog;
-        dialog.setObjectName("options");
-        dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
-        settings.restoreGeometry(&dialog, -1, -1, 250, 150);
+        const QRect dialog = options_restored_from(program);
         EXPECT_EQ(dialog.x() != screen.left() + 30, each.moved);
         EXPECT_EQ(dialog.width(), each.shown_width);
     }
@@ -271,13 +279,36 @@ TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
         SCOPED_TRACE(testing::Message() << each.x << ": " << each.width << " x " << each.height);
         const QString program = program_with_options_geometry(each.x, screen.top() + 20, each.width, each.height);
         ASSERT_FALSE(program.isEmpty());
-        QVX_QT_Settings settings(program);
-        QDialog dialog;
-        dialog.setObjectName("options");
-        dialog.setGeometry(screen.left() + 30, screen.top() + 40, 100, 100);
-        settings.restoreGeometry(&dialog, -1, -1, 250, 150);
+        const QRect dialog = options_restored_from(program);
         EXPECT_EQ(dialog.size(), each.shown);
         EXPECT_EQ(dialog.x() != screen.left() + 30, each.moved);
+    }
+}
+
+// A size stored on a larger screen, or with the dialog dragged half off, may run past this screen's right or
+// bottom edge from the position stored, where its OK and Cancel could not be reached: it is shifted back onto
+// the screen, and a dialog that fits where it stood, or runs off on the left or top, stays where it was stored.
+TEST(Settings, RestoresADialogRunningPastTheScreensEdgeBackOntoIt) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        QPoint stored;
+        QSize size;
+        QPoint shown;
+    } cases[] = {
+        {{screen.left() + 100, screen.top() + 100}, screen.size(), screen.topLeft()},
+        {{screen.right() - 99, screen.top() + 20}, {300, 200}, {screen.right() - 299, screen.top() + 20}},
+        {{screen.left() + 20, screen.bottom() - 9}, {300, 200}, {screen.left() + 20, screen.bottom() - 199}},
+        {{screen.left() + 20, screen.top() + 20}, {300, 200}, {screen.left() + 20, screen.top() + 20}},
+        {{screen.left() - 100, screen.top() + 20}, {300, 200}, {screen.left() - 100, screen.top() + 20}},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(testing::Message() << each.stored.x() << ", " << each.stored.y());
+        const QString program = program_with_options_geometry(each.stored.x(), each.stored.y(), each.size.width(),
+                                                              each.size.height());
+        ASSERT_FALSE(program.isEmpty());
+        const QRect dialog = options_restored_from(program);
+        EXPECT_EQ(dialog.size(), each.size);
+        EXPECT_EQ(dialog.topLeft(), each.shown);
     }
 }
 
