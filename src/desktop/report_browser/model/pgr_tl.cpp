@@ -144,7 +144,8 @@ void applyPictureWords(RpqNode* picture, const Words& record, const QString& cap
 }  // namespace
 
 PgrTL::PgrTL(const QString& fileName) : QVX_T_Liste(fileName) {
-    const int result = QFileInfo::exists(fileName) ? ReadTxtFile(nullptr, tab_width) : 0;
+    const bool exists = QFileInfo::exists(fileName);
+    const int result = exists ? ReadTxtFile(nullptr, tab_width) : 0;
     if (result == QVX_T_ReadDone && GetFirst()) {
         const Words first(GetFirst()->text());
         if (first.is("PROG") && first.word(2).compare(QLatin1String("PAGORA"), Qt::CaseInsensitive) == 0) {
@@ -162,6 +163,12 @@ PgrTL::PgrTL(const QString& fileName) : QVX_T_Liste(fileName) {
     Append(header());
     Append(show);
     Append("ENDE");
+    // A file that is there but cannot be read, damaged or cut short, is kept as it stands for the user to mend,
+    // not written over by these defaults; the read has named it.
+    if (exists && result != QVX_T_ReadDone) {
+        setAside();
+        SetModifiedFlag(false);
+    }
 }
 
 void PgrTL::setAside() {

@@ -951,6 +951,46 @@ TEST_F(ReportWindow, TheDialogsOkAsksTheDocumentAndCancelDoesNot) {
     QFile::remove(settings);
 }
 
+// A chapter settings file that is there but cannot be read, as a UTF-16 one with a stray last byte or a UTF-32
+// one holding a unit that is no character, is named in a message and kept as it was: OK wrote the defaults over
+// it, and every chapter switched off in it was lost.
+TEST_F(ReportWindow, KeepsAChapterSettingsFileItCannotReadAsItWas) {
+    const QString settings = QString(plain.qpath()).replace(QStringLiteral(".rpq"), QStringLiteral(".pgr"));
+    const QString text = QStringLiteral("PROG PAGORA 25\r\nSHOW 1 0 0 0 0 0\r\nKAPT 2 8 Results\r\nENDE\r\n");
+    const auto units = [&](QByteArray bytes, int size) {
+        for (const QChar c : text) {
+            bytes.append(char(c.unicode()));
+            bytes.append(QByteArray(size - 1, '\0'));
+        }
+        return bytes;
+    };
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } files[] = {
+        {"UTF-16LE, a stray last byte", units(QByteArray("\xFF\xFE", 2), 2) + "z"},
+        {"UTF-32LE, a surrogate unit", units(QByteArray("\xFF\xFE\0\0", 4), 4) + QByteArray("\0\xD8\0\0", 4)},
+        {"UTF-8, a cut character", QByteArray("\xEF\xBB\xBF") + text.toUtf8() + "\xC3"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        QFile written(settings);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(file.bytes) == file.bytes.size());
+        written.close();
+        testing::internal::CaptureStdout();
+        {
+            PgrDialog dialog(plain.qpath(), nullptr);
+            dialog.slotOk();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        EXPECT_NE(testing::internal::GetCapturedStdout().find(settings.toStdString()), std::string::npos);
+        QFile kept(settings);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll().toHex(), file.bytes.toHex());
+    }
+    QFile::remove(settings);
+}
+
 TEST_F(ReportWindow, OffersOnlyLoadingInTheContextMenuOfAnUnloadedModule) {
     PgrView* window = open(plain);
     RpqModel* model = window->document()->rpqModel();

@@ -16,7 +16,8 @@ class RpqNode;
 
 class PgrTL : public QVX_T_Liste {
   public:
-    /// Reads the file; a missing or foreign one gives the header, the default "SHOW" line and "ENDE".
+    /// Reads the file; a missing or foreign one gives the header, the default "SHOW" line and "ENDE". A file that
+    /// cannot be read gives them too, set aside, so that it is never written over.
     explicit PgrTL(const QString& fileName);
 
     /// Whether the file began with the header, or a module group has been written.
