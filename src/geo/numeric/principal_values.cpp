@@ -7,6 +7,8 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "qvx/geo/numeric/trace.h"
 #include "qvx/q/text.h"
@@ -244,7 +246,7 @@ int orthogonalise_closer_direction(const Vector3<Real>& values, Matrix3<Real>& d
 namespace {
 
 // The directions of a tensor whose cubic is solved, by the rule of its precision.
-Mat3f unscaled_directions(const SymmetricTensor<float>& tensor, const Cubic<float>& cubic) {
+Mat3f unscaled_directions(const SymmetricTensor<float>& tensor, const Cubic<float>& cubic, bool traced) {
     const double tolerance = 1.0e-8f * cubic.radius;
     const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3f directions;
@@ -254,7 +256,7 @@ Mat3f unscaled_directions(const SymmetricTensor<float>& tensor, const Cubic<floa
             directions.column(k) = convert<float>(*direction);
             continue;
         }
-        if (trace_on()) {
+        if (traced && trace_on()) {
             trace_record(marker::repeated_root, k + 1, {cubic.values.x, cubic.values.y, cubic.values.z});
         }
         if (const auto axis = vanishing_row_axis(m, tolerance)) {
@@ -275,7 +277,7 @@ Mat3f unscaled_directions(const SymmetricTensor<float>& tensor, const Cubic<floa
     return directions;
 }
 
-Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic);
+Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic, bool traced);
 
 // The products that give the directions grow with the fourth power of the tensor's size and overflow or
 // underflow far from 1, as do the differences T - value I near the largest number, where the directions came
@@ -284,11 +286,11 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
 constexpr double direction_size_limit = 0x1p64;
 
 template <class Real>
-Matrix3<Real> directions_of(const SymmetricTensor<Real>& tensor, const Cubic<Real>& cubic) {
+Matrix3<Real> directions_of(const SymmetricTensor<Real>& tensor, const Cubic<Real>& cubic, bool traced) {
     const double size = largest_magnitude(tensor);
     const bool ordinary = size <= direction_size_limit && size >= 1 / direction_size_limit;
     if (ordinary || cubic.unit == 1) {
-        return unscaled_directions(tensor, cubic);
+        return unscaled_directions(tensor, cubic, traced);
     }
     const Real unit = static_cast<Real>(cubic.unit);
     SymmetricTensor<Real> scaled;
@@ -298,7 +300,108 @@ Matrix3<Real> directions_of(const SymmetricTensor<Real>& tensor, const Cubic<Rea
     Cubic<Real> scaled_cubic = cubic;
     scaled_cubic.values = convert<Real>(cubic.unit_values);
     scaled_cubic.radius = cubic.unit_radius;
-    return unscaled_directions(scaled, scaled_cubic);
+    return unscaled_directions(scaled, scaled_cubic, traced);
+}
+
+// The closed form finds two values far below the largest, as those of the scatter of a long narrow polygon or
+// bar, only to about the square root of the rounding times the largest, and where they lie closer than that their
+// directions not at all. Its directions are therefore refined by plane rotations in double precision (Jacobi's
+// method) until the tensor has no coupling between them, and the values are those along them. A coupling this
+// small against the tensor's size is rounding: there the closed form's directions stand bit for bit.
+constexpr double rounding_coupling = 0x1p-47;
+// Rotations converge quadratically from directions this near; more sweeps over the three pairs than this would
+// only turn within rounding.
+constexpr int most_sweeps = 8;
+
+/// The tensor divided by `unit` as a full matrix.
+Mat3 full_matrix(const SymmetricTensor<double>& t, double unit) {
+    Mat3 m;
+    m(0, 0) = t[0] / unit;
+    m(1, 1) = t[1] / unit;
+    m(2, 2) = t[2] / unit;
+    m(0, 1) = m(1, 0) = t[3] / unit;
+    m(0, 2) = m(2, 0) = t[4] / unit;
+    m(1, 2) = m(2, 1) = t[5] / unit;
+    return m;
+}
+
+/// m in the axes of the columns of `directions`: directionsᵀ m directions.
+Mat3 in_axes(const Mat3& m, const Mat3& directions) {
+    Mat3 result;
+    for (int p = 0; p < 3; ++p) {
+        for (int q = 0; q < 3; ++q) {
+            result(p, q) = dot(directions.column(p), m * directions.column(q));
+        }
+    }
+    return result;
+}
+
+double frobenius_norm(const Mat3& m) {
+    double sum = 0;
+    for (const Vec3& column : m.columns) {
+        sum += squared_length(column);
+    }
+    return std::sqrt(sum);
+}
+
+/// Turns columns p and q of `directions` in their plane by the angle that leaves `in_axes` (the tensor in those
+/// directions) no coupling between them, the larger value along p. A rotation keeps the set right-handed.
+void rotate_pair(Mat3& directions, const Mat3& in_axes, int p, int q) {
+    const double angle = 0.5 * std::atan2(2 * in_axes(p, q), in_axes(p, p) - in_axes(q, q));
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const Vec3 along_p = directions.column(p);
+    const Vec3 along_q = directions.column(q);
+    directions.column(p) = along_p * c + along_q * s;
+    directions.column(q) = along_q * c - along_p * s;
+}
+
+/// Turns the pairs of `directions` that the tensor `m` couples by more than `coupling_limit`; whether any turned.
+bool decouple(const Mat3& m, double coupling_limit, Mat3& directions) {
+    bool turned = false;
+    for (int sweep = 0; sweep < most_sweeps; ++sweep) {
+        bool turned_in_sweep = false;
+        for (const auto& [p, q] : {std::pair{0, 1}, std::pair{0, 2}, std::pair{1, 2}}) {
+            const Mat3 a = in_axes(m, directions);
+            if (std::fabs(a(p, q)) > coupling_limit) {
+                rotate_pair(directions, a, p, q);
+                turned_in_sweep = true;
+            }
+        }
+        if (!turned_in_sweep) {
+            break;
+        }
+        turned = true;
+    }
+    return turned;
+}
+
+/// Refines `directions` of the finite `tensor` (whose size is near `unit`, a power of two) where the closed form
+/// left them coupled, and gives `values` as those along them, largest first. Column 2 stays column 3 x column 1.
+void refine(const SymmetricTensor<double>& tensor, double unit, Vec3& values, Mat3& directions) {
+    if (!std::all_of(tensor.begin(), tensor.end(), [](double component) { return std::isfinite(component); })) {
+        return;
+    }
+    const Mat3 m = full_matrix(tensor, unit);
+    const double coupling_limit = rounding_coupling * frobenius_norm(m);
+    const bool turned = decouple(m, coupling_limit, directions);
+    Mat3 a = in_axes(m, directions);
+    for (const auto& [p, q] : {std::pair{0, 1}, std::pair{1, 2}, std::pair{0, 1}}) {
+        if (a(p, p) < a(q, q) - coupling_limit) {
+            // A quarter turn in their plane exchanges the two, keeping the set right-handed.
+            const Vec3 along_p = directions.column(p);
+            directions.column(p) = directions.column(q);
+            directions.column(q) = -along_p;
+        }
+        // Values that the rounding alone put out of order keep their directions.
+        if (a(p, p) < a(q, q)) {
+            std::swap(a(p, p), a(q, q));
+        }
+    }
+    if (turned) {
+        directions.column(1) = cross(directions.column(2), directions.column(0));
+    }
+    values = Vec3{a(0, 0), a(1, 1), a(2, 2)} * unit;
 }
 
 template <class Real>
@@ -306,14 +409,25 @@ PrincipalValues<Real> principal_values(const SymmetricTensor<Real>& tensor, bool
     trace_entry(tensor, with_directions);
     const Cubic<Real> cubic = solve_cubic(tensor, with_directions);
     PrincipalValues<Real> result{cubic.values, std::nullopt};
-    if (!with_directions) {
-        return trace_end(result, with_directions);
+    if (cubic.hydrostatic) {
+        if (with_directions) {
+            result.directions = Matrix3<Real>::identity();
+        }
+    } else if constexpr (std::is_same_v<Real, double>) {
+        // The values are refined along the directions, so these are found even where they are not asked for;
+        // only asked for are they traced.
+        Mat3 directions = directions_of(tensor, cubic, with_directions);
+        refine(tensor, cubic.unit, result.values, directions);
+        if (with_directions) {
+            result.directions = directions;
+        }
+    } else if (with_directions) {
+        result.directions = directions_of(tensor, cubic, true);
     }
-    result.directions = cubic.hydrostatic ? Matrix3<Real>::identity() : directions_of(tensor, cubic);
     return trace_end(result, with_directions);
 }
 
-Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic) {
+Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<double>& cubic, bool traced) {
     const double tolerance = 1.0e-14f * cubic.radius;
     const double cofactor_tolerance = tolerance * std::min(1.0, cubic.radius);
     Mat3 directions;
@@ -322,7 +436,7 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
     int complete_from = 0;
     int columns_left = 0;
     for (const int k : {0, 2}) {
-        if (trace_on()) {
+        if (traced && trace_on()) {
             trace_record(marker::direction, k + 1, {cubic.values.x, cubic.values.y, cubic.values.z});
         }
         const Mat3 m = shifted(tensor, cubic.values[k]);
@@ -338,7 +452,7 @@ Mat3 unscaled_directions(const SymmetricTensor<double>& tensor, const Cubic<doub
     if (columns_left == 0) {
         complete_from = orthogonalise_closer_direction(cubic.values, directions);
     }
-    if (trace_on()) {
+    if (traced && trace_on()) {
         trace_record(marker::directions_done, complete_from, {tolerance});
     }
     if (columns_left == 2) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <variant>
@@ -153,6 +154,38 @@ TEST_F(BoundaryAreas, MergesAStoredBoxAndLevelsTheFirstAxisOfAWall) {
     EXPECT_EQ(real_word(written, 8), 0);  // the first axis is level
     EXPECT_NEAR(std::abs(real_word(written, 6)), 1, 1e-6);
     expect_words(words(written, 19, 4), {-5.5, 5.5, -2.2, 2.2});
+}
+
+TEST_F(BoundaryAreas, GivesALongNarrowStripItsPlane) {
+    // A flat strip L long and 1 wide along (0.48, 0.6, 0.64), its width tilted about its length. From L = 1e4 on
+    // its boundary points' axes across it were crossed, so that the strip seemed curved and got a patch, or a
+    // plane tilted off its own. Corners in single precision tilt the plane by up to about 1e-7 of L.
+    const Vec3 along = Vec3{0.48, 0.6, 0.64};
+    const Vec3 level = cross(Vec3{0, 0, 1}, along) / geo::length(cross(Vec3{0, 0, 1}, along));
+    for (const double strip_length : {1e4, 3e4}) {
+        for (const double tilt : {0.3, 0.7}) {
+            SCOPED_TRACE(::testing::Message() << strip_length << " tilted " << tilt);
+            geometry_store().reset();
+            const Vec3 across = level * std::cos(tilt) + cross(along, level) * std::sin(tilt);
+            std::vector<Corner> corners;
+            for (const auto& [u, v] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 1.0}, {0.0, 1.0}}) {
+                const Vec3 p = along * (u * strip_length) + across * v;
+                corners.push_back({p.x, p.y, p.z});
+            }
+            std::vector<q::Record> records{area_record()};
+            const std::vector<q::Record> edges = boundary(corners);
+            records.insert(records.end(), edges.begin(), edges.end());
+            put(records);
+            ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+            const std::vector<q::Record> result = stored();
+            EXPECT_EQ(std::count(result.begin(), result.end(), q::Record{-(area_number + 1000000)}), 0);
+            EXPECT_FALSE(record_of_type(result, 12));
+            const std::optional<q::Record> plane = record_of_type(result, 10);
+            ASSERT_TRUE(plane);
+            const Vec3 normal{real_word(*plane, 12), real_word(*plane, 13), real_word(*plane, 14)};
+            EXPECT_LT(geo::length(cross(normal, cross(along, across))), 2e-7 * strip_length);
+        }
+    }
 }
 
 TEST_F(BoundaryAreas, RefusesOtherKeysAndAreasWithoutEdges) {

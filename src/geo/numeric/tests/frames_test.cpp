@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -354,6 +355,41 @@ TEST(OrientedBoxes, FindTheAxesOfPointSetsOfAnySize) {
     }
 }
 
+TEST(OrientedBoxes, FitTheBoxOfALongThinBar) {
+    // The corners of a bar's sections every L / 7 along it: L x 1 x 0.6 with its length along (2, 3, 6) / 7 and
+    // its width level, translated far from the origin. Its covariance has the values var(0, L/7, ... L),
+    // 1/4 and 0.09 along those axes. From a length of 1e4 its two small values came out as much as 50 % off
+    // and the axes across it crossed, so that the box across it was half as wide again as the bar.
+    const Vec3 along = Vec3{2, 3, 6} / 7.0;
+    const Vec3 wide = Vec3{-3, 2, 0} / std::sqrt(13.0);
+    const Vec3 deep = cross(along, wide);
+    for (const double bar_length : {1e3, 1e4, 1e5}) {
+        for (const double offset : {0.0, 1e6}) {
+            SCOPED_TRACE(testing::Message() << bar_length << " at " << offset);
+            std::vector<double> points;
+            for (int station = 0; station <= 7; ++station) {
+                for (const auto& [y, z] : {std::pair{0.0, 0.0}, {1.0, 0.0}, {1.0, 0.6}, {0.0, 0.6}}) {
+                    const Vec3 p =
+                        Vec3{offset, -offset, offset} + along * (bar_length * station / 7) + wide * y + deep * z;
+                    points.insert(points.end(), {p.x, p.y, p.z});
+                }
+            }
+            const auto principal = QDB_GEOX_DOBBAXES(points, 3, 32);
+            ASSERT_TRUE(principal);
+            const double step = bar_length / 7;
+            const double spread = step * step * 5.25;  // the variance of 0, 1, ... 7 steps
+            EXPECT_NEAR(principal->values.x / spread, 1, 1e-12);
+            EXPECT_NEAR(principal->values.y, 0.25, 1e-12 * spread);
+            EXPECT_NEAR(principal->values.z, 0.09, 1e-12 * spread);
+            const AxisExtents<double> box = QDB_GEOX_DOBBFIT(points, 3, 32, {0, 0, 0}, principal->axes);
+            const Vec3 size = box.maximum - box.minimum;
+            EXPECT_NEAR(size.x, bar_length, 1e-9 * bar_length);
+            EXPECT_NEAR(size.y, 1, 1e-6);
+            EXPECT_NEAR(size.z, 0.6, 1e-6);
+        }
+    }
+}
+
 TEST(PlaneFrames, FindTheNormalOfASmallPolygon) {
     // A 4 x 2 rectangle tilted by 0.5 radians about x; below a size of about 1e-4 its normal came out as x.
     const float c = std::cos(0.5f);
@@ -406,7 +442,8 @@ TEST(PlaneFrames, FindTheNormalOfALongNarrowPolygon) {
     };
     for (const Case strip :
          {Case{100, 1, 0, 0}, Case{100, 1, 0, 30}, Case{10, 0.1f, 0, 30}, Case{300, 5, 0, 30}, Case{2e6f, 1e4f, 0, 30},
-          Case{100, 0.05f, 45, 60}, Case{1000, 0.5f, 30, 30}, Case{100, 0.1f, 60, 30}}) {
+          Case{100, 0.05f, 45, 60}, Case{1000, 0.5f, 30, 30}, Case{100, 0.1f, 60, 30}, Case{1e4f, 1, 30, 30},
+          Case{3e4f, 1, 60, 45}, Case{1e5f, 2, 10, 80}}) {
         SCOPED_TRACE(testing::Message() << strip.length << " x " << strip.width << " along " << strip.azimuth
                                         << " tilted " << strip.tilt);
         const double a = strip.azimuth * std::numbers::pi / 180;
@@ -418,7 +455,9 @@ TEST(PlaneFrames, FindTheNormalOfALongNarrowPolygon) {
             corners.push_back(convert<float>(along * (u * strip.length) + across * (v * strip.width)));
         }
         const PlaneFrame plane = QVX_FLIB_GARTRAX(corners, {1, 0, 0}, axis_code::by_normal);
-        expect_near(plane.frame.column(2), convert<float>(cross(along, across)), 1e-4);
+        // Corners rounded to single precision tilt the plane by up to about 1e-7 of the aspect ratio.
+        const double tilt = std::max(1e-4, 2e-7 * strip.length / strip.width);
+        expect_near(plane.frame.column(2), convert<float>(cross(along, across)), tilt);
     }
 }
 

@@ -234,14 +234,81 @@ TEST(PrincipalValues, SeparateTwoSmallValuesInSinglePrecision) {
     }
 }
 
+/// The rotation by `angle` about the unit `axis` (Rodrigues).
+Mat3 rotation_about(const Vec3& axis, double angle) {
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    Mat3 r;
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            r(i, j) = (1 - c) * axis[i] * axis[j] + (i == j ? c : 0);
+        }
+    }
+    r(0, 1) -= s * axis.z;
+    r(1, 0) += s * axis.z;
+    r(0, 2) += s * axis.y;
+    r(2, 0) -= s * axis.y;
+    r(1, 2) -= s * axis.x;
+    r(2, 1) += s * axis.x;
+    return r;
+}
+
+/// R diag(values) Rᵀ as its six components.
+SymmetricTensor<double> rotated_diagonal(const Mat3& r, const Vec3& values) {
+    const auto entry = [&](int i, int j) {
+        return r(i, 0) * values.x * r(j, 0) + r(i, 1) * values.y * r(j, 1) + r(i, 2) * values.z * r(j, 2);
+    };
+    return {entry(0, 0), entry(1, 1), entry(2, 2), entry(0, 1), entry(0, 2), entry(1, 2)};
+}
+
+/// The sine of the angle between two unit vectors, whose signs do not count.
+double sine_between(const Vec3& a, const Vec3& b) {
+    return length(cross(a, b));
+}
+
+TEST(PrincipalValues, FindTwoValuesFarBelowTheLargestWithTheirDirections) {
+    // The second moments of a long narrow shape: 1, 1/A² and k/A² for an aspect ratio A. The closed form finds
+    // the two small values only to about 1e-8 of the largest: from A = 1e4 on, they came out up to 50 % off or
+    // below zero and their directions up to 90 degrees off, for a square bar (k = 1) too. The tensors are R diag R
+    // rounded to doubles, which moves a value by about 1e-16 and a direction by that over the gap to the next.
+    const Mat3 rotations[] = {rotation_about(Vec3{1, 2, 2} / 3.0, 0.7), rotation_about(Vec3{0.6, 0, -0.8}, 2.9),
+                              rotation_about(Vec3{0, 0, 1}, 0.3)};
+    for (const double aspect : {1e3, 1e4, 1e5}) {
+        for (const double k : {0.0, 0.5, 1.0}) {
+            for (const Mat3& r : rotations) {
+                SCOPED_TRACE(testing::Message() << "aspect " << aspect << ", k " << k << ", R " << r(0, 0));
+                const Vec3 values{1, 1 / (aspect * aspect), k / (aspect * aspect)};
+                const SymmetricTensor<double> tensor = rotated_diagonal(r, values);
+                const auto found = DTRIP(tensor, true);
+                expect_near(found.values, values, 1e-15);
+                EXPECT_EQ(DTRIP(tensor, false).values, found.values);
+                ASSERT_TRUE(found.directions);
+                expect_right_handed(*found.directions, 1e-14);
+                const Mat3& d = *found.directions;
+                EXPECT_LT(sine_between(d.column(0), r.column(0)), 1e-14);
+                const double gap = values.y - values.z;
+                if (gap > 0) {
+                    EXPECT_LT(sine_between(d.column(1), r.column(1)), 1e-15 / gap);
+                    EXPECT_LT(sine_between(d.column(2), r.column(2)), 1e-15 / gap);
+                }
+            }
+        }
+    }
+}
+
 TEST(PrincipalValues, TraceTheirStepsWhenAskedTo) {
     std::vector<std::string> lines;
     const auto previous = q::set_line_sink([&](std::string_view line) { lines.emplace_back(line); });
     numeric_trace().GEO_TRACE = 1;
     DTRIP({1, 2, 3, 0, 0, 0}, true);
+    // Without directions asked for, the directions the values are refined along are not traced.
+    DTRIP({1, 2, 3, 0, 0, 0}, false);
     numeric_trace().GEO_TRACE = 0;
     q::set_line_sink(previous);
-    ASSERT_EQ(lines.size(), 9u);  // entry, cubic, two directions, done, end and three rows of directions
+    // Entry, cubic, two directions, done, end and three rows of directions; then entry, cubic and end.
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[9], " CTRIP     1    0 0.100E+01 0.200E+01 0.300E+01 0.000E+00 0.000E+00 0.000E+00");
+    EXPECT_EQ(lines[11], " CTRIP   999    0 0.300E+01 0.200E+01 0.100E+01");
     EXPECT_EQ(lines[0], " CTRIP     1    1 0.100E+01 0.200E+01 0.300E+01 0.000E+00 0.000E+00 0.000E+00");
     EXPECT_EQ(lines[5], " CTRIP   999    1 0.300E+01 0.200E+01 0.100E+01");
     // A row of directions leaves the 17 columns of the label blank.

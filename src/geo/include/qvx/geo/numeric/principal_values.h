@@ -33,9 +33,13 @@ PrincipalValues<float> CTRIP(const SymmetricTensor<float>& tensor, bool with_dir
 
 /// `CTRIP` in double precision. Where a direction cannot be told apart (a repeated root) it is completed
 /// from the other one as a right-handed orthonormal set; where neither can (every cofactor below
-/// 1e-14 r min(1, r), r = sqrt(J2 / 3)) the directions are the global axes. The directions are orthonormal
-/// to rounding at any size, also for two values that nearly or exactly coincide. Both precisions take
-/// components up to the largest number: only a value beyond it comes out infinite.
+/// 1e-14 r min(1, r), r = sqrt(J2 / 3)) it starts from the global axes. Where these directions leave the
+/// tensor coupled by more than about 7e-15 of its size (two values far below the largest, as a long narrow
+/// shape's), they are turned by plane rotations until it is not; the values are those along the directions,
+/// largest first, to the rounding of the largest, with or without directions asked for. The directions are
+/// orthonormal to rounding at any size, also for two values that nearly or exactly coincide. Both precisions
+/// take components up to the largest number: only a value beyond it comes out infinite; a tensor with a
+/// component that is not finite keeps the closed form's answer.
 PrincipalValues<double> DTRIP(const SymmetricTensor<double>& tensor, bool with_directions);
 
 /// The rotation by a1 about axis s3, then a3 about the new s1, then a2 about the new s3, where the axes
