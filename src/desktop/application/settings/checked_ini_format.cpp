@@ -376,7 +376,7 @@ bool qvx_qt_writeSettingsChanges(const QString& path, const QVX_QT_SettingsChang
     // The lock is made beside the file, in its folder, which Qt makes too.
     QDir().mkpath(QFileInfo(path).absolutePath());
     QLockFile::LockError why = QLockFile::NoError;
-    const std::unique_ptr<QLockFile> lock = qvx_qt_settingsLock(path + QStringLiteral(".lock"), patience, &why);
+    const std::unique_ptr<QVX_QT_TakenLock> lock = qvx_qt_settingsLock(path + QStringLiteral(".lock"), patience, &why);
     if (!lock) {
         return false;
     }

@@ -11,15 +11,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSysInfo>
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <thread>
+
+#include "taken_lock.h"
 
 namespace {
 
@@ -58,9 +60,18 @@ struct Holder {
 };
 
 std::optional<Holder> holder_of(const QByteArray& name) {
-    QFile lock(QFile::decodeName(name));
-    if (!lock.open(QIODevice::ReadOnly))
+    // Other programs may put anything in a lock's place at any moment: a named pipe opened without O_NONBLOCK would
+    // wait for a writer for good, and a link may lead anywhere.
+    const int file = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
         return std::nullopt;
+    struct stat opened {};
+    QFile lock;
+    if (::fstat(file, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !lock.open(file, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(file);
+        return std::nullopt;
+    }
     const QList<QByteArray> lines = lock.read(longest_lock_text).split('\n');
     bool number = false;
     const qint64 process = lines.value(0).toLongLong(&number);
@@ -162,22 +173,45 @@ QString removal_lock_of(const QString& lock) {
     return lock + QStringLiteral(".rmlock");
 }
 
-// Removes Qt's lock for removing stale locks, `removal`, where a program of another user left it as it ended while it
-// removed one: Qt takes it for stale then but, not able to open it, would never remove a stale lock again.
+// Removes the lock `name`, which `entry` describes, where it is still that file and no program holds the system's lock
+// on it, as Qt removes a stale lock it may open: holding the system's lock itself.
+void remove_if_unheld(const QByteArray& name, const struct stat& entry) {
+    const int file = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0)
+        return;
+    struct stat opened {};
+    if (::fstat(file, &opened) == 0 && opened.st_ino == entry.st_ino && opened.st_dev == entry.st_dev &&
+        ::flock(file, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(name.constData());
+    ::close(file);
+}
+
+// Removes Qt's lock for removing stale locks, `removal`, where a program left it stale as it ended while it removed
+// one, as Qt removes it before it takes it. One of another user's, which Qt takes for stale then but cannot open, would
+// keep Qt from removing a stale lock ever again.
 void remove_left_removal_lock(const QString& removal) {
     const QByteArray name = QFile::encodeName(removal);
     struct stat entry {};
-    if (lock_not_openable(name, entry) && stale(name, entry))
-        remove_if_still_stale(name, entry);
+    if (lock_not_openable(name, entry)) {
+        if (stale(name, entry))
+            remove_if_still_stale(name, entry);
+    } else if (::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && stale(name, entry)) {
+        remove_if_unheld(name, entry);
+    }
+}
+
+// Qt's lock for removing the stale lock `lock`, held, where it can be had at once.
+std::unique_ptr<QVX_QT_TakenLock> removal_lock_taken(const QString& lock) {
+    const QString removal = removal_lock_of(lock);
+    remove_left_removal_lock(removal);
+    QLockFile::LockError why = QLockFile::NoError;
+    return QVX_QT_TakenLock::take(removal, &why);
 }
 
 // Removes the lock `lock`, which `entry` describes, where it is still that file, not openable and stale. Under Qt's
 // own lock for such removals, so that no lock taken meanwhile is removed.
 void remove_stale_lock(const QString& lock, const struct stat& entry) {
-    const QString removal = removal_lock_of(lock);
-    remove_left_removal_lock(removal);
-    QLockFile removing(removal);
-    if (removing.tryLock(0))
+    if (removal_lock_taken(lock))
         remove_if_still_stale(QFile::encodeName(lock), entry);
 }
 
@@ -192,22 +226,10 @@ bool names_no_holder(const QByteArray& name, struct stat& entry) {
 }
 
 // Removes the lock `lock`, which `entry` describes, where it is still that file and no program holds the system's lock
-// on it, as Qt removes a stale lock it may open: under Qt's lock for removals, holding the system's lock itself.
+// on it: under Qt's lock for removals, as Qt removes a stale lock it may open.
 void remove_unheld_lock(const QString& lock, const struct stat& entry) {
-    const QString removal = removal_lock_of(lock);
-    remove_left_removal_lock(removal);
-    QLockFile removing(removal);
-    const QByteArray name = QFile::encodeName(lock);
-    if (!removing.tryLock(0))
-        return;
-    const int file = ::open(name.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0)
-        return;
-    struct stat opened {};
-    if (::fstat(file, &opened) == 0 && opened.st_ino == entry.st_ino && opened.st_dev == entry.st_dev &&
-        ::flock(file, LOCK_EX | LOCK_NB) == 0)
-        ::unlink(name.constData());
-    ::close(file);
+    if (removal_lock_taken(lock))
+        remove_if_unheld(QFile::encodeName(lock), entry);
 }
 
 // Whether this user may remove the file `name`, which `entry` describes, from its folder.
@@ -270,4 +292,11 @@ void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds lon
         // Also after a removal, which another program removing the lock meanwhile may keep from taking place.
         std::this_thread::sleep_for(lock_look_pause);
     }
+}
+
+void qvx_qt_removeStaleLock(const QString& lock) {
+    const QByteArray name = QFile::encodeName(lock);
+    struct stat entry {};
+    if (::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && stale(name, entry))
+        remove_unheld_lock(lock, entry);
 }

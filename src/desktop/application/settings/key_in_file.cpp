@@ -218,7 +218,7 @@ QStringList lock_names(const QString& named, const QString& file) {
 QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& file, const QString& section,
                                         const QString& key, const std::function<QByteArray(const QByteArray&)>& next,
                                         std::chrono::milliseconds patience) {
-    std::vector<std::unique_ptr<QLockFile>> locks;
+    std::vector<std::unique_ptr<QVX_QT_TakenLock>> locks;
     for (const QString& name : lock_names(named, file)) {
         QLockFile::LockError why = QLockFile::NoError;
         locks.push_back(qvx_qt_settingsLock(name, patience, &why));

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <qvx/os/process.h>
+#include <qvx/q/testkit/swap_at_open.h>
 #include <qvx/qt/settings.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -155,8 +157,7 @@ TEST(Settings, RestoresDialogsOnlyOntoAScreen) {
 // The name of a program whose settings file was written by hand, as an editor would, with the geometry of the
 // dialog "options"; empty when it could not be written. Each call names a program of its own, as Qt keeps what
 // it read of a file and reads it again only where its size or time has changed.
-QString program_with_options_geometry(const QString& x, const QString& y, const QString& width,
-                                      const QString& height) {
+QString program_with_options_geometry(const QString& x, const QString& y, const QString& width, const QString& height) {
     static int written = 0;
     const QString program = QStringLiteral("Hand Edited %1").arg(++written);
     const QString path = QVX_QT_Settings(program).fileName();
@@ -203,9 +204,9 @@ TEST(Settings, RestoresNoGeometryWrappedRoundFromANumberBeyondAnInt) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.x << " + " << each.width);
-        const QString program = program_with_options_geometry(QString::number(each.x),
-                                                              QString::number(screen.top() + 20),
-                                                              QString::number(each.width), QStringLiteral("200"));
+        const QString program =
+            program_with_options_geometry(QString::number(each.x), QString::number(screen.top() + 20),
+                                          QString::number(each.width), QStringLiteral("200"));
         ASSERT_FALSE(program.isEmpty());
         const QRect dialog = options_restored_from(program);
         EXPECT_EQ(dialog.x() != screen.left() + 30, each.moved);
@@ -1341,6 +1342,63 @@ TEST(Settings, WritesWhileOtherProgramsTakeAndDropTheLock) {
         EXPECT_EQ(QSettings(file, QSettings::IniFormat).value("Flicker/Write").toInt(), writes);
     }
     QFile::remove(file);
+}
+
+// A program that left its lock beside the settings file as it ended, and another that holds Qt's lock for removing it
+// and puts a named pipe in its place just after the write looked at it: the write opened the pipe to read who held it
+// and waited there for a writer for good. It opens nothing that is no file, and gives up within a moment.
+TEST(Settings, AWriteGivesUpWithinAMomentWhereTheLockForRemovingAStaleLockBecomesAPipeAsItIsLookedAt) {
+    using namespace std::chrono_literals;
+    using qvx::q::testkit::SwapAtOpen;
+    QTemporaryDir folder;
+    const QString file = folder.filePath("swapped.ini");
+    const QByteArray earlier = "[Section]\nKey=earlier\n";
+    write_file(file, earlier);
+    const QByteArray lock = QFile::encodeName(file + ".lock");
+    const QByteArray removal = lock + ".rmlock";
+    const QByteArray pipe = removal + ".new";
+    const QByteArray machine = "\nqvx\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    const pid_t ended = ::fork();
+    if (ended == 0)
+        ::_exit(0);
+    ASSERT_EQ(ending_of(ended), 0);
+    write_file(QFile::decodeName(lock), QByteArray::number(ended) + machine);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t remover = ::fork();
+    if (remover == 0) {
+        const int held = ::open(removal.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        const QByteArray text = QByteArray::number(::getpid()) + machine;
+        if (held < 0 || ::flock(held, LOCK_EX | LOCK_NB) != 0 ||
+            ::write(held, text.constData(), text.size()) != text.size())
+            ::_exit(2);
+        ::write(ready[1], "r", 1);
+        ::sleep(2);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char told = 0;
+    ASSERT_EQ(::read(ready[0], &told, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+    const auto write = [&] {
+        // The write looks at the removal lock just before it reads the stale lock the second time.
+        SwapAtOpen swap(lock.toStdString(), 2, pipe.toStdString(), removal.toStdString());
+        if (!swap.watching())
+            return 1;
+        swap.swap_for(::getpid(), 5s, 1s);
+        QVX_QT_Settings settings(file, QSettings::IniFormat);
+        settings.setValue("Section/Key", "written");
+        const auto started = std::chrono::steady_clock::now();
+        settings.sync();
+        const bool at_once = std::chrono::steady_clock::now() - started < 4s;
+        if (swap.ended() != SwapAtOpen::swapped)
+            return 10 + swap.ended();
+        return at_once && settings.status() == QSettings::AccessError ? 0 : 2;
+    };
+    EXPECT_EQ(run_apart(write), 0) << "12: waited on the pipe";
+    EXPECT_EQ(ending_of(remover), 0);
+    EXPECT_EQ(bytes_of(file), earlier);
 }
 
 }  // namespace

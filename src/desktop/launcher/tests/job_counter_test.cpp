@@ -7,6 +7,7 @@
 #include <qvx/os/access_list.h>
 #include <qvx/os/file_lock.h>
 #include <qvx/q/testkit/file_size_limit.h>
+#include <qvx/q/testkit/swap_at_open.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/settings.h>
 #include <qvx/t/parser.h>
@@ -1014,7 +1015,6 @@ class FoldersOfNobody {
     QString config_home;
     QString settings;
 
-  private:
     // What the run prints once it ended: its job number, or what it wrote of its error.
     static QByteArray printed_by(std::unique_ptr<QProcess> run) {
         if (!run->waitForFinished(60000))
@@ -1023,6 +1023,7 @@ class FoldersOfNobody {
         return printed.isEmpty() ? run->readAllStandardError() : printed;
     }
 
+  private:
     QTemporaryDir base_{QStringLiteral("/tmp/qvx-job-counter-XXXXXX")};
     bool ready_ = false;
 };
@@ -1641,8 +1642,15 @@ class RemovalHolder {
     bool holding() const { return holding_; }
     // How it ended, once it has: its status as waitpid gives it, -1 where it never started.
     int ended() {
-        if (number_ > 0 && status_ < 0 && ::waitpid(number_, &status_, 0) != number_)
-            status_ = -1;
+        if (number_ <= 0 || status_ >= 0)
+            return status_;
+        int status = 0;
+        pid_t waited = -1;
+        // The signal of another child ending may break the wait off.
+        do
+            waited = ::waitpid(number_, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        status_ = waited == number_ ? status : -1;
         return status_;
     }
 
@@ -1812,6 +1820,51 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesNoF
         EXPECT_EQ(remover.ended(), 0);
         ::unlink(left.constData());
         ::unlink(removal.constData());
+    }
+}
+
+// As above, where the program removing the stale lock puts a named pipe in place of its lock for the removal at the
+// very moment between a run's look at that lock and its taking of it: the run opened the pipe to read who held the
+// lock, and waited there for a writer for good, holding the counter's lock. It never opens what is no file, and is
+// refused within a moment.
+TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesAPipeAsItIsLookedAt) {
+    using qvx::q::testkit::SwapAtOpen;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    const QByteArray left = QFile::encodeName(folders.settings + QStringLiteral(".lock"));
+    const QByteArray removal = left + ".rmlock";
+    const QByteArray swapped = removal + ".new";
+    const QByteArray pipe = left + ".pipe";
+    const EndedChild ended(true);
+    const std::pair<const char*, std::function<bool()>> swaps[] = {
+        {"a named pipe", [&] { return ::mkfifo(swapped.constData(), 0666) == 0; }},
+        {"a link to a named pipe",
+         [&] {
+             return ::mkfifo(pipe.constData(), 0666) == 0 && ::symlink(pipe.constData(), swapped.constData()) == 0;
+         }},
+    };
+    for (const auto& [what, make_swap] : swaps) {
+        SCOPED_TRACE(what);
+        ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
+        ASSERT_TRUE(leave_lock(left, lock_text_of(ended.number()), 0644));
+        RemovalHolder remover(removal, 1, [] { return 0; });
+        ASSERT_TRUE(remover.holding());
+        ASSERT_TRUE(make_swap());
+        // The run looks at the removal lock just before it first reads the stale lock.
+        SwapAtOpen swap(left.toStdString(), 1, swapped.toStdString(), removal.toStdString());
+        ASSERT_TRUE(swap.watching());
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<QProcess> run = folders.run_of_nobody_from({RunOfNobody::nobody, RunOfNobody::nobody, {}}, 0);
+        swap.swap_for(pid_t(run->processId()), std::chrono::seconds(10), std::chrono::seconds(1));
+        EXPECT_EQ(swap.ended(), SwapAtOpen::swapped) << "1: never opened, 2: waited on the pipe";
+        EXPECT_EQ(FoldersOfNobody::printed_by(std::move(run)), QByteArray("0"));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        EXPECT_TRUE(file_holds(folders.settings, "Counter=100\n"));
+        EXPECT_EQ(remover.ended(), 0);
+        for (const QByteArray& made : {left, removal, pipe})
+            ::unlink(made.constData());
     }
 }
 

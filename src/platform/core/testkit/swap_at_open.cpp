@@ -1,0 +1,130 @@
+#include "qvx/q/testkit/swap_at_open.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <thread>
+
+namespace qvx::q::testkit {
+namespace {
+
+// What the watching program is told to do: swap as `program` opens the file, within the times given.
+struct Order {
+    pid_t program;
+    int nth;
+    int patience_ms;
+    int grace_ms;
+};
+
+// Whether the watched file is opened the `nth` time within `patience_ms`. Its closes are watched too: the system
+// merges two like events in a row that have not been read yet into one, and a close lies between two opens.
+bool opened_within(int events, int nth, int patience_ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
+    int opens = 0;
+    while (opens < nth) {
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+        pollfd watched{events, POLLIN, 0};
+        if (left.count() <= 0 || ::poll(&watched, 1, int(left.count())) != 1)
+            return false;
+        alignas(inotify_event) char buffer[4096];
+        const ssize_t length = ::read(events, buffer, sizeof buffer);
+        if (length <= 0)
+            return false;
+        for (ssize_t at = 0; at < length && opens < nth;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            at += ssize_t(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
+// Whether a program has the named pipe `path` (or the one a link there leads to) open to read, waiting for a writer:
+// opening it to write without waiting then succeeds, and lets that program go on.
+bool reader_waits_on(const std::string& path) {
+    struct stat entry {};
+    if (::stat(path.c_str(), &entry) != 0 || !S_ISFIFO(entry.st_mode))
+        return false;
+    const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (writer < 0)
+        return false;
+    ::close(writer);
+    return true;
+}
+
+[[noreturn]] void watch(int events, int orders, const std::string& replacement, const std::string& target) {
+    Order order{};
+    if (::read(orders, &order, sizeof order) != sizeof order)
+        ::_exit(SwapAtOpen::failed);
+    if (!opened_within(events, order.nth, order.patience_ms))
+        ::_exit(SwapAtOpen::never_opened);
+    ::kill(order.program, SIGSTOP);
+    const bool renamed = ::rename(replacement.c_str(), target.c_str()) == 0;
+    ::kill(order.program, SIGCONT);
+    if (!renamed)
+        ::_exit(SwapAtOpen::failed);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(order.grace_ms);
+    while (std::chrono::steady_clock::now() < until) {
+        if (reader_waits_on(target))
+            ::_exit(SwapAtOpen::waited_on_the_pipe);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ::_exit(SwapAtOpen::swapped);
+}
+
+}  // namespace
+
+SwapAtOpen::SwapAtOpen(const std::string& watched, int nth, const std::string& replacement, const std::string& target)
+    : nth_(nth) {
+    const int events = ::inotify_init1(IN_CLOEXEC);
+    int orders[2];
+    if (events < 0 || ::inotify_add_watch(events, watched.c_str(), IN_OPEN | IN_CLOSE) < 0 ||
+        ::pipe2(orders, O_CLOEXEC) != 0) {
+        if (events >= 0)
+            ::close(events);
+        return;
+    }
+    watcher_ = ::fork();
+    if (watcher_ == 0) {
+        ::close(orders[1]);
+        watch(events, orders[0], replacement, target);
+    }
+    ::close(events);
+    ::close(orders[0]);
+    told_ = orders[1];
+}
+
+SwapAtOpen::~SwapAtOpen() {
+    if (told_ >= 0)
+        ::close(told_);
+    ended();
+}
+
+void SwapAtOpen::swap_for(pid_t program, std::chrono::milliseconds patience, std::chrono::milliseconds grace) {
+    const Order order{program, nth_, int(patience.count()), int(grace.count())};
+    if (told_ >= 0 && ::write(told_, &order, sizeof order) != sizeof order) {
+        ::close(told_);
+        told_ = -1;
+    }
+}
+
+SwapAtOpen::Ending SwapAtOpen::ended() {
+    if (watcher_ > 0 && ending_ < 0) {
+        int status = 0;
+        pid_t waited = -1;
+        do
+            waited = ::waitpid(watcher_, &status, 0);
+        while (waited < 0 && errno == EINTR);
+        ending_ = waited == watcher_ && WIFEXITED(status) ? WEXITSTATUS(status) : failed;
+    }
+    return ending_ < 0 ? failed : Ending(ending_);
+}
+
+}  // namespace qvx::q::testkit
