@@ -2,6 +2,7 @@
 #include <qvx/qt/save_file.h>
 #include <qvx/qt/settings_key_in_file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -213,6 +214,21 @@ QStringList lock_names(const QString& named, const QString& file) {
     return folder.isEmpty() || beside_named == own || !leads_here ? QStringList{own} : QStringList{own, beside_named};
 }
 
+/// Opens the settings file `file` to be read as `reading`, where it is a regular file as it is opened. Another program
+/// may put a named pipe in its place at any moment, which an open without O_NONBLOCK would wait at for a writer.
+bool opened_as_settings_file(const QString& file, QFile& reading) {
+    const int descriptor = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0)
+        return false;
+    struct stat opened {};
+    if (::fstat(descriptor, &opened) != 0 || !S_ISREG(opened.st_mode) ||
+        !reading.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& file, const QString& section,
@@ -226,10 +242,10 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
         if (!locks.back())
             return why == QLockFile::LockFailedError ? QVX_QT_KeyInFile::locked : QVX_QT_KeyInFile::not_stored;
     }
-    QFile reading(file);
+    QFile reading;
     struct stat earlier {};
     const bool there = ::stat(QFile::encodeName(file).constData(), &earlier) == 0;
-    if (there && !reading.open(QIODevice::ReadOnly))
+    if (there && !opened_as_settings_file(file, reading))
         return QVX_QT_KeyInFile::not_stored;
     const QByteArray text = there ? reading.readAll() : QByteArray();
     if (reading.error() != QFileDevice::NoError)

@@ -1868,6 +1868,31 @@ TEST(JobCounter, RefusesWithinAMomentWhereTheLockForRemovingAStaleLockBecomesAPi
     }
 }
 
+// Another program puts a named pipe in place of the settings file as a run takes the lock to write its counter there,
+// after it looked at the file: the run opened the pipe to read the counter and waited there for a writer for good,
+// holding both locks. It is refused within a moment instead.
+TEST(JobCounter, RefusesWithinAMomentWhereTheSettingsFileBecomesAPipeAsItsLockIsTaken) {
+    using qvx::q::testkit::SwapAtOpen;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    const FoldersOfNobody folders;
+    ASSERT_TRUE(folders.ready());
+    ASSERT_NO_FATAL_FAILURE(make_shared_settings_at_100(folders));
+    const QByteArray settings = QFile::encodeName(folders.settings);
+    const QByteArray pipe = settings + ".pipe";
+    // One the run may write, which the settings then read as empty without waiting for a writer.
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+    ASSERT_EQ(::chmod(pipe.constData(), 0666), 0);
+    SwapAtOpen swap((settings + ".lock").toStdString(), 1, pipe.toStdString(), settings.toStdString());
+    ASSERT_TRUE(swap.watching());
+    const auto started = std::chrono::steady_clock::now();
+    std::unique_ptr<QProcess> run = folders.run_of_nobody_from({RunOfNobody::nobody, RunOfNobody::nobody, {}}, 0);
+    swap.swap_for(pid_t(run->processId()), std::chrono::seconds(10), std::chrono::seconds(1));
+    EXPECT_EQ(swap.ended(), SwapAtOpen::swapped) << "1: never opened, 2: waited on the pipe";
+    EXPECT_EQ(FoldersOfNobody::printed_by(std::move(run)), QByteArray("0"));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+}
+
 // Whether this machine lets root run a program in a sandbox with a view of the running programs of its own.
 bool sandboxes_can_be_made() {
     QProcess probe;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <thread>
 
 namespace qvx::q::testkit {
@@ -22,9 +23,10 @@ struct Order {
     int grace_ms;
 };
 
-// Whether the watched file is opened the `nth` time within `patience_ms`. Its closes are watched too: the system
-// merges two like events in a row that have not been read yet into one, and a close lies between two opens.
-bool opened_within(int events, int nth, int patience_ms) {
+// Whether the file `name` of the watched folder is opened the `nth` time within `patience_ms`. Its closes are watched
+// too: the system merges two like events in a row that have not been read yet into one, and a close lies between
+// two opens.
+bool opened_within(int events, const std::string& name, int nth, int patience_ms) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(patience_ms);
     int opens = 0;
     while (opens < nth) {
@@ -39,7 +41,7 @@ bool opened_within(int events, int nth, int patience_ms) {
             return false;
         for (ssize_t at = 0; at < length && opens < nth;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
-            opens += (event->mask & IN_OPEN) != 0 ? 1 : 0;
+            opens += (event->mask & IN_OPEN) != 0 && event->len > 0 && name == event->name ? 1 : 0;
             at += ssize_t(sizeof(inotify_event) + event->len);
         }
     }
@@ -59,11 +61,12 @@ bool reader_waits_on(const std::string& path) {
     return true;
 }
 
-[[noreturn]] void watch(int events, int orders, const std::string& replacement, const std::string& target) {
+[[noreturn]] void watch(int events, const std::string& name, int orders, const std::string& replacement,
+                        const std::string& target) {
     Order order{};
     if (::read(orders, &order, sizeof order) != sizeof order)
         ::_exit(SwapAtOpen::failed);
-    if (!opened_within(events, order.nth, order.patience_ms))
+    if (!opened_within(events, name, order.nth, order.patience_ms))
         ::_exit(SwapAtOpen::never_opened);
     ::kill(order.program, SIGSTOP);
     const bool renamed = ::rename(replacement.c_str(), target.c_str()) == 0;
@@ -83,9 +86,13 @@ bool reader_waits_on(const std::string& path) {
 
 SwapAtOpen::SwapAtOpen(const std::string& watched, int nth, const std::string& replacement, const std::string& target)
     : nth_(nth) {
+    // Watched through its folder, so that a file made only later is watched too.
+    const std::filesystem::path path(watched);
+    const std::string folder = path.parent_path().empty() ? "." : path.parent_path().string();
+    const std::string name = path.filename().string();
     const int events = ::inotify_init1(IN_CLOEXEC);
     int orders[2];
-    if (events < 0 || ::inotify_add_watch(events, watched.c_str(), IN_OPEN | IN_CLOSE) < 0 ||
+    if (events < 0 || ::inotify_add_watch(events, folder.c_str(), IN_OPEN | IN_CLOSE) < 0 ||
         ::pipe2(orders, O_CLOEXEC) != 0) {
         if (events >= 0)
             ::close(events);
@@ -94,7 +101,7 @@ SwapAtOpen::SwapAtOpen(const std::string& watched, int nth, const std::string& r
     watcher_ = ::fork();
     if (watcher_ == 0) {
         ::close(orders[1]);
-        watch(events, orders[0], replacement, target);
+        watch(events, name, orders[0], replacement, target);
     }
     ::close(events);
     ::close(orders[0]);

@@ -7,11 +7,11 @@
 
 namespace qvx::q::testkit {
 
-/// Another program that, as the file `watched` is opened the `nth` time after it began to watch, stops the program it
-/// is given, puts the entry `replacement` (made beforehand) in the place of `target` in one rename, and lets the
-/// program go on: the entry then changes between two looks of the program at it, at a moment the watched open marks.
-/// Where the replacement is a named pipe, it then tells whether the program opened it and waited there for a writer,
-/// and lets it go by opening the pipe for writing.
+/// Another program that, as the file `watched` (one there already, or one made later) is opened the `nth` time after
+/// it began to watch, stops the program it is given, puts the entry `replacement` (made beforehand) in the place of
+/// `target` in one rename, and lets the program go on: the entry then changes between two looks of the program at it,
+/// at a moment the watched open marks. Where the replacement is a named pipe, it then tells whether the program opened
+/// it and waited there for a writer, and lets it go by opening the pipe for writing.
 class SwapAtOpen {
   public:
     /// What the watching program ended with.
