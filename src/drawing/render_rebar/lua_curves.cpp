@@ -186,7 +186,7 @@ void register_builder(lua::Namespace& geo) {
         .method("line_to", value_or_table<Point>([](CreatePolyCurve& b, Point p) { b.line_to(p); }))
         .method("line_along", [](CreatePolyCurve& b, float length) { b.line_along(length); })
         .method("rotate_direction",
-                [](CreatePolyCurve& b, float degrees) { b.rotate_direction(geo::v2::turn_in_radians(degrees)); })
+                [](CreatePolyCurve& b, double degrees) { b.rotate_direction(geo::v2::turn_in_radians(degrees)); })
         .method("arc_along", [](CreatePolyCurve& b, float radius,
                                 float degrees) { b.arc_along(radius, degrees * geo::v2::degrees_to_radians); })
         .method("get", [](const CreatePolyCurve& b) { return b.curve; })

@@ -63,7 +63,7 @@ void set_commands(lua_State* lua, ShapeScriptState& state) {
     lua::set_function(
         lua, "line", [&maker](double length) { maker.line_along(static_cast<float>(length)); },
         [&maker](double length, double degrees) {
-            maker.rotate_direction(geo::v2::turn_in_radians(static_cast<float>(degrees)));
+            maker.rotate_direction(geo::v2::turn_in_radians(degrees));
             maker.line_along(static_cast<float>(length));
         });
     lua::set_function(lua, "arc", [&maker](double length, double radius) {

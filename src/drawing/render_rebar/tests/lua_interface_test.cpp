@@ -196,12 +196,12 @@ TEST(LuaInterface, FollowsTheRulesOfTheCurveTypes) {
 }
 
 // A turn of many revolutions points where the same turn within one does: the end of a line of 10 after each,
-// worked out apart in exact arithmetic from the degrees as floats.
+// worked out apart in exact arithmetic from the degrees the script gave.
 TEST(LuaInterface, TurnsTheMakerByDegreesOfManyRevolutionsAsWithinOne) {
     PreparedState state;
     EXPECT_EQ(run(state, R"(
-        for _, c in ipairs({{1000090, 9.8481, 1.7365}, {-1e9, 1.7365, 9.8481}, {1e15, 9.6126, -2.7564},
-                            {3e38, -8.8295, 4.6947}, {-7.2e12, -9.3969, -3.4202}}) do
+        for _, c in ipairs({{1000090, 9.8481, 1.7365}, {-1e9, 1.7365, 9.8481}, {1e15, 1.7365, -9.8481},
+                            {3e38, 8.4805, -5.2992}, {-7.2e12, 10, 0}, {123456789.25, -9.87, -1.6074}}) do
             local m = geo.PolyCurveMakerState.new()
             m:rotate_direction(c[1])
             m:line_along(10)

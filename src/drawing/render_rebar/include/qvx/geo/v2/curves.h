@@ -31,10 +31,12 @@ inline constexpr float half_turn = 3.1415927f;
 /// The factor of the script interfaces, which take angles in degrees.
 inline constexpr float degrees_to_radians = half_turn * 2 / 360;
 
-/// A turn of `degrees` in radians by that factor, taken within one revolution first, exactly: turned to radians
-/// in floats, a turn of many revolutions points some way off. Within one revolution the same as the factor.
-inline float turn_in_radians(float degrees) {
-    return static_cast<float>(std::fmod(double{degrees}, 360.0)) * degrees_to_radians;
+/// A turn of `degrees`, as a script gives them, in radians by that factor, taken within one revolution first,
+/// exactly: turned to radians in floats, or first made a float, a turn of many revolutions points some way off
+/// (1e15 is 999999986991104 as a float, 64 degrees further on). Within one revolution the same as the factor
+/// applied to the degrees as a float. Not finite for degrees that are not.
+inline float turn_in_radians(double degrees) {
+    return static_cast<float>(std::fmod(degrees, 360.0)) * degrees_to_radians;
 }
 
 /// `angle` moved into [0, 2 pi) by one full turn when negative.
