@@ -67,6 +67,16 @@ std::int32_t wrapped_bend(std::int32_t degrees) {
     return degrees;
 }
 
+// A kink's bend in whole degrees from -180 to 180. A turn of so many revolutions that its whole degrees pass what a
+// field holds is taken within half a revolution first, exactly, so it bends where it points; below that the degrees
+// are rounded before they are brought into range, so the bends written there stay as they were.
+std::int32_t bend_degrees(double radians) {
+    const double degrees = rounded_value(radians * degrees_per_radian);
+    if (std::isfinite(radians) && std::abs(degrees) > std::numeric_limits<std::int32_t>::max())
+        return wrapped_bend(rounded_degrees(std::atan2(std::sin(radians), std::cos(radians))));
+    return wrapped_bend(whole_number(degrees));
+}
+
 // The text of a property; empty when its value holds no text.
 std::string property_text(const quorvex::Variant& value) {
     return value.value_string ? *value.value_string : std::string();
@@ -183,7 +193,7 @@ class ShapeWriter {
             return;
         }
         const double radians = is_last && bar_.end_hook ? bar_.end_hook->angle : *kink.angle;
-        record_.element_value('w', wrapped_bend(rounded_degrees(radians)));
+        record_.element_value('w', bend_degrees(radians));
     }
 
     RecordText& record_;

@@ -227,6 +227,32 @@ TEST(BarRecord, FailsOnShapesWithoutLengthOrAngle) {
     EXPECT_EQ(failure_of([&] { fixture.record(); }), "No value for angle!") << "even where the end hook gives it";
 }
 
+// A kink of so many revolutions that its degrees pass what a field holds still bends where it points, as the
+// pictures draw it; the whole degrees are those of the stored radians reduced in exact arithmetic. A turn of no
+// direction is refused.
+TEST(BarRecord, BendsAKinkOfAnyNumberOfRevolutionsWhereItPoints) {
+    const struct {
+        double radians;
+        const char* bend;
+    } cases[] = {{1e7, "@w155@"}, {3.7e7, "@w-38@"}, {3.8e7, "@w-59@"},  {1e8, "@w111@"},
+                 {1e12, "@w-38@"}, {-1e15, "@w-121@"}, {1e300, "@w-125@"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.radians);
+        BarFixture fixture;
+        fixture.bar.geometry.objects[1] = kink(c.radians);
+        EXPECT_THAT(fixture.record(), HasSubstr(c.bend));
+        // The end hook's angle on the last kink alike.
+        fixture.bar.geometry.objects = {line(0.4), kink(right_angle), line(0.3), kink(0)};
+        fixture.bar.end_hook = hook(0.1, c.radians);
+        EXPECT_THAT(fixture.record(), HasSubstr(std::string("@w90@l300") + c.bend));
+    }
+    for (const double no_direction : {std::nan(""), std::numeric_limits<double>::infinity()}) {
+        BarFixture fixture;
+        fixture.bar.geometry.objects[1] = kink(no_direction);
+        EXPECT_THROW(fixture.record(), std::range_error);
+    }
+}
+
 TEST(BarRecord, FailsOnNumbersThatNoFieldHolds) {
     BarFixture fixture;
     fixture.bar.total_length = 3e6;  // 3e9 mm
