@@ -63,12 +63,23 @@ std::pair<Point, Vector> along_region(const TextShape& shape) {
     return {start, direction};
 }
 
+/// `v` with a largest component of 1, so that the floats can square it however large or small it is; the zero
+/// vector as it is.
+Vector scaled_to_one(Vector v) {
+    const float largest = std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    return largest > 0 ? Vector{v.x / largest, v.y / largest, v.z / largest} : v;
+}
+
+/// The angle on the screen, in degrees, of `world_direction` at the anchor. A direction of no length, or one that
+/// is not finite and so points nowhere, counts as 0: the text runs along x.
 float screen_degrees(const Projector& projector, Point world_anchor, Point pixel_anchor, Vector world_direction) {
-    if (length(world_direction) == 0)
+    const Vector direction = scaled_to_one(world_direction);
+    if (!std::isfinite(direction.x) || !std::isfinite(direction.y) || !std::isfinite(direction.z) ||
+        length(direction) == 0)
         return 0;
     const float one_pixel = projector.visible_width() / float(projector.width());
-    const Point ahead = projector.convert(
-        Space::World, world_anchor + normalized(world_direction) * (10 * one_pixel), Space::Pixel);
+    const Point ahead =
+        projector.convert(Space::World, world_anchor + normalized(direction) * (10 * one_pixel), Space::Pixel);
     const float dx = ahead.x - pixel_anchor.x;
     const float dy = ahead.y - pixel_anchor.y;
     return dx == 0 && dy == 0 ? 0 : std::atan2(-dy, dx) * degrees_per_radian;

@@ -263,6 +263,37 @@ TEST(Kit3dCanvas, TurnsATextByDegreesOfManyRevolutionsAsWithinOne) {
     }
 }
 
+// A text along a path runs the way the path points whatever the path's size, also where the floats cannot square
+// it; a path of no finite direction has none, and the text runs along x.
+TEST(Kit3dCanvas, RunsATextAlongAPathOfAnySizeTheWayItPoints) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        Vector path;
+        Vector as;
+    } cases[] = {{{1e30f, 1e30f, 0}, {1, 1, 0}},        {{3e38f, -3e38f, 0}, {1, -1, 0}},
+                 {{0, 1e-30f, 0}, {0, 1, 0}},           {{-2e-20f, 2e-20f, 0}, {-1, 1, 0}},
+                 {{inf, 0, 0}, {1, 0, 0}},              {{std::nanf(""), 1, 0}, {1, 0, 0}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.path.x) + ", " + std::to_string(c.path.y));
+        const auto ink_of = [](Vector path) {
+            Scene scene;
+            SegmentKey texts = scene.model.segment().subsegment("text");
+            texts.set_color(Colored::Text, red);
+            TextKit kit = capitals_at_the_origin();
+            kit.attributes.path = path;
+            kit.attributes.turn = TextTurn{TextRotation::FollowPath, 0};
+            texts.insert_text(kit);
+            return box_of(scene.grab("text_path_sizes"), red);
+        };
+        const QRect expected = ink_of(c.as);
+        const QRect drawn = ink_of(c.path);
+        ASSERT_FALSE(expected.isEmpty());
+        EXPECT_TRUE(expected.adjusted(-2, -2, 2, 2).contains(drawn) && drawn.adjusted(-2, -2, 2, 2).contains(expected))
+            << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where expected "
+            << expected.x() << "," << expected.y() << " " << expected.width() << "x" << expected.height();
+    }
+}
+
 /// The pixels near `color` in `image` within `part` of `box`.
 int ink_in(const QImage& image, const QRect& part, Color color) {
     int count = 0;
