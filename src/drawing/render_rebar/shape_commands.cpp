@@ -53,7 +53,7 @@ void set_angle_table(lua_State* lua) {
     lua_newtable(lua);
     lua::push_function(lua, "angle.degrees", [](double x) { return x; });
     lua_setfield(lua, -2, "degrees");
-    lua::push_function(lua, "angle.radians", [](double x) { return x * 360 / 6.2831855; });
+    lua::push_function(lua, "angle.radians", [](double x) { return x * radians_to_degrees; });
     lua_setfield(lua, -2, "radians");
     lua_setglobal(lua, "angle");
 }

@@ -143,7 +143,8 @@ TEST(ShapeCommands, RefuseALineThatEndsBeyondTheFloats) {
 }
 
 // A shape's line turned by degrees of many revolutions runs where it does turned within one; the ends are
-// worked out apart in exact arithmetic from the degrees the script gave, which a float may not hold (1e15, -7.2e12).
+// worked out apart in exact arithmetic from the degrees the script gave, which a float may not hold (1e15, -7.2e12),
+// or from the radians it gave `angle.radians`.
 TEST(ShapeCommands, TurnALineByDegreesOfManyRevolutionsAsWithinOne) {
     const struct {
         const char* script;
@@ -151,7 +152,9 @@ TEST(ShapeCommands, TurnALineByDegreesOfManyRevolutionsAsWithinOne) {
     } cases[] = {{"line(10, 1000090)", {9.8481f, 1.7365f}}, {"line(10, -1e9)", {1.7365f, 9.8481f}},
                  {"line(10, 1e15)", {1.7365f, -9.8481f}},   {"line(10, 3e38)", {8.4805f, -5.2992f}},
                  {"line(10, -7.2e12)", {10, 0}},            {"line(10, 180 * 1e12 + 90)", {0, 10}},
-                 {"line(10, 123456789.25)", {-9.87f, -1.6074f}}, {"line(10, 1e300)", {10, 0}}};
+                 {"line(10, 123456789.25)", {-9.87f, -1.6074f}}, {"line(10, 1e300)", {10, 0}},
+                 {"line(10, angle.radians(1e6))", {9.3675f, -3.4999f}},
+                 {"line(10, angle.radians(-3e9))", {-1.6069f, -9.87f}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const ShapeScriptState state = record(c.script);
