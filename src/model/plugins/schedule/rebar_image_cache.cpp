@@ -16,6 +16,8 @@ std::string look_key(const Rebar& bar) {
     look.end_treatment_start = bar.end_treatment_start;
     look.end_treatment_end = bar.end_treatment_end;
     look.geometry = bar.geometry;
+    // The mandrel rounds the picture's bends.
+    look.standard_bend_diameter = bar.standard_bend_diameter;
     const bond::blob bytes = bond::serialize(look);
     const auto span = bytes.span();
     return std::string(reinterpret_cast<const char*>(span.data()), span.size());

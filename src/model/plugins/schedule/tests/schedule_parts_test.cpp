@@ -713,8 +713,11 @@ TEST(RebarImageCache, BarsShareAPictureOnlyWhenTheyLookAlike) {
     hooked.end_hook = Hook{};
     Rebar without_code = bar;
     without_code.shape_code = nullptr;
+    // The mandrel rounds every bend of the picture.
+    Rebar on_another_mandrel = bar;
+    on_another_mandrel.standard_bend_diameter = 0.224;
     std::set<std::size_t> positions = {first};
-    for (const Rebar& other : {bent_otherwise, sized_otherwise, hooked, without_code}) {
+    for (const Rebar& other : {bent_otherwise, sized_otherwise, hooked, without_code, on_another_mandrel}) {
         const std::size_t position = cache.index(other);
         EXPECT_TRUE(positions.insert(position).second);
         EXPECT_EQ(cache.index(other), position);
