@@ -112,6 +112,44 @@ TEST(Kit3dView, FitsTheWholeWorldIntoTheWindow) {
     }
 }
 
+// A fit shows a world of any size as it shows the same world ten units across: the corners reach as far into
+// the window, and a second fit leaves the camera where the first put it.
+TEST(Kit3dView, FitsAWorldOfAnySizeAsOneOfTenUnits) {
+    const auto fill_at = [](Projection projection, float size) {
+        Model model = Model::create();
+        const Point low{2 * size, 3 * size, -size};
+        const Point high{12 * size, 8 * size, size};
+        model.segment().insert_line(low, high);
+        View view = View::create();
+        view.attach_model(model);
+        Camera camera;
+        camera.projection = projection;
+        camera.position = {size, 2 * size, 30 * size};
+        view.set_camera(camera);
+        view.fit_world();
+        const Camera first = view.camera();
+        view.fit_world();
+        EXPECT_NEAR(view.camera().distance(), first.distance(), 1e-4f * first.distance());
+        EXPECT_NEAR(view.camera().field_width, first.field_width, 1e-4f * first.field_width);
+        const Projector projector(view.camera(), 600, 600);
+        float fill = 0;
+        for (int corner = 0; corner < 8; ++corner) {
+            const Point p{corner & 1 ? high.x : low.x, corner & 2 ? high.y : low.y, corner & 4 ? high.z : low.z};
+            const Point window = projector.convert(Space::World, p, Space::Window);
+            fill = std::max({fill, std::abs(window.x), std::abs(window.y)});
+        }
+        return fill;
+    };
+    for (const Projection projection : {Projection::Perspective, Projection::Orthographic}) {
+        const float ten_units = fill_at(projection, 1);
+        ASSERT_GT(ten_units, 0.9f);
+        for (const float size : {1e-4f, 1e-6f, 1e-9f, 1e-12f}) {
+            SCOPED_TRACE(::testing::Message() << size << (projection == Projection::Perspective ? ", perspective" : ""));
+            EXPECT_NEAR(fill_at(projection, size), ten_units, 0.01f);
+        }
+    }
+}
+
 TEST(Kit3dView, ReportsEachCameraChangeOnce) {
     View view = view_of_box(Projection::Orthographic);
     CameraCounter counter;

@@ -294,6 +294,32 @@ TEST(Kit3dCanvas, RunsATextAlongAPathOfAnySizeTheWayItPoints) {
     }
 }
 
+// A fitted world of a micrometre or a nanometre fills the window as one of a metre does, in either projection.
+TEST(Kit3dCanvas, FitsAWorldOfAnySizeToFillTheWindow) {
+    for (const Projection projection : {Projection::Perspective, Projection::Orthographic}) {
+        const auto fitted_box = [projection](float size) {
+            Scene scene;
+            Camera camera = scene.view.camera();
+            camera.projection = projection;
+            scene.view.set_camera(camera);
+            SegmentKey lines = scene.model.segment().subsegment("lines");
+            lines.set_color(Colored::Lines, red);
+            lines.insert_line(Point{-2 * size, -size, 0}, Point{2 * size, size, 0});
+            scene.view.fit_world();
+            return box_of(scene.grab("fitted_sizes"), red);
+        };
+        const QRect metre = fitted_box(1);
+        ASSERT_GT(metre.width(), 0.9 * width);
+        for (const float size : {1e-6f, 1e-9f}) {
+            SCOPED_TRACE(::testing::Message() << size << (projection == Projection::Perspective ? ", perspective" : ""));
+            const QRect drawn = fitted_box(size);
+            EXPECT_TRUE(metre.adjusted(-2, -2, 2, 2).contains(drawn) && drawn.adjusted(-2, -2, 2, 2).contains(metre))
+                << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height() << " where a metre is "
+                << metre.x() << "," << metre.y() << " " << metre.width() << "x" << metre.height();
+        }
+    }
+}
+
 /// The pixels near `color` in `image` within `part` of `box`.
 int ink_in(const QImage& image, const QRect& part, Color color) {
     int count = 0;

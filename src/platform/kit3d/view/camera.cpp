@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace qvx::kit3d {
 
@@ -46,11 +47,17 @@ namespace {
 // A point nearer than this part of the target distance counts as at the camera's eye.
 constexpr float nearest_depth = 1e-6f;
 
+/// The camera's distance to its target, of at least the smallest normal float: a camera whose distance the floats
+/// cannot square is still taken, and a world of any size is seen at its own distance.
+float target_distance_of(const Camera& camera) {
+    return std::max(camera.distance(), std::numeric_limits<float>::min());
+}
+
 }  // namespace
 
 Point Projector::world_to_window(Point p) const {
     const Vector offset = p - camera_.position;
-    const float target_distance = std::max(camera_.distance(), nearest_depth);
+    const float target_distance = target_distance_of(camera_);
     const float depth = dot(offset, camera_.forward());
     float x = dot(offset, camera_.right());
     float y = dot(offset, camera_.upward());
@@ -63,7 +70,7 @@ Point Projector::world_to_window(Point p) const {
 }
 
 Point Projector::window_to_world(Point p) const {
-    const float target_distance = std::max(camera_.distance(), nearest_depth);
+    const float target_distance = target_distance_of(camera_);
     const float depth = target_distance * (1 + p.z);
     float x = p.x * visible_width_ / 2;
     float y = p.y * visible_height_ / 2;
@@ -118,7 +125,7 @@ Matrix Projector::projection_matrix(float near_distance, float far_distance) con
     const float n = near_distance;
     const float f = far_distance;
     if (camera_.projection == Projection::Perspective) {
-        const float target_distance = std::max(camera_.distance(), nearest_depth);
+        const float target_distance = target_distance_of(camera_);
         const float half_width = visible_width_ / 2 * n / target_distance;
         const float half_height = visible_height_ / 2 * n / target_distance;
         e[0] = n / half_width;

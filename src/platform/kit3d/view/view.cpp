@@ -79,6 +79,17 @@ namespace {
 // The fitted field leaves this part of the world's extent free on each side.
 constexpr float fit_margin = 0.02f;
 
+// A world of one point has no extent to fit: it is fitted as one of this extent.
+constexpr float point_world_extent = 1e-3f;
+// Smaller worlds are fitted as they are down to this extent, where the floats still square the camera's
+// distance to its target; below it they are fitted as one of this extent.
+constexpr float smallest_fitted_extent = 1e-15f;
+
+/// The extent a fit works with for a world whose largest extent from its middle is `largest`.
+float fitted_extent(float largest) {
+    return largest > 0 ? std::max(largest, smallest_fitted_extent) : point_world_extent;
+}
+
 }  // namespace
 
 namespace {
@@ -105,7 +116,7 @@ Camera fit_orthographic(Camera camera, Point centre, const std::array<Point, 8>&
         half_depth = std::max(half_depth, std::abs(dot(offset, camera.forward())));
     }
     // A world of one point, or of a line seen end on, still gets a field of some size.
-    const float extent = std::max({half_width, half_height, half_depth, 1e-3f});
+    const float extent = fitted_extent(std::max({half_width, half_height, half_depth}));
     half_width = std::max(half_width, extent * 1e-3f);
     half_height = std::max(half_height, extent * 1e-3f);
     const Vector forward = camera.forward();
@@ -138,7 +149,7 @@ SeenOffset seen(const Camera& camera, const Vector& offset) {
 /// than the target. An angle so narrow that this would be farther than the floats can place the camera is
 /// widened, keeping the field's shape, so that the world fits from as far as they can.
 Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& corners) {
-    const float distance_before = std::max(camera.distance(), 1e-6f);
+    const float distance_before = std::max(camera.distance(), std::numeric_limits<float>::min());
     // The field's width and height for each unit of distance from the camera.
     float width_slope = camera.field_width / distance_before;
     float height_slope = camera.field_height / distance_before;
@@ -151,8 +162,14 @@ Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& 
         width_slope /= wider_than_fresh;
         height_slope /= wider_than_fresh;
     }
+    float reach = 0;
+    for (const Point& p : corners)
+        reach = std::max(reach, length(p - centre));
+    const float extent = fitted_extent(reach);
+    // The camera stands off a world of one point, and no nearer than this to any other.
+    const float nearest_fit = reach > 0 ? extent * 1e-3f : point_world_extent;
     const auto distance_for = [&] {
-        float distance = 1e-3f;
+        float distance = nearest_fit;
         for (const Point& p : corners) {
             const auto [nearer, across, up] = seen(camera, p - centre);
             distance = std::max({distance, nearer + 2 * across / width_slope, nearer + 2 * up / height_slope,
@@ -160,10 +177,7 @@ Camera fit_perspective(Camera camera, Point centre, const std::array<Point, 8>& 
         }
         return distance;
     };
-    float reach = 0;
-    for (const Point& p : corners)
-        reach = std::max(reach, length(p - centre));
-    const float farthest = std::max(reach, 1e-3f) * farthest_fit_per_reach;
+    const float farthest = extent * farthest_fit_per_reach;
     float distance = distance_for();
     if (!(distance <= farthest)) {
         // The slopes that fit every corner from `farthest`, in the field's own shape.
