@@ -190,6 +190,7 @@ void RpqControlItems::apply(const RpqRawItem& item, int position) {
         if (value >= -QVX_QT_PageLayout::furthestPageOffset && value <= QVX_QT_PageLayout::furthestPageOffset) {
             r.module->pageOffset = value;
             ++state.pageOffsetCount;
+            if (r.module->file) ++r.module->file->pageOffsetItems;
         }
         break;
     case PageLayout:

@@ -361,6 +361,8 @@ bool RpqModel::rereadFile(RpqFile* file) {
     const auto firstOwn = std::find_if(rows.begin(), rows.end(),
                                        [&](int row) { return root_->children[row]->file == file; });
     bool result = false;
+    // What the file held before goes with its rows: the items it holds now are counted as it is read.
+    reading.pageOffsetCount -= std::exchange(file->pageOffsetItems, 0);
     const RpqReadState before = reading;
     std::vector<RpqFile*> others;
     resetAround([&] {

@@ -40,6 +40,7 @@
 #include "qvx/qt/file_names.h"
 #include "qvx/qt/int_edit.h"
 #include "qvx/qt/mdi_area.h"
+#include "qvx/t/page_layout.h"
 #include "qvx/qt/menu.h"
 #include "qvx/qt/print_info.h"
 #include "qvx/qt/printer.h"
@@ -1331,6 +1332,46 @@ TEST_F(ReportWindow, OffersTheTemplateCommandsWhileEditsWait) {
                                            QStringLiteral("t = <EDIT:T>1</EDIT>"));
     EXPECT_TRUE(PgrView::actionSaveTemplate->isEnabled());
     EXPECT_TRUE(PgrView::actionRunTemplate->isEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+// Go to Page is kept from the user while the page numbers come from the input and a module of the report sets its
+// own first page. A refresh decides anew from what the files hold now: an offset the file no longer sets does not
+// keep the command away, and one it sets again does.
+TEST_F(ReportWindow, GoToPageFollowsTheFirstPagesTheRefreshedFileSets) {
+    TemporaryReport report{"window_page_offsets"};
+    const auto writeWithOffset = [&](bool offset) {
+        return report.write([offset](auto& writer) {
+            writeModule(writer, "PROGA - first", 0);
+            if (offset) writer.write(qvx::report::control_record(12, 5, ""));
+            writer.write(textLine(1, "numbered on"));
+        });
+    };
+    ASSERT_TRUE(writeWithOffset(true));
+    PgrView* window = open(report);
+    QVX_T_PageLayout* layout = window->printObject()->pageLayout();
+    layout->setPageFlag(layout->getPageFlag() | QVX_QT_PageLayout::PageNumbersFromInput);
+    window->slotUpdateGUI();
+    EXPECT_FALSE(PgrView::actionGoto->isEnabled());
+    for (const bool offset : {true, false, false, true}) {
+        SCOPED_TRACE(offset);
+        ASSERT_TRUE(writeWithOffset(offset));
+        window->slotRefreshRpq(report.qpath(), window->document()->pgrTL());
+        EXPECT_EQ(PgrView::actionGoto->isEnabled(), !offset);
+        EXPECT_EQ(PgrView::pageStatus->isEnabled(), !offset);
+        bool asked = false;
+        if (!offset) {
+            const qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QDialog>([&](QDialog& dialog) {
+                asked = true;
+                dialog.reject();
+            }));
+            PgrView::actionGoto->trigger();
+        }
+        EXPECT_EQ(asked, !offset);
+    }
 }
 
 }  // namespace

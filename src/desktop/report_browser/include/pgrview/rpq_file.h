@@ -56,6 +56,9 @@ class RpqFile {
     QDateTime time;  ///< the modification time as last seen, to the file system's resolution
     /// A pasted graphic's: the title its reading gave a report that had none, which goes with it.
     QString givenTitle;
+    /// The "[PAGEOFFSET]" items read from the file, counted into the report's as well: they no longer count once
+    /// the file is read again.
+    int pageOffsetItems = 0;
 
     /// What tells one state of the file from another: its modification time and size, and the time its entry
     /// changed last, which a file renamed into its place or given back an old modification time changes too.
