@@ -4,8 +4,14 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
+#include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -60,10 +66,77 @@ auto over_resolved_parent(QWidget* parent, Show show) {
     return result;
 }
 
+/// The part of the screen's height a message's text may take before it scrolls.
+constexpr double tallest_text_share = 0.6;
+// A message box is at most this wide, and leaves this much of a wider screen beside it; on a screen no wider
+// than the small width it may take the whole width. These are the bounds the box keeps for any text.
+constexpr int widest_box_width = 1000;
+constexpr int box_side_room = 480;
+constexpr int small_screen_width = 1024;
+
+// A message taller than the screen, such as a long list of files, scrolls within its box, so that the box and its
+// buttons stay on the screen; the text stays whole. It is decided as the box is first laid out, with the text it shows
+// then.
+class ScreenBound : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Polish) {
+            if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+                bound(*box);
+            }
+        }
+        return false;
+    }
+
+  private:
+    // The box takes no more than this width, whatever its text asks: the widest text that leaves its scroll bar
+    // inside the box.
+    static int widest_text(const QMessageBox& box, const QGridLayout& grid, int screen_width) {
+        const int widest_box = screen_width <= small_screen_width
+                                   ? screen_width
+                                   : std::min(screen_width - box_side_room, widest_box_width);
+        const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        const QMargins margins = grid.contentsMargins();
+        const int beside = (icon != nullptr ? icon->sizeHint().width() + grid.horizontalSpacing() : 0) +
+                           margins.left() + margins.right();
+        return std::max(0, widest_box - beside);
+    }
+
+    static void bound(QMessageBox& box) {
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        const QScreen* screen = box.screen();
+        const int at = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
+        if (at < 0 || screen == nullptr) {
+            return;
+        }
+        const QSize room = screen->availableGeometry().size();
+        const int tallest = static_cast<int>(room.height() * tallest_text_share);
+        if (label->sizeHint().height() <= tallest) {
+            return;
+        }
+        int row = 0;
+        int column = 0;
+        int rows = 0;
+        int columns = 0;
+        grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->removeWidget(label);
+        auto* area = new QScrollArea(&box);
+        area->setFrameShape(QFrame::NoFrame);
+        area->setWidgetResizable(true);
+        area->setWidget(label);
+        const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest_text(box, *grid, room.width())), tallest);
+        grid->addWidget(area, row, column, rows, columns);
+    }
+};
+
 // Messages quote names the user gave, files and scopes among them, and carry no markup of their own: a quoted
 // "<b>" is shown as written, not taken for rich text.
 void show_as_written(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
+    box.installEventFilter(new ScreenBound(&box));
 }
 
 // Adds the buttons of the given codes; a code may carry the default or the escape mark.

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
@@ -505,3 +506,44 @@ int main(int argc, char** argv) {
     QVX_QT_Application application("Dialog Test", argc, argv, 0);
     return qvx::testing::run_qt_tests(argc, argv);
 }
+
+namespace {
+
+// A message listing thousands of files, or quoting a path wider than the screen, keeps its box and buttons on the
+// screen: the text stays whole, to be scrolled, and a message that fits shows as before.
+TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
+    QString tall;
+    for (int line = 0; line < 3000; ++line) {
+        tall += QStringLiteral("/projects/bridge/pier_%1/report.rpq\n").arg(line);
+    }
+    tall += QLatin1Char('/') + QString(QStringLiteral("deeper_folder")).repeated(300) + QStringLiteral("/report.rpq");
+    const QString shortText = QStringLiteral("Open file for reading failed.");
+    for (const QString& text : {tall, shortText}) {
+        SCOPED_TRACE(text.size());
+        const auto onTheScreen = [&text](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            const QRect screen = box.screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+            for (const QAbstractButton* button : box.buttons()) {
+                EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+            }
+            EXPECT_EQ(box.findChild<QLabel*>("qt_msgbox_label")->text(), text);
+            EXPECT_EQ(box.findChild<QScrollArea*>() != nullptr, text.size() > 1000);
+            box.buttons().front()->click();
+        };
+        answering_box(onTheScreen, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
+        answering_box(onTheScreen, [&] { return QVX_QT_MessageBox::warning(nullptr, "Open", text, "Retry", "Stop"); });
+        answering_box(onTheScreen, [&] {
+            qvx_qt_errorMessage(text);
+            return 0;
+        });
+        answering_box(onTheScreen, [&] {
+            QVX_QT_MessageBox box(nullptr, "open");
+            box.setText(text);
+            box.addButton(QMessageBox::Ok);
+            return box.exec();
+        });
+    }
+}
+
+}  // namespace
