@@ -15,6 +15,7 @@
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
 #include "project/project_db_link.h"
+#include "project/sideways_line.h"
 #include "project/summary_file.h"
 #include "qvx/project/project_db.h"
 #include "qvx/qt/int_edit.h"
@@ -96,7 +97,7 @@ void CSummendatei::buildLayout() {
     };
     int row = 0;
     for (const auto& [shown, copyButton, edit, value] : rows) {
-        head->addWidget(shown, row, 0);
+        head->addWidget(new SidewaysLine(shown), row, 0);
         QLineEdit* target = edit;
         const QString* source = value;
         QPushButton* copy = button(copyButton, ">", [this, target, source] {
@@ -123,12 +124,12 @@ void CSummendatei::buildLayout() {
 
     auto* left = new QVBoxLayout;
     left->addWidget(button(1139, "&Plan data base", &CSummendatei::OnPlanDatabase));
-    left->addWidget(databasePath_);
+    left->addWidget(new SidewaysLine(databasePath_));
     left->addWidget(planTree_);
     left->addWidget(button(1134, "t&ake over", &CSummendatei::OnTakeOver));
     auto* right = new QVBoxLayout;
     right->addWidget(button(1140, "&Summary file", &CSummendatei::OnSummaryFile));
-    right->addWidget(summaryPath_);
+    right->addWidget(new SidewaysLine(summaryPath_));
     right->addWidget(summaryTree_);
     auto* copiesRow = new QHBoxLayout;
     copiesRow->addWidget(new QLabel(QStringLiteral("Number:")));

@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextDocument>
 #include <QTreeWidget>
@@ -514,6 +515,34 @@ TEST_F(ProjectDialogs, TheLabelsChosenOnOkBecomeTheModulesSetting) {
         EXPECT_EQ(readIniValue("Optionen/Options", "SummenPlananzeige/SummaryPlanDisplay", "", ini),
                   c.accepted ? QString::number(c.after) : QString("@"));
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A summary deep in folders, or a database of a long title, names them whole: the dialog and its buttons stay on
+// the screen beside them.
+TEST_F(ProjectDialogs, StaysOnTheScreenBesidePathsAndTitlesWiderThanIt) {
+    QString deep = folder.path();
+    for (int level = 0; level < 12; ++level)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    ASSERT_TRUE(QDir().mkpath(deep));
+    const QString title = QString(250, QLatin1Char('T'));
+    const QString db = database("a.mdb", {"P-1", title.toUtf8().constData(), "City"}, {"d1"});
+    const QString path = deep + "/total.sum";
+    CSummendatei dialog(path, false);
+    takeOverDatabase(dialog, db);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+    }
+    EXPECT_EQ(dialog.findChild<QLabel*>("ctl_1142")->text(), path);
+    EXPECT_EQ(dialog.findChild<QLabel*>("ctl_1068")->text(), title);
 }
 
 }  // namespace
