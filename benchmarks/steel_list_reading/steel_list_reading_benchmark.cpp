@@ -2,7 +2,7 @@
 // cuts them into tokens; and a list of 10,000 positions against it, for growth with the size: a repeated
 // position line finds the earlier one in one look-up, not by a walk over the positions read. Reading and
 // printing the two lists in every table form grows with the size too: the tables sort with a Shell sort and
-// find each grade's positions in one pass.
+// find each grade's positions in one pass. A member line finds its member by name in one look-up as well.
 
 #include <unistd.h>
 
@@ -66,6 +66,16 @@ void writeList(const std::string& path, int positions) {
     qvx::bench::write_file(QString::fromStdString(path), bytes, "reading a steel list");
 }
 
+/// A list of `members` members, each named only past the characters a member's name keeps, with a bar each.
+void writeMemberList(const std::string& path, int members) {
+    QString text = "PROG KOLT\r\nKLT-FILE-FORMAT 33.1-1\r\n";
+    for (int i = 0; i < members; ++i)
+        text += QString("MEMB %1 FLOOR-SLAB-AXIS-ROW-%2\r\nP %3 2 12 1.50\r\n").arg(1 + i % 9).arg(i).arg(1 + i % 50);
+    const QByteArray bytes =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    qvx::bench::write_file(QString::fromStdString(path), bytes, "reading a steel list of members");
+}
+
 void readList(const std::string& path) {
     CKoltDoc document;
     document.LoadCatalogueTables();
@@ -125,11 +135,17 @@ int main(int argc, char** argv) {
     const std::string large = listPath(10000);
     writeList(list, 5000);
     writeList(large, 10000);
+    const std::string members = listPath(-10000);
+    const std::string moreMembers = listPath(-20000);
+    writeMemberList(members, 10000);
+    writeMemberList(moreMembers, 20000);
     const auto reading = qvx::bench::compare(
         "reading a steel list of 5,000 positions vs reading and tokenizing its lines", [&] { readList(list); },
         [&] { bareLines(list); }, rounds);
     const auto growth = qvx::bench::compare_processor_time_per_round(
         "reading 10,000 vs 5,000 positions", [&] { readList(large); }, [&] { readList(list); }, rounds, 0);
+    const auto memberGrowth = qvx::bench::compare_processor_time_per_round(
+        "reading 20,000 vs 10,000 members", [&] { readList(moreMembers); }, [&] { readList(members); }, rounds, 0);
     // The printed lines go nowhere, on pages without end.
     qvx::q::set_line_sink([](std::string_view) {});
     qvx_q_set_param(200, 9999);
@@ -139,8 +155,11 @@ int main(int argc, char** argv) {
     bool held = qvx::bench::report(reading, {4.0});
     held &= qvx::bench::report(growth, {2.3});
     held &= qvx::bench::report(printing, {2.3});
+    held &= qvx::bench::report(memberGrowth, {2.3});
     std::filesystem::remove(list);
     std::filesystem::remove(large);
+    std::filesystem::remove(members);
+    std::filesystem::remove(moreMembers);
     std::filesystem::remove(globals->moduleIni.toStdString());
     return held ? 0 : 1;
 }

@@ -135,6 +135,7 @@ class DifferenceReader {
     SM_POS bar_, mesh_;
     std::optional<std::size_t> matchedBar_, matchedMesh_;
     int currentMember_ = kolt::none;
+    kolt::MemberNames memberNames_;
     std::vector<VERB_ELEM> connectors_;  ///< the subtracted bar's connecting elements, keyed but not stored
     std::vector<VARL> variants_;
     std::vector<XABSCHN> points_;
@@ -200,7 +201,9 @@ int DifferenceReader::multiplier() const {
     return member ? std::max(1, member->multiplier) : 1;
 }
 
-void DifferenceReader::member(QString& fields) { currentMember_ = kolt::takeMemberLine(fields, doc_.m_Members); }
+void DifferenceReader::member(QString& fields) {
+    currentMember_ = memberNames_.take(fields, doc_.m_Members);
+}
 
 void DifferenceReader::startPosition() {
     finishPosition();

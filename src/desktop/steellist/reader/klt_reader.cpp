@@ -218,7 +218,7 @@ bool KltReader::dimension(QString& fields) {
 }
 
 bool KltReader::member(QString& fields) {
-    currentMember_ = kolt::takeMemberLine(fields, doc_.m_Members);
+    currentMember_ = memberNames_.take(fields, doc_.m_Members);
     return true;
 }
 
@@ -227,9 +227,8 @@ bool KltReader::segment(QString& fields) {
     const QString multiplier = token(fields);
     doc_.m_SegmentName = name;
     if (currentMember_ != kolt::none) {
+        memberNames_.rename(doc_.m_Members, currentMember_, name);
         MEMBER& current = doc_.m_Members[static_cast<std::size_t>(currentMember_)];
-        current.name = qvx::project::cut(name, markLimit);
-        current.wholeName = name;
         if (!multiplier.isEmpty()) current.multiplier = std::max(1, kolt::requireMemberMultiplier(multiplier));
     }
     const int at = doc_.m_DrawingName.indexOf(name.toLower());

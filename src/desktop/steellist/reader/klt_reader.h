@@ -16,6 +16,7 @@
 #include "document/kolt_doc.h"
 #include "reader/line_reader.h"
 #include "reader/merge_index.h"
+#include "reader/record_lines.h"
 
 class KltReader {
   public:
@@ -105,6 +106,7 @@ class KltReader {
     int barLineCount_ = 0;  ///< the count field of the bar line read last
     QString barMark_, meshMark_, spacerName_;
     int currentMember_ = kolt::none;
+    kolt::MemberNames memberNames_;
     int currentMeshType_ = kolt::none;
     bool listMeshAllowed_ = false;
     std::optional<bool> shapeEcho_;

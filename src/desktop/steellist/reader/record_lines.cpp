@@ -127,14 +127,35 @@ VERB_ELEM parseConnectorLine(QString fields, int count) {
     return element;
 }
 
-int takeMemberLine(QString fields, std::vector<MEMBER>& members) {
+int MemberNames::take(QString fields, std::vector<MEMBER>& members) {
+    catchUp(members);
     const int multiplier = std::max(1, requireMemberMultiplier(token(fields)));
     const QString name = token(fields);
-    const auto found =
-        std::find_if(members.begin(), members.end(), [&](const MEMBER& m) { return m.wholeName == name; });
-    if (found != members.end()) return static_cast<int>(found - members.begin());
+    const auto found = byName_.find(name);
+    if (found != byName_.end() && !found->second.empty())
+        return *found->second.begin();
     members.push_back({qvx::project::cut(name, markLimit), multiplier, name});
+    catchUp(members);
     return static_cast<int>(members.size()) - 1;
+}
+
+void MemberNames::rename(std::vector<MEMBER>& members, int index, const QString& name) {
+    catchUp(members);
+    MEMBER& member = members.at(static_cast<std::size_t>(index));
+    const auto old = byName_.find(member.wholeName);
+    if (old != byName_.end()) {
+        old->second.erase(index);
+        if (old->second.empty())
+            byName_.erase(old);
+    }
+    member.name = qvx::project::cut(name, markLimit);
+    member.wholeName = name;
+    byName_[name].insert(index);
+}
+
+void MemberNames::catchUp(const std::vector<MEMBER>& members) {
+    for (; indexed_ < members.size(); ++indexed_)
+        byName_[members[indexed_].wholeName].insert(static_cast<int>(indexed_));
 }
 
 }  // namespace kolt

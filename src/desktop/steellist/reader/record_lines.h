@@ -3,7 +3,8 @@
 // ("VERB"), as the reader of a list and the reader of a list to subtract both take them.
 
 #include <QString>
-
+#include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "reader/records.h"
@@ -35,9 +36,23 @@ EINBAUTEIL parseMountPartLine(QString fields);
 /// number; `count` pieces.
 VERB_ELEM parseConnectorLine(QString fields, int count);
 
-/// Takes a member line's fields (multiplier, name) into `members`: a member of that name becomes current,
-/// keeping its multiplier; else a new one is appended, a multiplier of 0 or less counting as 1. The index of
-/// the current member.
-int takeMemberLine(QString fields, std::vector<MEMBER>& members);
+/// The members of a list found by the names the file gives them, whole; of equal names the first member is
+/// found. One is kept for each reading of a file; members in the table before it are found as well.
+class MemberNames {
+  public:
+    /// Takes a member line's fields (multiplier, name) into `members`: a member of that name becomes current,
+    /// keeping its multiplier; else a new one is appended, a multiplier of 0 or less counting as 1. The index of
+    /// the current member.
+    int take(QString fields, std::vector<MEMBER>& members);
+    /// Member `index` of `members` goes by `name` from now on: whole in `wholeName`, cut in `name`.
+    void rename(std::vector<MEMBER>& members, int index, const QString& name);
+
+  private:
+    /// Indexes the members appended since the last call.
+    void catchUp(const std::vector<MEMBER>& members);
+
+    std::unordered_map<QString, std::set<int>> byName_;
+    std::size_t indexed_ = 0;
+};
 
 }  // namespace kolt

@@ -241,6 +241,30 @@ TEST_F(SteelListReader, KeepsMembersApartThatDifferBeyondTheKeptCharacters) {
     EXPECT_EQ(document.m_Members[2].name, "BALKON-ACHSE-1-OBEN");
 }
 
+// A member line finds the first member that goes by its whole name now: one renamed by a segment line is found by
+// its new name and no longer by its old one, and names that part only in a character the kept name cannot hold
+// whole are two members, each kept without half a character.
+TEST_F(SteelListReader, FindsMembersByTheNamesTheyGoByNow) {
+    const QString smile = QString::fromUtf8("ABCDEFGHIJKLMNOPQR\xF0\x9F\x98\x80");
+    const QString grin = QString::fromUtf8("ABCDEFGHIJKLMNOPQR\xF0\x9F\x98\x81");
+    ASSERT_TRUE(read(head +
+                     "MEMB 2 DECKE-ACHSE-A-BIS-C-1\nP 1 2 12 1\nMEMB 3 DECKE-ACHSE-A-BIS-C-2\n"
+                     "SEG DECKE-ACHSE-A-BIS-C-1 5\nP 2 2 12 1\nMEMB 9 DECKE-ACHSE-A-BIS-C-1\nP 3 2 12 1\n"
+                     "MEMB 4 DECKE-ACHSE-A-BIS-C-2\nP 4 2 12 1\nMEMB 6 " +
+                     smile + "\nP 5 2 12 1\nMEMB 7 " + grin + "\nP 6 2 12 1\nMEMB 1 " + smile + "\nP 7 2 12 1\n"));
+    const int multipliers[] = {2, 5, 2, 4, 6, 7, 6};
+    ASSERT_EQ(document.m_BarPositions.size(), std::size(multipliers));
+    for (std::size_t at = 0; at < std::size(multipliers); ++at) {
+        SCOPED_TRACE(at);
+        const int member = document.m_BarPositions[at].memberIndex;
+        ASSERT_GE(member, 0);
+        EXPECT_EQ(document.m_Members.at(std::size_t(member)).multiplier, multipliers[at]);
+    }
+    EXPECT_EQ(document.m_Members.size(), 6u);
+    EXPECT_EQ(document.m_Members[4].name, "ABCDEFGHIJKLMNOPQR");
+    EXPECT_EQ(document.m_Members[5].name, "ABCDEFGHIJKLMNOPQR");
+}
+
 TEST_F(SteelListReader, WeighsMergedBarLinesWithTheirOwnBarType) {
     // No connecting element names the bar types here, so only the entry of each position knows them.
     ASSERT_TRUE(read(head + "P 1 4 12 6.25\nP 1 4 12 6.25\nP 2 10 16 2.3456 '' B500B\nP 2 10 16 2.3456 '' B500B\n"));
