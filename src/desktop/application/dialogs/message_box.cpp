@@ -136,7 +136,7 @@ class ScreenBound : public QObject {
 // "<b>" is shown as written, not taken for rich text.
 void show_as_written(QMessageBox& box) {
     box.setTextFormat(Qt::PlainText);
-    box.installEventFilter(new ScreenBound(&box));
+    qvx::qt::keepOnScreen(box);
 }
 
 // Adds the buttons of the given codes; a code may carry the default or the escape mark.
@@ -203,6 +203,10 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
 }
 
 }  // namespace
+
+void qvx::qt::keepOnScreen(QMessageBox& box) {
+    box.installEventFilter(new ScreenBound(&box));
+}
 
 qvx::qt::MessageBoxAnswerer qvx::qt::setMessageBoxAnswerer(MessageBoxAnswerer answerer) {
     return std::exchange(installed_answerer(), std::move(answerer));

@@ -1,6 +1,9 @@
 #include "qvx/t/user_dialogs.h"
 
+#include <qvx/qt/message_box.h>
+
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
@@ -11,6 +14,23 @@ QVX_T_UserDialogs::~QVX_T_UserDialogs() = default;
 
 namespace {
 
+/// The characters of a choice that the closed list makes room for.
+constexpr int shownChoiceCharacters = 60;
+
+// Choices may be paths deep in folders, which would make the dialog wider than the screen: the closed list shows
+// the start of the choice, the open one as much of each as the screen holds, and each choice's tip the whole.
+void keepChoicesWithin(QInputDialog& dialog) {
+    auto* list = dialog.findChild<QComboBox*>();
+    if (list == nullptr) {
+        return;
+    }
+    list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    list->setMinimumContentsLength(shownChoiceCharacters);
+    for (int at = 0; at < list->count(); ++at) {
+        list->setItemData(at, list->itemText(at), Qt::ToolTipRole);
+    }
+}
+
 class StandardDialogs final : public QVX_T_UserDialogs {
   public:
     Answer message(const QString& text, Buttons buttons) override {
@@ -19,6 +39,7 @@ class StandardDialogs final : public QVX_T_UserDialogs {
                         QApplication::activeWindow());
         // The texts quote marks and names the user wrote; a quoted "<b>" is no markup.
         box.setTextFormat(Qt::PlainText);
+        qvx::qt::keepOnScreen(box);
         return box.exec() == QMessageBox::Ok ? Accepted : Cancelled;
     }
 
@@ -44,6 +65,7 @@ class StandardDialogs final : public QVX_T_UserDialogs {
         }
         dialog.setComboBoxItems(request.choices);
         dialog.setComboBoxEditable(false);
+        keepChoicesWithin(dialog);
         dialog.setTextValue(request.choices.value(request.proposed));
         if (dialog.exec() != QDialog::Accepted) {
             return -1;

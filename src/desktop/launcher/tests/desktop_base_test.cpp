@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/t/environment.h>
@@ -9,21 +10,22 @@
 #include <qvx/t/resources.h>
 #include <qvx/t/string.h>
 #include <qvx/t/user_dialogs.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextDocument>
 #include <QTranslator>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <future>
 
@@ -167,6 +169,51 @@ TEST(UserDialogs, AskAboutTheNamesTheyQuoteAsWritten) {
         EXPECT_EQ(shown, label);
         EXPECT_FALSE(rich);
     }
+}
+
+// A message of thousands of lines, and a choice of folders deep in the file system, keep their dialogs and
+// buttons on the screen: the texts stay whole, and the keys still answer.
+TEST(UserDialogs, KeepTheirButtonsOnTheScreenBesideLongTexts) {
+    QString lines;
+    for (int line = 1; line <= 3000; ++line)
+        lines += QStringLiteral("Line %1: the shape cannot be bent.\n").arg(line);
+    QString deep = QStringLiteral("/p");
+    for (int level = 0; level < 12; ++level)
+        deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+    const QStringList choices{deep + "/P1.mdb", QStringLiteral("/p/P1.mdb")};
+    QString shown;
+    const auto onTheScreen = [&](QWidget* modal) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(modal));
+        const QRect screen = modal->screen()->availableGeometry();
+        EXPECT_TRUE(screen.contains(modal->frameGeometry()))
+            << modal->frameGeometry().width() << " x " << modal->frameGeometry().height();
+        for (const QPushButton* button : modal->findChildren<QPushButton*>()) {
+            EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+        }
+        if (const auto* label = modal->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            shown = label->text();
+        if (const auto* list = modal->findChild<QComboBox*>())
+            shown = list->itemText(0);
+    };
+    {
+        const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
+            onTheScreen(modal);
+            QTest::keyClick(modal, Qt::Key_Return);
+        });
+        EXPECT_EQ(qvx_t_userDialogs().message(lines, QVX_T_UserDialogs::OkCancel), QVX_T_UserDialogs::Accepted);
+        EXPECT_EQ(shown, lines);
+    }
+    const qvx::testing::ModalAnswer answer([&](QWidget* modal) {
+        onTheScreen(modal);
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Down);
+        QTest::keyClick(modal->focusWidget(), Qt::Key_Return);
+    });
+    QVX_T_ChoiceRequest request;
+    request.title = QStringLiteral("Project database");
+    request.label = QStringLiteral("Create the project database \"P1.mdb\" in the folder:");
+    request.choices = choices;
+    EXPECT_EQ(qvx_t_userDialogs().choose(request), 1);
+    EXPECT_EQ(shown, choices.front());
 }
 
 TEST(UserDialogs, ListTheDescriptionsOfAFilterText) {

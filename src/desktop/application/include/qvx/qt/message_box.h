@@ -52,3 +52,12 @@ class QVX_QT_MessageBox : public QMessageBox {
   private:
     bool owns_parent_ = false;
 };
+
+namespace qvx::qt {
+
+/// Lets the text of `box` scroll within it where the text is taller than the screen holds, so that the box and
+/// its buttons stay on the screen; the text stays whole. Decided as the box is first shown. Every box of this
+/// library's has it already.
+void keepOnScreen(QMessageBox& box);
+
+}  // namespace qvx::qt
