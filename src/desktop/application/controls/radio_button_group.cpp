@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "controls/following_id.h"
 
@@ -20,6 +21,22 @@ constexpr int label_indent = 24;
 
 bool is_button(const StructRadioButtonGrup& entry) {
     return entry.nId >= -1;
+}
+
+// The widgets Tab stops at for an extra widget: the widget itself when it takes Tab focus, else its descendants
+// that do, in their focus-chain order. Qt leaves a widget without focus out of a tab order it is given, so a box
+// around a field would otherwise keep the field where it was made, before all the buttons.
+std::vector<QWidget*> tab_stops(QWidget* widget) {
+    if (widget->focusPolicy() & Qt::TabFocus) {
+        return {widget};
+    }
+    std::vector<QWidget*> stops;
+    for (QWidget* next = widget->nextInFocusChain(); next != widget; next = next->nextInFocusChain()) {
+        if (widget->isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus)) {
+            stops.push_back(next);
+        }
+    }
+    return stops;
 }
 
 // The ids the button entries give themselves, in table order.
@@ -302,17 +319,25 @@ void QVX_QT_RadioButtonGroup::setTabOrder() {
         if (slot.button != nullptr) {
             order.push_back(slot.button);
             if (!impl_->grid_mode && slot.widget != nullptr) {
-                order.push_back(slot.widget);
+                const std::vector<QWidget*> stops = tab_stops(slot.widget);
+                order.insert(order.end(), stops.begin(), stops.end());
             }
         }
     }
     if (impl_->grid_mode) {
         for (const Slot& slot : impl_->table) {
             if (slot.button != nullptr && slot.widget != nullptr) {
-                order.push_back(slot.widget);
+                const std::vector<QWidget*> stops = tab_stops(slot.widget);
+                order.insert(order.end(), stops.begin(), stops.end());
             }
         }
     }
+    // Qt leaves a widget where it is when only widgets without focus lie between it and the one it should
+    // follow, counting round through the window. The fields are made before the buttons, so where nothing yet
+    // follows the group in its window they would stay before the buttons, and widgets added later would come
+    // between. A stop made last, after the buttons, keeps Qt from counting round while the order is set.
+    QWidget stop(impl_->box);
+    stop.setFocusPolicy(Qt::TabFocus);
     for (std::size_t i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }

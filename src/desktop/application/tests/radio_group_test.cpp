@@ -7,6 +7,8 @@
 #include <qvx/qt/tab_widget.h>
 
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
@@ -201,6 +203,57 @@ TEST(RadioButtonGroup, KeepsTheCheckedButtonsWidgetForALabelsIdOrNumber) {
         EXPECT_TRUE(group.getLabelId(10)->isEnabled());
         EXPECT_FALSE(group.getLabel(2)->isEnabled());
         EXPECT_EQ(clicked.count(), 0);
+    }
+}
+
+// Tab leads from the checked button into its field and on past the group, Shift+Tab back to the button: for a
+// field of its own and for one held in a box (a unit beside it, say), in aligned columns as in boxes, also where
+// the group is the first thing in its window and more widgets follow it.
+TEST(RadioButtonGroup, TabsFromTheCheckedButtonIntoItsField) {
+    const Entries entries{button(-1, "None"), button(-1, "Factor", true), button(-1, "Length", true)};
+    struct Case {
+        const char* what;
+        int entries_per_line;
+        bool boxed;
+    };
+    const Case cases[] = {{"aligned columns, boxed fields", 0, true},
+                          {"boxes, boxed fields", 1, true},
+                          {"aligned columns, plain fields", 0, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* group = new QVX_QT_RadioButtonGroup(&window, "loads");
+        group->preinit("Loads", Qt::Vertical, c.entries_per_line, entries);
+        std::vector<QVX_QT_LineEdit*> fields;
+        for (const int id : {1, 2}) {
+            QWidget* holder = group->box();
+            if (c.boxed) {
+                holder = new QWidget(group->box());
+                new QHBoxLayout(holder);
+            }
+            fields.push_back(new QVX_QT_LineEdit(holder, "field"));
+            if (c.boxed) {
+                holder->layout()->addWidget(fields.back());
+                holder->layout()->addWidget(new QLabel("kN", holder));
+            }
+            group->setWidgetId(id, c.boxed ? holder : fields.back());
+        }
+        group->init(entries);
+        layout->addWidget(group);
+        auto* after = new QVX_QT_LineEdit(&window, "after");
+        layout->addWidget(after);
+        ASSERT_TRUE(qvx::testing::show_active(window));
+        click(group->getRadioButtonId(1));
+        group->getRadioButtonId(1)->setFocus();
+        const auto press = [](Qt::Key key) {
+            QTest::keyClick(QApplication::focusWidget(), key);
+            return QApplication::focusWidget();
+        };
+        EXPECT_EQ(press(Qt::Key_Tab), fields[0]);
+        EXPECT_EQ(press(Qt::Key_Tab), after) << "the field of the button not checked is disabled";
+        EXPECT_EQ(press(Qt::Key_Backtab), fields[0]);
+        EXPECT_EQ(press(Qt::Key_Backtab), group->getRadioButtonId(1));
     }
 }
 

@@ -4,8 +4,10 @@
 #include <modal_answer.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
+#include <QVBoxLayout>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -184,6 +186,36 @@ TEST(DialogValues, CheckTheValueFieldOfTheChosenButton) {
     choose_and_type(7, "12");
     QTest::mouseClick(group->getRadioButtonId(3), Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(qvx_h_checkVals(group)) << "the field of a button not chosen is not in use";
+}
+
+// A keyboard user chooses with the arrows, goes on with Tab into the field of the chosen button and types there;
+// the check then asks that field. The dialog's buttons follow the group.
+TEST(DialogValues, CheckAChoiceMadeAndTypedByKeysOnly) {
+    StructBoxedEdit factor;
+    factor.strcLe.val = qvx::h::blank;
+    factor.strcLe.bitctrl = 0;
+    factor.strcLe.minVal = 0;
+    factor.strcLe.maxVal = 10;
+    const QVX_H_RadioButtonGroup::Elements elements = {{0, 3, "Self weight", "", nullptr, false},
+                                                       {0, 7, "Factor", "", &factor, false}};
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* group = new QVX_H_RadioButtonGroup("Load", elements, &window, "load");
+    layout->addWidget(group);
+    layout->addWidget(new QPushButton("OK", &window));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    group->getRadioButtonId(3)->setFocus();
+    const auto press = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    press(Qt::Key_Down);
+    EXPECT_EQ(group->selectedButtonId(), 7);
+    press(Qt::Key_Tab);
+    QVX_H_LineEdit* field = group->getLineEditId(7)->lineEdit();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::keyClicks(field, "12");
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(qvx_h_checkVals(group));
+    EXPECT_TRUE(field->hasFocus());
 }
 
 TEST(DialogValues, WriteNumbersInTheirDimension) {
