@@ -101,7 +101,8 @@ void open_ztv_head(CQvxBaseDraw& drawer, const Data& d) {
 }  // namespace
 
 void QVX_G_LayoutStructure::drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d position, QString text, float width) {
-    if (!drawer || width < 0) {
+    // A width that is no number leaves no room, as a negative one does.
+    if (!drawer || !(width >= 0)) {
         return;
     }
     const QString dots = QStringLiteral("...");
@@ -135,7 +136,7 @@ void QVX_G_LayoutStructure::drawBoundary(CQvxBaseDraw* drawer, int page, QRectF*
             *areas[k] = points.areas[k];
         }
     }
-    if (!drawer) {
+    if (!drawer || !points.measurable) {
         return;
     }
     if (d_->draw_paper) {

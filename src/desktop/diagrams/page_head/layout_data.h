@@ -51,6 +51,8 @@ struct QVX_G_LayoutStructure::HeadPoints {
     QVX_Point3d c[2];
     QVX_Point3d d[2];
     QRectF areas[3];
+    /// False for a page whose paper or margins have no end: it has no frame, head or picture area.
+    bool measurable = true;
 
     float left() const { return b[0].x; }
     float right() const { return b[1].x; }

@@ -1,6 +1,8 @@
 #include <QDate>
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "page_head/layout_data.h"
 #include "qvx/q/c_api.h"
@@ -346,6 +348,18 @@ void QVX_G_LayoutStructure::getPageLayout(QVX_QT_PageLayout* layout) {
 
 QVX_G_LayoutStructure::HeadPoints QVX_G_LayoutStructure::head_points() {
     HeadPoints points{};
+    const Data& d = *d_;
+    // The page layout takes the margins as whole millimetres in an int and reckons the rest in floats.
+    const auto whole_millimetres = [](float length) {
+        return length > float(std::numeric_limits<int>::min()) && length < float(std::numeric_limits<int>::max());
+    };
+    const float lengths[] = {d.paper_width, d.paper_height, d.left_inner, d.right_inner, d.top_inner, d.bottom_inner};
+    const float margins[] = {d.left_margin, d.right_margin, d.top_margin, d.bottom_margin};
+    points.measurable = std::all_of(std::begin(lengths), std::end(lengths), [](float x) { return std::isfinite(x); }) &&
+                        std::all_of(std::begin(margins), std::end(margins), whole_millimetres);
+    if (!points.measurable) {
+        return points;
+    }
     QVX_QT_PageLayout layout;
     getPageLayout(&layout);
     switch (d_->type) {

@@ -6,6 +6,8 @@
 #include <QPixmap>
 #include <QTemporaryDir>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <optional>
 
 #include "qvx/g/layout_structure.h"
@@ -229,7 +231,10 @@ TEST(DrawTextFitted, ShortensWithDotsUntilTheTextFits) {
         float width;
         const char* drawn;
     };
-    for (const Case& c : {Case{12.5f, "ABCDEFGHIJ"}, Case{6.25f, "AB..."}, Case{2.5f, nullptr}, Case{-1, nullptr}}) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{12.5f, "ABCDEFGHIJ"}, Case{6.25f, "AB..."}, Case{2.5f, nullptr}, Case{-1, nullptr},
+                          Case{inf, "ABCDEFGHIJ"}, Case{nan, nullptr}}) {
         SCOPED_TRACE(c.width);
         drawer.clear();
         QVX_G_LayoutStructure::drawTextFitted(&drawer, {}, "ABCDEFGHIJ", c.width);
@@ -412,6 +417,49 @@ TEST(PageHead, MarksTheCornersForDebugging) {
     EXPECT_EQ(texts[0].text, "0");
     EXPECT_EQ(texts[2].points[0].x, 210);
     EXPECT_EQ(texts[7].text, "3");
+}
+
+// A paper or margin that is no number, or a paper beyond the floats taken from a page layout, leaves no picture
+// area and no head to draw, in every kind of head.
+TEST(PageHead, DrawsNothingOnAPageWithoutEnd) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Row {
+        const char* what;
+        std::function<void(QVX_G_LayoutStructure&)> set;
+    };
+    const Row rows[] = {
+        {"a paper width that is no number", [&](auto& page) { page.paperExtents(nan, 297); }},
+        {"an endless paper height", [&](auto& page) { page.paperExtents(210, inf); }},
+        {"a paper beyond the floats from a page layout",
+         [](auto& page) {
+             QVX_QT_PageLayout layout;
+             layout.setFrameFlag(QVX_QT_PageLayout::ZtvkFrame);
+             layout.setPaperSize(1e300, 297);
+             page.setPageLayout(&layout);
+         }},
+        {"a margin that is no number", [&](auto& page) { page.margins(20, nan, 10, 11); }},
+        {"an endless inner margin", [&](auto& page) { page.innerMargins(2, 4, inf, 1); }},
+    };
+    for (const Row& row : rows) {
+        for (const auto type : {QVX_G_LayoutStructure::HeadBox, QVX_G_LayoutStructure::Ztvk,
+                                QVX_G_LayoutStructure::ZtvIng}) {
+            SCOPED_TRACE(std::string(row.what) + ", type " + std::to_string(type));
+            QVX_G_LayoutStructure page;
+            page.type(type);
+            page.setTexts({"Author"}, "Program", "Footer");
+            row.set(page);
+            page.type(type);
+            QRectF areas[3] = {QRectF(1, 1, 1, 1), QRectF(1, 1, 1, 1), QRectF(1, 1, 1, 1)};
+            RecordingDraw drawer;
+            page.drawBoundary(&drawer, 1, &areas[0], &areas[1], &areas[2]);
+            for (const QRectF& area : areas) {
+                EXPECT_TRUE(area.isNull());
+            }
+            EXPECT_TRUE(page.queryUsableArea(nullptr).isNull());
+            EXPECT_TRUE(drawer.calls().empty());
+        }
+    }
 }
 
 TEST(PageHead, DrawsATypeOutsideTheListAsTheStandardHeadOnNoPoints) {

@@ -75,16 +75,17 @@ class QVX_G_LayoutStructure {
     void setPageLayout(QVX_QT_PageLayout* layout);
     /// Writes the settings into `layout`; nothing for null.
     void getPageLayout(QVX_QT_PageLayout* layout);
-    /// The picture rectangles of the page: one for the standard heads (the others null), three for ZTV.
+    /// The picture rectangles of the page: one for the standard heads (the others null), three for ZTV; all null
+    /// when the paper or a margin has no end (no number or infinite, also a paper beyond the floats).
     void queryAvailableAreas(QRectF& area0, QRectF& area1, QRectF& area2);
     /// The largest of them (the first on ties), with its position 0 to 2 through `index` when not null.
     QRectF queryUsableArea(int* index);
 
     /// Draws the paper, frame and head for `page` and gives the picture rectangles through the pointers that
-    /// are not null.
+    /// are not null. Nothing is drawn on a page whose paper or margins have no end.
     void drawBoundary(CQvxBaseDraw* drawer, int page, QRectF* area0, QRectF* area1, QRectF* area2);
-    /// Draws `text`, shortened with "..." to fit `width`; nothing for a negative width, or when "..." alone does
-    /// not fit.
+    /// Draws `text`, shortened with "..." to fit `width`; nothing for a negative width or one that is no number,
+    /// or when "..." alone does not fit.
     static void drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d position, QString text, float width);
     /// `text` without "<b>", "</b>", "<i>", "</i>", "<u>" and "</u>" in any case.
     static QString stripRichTextMarkers(QString text);
@@ -94,7 +95,7 @@ class QVX_G_LayoutStructure {
   private:
     struct HeadPoints;
     /// The reference points and picture rectangles of the page's frame kind, from a page layout with these
-    /// settings; all zero and null for a type outside the list.
+    /// settings; all zero and null for a type outside the list or a page whose lengths have no end.
     HeadPoints head_points();
     /// The page text of `page`; mode 1 writes ": " after the format's first word.
     QString formatted_page(int page, int mode) const;
