@@ -50,7 +50,12 @@ void QVX_H_LineEdit::setMinMax(double minVal, double maxVal, const bool* fitWidt
     if (!state_)
         return;
     State& s = *state_;
-    s.desc.minVal = maxVal > 0 && minVal > maxVal ? 0.0 : minVal;
+    const double lower = maxVal > 0 && minVal > maxVal ? 0.0 : minVal;
+    // A text read against other limits is read again against these at the next read, so that a check does not
+    // pass a number the field now refuses.
+    if ((lower != s.desc.minVal || maxVal != s.desc.maxVal) && !text().isEmpty())
+        s.limitsChanged = true;
+    s.desc.minVal = lower;
     s.desc.maxVal = maxVal;
     s.limitsActive = minVal < maxVal;
     s.unitValidatorMade = false;  // the unit validator carries the limits

@@ -427,10 +427,11 @@ int QVX_H_LineEdit::readVal(bool* doErrorOnScreen, bool lostFocusProblem) {
     State& s = *state_;
     // While the list text is shown, the input it stands for is what is read.
     QString input = s.listShown ? s.rawText : text();
-    if (isModified() || input != s.desc.text || s.errorState != 0) {
+    if (isModified() || input != s.desc.text || s.errorState != 0 || s.limitsChanged) {
         int pos = static_cast<int>(input.size());
         validateVal(input, pos, doErrorOnScreen, lostFocusProblem);
         setModified(false);
+        s.limitsChanged = false;
     }
     read_busy = false;
     return s.errorState;

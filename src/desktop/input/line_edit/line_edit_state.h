@@ -21,6 +21,8 @@ struct QVX_H_LineEdit::State {
     int errorState = not_checked;
     bool readOnFinish = true;
     bool limitsActive = false;
+    /// The limits changed since the text was last read: the next read reads it again.
+    bool limitsChanged = false;
     QString toolTipText;
     bool customToolTip = false;
     bool selectAllOnRelease = false;

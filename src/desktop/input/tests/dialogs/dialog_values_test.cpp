@@ -10,8 +10,10 @@
 #include <QVBoxLayout>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <limits>
 
+#include "qvx/h/combo_default.h"
 #include "qvx/h/line_edit.h"
 #include "qvx/h/project_dialog.h"
 #include "qvx/h/project_file.h"
@@ -23,6 +25,21 @@
 #include "qvx/units/c_face.h"
 
 namespace {
+
+/// A value field from 0 to 10 that starts empty.
+StructBoxedEdit factorField() {
+    StructBoxedEdit factor;
+    factor.strcLe.val = qvx::h::blank;
+    factor.strcLe.bitctrl = 0;
+    factor.strcLe.minVal = 0;
+    factor.strcLe.maxVal = 10;
+    return factor;
+}
+
+/// A choice of self weight (id 3) or a factor typed into `factor` (id 7).
+QVX_H_RadioButtonGroup::Elements loadChoice(StructBoxedEdit& factor) {
+    return {{0, 3, "Self weight", "", nullptr, false}, {0, 7, "Factor", "", &factor, false}};
+}
 
 constexpr int text_kind = -15;
 
@@ -148,13 +165,8 @@ TEST(DialogValues, CheckAGroupUpToItsFirstInvalidField) {
 
 // A choice whose value field holds input the field refuses is not valid input, whichever way the field was left.
 TEST(DialogValues, CheckTheValueFieldOfTheChosenButton) {
-    StructBoxedEdit factor;
-    factor.strcLe.val = qvx::h::blank;
-    factor.strcLe.bitctrl = 0;
-    factor.strcLe.minVal = 0;
-    factor.strcLe.maxVal = 10;
-    const QVX_H_RadioButtonGroup::Elements elements = {{0, 3, "Self weight", "", nullptr, false},
-                                                       {0, 7, "Factor", "", &factor, false}};
+    StructBoxedEdit factor = factorField();
+    const QVX_H_RadioButtonGroup::Elements elements = loadChoice(factor);
     QWidget window;
     auto* group = new QVX_H_RadioButtonGroup("Load", elements, &window, "load");
     window.show();
@@ -191,13 +203,8 @@ TEST(DialogValues, CheckTheValueFieldOfTheChosenButton) {
 // A keyboard user chooses with the arrows, goes on with Tab into the field of the chosen button and types there;
 // the check then asks that field. The dialog's buttons follow the group.
 TEST(DialogValues, CheckAChoiceMadeAndTypedByKeysOnly) {
-    StructBoxedEdit factor;
-    factor.strcLe.val = qvx::h::blank;
-    factor.strcLe.bitctrl = 0;
-    factor.strcLe.minVal = 0;
-    factor.strcLe.maxVal = 10;
-    const QVX_H_RadioButtonGroup::Elements elements = {{0, 3, "Self weight", "", nullptr, false},
-                                                       {0, 7, "Factor", "", &factor, false}};
+    StructBoxedEdit factor = factorField();
+    const QVX_H_RadioButtonGroup::Elements elements = loadChoice(factor);
     QWidget window;
     auto* layout = new QVBoxLayout(&window);
     auto* group = new QVX_H_RadioButtonGroup("Load", elements, &window, "load");
@@ -216,6 +223,55 @@ TEST(DialogValues, CheckAChoiceMadeAndTypedByKeysOnly) {
     press(Qt::Key_Tab);
     EXPECT_FALSE(qvx_h_checkVals(group));
     EXPECT_TRUE(field->hasFocus());
+}
+
+// A number typed while the limits were other is checked against the limits the field has when the dialog checks
+// it, in a plain field, the value field of a choice and a value combo; a number refused before stays refused.
+TEST(DialogValues, CheckATypedNumberAgainstLimitsChangedSince) {
+    enum class Holder { field, choice, combo };
+    struct Row {
+        const char* typed;
+        double lower, upper;
+        bool valid;
+    };
+    const Row rows[] = {{"8", 0, 5, false}, {"8", 9, 20, false}, {"8", 0, 20, true}, {"12", 0, 5, false}};
+    for (const Holder holder : {Holder::field, Holder::choice, Holder::combo}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::to_string(int(holder)) + ": " + row.typed + " in " + std::to_string(row.lower) +
+                         " to " + std::to_string(row.upper));
+            StructBoxedEdit factor = factorField();
+            QWidget window;
+            QWidget* checked = nullptr;
+            QVX_H_LineEdit* field = nullptr;
+            if (holder == Holder::choice) {
+                auto* group = new QVX_H_RadioButtonGroup(
+                    "Load", QVX_H_RadioButtonGroup::Elements{{0, 7, "Factor", "", &factor, false}}, &window, "load");
+                checked = group;
+                field = group->getLineEditId(7)->lineEdit();
+            } else if (holder == Holder::combo) {
+                auto* combo = new QVX_H_ComboDefault(&window, "factor", &factor.strcLe, QString(), "(default)(2.5)");
+                checked = combo;
+                field = dynamic_cast<QVX_H_LineEdit*>(combo->lineEdit());
+            } else {
+                field = new QVX_H_LineEdit(&window, &factor.strcLe, "factor");
+                checked = field;
+            }
+            ASSERT_NE(field, nullptr);
+            window.show();
+            QApplication::setActiveWindow(&window);
+            field->setFocus();
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(field, row.typed);
+            QTest::keyClick(field, Qt::Key_Tab);
+            const bool typed_valid = QString(row.typed).toDouble() <= 10;
+            ASSERT_EQ(qvx_h_checkVals(checked), typed_valid);
+            field->setMinMax(row.lower, row.upper);
+            EXPECT_EQ(qvx_h_checkVals(checked), row.valid);
+            if (!row.valid) {
+                EXPECT_TRUE(field->hasFocus());
+            }
+        }
+    }
 }
 
 TEST(DialogValues, WriteNumbersInTheirDimension) {
