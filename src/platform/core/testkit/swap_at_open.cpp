@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace qvx::q::testkit {
@@ -48,6 +49,44 @@ bool opened_within(int events, const std::string& name, int nth, int patience_ms
     return true;
 }
 
+// Where the thread `task` of the program `program` sleeps, as the system names it: "0" while it runs, and always where
+// the system keeps those names to itself.
+std::string sleeps_in(pid_t program, const std::string& task) {
+    std::ifstream named("/proc/" + std::to_string(program) + "/task/" + task + "/wchan");
+    std::string where;
+    std::getline(named, where);
+    return where;
+}
+
+// Whether the system names where the threads of a program sleep: a child that does nothing but sleep is looked at.
+bool sleeping_places_are_named() {
+    const pid_t sleeper = ::fork();
+    if (sleeper == 0)
+        for (;;)
+            ::pause();
+    bool named = false;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (!named && std::chrono::steady_clock::now() < until) {
+        const std::string where = sleeps_in(sleeper, std::to_string(sleeper));
+        named = !where.empty() && where != "0";
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ::kill(sleeper, SIGKILL);
+    ::waitpid(sleeper, nullptr, 0);
+    return named;
+}
+
+// Whether a thread of `program` sleeps in the open of a named pipe until a writer comes. A program that opens the pipe
+// without waiting, sees it is no file and closes it, as a sound one does, never sleeps there, however long the
+// machine keeps it from running in between.
+bool sleeps_opening_a_pipe(pid_t program) {
+    std::error_code failed;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + std::to_string(program) + "/task", failed))
+        if (sleeps_in(program, task.path().filename().string()) == "wait_for_partner")
+            return true;
+    return false;
+}
+
 // Whether a program has the named pipe `path` (or the one a link there leads to) open to read, waiting for a writer:
 // opening it to write without waiting then succeeds, and lets that program go on.
 bool reader_waits_on(const std::string& path) {
@@ -73,9 +112,11 @@ bool reader_waits_on(const std::string& path) {
     ::kill(order.program, SIGCONT);
     if (!renamed)
         ::_exit(SwapAtOpen::failed);
+    // Where the system does not name where threads sleep, any reader of the pipe counts as one waiting there.
+    const bool named = sleeping_places_are_named();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(order.grace_ms);
     while (std::chrono::steady_clock::now() < until) {
-        if (reader_waits_on(target))
+        if ((!named || sleeps_opening_a_pipe(order.program)) && reader_waits_on(target))
             ::_exit(SwapAtOpen::waited_on_the_pipe);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
