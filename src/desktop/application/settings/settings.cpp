@@ -86,10 +86,10 @@ std::optional<QRect> area_holding(int x, int y, int width) {
     return std::nullopt;
 }
 
-// The start of a dialog of `length` at `stored`, moved back so that it ends within `last` where it ran past it,
-// though not before `first`.
-int kept_before_end(int stored, int length, int first, int last) {
-    return std::min(stored, std::max(first, last - length + 1));
+// The start of a dialog of `length` at `stored`, moved so that it lies within `first` to `last` where it ran past
+// either; one longer than that starts at `first`.
+int kept_within(int stored, int length, int first, int last) {
+    return std::max(first, std::min(stored, last - length + 1));
 }
 
 QVariant read(const QVX_QT_Settings& settings, const QString& key, const QVariant& default_value, bool* existed) {
@@ -447,10 +447,11 @@ void QVX_QT_Settings::restoreGeometry(QDialog* dialog, int x, int y, int width, 
     }
     dialog->resize(shown);
     if (left != -1 && top != -1) {
-        // A size stored on a larger screen may run past this one's edge, with OK and Cancel beyond reach.
+        // A size stored on a larger screen, or a position on a screen that is gone, may run past this one's edge,
+        // with fields, OK or Cancel beyond reach.
         const QRect area = *area_holding(left, top, shown.width());
-        dialog->move(kept_before_end(left, shown.width(), area.left(), area.right()),
-                     kept_before_end(top, shown.height(), area.top(), area.bottom()));
+        dialog->move(kept_within(left, shown.width(), area.left(), area.right()),
+                     kept_within(top, shown.height(), area.top(), area.bottom()));
     }
 }
 

@@ -286,9 +286,9 @@ TEST(Settings, RestoresNoSizeADialogCannotBeShownWith) {
     }
 }
 
-// A size stored on a larger screen, or with the dialog dragged half off, may run past this screen's right or
-// bottom edge from the position stored, where its OK and Cancel could not be reached: it is shifted back onto
-// the screen, and a dialog that fits where it stood, or runs off on the left or top, stays where it was stored.
+// A size stored on a larger screen, a position stored on a screen to the left that is gone, or a dialog dragged
+// half off, may run past this screen's edge from the position stored, where its fields, OK or Cancel could not be
+// reached: it is shifted back onto the screen, and a dialog that fits where it stood stays there.
 TEST(Settings, RestoresADialogRunningPastTheScreensEdgeBackOntoIt) {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     const struct {
@@ -300,7 +300,9 @@ TEST(Settings, RestoresADialogRunningPastTheScreensEdgeBackOntoIt) {
         {{screen.right() - 99, screen.top() + 20}, {300, 200}, {screen.right() - 299, screen.top() + 20}},
         {{screen.left() + 20, screen.bottom() - 9}, {300, 200}, {screen.left() + 20, screen.bottom() - 199}},
         {{screen.left() + 20, screen.top() + 20}, {300, 200}, {screen.left() + 20, screen.top() + 20}},
-        {{screen.left() - 100, screen.top() + 20}, {300, 200}, {screen.left() - 100, screen.top() + 20}},
+        {{screen.left() - 100, screen.top() + 20}, {300, 200}, {screen.left(), screen.top() + 20}},
+        {{screen.left() - 299, screen.top() + 20}, {300, 200}, {screen.left(), screen.top() + 20}},
+        {{screen.left() - 99, screen.bottom() - 9}, {300, 200}, {screen.left(), screen.bottom() - 199}},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.stored.x() << ", " << each.stored.y());
