@@ -185,11 +185,26 @@ std::optional<QString> new_link(const QString& path) {
     return std::nullopt;
 }
 
+/// Whether the file `name` begins with a UTF-16 or UTF-32 byte-order mark, as an editor saving "Unicode" text writes
+/// it. Qt's INI reader reads such a file as 8-bit text, every line a key of zero bytes, and its first write would put
+/// them in place of what the file holds. UTF-32 little-endian's mark begins as UTF-16 little-endian's does.
+bool begins_with_a_wide_mark(const QString& name) {
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QByteArray start = file.read(4);
+    return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start == QByteArray("\0\0\xFE\xFF", 4);
+}
+
 /// What Qt's INI reader makes of the file `name`, read where it lies, so that it takes no room on the disk. Qt reads
 /// on past a line it cannot make sense of (a section without its "]"), and so does this. Qt gives back what it read
 /// before for a name it has read, where the file's length and time are unchanged, so `name` must be one that no
-/// settings object uses. Nothing when the file could not be read.
+/// settings object uses. Nothing when the file could not be read, or is UTF-16 or UTF-32 text.
 std::optional<QSettings::SettingsMap> read_under(const QString& name) {
+    if (begins_with_a_wide_mark(name)) {
+        return std::nullopt;
+    }
     const QSettings reader(name, QSettings::IniFormat);
     QSettings::SettingsMap values;
     for (const QString& key : reader.allKeys()) {
