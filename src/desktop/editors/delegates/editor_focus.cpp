@@ -29,6 +29,8 @@ constexpr const char* kKeyOfferedToList = "qvx_editor_key_offered_to_list";
 constexpr const char* kFinished = "qvx_editor_finished";
 // On an enum box, for one turn of the event loop: a mouse button was released within it.
 constexpr const char* kClicked = "qvx_editor_clicked";
+// On an editor and the widgets around it while a callback of the editor runs, which may open a dialog of its own.
+constexpr const char* kHeld = "qvx_editor_held";
 
 void set_for_this_turn(QObject& object, const char* name, const QVariant& value) {
     object.setProperty(name, value);
@@ -130,12 +132,14 @@ class DeletionHeld : public QObject {
         for (QWidget* widget = &editor; widget; widget = widget->parentWidget()) {
             watched_.emplace_back(widget);
             widget->installEventFilter(this);
+            widget->setProperty(kHeld, true);
         }
     }
     ~DeletionHeld() override {
         for (const QPointer<QObject>& widget : watched_) {
             if (widget) {
                 widget->removeEventFilter(this);
+                widget->setProperty(kHeld, QVariant());
             }
         }
         for (const QPointer<QObject>& widget : asked_) {
@@ -221,7 +225,9 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
     if (list_took_key(*editor, *event)) {
         return {To::nowhere};
     }
-    if (event->type() == QEvent::FocusOut && focus_window_is_within(*editor)) {
+    // A dialog that a callback of the editor runs takes the focus without ending the edit, whatever its parent
+    // (a file or colour dialog is often given none): what the dialog accepts is still to be written.
+    if (event->type() == QEvent::FocusOut && (focus_window_is_within(*editor) || editor->property(kHeld).toBool())) {
         return {To::part};
     }
     return {To::editor, editor};

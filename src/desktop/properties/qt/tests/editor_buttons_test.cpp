@@ -55,6 +55,20 @@ struct Fixture {
         property.meta.put("editor.kind", boost::any(std::string("double")));
     }
 
+    // Makes the property's editor the factory's callback editor, which runs `callback` as it opens.
+    void use_callback_editor(const std::function<bool(QWidget*, boost::any&)>& callback) {
+        const auto callbacks =
+            std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
+        configuration.editor_factory->add(
+            "callback", [callbacks](const qvx::property_tree::ptree& d) { return callbacks->create("callback", d); });
+        const auto same = [](const boost::any& a, const boost::any& b) {
+            return a.empty() == b.empty() && (a.empty() || boost::any_cast<double>(a) == boost::any_cast<double>(b));
+        };
+        property.meta.put("editor.kind", boost::any(std::string("callback")));
+        property.meta.put("editor.callback", boost::any(callback));
+        property.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+    }
+
     std::unique_ptr<qvx::qt::Editor> create() {
         return configuration.editor_factory->create(*meta_value<std::string>(property.meta, "editor.kind"),
                                                     qvx::property_tree::ptree());
@@ -209,10 +223,6 @@ TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
     for (const End end : {End::ok, End::cancel, End::escape, End::closed, End::unasked, End::away, End::hidden}) {
         SCOPED_TRACE(static_cast<int>(end));
         Fixture f;
-        const auto callbacks =
-            std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
-        f.configuration.editor_factory->add(
-            "callback", [callbacks](const qvx::property_tree::ptree& d) { return callbacks->create("callback", d); });
         const std::function<bool(QWidget*, boost::any&)> choose = [end](QWidget* placeholder, boost::any& value) {
             value = 7.5;
             if (end == End::unasked) {
@@ -224,12 +234,7 @@ TEST(EditorButtons, ACallbackEditorWithButtonsWritesWhatItsDialogAccepts) {
             QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
             return dialog.exec() == QDialog::Accepted;
         };
-        const auto same = [](const boost::any& a, const boost::any& b) {
-            return a.empty() == b.empty() && (a.empty() || boost::any_cast<double>(a) == boost::any_cast<double>(b));
-        };
-        f.property.meta.put("editor.kind", boost::any(std::string("callback")));
-        f.property.meta.put("editor.callback", boost::any(choose));
-        f.property.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+        f.use_callback_editor(choose);
         add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
         Cells cells(f, 2);
         QStandardItemModel& model = cells.model;
@@ -292,11 +297,6 @@ TEST(EditorButtons, ACallbackEditorsDialogOutlivesAChangeOfTheModelUnderIt) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "change " << static_cast<int>(c.change) << " buttons " << with_buttons);
             Fixture f;
-            const auto callbacks =
-                std::make_shared<qvx::qt::DefaultEditorFactory>(std::make_shared<qvx::qt::DefaultValidatorFactory>());
-            f.configuration.editor_factory->add("callback", [callbacks](const qvx::property_tree::ptree& d) {
-                return callbacks->create("callback", d);
-            });
             const std::function<bool(QWidget*, boost::any&)> choose = [](QWidget* placeholder, boost::any& value) {
                 value = 7.5;
                 QDialog dialog(placeholder);
@@ -304,13 +304,7 @@ TEST(EditorButtons, ACallbackEditorsDialogOutlivesAChangeOfTheModelUnderIt) {
                 QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
                 return dialog.exec() == QDialog::Accepted;
             };
-            const auto same = [](const boost::any& a, const boost::any& b) {
-                return a.empty() == b.empty() &&
-                       (a.empty() || boost::any_cast<double>(a) == boost::any_cast<double>(b));
-            };
-            f.property.meta.put("editor.kind", boost::any(std::string("callback")));
-            f.property.meta.put("editor.callback", boost::any(choose));
-            f.property.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+            f.use_callback_editor(choose);
             if (with_buttons) {
                 add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, {})});
             }
@@ -411,6 +405,62 @@ TEST(EditorButtons, AButtonsDialogOutlivesAChangeOfTheModelUnderIt) {
                 EXPECT_EQ(boost::any_cast<double>(variant_value<boost::any>(values[row])),
                           boost::any_cast<double>(variant_value<boost::any>(expected[row])));
             }
+        }
+    }
+}
+
+// A file or colour dialog is often given no parent, or the window, rather than the editor: the focus leaving for it
+// does not end the edit, and what it accepts reaches the cell, from a callback editor and from a button alike.
+TEST(EditorButtons, AValueAcceptedInADialogOfAnotherParentReachesItsCell) {
+    enum class Parent { none, window };
+    for (const bool via_button : {false, true}) {
+        for (const Parent parent : {Parent::none, Parent::window}) {
+            SCOPED_TRACE(testing::Message() << "button " << via_button << " parent " << static_cast<int>(parent));
+            Fixture f;
+            std::optional<Cells> cells;
+            const std::function<bool(QWidget*, boost::any&)> choose = [&](QWidget*, boost::any& value) {
+                value = 7.5;
+                QDialog dialog(parent == Parent::window ? &cells->view : nullptr);
+                auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+                QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+                return dialog.exec() == QDialog::Accepted;
+            };
+            if (via_button) {
+                add_buttons_to_editor(f.property, f.configuration, {button(Qt::red, choose)});
+            } else {
+                f.use_callback_editor(choose);
+            }
+            cells.emplace(f, 2);
+            ASSERT_TRUE(qvx::testing::show_active(cells->view));
+            bool answered = false;
+            const qvx::testing::ModalAnswer answer([&](QWidget* dialog) {
+                QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+                answered = true;
+            });
+            const QModelIndex first = cells->model.index(0, 0);
+            if (via_button) {
+                cells->view.edit(first);
+                auto* tool = cells->view.viewport()->findChild<QToolButton*>();
+                ASSERT_NE(tool, nullptr);
+                QTest::mouseClick(tool, Qt::LeftButton);
+            } else {
+                const QPoint cell = cells->view.visualRect(first).center();
+                QTest::mouseClick(cells->view.viewport(), Qt::LeftButton, {}, cell);
+                QTest::mouseDClick(cells->view.viewport(), Qt::LeftButton, {}, cell);
+            }
+            ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+            if (via_button) {
+                // The value is in the editor, which is still open: Return writes it.
+                auto* edit = cells->view.viewport()->findChild<QLineEdit*>();
+                ASSERT_TRUE(edit != nullptr && edit->isVisible());
+                EXPECT_EQ(edit->text(), "7.5");
+                QTest::keyClick(edit, Qt::Key_Return);
+            }
+            ASSERT_TRUE(qvx::testing::wait_for("the value to reach the cell", [&] {
+                const QVariant value = first.data(ValueRole);
+                return value.isValid() && boost::any_cast<double>(variant_value<boost::any>(value)) == 7.5;
+            }));
+            EXPECT_FALSE(cells->model.index(1, 0).data(ValueRole).isValid());
         }
     }
 }

@@ -519,13 +519,18 @@ TEST(InspectorTree, SpaceRunsTheActionAndTheTreeStillHandlesIt) {
 }
 
 // A length chosen in a dialog of the property's own is written to every selected object when the user confirms it,
-// also where the editor has buttons beside it.
+// also where the editor has buttons beside it, and where the dialog is given no parent (as file and colour dialogs
+// often are), so that the focus leaves the inspector's window for it.
 TEST(InspectorWidget, WritesWhatADialogEditorConfirmsToEverySelectedObject) {
-    for (const bool withButtons : {false, true}) {
-        SCOPED_TRACE(withButtons ? "with buttons" : "alone");
+    struct Case {
+        bool withButtons;
+        bool parented;  // the dialog is the editor's child
+    };
+    for (const Case c : {Case{false, true}, Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(::testing::Message() << "buttons " << c.withButtons << " parented " << c.parented);
         Application app;
-        const std::function<bool(QWidget*, boost::any&)> choose = [](QWidget* placeholder, boost::any& value) {
-            QDialog dialog(placeholder);
+        const std::function<bool(QWidget*, boost::any&)> choose = [c](QWidget* placeholder, boost::any& value) {
+            QDialog dialog(c.parented ? placeholder : nullptr);
             auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
             QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
             value = 42;
@@ -539,7 +544,7 @@ TEST(InspectorWidget, WritesWhatADialogEditorConfirmsToEverySelectedObject) {
         length.meta.put("editor.callback", boost::any(choose));
         length.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
         Configuration configuration{app.editors};
-        if (withButtons) {
+        if (c.withButtons) {
             add_buttons_to_editor(length, configuration, {qvx::qt::ButtonConfiguration()});
         }
         QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};

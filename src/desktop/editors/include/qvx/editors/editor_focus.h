@@ -50,8 +50,9 @@ void endWithEditorPart(QWidget& editor, QWidget& part);
 
 /// Runs `call`, which may open a dialog as a child of `editor`, with every deletion of `editor` or of a widget around
 /// it that is asked for meanwhile (a view letting go of an editor whose row was removed or whose model was reset) put
-/// off until `call` is back, and asked for again then. Answers whether `editor` is still there: a widget deleted
-/// outright, such as its view, takes it along all the same.
+/// off until `call` is back, and asked for again then. Meanwhile the focus leaving `editor` for a dialog of any parent
+/// does not end the edit. Answers whether `editor` is still there: a widget deleted outright, such as its view, takes
+/// it along all the same.
 bool whileEditorHeld(QWidget& editor, const std::function<void()>& call);
 
 /// Calls `commit` when `box` is activated by a click: a mouse release within the box that `routeEditorEvent` saw
