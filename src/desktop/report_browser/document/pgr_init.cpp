@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <optional>
 #include <utility>
 
@@ -76,6 +77,15 @@ std::optional<std::array<int, 3>> penScales(const QString& value) {
 
 }  // namespace
 
+/// The options as writeSettings leaves them in the settings: the search texts, and the text of each key of the
+/// section, none where the key is removed.
+struct PgrInit::StoredOptions {
+    QStringList searches;
+    std::map<QString, std::optional<QString>> keys;
+
+    bool operator==(const StoredOptions&) const = default;
+};
+
 PgrInit::PgrInit() : QVX_QT_Init(QStringLiteral("Pagora")) {}
 
 PgrInit::~PgrInit() = default;
@@ -135,47 +145,55 @@ void PgrInit::readSettings(QVX_QT_ApplicationInterface& application) {
     application.getAppSettings(section, QStringLiteral("ExportType"), exportType, 0);
     if (exportType > 0) export_type_ = exportType;
     export_path_ = setting(application, QStringLiteral("ExportPath"));
+    stored_ = std::make_unique<StoredOptions>(storedOptions(search_texts_));
+}
+
+PgrInit::StoredOptions PgrInit::storedOptions(const QStringList& searches) const {
+    const auto unless_default = [](bool at_default, const QString& text) {
+        return at_default ? std::nullopt : std::optional<QString>(text);
+    };
+    const bool colours_at_default = std::equal(std::begin(colours_), std::end(colours_), std::begin(default_colours));
+    const bool scales_at_default = std::equal(std::begin(scales_), std::end(scales_), std::begin(default_scales));
+    StoredOptions stored{searches, {}};
+    stored.keys = {
+        {QStringLiteral("View"), QString::number(view_flags_)},
+        {QStringLiteral("Colors"), unless_default(colours_at_default, QStringLiteral("%1,%2,%3,%4,%5")
+                                                                          .arg(colours_[0])
+                                                                          .arg(colours_[1])
+                                                                          .arg(colours_[2])
+                                                                          .arg(colours_[3])
+                                                                          .arg(colours_[4]))},
+        {QStringLiteral("ZoomIndex"), QString::number(zoom_index_)},
+        {QStringLiteral("LargeRpqSize"),
+         unless_default(large_size_ == default_large_size, QString::number(large_size_))},
+        {QStringLiteral("TreeAreaWidth"), QString::number(tree_width_)},
+        {QStringLiteral("PenScale"),
+         unless_default(scales_at_default, QStringLiteral("%1,%2,%3").arg(scales_[0]).arg(scales_[1]).arg(scales_[2]))},
+        {QStringLiteral("ExportType"),
+         unless_default(export_type_ == untouched_export_type, QString::number(export_type_))},
+        {QStringLiteral("ExportPath"), unless_default(export_path_.isEmpty(), export_path_)},
+    };
+    return stored;
 }
 
 void PgrInit::writeSettings(QVX_QT_ApplicationInterface& application) const {
-    const QStringList searches = searchTextsToKeep(search_texts_);
-    for (int at = 0; at < searches.size(); ++at)
-        application.setAppSettings(search_section, QStringLiteral("SearchText%1").arg(at + 1), searches[at]);
-    application.setAppSettings(section, QStringLiteral("View"), view_flags_);
-    if (std::equal(std::begin(colours_), std::end(colours_), std::begin(default_colours))) {
-        application.removeAppSettings(section, QStringLiteral("Colors"));
-    } else {
-        application.setAppSettings(section, QStringLiteral("Colors"),
-                                   QStringLiteral("%1,%2,%3,%4,%5")
-                                       .arg(colours_[0])
-                                       .arg(colours_[1])
-                                       .arg(colours_[2])
-                                       .arg(colours_[3])
-                                       .arg(colours_[4]));
+    StoredOptions now = storedOptions(searchTextsToKeep(search_texts_));
+    // What this program left as it read it is not written again: another program of the suite may have changed it
+    // since, and the change would be lost.
+    if (!stored_ || now.searches != stored_->searches) {
+        for (int at = 0; at < now.searches.size(); ++at)
+            application.setAppSettings(search_section, QStringLiteral("SearchText%1").arg(at + 1), now.searches[at]);
     }
-    application.setAppSettings(section, QStringLiteral("ZoomIndex"), zoom_index_);
-    if (large_size_ == default_large_size) {
-        application.removeAppSettings(section, QStringLiteral("LargeRpqSize"));
-    } else {
-        application.setAppSettings(section, QStringLiteral("LargeRpqSize"), large_size_);
+    for (const auto& [key, text] : now.keys) {
+        if (stored_ && stored_->keys.at(key) == text)
+            continue;
+        if (text) {
+            application.setAppSettings(section, key, *text);
+        } else {
+            application.removeAppSettings(section, key);
+        }
     }
-    application.setAppSettings(section, QStringLiteral("TreeAreaWidth"), tree_width_);
-    if (std::equal(std::begin(scales_), std::end(scales_), std::begin(default_scales))) {
-        application.removeAppSettings(section, QStringLiteral("PenScale"));
-    } else {
-        application.setAppSettings(section, QStringLiteral("PenScale"),
-                                   QStringLiteral("%1,%2,%3").arg(scales_[0]).arg(scales_[1]).arg(scales_[2]));
-    }
-    if (export_type_ == untouched_export_type) {
-        application.removeAppSettings(section, QStringLiteral("ExportType"));
-    } else {
-        application.setAppSettings(section, QStringLiteral("ExportType"), export_type_);
-    }
-    if (export_path_.isEmpty()) {
-        application.removeAppSettings(section, QStringLiteral("ExportPath"));
-    } else {
-        application.setAppSettings(section, QStringLiteral("ExportPath"), export_path_);
-    }
+    stored_ = std::make_unique<StoredOptions>(std::move(now));
 }
 
 void PgrInit::doInitialize() {

@@ -1,6 +1,10 @@
 #include "pgrview/pgr_init.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QSettings>
 
 #include "qvx/qt/application_interface.h"
 #include "qvx/qt/settings.h"
@@ -93,6 +97,57 @@ TEST_F(BrowserSettings, WriteOnlyWhatDiffersFromTheDefaults) {
     EXPECT_EQ(again.legendColor(), 0x010203u);
     EXPECT_EQ(again.smallScale(), 10);
     EXPECT_EQ(again.largeRpqSize(), 1);
+}
+
+// Another copy of the browser changes every option while this one runs; this one changed only the large-report limit,
+// and its end leaves the other's changes standing.
+TEST_F(BrowserSettings, KeepAnotherProgramsChangesOfOptionsThisOneLeftAsItReadThem) {
+    PgrInit options;
+    options.readSettings(application);
+    const pid_t other = ::fork();
+    if (other == 0) {
+        QVX_QT_ApplicationInterface another(7);
+        another.setAppSettings(new QVX_QT_Settings(QStringLiteral("pgrtest")));
+        PgrInit theirs;
+        theirs.readSettings(another);
+        theirs.setSearchTexts({"beam", "slab"});
+        theirs.setViewFlag(0x10);
+        theirs.setColors(1, 2, 3, 4, 5);
+        theirs.setZoomIndex(4);
+        theirs.setTreeAreaWidth(900);
+        theirs.setScale(10, 20, 30);
+        theirs.setExportType(64);
+        theirs.setExportPfad(QStringLiteral("/tmp/pictures"));
+        theirs.writeSettings(another);
+        another.getAppSettings()->sync();
+        ::_exit(another.getAppSettings()->status() == QSettings::NoError ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(other, &status, 0), other);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    options.setLargeRpqSize(7);
+    options.writeSettings(application);
+    application.getAppSettings()->sync();
+    const QSettings file(application.getAppSettings()->fileName(), QSettings::IniFormat);
+    const std::pair<const char*, std::string> expected[] = {
+        {"Search/SearchText1", "beam"},
+        {"Search/SearchText2", "slab"},
+        {"Konfiguration/View", "16"},
+        {"Konfiguration/Colors", "1,2,3,4,5"},
+        {"Konfiguration/ZoomIndex", "4"},
+        {"Konfiguration/TreeAreaWidth", "900"},
+        {"Konfiguration/PenScale", "10,20,30"},
+        {"Konfiguration/ExportType", "64"},
+        {"Konfiguration/ExportPath", "/tmp/pictures"},
+        {"Konfiguration/LargeRpqSize", "7"},
+    };
+    for (const auto& [key, text] : expected) {
+        EXPECT_EQ(file.value(key).toStringList().join(',').toStdString(), text) << key;
+    }
+    for (int at = 1; at <= 2; ++at)
+        application.removeAppSettings("Search", QStringLiteral("SearchText%1").arg(at));
+    for (const char* key : {"View", "ZoomIndex"})
+        application.removeAppSettings(section, key);
 }
 
 TEST(BrowserOptions, TakeA4At300DpiFromAPrinterThatTellsNothing) {

@@ -94,7 +94,8 @@ class PgrInit : public QVX_QT_Init {
     /// Reads the options from the program's settings.
     void readSettings(QVX_QT_ApplicationInterface& application);
     /// Writes them back; keys at their defaults are removed. The search texts are those of the report windows'
-    /// search box while it exists.
+    /// search box while it exists. After a read, only what differs from what was last read or written is written:
+    /// another program of the suite may have changed the rest meanwhile.
     void writeSettings(QVX_QT_ApplicationInterface& application) const;
 
   signals:
@@ -109,6 +110,9 @@ class PgrInit : public QVX_QT_Init {
     void doTerminate() override;
 
   private:
+    struct StoredOptions;
+    StoredOptions storedOptions(const QStringList& searches) const;
+
     QVX_QT_Printer* printer_ = nullptr;
     std::unique_ptr<QVX_QT_Printer> own_page_;
     bool parameter_pending_ = false;
@@ -135,6 +139,8 @@ class PgrInit : public QVX_QT_Init {
     int page_height_ = 0;
     ExportTypes export_type_ = 512;
     QString export_path_;
+    /// The options as the settings held them when this object last read or wrote them; none before.
+    mutable std::unique_ptr<StoredOptions> stored_;
 };
 
 /// The report browser's options.
