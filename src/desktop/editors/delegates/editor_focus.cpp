@@ -31,6 +31,8 @@ constexpr const char* kFinished = "qvx_editor_finished";
 constexpr const char* kClicked = "qvx_editor_clicked";
 // On an editor and the widgets around it while a callback of the editor runs, which may open a dialog of its own.
 constexpr const char* kHeld = "qvx_editor_held";
+// On an editor that has asked for its own deletion: what it holds is settled, by its finished mark or by none.
+constexpr const char* kEnding = "qvx_editor_ending";
 
 void set_for_this_turn(QObject& object, const char* name, const QVariant& value) {
     object.setProperty(name, value);
@@ -115,6 +117,9 @@ class PartEnding : public QObject {
         if (part_.property(kFinished).toBool()) {
             markEditorFinished(editor_);
         }
+        if (part_.property(kEnding).toBool()) {
+            editor_.setProperty(kEnding, true);
+        }
         editor_.deleteLater();
         return true;
     }
@@ -177,6 +182,11 @@ void markEditorFinished(QWidget& editor) {
     editor.setProperty(kFinished, true);
 }
 
+void endEditorItself(QWidget& editor) {
+    editor.setProperty(kEnding, true);
+    editor.deleteLater();
+}
+
 void endWithEditorPart(QWidget& editor, QWidget& part) {
     auto* ending = new PartEnding(editor, part);
     part.installEventFilter(ending);
@@ -227,7 +237,8 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event) {
     }
     // A dialog that a callback of the editor runs takes the focus without ending the edit, whatever its parent
     // (a file or colour dialog is often given none): what the dialog accepts is still to be written.
-    if (event->type() == QEvent::FocusOut && (focus_window_is_within(*editor) || editor->property(kHeld).toBool())) {
+    if (event->type() == QEvent::FocusOut &&
+        (focus_window_is_within(*editor) || editor->property(kHeld).toBool() || editor->property(kEnding).toBool())) {
         return {To::part};
     }
     return {To::editor, editor};

@@ -119,7 +119,7 @@ std::unique_ptr<Editor> callback_editor(const ptree& description) {
             control->readValue(value);
             markEditorFinished(*widget);
         }
-        widget->deleteLater();
+        endEditorItself(*widget);
     });
     return editor_of(widget, control);
 }

@@ -44,6 +44,10 @@ EditorEventRoute routeEditorEvent(QObject* watched, QEvent* event);
 /// answers `To::finished`.
 void markEditorFinished(QWidget& editor);
 
+/// Deletes `editor` later, as an editor that ends itself: the focus leaving it meanwhile writes nothing, so that only
+/// a value marked by `markEditorFinished` is written.
+void endEditorItself(QWidget& editor);
+
 /// Has `editor` end with `part`, a widget within it that deletes itself as the callback editor does: the part's
 /// deletion deletes `editor` instead, the part with it, and a part marked by `markEditorFinished` marks `editor`.
 void endWithEditorPart(QWidget& editor, QWidget& part);
