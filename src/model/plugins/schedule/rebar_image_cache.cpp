@@ -10,6 +10,8 @@ namespace {
 std::string look_key(const Rebar& bar) {
     Rebar look;
     look.shape_code = bar.shape_code;
+    // Shape scripts draw the legs from the exact dimensions and label them with the rounded ones.
+    look.parameters_exact = bar.parameters_exact;
     look.parameters_rounded = bar.parameters_rounded;
     look.start_hook = bar.start_hook;
     look.end_hook = bar.end_hook;

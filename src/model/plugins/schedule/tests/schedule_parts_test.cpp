@@ -702,13 +702,22 @@ TEST(RebarImageCache, BarsShareAPictureOnlyWhenTheyLookAlike) {
     Rebar counted_otherwise = bar;
     counted_otherwise.mark = "2";
     counted_otherwise.total_bars = 7;
-    counted_otherwise.parameters_exact.a = 0.41;
+    counted_otherwise.bar_diameter = 0.02;
+    counted_otherwise.hook_bend_diameter = 0.3;
     EXPECT_EQ(cache.index(counted_otherwise), first);
 
     Rebar bent_otherwise = bar;
     bent_otherwise.geometry.objects[1].angle = -1.5;
     Rebar sized_otherwise = bar;
     sized_otherwise.parameters_rounded.a = 0.5;
+    // Shape scripts draw the legs from the exact dimensions, and label them so where none are rounded.
+    Rebar drawn_longer = bar;
+    drawn_longer.parameters_exact.a = 0.41;
+    Rebar labelled_otherwise = bar;
+    labelled_otherwise.parameters_rounded.a = nullptr;
+    labelled_otherwise.parameters_exact.b = 0.6;
+    Rebar labelled_longer = labelled_otherwise;
+    labelled_longer.parameters_exact.b = 0.9;
     Rebar hooked = bar;
     hooked.end_hook = Hook{};
     Rebar without_code = bar;
@@ -717,7 +726,8 @@ TEST(RebarImageCache, BarsShareAPictureOnlyWhenTheyLookAlike) {
     Rebar on_another_mandrel = bar;
     on_another_mandrel.standard_bend_diameter = 0.224;
     std::set<std::size_t> positions = {first};
-    for (const Rebar& other : {bent_otherwise, sized_otherwise, hooked, without_code, on_another_mandrel}) {
+    for (const Rebar& other : {bent_otherwise, sized_otherwise, drawn_longer, labelled_otherwise, labelled_longer,
+                               hooked, without_code, on_another_mandrel}) {
         const std::size_t position = cache.index(other);
         EXPECT_TRUE(positions.insert(position).second);
         EXPECT_EQ(cache.index(other), position);
