@@ -5,6 +5,7 @@
 #include <locale>
 #include <lua.hpp>
 #include <memory>
+#include <numbers>
 
 #include "qvx/lua/binder.h"
 #include "qvx/units/collection_format_provider.h"
@@ -49,11 +50,23 @@ void set_hook_angle(lua_State* lua, const char* name, const bond::nullable<::quo
     lua_setglobal(lua, name);
 }
 
+// Up to this many revolutions the degrees of a turn in radians hold it to well below the floats' steps; beyond,
+// the product's rounding alone turns a line by degrees (23 at 1e16 radians).
+constexpr double revolutions_held_in_degrees = 1e6;
+
+// Radians in degrees as they are, or within half a revolution, exactly, where the degrees could not hold them, so
+// that a turn of any number of revolutions points where it should.
+double degrees_of_radians(double radians) {
+    if (std::abs(radians) > revolutions_held_in_degrees * 2 * std::numbers::pi)
+        return std::atan2(std::sin(radians), std::cos(radians)) * radians_to_degrees;
+    return radians * radians_to_degrees;
+}
+
 void set_angle_table(lua_State* lua) {
     lua_newtable(lua);
     lua::push_function(lua, "angle.degrees", [](double x) { return x; });
     lua_setfield(lua, -2, "degrees");
-    lua::push_function(lua, "angle.radians", [](double x) { return x * radians_to_degrees; });
+    lua::push_function(lua, "angle.radians", [](double x) { return degrees_of_radians(x); });
     lua_setfield(lua, -2, "radians");
     lua_setglobal(lua, "angle");
 }

@@ -149,12 +149,23 @@ TEST(ShapeCommands, TurnALineByDegreesOfManyRevolutionsAsWithinOne) {
     const struct {
         const char* script;
         vg::Point end;
-    } cases[] = {{"line(10, 1000090)", {9.8481f, 1.7365f}}, {"line(10, -1e9)", {1.7365f, 9.8481f}},
-                 {"line(10, 1e15)", {1.7365f, -9.8481f}},   {"line(10, 3e38)", {8.4805f, -5.2992f}},
-                 {"line(10, -7.2e12)", {10, 0}},            {"line(10, 180 * 1e12 + 90)", {0, 10}},
-                 {"line(10, 123456789.25)", {-9.87f, -1.6074f}}, {"line(10, 1e300)", {10, 0}},
+    } cases[] = {{"line(10, 1000090)", {9.8481f, 1.7365f}},
+                 {"line(10, -1e9)", {1.7365f, 9.8481f}},
+                 {"line(10, 1e15)", {1.7365f, -9.8481f}},
+                 {"line(10, 3e38)", {8.4805f, -5.2992f}},
+                 {"line(10, -7.2e12)", {10, 0}},
+                 {"line(10, 180 * 1e12 + 90)", {0, 10}},
+                 {"line(10, 123456789.25)", {-9.87f, -1.6074f}},
+                 {"line(10, 1e300)", {10, 0}},
                  {"line(10, angle.radians(1e6))", {9.3675f, -3.4999f}},
-                 {"line(10, angle.radians(-3e9))", {-1.6069f, -9.87f}}};
+                 {"line(10, angle.radians(-3e9))", {-1.6069f, -9.87f}},
+                 {"line(10, angle.radians(1e16))", {-6.2617f, 7.7969f}},
+                 {"line(10, angle.radians(-1e18))", {1.1837f, 9.9297f}},
+                 {"line(10, angle.radians(1e20))", {7.6397f, -6.4525f}},
+                 {"line(10, angle.radians(3e38))", {9.9972f, -0.2368f}},
+                 {"line(10, angle.radians(1e300))", {-5.7539f, -8.1788f}},
+                 {"line(10, angle.radians(6.3e6))", {6.3024f, 7.7640f}},
+                 {"line(10, angle.radians(1e-300))", {10, 0}}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
         const ShapeScriptState state = record(c.script);
