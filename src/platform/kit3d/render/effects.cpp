@@ -6,6 +6,7 @@
 #include <QOpenGLFunctions_2_0>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "qvx/kit3d/events.h"
 
@@ -276,7 +277,8 @@ void Effects::post_process(const PostProcessEffects& effects, QSize frame, float
                               GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     extra_->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(frame_buffer));
 
-    const float depth_range = std::max(far_distance - near_distance, 1e-6f);
+    // The depth range of a tiny world is tiny too; the edges and shading scale with it.
+    const float depth_range = std::max(far_distance - near_distance, std::numeric_limits<float>::min());
     const SilhouetteEdges edges = effects.silhouette_edges.value_or(SilhouetteEdges{});
     const AmbientOcclusion occlusion = effects.ambient_occlusion.value_or(AmbientOcclusion{});
     const bool nicest = occlusion.quality == EffectQuality::Nicest;

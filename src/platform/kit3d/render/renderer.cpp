@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <variant>
 
@@ -35,9 +36,10 @@ void set_shape_color(QOpenGLFunctions_2_0& gl, const Color& color) {
         gl.glEnable(GL_BLEND);
 }
 
-/// The near and far distances that hold the whole of `bounds` in front of the camera.
+/// The near and far distances that hold the whole of `bounds` in front of the camera, at the camera's own distance
+/// however small, so that a tiny world keeps the depth steps of any other.
 std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) {
-    const float distance = std::max(camera.distance(), 1e-6f);
+    const float distance = std::max(camera.distance(), std::numeric_limits<float>::min());
     if (bounds.empty())
         return {distance * 1e-2f, distance * 1e2f};
     float nearest = std::numeric_limits<float>::max();

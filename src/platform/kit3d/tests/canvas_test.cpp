@@ -594,6 +594,43 @@ TEST(Kit3dCanvas, DrawsSilhouetteEdgesAndAmbientOcclusionFromTheDepth) {
     EXPECT_NEAR(lightness(occluded, open), lightness(plain, open), 0.02);
 }
 
+// A fitted world of a micrometre or a nanometre is drawn in perspective as one of a metre is, its silhouette edges
+// and shading from the depth included.
+TEST(Kit3dCanvas, DrawsTheDepthEffectsOfATinyWorldAsOfAnyOther) {
+    const auto picture = [](float size) {
+        Scene scene;
+        Camera camera = scene.view.camera();
+        camera.projection = Projection::Perspective;
+        scene.view.set_camera(camera);
+        SegmentKey faces = scene.model.segment();
+        faces.set_color(Colored::Faces, {0.9f, 0.9f, 0.9f, 1});
+        const auto square = [&](float left, float top, float right, float bottom, float z) {
+            faces.insert_polygon(std::vector<Point>{{left * size, top * size, z * size},
+                                                    {right * size, top * size, z * size},
+                                                    {right * size, bottom * size, z * size},
+                                                    {left * size, bottom * size, z * size}});
+        };
+        square(-2, -1, 0, 1, 0);
+        square(-2, -1.5f, 2, 1.5f, 0.3f);
+        scene.view.fit_world();
+        scene.canvas.set_post_process_effects(
+            {.ambient_occlusion = AmbientOcclusion{}, .silhouette_edges = SilhouetteEdges{}});
+        return scene.grab("tiny_depth_effects");
+    };
+    const QImage metre = picture(1);
+    for (const float size : {1e-6f, 1e-9f}) {
+        SCOPED_TRACE(size);
+        const QImage drawn = picture(size);
+        ASSERT_EQ(drawn.size(), metre.size());
+        int differing = 0;
+        for (int y = 0; y < drawn.height(); ++y) {
+            for (int x = 0; x < drawn.width(); ++x)
+                differing += std::abs(qGray(drawn.pixel(x, y)) - qGray(metre.pixel(x, y))) > 8 ? 1 : 0;
+        }
+        EXPECT_LT(differing, 20);
+    }
+}
+
 TEST(Kit3dCanvas, WithoutAWorldReportsAnErrorAndGivesAnEmptyCanvas) {
     struct Errors : EventHandler {
         int count = 0;
