@@ -40,15 +40,22 @@ void append_area(Batch& batch, std::span<const Point> points) {
     append_polyline(batch.edges, points, true);
 }
 
-/// The normal of a polygon by Newell's method: its length is twice the polygon's area.
-Vector area_normal(std::span<const Point> points) {
-    Vector n;
+/// The normal of a polygon by Newell's method: its length is twice the polygon's area. In double, so that the
+/// products of coordinates neither vanish for a polygon of a picometre nor overflow for one of 1e20.
+struct AreaNormal {
+    double x = 0;
+    double y = 0;
+    double z = 0;
+};
+
+AreaNormal area_normal(std::span<const Point> points) {
+    AreaNormal n;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const Point& a = points[i];
         const Point& b = points[(i + 1) % points.size()];
-        n.x += (a.y - b.y) * (a.z + b.z);
-        n.y += (a.z - b.z) * (a.x + b.x);
-        n.z += (a.x - b.x) * (a.y + b.y);
+        n.x += (double(a.y) - b.y) * (double(a.z) + b.z);
+        n.y += (double(a.z) - b.z) * (double(a.x) + b.x);
+        n.z += (double(a.x) - b.x) * (double(a.y) + b.y);
     }
     return n;
 }
@@ -72,11 +79,11 @@ std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
     std::vector<std::uint32_t> triangles;
     if (points.size() < 3)
         return triangles;
-    const Vector n = area_normal(points);
-    if (length(n) == 0)
+    const AreaNormal n = area_normal(points);
+    if (n.x == 0 && n.y == 0 && n.z == 0)
         return triangles;
     // Drop the axis the normal is largest along, keeping the corners counter-clockwise in the plane left.
-    const float ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
+    const double ax = std::abs(n.x), ay = std::abs(n.y), az = std::abs(n.z);
     std::vector<Flat> flat;
     flat.reserve(points.size());
     for (const Point& p : points) {

@@ -618,7 +618,7 @@ TEST(Kit3dCanvas, DrawsTheDepthEffectsOfATinyWorldAsOfAnyOther) {
         return scene.grab("tiny_depth_effects");
     };
     const QImage metre = picture(1);
-    for (const float size : {1e-6f, 1e-9f}) {
+    for (const float size : {1e-6f, 1e-9f, 1e-12f, 1e-15f}) {
         SCOPED_TRACE(size);
         const QImage drawn = picture(size);
         ASSERT_EQ(drawn.size(), metre.size());

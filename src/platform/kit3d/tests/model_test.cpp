@@ -177,6 +177,30 @@ TEST(Kit3dBatch, TriangulatesConvexAndConcavePolygonsInAnyPlane) {
     EXPECT_TRUE(detail::triangulate(std::vector<Point>{{0, 0, 0}, {1, 1, 1}}).empty());
 }
 
+// A polygon is cut into triangles whatever its size, also where the floats cannot square its area.
+TEST(Kit3dBatch, TriangulatesPolygonsOfAnySize) {
+    const std::vector<Point> ell{{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}};
+    for (const float scale : {1e-12f, 1e-15f, 1e-20f, 1e15f, 1e19f, 1e-19f}) {
+        SCOPED_TRACE(scale);
+        for (const bool upright : {false, true}) {
+            std::vector<Point> points;
+            for (const Point& p : ell)
+                points.push_back(upright ? Point{0, p.y * scale, p.x * scale} : Point{p.x * scale, p.y * scale, 0});
+            const std::vector<std::uint32_t> triangles = detail::triangulate(points);
+            double area = 0;
+            for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+                const Point& a = points[triangles[k]];
+                const Point& b = points[triangles[k + 1]];
+                const Point& c = points[triangles[k + 2]];
+                const double u = double(b.y) - a.y, v = double(b.z) - a.z, w = double(b.x) - a.x;
+                const double x = double(c.y) - a.y, y = double(c.z) - a.z, z = double(c.x) - a.x;
+                area += std::hypot(u * y - v * x, v * z - w * y, w * x - u * z) / 2;
+            }
+            EXPECT_NEAR(area / (double(scale) * scale), 3, 1e-5);
+        }
+    }
+}
+
 TEST(Kit3dBatch, MakesLinesFacesAndEdgesOfASegment) {
     Model model = Model::create();
     SegmentKey segment = model.segment();
