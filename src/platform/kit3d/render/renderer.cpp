@@ -36,6 +36,16 @@ void set_shape_color(QOpenGLFunctions_2_0& gl, const Color& color) {
         gl.glEnable(GL_BLEND);
 }
 
+// An orthographic depth range spans at least this part of the camera's distance, so that near and far stay apart
+// in the floats however small the world is.
+constexpr float least_orthographic_depth_part = 1e-4f;
+
+/// The length of the diagonal of `bounds`, in double so that a world of 1e-20 or 1e30 still has one.
+float diagonal_of(const Bounds& bounds) {
+    return float(std::hypot(double(bounds.max.x) - bounds.min.x, double(bounds.max.y) - bounds.min.y,
+                            double(bounds.max.z) - bounds.min.z));
+}
+
 /// The near and far distances that hold the whole of `bounds` in front of the camera, at the camera's own distance
 /// however small, so that a tiny world keeps the depth steps of any other.
 std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) {
@@ -51,7 +61,13 @@ std::pair<float, float> depth_range(const Bounds& bounds, const Camera& camera) 
         nearest = std::min(nearest, depth);
         farthest = std::max(farthest, depth);
     }
-    const float margin = std::max(farthest - nearest, distance) * 0.1f;
+    // An orthographic picture does not show how far back the camera stands, so its depth steps follow the world's
+    // own size, as seen from twice that, and at least some float steps of the camera's distance; a perspective one
+    // is seen from the camera.
+    const float seen_from = camera.projection == Projection::Perspective
+                                ? distance
+                                : std::max(2 * diagonal_of(bounds), distance * least_orthographic_depth_part);
+    const float margin = std::max(farthest - nearest, seen_from) * 0.1f;
     nearest -= margin;
     farthest += margin;
     if (camera.projection == Projection::Perspective)

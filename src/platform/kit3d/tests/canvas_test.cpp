@@ -594,13 +594,19 @@ TEST(Kit3dCanvas, DrawsSilhouetteEdgesAndAmbientOcclusionFromTheDepth) {
     EXPECT_NEAR(lightness(occluded, open), lightness(plain, open), 0.02);
 }
 
-// A fitted world of a micrometre or a nanometre is drawn in perspective as one of a metre is, its silhouette edges
-// and shading from the depth included.
-TEST(Kit3dCanvas, DrawsTheDepthEffectsOfATinyWorldAsOfAnyOther) {
-    const auto picture = [](float size) {
+// A fitted world of any size from a femtometre to 1e15 is drawn as one of a metre is, its silhouette edges and
+// shading from the depth included, and a point picked on it lies where it is. In orthographic the camera's
+// distance does not change the picture.
+TEST(Kit3dCanvas, DrawsTheDepthEffectsOfAWorldOfAnySizeAsOfAnyOther) {
+    struct Drawn {
+        QImage image;
+        Point picked;
+    };
+    const auto draw = [](Projection projection, float size, float camera_distance) {
         Scene scene;
         Camera camera = scene.view.camera();
-        camera.projection = Projection::Perspective;
+        camera.projection = projection;
+        camera.position = {0, 0, -camera_distance};
         scene.view.set_camera(camera);
         SegmentKey faces = scene.model.segment();
         faces.set_color(Colored::Faces, {0.9f, 0.9f, 0.9f, 1});
@@ -615,19 +621,39 @@ TEST(Kit3dCanvas, DrawsTheDepthEffectsOfATinyWorldAsOfAnyOther) {
         scene.view.fit_world();
         scene.canvas.set_post_process_effects(
             {.ambient_occlusion = AmbientOcclusion{}, .silhouette_edges = SilhouetteEdges{}});
-        return scene.grab("tiny_depth_effects");
+        // The window's depth 0 is the target plane, through the middle of the world.
+        const QPoint pixel = scene.pixel_of({1.8f * size, 1.2f * size, 0.15f * size});
+        const Point picked =
+            scene.canvas.convert(Space::Pixel, Point{float(pixel.x()), float(pixel.y()), 0}, Space::World);
+        return Drawn{scene.grab("depth_effects_of_any_size"), Point{picked.x / size, picked.y / size, picked.z / size}};
     };
-    const QImage metre = picture(1);
-    for (const float size : {1e-6f, 1e-9f, 1e-12f, 1e-15f}) {
-        SCOPED_TRACE(size);
-        const QImage drawn = picture(size);
-        ASSERT_EQ(drawn.size(), metre.size());
-        int differing = 0;
-        for (int y = 0; y < drawn.height(); ++y) {
-            for (int x = 0; x < drawn.width(); ++x)
-                differing += std::abs(qGray(drawn.pixel(x, y)) - qGray(metre.pixel(x, y))) > 8 ? 1 : 0;
+    const auto differing = [](const QImage& a, const QImage& b) {
+        int count = 0;
+        for (int y = 0; y < a.height(); ++y) {
+            for (int x = 0; x < a.width(); ++x)
+                count += std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 8 ? 1 : 0;
         }
-        EXPECT_LT(differing, 20);
+        return count;
+    };
+    for (const Projection projection : {Projection::Perspective, Projection::Orthographic}) {
+        const bool perspective = projection == Projection::Perspective;
+        const Drawn metre = draw(projection, 1, 10);
+        const struct {
+            float size;
+            float camera_distance;
+        } cases[] = {{1e-6f, 10}, {1e-9f, 10}, {1e-12f, 10}, {1e-15f, 10}, {1e15f, 10}, {1, 3}, {1, 1000}};
+        for (const auto& c : cases) {
+            if (perspective && c.size == 1)
+                continue;  // there the camera's distance is seen
+            SCOPED_TRACE(::testing::Message()
+                         << c.size << " from " << c.camera_distance << (perspective ? ", perspective" : ""));
+            const Drawn drawn = draw(projection, c.size, c.camera_distance);
+            ASSERT_EQ(drawn.image.size(), metre.image.size());
+            EXPECT_LT(differing(drawn.image, metre.image), 20);
+            EXPECT_NEAR(drawn.picked.x, metre.picked.x, 2e-3);
+            EXPECT_NEAR(drawn.picked.y, metre.picked.y, 2e-3);
+            EXPECT_NEAR(drawn.picked.z, 0.15, 2e-3);
+        }
     }
 }
 

@@ -103,6 +103,10 @@ std::array<Point, 8> corners_of(const Bounds& bounds) {
     return corners;
 }
 
+/// How far a fit may stand back, for each unit of the world's reach from its centre: there the
+/// floats still place the camera to within a thousandth of that reach.
+constexpr float farthest_fit_per_reach = 1e-3f / std::numeric_limits<float>::epsilon();
+
 /// `camera` aimed at `centre` along its direction, orthographic: the field holds the corners seen along the
 /// direction, and the camera stands outside them.
 Camera fit_orthographic(Camera camera, Point centre, const std::array<Point, 8>& corners) {
@@ -123,13 +127,13 @@ Camera fit_orthographic(Camera camera, Point centre, const std::array<Point, 8>&
     camera.field_width = 2 * half_width * (1 + 2 * fit_margin);
     camera.field_height = 2 * half_height * (1 + 2 * fit_margin);
     camera.target = centre;
-    camera.position = centre - forward * std::max(camera.distance(), 2 * half_depth + extent);
+    // The camera keeps its distance where the floats still place the world from there, and stands in nearer
+    // where they do not, as for a world of a nanometre seen from ten units back.
+    const float distance =
+        std::min(std::max(camera.distance(), 2 * half_depth + extent), extent * farthest_fit_per_reach);
+    camera.position = centre - forward * distance;
     return camera;
 }
-
-/// How far a perspective fit may stand back, for each unit of the world's reach from its centre: there the
-/// floats still place the camera to within a thousandth of that reach.
-constexpr float farthest_fit_per_reach = 1e-3f / std::numeric_limits<float>::epsilon();
 
 /// How a corner lies from the fit's centre as `camera` sees it: how much nearer the camera, and how far across
 /// and up, with the fit's margin.
