@@ -45,12 +45,18 @@ void set_tolerances(std::optional<Real> relative, std::optional<Real> length, st
     }
     updated.explicitly_set = given;
     if (usable(reference)) {
-        updated.reference_length = *reference;
+        KernelTolerances linked = updated;
+        linked.reference_length = *reference;
         if ((given & tolerance_given::relative) == 0) {
-            updated.relative = updated.length / updated.reference_length;
+            linked.relative = linked.length / linked.reference_length;
         }
         if ((given & tolerance_given::length) == 0) {
-            updated.length = updated.relative * updated.reference_length;
+            linked.length = linked.relative * linked.reference_length;
+        }
+        // A tolerance derived beyond the largest number would answer every comparison alike: such a reference
+        // length counts as absent, as an infinite one does.
+        if (std::isfinite(linked.relative) && std::isfinite(linked.length)) {
+            updated = linked;
         }
     }
     tolerances = updated;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 namespace qvx::geo {
@@ -74,6 +75,31 @@ TEST_F(Tolerances, InfiniteValuesCountAsAbsent) {
     }
     QDB_GEOX_SET_ATOL(std::numeric_limits<float>::infinity());
     EXPECT_EQ(QDB_GEOX_GET_DATOL(), 0.0001);
+}
+
+TEST_F(Tolerances, AReferenceLengthThatWouldMakeATolerancePastTheLargestNumberCountsAsAbsent) {
+    // Finite values whose product or quotient overflows: the derived tolerance came out infinite.
+    const struct {
+        std::optional<double> relative, length, reference;
+        double kept_relative, kept_length;
+    } cases[] = {
+        {1e300, std::nullopt, 1e10, 1e300, 0.0001},
+        {std::nullopt, 1e302, 1e-7, 0.0001, 1e302},
+        {std::nullopt, std::nullopt, 1e-7, 1e-4 / 1e-7, 1e-4},  // still finite: taken
+    };
+    for (const auto& c : cases) {
+        restore_kernel_tolerances(KernelTolerances{});
+        QDB_GEOX_SET_DTOL(c.relative, c.length, c.reference);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DSTOL(), c.kept_relative);
+        EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(), c.kept_length);
+    }
+    // A reference alone after a huge length tolerance: the relative tolerance derived from them overflowed.
+    restore_kernel_tolerances(KernelTolerances{});
+    QDB_GEOX_SET_DTOL(std::nullopt, 1e302, std::nullopt);
+    QDB_GEOX_SET_DTOL(std::nullopt, std::nullopt, 1e-7);
+    EXPECT_EQ(QDB_GEOX_GET_DSTOL(), 0.0001);
+    EXPECT_EQ(QDB_GEOX_GET_DLTOL(), 1e302);
+    EXPECT_EQ(kernel_tolerances().reference_length, 1);
 }
 
 TEST_F(Tolerances, TheAngularToleranceIsTheSineOfTheAngle) {

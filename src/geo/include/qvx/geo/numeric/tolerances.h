@@ -39,7 +39,8 @@ void restore_kernel_tolerances(const KernelTolerances& tolerances);
 /// count as absent.
 /// The tolerances given are remembered (and replace what the previous call gave, also when none is).
 /// With a reference length, the relative tolerance not given becomes length / reference and then the length
-/// tolerance not given becomes relative x reference: so with a reference alone the length tolerance stays.
+/// tolerance not given becomes relative x reference: so with a reference alone the length tolerance stays. A
+/// reference length that would make either tolerance exceed the largest double counts as absent.
 void QDB_GEOX_SET_TOL(std::optional<float> relative, std::optional<float> length,
                       std::optional<float> reference_length);
 
