@@ -7,6 +7,7 @@
 #include "qvx/geo/storage/point_item.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/database.h"
+#include "qvx/q/databases.h"
 
 namespace qvx::geo {
 namespace {
@@ -67,7 +68,30 @@ GeometryStore::GeometryStore() {
 }
 
 Slot* GeometryStore::slot(int index) {
-    return index >= 0 && index < slot_count ? &slots[static_cast<std::size_t>(index)] : nullptr;
+    if (index < 0 || index >= slot_count) {
+        return nullptr;
+    }
+    Slot& found = slots[static_cast<std::size_t>(index)];
+    follow_database(found);
+    return &found;
+}
+
+void GeometryStore::follow_database(Slot& slot) {
+    const q::Database* database = q::databases().find(slot.index);
+    if (!database || database->identity() == slot.source) {
+        return;
+    }
+    const bool replaced = slot.source != 0;
+    // Set first: releasing the items asks for this slot again.
+    slot.source = database->identity();
+    if (!replaced) {
+        return;
+    }
+    const bool indexed = slot.indexed();
+    QDB_GEO_DATA_FREE(slot.index);
+    if (indexed) {
+        OCT_INIT(slot.octree, std::nullopt, std::nullopt, std::nullopt, std::nullopt, octree_key_words);
+    }
 }
 
 void GeometryStore::reset() {

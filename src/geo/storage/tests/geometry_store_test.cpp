@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "line_fixture.h"
@@ -289,6 +291,45 @@ TEST_F(GeometryStoreTest, TheStateWordKeepsOnlyFailures) {
     EXPECT_TRUE(ASSERT_QDB_STATE(0));
     EXPECT_EQ(INIT_QDB_STATE(0), 0);
     EXPECT_FALSE(ASSERT_QDB_STATE(0));
+}
+
+TEST_F(GeometryStoreTest, ItemsOfAClosedDatabaseNeverStandForAnotherOpenedUnderItsIndex) {
+    // Line 5 and point 5 of a file closed and another opened under the same index were the first file's,
+    // and the second file's lines were never entered in the octree.
+    using line_fixture::head;
+    using line_fixture::segment;
+    using line_fixture::single_segment;
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "reopened_slots";
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* name, double length) {
+        std::filesystem::remove(folder / name);
+        const int index = std::get<int>(q::databases().open(folder / name, q::Access::read_write));
+        q::Database& database = *q::databases().find(index);
+        database.replace(
+            {line_kind::structural, 5},
+            std::vector<q::Record>{head(1, 2), single_segment(segment({0, 0, 0}, {length, 0, 0}, 0, length))});
+        database.replace({record_kind::point, 5},
+                         std::vector<q::Record>{main_point_record({float(length), 0, 0}, 1, 0)});
+        q::databases().close(index);
+    };
+    write("short.qdb", 1);
+    write("long.qdb", 10);
+    const auto open_and_read = [&](const char* name, bool initialise) {
+        const int index = std::get<int>(q::databases().open(folder / name, q::Access::read_only));
+        if (initialise) {
+            QDB_GEO_DATA_INIT(index);
+        }
+        const LineHandle line = QDB_GEO_GET_GLN(index, line_kind::structural, 5);
+        const std::shared_ptr<Point> point = QDB_GEO_GET_GPT(index, record_kind::point, 5);
+        EXPECT_TRUE(line && point) << name;
+        const std::pair read{line ? line->smax : -1.0, point ? double(point->coordinates.x) : -1.0};
+        EXPECT_EQ(octree_keys(index).size(), 2u) << name;
+        q::databases().close(index);
+        return read;
+    };
+    EXPECT_EQ(open_and_read("short.qdb", true), (std::pair{1.0, 1.0}));
+    EXPECT_EQ(open_and_read("long.qdb", false), (std::pair{10.0, 10.0}));
+    EXPECT_EQ(open_and_read("short.qdb", false), (std::pair{1.0, 1.0}));
 }
 
 }  // namespace

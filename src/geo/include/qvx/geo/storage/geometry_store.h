@@ -67,6 +67,9 @@ struct Slot {
     std::int32_t state = 0;
     /// The database index 0..99 this slot serves.
     std::int32_t index = 0;
+    /// The identity of the database its items were read from (`q::Database::identity`); 0 before any was
+    /// open under the index.
+    std::uint64_t source = 0;
 
     /// The spatial index of the slot's items, keyed (kind, number). Without a root there is no index, and
     /// items read meanwhile are not entered.
@@ -155,7 +158,10 @@ class GeometryStore {
 
     GeometryStore();
 
-    /// The slot of database index `index`, or null outside 0..99.
+    /// The slot of database index `index`, or null outside 0..99. Where another database is open under the
+    /// index than the one its items came from (a file closed and another, or the same again, opened there),
+    /// those items are released first, as by `QDB_GEO_DATA_FREE`, and a slot that had an octree gets an empty
+    /// one: its items never stand for the records of another database.
     Slot* slot(int index);
 
     std::array<Slot, slot_count> slots;
@@ -165,6 +171,10 @@ class GeometryStore {
 
     /// Empties every slot and brings the store back to its state at start. For tests.
     void reset();
+
+  private:
+    /// Releases the slot's items where they came from another database than the one now open under its index.
+    void follow_database(Slot& slot);
 };
 
 /// The store. It is never destroyed, so items may outlive everything else at exit.
