@@ -7,6 +7,9 @@
 namespace qvx::units::v1::detail {
 namespace {
 
+// Fractional notation (200) with 16 as the denominator.
+constexpr int kSixteenthsOfAnInch = 216;
+
 // clang-format off
 constexpr UnitRow kUnitRows[] = {
     // id, kind code (length, time, mass, temperature), packed format, factor, symbol
@@ -224,8 +227,9 @@ constexpr UnitRow kUnitRows[] = {
     {212, kind_code(1, 0, 0, 0), 3, 0.9144, "yd"},
     {213, kind_code(1, 0, 0, 0), 3, 0.3048, "ft"},
     {214, kind_code(1, 0, 0, 0), 3, 0.0254, "in"},
-    {215, kind_code(1, 0, 0, 0), 3, 0.3048, "##'# #/#"},
-    {216, kind_code(1, 0, 0, 0), 3, 0.0254, "# #/#"},
+    // The precision of the two fractional-inch units is their denominator: sixteenths, not thirds of an inch.
+    {215, kind_code(1, 0, 0, 0), kSixteenthsOfAnInch, 0.3048, "##'# #/#"},
+    {216, kind_code(1, 0, 0, 0), kSixteenthsOfAnInch, 0.0254, "# #/#"},
     {217, kind_code(-1, 0, 0, 0), 3, 1.0, "°F/ft"},
     {218, kind_code(-1, 0, 0, 0), 3, 3.28084, "1/ft"},
     {219, kind_code(-1, 0, 0, 0), 3, 0.00062137119, "1/mile"},

@@ -150,6 +150,20 @@ TEST(Context, RoundsHalfStepsOfInchesAsTheLengthWasTyped) {
     }
 }
 
+// A quantity in the fractional-inch units themselves is shown in sixteenths unless a precision is set, so a
+// typed binary fraction comes back as typed in every unit set.
+TEST(Context, ShowsTheFractionalInchUnitsInSixteenthsByDefault) {
+    for (const int set : {0, 8, 9}) {
+        const Context context(set);
+        SCOPED_TRACE(set);
+        EXPECT_EQ(context.format({216_id, 6.5}, kClassic), L"6 1/2''");
+        EXPECT_EQ(context.format({216_id, 1 + 3.0 / 16}, kClassic), L"1 3/16''");
+        EXPECT_EQ(context.format({216_id, 1 + 1.0 / 3}, kClassic), L"1 5/16''");
+        EXPECT_EQ(context.format({215_id, 5 + 6.5 / 12}, kClassic), L"5' 6 1/2''");
+        EXPECT_EQ(context.notation(216_id), Notation::Fractional);
+    }
+}
+
 TEST(Context, ReadsAndWritesInTheCallersLocale) {
     const Context context(0);
     const auto german = german_numbers();

@@ -165,6 +165,36 @@ TEST(SimpleLineEdit, ReadsARoundedTextTypedAgainAfterARefusedOneAsWritten) {
     EXPECT_DOUBLE_EQ(boost::any_cast<UnitValidator::quantity>(length.getValue()).value, 0.025);
 }
 
+// A field in fractional inches shows a typed binary fraction as it was typed, by default in sixteenths: the
+// values are exact binary fractions, so a text shown otherwise would read back as another length.
+TEST(SimpleLineEdit, ShowsTypedInchFractionsAsTyped) {
+    struct Row {
+        int unit;
+        const char* typed;
+        const char* shown;
+        double metres;
+    };
+    for (const Row& row :
+         {Row{216, "6 1/2''", "6 1/2''", 6.5 * 0.0254}, Row{216, "1 3/16in", "1 3/16''", 1.1875 * 0.0254},
+          Row{216, "1 1/3''", "1 5/16''", 4.0 / 3 * 0.0254},
+          Row{215, "5' 6 1/2''", "5' 6 1/2''", 5 * 0.3048 + 6.5 * 0.0254},
+          Row{215, "2ft 7/8in", "2' 7/8''", 2 * 0.3048 + 0.875 * 0.0254}}) {
+        SCOPED_TRACE(row.typed);
+        LineEdit field(boost::make_shared<UnitValidator>(units::v1::Context(8), units::v1::unit_id(row.unit)));
+        Shown shown(field);
+        QTest::keyClicks(field.field(), QString::fromUtf8(row.typed));
+        QTest::keyClick(field.field(), Qt::Key_Return);
+        EXPECT_EQ(field.field()->text(), QString::fromUtf8(row.shown));
+        const auto held = boost::any_cast<UnitValidator::quantity>(field.getValue());
+        const double factor = row.unit == 215 ? 0.3048 : 0.0254;
+        EXPECT_NEAR(held.value * factor, row.metres, 1e-12) << "the length typed is held";
+        field.field()->selectAll();
+        QTest::keyClicks(field.field(), field.field()->text());
+        QTest::keyClick(field.field(), Qt::Key_Return);
+        EXPECT_EQ(field.field()->text(), QString::fromUtf8(row.shown)) << "the shown text typed again";
+    }
+}
+
 TEST(SimpleLineEdit, ShowsATypedHalfRoundedAsItWasWritten) {
     LineEdit edit(boost::make_shared<DoubleEditValidator>(2, 0.0, 10.0, true));
     Shown shown(edit);
