@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPersistentModelIndex>
 #include <algorithm>
 #include <boost/any.hpp>
 #include <unordered_map>
@@ -99,6 +100,14 @@ std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValid
 
 }  // namespace
 
+// A cell to be written and its value. The cells of one key press are all found before the first is written,
+// and held as persistent indexes: a model that sorts its rows may move them as each one is written, and a
+// row number taken before a write would then name another record.
+struct CellWrite {
+    QPersistentModelIndex cell;
+    boost::any value;
+};
+
 CppDbTableViewBase::CppDbTableViewBase(QAbstractItemModel* model, ColumnValidatorFunction getColumnValidator,
                                        QWidget* parent)
     : QTableView(parent), m_model(model), m_getColumnValidator(std::move(getColumnValidator)) {
@@ -135,8 +144,18 @@ void CppDbTableViewBase::clearCells(const QModelIndexList& cells) {
 }
 
 void CppDbTableViewBase::clearCells(const std::vector<QModelIndex>& cells) {
+    std::vector<CellWrite> writes;
     for (const QModelIndex& cell : cells) {
-        m_model->setData(cell, edit_data(boost::any()), EditRole);
+        writes.push_back({cell, boost::any()});
+    }
+    write(writes);
+}
+
+void CppDbTableViewBase::write(const std::vector<CellWrite>& writes) {
+    for (const CellWrite& write : writes) {
+        if (write.cell.isValid()) {
+            m_model->setData(write.cell, edit_data(write.value), EditRole);
+        }
     }
 }
 
@@ -160,9 +179,11 @@ void CppDbTableViewBase::pasteClipboard() {
     if (lines.size() == 1 && lines.front().size() == 1) {
         // One value, also one in quotes holding tabs or line breaks, goes into every selected cell.
         ColumnValidators validators(m_getColumnValidator);
+        std::vector<CellWrite> writes;
         for (const QModelIndex& cell : selected) {
-            writeIfAccepted(validators(cell.column()), cell, lines.front().front());
+            addIfAccepted(writes, validators(cell.column()), cell, lines.front().front());
         }
+        write(writes);
         return;
     }
     const Corner corner = top_left(selected);
@@ -176,6 +197,7 @@ void CppDbTableViewBase::pasteClipboard() {
 void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     const ValidationFlags flags = clipboard_flags();
+    std::vector<CellWrite> writes;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::vector<QString>& cells = lines[i];
         std::deque<boost::optional<boost::any>> values(cells.size());
@@ -191,11 +213,14 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
             for (std::size_t j = 0; j < cells.size(); ++j) {
                 const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
                 if (values[j] && cell.isValid()) {
-                    m_model->setData(cell, edit_data(*values[j]), EditRole);
+                    writes.push_back({cell, std::move(*values[j])});
                 }
             }
             continue;
         }
+        // The lines above are written before new rows are made.
+        write(writes);
+        writes.clear();
         if (!m_createNewRowHandler) {
             return;
         }
@@ -204,24 +229,28 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
             return;
         }
     }
+    write(writes);
 }
 
 void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected,
                                             int first_row, int first_column) {
     ColumnValidators validators(m_getColumnValidator);
+    std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {
         const std::size_t r = cell.row() - first_row;
         const std::size_t c = cell.column() - first_column;
         if (r < lines.size() && c < lines[r].size()) {
-            writeIfAccepted(validators(cell.column()), cell, lines[r][c]);
+            addIfAccepted(writes, validators(cell.column()), cell, lines[r][c]);
         }
     }
+    write(writes);
 }
 
-void CppDbTableViewBase::writeIfAccepted(IValidator* validator, const QModelIndex& index, const QString& text) {
+void CppDbTableViewBase::addIfAccepted(std::vector<CellWrite>& writes, IValidator* validator, const QModelIndex& index,
+                                       const QString& text) {
     boost::any value;
     if (validator && validator->validateWhenFinished(text, value, clipboard_flags())) {
-        m_model->setData(index, edit_data(value), EditRole);
+        writes.push_back({index, std::move(value)});
     }
 }
 

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLocale>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QTest>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -254,6 +256,81 @@ TEST(CppDbTableViewBase, WithoutASelectionAPasteDoesNothing) {
     table.press(QKeySequence::Paste);
     for (int row = 0; row < rows; ++row) {
         EXPECT_EQ(table.number(row, 0), row * 10.0);
+    }
+}
+
+// Orders rows by the number of a column, no value first.
+struct ByNumber : QSortFilterProxyModel {
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        return number(left) < number(right);
+    }
+    static double number(const QModelIndex& index) {
+        const std::optional<boost::any> value = qvx::qt::edit_value(index);
+        const double* number = value ? boost::any_cast<double>(&*value) : nullptr;
+        return number ? *number : -std::numeric_limits<double>::infinity();
+    }
+};
+
+// A table sorted by its first column, whose second column names each record; the view and the base edit the
+// sorting model, as a record table shown sorted does.
+struct SortedTable {
+    NumberModel records{5, 2};
+    ByNumber sorted;
+    CppDbTableViewBase view{&sorted, &column_validator, nullptr};
+
+    SortedTable() {
+        for (int record = 0; record < 5; ++record) {
+            records.setData(records.index(record, 0), qvx::qt::edit_data(record * 10.0), qvx::qt::EditRole);
+            records.setData(records.index(record, 1), qvx::qt::edit_data(double(record)), qvx::qt::EditRole);
+        }
+        sorted.setSourceModel(&records);
+        view.setModel(&sorted);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.setSortingEnabled(true);
+        view.sortByColumn(0, Qt::DescendingOrder);
+        view.show();
+        EXPECT_TRUE(qvx::testing::exposed(&view));
+    }
+    // The first column of every record, by record, "-" for no value.
+    std::vector<std::string> firsts() const {
+        std::vector<std::string> values;
+        for (int record = 0; record < 5; ++record) {
+            const boost::any value = *qvx::qt::edit_value(records.index(record, 0));
+            values.push_back(value.empty() ? "-" : std::to_string(int(boost::any_cast<double>(value))));
+        }
+        return values;
+    }
+    void select(int top, int bottom) {
+        view.selectionModel()->select(QItemSelection(sorted.index(top, 0), sorted.index(bottom, 0)),
+                                      QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+// Each write may move the rows of a sorted table; every cell the user selected, and only those, takes its value.
+TEST(CppDbTableViewBase, EditsTheSelectedRecordsOfASortedTable) {
+    using Firsts = std::vector<std::string>;
+    struct Case {
+        const char* what;
+        int top, bottom;
+        QString clipboard;
+        Qt::Key key;
+        Firsts firsts;
+    };
+    // The rows show the records 4, 3, 2, 1, 0 (first columns 40 down to 0).
+    const Case cases[] = {
+        {"delete", 0, 1, {}, Qt::Key_Delete, {"0", "10", "20", "-", "-"}},
+        {"cut", 0, 1, {}, Qt::Key_X, {"0", "10", "20", "-", "-"}},
+        {"one value", 0, 2, QStringLiteral("5"), Qt::Key_V, {"0", "10", "5", "5", "5"}},
+        {"a block", 0, 2, QStringLiteral("1\n2\n3\n"), Qt::Key_V, {"0", "10", "3", "2", "1"}},
+        {"at an anchor", 1, 1, QStringLiteral("1\n2\n3\n"), Qt::Key_V, {"0", "3", "2", "1", "40"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SortedTable table;
+        QGuiApplication::clipboard()->setText(c.clipboard);
+        table.select(c.top, c.bottom);
+        QTest::keyClick(&table.view, c.key, c.key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
+        EXPECT_EQ(table.firsts(), c.firsts);
     }
 }
 

@@ -17,6 +17,8 @@ struct IValidator;
 
 namespace qvx::qt::detail {
 
+struct CellWrite;
+
 /// A table view that deletes, cuts, copies and pastes its selection as tab-separated text: rows end in a
 /// line feed, cells are separated by a tab, each cell is its column validator's text in the user's locale, in
 /// double quotes where it holds a tab or a line break (`clipboard_cells.h`). Copy and paste read and write the
@@ -51,7 +53,11 @@ class CppDbTableViewBase : public QTableView {
     void pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column);
     void pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
                             int first_column);
-    void writeIfAccepted(IValidator* validator, const QModelIndex& index, const QString& text);
+    /// Adds the cell and its value where the column's validator takes the text.
+    static void addIfAccepted(std::vector<CellWrite>& writes, IValidator* validator, const QModelIndex& index,
+                              const QString& text);
+    /// Writes each cell that is still in the model, wherever its row has moved to.
+    void write(const std::vector<CellWrite>& writes);
 
     QAbstractItemModel* m_model;
     ColumnValidatorFunction m_getColumnValidator;
