@@ -118,6 +118,8 @@ void QVX_QT_TableWidget::readXMLstring(const QString& text) {
         return;
     // Rows are added at once and filled without painting, however many are stored.
     const QVX_QT_UpdateBlocker quiet(this);
+    // A sorted table would move a row as each of its cells is written; it is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     const int last_row = std::max_element(cells.begin(), cells.end(), [](const StoredCell& a, const StoredCell& b) {
                              return a.row < b.row;
                          })->row;
@@ -156,6 +158,8 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
         return;
     int row = selected.first().row();
     const int first_column = selected.first().column();
+    // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     for (const QString& line : text.split(QLatin1Char('\n'))) {
         if (row >= rowCount())
             return;

@@ -227,6 +227,46 @@ TEST(TableWidget, PastesWithCtrlVOnlyWhileItHasTheFocus) {
     EXPECT_EQ(table->item(0, 0), nullptr);
 }
 
+// A sorted table: the names d, c, b, a of records 0 to 3, shown as a, b, c, d.
+struct SortedTable {
+    QVX_QT_TableWidget table{4, 2, nullptr, "t"};
+    SortedTable() {
+        const char* names[] = {"d", "c", "b", "a"};
+        for (int record = 0; record < 4; ++record) {
+            table.setItem(record, 0, new QTableWidgetItem(names[record]));
+            table.setItem(record, 1, new QTableWidgetItem(QString::number(record)));
+        }
+        table.setSortingEnabled(true);
+        table.sortByColumn(0, Qt::AscendingOrder);
+    }
+    // The name of each record, by record.
+    QStringList names() const {
+        QStringList names{"", "", "", ""};
+        for (int row = 0; row < 4; ++row)
+            names[table.item(row, 1)->text().toInt()] = table.item(row, 0)->text();
+        return names;
+    }
+};
+
+// Every cell written may move its row in a sorted table; a paste and a restore fill the rows as they were
+// shown, and the table is sorted again afterwards.
+TEST(TableWidget, PastesAndRestoresIntoTheRowsShownInASortedTable) {
+    SortedTable pasted;
+    ASSERT_TRUE(qvx::testing::show_active(pasted.table));
+    pasted.table.setFocus();
+    EXPECT_TRUE(qvx::testing::wait_for("the table to get the focus", [&] { return pasted.table.hasFocus(); }));
+    pasted.table.setCurrentCell(0, 0);
+    QApplication::clipboard()->setText("z\ny\nx");
+    QTest::keyClick(&pasted.table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(pasted.names(), QStringList({"d", "x", "y", "z"}));
+    EXPECT_EQ(pasted.table.item(0, 0)->text(), "d");
+
+    SortedTable restored;
+    restored.table.readXMLstring(" t_table( 0_0(z) 0_1(3) 1_0(y) 1_1(2) 2_0(x) 2_1(1) 3_0(w) 3_1(0))");
+    EXPECT_EQ(restored.names(), QStringList({"w", "x", "y", "z"}));
+    EXPECT_EQ(texts(restored.table), QStringList({"w|0", "x|1", "y|2", "z|3"}));
+}
+
 TEST(TableWidget, KeepsOneCtrlVHoweverOftenPasteIsEnabled) {
     QVX_QT_TableWidget table(1, 1, nullptr, "t");
     table.setPasteEnabled(true);  // a second Ctrl+V action would make the shortcut ambiguous
