@@ -269,6 +269,8 @@ void QVX_H_TableWidget::slotPasteClipboard() {
     const qvx::qt::ClipboardCells lines = clipboard_values(QGuiApplication::clipboard()->text());
     const QModelIndexList selected = selectedIndexes();
     if (readOnly_ || lines.empty() || selected.isEmpty()) return;
+    // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     int row = selected.front().row();
     for (const std::vector<QString>& values : lines) {
         int column = selected.front().column();
@@ -320,6 +322,8 @@ void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
     const QVX_QT_UpdateBlocker still(this);
     const QModelIndexList selected = selectedIndexes();
     if (selected.size() <= 1) return;
+    // The other selected cells are written where they are shown now; a sorted table is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     const bool isCheck = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(changed) != nullptr;
     for (const QModelIndex& index : selected) {
         const int row = index.row(), column = index.column();

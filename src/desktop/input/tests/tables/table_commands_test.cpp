@@ -532,3 +532,33 @@ TEST(InputTableCommands, CopyPasteAndEditingAgreeWhereShownAndTypedUnitSetsDiffe
     }
     qvx_set_unitset(metres);
 }
+
+// Each cell written may move its row in a sorted table; the rows shown when a paste or a multi-selection edit
+// began take the value, and the table is sorted again afterwards.
+TEST(InputTableCommands, WritesTheRowsShownInASortedTable) {
+    for (const bool paste : {true, false}) {
+        SCOPED_TRACE(paste ? "paste" : "edit of a multi-selection");
+        const auto table = number_table(4);
+        for (int row = 0; row < 4; ++row) {
+            table->setLineEditItemValue(row, 1, 4 - row);  // the rows sort in reverse
+            table->setLineEditItemValue(row, 2, row);      // names the record
+        }
+        table->setMultiEditingEnabled(true);
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, Qt::AscendingOrder);
+        click_cell(*table, 0, 0);
+        if (paste) {
+            QApplication::clipboard()->setText("9\n9\n9");
+            QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            click_cell(*table, 2, 0, Qt::ShiftModifier);
+            QTest::keyClicks(table.get(), "9");
+            ASSERT_NE(QApplication::focusWidget(), table.get()) << "an editor is open";
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        }
+        std::vector<double> firsts(4);
+        for (int row = 0; row < 4; ++row)
+            firsts[static_cast<std::size_t>(table->getLineEditItemValue(row, 2))] = table->getLineEditItemValue(row, 1);
+        EXPECT_EQ(firsts, (std::vector<double>{4, 9, 9, 9})) << "by record";
+    }
+}
