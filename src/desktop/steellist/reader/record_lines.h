@@ -2,6 +2,7 @@
 // The fields of the position lines of a steel list ("P", "M", "A", "EBT") and of its connecting elements
 // ("VERB"), as the reader of a list and the reader of a list to subtract both take them.
 
+#include <QHash>  // std::hash of a QString, which the name index needs
 #include <QString>
 #include <set>
 #include <unordered_map>
