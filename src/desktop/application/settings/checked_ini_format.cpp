@@ -1,5 +1,6 @@
 #include "checked_ini_format.h"
 
+#include <fcntl.h>
 #include <qvx/qt/save_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,8 +27,9 @@
 #include "settings_lock.h"
 
 // Qt makes and reads INI text only in files. Qt keeps what it read of a file by its name, and a settings object on
-// the file being read would wait for the reading to end; so files are read under a name of their own (see
-// own_name), and drafts are written under fresh names, which no settings object has seen before.
+// the file being read would wait for the reading to end; so a file is opened once, without waiting, and the file
+// open is read through a link of a fresh name (see new_link). Drafts are written under fresh names, which no settings
+// object has seen before.
 
 namespace {
 
@@ -119,20 +121,23 @@ bool made_for_a_write_or_read(const QDir& dir, const QString& name, const struct
         QStringLiteral("^[A-Za-z0-9]{6}(\\.lock|\\.lock\\.rmlock|\\.[A-Za-z0-9]{6})?$"));
     // A fresh 64-bit number in base 36, of all its digits (see new_link).
     static const QRegularExpression link_rest(QStringLiteral("^[0-9a-z]{13}$"));
+    // An open file of the program that made it; earlier versions linked to the file's name.
+    static const QRegularExpression open_file(QStringLiteral("^/proc/self/fd/[0-9]+$"));
     const QString drafts = draft_prefix(target);
     const QString links = reading_link_prefix(target);
     if (S_ISREG(entry.st_mode))
         return name.startsWith(drafts) && draft_rest.match(name.mid(drafts.size())).hasMatch();
-    // Such a link holds the file's name alone.
+    const QString text = QFile::decodeName(link_text(dir.filePath(name)));
     return S_ISLNK(entry.st_mode) && name.startsWith(links) && link_rest.match(name.mid(links.size())).hasMatch() &&
-           QFile::decodeName(link_text(dir.filePath(name))) == QFileInfo(target).fileName();
+           (open_file.match(text).hasMatch() || text == QFileInfo(target).fileName());
 }
 
 /// Removes what programs killed as they wrote or read the settings file `target` left in `folder`, once it is stale:
 /// drafts, with Qt's locks of them, and links the file was read through; else one more would be left with each kill.
 void remove_stale_leftovers(const QString& folder, const QString& target) {
     const QDir dir(folder);
-    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+    // Every kind: a link to a file another program had open leads, followed here, to whatever this one has open.
+    for (const QString& name : dir.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System)) {
         const QByteArray path = QFile::encodeName(dir.filePath(name));
         struct stat entry {};
         if (::lstat(path.constData(), &entry) == 0 && std::time(nullptr) - entry.st_mtime > stale_seconds &&
@@ -152,25 +157,15 @@ std::optional<QString> new_draft(const QString& folder, const QString& target) {
     return draft.fileName();
 }
 
-/// The file `path` under a name that no settings object of ours uses: reached from the process's root through
-/// /proc. Nothing where the system has no /proc.
-std::optional<QString> own_name(const QString& path) {
-    const QString root = QStringLiteral("/proc/self/root");
-    if (!QFileInfo(root).isDir()) {
-        return std::nullopt;
-    }
-    return root + QFileInfo(path).absoluteFilePath();
-}
-
-/// A link to the file `path`, made beside it under a fresh name that no settings object has read before; left for the
-/// caller to remove. The link holds the file's name alone, which is enough beside it: a link that short is kept in
-/// its own entry on most file systems, so it can still be made on a full disk.
-std::optional<QString> new_link(const QString& path) {
+/// A link to the file this program has open as `open`, made beside the file `path` under a fresh name that no
+/// settings object has read before; left for the caller to remove. It leads to the file open, whatever `path` leads
+/// to by now. A link that short is kept in its own entry on most file systems, so it can still be made on a full disk.
+std::optional<QString> new_link(const QString& path, int open) {
     constexpr int tries = 8;
     // Every 64-bit number in base 36, so that a name of the user's is not taken for one.
     constexpr int link_digits = 13;
     const QFileInfo file(path);
-    const QByteArray target = QFile::encodeName(file.fileName());
+    const QByteArray target = "/proc/self/fd/" + QByteArray::number(open);
     for (int each = 0; each < tries; ++each) {
         const QString name =
             file.absoluteDir().filePath(reading_link_prefix(path)) +
@@ -216,14 +211,38 @@ std::optional<QSettings::SettingsMap> read_under(const QString& name) {
     return values;
 }
 
-/// What Qt's INI reader makes of the file `path`, read under its own name (see own_name). Nothing when the file
-/// could not be reached so or could not be read.
-std::optional<QSettings::SettingsMap> parsed(const QString& path) {
-    const std::optional<QString> name = own_name(path);
-    if (!name) {
+/// What Qt's INI reader makes of the file this program has open as `open`, where it is a regular file, the file
+/// `path` as it was opened. Nothing where it is of another kind, which holds no settings (a named pipe would hold
+/// the reading until some program writes it), or where it could not be read.
+std::optional<QSettings::SettingsMap> parsed_open(int open, const QString& path) {
+    struct stat entry {};
+    if (::fstat(open, &entry) != 0 || !S_ISREG(entry.st_mode)) {
         return std::nullopt;
     }
-    return read_under(*name);
+    remove_stale_leftovers(QFileInfo(path).absolutePath(), path);
+    const std::optional<QString> link = new_link(path, open);
+    if (!link) {
+        return std::nullopt;
+    }
+    std::optional<QSettings::SettingsMap> values = read_under(*link);
+    QFile::remove(*link);
+    return values;
+}
+
+/// The file `path`, its links followed, opened once to read and without waiting; -1 where it cannot be.
+int opened_without_waiting(const QString& path) {
+    return ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+/// What Qt's INI reader makes of the file `path` as it is opened (see parsed_open).
+std::optional<QSettings::SettingsMap> parsed(const QString& path) {
+    const int open = opened_without_waiting(path);
+    if (open < 0) {
+        return std::nullopt;
+    }
+    std::optional<QSettings::SettingsMap> values = parsed_open(open, path);
+    ::close(open);
+    return values;
 }
 
 QByteArray streamed(const QVariant& value) {
@@ -278,13 +297,16 @@ std::optional<QByteArray> ini_text(const QString& target, const QSettings::Setti
         written = writer.status() == QSettings::NoError;
     }
     std::optional<QByteArray> text;
-    if (written) {
-        // Read under a name of its own: under the draft's, Qt gives back what the writer meant to write.
-        const std::optional<QSettings::SettingsMap> read = parsed(*draft);
-        QFile file(*draft);
-        if (read && same_values(*read, values) && file.open(QIODevice::ReadOnly)) {
+    QFile file;
+    const int open = written ? opened_without_waiting(*draft) : -1;
+    if (open >= 0 && file.open(open, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        // Read through a name of its own: under the draft's, Qt gives back what the writer meant to write.
+        const std::optional<QSettings::SettingsMap> read = parsed_open(open, *draft);
+        if (read && same_values(*read, values)) {
             text = file.readAll();
         }
+    } else if (open >= 0) {
+        ::close(open);
     }
     QFile::remove(*draft);
     return text;
@@ -292,7 +314,10 @@ std::optional<QByteArray> ini_text(const QString& target, const QSettings::Setti
 
 bool read_settings(QIODevice& device, QSettings::SettingsMap& values) {
     const QString target = file_name(device);
-    const std::optional<QSettings::SettingsMap> read = parsed(target);
+    // The file Qt opened is read: its name may lead to another by now.
+    const auto* file = qobject_cast<const QFileDevice*>(&device);
+    const std::optional<QSettings::SettingsMap> read =
+        file == nullptr ? std::nullopt : parsed_open(file->handle(), target);
     unread_files().mark(target, !read);
     if (read) {
         values = *read;
@@ -351,14 +376,7 @@ std::optional<QSettings::SettingsMap> qvx_qt_settingsFileNow(const QString& path
         case Entry::unreachable:
             return std::nullopt;
     }
-    remove_stale_leftovers(QFileInfo(path).absolutePath(), path);
-    const std::optional<QString> link = new_link(path);
-    if (!link) {
-        return parsed(path);
-    }
-    std::optional<QSettings::SettingsMap> values = read_under(*link);
-    QFile::remove(*link);
-    return values;
+    return parsed(path);
 }
 
 namespace {

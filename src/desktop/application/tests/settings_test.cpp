@@ -34,6 +34,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -307,8 +308,8 @@ TEST(Settings, RestoresADialogRunningPastTheScreensEdgeBackOntoIt) {
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(testing::Message() << each.stored.x() << ", " << each.stored.y());
-        const QString program = program_with_options_geometry(each.stored.x(), each.stored.y(), each.size.width(),
-                                                              each.size.height());
+        const QString program =
+            program_with_options_geometry(each.stored.x(), each.stored.y(), each.size.width(), each.size.height());
         ASSERT_FALSE(program.isEmpty());
         const QRect dialog = options_restored_from(program);
         EXPECT_EQ(dialog.size(), each.size);
@@ -534,7 +535,8 @@ TEST(Settings, WhatAProgramKilledAsItReadTheSettingsLeftIsRemovedOnceStale) {
     for (const QString& name : kept)
         ASSERT_TRUE(QFile::link(file.fileName(), name));
     const auto beside = [&file] {
-        return file.dir().entryList({file.fileName() + ".*"}, QDir::Files | QDir::System | QDir::Hidden);
+        return file.dir().entryList({file.fileName() + ".*"},
+                                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System | QDir::Hidden);
     };
     constexpr int kills = 3, tries = 200;
     int killed = 0;
@@ -1425,6 +1427,59 @@ TEST(Settings, AWriteGivesUpWithinAMomentWhereTheLockForRemovingAStaleLockBecome
     EXPECT_EQ(run_apart(write), 0) << "12: waited on the pipe";
     EXPECT_EQ(ending_of(remover), 0);
     EXPECT_EQ(bytes_of(file), earlier);
+}
+
+// Another program puts a named pipe in place of the settings file just as Qt has opened it to read, as the program
+// starts or as a sync() reads what another program wrote: the reading opened the file again by name and waited on
+// the pipe for good. What Qt opened is what is read, and the pipe is never opened.
+TEST(Settings, AReadingNeverWaitsOnAPipePutInPlaceOfTheFileAsQtOpensIt) {
+    using namespace std::chrono_literals;
+    using qvx::q::testkit::SwapAtOpen;
+    const QString file = QVX_QT_Settings("Swap Tool").fileName();
+    const QByteArray pipe = QFile::encodeName(file + ".new");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    const struct {
+        const char* name;
+        bool at_start;
+    } moments[] = {{"as the program starts", true}, {"as sync() reads it again", false}};
+    // The program may be stopped only after its second look: each moment is tried a few times.
+    constexpr int rounds = 12;
+    for (const auto& moment : moments) {
+        SCOPED_TRACE(moment.name);
+        std::map<int, int> endings;
+        for (int round = 0; round < rounds; ++round) {
+            QFile::remove(file);
+            write_file(file, "[Konfiguration]\nKey=earlier\n");
+            ASSERT_EQ(::mkfifo(pipe.constData(), 0666), 0);
+            const auto read = [&] {
+                std::optional<QVX_QT_Settings> settings;
+                if (!moment.at_start) {
+                    settings.emplace("Swap Tool");
+                    write_file(file, "[Konfiguration]\nKey=later by another\n");
+                }
+                SwapAtOpen swap(file.toStdString(), 1, pipe.toStdString(), file.toStdString());
+                if (!swap.watching())
+                    return 1;
+                swap.swap_for(::getpid(), 5s, 200ms);
+                const auto started = std::chrono::steady_clock::now();
+                if (moment.at_start) {
+                    settings.emplace("Swap Tool");
+                } else {
+                    settings->sync();
+                }
+                const bool at_once = std::chrono::steady_clock::now() - started < 4s;
+                if (swap.ended() != SwapAtOpen::swapped)
+                    return 10 + swap.ended();
+                const QString meant = moment.at_start ? "earlier" : "later by another";
+                return at_once && settings->getStringCommonKey("Key", "", "Konfiguration") == meant ? 0 : 2;
+            };
+            ++endings[run_apart(read)];
+            EXPECT_TRUE(is_pipe(file));
+        }
+        EXPECT_EQ(endings, (std::map<int, int>{{0, rounds}}))
+            << "2: read something else, or late; 12: waited on the pipe";
+    }
+    QFile::remove(file);
 }
 
 }  // namespace
