@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <qvx/qt/taken_lock.h>
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -20,8 +21,6 @@
 #include <memory>
 #include <optional>
 #include <thread>
-
-#include "taken_lock.h"
 
 namespace {
 
@@ -52,12 +51,7 @@ bool is_running(pid_t process) {
     return name_end < 0 || line.mid(name_end + 2, 1) != "Z";
 }
 
-// What the lock `name` tells of its holder, where this user may read it: Qt writes the holder's process number and
-// the machine's name on its first and third lines.
-struct Holder {
-    std::optional<qint64> process;
-    bool of_another_machine = false;
-};
+using Holder = QVX_QT_LockHolder;
 
 std::optional<Holder> holder_of(const QByteArray& name) {
     // Other programs may put anything in a lock's place at any moment: a named pipe opened without O_NONBLOCK would
@@ -299,4 +293,12 @@ void qvx_qt_removeStaleLock(const QString& lock) {
     struct stat entry {};
     if (::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && stale(name, entry))
         remove_unheld_lock(lock, entry);
+}
+
+std::optional<QVX_QT_LockHolder> qvx_qt_lockHolder(const QString& name) {
+    return holder_of(QFile::encodeName(name));
+}
+
+bool qvx_qt_lockHolderEnded(const std::optional<QVX_QT_LockHolder>& holder) {
+    return holder_ended(holder);
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The lock that Qt takes beside a settings file to write it, where a program of another user left it.
 
+#include <qvx/qt/taken_lock.h>
+
 #include <QString>
 #include <chrono>
 
@@ -29,8 +31,3 @@ void qvx_qt_passLockOfAnother(const QString& lock, std::chrono::milliseconds lon
 /// its folder may not be written by this user, or is of the sticky kind (such as /tmp) and neither the lock nor the
 /// folder is this user's, nor is this user root. Only those who may remove it can pass it; a wait never does.
 bool qvx_qt_lockLeftForGood(const QString& lock);
-
-/// Removes the lock `lock` where it is stale as qvx_qt_passLockOfAnother() judges it and this user may open it, as Qt
-/// removes a stale lock: under Qt's lock for removals, and only where no program holds the system's lock on it. Opens
-/// nothing of another kind than a regular file, and never waits.
-void qvx_qt_removeStaleLock(const QString& lock);

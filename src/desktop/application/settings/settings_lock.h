@@ -6,7 +6,7 @@
 #include <chrono>
 #include <memory>
 
-#include "taken_lock.h"
+#include <qvx/qt/taken_lock.h>
 
 /// The lock `name` held, taken within `patience` without ever opening what is no regular file: a lock of another user's
 /// program that this user may not open is passed as qvx_qt_passLockOfAnother() passes it, and one left by a program

@@ -1,4 +1,4 @@
-#include "taken_lock.h"
+#include <qvx/qt/taken_lock.h>
 
 #include <fcntl.h>
 #include <sys/file.h>

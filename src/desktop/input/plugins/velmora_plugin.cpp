@@ -4,10 +4,12 @@
 #include <qvx/q/c_api.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/taken_lock.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/input_lines.h>
 #include <qvx/t/program_starts.h>
 #include <qvx/t/text_list.h>
+#include <sys/stat.h>
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -15,7 +17,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QMessageBox>
 #include <QThread>
 #include <memory>
@@ -82,10 +83,9 @@ QByteArray bytesOf(const QString& fileName) {
 
 bool userAccepts(const QVX_H_PluginParameter& parameter) {
     const QString caption = parameter.task != nullptr ? parameter.task->getName() : QString();
-    const int answer = QVX_QT_MessageBox::question(parameter.parent, caption,
-                                                   QCoreApplication::translate("PluginPropDlg", "Accept changes ?"),
-                                                   QMessageBox::Yes | QMessageBox::Default,
-                                                   QMessageBox::No | QMessageBox::Escape);
+    const int answer = QVX_QT_MessageBox::question(
+        parameter.parent, caption, QCoreApplication::translate("PluginPropDlg", "Accept changes ?"),
+        QMessageBox::Yes | QMessageBox::Default, QMessageBox::No | QMessageBox::Escape);
     return (answer & QMessageBox::ButtonMask) == QMessageBox::Yes;
 }
 
@@ -98,32 +98,50 @@ void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
         QMessageBox::Ok);
 }
 
-QString lockName(const QString& fileName) { return fileName + QStringLiteral(".lock"); }
-
-// The lock beside the file handed over. Another host holding it, in this process or another one, has handed the
-// file over and not yet taken its changes back; a lock left by a host that ended is taken over.
-std::unique_ptr<QLockFile> handOverLock(const QString& fileName) {
-    auto lock = std::make_unique<QLockFile>(lockName(fileName));
-    // The graphics program may stay open for hours: only a lock whose host has ended is stale.
-    lock->setStaleLockTime(0);
-    return lock;
+QString lockName(const QString& fileName) {
+    return fileName + QStringLiteral(".lock");
 }
 
 /// A host names itself in a lock it makes within this time: an older lock that names no host was left empty or
 /// damaged.
 constexpr qint64 naming_ms = 2000;
 
-// Whether another host holds the lock. One that names no host holds nothing once it had time to be named, and is
-// taken over; a folder or a pipe under its name takes no lock, as a folder without rights does not, and is not read.
-bool heldByAnotherHost(QLockFile& lock, const QString& fileName) {
-    const QFileInfo taken(lockName(fileName));
-    if ((taken.exists() || taken.isSymLink()) && !taken.isFile()) return false;
-    if (lock.tryLock(0) || lock.error() != QLockFile::LockFailedError) return false;
-    qint64 pid = 0;
-    QString host, application;
-    if (lock.getLockInfo(&pid, &host, &application)) return true;
-    const bool beingNamed = qAbs(taken.lastModified().msecsTo(QDateTime::currentDateTime())) < naming_ms;
-    return beingNamed || !lock.removeStaleLockFile() || !lock.tryLock(0);
+/// The lock beside the file handed over, as a host that would hand it over finds it.
+struct HandOverLock {
+    std::unique_ptr<QVX_QT_TakenLock> taken;  ///< held by this host; null where it was not taken
+    bool heldByAnotherHost = false;
+};
+
+// Whether the lock `name`, made as `entry` tells, is another host's that may not be taken over: one of another
+// machine, whose end cannot be told here (the graphics program may stay open for hours), or one that names no host
+// yet and may still be being named. Any other is taken over once it is stale: its host ended or holds it no more.
+bool keptForAnotherHost(const QString& name, const struct stat& entry) {
+    const std::optional<QVX_QT_LockHolder> holder = qvx_qt_lockHolder(name);
+    if (holder && holder->process)
+        return holder->of_another_machine;
+    const QDateTime made =
+        QDateTime::fromSecsSinceEpoch(entry.st_mtim.tv_sec).addMSecs(entry.st_mtim.tv_nsec / 1000000);
+    return qAbs(made.msecsTo(QDateTime::currentDateTime())) < naming_ms;
+}
+
+// The lock beside the file handed over, taken where no other host holds it, in the form Qt's programs read. Another
+// host holding it, in this process or another one, has handed the file over and not yet taken its changes back; a
+// lock left by a host that ended is taken over. A folder or a pipe under its name takes no lock, as a folder without
+// rights does not, and is never opened: another program may put one there at any moment.
+HandOverLock handOverLock(const QString& fileName) {
+    const QString name = lockName(fileName);
+    QLockFile::LockError why = QLockFile::NoError;
+    HandOverLock lock{QVX_QT_TakenLock::take(name, &why)};
+    struct stat entry {};
+    if (lock.taken || why != QLockFile::LockFailedError || ::lstat(QFile::encodeName(name).constData(), &entry) != 0 ||
+        !S_ISREG(entry.st_mode))
+        return lock;
+    if (keptForAnotherHost(name, entry))
+        return {nullptr, true};
+    qvx_qt_removeStaleLock(name);
+    lock.taken = QVX_QT_TakenLock::take(name, &why);
+    lock.heldByAnotherHost = !lock.taken && why == QLockFile::LockFailedError;
+    return lock;
 }
 
 }  // namespace
@@ -156,9 +174,9 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     // This object's own lock of an earlier hand-over goes first: it names a process that runs, this one, so it would
     // hold the new lock off.
     handOverLock_.reset();
-    auto lock = handOverLock(handedOver);
+    HandOverLock lock = handOverLock(handedOver);
     // A lock that cannot be made for want of rights is left to the writing below, which reports it.
-    if (heldByAnotherHost(*lock, handedOver)) {
+    if (lock.heldByAnotherHost) {
         tellOfAnEarlierHandOver(*parameter);
         return NothingDone;
     }
@@ -181,7 +199,7 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     }
     fileTime_ = QFileInfo(fileName_).lastModified();
     fileBytes_ = bytesOf(fileName_);
-    handOverLock_ = std::move(lock);
+    handOverLock_ = std::move(lock.taken);
     processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),
                                 {fileName_, QStringLiteral("/g"), QStringLiteral("-zpd:c")}, true);
     return NothingDone;
@@ -203,7 +221,7 @@ int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
         return NothingDone;
     }
     processId_ = 0;
-    const std::unique_ptr<QLockFile> releasedOnReturn = std::move(handOverLock_);
+    const std::unique_ptr<QVX_QT_TakenLock> releasedOnReturn = std::move(handOverLock_);
     if (!changedSinceHandedOver() || parameter == nullptr || !userAccepts(*parameter)) {
         QFile::remove(fileName_);
         return NothingDone;

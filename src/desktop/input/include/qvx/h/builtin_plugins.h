@@ -2,14 +2,14 @@
 // The task plug-ins that this library serves itself, through its own factory: the interactive graphic, the help
 // line, the variables editor, the table self test, the quality-assurance buttons and withdrawn tasks.
 
+#include <qvx/qt/taken_lock.h>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <memory>
 
 #include "qvx/h/plugin.h"
-
-class QLockFile;
 
 /// The interactive graphic: hands the task's input to the graphics program (code 2) and takes the user's
 /// changes back once it has ended (code 8). The host sends code 8 to the object that handled code 2.
@@ -31,7 +31,7 @@ class VelmoraPlugin : public QVX_H_Plugin {
     QByteArray fileBytes_;  ///< what it held then
     QString fileName_;      ///< the file handed over
     /// Held from the hand-over until its changes are taken over, so that no other host hands the file over again.
-    std::unique_ptr<QLockFile> handOverLock_;
+    std::unique_ptr<QVX_QT_TakenLock> handOverLock_;
 };
 
 /// The help-line dialog on the project's input file.
