@@ -170,6 +170,8 @@ void RpqModel::clear() {
     root_->children.clear();
     root_->pictures.clear();
     files_.clear();
+    // The first pages the files set go with them.
+    reading.pageOffsetCount = 0;
     dropCaches();
     endResetModel();
 }
@@ -178,6 +180,7 @@ bool RpqModel::removeFile(RpqFile* file) {
     const auto found =
         std::find_if(files_.begin(), files_.end(), [file](const auto& each) { return each.get() == file; });
     if (found == files_.end()) return false;
+    reading.pageOffsetCount -= file->pageOffsetItems;
     files_.erase(found);
     return true;
 }

@@ -1375,3 +1375,58 @@ TEST_F(ReportWindow, GoToPageFollowsTheFirstPagesTheRefreshedFileSets) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Sets the page numbers of `window`'s print object to come from the input, as the print dialog's page numbering
+/// does.
+void numberPagesFromInput(PgrView* window) {
+    QVX_T_PageLayout* layout = window->printObject()->pageLayout();
+    layout->setPageFlag(layout->getPageFlag() | QVX_QT_PageLayout::PageNumbersFromInput);
+    window->slotUpdateGUI();
+}
+
+/// Writes one module to `report`, setting its own first page when `offset`.
+bool writeModuleSettingFirstPage(TemporaryReport& report, const char* title, bool offset) {
+    return report.write([&](auto& writer) {
+        writeModule(writer, title, 1);
+        if (offset) writer.write(qvx::report::control_record(12, 5, ""));
+    });
+}
+
+// The first page a further file set goes with the file: once a new command line has the report read again without
+// it, or the user has removed the pasted graphic that set it, Go to Page is offered again.
+TEST_F(ReportWindow, GoToPageFollowsTheFilesThatStillSetAFirstPage) {
+    TemporaryReport further{"window_further_offset"};
+    ASSERT_TRUE(writeModuleSettingFirstPage(further, "PROGD - further", true));
+    const QString furtherFiles = "-rpqs:" + further.qpath();
+    host = std::make_unique<TestHost>(QStringList{furtherFiles}, 1);
+    PgrView* window = open(plain);
+    numberPagesFromInput(window);
+    ASSERT_FALSE(PgrView::actionGoto->isEnabled());
+    ASSERT_TRUE(writeModuleSettingFirstPage(further, "PROGD - further", false));
+    QVX_QT_CommandLine commandLine(0);
+    commandLine.parse(furtherFiles);
+    pgrInit.saveParameter(commandLine);
+    window->document()->slotRefresh();
+    ASSERT_EQ(moduleTexts(window->document()->rpqModel()), "PROGC PROGD ");
+    window->slotUpdateGUI();
+    EXPECT_TRUE(PgrView::actionGoto->isEnabled()) << "after a new command line";
+    EXPECT_TRUE(PgrView::pageStatus->isEnabled());
+    pgrInit.saveParameter(QVX_QT_CommandLine(0));
+    pgrInit.hasParameter();
+
+    TemporaryReport graphic{"window_pasted_offset"};
+    ASSERT_TRUE(writeModuleSettingFirstPage(graphic, "PROGE - pasted", true));
+    pasteGraphic(window, graphic.qpath());
+    RpqModel* model = window->document()->rpqModel();
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD PROGE ");
+    window->slotUpdateGUI();
+    ASSERT_FALSE(PgrView::actionGoto->isEnabled());
+    model->removeEntry(model->indexOf(model->moduleList().at(2)), true);
+    ASSERT_EQ(moduleTexts(model), "PROGC PROGD ");
+    window->slotUpdateGUI();
+    EXPECT_TRUE(PgrView::actionGoto->isEnabled()) << "after the pasted graphic was removed";
+}
+
+}  // namespace

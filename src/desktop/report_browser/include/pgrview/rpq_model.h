@@ -81,9 +81,10 @@ class RpqModel : public QAbstractItemModel {
     const std::vector<std::unique_ptr<RpqFile>>& files() const { return files_; }
     /// A record for the file, kept when its workstation opens; null (with a debug line) otherwise.
     RpqFile* addFile(const QString& path);
-    /// Removes every node and file, announcing a reset.
+    /// Removes every node and file, announcing a reset; no "[PAGEOFFSET]" item counts any more.
     void clear();
-    /// Removes the file's record; false when it is none of the model's.
+    /// Removes the file's record, and its "[PAGEOFFSET]" items from the count; false when it is none of the
+    /// model's.
     bool removeFile(RpqFile* file);
     /// The sizes of all files.
     std::int64_t totalSize() const;
