@@ -73,10 +73,12 @@ constexpr double tallest_text_share = 0.6;
 constexpr int widest_box_width = 1000;
 constexpr int box_side_room = 480;
 constexpr int small_screen_width = 1024;
+// A text that wraps is first laid out in a box this wide, or half the screen where that is less.
+constexpr int first_wrap_box_width = 500;
 
-// A message taller than the screen, such as a long list of files, scrolls within its box, so that the box and its
-// buttons stay on the screen; the text stays whole. It is decided as the box is first laid out, with the text it shows
-// then.
+// A message or its informative text taller than the screen, such as a long list of files or a long paragraph, or
+// with a word wider than the screen, scrolls within its box, so that the box and its buttons stay on the screen; the
+// text stays whole. It is decided as the box is first laid out, with the text it shows then.
 class ScreenBound : public QObject {
   public:
     using QObject::QObject;
@@ -90,30 +92,57 @@ class ScreenBound : public QObject {
     }
 
   private:
+    // The width the icon and the margins take beside the text.
+    static int beside_text(const QMessageBox& box, const QGridLayout& grid) {
+        const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        const QMargins margins = grid.contentsMargins();
+        return (icon != nullptr ? icon->sizeHint().width() + grid.horizontalSpacing() : 0) + margins.left() +
+               margins.right();
+    }
+
     // The box takes no more than this width, whatever its text asks: the widest text that leaves its scroll bar
     // inside the box.
-    static int widest_text(const QMessageBox& box, const QGridLayout& grid, int screen_width) {
+    static int widest_text(int screen_width, int beside) {
         const int widest_box = screen_width <= small_screen_width
                                    ? screen_width
                                    : std::min(screen_width - box_side_room, widest_box_width);
-        const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
-        const QMargins margins = grid.contentsMargins();
-        const int beside = (icon != nullptr ? icon->sizeHint().width() + grid.horizontalSpacing() : 0) +
-                           margins.left() + margins.right();
         return std::max(0, widest_box - beside);
     }
 
+    // The size of the label's text with its lines wrapped at `width` where they have room to break; a word wider
+    // than that keeps its width.
+    static QSize wrapped(const QLabel& label, int width) {
+        return label.fontMetrics()
+            .boundingRect(QRect(0, 0, std::max(1, width), QWIDGETSIZE_MAX), Qt::TextWordWrap, label.text())
+            .size();
+    }
+
     static void bound(QMessageBox& box) {
-        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-        auto* grid = qobject_cast<QGridLayout*>(box.layout());
         const QScreen* screen = box.screen();
-        const int at = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
-        if (at < 0 || screen == nullptr) {
+        if (screen == nullptr) {
             return;
         }
         const QSize room = screen->availableGeometry().size();
-        const int tallest = static_cast<int>(room.height() * tallest_text_share);
-        if (label->sizeHint().height() <= tallest) {
+        const auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        // The text and the informative text below it share the height.
+        const int texts = informative != nullptr && !informative->text().isEmpty() ? 2 : 1;
+        const int tallest = static_cast<int>(room.height() * tallest_text_share) / texts;
+        for (const char* name : {"qt_msgbox_label", "qt_msgbox_informativelabel"}) {
+            bound(box, box.findChild<QLabel*>(QString::fromLatin1(name)), room, tallest);
+        }
+    }
+
+    static void bound(QMessageBox& box, QLabel* label, QSize room, int tallest) {
+        auto* grid = qobject_cast<QGridLayout*>(box.layout());
+        const int at = grid != nullptr && label != nullptr ? grid->indexOf(label) : -1;
+        if (at < 0) {
+            return;
+        }
+        const int beside = beside_text(box, *grid);
+        const int widest = widest_text(room.width(), beside);
+        // As tall as the box first lays the text out: a text that wraps in a box of the first width.
+        const QSize first = wrapped(*label, std::min(room.width() / 2, first_wrap_box_width) - beside);
+        if (first.height() <= tallest && first.width() <= widest) {
             return;
         }
         int row = 0;
@@ -127,7 +156,9 @@ class ScreenBound : public QObject {
         area->setWidgetResizable(true);
         area->setWidget(label);
         const int bar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-        area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest_text(box, *grid, room.width())), tallest);
+        const QSize shown = wrapped(*label, widest - bar);
+        const int height = shown.height() + (shown.width() > widest - bar ? bar : 0);
+        area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(height, tallest));
         grid->addWidget(area, row, column, rows, columns);
     }
 };

@@ -509,16 +509,19 @@ int main(int argc, char** argv) {
 
 namespace {
 
-// A message listing thousands of files, or quoting a path wider than the screen, keeps its box and buttons on the
-// screen: the text stays whole, to be scrolled, and a message that fits shows as before.
+// A message or informative text listing thousands of files, quoting a path wider than the screen, a paragraph that
+// wraps to more lines than the screen holds or a word wider than the screen keeps its box and buttons on the screen:
+// the text stays whole, to be scrolled, and a message that fits shows as before.
 TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     QString tall;
     for (int line = 0; line < 3000; ++line) {
         tall += QStringLiteral("/projects/bridge/pier_%1/report.rpq\n").arg(line);
     }
     tall += QLatin1Char('/') + QString(QStringLiteral("deeper_folder")).repeated(300) + QStringLiteral("/report.rpq");
+    const QString paragraph = QStringLiteral("The marks not found: ") + QStringLiteral("A-17, ").repeated(3000);
+    const QString word = QString(6000, QChar(0x05D0));
     const QString shortText = QStringLiteral("Open file for reading failed.");
-    for (const QString& text : {tall, shortText}) {
+    for (const QString& text : {tall, paragraph, word, shortText}) {
         SCOPED_TRACE(text.size());
         const auto onTheScreen = [&text](QMessageBox& box) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
@@ -527,7 +530,9 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
             for (const QAbstractButton* button : box.buttons()) {
                 EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
             }
-            EXPECT_EQ(box.findChild<QLabel*>("qt_msgbox_label")->text(), text);
+            const QLabel* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel");
+            EXPECT_TRUE(box.findChild<QLabel*>("qt_msgbox_label")->text() == text ||
+                        (informative != nullptr && informative->text() == text));
             EXPECT_EQ(box.findChild<QScrollArea*>() != nullptr, text.size() > 1000);
             box.buttons().front()->click();
         };
@@ -540,6 +545,13 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
         answering_box(onTheScreen, [&] {
             QVX_QT_MessageBox box(nullptr, "open");
             box.setText(text);
+            box.addButton(QMessageBox::Ok);
+            return box.exec();
+        });
+        answering_box(onTheScreen, [&] {
+            QVX_QT_MessageBox box(nullptr, "large");
+            box.setText(QStringLiteral("The report is large. Load its module tree only?"));
+            box.setInformativeText(text);
             box.addButton(QMessageBox::Ok);
             return box.exec();
         });
