@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -18,6 +19,8 @@ namespace {
 
 /// The language table's entries offered in the list; the last slot is not.
 constexpr int listedLanguages = 9;
+/// The part of the screen's width the list of languages takes at most.
+constexpr double widestLanguageShare = 0.3;
 
 struct Control {
     int number;
@@ -142,6 +145,12 @@ int CSteuDlg::OnInitDialog() {
         if (document_.m_aLanguageSuffix[std::size_t(slot)].isEmpty()) continue;
         language_->addItem(listedName(document_.m_aLanguageName[std::size_t(slot)]), slot);
     }
+    // A module INI may name a language at great length: the list keeps the dialog on the screen, and each name's tip
+    // shows it whole.
+    if (const QScreen* shown = screen())
+        language_->setMaximumWidth(static_cast<int>(shown->availableGeometry().width() * widestLanguageShare));
+    for (int entry = 0; entry < language_->count(); ++entry)
+        language_->setItemData(entry, language_->itemText(entry), Qt::ToolTipRole);
     // The entry of the language in force, known by its name and file, as two entries may be listed under one
     // name; else by its name as written, in any case, or the first that begins with it.
     int current = -1;

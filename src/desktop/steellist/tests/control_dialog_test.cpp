@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 
@@ -554,6 +555,30 @@ TEST_F(ControlDialog, OkOnAFullDiskNamesTheLanguageFileOnce) {
     EXPECT_EQ(dialogs.messages.filter(languageFile),
               QStringList{"Problems with the file: " + languageFile + ", Error: File too large"});
     EXPECT_EQ(fileBytes(languageFile), before);
+}
+
+// A language named at great length in the module INI keeps the dialog and its buttons on the screen; the list
+// still shows the name, whole as its tip.
+TEST_F(ControlDialog, StaysOnTheScreenBesideALongLanguageName) {
+    const QString name = QStringLiteral("english ") + QString(3000, QLatin1Char('e'));
+    writeIniString("Language", "Language0", "000," + name, QVX_KoltGlobals::instance()->moduleIni);
+    doc->ReadLanguageTable();
+    CSteuDlg dialog(*doc);
+    dialog.SetFieldsFromOptions();
+    dialog.OnInitDialog();
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+    for (const QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        SCOPED_TRACE(button->text().toStdString());
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+    }
+    auto* languages = dialog.findChild<QComboBox*>("ctl_1130");
+    // The module INI's reader keeps the first 250 characters of the name.
+    const int listed = languages->findText(name.left(250), Qt::MatchExactly);
+    ASSERT_GE(listed, 0);
+    EXPECT_EQ(languages->itemData(listed, Qt::ToolTipRole).toString(), name.left(250));
 }
 
 }  // namespace
