@@ -11,8 +11,6 @@
 namespace qvx::units::v1::detail {
 namespace {
 
-// Values within 1/512 below an integer take that integer as their whole part.
-constexpr double kWholePartBias = 1.0 / 512.0;
 // A double holds no more than 17 significant digits; the stream builds the digits of a much larger
 // precision on the stack, so a format from outside could end the program.
 constexpr int kMostDecimals = 100;
@@ -23,14 +21,10 @@ std::wostringstream stream_in(const std::locale& locale) {
     return out;
 }
 
-/// The value's magnitude as a count of 1/denominator, or of whole units for no denominator.
+/// The value's magnitude rounded to a count of 1/denominator, or of whole units for no denominator, as feet and
+/// inches round their inches: 1 15/16 in whole inches is 2, not 1.
 std::optional<std::int64_t> count_fractions(double magnitude, std::int32_t denominator) {
-    if (denominator > 0)
-        return rounded_steps(magnitude, denominator, kLargestFractionCount);
-    const double scaled = std::trunc(magnitude + kWholePartBias);
-    if (!(scaled < kLargestFractionCount))
-        return std::nullopt;
-    return static_cast<std::int64_t>(scaled);
+    return rounded_steps(magnitude, std::max<std::int32_t>(denominator, 1), kLargestFractionCount);
 }
 
 }  // namespace

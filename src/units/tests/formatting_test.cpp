@@ -76,8 +76,10 @@ TEST(NumberWriting, WritesMixedFractions) {
         {0.5, 3, L"2/3"},
         {-2.5, 16, L"-2 1/2"},
         {-2.999, 16, L"-3"},
-        {2.7, 0, L"2"},
-        {-2.7, 0, L"-2"},
+        // Without a denominator the nearest whole number.
+        {2.7, 0, L"3"},
+        {-2.7, 0, L"-3"},
+        {2.3, 0, L"2"},
         {2.999, 0, L"3"},
         // Values within 1/512 of an integer never show a fraction of the wrong sign.
         {2.9985, 1024, L"2 511/512"},
@@ -206,6 +208,24 @@ TEST_F(InchFormats, WritesInchesAsFractions) {
     EXPECT_EQ(inches(-2, 4), L"-2''");
     EXPECT_EQ(inches(6.4, 0), L"6''");
     EXPECT_EQ(inches(6.3, -1), L"6 1/4''");
+}
+
+// Whole inches are the nearest whole inches, as in feet and inches, not the whole part of the length.
+TEST_F(InchFormats, RoundsToWholeInchesWithoutADenominator) {
+    const struct {
+        double inches;
+        const wchar_t* text;
+        const wchar_t* in_feet;
+    } cases[] = {
+        {6.5, L"7''", L"0' 7''"},         {1 + 15.0 / 16, L"2''", L"0' 2''"}, {11 + 31.0 / 32, L"12''", L"1' 0''"},
+        {-1.5, L"-2''", L"-0' 2''"},      {6.49, L"6''", L"0' 6''"},          {0.5, L"1''", L"0' 1''"},
+        {-0.49, L"0''", L"0' 0''"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inches);
+        EXPECT_EQ(inches(c.inches, 0), c.text);
+        EXPECT_EQ(feet(c.inches / 12, 0), c.in_feet);
+    }
 }
 
 TEST_F(InchFormats, GiveNothingForUnitsThatAreNoLengths) {
