@@ -74,8 +74,10 @@ float distance_at(vec2 at) {
     float depth = texture2D(depth_image, at).r;
     if (!perspective)
         return near_distance + depth * (far_distance - near_distance);
+    // Divided through by far, as near times far of a world of 1e30 is beyond the floats.
     float z = depth * 2.0 - 1.0;
-    return 2.0 * near_distance * far_distance / (far_distance + near_distance - z * (far_distance - near_distance));
+    float near_part = near_distance / far_distance;
+    return 2.0 * near_distance / (1.0 + near_part - z * (1.0 - near_part));
 }
 
 void main() {

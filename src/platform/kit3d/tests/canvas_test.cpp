@@ -594,7 +594,7 @@ TEST(Kit3dCanvas, DrawsSilhouetteEdgesAndAmbientOcclusionFromTheDepth) {
     EXPECT_NEAR(lightness(occluded, open), lightness(plain, open), 0.02);
 }
 
-// A fitted world of any size from a femtometre to 1e15 is drawn as one of a metre is, its silhouette edges and
+// A fitted world of any size from a femtometre to 1e30 is drawn as one of a metre is, its silhouette edges and
 // shading from the depth included, and a point picked on it lies where it is. In orthographic the camera's
 // distance does not change the picture.
 TEST(Kit3dCanvas, DrawsTheDepthEffectsOfAWorldOfAnySizeAsOfAnyOther) {
@@ -641,7 +641,8 @@ TEST(Kit3dCanvas, DrawsTheDepthEffectsOfAWorldOfAnySizeAsOfAnyOther) {
         const struct {
             float size;
             float camera_distance;
-        } cases[] = {{1e-6f, 10}, {1e-9f, 10}, {1e-12f, 10}, {1e-15f, 10}, {1e15f, 10}, {1, 3}, {1, 1000}};
+        } cases[] = {{1e-6f, 10}, {1e-9f, 10}, {1e-12f, 10}, {1e-15f, 10}, {1e3f, 10},
+                     {1e15f, 10}, {1e30f, 10}, {1, 3},     {1, 1000}};
         for (const auto& c : cases) {
             if (perspective && c.size == 1)
                 continue;  // there the camera's distance is seen

@@ -122,22 +122,24 @@ Matrix Projector::view_matrix() const {
 
 Matrix Projector::projection_matrix(float near_distance, float far_distance) const {
     std::array<float, 16> e{};
-    const float n = near_distance;
-    const float f = far_distance;
+    // In double, as the products of a near and a far distance of a world of 1e30 are beyond the floats even where
+    // the elements are not.
+    const double n = near_distance;
+    const double f = far_distance;
     if (camera_.projection == Projection::Perspective) {
-        const float target_distance = target_distance_of(camera_);
-        const float half_width = visible_width_ / 2 * n / target_distance;
-        const float half_height = visible_height_ / 2 * n / target_distance;
-        e[0] = n / half_width;
-        e[5] = n / half_height;
-        e[10] = -(f + n) / (f - n);
+        const double target_distance = target_distance_of(camera_);
+        const double half_width = visible_width_ / 2.0 * n / target_distance;
+        const double half_height = visible_height_ / 2.0 * n / target_distance;
+        e[0] = static_cast<float>(n / half_width);
+        e[5] = static_cast<float>(n / half_height);
+        e[10] = static_cast<float>(-(f + n) / (f - n));
         e[11] = -1;
-        e[14] = -2 * f * n / (f - n);
+        e[14] = static_cast<float>(-2 * f * n / (f - n));
     } else {
-        e[0] = 2 / visible_width_;
-        e[5] = 2 / visible_height_;
-        e[10] = -2 / (f - n);
-        e[14] = -(f + n) / (f - n);
+        e[0] = static_cast<float>(2 / double(visible_width_));
+        e[5] = static_cast<float>(2 / double(visible_height_));
+        e[10] = static_cast<float>(-2 / (f - n));
+        e[14] = static_cast<float>(-(f + n) / (f - n));
         e[15] = 1;
     }
     return Matrix::from_elements(e);

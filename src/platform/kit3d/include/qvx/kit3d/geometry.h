@@ -34,11 +34,19 @@ inline float dot(Vector a, Vector b) { return a.x * b.x + a.y * b.y + a.z * b.z;
 inline Vector cross(Vector a, Vector b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
 }
-inline float length(Vector v) { return std::sqrt(dot(v, v)); }
-/// `v` scaled to length 1; the zero vector stays zero.
+/// The length of `v`, squared in double so that a vector of any finite size has one: in floats the square of 1e20
+/// is beyond them and that of 1e-20 below them.
+inline float length(Vector v) {
+    const double x = v.x, y = v.y, z = v.z;
+    return static_cast<float>(std::sqrt(x * x + y * y + z * z));
+}
+/// `v` scaled to length 1, whatever its finite size; the zero vector stays zero.
 inline Vector normalized(Vector v) {
-    const float l = length(v);
-    return l > 0 ? v * (1 / l) : v;
+    const double x = v.x, y = v.y, z = v.z;
+    const double l = std::sqrt(x * x + y * y + z * z);
+    if (!(l > 0))
+        return v;
+    return {static_cast<float>(x / l), static_cast<float>(y / l), static_cast<float>(z / l)};
 }
 
 /// Red, green, blue and alpha, each from 0 to 1.
