@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
+#include <numbers>
 
 #include "qvx/q/text.h"
 
@@ -18,6 +20,9 @@ constexpr double five_degree_sine = 0.087156f;
 // The smallest angle (radians) that sets the angular tolerance from its sine.
 constexpr float smallest_angle = 1e-5f;
 
+// From a right angle on every direction is tolerated: the sine would fall again and turn negative past pi.
+constexpr float right_angle = std::numbers::pi_v<float> / 2;
+
 // The packed word of four blanks: identifiers from here on are packed names.
 constexpr std::int64_t first_packed_name = 538976288;
 
@@ -29,6 +34,17 @@ bool usable(const std::optional<float>& value) {
 }
 bool usable(const std::optional<double>& value) {
     return value && *value > double{1e-8f} && std::isfinite(*value);
+}
+
+template <class Real>
+bool fits(double value) {
+    return std::fabs(value) <= double{std::numeric_limits<Real>::max()};
+}
+
+// A tolerance in the caller's precision: a finite state beyond its range gives the largest number, not inf.
+template <class Real>
+Real narrowed(double value) {
+    return static_cast<Real>(std::min(value, double{std::numeric_limits<Real>::max()}));
 }
 
 template <class Real>
@@ -53,9 +69,9 @@ void set_tolerances(std::optional<Real> relative, std::optional<Real> length, st
         if ((given & tolerance_given::length) == 0) {
             linked.length = linked.relative * linked.reference_length;
         }
-        // A tolerance derived beyond the largest number would answer every comparison alike: such a reference
-        // length counts as absent, as an infinite one does.
-        if (std::isfinite(linked.relative) && std::isfinite(linked.length)) {
+        // A tolerance derived beyond the largest number of the caller's precision would answer every
+        // comparison alike: such a reference length counts as absent, as an infinite one does.
+        if (fits<Real>(linked.relative) && fits<Real>(linked.length)) {
             updated = linked;
         }
     }
@@ -89,7 +105,7 @@ void QDB_GEOX_SET_DTOL(std::optional<double> relative, std::optional<double> len
 
 void QDB_GEOX_SET_ATOL(float angle) {
     if (angle > smallest_angle && std::isfinite(angle)) {
-        tolerances.angular = std::sin(angle);
+        tolerances.angular = angle >= right_angle ? 1.0 : double{std::sin(angle)};
     } else {
         tolerances.angular = std::min(five_degree_sine, tolerances.relative);
     }
@@ -97,20 +113,20 @@ void QDB_GEOX_SET_ATOL(float angle) {
 
 float QDB_GEOX_GET_LTOL(std::optional<float> length) {
     if (relative_alone() && length && *length > 1e-10f) {
-        return static_cast<float>(std::fabs(double{*length}) * tolerances.relative);
+        return narrowed<float>(std::fabs(double{*length}) * tolerances.relative);
     }
-    return static_cast<float>(tolerances.length);
+    return narrowed<float>(tolerances.length);
 }
 
 double QDB_GEOX_GET_DLTOL(std::optional<double> length) {
     if (relative_alone() && length && *length > double{1e-10f}) {
-        return std::fabs(*length) * tolerances.relative;
+        return narrowed<double>(std::fabs(*length) * tolerances.relative);
     }
     return tolerances.length;
 }
 
 float QDB_GEOX_GET_STOL() {
-    return static_cast<float>(tolerances.relative);
+    return narrowed<float>(tolerances.relative);
 }
 double QDB_GEOX_GET_DSTOL() {
     return tolerances.relative;

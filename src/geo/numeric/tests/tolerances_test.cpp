@@ -112,6 +112,36 @@ TEST_F(Tolerances, TheAngularToleranceIsTheSineOfTheAngle) {
     EXPECT_EQ(QDB_GEOX_GET_DATOL(), double{0.087156f});
 }
 
+TEST_F(Tolerances, AnAngleOfARightAngleOrMoreToleratesEveryDirection) {
+    // Past a right angle the sine fell again: 3 rad tolerated about 8 degrees, and 5 or 180 (degrees meant)
+    // gave a negative tolerance that no direction met.
+    for (const float angle : {1.5707964f, 2.0f, 3.0f, 3.1415927f, 5.0f, 180.0f, 3e38f}) {
+        SCOPED_TRACE(angle);
+        QDB_GEOX_SET_ATOL(angle);
+        EXPECT_EQ(QDB_GEOX_GET_DATOL(), 1.0);
+        EXPECT_EQ(QDB_GEOX_GET_ATOL(), 1.0f);
+    }
+    QDB_GEOX_SET_ATOL(1.5f);
+    EXPECT_EQ(QDB_GEOX_GET_DATOL(), double{std::sin(1.5f)});
+}
+
+TEST_F(Tolerances, SinglePrecisionCallersNeverGetAnInfiniteTolerance) {
+    // Finite single-precision values whose derived tolerance, or a double tolerance set earlier, lies past
+    // the largest float: the single-precision setter and getters answered inf.
+    constexpr float largest = std::numeric_limits<float>::max();
+    QDB_GEOX_SET_TOL(std::nullopt, 3e38f, 1.5e-8f);
+    EXPECT_EQ(QDB_GEOX_GET_STOL(), 0.0001f);
+    EXPECT_EQ(kernel_tolerances().reference_length, 1);
+    QDB_GEOX_SET_TOL(3e38f, std::nullopt, std::nullopt);
+    EXPECT_EQ(QDB_GEOX_GET_LTOL(10.0f), largest);
+    EXPECT_EQ(QDB_GEOX_GET_DLTOL(1e300), std::numeric_limits<double>::max());
+    EXPECT_DOUBLE_EQ(QDB_GEOX_GET_DLTOL(10.0), 10.0 * double{3e38f});
+    QDB_GEOX_SET_DTOL(1e39, 1e300, std::nullopt);
+    EXPECT_EQ(QDB_GEOX_GET_STOL(), largest);
+    EXPECT_EQ(QDB_GEOX_GET_LTOL(), largest);
+    EXPECT_EQ(QDB_GEOX_GET_DLTOL(), 1e300);
+}
+
 TEST(IdentifierText, RightAlignsNumbersAndShowsPackedNames) {
     const struct {
         int identifier;

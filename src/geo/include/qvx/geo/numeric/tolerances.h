@@ -40,7 +40,8 @@ void restore_kernel_tolerances(const KernelTolerances& tolerances);
 /// The tolerances given are remembered (and replace what the previous call gave, also when none is).
 /// With a reference length, the relative tolerance not given becomes length / reference and then the length
 /// tolerance not given becomes relative x reference: so with a reference alone the length tolerance stays. A
-/// reference length that would make either tolerance exceed the largest double counts as absent.
+/// reference length that would make either tolerance exceed the largest number of the setter's precision
+/// counts as absent.
 void QDB_GEOX_SET_TOL(std::optional<float> relative, std::optional<float> length,
                       std::optional<float> reference_length);
 
@@ -50,11 +51,13 @@ void QDB_GEOX_SET_DTOL(std::optional<double> relative, std::optional<double> len
 
 /// Sets the angular tolerance to the sine of `angle` (radians, sine in single precision) when the angle is
 /// finite and greater than 1e-5; otherwise to min(0.087156, relative tolerance), 0.087156 being the sine of 5
-/// degrees.
+/// degrees. An angle of a right angle or more tolerates every direction: the tolerance is 1.
 void QDB_GEOX_SET_ATOL(float angle);
 
 /// The length tolerance: |length| x relative tolerance when the last set call gave the relative tolerance
 /// alone and a length above 1e-10 is passed; otherwise the absolute length tolerance. In single precision.
+/// A tolerance beyond the range of the result's precision gives the largest number of it (here and in
+/// `QDB_GEOX_GET_DLTOL` and `QDB_GEOX_GET_STOL`).
 float QDB_GEOX_GET_LTOL(std::optional<float> length = std::nullopt);
 
 /// `QDB_GEOX_GET_LTOL` in double precision (length threshold 1.000000013351432e-10).
