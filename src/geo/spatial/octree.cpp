@@ -183,6 +183,52 @@ bool next_node(OctIterator& iterator) {
     }
 }
 
+// Erases the first item of `node` equal to `wanted` in all its words; false when it keeps none.
+bool erase_item(OctNode& node, std::span<const std::int32_t> wanted) {
+    auto& items = node.items;
+    const std::size_t length = wanted.size();
+    for (std::size_t start = 0; start + length <= items.size(); start += length) {
+        const auto at = items.begin() + static_cast<std::ptrdiff_t>(start);
+        if (std::equal(wanted.begin(), wanted.end(), at)) {
+            items.erase(at, at + static_cast<std::ptrdiff_t>(length));
+            return true;
+        }
+    }
+    return false;
+}
+
+// The node at or below `node` from which the first item equal to `wanted` was erased, or null.
+OctNode* erased_below(OctNode& node, std::span<const std::int32_t> wanted) {
+    if (erase_item(node, wanted)) {
+        return &node;
+    }
+    for (auto& child : node.children) {
+        if (OctNode* holder = child ? erased_below(*child, wanted) : nullptr) {
+            return holder;
+        }
+    }
+    return nullptr;
+}
+
+// Releases `node` when it has no items and no children, and so each ancestor that becomes so; answers the
+// first node that stays. The top node stays always.
+OctNode* prune(OctNode* node) {
+    const auto has_children = [](const OctNode& each) {
+        return std::any_of(each.children.begin(), each.children.end(),
+                           [](const auto& child) { return child != nullptr; });
+    };
+    while (node->items.empty() && node->parent && !has_children(*node)) {
+        OctNode* parent = node->parent;
+        for (auto& slot : parent->children) {
+            if (slot.get() == node) {
+                slot.reset();
+            }
+        }
+        node = parent;
+    }
+    return node;
+}
+
 }  // namespace
 
 void OCT_INIT(OctTree& tree, std::optional<OctCube> top, std::optional<int> min_depth, std::optional<int> max_depth,
@@ -224,35 +270,22 @@ void OCT_ADD(OctNode& node, std::span<const std::int32_t> item) {
 }
 
 void OCT_DEL(OctNode*& node, std::span<const std::int32_t> item) {
-    OctNode* holder = node;
-    const auto length = static_cast<std::size_t>(holder->item_length);
-    const auto wanted = item.first(length);
-    for (;;) {
-        auto& items = holder->items;
-        for (std::size_t start = 0; start + length <= items.size(); start += length) {
-            if (std::equal(wanted.begin(), wanted.end(), items.begin() + static_cast<std::ptrdiff_t>(start))) {
-                const auto at = items.begin() + static_cast<std::ptrdiff_t>(start);
-                items.erase(at, at + static_cast<std::ptrdiff_t>(length));
-                while (holder->items.empty() && holder->parent &&
-                       std::none_of(holder->children.begin(), holder->children.end(),
-                                    [](const auto& child) { return child != nullptr; })) {
-                    OctNode* parent = holder->parent;
-                    for (auto& slot : parent->children) {
-                        if (slot.get() == holder) {
-                            slot.reset();
-                        }
-                    }
-                    holder = parent;
-                }
-                node = holder;
-                return;
-            }
-        }
-        if (!holder->parent) {
-            node = holder;
+    const auto wanted = item.first(static_cast<std::size_t>(node->item_length));
+    OctNode* const located = node;
+    for (OctNode* holder = located; holder; holder = holder->parent) {
+        node = holder;
+        if (erase_item(*holder, wanted)) {
+            node = prune(holder);
             return;
         }
-        holder = holder->parent;
+    }
+    // An item placed on the outer face of its node can lie on a mid-plane of a top grown since, so that the
+    // search for its place stops above it: it is then below the node located.
+    for (auto& child : located->children) {
+        if (OctNode* holder = child ? erased_below(*child, wanted) : nullptr) {
+            node = prune(holder);
+            return;
+        }
     }
 }
 

@@ -253,6 +253,29 @@ TEST(OctreeIndex, DeletesItemsAndPrunesEmptiedNodes) {
     EXPECT_EQ(tree.root, nullptr);
 }
 
+TEST(OctreeIndex, DeletesItemsPlacedBeforeTheTopGrewAcrossThem) {
+    // Points on a line, each found again and deleted as the geometry store does: those that lay on the outer
+    // face of their node when placed (3, 7, 15 for points; 14 for cubes of half 1) came to lie on a mid-plane
+    // of a top grown since, the search stopped above them and they stayed in the tree.
+    for (const float half : {0.0f, 0.01f, 0.5f, 1.0f}) {
+        SCOPED_TRACE(half);
+        OctTree tree;
+        OCT_INIT(tree);
+        constexpr int count = 40;
+        const auto cube = [&](int number) { return OctCube{half, {static_cast<float>(number), 0, 0}}; };
+        for (int number = 1; number <= count; ++number) {
+            insert(tree, number, cube(number));
+        }
+        const std::array<std::int32_t, 1> locate{0};
+        for (int number = 1; number <= count; ++number) {
+            OctNode* node = OCT_FIND(tree, locate, cube(number));
+            const std::array<std::int32_t, 1> key{number};
+            OCT_DEL(node, key);
+        }
+        EXPECT_THAT(keys_of(tree, {1e6f, {0, 0, 0}}), IsEmpty());
+    }
+}
+
 TEST(OctreeFlatFace, PassesTreesAndSearchesAsHandles) {
     void* tree = reinterpret_cast<void*>(1);
     const float top[] = {2, 0, 0, 0};

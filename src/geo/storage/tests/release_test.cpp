@@ -93,6 +93,28 @@ TEST_F(ReleaseTest, AWholeTableGoesWithATraceLineWhenAskedFor) {
     EXPECT_TRUE(octree_keys(0).empty());
 }
 
+TEST_F(ReleaseTest, EveryPointReleasedLeavesTheOctreeAndComesBackOnce) {
+    // Points 14, 30, 62, ... of a row along x stayed in the octree after their release, and reading them
+    // again entered them a second time.
+    constexpr int count = 200;
+    for (int number = 1; number <= count; ++number) {
+        put_point(30, number, main_point_record({static_cast<float>(number), 0, 0}, 1, 0));
+    }
+    const auto read_all = [] {
+        for (int number = 1; number <= count; ++number) {
+            ASSERT_NE(QDB_GEO_GET_GPT(0, 30, number), nullptr);
+        }
+    };
+    read_all();
+    QDB_GEO_FREE_GPT(0);
+    EXPECT_EQ(octree_keys(0), Keys{});
+    read_all();
+    for (int number = 1; number <= count; ++number) {
+        QDB_GEO_FREE_GPT(0, std::nullopt, number);
+    }
+    EXPECT_EQ(octree_keys(0), Keys{});
+}
+
 TEST_F(ReleaseTest, AWholeTableGivesBackTheMemoryOfItsItemsAndOfTheTable) {
     constexpr int count = 100'000;
     Slot& slot = *QDB_GEO_DATA_GET_QDB(unindexed_slot);
