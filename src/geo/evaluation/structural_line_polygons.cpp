@@ -127,8 +127,13 @@ std::optional<SectionBox> section_outline(int slot, int section) {
         next = q::CORE_QDB_READ_WORDS(slot, key, buffer, 1);
         const q::RecordView record(std::span<const q::Word>(buffer.data(), next.delivered));
         if (next.status == q::Status::ok && record.word(0) == outline_kind && next.length >= least_outline_words) {
-            for (std::size_t index = 0; index < box.size(); ++index) {
-                box[index] = record.real(outline_word + index);
+            SectionBox outline{};
+            for (std::size_t index = 0; index < outline.size(); ++index) {
+                outline[index] = record.real(outline_word + index);
+            }
+            // An outline at no finite place is as unusable as none.
+            if (std::all_of(outline.begin(), outline.end(), [](float value) { return std::isfinite(value); })) {
+                box = outline;
             }
         }
     }
@@ -148,7 +153,8 @@ std::optional<SectionBox> section_box(const Line& item, const LineRecords& recor
     if (const int section = records.header[4]; section != 0) {
         return section_outline(item.slot, section);
     }
-    if (const float half = records.width / 2; records.width > 0) {
+    // A width of no finite size is taken as no width.
+    if (const float half = records.width / 2; records.width > 0 && std::isfinite(records.width)) {
         return SectionBox{-half, half, -half, half};
     }
     return tiny_section_box;

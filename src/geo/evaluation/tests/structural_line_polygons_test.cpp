@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "query_fixture.h"
@@ -267,6 +268,34 @@ TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
         ASSERT_EQ(QDB_GEO_GAX1(std::array{number}, 10, polygon), 0);
         ASSERT_EQ(polygon.points.size(), 2u);
         EXPECT_EQ(polygon.points[1].section, test.box);
+    }
+}
+
+TEST_F(StructuralLinePolygons, TakeNoSectionBoxAtNoFinitePlace) {
+    // An infinite width, or an outline with an infinite or NaN extent, gave the polyline that box, answer 0.
+    straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto outline = [](float lower, float upper) {
+        return RecordBuilder(8).integer(0, 4).real(4, lower).real(5, upper).real(6, -0.3f).real(7, 0.5f).record();
+    };
+    const auto width = [](float value) { return RecordBuilder(26).integer(0, 102).real(7, value).record(); };
+    put(9, 7, {RecordBuilder(3).integer(0, 1).record(), outline(-inf, inf)});
+    put(9, 8, {RecordBuilder(3).integer(0, 1).record(), outline(nan, 0.2f)});
+    const std::vector<Record> cases[] = {
+        {head(), width(inf), reference_to(1000001)},
+        {head(), width(nan), reference_to(1000001)},
+        {head(), attributes(0, 7), reference_to(1000001)},
+        {head(), attributes(0, 8), reference_to(1000001)},
+    };
+    int number = 0;
+    for (const std::vector<Record>& records : cases) {
+        SCOPED_TRACE(number);
+        put(31, ++number, records);
+        StructuralPolygon polygon;
+        ASSERT_EQ(QDB_GEO_GAX1(std::array{number}, 10, polygon), 0);
+        ASSERT_EQ(polygon.points.size(), 2u);
+        EXPECT_EQ(polygon.points[1].section, tiny_section_box);
     }
 }
 
