@@ -134,8 +134,14 @@ void QVX_G_LayoutStructure::millimeterToTextHeight(float factor) {
 
 void QVX_G_LayoutStructure::setFontAndHeight(int headFont, float headHeight, int additionalFont,
                                              float additionalHeight) {
-    d_->head_font = headFont, d_->head_height = headHeight;
-    d_->additional_font = additionalFont, d_->additional_height = additionalHeight;
+    // A height without end would place every text and head line at no number; the height set before stays.
+    const auto take = [](float& kept, float given) {
+        if (std::isfinite(given))
+            kept = given;
+    };
+    d_->head_font = headFont, d_->additional_font = additionalFont;
+    take(d_->head_height, headHeight);
+    take(d_->additional_height, additionalHeight);
 }
 
 void QVX_G_LayoutStructure::type(BoundaryType boundary) {

@@ -462,6 +462,41 @@ TEST(PageHead, DrawsNothingOnAPageWithoutEnd) {
     }
 }
 
+// A head text height that is no number or infinite is not taken: the head is drawn with the heights set before,
+// in every kind of head, where it would hand numbers without end to the drawer.
+TEST(PageHead, KeepsItsTextHeightsForHeightsWithoutEnd) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::pair<float, float> heights[] = {{nan, 2}, {3.5f, nan}, {inf, -inf}, {-inf, inf}};
+    for (const auto type :
+         {QVX_G_LayoutStructure::HeadBox, QVX_G_LayoutStructure::Ztvk, QVX_G_LayoutStructure::ZtvIng}) {
+        const auto drawn = [type](std::optional<std::pair<float, float>> given) {
+            QVX_G_LayoutStructure page;
+            page.type(type);
+            page.setTexts({"Author"}, "Program", "Footer");
+            page.additionalHeaderTexts({"More"});
+            page.setFontAndHeight(1, 3.5f, 2, 2);
+            if (given) {
+                page.setFontAndHeight(1, given->first, 2, given->second);
+            }
+            RecordingDraw drawer;
+            page.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+            return drawer.calls();
+        };
+        const std::vector<DrawCall> expected = drawn(std::nullopt);
+        for (const auto& [head, additional] : heights) {
+            SCOPED_TRACE("type " + std::to_string(type) + ", heights " + std::to_string(head) + " and " +
+                         std::to_string(additional));
+            const std::vector<DrawCall> calls = drawn(std::make_pair(head, additional));
+            ASSERT_EQ(calls.size(), expected.size());
+            for (std::size_t i = 0; i < calls.size(); ++i) {
+                EXPECT_EQ(calls[i].name, expected[i].name);
+                EXPECT_EQ(calls[i].numbers, expected[i].numbers) << calls[i].name;
+            }
+        }
+    }
+}
+
 TEST(PageHead, DrawsATypeOutsideTheListAsTheStandardHeadOnNoPoints) {
     QVX_G_LayoutStructure structure;
     structure.type(static_cast<QVX_G_LayoutStructure::BoundaryType>(9));

@@ -45,6 +45,8 @@ class QVX_G_LayoutStructure {
     /// The trademark line beside the frame reads upwards (false) or downwards (true).
     void setTrademarkDirectionY(bool downwards);
     void millimeterToTextHeight(float factor);
+    /// The fonts and text heights of the head and of the further head texts; a height that is no number or
+    /// infinite is not taken, and the one set before (2.5 at first) stays.
     void setFontAndHeight(int headFont, float headHeight, int additionalFont, float additionalHeight);
     void type(BoundaryType boundary);
     BoundaryType getType() const;
