@@ -52,9 +52,14 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
         m_editor_factory = std::make_shared<qt::DefaultEditorFactory>(m_validator_factory);
     }
     m_selection_connection = m_selection->selection_changed.connect([this] {
-        // A value typed for the objects selected before is not written to the new selection.
-        m_tree->discard_open_editor();
+        // A value typed for the objects selected before is not written to a new selection. The same objects
+        // announced again (a view re-selecting them, say, while a dialog editor is open) keep the edit, unless
+        // its row is now read-only or hidden.
+        if (!shows_selected_keys()) {
+            m_tree->discard_open_editor();
+        }
         update_from_selection();
+        m_tree->discard_editor_of_locked_cell();
     });
     m_signals_connection = m_signals->object_changed.connect([this](const ObjectKey& key) {
         if (!m_writing && is_selected(key)) {
@@ -142,6 +147,7 @@ QTreeWidgetItem* QtInspectorWidget::find_nesting_parent(QTreeWidgetItem* categor
 
 void QtInspectorWidget::update_from_selection() {
     const std::vector<ObjectKey> keys(m_selection->selected_keys.begin(), m_selection->selected_keys.end());
+    m_shown_keys = keys;
     const auto records = m_inspector->inspect(keys);
     for (auto& [property, item] : m_property_items) {
         item->setHidden(true);
@@ -222,6 +228,11 @@ void QtInspectorWidget::toggle_current_boolean() {
         return;
     }
     detail::toggle_bool_value(cell);
+}
+
+bool QtInspectorWidget::shows_selected_keys() const {
+    return std::equal(m_shown_keys.begin(), m_shown_keys.end(), m_selection->selected_keys.begin(),
+                      m_selection->selected_keys.end());
 }
 
 bool QtInspectorWidget::is_selected(const ObjectKey& key) const {

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <map>
 #include <typeindex>
+#include <vector>
 
 #include "../../../editors/tests/support/assertion_recorder.h"
 #include "inspector/inspector_tree.h"
@@ -231,6 +232,24 @@ TEST(InspectorWidget, DropsAnEditWhenTheSelectionChangesUnderIt) {
     QTest::keyClick(editor, Qt::Key_Return);
     QTest::qWait(10);
     EXPECT_EQ(app.length, (std::map<int, int>{{1, 5}, {2, 6}, {3, 8}}));
+}
+
+TEST(InspectorWidget, KeepsATypedValueWhenTheSameObjectsAreSelectedAgain) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2});
+    QTest::mouseDClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+    QPointer<IntEdit> editor = inspector.tree->findChild<IntEdit*>();
+    ASSERT_FALSE(editor.isNull());
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, "9");
+    app.select({1, 2});
+    QTest::qWait(10);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->text(), "9");
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(10);
+    EXPECT_EQ(app.length, (std::map<int, int>{{1, 9}, {2, 9}, {3, 5}}));
 }
 
 // Another view makes the row read-only while a value is typed in it: Return or Tab writes nothing to the
@@ -563,6 +582,59 @@ TEST(InspectorWidget, WritesWhatADialogEditorConfirmsToEverySelectedObject) {
         ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
         EXPECT_TRUE(qvx::testing::wait_for("the length to be written", [&] { return app.set_calls == 3; }));
         EXPECT_EQ(app.length, (std::map<int, int>{{1, 42}, {2, 42}, {3, 42}}));
+    }
+}
+
+// A view or the program announces the selection while a dialog editor is open: where the objects are the same,
+// what the dialog accepts still reaches them; where others are selected, it reaches none.
+TEST(InspectorWidget, WritesADialogsValueOnlyWhileTheSameObjectsStaySelected) {
+    struct Case {
+        std::vector<int> announced;
+        std::map<int, int> lengths;
+    };
+    const Case cases[] = {
+        {{1, 2}, {{1, 42}, {2, 42}, {3, 5}}},
+        {{2, 3}, {{1, 5}, {2, 6}, {3, 5}}},
+        {{1}, {{1, 5}, {2, 6}, {3, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "announced " << c.announced.size() << " from " << c.announced.front());
+        Application app;
+        const std::function<bool(QWidget*, boost::any&)> choose = [&](QWidget*, boost::any& value) {
+            QDialog dialog;
+            auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+            QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+            value = 42;
+            return dialog.exec() == QDialog::Accepted;
+        };
+        const auto same = [](const boost::any& a, const boost::any& b) {
+            return a.empty() == b.empty() && (a.empty() || boost::any_cast<int>(a) == boost::any_cast<int>(b));
+        };
+        Property& length = *(*app.properties)[1];
+        length.meta.put("editor.kind", boost::any(std::string("callback")));
+        length.meta.put("editor.callback", boost::any(choose));
+        length.meta.put("editor.is_equal", boost::any(qvx::qt::AnyEqualFn(+same)));
+        QtInspectorWidget widget{nullptr, app.properties, app.selection, app.editors, app.validators, app.data_signals};
+        widget.resize(400, 400);
+        ASSERT_TRUE(qvx::testing::show_active(widget));
+        app.select({1, 2});
+        auto* tree = widget.findChild<QTreeWidget*>();
+        QTreeWidgetItem* row = tree->findItems("Length", Qt::MatchExactly | Qt::MatchRecursive, 0).front();
+        bool answered = false;
+        const qvx::testing::ModalAnswer answer([&](QWidget* dialog) {
+            app.selection->selected_keys.clear();
+            for (const int i : c.announced) {
+                app.selection->selected_keys.insert(ObjectKey(i));
+            }
+            app.selection->selection_changed();
+            QTest::mouseClick(dialog->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok), Qt::LeftButton);
+            answered = true;
+        });
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {},
+                           tree->visualItemRect(row).topLeft() + QPoint(tree->columnWidth(0) + 20, 8));
+        ASSERT_TRUE(qvx::testing::wait_for("the dialog to be answered", [&] { return answered; }));
+        QTest::qWait(50);
+        EXPECT_EQ(app.length, c.lengths);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QModelIndex;
 class QTreeWidgetItem;
@@ -57,6 +58,8 @@ class QtInspectorWidget : public QWidget {
     void write_to_selection(const QModelIndex& index, const boost::any& value, const std::vector<ObjectKey>& keys);
     void toggle_current_boolean();
     bool is_selected(const ObjectKey& key) const;
+    /// Whether the rows show the objects selected now.
+    bool shows_selected_keys() const;
 
     std::shared_ptr<Inspector> m_inspector;
     std::shared_ptr<Properties> m_properties;
@@ -71,6 +74,7 @@ class QtInspectorWidget : public QWidget {
     boost::signals2::scoped_connection m_selection_connection;
     boost::signals2::scoped_connection m_signals_connection;
     std::function<QTreeWidgetItem*(const QModelIndex&)> m_item_from_index;
+    std::vector<ObjectKey> m_shown_keys;
     bool m_writing = false;  // refreshes are held off while an edit is written to the selection
 };
 
