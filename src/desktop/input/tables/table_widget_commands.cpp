@@ -246,6 +246,8 @@ void QVX_H_TableWidget::slot_fillDown() {
     const QModelIndexList selected = selectedIndexes();
     if (readOnly_ || selected.size() <= 1) return;
     const Extent extent = extent_of(selected, rowCount(), columnCount());
+    // The rows filled are those shown now; a sorted table is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     for (int column = extent.firstColumn; column <= extent.lastColumn; ++column) {
         const QTableWidgetItem* source = item(extent.firstRow, column);
         if (!source || !isColumnOpen(column)) continue;
@@ -257,6 +259,7 @@ void QVX_H_TableWidget::slot_fillRight() {
     const QModelIndexList selected = selectedIndexes();
     if (readOnly_ || selected.size() <= 1) return;
     const Extent extent = extent_of(selected, rowCount(), columnCount());
+    const QVX_QT_SortingBlocker unsorted(this);
     for (int column = extent.firstColumn + 1; column <= extent.lastColumn; ++column) {
         if (!isColumnOpen(column)) continue;
         for (int row = extent.firstRow; row <= extent.lastRow; ++row)

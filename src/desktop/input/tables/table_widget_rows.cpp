@@ -1,5 +1,7 @@
 #include "qvx/h/table_widget.h"
 
+#include <qvx/qt/blockers.h>
+
 #include <QItemSelectionModel>
 
 namespace {
@@ -15,6 +17,8 @@ std::set<int> row_range(int first, int count) {
 void QVX_H_TableWidget::addNewRow(bool clone) {
     setUpdatesEnabled(false);
     const std::set<int> selected = getSelectetRows();
+    // The rows cloned are those shown now; a sorted table is sorted again at the end.
+    const QVX_QT_SortingBlocker unsorted(this);
     const int added = selected.empty() ? 1 : static_cast<int>(selected.size());
     const int oldCount = rowCount();
     setRowCount(oldCount + added);
@@ -34,6 +38,7 @@ void QVX_H_TableWidget::insertNewRows(bool clone) {
     const std::set<int> selected = getSelectetRows();
     if (selected.empty()) return;
     setUpdatesEnabled(false);
+    const QVX_QT_SortingBlocker unsorted(this);
     const int added = static_cast<int>(selected.size());
     const int first = *selected.begin();
     for (int i = 0; i < added; ++i) insertRow(first);
@@ -60,6 +65,7 @@ void QVX_H_TableWidget::appendNewRows(int count, CreateType type) {
     }
     if (count <= 0) return;
     const int oldCount = rowCount();
+    const QVX_QT_SortingBlocker unsorted(this);
     setRowCount(oldCount + count);
     if (type == NoItems) return;
     for (int row = oldCount; row < oldCount + count; ++row) {
@@ -73,6 +79,8 @@ void QVX_H_TableWidget::appendNewRows(int count, CreateType type) {
 bool QVX_H_TableWidget::cloneRow(int from, int to) {
     const auto outside = [this](int row) { return row < 0 || row >= rowCount(); };
     if (from == to || outside(from) || outside(to)) return false;
+    // Each cell placed may move the row of a sorted table; the table is sorted again once the row is whole.
+    const QVX_QT_SortingBlocker unsorted(this);
     for (int column = 0; column < columnCount(); ++column)
         if (const QTableWidgetItem* source = item(from, column)) placeOwn(to, column, source->clone());
     return true;

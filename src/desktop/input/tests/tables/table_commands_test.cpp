@@ -562,3 +562,44 @@ TEST(InputTableCommands, WritesTheRowsShownInASortedTable) {
         EXPECT_EQ(firsts, (std::vector<double>{4, 9, 9, 9})) << "by record";
     }
 }
+
+// Fills and cloned rows write cell by cell, and a sorted table may move a row after each cell; every record
+// still takes the values of the cells shown beside it when the command began.
+TEST(InputTableCommands, FillsAndClonesTheRowsShownInASortedTable) {
+    using Rows = std::vector<std::vector<double>>;
+    struct Case {
+        const char* what;
+        int sortColumn;
+        Qt::SortOrder order;
+        std::vector<QTableWidgetSelectionRange> selection;
+        void (QVX_H_TableWidget::*command)();
+        Rows records;
+    };
+    // Record r holds r, 10 + r and r: ascending the rows show records 0 to 3, descending 3 to 0.
+    const Case cases[] = {
+        {"fill right", 1, Qt::DescendingOrder, {{0, 0, 1, 1}}, &QVX_H_TableWidget::slot_fillRight,
+         {{0, 10, 0}, {1, 11, 1}, {2, 2, 2}, {3, 3, 3}}},
+        {"fill down", 0, Qt::AscendingOrder, {{0, 0, 2, 1}}, &QVX_H_TableWidget::slot_fillDown,
+         {{0, 10, 0}, {0, 10, 1}, {0, 10, 2}, {3, 13, 3}}},
+        {"new", 0, Qt::AscendingOrder, {{1, 0, 1, 2}}, &QVX_H_TableWidget::slot_addNewRow,
+         {{0, 10, 0}, {1, 11, 1}, {1, 11, 1}, {2, 12, 2}, {3, 13, 3}}},
+        {"insert", 1, Qt::DescendingOrder, {{1, 0, 1, 2}, {3, 0, 3, 2}}, &QVX_H_TableWidget::slot_insertRow,
+         {{0, 10, 0}, {0, 10, 0}, {1, 11, 1}, {2, 12, 2}, {2, 12, 2}, {3, 13, 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto table = number_table(4);
+        for (int row = 0; row < 4; ++row) {
+            table->setLineEditItemValue(row, 1, row);
+            table->setLineEditItemValue(row, 2, 10 + row);
+            table->setLineEditItemValue(row, 3, row);
+        }
+        table->setSortingEnabled(true);
+        table->sortByColumn(c.sortColumn, c.order);
+        for (const QTableWidgetSelectionRange& range : c.selection) table->setRangeSelected(range, true);
+        (table.get()->*c.command)();
+        Rows records = values(*table);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(records, c.records);
+    }
+}
