@@ -7,6 +7,7 @@
 #include <QPersistentModelIndex>
 #include <algorithm>
 #include <boost/any.hpp>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -45,6 +46,21 @@ class ColumnValidators {
     const CppDbTableViewBase::ColumnValidatorFunction& lookup_;
     std::unordered_map<int, std::shared_ptr<IValidator>> known_;
 };
+
+// The value a pasted text gives its column, if the column takes it. An empty text may be a gap between copied
+// ranges or a blank cell of a spreadsheet, so it is taken only for a value that reads back as an empty text:
+// no value, or an empty string; a column that would read it as 0 keeps its cell.
+std::optional<boost::any> pasted_value(IValidator* validator, const QString& text, const ValidationFlags& flags) {
+    boost::any value;
+    if (!validator || !validator->validateWhenFinished(text, value, flags)) {
+        return std::nullopt;
+    }
+    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    if (blank && !value.empty() && !validator->reformat(value, flags).isEmpty()) {
+        return std::nullopt;
+    }
+    return value;
+}
 
 struct Corner {
     int row;
@@ -202,10 +218,9 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
         const std::vector<QString>& cells = lines[i];
         std::deque<boost::optional<boost::any>> values(cells.size());
         for (std::size_t j = 0; j < cells.size(); ++j) {
-            boost::any value;
-            IValidator* validator = validators(first_column + static_cast<int>(j));
-            if (validator && validator->validateWhenFinished(cells[j], value, flags)) {
-                values[j] = std::move(value);
+            if (std::optional<boost::any> value =
+                    pasted_value(validators(first_column + static_cast<int>(j)), cells[j], flags)) {
+                values[j] = std::move(*value);
             }
         }
         const int row = first_row + static_cast<int>(i);
@@ -248,9 +263,8 @@ void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const Q
 
 void CppDbTableViewBase::addIfAccepted(std::vector<CellWrite>& writes, IValidator* validator, const QModelIndex& index,
                                        const QString& text) {
-    boost::any value;
-    if (validator && validator->validateWhenFinished(text, value, clipboard_flags())) {
-        writes.push_back({index, std::move(value)});
+    if (std::optional<boost::any> value = pasted_value(validator, text, clipboard_flags())) {
+        writes.push_back({index, std::move(*value)});
     }
 }
 

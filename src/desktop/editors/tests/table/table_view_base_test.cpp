@@ -249,6 +249,44 @@ TEST(CppDbTableViewBase, DeleteAndBackspaceClearEverySelectedCell) {
     EXPECT_EQ(table.number(1, 1), 11.0);
 }
 
+// A gap between copied ranges, or a blank cell, pastes as an empty text: a column that would read it as 0 keeps
+// its value, while a column that stores no value or an empty text takes it.
+TEST(CppDbTableViewBase, AnEmptyPastedTextInventsNoValue) {
+    const auto validators = [](int column) -> std::shared_ptr<IValidator> {
+        if (column == 1) {
+            auto none_allowed = std::make_shared<DoubleEditValidator>(3, -1e9, 1e9, true);
+            none_allowed->setEmptyValueAllowed(true);
+            return none_allowed;
+        }
+        return column == 2 ? text_validator(column) : column_validator(column);
+    };
+    Table table(validators);
+    table.set(0, 2, std::string("kept"));
+    table.set(1, 2, std::string("text"));
+    // Rows 0 and 2 copied and pasted back where they came from leave row 1 as it was.
+    table.view.selectionModel()->select(QItemSelection(table.model.index(0, 0), table.model.index(0, 0)),
+                                        QItemSelectionModel::ClearAndSelect);
+    table.view.selectionModel()->select(QItemSelection(table.model.index(2, 0), table.model.index(2, 0)),
+                                        QItemSelectionModel::Select);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("0.000\n\n20.000\n"));
+    table.paste(QGuiApplication::clipboard()->text(), 0, 0);
+    EXPECT_EQ(table.number(1, 0), 10.0);
+    // Blank cells of a line: the number column keeps 50, the one that may hold no value is cleared, the text
+    // becomes empty; the same into a selection of cells.
+    table.paste(QStringLiteral("\t\t\t"), 5, 0);
+    EXPECT_EQ(table.number(5, 0), 50.0);
+    EXPECT_TRUE(table.at(5, 1).empty());
+    EXPECT_EQ(table.text(5, 2), "");
+    QGuiApplication::clipboard()->setText(QStringLiteral("\t\n\t"));
+    table.select(3, 0, 4, 1);
+    table.press(QKeySequence::Paste);
+    for (const int row : {3, 4}) {
+        EXPECT_EQ(table.number(row, 0), row * 10.0);
+        EXPECT_TRUE(table.at(row, 1).empty());
+    }
+}
+
 TEST(CppDbTableViewBase, WithoutASelectionAPasteDoesNothing) {
     Table table;
     QGuiApplication::clipboard()->setText(QStringLiteral("9"));
