@@ -1,6 +1,7 @@
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/table_widget.h>
 
+#include <QSortFilterProxyModel>
 #include <QTableView>
 
 namespace qvx::qt {
@@ -11,6 +12,21 @@ bool SortingSwitch::isOn(const QTableView& target) {
 
 void SortingSwitch::set(QTableView& target, bool on) {
     target.setSortingEnabled(on);
+}
+
+bool DynamicSortSwitch::isOn(const QSortFilterProxyModel& target) {
+    return target.dynamicSortFilter();
+}
+
+void DynamicSortSwitch::set(QSortFilterProxyModel& target, bool on) {
+    if (on == target.dynamicSortFilter()) {
+        return;
+    }
+    target.setDynamicSortFilter(on);
+    if (on) {
+        // Switching it on sorts again but does not filter the rows written meanwhile.
+        target.invalidate();
+    }
 }
 
 bool UpdateSwitch::isOn(const QVX_QT_TableWidget& target) {

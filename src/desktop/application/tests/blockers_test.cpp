@@ -2,6 +2,8 @@
 #include <qvx/qt/blockers.h>
 
 #include <QSignalSpy>
+#include <QSortFilterProxyModel>
+#include <QStringListModel>
 #include <QTableWidget>
 
 namespace {
@@ -88,6 +90,28 @@ TEST(SortingBlocker, NestedBlockersSortAgainOnlyAfterTheOuterEnds) {
         EXPECT_TRUE(table.isSortingEnabled());
     }
     EXPECT_FALSE(table.isSortingEnabled());
+}
+
+// Rows written while blocked stay where they were shown, and are sorted and filtered once the blocker ends.
+TEST(DynamicSortBlocker, HoldsTheRowsUntilItsEnd) {
+    QStringListModel names({"b", "c", "x"});
+    QSortFilterProxyModel shown;
+    shown.setSourceModel(&names);
+    shown.setFilterRegularExpression(QStringLiteral("^[a-m]"));
+    shown.sort(0);
+    const auto texts = [&shown] {
+        QStringList all;
+        for (int row = 0; row < shown.rowCount(); ++row) all << shown.index(row, 0).data().toString();
+        return all;
+    };
+    {
+        const QVX_QT_DynamicSortBlocker held(&shown);
+        names.setData(names.index(1, 0), QStringLiteral("a"));
+        names.setData(names.index(0, 0), QStringLiteral("z"));
+        EXPECT_EQ(texts(), (QStringList{"z", "a"}));
+    }
+    EXPECT_TRUE(shown.dynamicSortFilter());
+    EXPECT_EQ(texts(), (QStringList{"a"}));
 }
 
 TEST(Blockers, WithoutTargetDoNothing) {

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPersistentModelIndex>
+#include <QSortFilterProxyModel>
 #include <algorithm>
 #include <boost/any.hpp>
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/validator.h"
+#include "qvx/qt/blockers.h"
 #include "qvx/qt/clipboard_cells.h"
 #include "qvx/qt/line_edit.h"
 #include "support/assertion.h"
@@ -168,6 +170,8 @@ void CppDbTableViewBase::clearCells(const std::vector<QModelIndex>& cells) {
 }
 
 void CppDbTableViewBase::write(const std::vector<CellWrite>& writes) {
+    // A proxy that sorts as its rows change would move the held cells at every write; it sorts once at the end.
+    const QVX_QT_DynamicSortBlocker held(qobject_cast<QSortFilterProxyModel*>(m_model));
     for (const CellWrite& write : writes) {
         if (write.cell.isValid()) {
             m_model->setData(write.cell, edit_data(write.value), EditRole);

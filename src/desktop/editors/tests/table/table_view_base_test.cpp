@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QElapsedTimer>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -369,6 +370,37 @@ TEST(CppDbTableViewBase, EditsTheSelectedRecordsOfASortedTable) {
         table.select(c.top, c.bottom);
         QTest::keyClick(&table.view, c.key, c.key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
         EXPECT_EQ(table.firsts(), c.firsts);
+    }
+}
+
+// A sorting model moves a row at each write; a long paste into it still takes time in proportion to its lines.
+TEST(CppDbTableViewBase, PastesALongBlockIntoASortedTableAtOnce) {
+    constexpr int records = 5000;
+    NumberModel numbers{records, 1};
+    for (int record = 0; record < records; ++record) {
+        numbers.setData(numbers.index(record, 0), qvx::qt::edit_data(double(record)), qvx::qt::EditRole);
+    }
+    ByNumber sorted;
+    sorted.setSourceModel(&numbers);
+    CppDbTableViewBase view{&sorted, &column_validator, nullptr};
+    view.setModel(&sorted);
+    view.setSortingEnabled(true);
+    view.sortByColumn(0, Qt::DescendingOrder);
+    view.show();
+    ASSERT_TRUE(qvx::testing::exposed(&view));
+    // Each shown row, record records - 1 - row, takes its row number: the order turns round, one write at a time.
+    QString lines;
+    for (int row = 0; row < records; ++row) {
+        lines += QString::number(row) + QLatin1Char('\n');
+    }
+    QGuiApplication::clipboard()->setText(lines);
+    view.selectionModel()->select(sorted.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds";  // 7 s while every write moved every held cell
+    for (int record = 0; record < records; ++record) {
+        ASSERT_EQ(ByNumber::number(numbers.index(record, 0)), records - 1 - record) << record;
     }
 }
 

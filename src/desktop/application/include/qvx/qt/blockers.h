@@ -5,13 +5,15 @@
 //     const QVX_QT_SignalBlocker quiet(combo);   // no signals of combo until the end of the scope
 //
 // QVX_QT_SignalBlocker blocks the signals of a QObject, QVX_QT_SortingBlocker switches off the sorting of a
-// QTableView and QVX_QT_UpdateBlocker suspends the painting of a QVX_QT_TableWidget. Blockers nest: an inner one
+// QTableView, QVX_QT_DynamicSortBlocker the sorting and filtering a QSortFilterProxyModel does as its rows change,
+// and QVX_QT_UpdateBlocker suspends the painting of a QVX_QT_TableWidget. Blockers nest: an inner one
 // restores what the outer one set, so the outer effect lasts until the outer blocker ends. A null target gives a
 // blocker that does nothing. The target must outlive the blocker, which does not watch it; blockers are used on the
 // thread that owns their target.
 
 #include <QObject>
 
+class QSortFilterProxyModel;
 class QTableView;
 class QVX_QT_TableWidget;
 
@@ -66,6 +68,14 @@ struct SortingSwitch {
     static void set(QTableView& target, bool on);
 };
 
+/// A proxy's sorting and filtering as its source rows change; switched on again, it sorts and filters once.
+struct DynamicSortSwitch {
+    using Target = QSortFilterProxyModel;
+    static constexpr bool blocked = false;
+    static bool isOn(const QSortFilterProxyModel& target);
+    static void set(QSortFilterProxyModel& target, bool on);
+};
+
 /// The table's own switch, which also keeps row heights while painting is suspended.
 struct UpdateSwitch {
     using Target = QVX_QT_TableWidget;
@@ -84,6 +94,13 @@ class QVX_QT_SignalBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SignalSwitch>
 
 /// Switches off the sorting of a table view.
 class QVX_QT_SortingBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SortingSwitch> {
+  public:
+    using ScopeBlocker::ScopeBlocker;
+};
+
+/// Holds the rows of a proxy model where they are while its source is written; they are sorted and filtered
+/// once at the end.
+class QVX_QT_DynamicSortBlocker : public qvx::qt::ScopeBlocker<qvx::qt::DynamicSortSwitch> {
   public:
     using ScopeBlocker::ScopeBlocker;
 };
