@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 
+#include "qvx/kit3d/events.h"
 #include "qvx/kit3d/view.h"
 
 namespace qvx::kit3d {
@@ -147,6 +148,41 @@ TEST(Kit3dView, FitsAWorldOfAnySizeAsOneOfTenUnits) {
             SCOPED_TRACE(::testing::Message() << size << (projection == Projection::Perspective ? ", perspective" : ""));
             EXPECT_NEAR(fill_at(projection, size), ten_units, 0.01f);
         }
+    }
+}
+
+// A world whose fitted camera would stand beyond the floats cannot be fitted: the view says so and keeps its camera,
+// where it used to keep it without a word. One the floats can hold is fitted without a warning.
+TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
+    struct Warnings : EventHandler {
+        int count = 0;
+        HandleResult handle_warning(const WarningEvent&) override {
+            ++count;
+            return HandleResult::Handled;
+        }
+    };
+    const struct {
+        Projection projection;
+        float size;
+        bool fits;
+    } cases[] = {{Projection::Perspective, 1e38f, false}, {Projection::Perspective, 3e38f, false},
+                 {Projection::Orthographic, 3e38f, false}, {Projection::Perspective, 1e30f, true},
+                 {Projection::Orthographic, 1e38f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.size << (c.projection == Projection::Perspective ? ", perspective" : ""));
+        Warnings warnings;
+        subscribe(warnings, EventType::Warning);
+        Model model = Model::create();
+        model.segment().insert_line({-c.size, -c.size / 2, 0}, {c.size, c.size / 2, c.size / 4});
+        View view = View::create();
+        view.attach_model(model);
+        Camera camera;
+        camera.projection = c.projection;
+        view.set_camera(camera);
+        const Camera before = view.camera();
+        view.fit_world();
+        EXPECT_EQ(warnings.count, c.fits ? 0 : 1);
+        EXPECT_EQ(view.camera() == before, !c.fits);
     }
 }
 

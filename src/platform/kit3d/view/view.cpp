@@ -217,8 +217,14 @@ void View::fit_world() {
                        (bounds.min.z + bounds.max.z) / 2};
     const auto corners = corners_of(bounds);
     const Camera& camera = data_->camera;
-    set_camera(camera.projection == Projection::Perspective ? fit_perspective(camera, centre, corners)
-                                                            : fit_orthographic(camera, centre, corners));
+    const Camera fitted = camera.projection == Projection::Perspective ? fit_perspective(camera, centre, corners)
+                                                                       : fit_orthographic(camera, centre, corners);
+    // A camera that would stand or see beyond the floats is refused; the caller learns that the view did not move.
+    if (!usable(fitted)) {
+        report_warning("fit_world: the world is too large for the floats to fit; the camera is kept");
+        return;
+    }
+    set_camera(fitted);
 }
 
 void View::push_operator(std::shared_ptr<Operator> op, int priority) {
