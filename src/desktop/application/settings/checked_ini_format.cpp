@@ -180,16 +180,33 @@ std::optional<QString> new_link(const QString& path, int open) {
     return std::nullopt;
 }
 
-/// Whether the file `name` begins with a UTF-16 or UTF-32 byte-order mark, as an editor saving "Unicode" text writes
-/// it. Qt's INI reader reads such a file as 8-bit text, every line a key of zero bytes, and its first write would put
-/// them in place of what the file holds. UTF-32 little-endian's mark begins as UTF-16 little-endian's does.
-bool begins_with_a_wide_mark(const QString& name) {
+/// Whether the file `name` is UTF-16 or UTF-32 text, as an editor saving "Unicode" text writes it: it begins with
+/// such a byte-order mark, or, without one, with two characters of the ASCII range in one of these forms, their other
+/// bytes zero. Qt's INI reader reads such a file as 8-bit text, every line a key holding zero bytes, and its first
+/// write would put them in place of what the file holds. UTF-32 little-endian's mark begins as UTF-16 little-endian's
+/// does.
+bool is_wide_text(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
     const QByteArray start = file.read(4);
-    return start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start == QByteArray("\0\0\xFE\xFF", 4);
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start == QByteArray("\0\0\xFE\xFF", 4)) {
+        return true;
+    }
+    if (start.size() < 4) {
+        return false;
+    }
+    // Which of the four bytes are zero, the first one the highest bit.
+    int zeros = 0;
+    for (const char byte : start) {
+        zeros = zeros << 1 | int(byte == '\0');
+    }
+    constexpr int utf16_le = 0b0101;
+    constexpr int utf16_be = 0b1010;
+    constexpr int utf32_le = 0b0111;
+    constexpr int utf32_be = 0b1110;
+    return zeros == utf16_le || zeros == utf16_be || zeros == utf32_le || zeros == utf32_be;
 }
 
 /// What Qt's INI reader makes of the file `name`, read where it lies, so that it takes no room on the disk. Qt reads
@@ -197,7 +214,7 @@ bool begins_with_a_wide_mark(const QString& name) {
 /// before for a name it has read, where the file's length and time are unchanged, so `name` must be one that no
 /// settings object uses. Nothing when the file could not be read, or is UTF-16 or UTF-32 text.
 std::optional<QSettings::SettingsMap> read_under(const QString& name) {
-    if (begins_with_a_wide_mark(name)) {
+    if (is_wide_text(name)) {
         return std::nullopt;
     }
     const QSettings reader(name, QSettings::IniFormat);

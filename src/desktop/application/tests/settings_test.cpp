@@ -827,26 +827,31 @@ TEST(Settings, ReadAndWriteAHandWrittenFileAsQtsIniFormatDoes) {
     EXPECT_EQ(bytes_of(ours_path), bytes_of(plain_path));
 }
 
-// A settings file saved by an editor in UTF-16 or UTF-32 holds no line Qt's INI reader can read: its keys came back
-// as "%00o%00t…" and the first write replaced the file with them. It is kept as it was and named at the end.
+// A settings file saved by an editor in UTF-16 or UTF-32, with a byte-order mark or without one, holds no line Qt's
+// INI reader can read: its keys came back as "%00o%00t…" and the first write replaced the file with them. It is kept
+// as it was and named at the end.
 TEST(Settings, AFileSavedInUtf16OrUtf32IsKeptAndNamed) {
-    const QString text = QStringLiteral("\uFEFF[Konfiguration]\nWidth=640\n");
+    const QString text = QStringLiteral("[Konfiguration]\r\nWidth=640\r\n");
     for (const char* form : {"UTF-16LE", "UTF-16BE", "UTF-32LE", "UTF-32BE"}) {
-        SCOPED_TRACE(form);
-        const QByteArray bytes = QTextCodec::codecForName(form)->fromUnicode(text);
-        const WarningCatcher warnings;
-        const QString program = QStringLiteral("Unicode Tool %1").arg(form);
-        const QString path = QVX_QT_Settings(program).fileName();
-        write_file(path, bytes);
-        {
-            QVX_QT_Settings settings(program);
-            EXPECT_EQ(settings.value("Konfiguration/Width", 100).toInt(), 100);
-            settings.setValue("Konfiguration/Height", 480);
-            settings.sync();
-            EXPECT_EQ(settings.status(), QSettings::FormatError);
+        for (const bool marked : {true, false}) {
+            SCOPED_TRACE(testing::Message() << form << (marked ? " with a mark" : " without a mark"));
+            const std::unique_ptr<QTextEncoder> encoder(QTextCodec::codecForName(form)->makeEncoder(
+                marked ? QTextCodec::DefaultConversion : QTextCodec::IgnoreHeader));
+            const QByteArray bytes = encoder->fromUnicode(text);
+            const WarningCatcher warnings;
+            const QString program = QStringLiteral("Unicode Tool %1 %2").arg(form).arg(int(marked));
+            const QString path = QVX_QT_Settings(program).fileName();
+            write_file(path, bytes);
+            {
+                QVX_QT_Settings settings(program);
+                EXPECT_EQ(settings.value("Konfiguration/Width", 100).toInt(), 100);
+                settings.setValue("Konfiguration/Height", 480);
+                settings.sync();
+                EXPECT_EQ(settings.status(), QSettings::FormatError);
+            }
+            EXPECT_EQ(bytes_of(path).toHex(), bytes.toHex());
+            EXPECT_TRUE(warnings.texts().join("\n").contains(path)) << warnings.texts().join("\n").toStdString();
         }
-        EXPECT_EQ(bytes_of(path).toHex(), bytes.toHex());
-        EXPECT_TRUE(warnings.texts().join("\n").contains(path)) << warnings.texts().join("\n").toStdString();
     }
 }
 
