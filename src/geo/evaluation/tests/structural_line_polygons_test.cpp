@@ -166,6 +166,14 @@ TEST_F(StructuralLinePolygons, MarkWhereTheCurvatureChanges) {
     EXPECT_EQ(end_of_left.point, start_of_right.point);
     EXPECT_NEAR(length(end_of_left.centre), 10, 1e-4);
     EXPECT_NEAR(length(end_of_left.centre + start_of_right.centre), 0, 1e-4);  // to either side
+    // The centre vector points from the centre of curvature to the point, on a left and on a right turn.
+    const auto from_centre = [](const StructuralPoint& at, const Vec3& of) {
+        return length(convert<double>(at.point) - of - convert<double>(at.centre));
+    };
+    EXPECT_NEAR(from_centre(polygon.points.front(), Vec3{0, 10, 0}), 0, 1e-4);
+    EXPECT_NEAR(from_centre(end_of_left, Vec3{0, 10, 0}), 0, 1e-4);
+    EXPECT_NEAR(from_centre(start_of_right, centre), 0, 1e-4);
+    EXPECT_NEAR(from_centre(polygon.points.back(), centre), 0, 1e-4);
 
     // Room for the first arc only (its half share of 4 points, two interior): its end keeps its own centre
     // vector, not the second arc's.
@@ -242,6 +250,8 @@ TEST_F(StructuralLinePolygons, GiveEachPieceOfATransitionTheCurvatureOfItsLawAtI
 }
 
 TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
+    constexpr float largest = std::numeric_limits<float>::max();
+    constexpr float least = std::numeric_limits<float>::denorm_min();
     straight_axis(1000001, {0, 0, 0}, {10, 0, 0});
     const Record outline =
         RecordBuilder(8).integer(0, 4).real(4, -0.2f).real(5, 0.2f).real(6, -0.3f).real(7, 0.5f).record();
@@ -259,6 +269,18 @@ TEST_F(StructuralLinePolygons, TakeTheSectionBoxFromTheSectionOrTheWidth) {
         {"width",
          {head(), RecordBuilder(26).integer(0, 102).real(7, 0.4f).record(), reference_to(1000001)},
          {-0.2f, 0.2f, -0.2f, 0.2f}},
+        {"no width",
+         {head(), RecordBuilder(26).integer(0, 102).real(7, 0).record(), reference_to(1000001)},
+         tiny_section_box},
+        {"negative width",
+         {head(), RecordBuilder(26).integer(0, 102).real(7, -0.4f).record(), reference_to(1000001)},
+         tiny_section_box},
+        {"largest width",
+         {head(), RecordBuilder(26).integer(0, 102).real(7, largest).record(), reference_to(1000001)},
+         {-largest / 2, largest / 2, -largest / 2, largest / 2}},
+        {"width below the normal floats",
+         {head(), RecordBuilder(26).integer(0, 102).real(7, 2 * least).record(), reference_to(1000001)},
+         {-least, least, -least, least}},
     };
     int number = 0;
     for (const Case& test : cases) {

@@ -1,8 +1,8 @@
 #pragma once
 
 // A structural line as a polyline for drawing it with its cross-section: points along its segments, each
-// with its station, the section's outline box and, where the line curves, the vector to the centre of
-// curvature, flagged by what they mark. In single precision.
+// with its station, the section's outline box and, where the line curves, a centre vector as long as the
+// radius, flagged by what they mark. In single precision.
 
 #include <array>
 #include <cstddef>
@@ -37,8 +37,10 @@ struct StructuralPoint {
     Vec3f point;
     SectionBox section = tiny_section_box;
     /// Across the line, as long as the radius: the tangent times the z reference, scaled by the curvature's
-    /// reciprocal (with the z reference along the turning's normal it points away from the centre). Only
-    /// with `structural_flag::centre`.
+    /// reciprocal. With curvature signed positive for a turn about the z reference (to the left seen from
+    /// it), as the line's records give it, the vector points from the centre of curvature to the point,
+    /// whichever way the line turns; readers of the exported record rely on that direction. Only with
+    /// `structural_flag::centre`.
     Vec3f centre;
 };
 
