@@ -276,6 +276,45 @@ TEST(OctreeIndex, DeletesItemsPlacedBeforeTheTopGrewAcrossThem) {
     }
 }
 
+TEST(OctreeIndex, DeletesItemsOnFacesEdgesAndCornersAfterTheTopGrewAnyWay) {
+    // Points and cubes on the faces, edges and corners of the top and of its children, then the top grown
+    // once or twice towards each of the 26 directions before everything is deleted again.
+    const float grid[] = {-1, -0.5f, 0, 0.5f, 1};
+    for (const int growths : {1, 2}) {
+        for (int direction = 0; direction < 27; ++direction) {
+            const Vec3f towards{static_cast<float>(direction % 3 - 1), static_cast<float>(direction / 3 % 3 - 1),
+                                static_cast<float>(direction / 9 - 1)};
+            if (towards == Vec3f{}) {
+                continue;
+            }
+            SCOPED_TRACE(testing::Message() << "direction " << direction << ", growths " << growths);
+            OctTree tree;
+            OCT_INIT(tree, std::nullopt, 1, 12, 2);
+            std::vector<OctCube> cubes;
+            for (const float x : grid) {
+                for (const float y : grid) {
+                    for (const float z : grid) {
+                        cubes.push_back({0, {x, y, z}});
+                        cubes.push_back({0.5f, {x / 2, y / 2, z / 2}});
+                    }
+                }
+            }
+            for (std::size_t index = 0; index < cubes.size(); ++index) {
+                insert(tree, static_cast<int>(index) + 1, cubes[index]);
+            }
+            cubes.push_back({0.01f, towards * static_cast<float>(2 << growths)});
+            insert(tree, static_cast<int>(cubes.size()), cubes.back());
+            const std::array<std::int32_t, 1> locate{0};
+            for (std::size_t index = 0; index < cubes.size(); ++index) {
+                OctNode* node = OCT_FIND(tree, locate, cubes[index]);
+                const std::array<std::int32_t, 1> key{static_cast<int>(index) + 1};
+                OCT_DEL(node, key);
+            }
+            EXPECT_THAT(keys_of(tree, {1e6f, {0, 0, 0}}), IsEmpty());
+        }
+    }
+}
+
 TEST(OctreeFlatFace, PassesTreesAndSearchesAsHandles) {
     void* tree = reinterpret_cast<void*>(1);
     const float top[] = {2, 0, 0, 0};

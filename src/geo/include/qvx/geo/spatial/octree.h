@@ -88,8 +88,9 @@ void OCT_ADD(OctNode& node, std::span<const std::int32_t> item);
 
 /// Deletes the first item equal to `item` in all its words, searching `node` and then its ancestors, and
 /// then below `node` (an item placed on the outer face of its node can since lie on a mid-plane of a grown
-/// top, above which the search for its place stops); `node` moves along to the node searched last. A node left with no items and no children is released, and so are
-/// its ancestors that become so; `node` is then the first ancestor that stays. The top node stays always.
+/// top, above which the search for its place stops); `node` moves along to the node searched last. A node
+/// left with no items and no children is released, and so are its ancestors that become so; `node` is then
+/// the first ancestor that stays. The top node stays always.
 void OCT_DEL(OctNode*& node, std::span<const std::int32_t> item);
 
 /// Releases the node and its whole subtree; the reference is left empty.
