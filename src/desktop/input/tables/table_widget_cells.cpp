@@ -79,6 +79,8 @@ bool fill_column(QVX_H_TableWidget& table, int id, Fill fill) {
     auto* header = dynamic_cast<Header*>(table.horizontalHeaderItemOnColId(id));
     if (!header) return false;
     const QVX_QT_SignalBlocker quiet(&table);
+    // A cell written in the column a table is sorted by moves its row; the rows stay put until the column is whole.
+    const QVX_QT_SortingBlocker unsorted(&table);
     const int column = table.getColumnNumber(id);
     for (int row = 0; row < table.rowCount(); ++row) fill(*header, row, column);
     return true;

@@ -603,3 +603,23 @@ TEST(InputTableCommands, FillsAndClonesTheRowsShownInASortedTable) {
         EXPECT_EQ(records, c.records);
     }
 }
+
+// Setting a whole column writes it row by row; in a table sorted by that column each written cell moves its
+// row, yet every record takes the value, ascending or descending.
+TEST(InputTableCommands, SetsAWholeColumnOfASortedTable) {
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        const auto table = number_table(4);
+        for (int row = 0; row < 4; ++row) {
+            table->setLineEditItemValue(row, 1, row);
+            table->setLineEditItemValue(row, 2, 10 + row);
+        }
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, order);
+        table->createLineEditItems(1, 5.0, true);
+        std::vector<std::vector<double>> records = values(*table);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(records, (std::vector<std::vector<double>>{{5, 10, 0}, {5, 11, 0}, {5, 12, 0}, {5, 13, 0}}));
+        EXPECT_TRUE(table->isSortingEnabled());
+    }
+}
