@@ -148,6 +148,8 @@ void QVX_H_TableWidget::readXMLstring(const QString& text) {
     if (parts.size() < 2) return;
     const QVX_QT_SignalBlocker quiet(this);
     const QVX_QT_UpdateBlocker still(this);
+    // A line is read cell by cell; a sorted table would move its row after the first cell of the sorted column.
+    const QVX_QT_SortingBlocker unsorted(this);
     const bool escaped = qvx_qt_readXMLpart(parts[0], 0, format_version).toInt() == escaped_format_version;
     const QStringList lines = parts[1].split(line_end);
     setRowCount(static_cast<int>(lines.size()) - 1);

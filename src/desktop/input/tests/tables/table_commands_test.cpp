@@ -623,3 +623,24 @@ TEST(InputTableCommands, SetsAWholeColumnOfASortedTable) {
         EXPECT_TRUE(table->isSortingEnabled());
     }
 }
+
+// The text form read into a table sorted by a column keeps each written line one record.
+TEST(InputTableCommands, ReadsItsTextIntoASortedTable) {
+    const auto written = number_table(4);
+    for (int row = 0; row < 4; ++row) {
+        written->setLineEditItemValue(row, 1, 3 - row);
+        written->setLineEditItemValue(row, 2, 10 + row);
+        written->setLineEditItemValue(row, 3, 20 + row);
+    }
+    const QString text = written->writeXMLstring();
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        const auto table = number_table(2);
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, order);
+        table->readXMLstring(text);
+        std::vector<std::vector<double>> records = values(*table);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(records, (std::vector<std::vector<double>>{{0, 13, 23}, {1, 12, 22}, {2, 11, 21}, {3, 10, 20}}));
+    }
+}
