@@ -15,12 +15,13 @@ constexpr float onLine = 1e-6f;
 // A normal whose direction strays this far from the wanted one points the wrong way and is turned round.
 constexpr float directionSlack = 0.01f;
 
+/// Taken with the remainder, not turn by turn: a direction of many turns would take as many steps, and one far
+/// beyond float's last turn none at all.
 float withinFullTurn(float radians) {
-    while (radians < 0)
-        radians += 2 * pi;
-    while (radians >= 2 * pi)
-        radians -= 2 * pi;
-    return radians;
+    float angle = std::fmod(radians, 2 * pi);
+    if (angle < 0)
+        angle += 2 * pi;
+    return angle >= 2 * pi ? 0.0f : angle;
 }
 
 }  // namespace
@@ -54,7 +55,10 @@ NormalLine MakeLineWithDirection(PlanePoint point, float radians) {
     return LineDirection(radians).through(point);
 }
 
-LineDirection::LineDirection(float radians) {
+LineDirection::LineDirection(float radians) : slope_(0), e_(0), turned_(false) {
+    // No number gives the line of no direction, as a null vector does.
+    if (!std::isfinite(radians))
+        return;
     const float angle = withinFullTurn(radians);
     slope_ = std::tan(angle);
     e_ = -1.0f / std::sqrt(slope_ * slope_ + 1.0f);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "bending/lines.h"
@@ -85,6 +86,26 @@ TEST(Lines, HaveTheirNormalToTheRightAndMeetWhereBothHold) {
     EXPECT_FALSE(IntersectLines(MakeLine({0, 0}, {1, 0}), MakeLine({0, 1}, {3, 1})));
     EXPECT_EQ(MakeLine({2, 2}, {2, 2}).direction, notSet);
     EXPECT_NEAR(MakeLineWithDegrees({0, 0}, -90).direction, 3 * std::numbers::pi / 2, 1e-5);
+}
+
+TEST(Lines, TakeAnyDirectionWithoutHanging) {
+    // A direction far beyond a full turn is brought into it at once; one that is no number gives the line of no
+    // direction, as a null vector does.
+    for (const float radians : {1e10f, -1e10f, 3e38f, static_cast<float>(100 * fullTurn + 1)}) {
+        SCOPED_TRACE(radians);
+        const NormalLine line = MakeLineWithDirection({1, 2}, radians);
+        EXPECT_GE(line.direction, 0);
+        EXPECT_LT(line.direction, fullTurn);
+        EXPECT_NEAR(std::hypot(line.nx, line.ny), 1, 1e-6);
+        EXPECT_EQ(SignedDistanceToLine({1, 2}, line), 0);
+    }
+    for (const float radians : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                                std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(radians);
+        EXPECT_EQ(MakeLineWithDirection({1, 2}, radians).direction, notSet);
+        EXPECT_EQ(MakeLineWithDegrees({1, 2}, radians).direction, notSet);
+        EXPECT_EQ(LineDirection(radians).through({1, 2}).direction, notSet);
+    }
 }
 
 TEST(Arcs, AreTracedWithChordsOfAtMostANinthOfAQuarterTurn) {
