@@ -342,6 +342,21 @@ TEST_F(FreshProfile, ALibraryThatIsNoFileIsReplacedByTheModulesOwn) {
     expectTheModulesOwnInPlaceOfTheLibrary();
 }
 
+// A library that is empty or damaged names no language; it was registered under the name of no language and its
+// blank texts were written as the language file.
+TEST_F(FreshProfile, ALibraryThatNamesNoLanguageIsReplacedByTheModulesOwn) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x89\x01 not a string table\n\xff\xfe", 24),
+                                    QByteArray("[7]\n300 = B A R\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        writeFile(koltLibraryPath(0), bytes);
+        QFile::remove(file("Kolt.000"));
+        QFile::remove(file("KOLT.INI"));
+        dialogs.messages.clear();
+        setCurrentStringTable(nullptr);
+        expectTheModulesOwnInPlaceOfTheLibrary();
+    }
+}
+
 // A named pipe that another program puts under a string table's name while it is loaded is not waited on, and
 // what is loaded is the table's.
 TEST(StringTables, AreNotWaitedOnWhenAPipeTakesTheirName) {
