@@ -1,7 +1,9 @@
 // The Settings command: the control dialog over the document's options, which on OK become the options of the
 // document and of its language file, and the report is written again.
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "document/kolt_doc.h"
 #include "plugin/ini_access.h"
@@ -72,42 +74,46 @@ void takeOptions(const CSteuDlg& dialog, CKoltDoc& document) {
     keepWhatBoxesLeftAsShownStandFor(dialog, before, o);
 }
 
-/// The options the dialog sets, back into the language file, and the DXF switch into the module INI. An inch list
-/// prints one decimal and no millimetres whatever the dialog says, so it leaves the decimals and millimetre switches
-/// of the file to the metric lists that share it. A list may ask for BVBS records itself ("ECHO BVBS JA"), which the
-/// box then shows; left as it showed, the box leaves the file's switch to the lists that do not ask.
+/// The options the user changed in the dialog, back into the language file, and the DXF switch into the module INI.
+/// A value left as the dialog showed it is not written: another copy of the program may have changed it in the file
+/// meanwhile, and OK here would put the value back that this copy read before. An inch list prints one decimal and no
+/// millimetres whatever the dialog says, so it leaves the decimals and millimetre switches of the file to the metric
+/// lists that share it. A list may ask for BVBS records itself ("ECHO BVBS JA"), which the box then shows; left as it
+/// showed, the box leaves the file's switch to the lists that do not ask.
 void writeOptions(const CSteuDlg& dialog, const CKoltDoc& document) {
     const KoltOptionBlock& o = document.m_Options;
     const KoltModuleOptions& module = koltModuleOptions();
     const QString& file = document.m_strLanguageFile;
     const bool inch = o.m_Inch != 0;
+    const auto changed = [&](std::initializer_list<int> controls) {
+        return std::any_of(controls.begin(), controls.end(), [&](int control) { return !dialog.leftAsShown(control); });
+    };
     const struct {
         const QString& section;
         const char* key;
         int value;
+        bool changed;
         bool metricOnly = false;
-        bool kept = false;
     } values[] = {
-        {o.m_SektionStab, "Millimeter", o.m_MillimeterStab, true},
-        {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte, true},
-        {optionsSection, "neueSeiteML/NewPageML", o.m_NeueSeiteML},
-        {optionsSection, "neueSeiteGrafik/NewPageGraphic", o.m_NeueSeiteGrafik},
-        {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS, false,
-         dialog.leftAsShown(1063)},
-        {o.m_SektionStab, "BLZusatz/BLAdition", o.m_BLZusatzStab},
-        {o.m_SektionMatte, "BLZusatz/BLAdition", o.m_BLZusatzMatte},
-        {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle, true},
-        {optionsSection, "DruckformStab/PrintShapeBar", o.m_DruckformStab},
-        {optionsSection, "DruckformMatte/PrintShapeMesh", o.m_DruckformMatte},
-        {optionsSection, "StahllisteSpeichern/SteelListSave", module.g_StahllisteSpeichern},
-        {optionsSection, "MattenlisteSpeichern/MeshListSave", module.g_MattenlisteSpeichern},
-        {optionsSection, "Ueberlaenge/OverLenght", o.m_Ueberlaenge},
+        {o.m_SektionStab, "Millimeter", o.m_MillimeterStab, changed({1060}), true},
+        {o.m_SektionMatte, "Millimeter", o.m_MillimeterMatte, changed({1060}), true},
+        {optionsSection, "neueSeiteML/NewPageML", o.m_NeueSeiteML, changed({1067})},
+        {optionsSection, "neueSeiteGrafik/NewPageGraphic", o.m_NeueSeiteGrafik, changed({1085})},
+        {optionsSection, "BewehrungsdatenBVBS/ReinforcementBVBS", o.m_BewehrungsdatenBVBS, changed({1063})},
+        {o.m_SektionStab, "BLZusatz/BLAdition", o.m_BLZusatzStab, changed({1065})},
+        {o.m_SektionMatte, "BLZusatz/BLAdition", o.m_BLZusatzMatte, changed({1065})},
+        {optionsSection, "NachkommaStelle/AfterDecimalPoint", o.m_NachkommaStelle, changed({1059}), true},
+        {optionsSection, "DruckformStab/PrintShapeBar", o.m_DruckformStab, changed({1034, 1036, 1038})},
+        {optionsSection, "DruckformMatte/PrintShapeMesh", o.m_DruckformMatte, changed({1035, 1037, 1039})},
+        {optionsSection, "StahllisteSpeichern/SteelListSave", module.g_StahllisteSpeichern, changed({1070})},
+        {optionsSection, "MattenlisteSpeichern/MeshListSave", module.g_MattenlisteSpeichern, changed({1071})},
     };
     for (const auto& value : values)
-        if (!(inch && value.metricOnly) && !value.kept)
+        if (value.changed && !(inch && value.metricOnly))
             writeIniString(value.section, QString::fromLatin1(value.key), QString::number(value.value), file);
-    writeIniString(QStringLiteral("DXF_Parameter"), QStringLiteral("DxfErzeugen/DxfCreate"),
-                   QString::number(o.m_DxfErzeugen), QVX_KoltGlobals::instance()->moduleIni);
+    if (changed({1158}))
+        writeIniString(QStringLiteral("DXF_Parameter"), QStringLiteral("DxfErzeugen/DxfCreate"),
+                       QString::number(o.m_DxfErzeugen), QVX_KoltGlobals::instance()->moduleIni);
 }
 
 }  // namespace

@@ -71,6 +71,8 @@ TEST_F(ControlDialog, AListSwitchedOffIsNotInsertedInTheDrawing) {
     }
 }
 
+// The options clicked are written; those left as shown (and the over-length, which the dialog does not show) keep
+// what the file holds.
 TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     const KoltOptionBlock& o = doc->m_Options;
     const QString options = QStringLiteral("Optionen/Options");
@@ -84,17 +86,17 @@ TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     } keys[] = {
         {o.m_SektionStab, "Millimeter", &languageFile, "1"},
         {o.m_SektionMatte, "Millimeter", &languageFile, "1"},
-        {options, "neueSeiteML/NewPageML", &languageFile, "1"},
-        {options, "neueSeiteGrafik/NewPageGraphic", &languageFile, "1"},
+        {options, "neueSeiteML/NewPageML", &languageFile, "7"},
+        {options, "neueSeiteGrafik/NewPageGraphic", &languageFile, "7"},
         {options, "BewehrungsdatenBVBS/ReinforcementBVBS", &languageFile, "1"},
-        {o.m_SektionStab, "BLZusatz/BLAdition", &languageFile, "0"},
-        {o.m_SektionMatte, "BLZusatz/BLAdition", &languageFile, "0"},
+        {o.m_SektionStab, "BLZusatz/BLAdition", &languageFile, "7"},
+        {o.m_SektionMatte, "BLZusatz/BLAdition", &languageFile, "7"},
         {options, "NachkommaStelle/AfterDecimalPoint", &languageFile, "3"},
         {options, "DruckformStab/PrintShapeBar", &languageFile, "1"},
-        {options, "DruckformMatte/PrintShapeMesh", &languageFile, "2"},
+        {options, "DruckformMatte/PrintShapeMesh", &languageFile, "7"},
         {options, "StahllisteSpeichern/SteelListSave", &languageFile, "1"},
-        {options, "MattenlisteSpeichern/MeshListSave", &languageFile, "0"},
-        {options, "Ueberlaenge/OverLenght", &languageFile, "12"},
+        {options, "MattenlisteSpeichern/MeshListSave", &languageFile, "7"},
+        {options, "Ueberlaenge/OverLenght", &languageFile, "7"},
         {QStringLiteral("DXF_Parameter"), "DxfErzeugen/DxfCreate", &moduleIni, "0"},
     };
     for (const auto& key : keys) writeIniString(key.section, key.key, QStringLiteral("7"), *key.file);
@@ -118,6 +120,58 @@ TEST_F(ControlDialog, OkStoresTheOptionsInTheLanguageFileAndRebuildsTheReport) {
     EXPECT_EQ(o.m_DruckformStab, 1);
     EXPECT_TRUE(doc->IsModified()) << "reinforcement data were switched on";
     EXPECT_TRUE(QFileInfo(report).isFile()) << "the report is written again";
+}
+
+// Two copies of the program share the language file and the module INI. What the other copy changed in them after
+// this list was opened is kept on OK here, unless the user changed that option in this dialog: OK wrote back every
+// option the dialog showed, so the other copy's change was lost.
+TEST_F(ControlDialog, OkKeepsWhatAnotherCopyChangedMeanwhile) {
+    const QString options = QStringLiteral("Optionen/Options");
+    const QString languageFile = doc->m_strLanguageFile;
+    const QString moduleIni = QVX_KoltGlobals::instance()->moduleIni;
+    const struct Key {
+        QString section;
+        const char* key;
+        const QString* file;
+    } newPage{options, "neueSeiteML/NewPageML", &languageFile},
+        shape{options, "DruckformStab/PrintShapeBar", &languageFile},
+        overLength{options, "Ueberlaenge/OverLenght", &languageFile},
+        millimetres{doc->m_Options.m_SektionMatte, "Millimeter", &languageFile},
+        dxf{QStringLiteral("DXF_Parameter"), "DxfErzeugen/DxfCreate", &moduleIni};
+    const auto value = [](const Key& key) {
+        return readIniValue(key.section, QString::fromLatin1(key.key), "@", *key.file);
+    };
+    const struct {
+        const Key* other;
+        const char* otherValue;
+        std::vector<int> clicks;
+        const Key* clicked;
+    } cases[] = {
+        {&newPage, "5", {1060}, &millimetres},
+        {&overLength, "25", {1067}, &newPage},
+        {&dxf, "5", {1059}, nullptr},
+        {&shape, "3", {1060, 1060}, nullptr},
+        {&millimetres, "5", {1158}, &dxf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other->key);
+        const QString before = c.clicked != nullptr ? value(*c.clicked) : QString();
+        writeIniString(c.other->section, QString::fromLatin1(c.other->key), QLatin1String(c.otherValue),
+                       *c.other->file);
+        {
+            const ModalAnswer answer([&](QWidget* dialog) {
+                for (const int control : c.clicks)
+                    QTest::mouseClick(box(dialog, control), Qt::LeftButton);
+                dialog->findChild<QPushButton*>("ctl_1")->click();
+            });
+            QString current = path;
+            EXPECT_TRUE(plugin->runCommand(KOLT_ModulePlugin::settingsCommand, current));
+        }
+        EXPECT_EQ(value(*c.other), QLatin1String(c.otherValue));
+        if (c.clicked != nullptr) {
+            EXPECT_NE(value(*c.clicked), before) << "the option the user changed is written";
+        }
+    }
 }
 
 TEST_F(ControlDialog, InchListsKeepOneDecimalAndAListWithoutShapesNoBendingList) {
