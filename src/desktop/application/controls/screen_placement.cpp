@@ -1,7 +1,10 @@
 #include <qvx/qt/screen_placement.h>
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QStyle>
 #include <QTextDocument>
 #include <QWidget>
 #include <algorithm>
@@ -33,4 +36,51 @@ QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget*
     tip.move(area.isValid() ? qvx_qt_placedWithin(area, at, size) : at);
     tip.show();
     return size;
+}
+
+namespace {
+
+/// A frameless scroll area as large as its content wants, as far as a room allows; it follows the content's
+/// size as parts of it are shown or hidden.
+class BoundedScrollArea : public QScrollArea {
+  public:
+    explicit BoundedScrollArea(QSize room) : room_(room) {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+    }
+
+    QSize sizeHint() const override { return bounded(); }
+    QSize minimumSizeHint() const override { return bounded(); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+  private:
+    QSize bounded() const {
+        const QSize wanted = widget() != nullptr ? widget()->sizeHint() : QSize();
+        if (room_.isEmpty()) {
+            return wanted;
+        }
+        // A scroll bar one way takes its breadth from the other.
+        const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        const bool wide = wanted.width() > room_.width();
+        const bool tall = wanted.height() > room_.height();
+        return {std::min(wanted.width() + (tall ? scrollBar : 0), room_.width()),
+                std::min(wanted.height() + (wide ? scrollBar : 0), room_.height())};
+    }
+
+    QSize room_;
+};
+
+}  // namespace
+
+QScrollArea* qvx_qt_scrolledWithin(QWidget* content, QSize room) {
+    auto* area = new BoundedScrollArea(room);
+    area->setWidget(content);
+    return area;
 }

@@ -18,6 +18,7 @@
 #include <qvx/qt/printer.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/radio_button.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/spin_box.h>
 #include <qvx/qt/stacked_widget.h>
 
@@ -27,6 +28,8 @@
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
 #include <iterator>
 #include <memory>
 
@@ -57,6 +60,21 @@ const AdaptionChoice adaption_choices[] = {
     {QT_TRANSLATE_NOOP("QVX_QT_PrintDialog", "Ask for changes"), "radio_askBeforeAdjust",
      QVX_QT_Printer::AskBeforeAdjust},
 };
+
+/// The part of the screen the dialog takes at most before its parts scroll.
+constexpr double screen_share = 0.9;
+
+/// The room the parts of `dialog` take on its screen, beside `buttons` below them and the `spacing` between;
+/// none without a screen.
+QSize room_for_parts(const QWidget& dialog, const QWidget& buttons, int spacing) {
+    const QScreen* shown_on = dialog.screen();
+    if (shown_on == nullptr) {
+        return {};
+    }
+    QSize room = shown_on->availableGeometry().size() * screen_share;
+    room.rheight() -= buttons.sizeHint().height() + spacing;
+    return room;
+}
 
 QVX_QT_Application* application() {
     return dynamic_cast<QVX_QT_Application*>(QCoreApplication::instance());
@@ -101,7 +119,10 @@ QVX_QT_PrintDialog::~QVX_QT_PrintDialog() {
 }
 
 void QVX_QT_PrintDialog::build() {
-    impl_->grid = new QGridLayout(this);
+    // The parts scroll where the screen is too small for them, so the buttons below stay on the screen.
+    auto* parts = new QWidget;
+    impl_->grid = new QGridLayout(parts);
+    impl_->grid->setContentsMargins(0, 0, 0, 0);
     build_printer_box();
     build_range_box();
     build_copies_box();
@@ -112,13 +133,15 @@ void QVX_QT_PrintDialog::build() {
     impl_->grid->addWidget(impl_->numbering, 4, 0);
     impl_->grid->addWidget(impl_->date_line, 4, 1);
     build_right_box();
+    impl_->grid->setRowStretch(5, 1);
+    impl_->grid->setColumnStretch(2, 100);
     impl_->buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel | QVX_QT_Ok::apply, "ok_cancel");
     impl_->buttons->cmdOk()->setText(tr("Print"));
     impl_->buttons->cmdApply()->setEnabled(false);
     impl_->buttons->cmdApply()->setVisible((impl_->flags & PdfOnly) == 0);
-    impl_->grid->addWidget(impl_->buttons, 6, 0, 1, 3);
-    impl_->grid->setRowStretch(5, 1);
-    impl_->grid->setColumnStretch(2, 100);
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(qvx_qt_scrolledWithin(parts, room_for_parts(*this, *impl_->buttons, column->spacing())), 1);
+    column->addWidget(impl_->buttons);
 }
 
 void QVX_QT_PrintDialog::build_printer_box() {

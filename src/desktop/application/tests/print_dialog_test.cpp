@@ -19,6 +19,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <utility>
@@ -655,3 +657,45 @@ int main(int argc, char** argv) {
     delete application;
     return result;
 }
+
+namespace {
+
+// On a small screen the dialog with every part shown, its preview or its paper choices, still keeps its buttons on
+// the screen, its parts scrolled to; where the screen holds it whole nothing scrolls.
+TEST_F(PrintDialog, KeepsItsButtonsOnTheScreen) {
+    QWidget window;
+    NumberedView view(12, &window);
+    QVX_QT_PageLayout layout;
+    for (const int flags : {0, int(QVX_QT_PrintDialog::PaperAdaption)}) {
+        SCOPED_TRACE(flags);
+        QVX_QT_PrintDialog dialog(&printer(), flags, nullptr, "print_dialog");
+        dialog.setPageLayout(&layout);
+        dialog.setPageNumberingEnabled(true);
+        dialog.setDateNotificationEnabled(true);
+        dialog.setPageAdaptationEnabled(true);
+        dialog.setPaperSizeAdaptionEnabled(true);
+        dialog.setInfoText("Page 3 is A3, the printer holds A4.");
+        dialog.setPreview(&view);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.frameGeometry().height(), screen.height());
+        for (const QString& text : {QString("Print"), QString("Cancel")}) {
+            QPushButton* pressed = button(dialog, text);
+            ASSERT_NE(pressed, nullptr) << text.toStdString();
+            const QRect shown(pressed->mapToGlobal(QPoint()), pressed->size());
+            EXPECT_TRUE(screen.contains(shown)) << text.toStdString() << " at " << shown.y() << " of "
+                                                << screen.height();
+        }
+        // A screen of 1,000 pixels and more holds the whole dialog.
+        if (screen.height() >= 1000) {
+            for (const QScrollBar* bar : dialog.findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible());
+        }
+        EXPECT_TRUE(qvx::testing::save_screenshot(
+            dialog, QString("print_dialog_%1_%2.png").arg(flags).arg(screen.height())));
+        QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
+
+}  // namespace

@@ -5,8 +5,6 @@
 #include <QGridLayout>
 #include <QPushButton>
 #include <QScreen>
-#include <QScrollArea>
-#include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
@@ -195,26 +193,11 @@ void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* 
         addPictureKind(box, entry);
 }
 
-/// Puts `content` into a scroll area of its own size, as far as the screen of `tree` holds it: a deep folder or a
-/// long caption is shown whole, to be scrolled to, while the dialog and its button stay on the screen.
-QScrollArea* scrolledWithinScreen(QWidget* content, const RpqTree& tree) {
-    auto* area = new QScrollArea;
-    area->setFrameShape(QFrame::NoFrame);
-    area->setWidgetResizable(true);
-    area->setWidget(content);
-    const QSize wanted = content->sizeHint();
+/// The room the rows of a dialog over `tree` take before they scroll: a deep folder or a long caption is shown
+/// whole, to be scrolled to, while the dialog and its button stay on the screen.
+QSize roomOnScreen(const RpqTree& tree) {
     const QScreen* screen = tree.screen();
-    if (!screen) {
-        area->setMinimumSize(wanted);
-        return area;
-    }
-    const QSize room = screen->availableGeometry().size() * screenShare;
-    const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
-    const bool wide = wanted.width() > room.width();
-    const bool tall = wanted.height() > room.height();
-    area->setMinimumSize(std::min(wanted.width() + (tall ? scrollBar : 0), room.width()),
-                         std::min(wanted.height() + (wide ? scrollBar : 0), room.height()));
-    return area;
+    return screen ? screen->availableGeometry().size() * screenShare : QSize();
 }
 
 }  // namespace
@@ -232,7 +215,7 @@ std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node
     if (&node != group && &node != module)
         addEntryBox(content, boxes, node, module);
     boxes->addStretch();
-    layout->addWidget(scrolledWithinScreen(content, tree), 1);
+    layout->addWidget(qvx_qt_scrolledWithin(content, roomOnScreen(tree)), 1);
     auto* line = new QFrame(dialog.get());
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

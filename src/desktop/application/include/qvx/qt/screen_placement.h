@@ -1,10 +1,12 @@
 #pragma once
-// Keeping the small windows that controls open beside themselves (popups, hints) on the screen.
+// Keeping windows on the screen: the small ones that controls open beside themselves (popups, hints), and the
+// contents of dialogs that could grow past it.
 
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 
+class QScrollArea;
 class QTextDocument;
 class QWidget;
 
@@ -21,3 +23,8 @@ QSize qvx_qt_tipSizeWithin(QTextDocument& document, const QRect& area);
 /// where it has none): sized by qvx_qt_tipSizeWithin, its top left at `at` (global coordinates) moved back onto
 /// the screen where the tip would reach past an edge. Answers the tip's size.
 QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget* over, QPoint at);
+
+/// Puts `content` into a frameless scroll area as large as the content wants, as far as `room` allows; beyond it
+/// the content scrolls, every part still whole. The area follows the content as its parts show or hide. An empty
+/// `room` bounds nothing.
+QScrollArea* qvx_qt_scrolledWithin(QWidget* content, QSize room);
