@@ -4,9 +4,9 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QScrollArea>  // whole, so that the area handed back can be laid out as a widget
 #include <QSize>
 
-class QScrollArea;
 class QTextDocument;
 class QWidget;
 
