@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <vector>
 
@@ -73,7 +74,13 @@ void evaluate_field(std::span<const q::Word> formula, q::FormulaContext context,
     if (formula.empty() || formula[0] <= 0) {
         return;
     }
-    const q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
+    q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
+    // The field is single precision: a larger result would be stored as infinite.
+    if (result.status == 0 && !result.values.empty() &&
+        std::abs(result.values.front()) > std::numeric_limits<float>::max()) {
+        result.status = q::formula_status::not_finite;
+        result.message = "the result does not fit the field";
+    }
     if (result.status > 0) {
         q::report_message(q::make_message(result.status, "GAXVAR_RENEW", result.message, q::MessageKind::error));
         return;

@@ -335,6 +335,42 @@ TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
     EXPECT_EQ(q::variables().value(q::variable_name(0, axis + 6, "S_XI"), 1), 3);
 }
 
+TEST_F(AxisVariables, RenewalLeavesAFieldWhoseFormulaGivesMoreThanItHolds) {
+    // The fields hold single-precision numbers: a finite result beyond them is no value for the field, which
+    // keeps what it held (start 1, value 8, slope 9), while the other formulas of the record still act.
+    struct Case {
+        const char* start;
+        const char* value;
+        const char* slope;
+        float renewed_start;
+        float renewed_value;
+        float renewed_slope;
+    };
+    for (const Case& c :
+         {Case{"1E39", "2", "3", 1, 2, 3}, Case{"4", "-1E300", "5", 4, 8, 5}, Case{"6", "7", "3.5E38", 6, 7, 9}}) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.value + " " + c.slope);
+        database().erase(key);
+        AxisVariable record = segment("BIG", 1, records::variable_type::start_slope_given, {8, 9});
+        q::pack_text(c.start, 20, record.start_formula);
+        q::pack_text(c.value, 40, record.value_formula);
+        q::pack_text(c.slope, 40, record.slope_formula);
+        database().append(key, record_of(record));
+        database().append(key, record_of(segment("BIG", 20, 0, {10})));
+        const std::size_t before = process_.messages().size();
+        ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+        ASSERT_EQ(process_.messages().size(), before + 1);
+        EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
+        const auto renewed = variables_stored();
+        ASSERT_EQ(renewed.size(), 2u);
+        EXPECT_EQ(renewed[0].start, c.renewed_start);
+        EXPECT_EQ(renewed[0].coefficients[0], c.renewed_value);
+        EXPECT_EQ(renewed[0].coefficients[1], c.renewed_slope);
+        // The start slope given, the cubic reaches the next value: a2 = (rise - a1 d) / d².
+        const float d = 20 - c.renewed_start;
+        EXPECT_FLOAT_EQ(renewed[0].coefficients[2], (10 - c.renewed_value - c.renewed_slope * d) / (d * d));
+    }
+}
+
 TEST_F(AxisVariables, EvaluationTakesTheLastSegmentStartedAndFormulas) {
     database().append(key, record_of(segment("W", 0, 0, {1, 1})));
     database().append(key, record_of(segment("W", 10, 0, {100, 2})));
