@@ -142,9 +142,17 @@ Vec3f default_y(int mode, Vec3f& t, const FrameSettings& settings) {
     return mode <= 1 ? axis_order_y(mode, t, settings) : global_z_y(mode, t);
 }
 
+/// `turns` without its whole turns, which turn nothing: exact, and the same value below one turn. Without
+/// this a large angle lost its fraction in the product with a full turn, and one near the largest float
+/// became infinite.
+template <typename Real>
+Real part_turn(Real turns) {
+    return std::fmod(turns, Real{1});
+}
+
 /// `a` and `b` turned by `angle` full turns: (cos a + sin b, cos b - sin a).
 void turn(Vec3f& a, Vec3f& b, float angle) {
-    const float theta = angle * full_turn;
+    const float theta = part_turn(angle) * full_turn;
     const float c = std::cos(theta);
     const float s = std::sin(theta);
     const Vec3f turned_a = c * a + s * b;
@@ -219,7 +227,7 @@ Frame QVX_FLIB_GSET_TGBEAM8(const Frame& frame, int code, std::optional<double> 
                             const FrameSettings& settings) {
     Framef handed = convert<float>(frame);
     handed.column(1) = convert<float>(within_float_range(frame.column(1)));
-    const Framef computed = QVX_FLIB_GSET_TGBEAM(handed, code, static_cast<float>(angle.value_or(0.0)), mode, settings);
+    const Framef computed = QVX_FLIB_GSET_TGBEAM(handed, code, static_cast<float>(part_turn(angle.value_or(0.0))), mode, settings);
     Frame result = convert<double>(computed);
     // The tangent is the caller's own, except for a component the fallback for a missing tangent set.
     for (int axis = 0; axis < 3; ++axis) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <optional>
 
 #include "qvx/geo/storage/geometry_store.h"
@@ -131,6 +132,30 @@ TEST(BeamFrames, RotateAboutTheTangentByFullTurns) {
     expect_frame(eighth, along_x, {0, -h, h}, {0, -h, -h});
     expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 16, std::nullopt, 0, spatial), along_x, {0, -1, 0}, {0, 0, -1});
     expect_frame(QVX_FLIB_GSET_TGBEAM(handed(along_x), 9, 0.25f, 0, spatial), along_x, {0, 0, 1}, {0, -1, 0});
+}
+
+TEST(BeamFrames, RotateByWholeTurnsAsByNone) {
+    // Any number of whole turns, also beyond a float's range, turns as much as none; only the rest counts.
+    const auto turned_y = [](double turns) {
+        const double theta = 2 * std::numbers::pi * (turns - std::trunc(turns));
+        return Vec3f{0, static_cast<float>(-std::cos(theta)), static_cast<float>(-std::sin(theta))};
+    };
+    for (const float turns : {1.25f, -2.75f, 1000.25f, 1048576.25f, 3e38f}) {
+        SCOPED_TRACE(turns);
+        const Framef frame = QVX_FLIB_GSET_TGBEAM(handed(along_x), 16, turns, 0, spatial);
+        expect_frame(frame, along_x, turned_y(turns), cross(along_x, turned_y(turns)));
+    }
+    for (const double turns : {1e15 + 0.25, -1e15 - 0.125, 1e300}) {
+        SCOPED_TRACE(turns);
+        const Frame frame = QVX_FLIB_GSET_TGBEAM8({{{{1, 0, 0}, {}, {}}}}, 16, turns, 0, spatial);
+        expect_near(convert<float>(frame.column(1)), turned_y(turns), "y");
+    }
+    for (const float turns : {1000.25f, -1048576.125f, 3e38f}) {
+        SCOPED_TRACE(turns);
+        const Framef frame = QVX_FLIB_GSET_TGQUAD(Framef{}, 0, turns, plane(1, 2));
+        const Vec3f y = turned_y(turns);
+        expect_frame(frame, {-y.y, -y.z, 0}, {y.z, -y.y, 0}, up);
+    }
 }
 
 TEST(BeamFrames, InPlaneSystemsPointYAlongTheFixedDirection) {

@@ -6,7 +6,8 @@
 // default the current database's slot.
 //
 // Both frames are computed in single precision, as the suite's programs expect them to the last bit; angles
-// are in full turns (0.25 is a quarter turn).
+// are in full turns (0.25 is a quarter turn), and whole turns, however many, turn nothing (a non-finite angle
+// gives a non-finite frame).
 
 #include <optional>
 
