@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "exports/forward.h"
 #include "qvx/geo/evaluation/alignment_derivation.h"
@@ -29,6 +30,10 @@ int text_length_of(int length) {
 std::array<int, 4> with_secondary(const int* item, int secondary) {
     return {item[0], item[1], item[2], secondary};
 }
+
+/// Values a point of the flat callers' parameter grids, and of the grid routine's own array.
+constexpr std::size_t grid_point_values = 4;
+constexpr std::size_t packed_values = 3;
 
 /// A count read once to size an array; none for a negative one.
 int capacity_of(const int* count) {
@@ -313,12 +318,27 @@ QVX_GEO_API int X_QDB_GEO_GARPRO_4(const int* area, const int* line, const int* 
     return QDB_GEO_2_mp_QDB_GEO_GARPRO1(area, &item_entries, line, &item_entries, mode, target, offset, extension);
 }
 
-/// GRID: the points, COUNT_U x COUNT_V of them (the room in, the counts given out).
+/// GRID: room for COUNT_U x COUNT_V points of four values, u fastest, of which the first three are the point's
+/// (the room in, the counts given out). The fourth value of each point is left as it was.
 QVX_GEO_API int QDB_GEOG_GET_GAR_PGRID(const int* item, const int* mode, float* grid, int* count_u,
                                        int* count_v) noexcept {
     const int room_u = capacity_of(count_u);
     const int room_v = capacity_of(count_v);
-    return QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, grid, &room_u, &room_v, count_u, count_v);
+    return guarded([&] {
+        // The grid routine writes three values a point: the caller's points go through a packed copy, so that
+        // whatever it does not write stays as the caller had it.
+        const std::size_t size = grid ? static_cast<std::size_t>(room_u) * static_cast<std::size_t>(room_v) : 0;
+        std::vector<float> packed(size * packed_values);
+        for (std::size_t k = 0; k < size; ++k) {
+            std::copy_n(grid + k * grid_point_values, packed_values, packed.begin() + k * packed_values);
+        }
+        const int code = QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, grid ? packed.data() : nullptr,
+                                                             &room_u, &room_v, count_u, count_v);
+        for (std::size_t k = 0; k < size; ++k) {
+            std::copy_n(packed.begin() + k * packed_values, packed_values, grid + k * grid_point_values);
+        }
+        return code;
+    });
 }
 
 /// CONTROL_POINTS: four reals each, COUNT_U x COUNT_V; the knot arrays KNOT_COUNT_U and KNOT_COUNT_V long; every

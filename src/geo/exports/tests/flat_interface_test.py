@@ -139,28 +139,55 @@ ROTATION = 11
 STRAIGHT_LINE = 1000010
 
 
+def turn_straight_into_cylinder(area):
+    """The straight from (2, 0, 0) to (2, 0, 5) turned a full turn about the z axis as area AREA of list 5: a
+    cylinder of radius 2 and height 5. Answers the builder's status and the completed record's reals."""
+    values = [0] * 17
+    values[3:6] = [2, 0, 0]
+    values[6:9] = [2, 0, 5]
+    status = ctypes.c_int(-1)
+    GEO.QDB_GEO_GAXB8(ints(0), ints(AXIS_KIND), ints(STRAIGHT_LINE), ints(0), doubles(*values), ints(3),
+                      ctypes.byref(status))
+    assert status.value == 0
+
+    record = (ctypes.c_int32 * AREA_WORDS)()
+    reals = (ctypes.c_float * AREA_WORDS).from_buffer(record)
+    record[AREA_TYPE] = ROTATION
+    record[AREA_LINE] = STRAIGHT_LINE
+    reals[AREA_AXIS + 2] = 1
+    reals[AREA_V_START] = 0
+    reals[AREA_V_END] = 360
+    status = ctypes.c_int(-1)
+    GEO.QDB_GEO_GARA(ints(0), ints(5), ints(area), record, ints(0), ctypes.byref(status))
+    return status.value, reals
+
+
 class AreaBuilder(unittest.TestCase):
     def test_turns_a_straight_into_a_cylinder(self):
-        values = [0] * 17
-        values[3:6] = [2, 0, 0]
-        values[6:9] = [2, 0, 5]
-        status = ctypes.c_int(-1)
-        GEO.QDB_GEO_GAXB8(ints(0), ints(AXIS_KIND), ints(STRAIGHT_LINE), ints(0), doubles(*values), ints(3),
-                          ctypes.byref(status))
-        self.assertEqual(status.value, 0)
-
-        record = (ctypes.c_int32 * AREA_WORDS)()
-        reals = (ctypes.c_float * AREA_WORDS).from_buffer(record)
-        record[AREA_TYPE] = ROTATION
-        record[AREA_LINE] = STRAIGHT_LINE
-        reals[AREA_AXIS + 2] = 1
-        reals[AREA_V_START] = 0
-        reals[AREA_V_END] = 360
-        status = ctypes.c_int(-1)
-        GEO.QDB_GEO_GARA(ints(0), ints(5), ints(1000007), record, ints(0), ctypes.byref(status))
-        self.assertEqual(status.value, 0)
+        status, reals = turn_straight_into_cylinder(1000007)
+        self.assertEqual(status, 0)
         self.assertAlmostEqual(reals[AREA_REFERENCE_RADIUS], 2, places=6)
         self.assertAlmostEqual(reals[AREA_PARAMETER_AREA], 62.832, places=3)
+
+    def test_hands_out_a_net_of_points_of_four_values(self):
+        # The flat callers' grid holds four values a point, of which the first three are the point's; the
+        # points came packed three by three, so only the first landed where the caller reads it.
+        self.assertEqual(turn_straight_into_cylinder(1000008)[0], 0)
+        count_u, count_v = 3, 3
+        untouched = -7.0
+        grid = floats(*[untouched] * (4 * count_u * count_v))
+        nu = ctypes.c_int(count_u)
+        nv = ctypes.c_int(count_v)
+        code = GEO.QDB_GEOG_GET_GAR_PGRID(ints(0, 5, 1000008), ints(0), grid, ctypes.byref(nu), ctypes.byref(nv))
+        self.assertEqual((code, nu.value, nv.value), (0, count_u, count_v))
+        for j in range(count_v):
+            angle = math.pi * j  # a half turn from one column to the next
+            for i in range(count_u):
+                first = 4 * (i + count_u * j)
+                expected = [2 * math.cos(angle), 2 * math.sin(angle), 2.5 * i]
+                for got, wanted in zip(grid[first:first + 3], expected):
+                    self.assertAlmostEqual(got, wanted, places=5, msg=(i, j))
+                self.assertEqual(grid[first + 3], untouched)
 
 
 if __name__ == "__main__":

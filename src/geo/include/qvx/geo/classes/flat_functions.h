@@ -165,6 +165,8 @@ int qvx_geo_gar_properties(int item[3], int& type, float& r1, float& r2, float& 
 int qvx_geo_gar_properties(int item[3], int& type, float& r1, float& r2, float& r3, float& r4, float& r5,
                            float axes1[][3], float point[3], float axes2[][3]);
 int qvx_geo_sar_properties(int item[3], int block[12], int& a, float& b, float c[], char* text, int text_length);
+/// GRID: COUNT_U x COUNT_V points of four values, u fastest, the first three the point (the counts in: room,
+/// out: given).
 int qvx_geo_get_gar_pgrid(int item[3], int mode, float grid[], int& count_u, int& count_v);
 int qvx_geo_get_gar_nurbs(int item[3], int mode, int& degree_u, int& degree_v, float control_points[], int& count_u,
                           int& count_v, float knots_u[], int& knot_count_u, float knots_v[], int& knot_count_v);
