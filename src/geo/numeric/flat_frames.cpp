@@ -216,6 +216,9 @@ Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
     if (y_length > hint_limit) {
         y = y / y_length;
         usable = hint_length >= hint_limit;
+        // The hint's part across the normal: every code below turns x about z, which keeps a frame only
+        // when x lies in the plane.
+        x = cross(y, z);
     }
     if (!usable) {
         x = normalised_if_longer(default_x(z, m), short_vector);

@@ -291,6 +291,17 @@ TEST(QuadFrames, InSpatialSystemsFaceAgainstTheNormalForLowSenses) {
     expect_frame(QVX_FLIB_GSET_TGQUAD(normal_up, 13, 0.25f, plane(0, 3)), {0, 1, 0}, {-1, 0, 0}, up);
 }
 
+TEST(QuadFrames, InSpatialSystemsKeepTheirAxesUnitWhatTheArrayHeldBefore) {
+    // A wall's frame in an array that still held another element's x at 45 degrees to the wall: x came back
+    // 0.71 long and y (0.71, 0, 0.71), off the wall. Code 1 asks for x across global X, its y component
+    // positive, as an empty array gives it.
+    const float h = std::sqrt(0.5f);
+    const Framef held{{{{h, 0, h}, {}, {1, 0, 0}}}};
+    expect_frame(QVX_FLIB_GSET_TGQUAD(held, 1, std::nullopt, plane(0, 2)), {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
+    expect_frame(QVX_FLIB_GSET_TGQUAD({{{{}, {}, {1, 0, 0}}}}, 1, std::nullopt, plane(0, 2)), {0, 1, 0}, {0, 0, 1},
+                 {1, 0, 0});
+}
+
 TEST(QuadFrames, TurnXAndYAboutTheNormal) {
     const Framef frame = QVX_FLIB_GSET_TGQUAD(Framef{}, 0, 0.25f, plane(1, 2));
     expect_frame(frame, {0, 1, 0}, {-1, 0, 0}, up);

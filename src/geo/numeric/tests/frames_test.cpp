@@ -140,6 +140,34 @@ TEST(FrameFromNormal, OrientsTheHorizontalAxisByTheGlobalAxisOfTheCode) {
     expect_frame(QVX_FLIB_GSET_TG(normal_frame({1, 0, 0}), 3), {0, 1, 0}, {0, 0, 1}, {1, 0, 0});
 }
 
+TEST(FrameFromNormal, IsOrthonormalForAHintAtAnAngleToThePlane) {
+    // A hint with a part along the normal, as a caller's frame array holds from the element before, was taken
+    // as it stood: the frames of codes 0 to 12 had axes up to 0.6 long and at up to 55 degrees to each other.
+    const float h = std::sqrt(0.5f);
+    const Vec3f normals[] = {{0, 0, 1}, {0, -0.6f, 0.8f}, {1, 0, 0}, {0, h, h}};
+    const Vec3f hints[] = {{1, 0, 1}, {0.3f, 0.4f, 0.9f}, {1, 1, 0.2f}, {0, 0.6f, 0.8f}};
+    for (std::size_t n = 0; n < std::size(normals); ++n) {
+        const Vec3f& normal = normals[n];
+        for (std::size_t k = 0; k < std::size(hints); ++k) {
+            for (int code = 0; code <= axis_code::y_from_hint; ++code) {
+                SCOPED_TRACE(testing::Message() << "normal " << n << ", hint " << k << ", code " << code);
+                const Framef frame = QVX_FLIB_GSET_TG(normal_frame(normal, hints[k]), code);
+                const Vec3f& x = frame.column(0);
+                const Vec3f& y = frame.column(1);
+                expect_near(frame.column(2), normal);
+                EXPECT_NEAR(length(x), 1, 1e-6);
+                EXPECT_NEAR(length(y), 1, 1e-6);
+                expect_near(cross(x, y), normal);
+                // Codes 1 to 6 make x, codes 7 to 12 y horizontal with respect to their global axis.
+                const int axis = (code - 1) % 3;
+                if (code >= 1 && code <= 12 && std::abs(normal[axis]) < 0.9999f) {
+                    EXPECT_NEAR((code <= 6 ? x : y)[axis], 0, 1e-6);
+                }
+            }
+        }
+    }
+}
+
 TEST(PolygonFrame, TurnsZSoThePolygonRunsCounterClockwise) {
     const std::vector<Vec3f> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const PlaneFrame frame = QVX_FLIB_GARTRAX(ccw, {}, 3);
