@@ -1,5 +1,6 @@
 #include "qvx/editors/table_view_base.h"
 
+#include <QAbstractProxyModel>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -62,6 +63,22 @@ std::optional<boost::any> pasted_value(IValidator* validator, const QString& tex
         return std::nullopt;
     }
     return value;
+}
+
+// Runs `writes` with the rows of `model` and of every proxy beneath it held where they are shown. A proxy that
+// sorts or filters as its rows change would move the held cells at every write, and one beneath another would
+// make the upper one sort and filter again: a row that left its filter then took none of its further cells,
+// and a long paste grew with the square of its lines. Each proxy sorts and filters once at the end, the lowest
+// first.
+template <class Writes>
+void holding_rows(QAbstractItemModel* model, const Writes& writes) {
+    const QVX_QT_DynamicSortBlocker held(qobject_cast<QSortFilterProxyModel*>(model));
+    auto* proxy = qobject_cast<QAbstractProxyModel*>(model);
+    if (proxy && proxy->sourceModel()) {
+        holding_rows(proxy->sourceModel(), writes);
+    } else {
+        writes();
+    }
 }
 
 struct Corner {
@@ -170,13 +187,13 @@ void CppDbTableViewBase::clearCells(const std::vector<QModelIndex>& cells) {
 }
 
 void CppDbTableViewBase::write(const std::vector<CellWrite>& writes) {
-    // A proxy that sorts as its rows change would move the held cells at every write; it sorts once at the end.
-    const QVX_QT_DynamicSortBlocker held(qobject_cast<QSortFilterProxyModel*>(m_model));
-    for (const CellWrite& write : writes) {
-        if (write.cell.isValid()) {
-            m_model->setData(write.cell, edit_data(write.value), EditRole);
+    holding_rows(m_model, [&] {
+        for (const CellWrite& write : writes) {
+            if (write.cell.isValid()) {
+                m_model->setData(write.cell, edit_data(write.value), EditRole);
+            }
         }
-    }
+    });
 }
 
 // The cells whose text went to the clipboard.

@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
-#include <QElapsedTimer>
 #include <QTest>
 #include <limits>
 #include <memory>
@@ -373,34 +373,90 @@ TEST(CppDbTableViewBase, EditsTheSelectedRecordsOfASortedTable) {
     }
 }
 
-// A sorting model moves a row at each write; a long paste into it still takes time in proportion to its lines.
+// Keeps the records whose first column is below a limit, in the order of that column.
+struct Below : ByNumber {
+    double limit = std::numeric_limits<double>::infinity();
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        return number(sourceModel()->index(row, 0, parent)) < limit;
+    }
+};
+
+// A record table shown sorted, by a proxy of its own or through a filter on top of the sort.
+struct ChainedTable {
+    NumberModel records;
+    ByNumber sorted;
+    Below shown;
+    CppDbTableViewBase view{&shown, &column_validator, nullptr};
+
+    ChainedTable(int count, bool filter_over_sort) : records(count, 2) {
+        for (int record = 0; record < count; ++record) {
+            for (const int column : {0, 1}) {
+                records.setData(records.index(record, column), qvx::qt::edit_data(double(record)), qvx::qt::EditRole);
+            }
+        }
+        if (filter_over_sort) {
+            sorted.setSourceModel(&records);
+            sorted.sort(0, Qt::DescendingOrder);
+            shown.setSourceModel(&sorted);
+        } else {
+            shown.setSourceModel(&records);
+            shown.sort(0, Qt::DescendingOrder);
+        }
+        view.setModel(&shown);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.show();
+        EXPECT_TRUE(qvx::testing::exposed(&view));
+    }
+    double number(int record, int column) const { return ByNumber::number(records.index(record, column)); }
+    void paste(const QString& lines) {
+        QGuiApplication::clipboard()->setText(lines);
+        view.selectionModel()->select(shown.index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    }
+};
+
+// A sorting model moves a row at each write; a long paste into it still takes time in proportion to its lines,
+// also where a filter shown on top of the sort would follow every move.
 TEST(CppDbTableViewBase, PastesALongBlockIntoASortedTableAtOnce) {
     constexpr int records = 5000;
-    NumberModel numbers{records, 1};
-    for (int record = 0; record < records; ++record) {
-        numbers.setData(numbers.index(record, 0), qvx::qt::edit_data(double(record)), qvx::qt::EditRole);
+    for (const bool filter_over_sort : {false, true}) {
+        SCOPED_TRACE(filter_over_sort);
+        ChainedTable table(records, filter_over_sort);
+        // Each shown row, record records - 1 - row, takes its row number: the order turns round, one write at a
+        // time.
+        QString lines;
+        for (int row = 0; row < records; ++row) {
+            lines += QString::number(row) + QLatin1Char('\t') + QString::number(-row) + QLatin1Char('\n');
+        }
+        QElapsedTimer clock;
+        clock.start();
+        table.paste(lines);
+        // 7 s while every write moved every held cell; 30 s through a filter over the sort, which sorted again
+        EXPECT_LT(clock.elapsed(), 1000) << "milliseconds";
+        for (int record = 0; record < records; ++record) {
+            ASSERT_EQ(table.number(record, 0), records - 1 - record) << record;
+            ASSERT_EQ(table.number(record, 1), record + 1 - records) << record;
+        }
     }
-    ByNumber sorted;
-    sorted.setSourceModel(&numbers);
-    CppDbTableViewBase view{&sorted, &column_validator, nullptr};
-    view.setModel(&sorted);
-    view.setSortingEnabled(true);
-    view.sortByColumn(0, Qt::DescendingOrder);
-    view.show();
-    ASSERT_TRUE(qvx::testing::exposed(&view));
-    // Each shown row, record records - 1 - row, takes its row number: the order turns round, one write at a time.
-    QString lines;
-    for (int row = 0; row < records; ++row) {
-        lines += QString::number(row) + QLatin1Char('\n');
-    }
-    QGuiApplication::clipboard()->setText(lines);
-    view.selectionModel()->select(sorted.index(0, 0), QItemSelectionModel::ClearAndSelect);
-    QElapsedTimer clock;
-    clock.start();
-    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds";  // 7 s while every write moved every held cell
-    for (int record = 0; record < records; ++record) {
-        ASSERT_EQ(ByNumber::number(numbers.index(record, 0)), records - 1 - record) << record;
+}
+
+// Pasted values that take their rows out of a filter shown over a sort land whole in the records that were
+// shown, and the rows leave once the key press is done.
+TEST(CppDbTableViewBase, RowsThatLeaveTheFilterTakeTheirWholeLines) {
+    for (const bool filter_over_sort : {false, true}) {
+        SCOPED_TRACE(filter_over_sort);
+        ChainedTable table(5, filter_over_sort);
+        table.shown.limit = 100;
+        table.shown.invalidate();
+        // The rows show the records 4 down to 0.
+        table.paste(QStringLiteral("500\t7\n600\t8\n50\t9\n"));
+        const double expected[5][2] = {{0, 0}, {1, 1}, {50, 9}, {600, 8}, {500, 7}};
+        for (int record = 0; record < 5; ++record) {
+            EXPECT_EQ(table.number(record, 0), expected[record][0]) << record;
+            EXPECT_EQ(table.number(record, 1), expected[record][1]) << record;
+        }
+        EXPECT_EQ(table.shown.rowCount(), 3);
+        EXPECT_EQ(ByNumber::number(table.shown.index(0, 0)), 50.0);
     }
 }
 
