@@ -51,15 +51,16 @@ class ColumnValidators {
 };
 
 // The value a pasted text gives its column, if the column takes it. An empty text may be a gap between copied
-// ranges or a blank cell of a spreadsheet, so it is taken only for a value that reads back as an empty text:
-// no value, or an empty string; a column that would read it as 0 keeps its cell.
+// ranges or a blank cell of a spreadsheet, so it is taken only for a value that the column writes as an empty
+// text: no value where it may hold none, or an empty string. A column that would show it as 0, also one that
+// reads an empty text as no value and shows that as 0, keeps its cell.
 std::optional<boost::any> pasted_value(IValidator* validator, const QString& text, const ValidationFlags& flags) {
     boost::any value;
     if (!validator || !validator->validateWhenFinished(text, value, flags)) {
         return std::nullopt;
     }
     const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-    if (blank && !value.empty() && !validator->reformat(value, flags).isEmpty()) {
+    if (blank && (!validator->writes(value) || !validator->reformat(value, flags).isEmpty())) {
         return std::nullopt;
     }
     return value;

@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "qvx/editors/integer_validator.h"
 #include "qvx/editors/item_data.h"
 #include "qvx/editors/numeric_validators.h"
 #include "qvx/editors/text_validators.h"
@@ -250,20 +251,35 @@ TEST(CppDbTableViewBase, DeleteAndBackspaceClearEverySelectedCell) {
     EXPECT_EQ(table.number(1, 1), 11.0);
 }
 
-// A gap between copied ranges, or a blank cell, pastes as an empty text: a column that would read it as 0 keeps
-// its value, while a column that stores no value or an empty text takes it.
+// A gap between copied ranges, or a blank cell, pastes as an empty text: a column that would show it as 0 keeps
+// its value, while a column that stores no value or an empty text takes it. The integer column reads an empty
+// text as no value, which it shows as 0.
 TEST(CppDbTableViewBase, AnEmptyPastedTextInventsNoValue) {
     const auto validators = [](int column) -> std::shared_ptr<IValidator> {
-        if (column == 1) {
-            auto none_allowed = std::make_shared<DoubleEditValidator>(3, -1e9, 1e9, true);
-            none_allowed->setEmptyValueAllowed(true);
-            return none_allowed;
+        switch (column) {
+            case 1: {
+                auto none_allowed = std::make_shared<DoubleEditValidator>(3, -1e9, 1e9, true);
+                none_allowed->setEmptyValueAllowed(true);
+                return none_allowed;
+            }
+            case 2:
+                return text_validator(column);
+            case 3:
+                return std::make_shared<qvx::qt::IntegerValidator<int>>(-1000, 1000, true);
+            default:
+                return column_validator(column);
         }
-        return column == 2 ? text_validator(column) : column_validator(column);
     };
     Table table(validators);
     table.set(0, 2, std::string("kept"));
     table.set(1, 2, std::string("text"));
+    for (int row = 0; row < rows; ++row) {
+        table.set(row, 3, row + 100);
+    }
+    const auto integer = [&table](int row) {
+        const boost::any value = table.at(row, 3);
+        return value.empty() ? -1 : boost::any_cast<int>(value);
+    };
     // Rows 0 and 2 copied and pasted back where they came from leave row 1 as it was.
     table.view.selectionModel()->select(QItemSelection(table.model.index(0, 0), table.model.index(0, 0)),
                                         QItemSelectionModel::ClearAndSelect);
@@ -279,6 +295,7 @@ TEST(CppDbTableViewBase, AnEmptyPastedTextInventsNoValue) {
     EXPECT_EQ(table.number(5, 0), 50.0);
     EXPECT_TRUE(table.at(5, 1).empty());
     EXPECT_EQ(table.text(5, 2), "");
+    EXPECT_EQ(integer(5), 105);
     QGuiApplication::clipboard()->setText(QStringLiteral("\t\n\t"));
     table.select(3, 0, 4, 1);
     table.press(QKeySequence::Paste);
@@ -286,6 +303,14 @@ TEST(CppDbTableViewBase, AnEmptyPastedTextInventsNoValue) {
         EXPECT_EQ(table.number(row, 0), row * 10.0);
         EXPECT_TRUE(table.at(row, 1).empty());
     }
+    // One empty value into selected integer cells, and the gap between two copied integer cells.
+    table.paste(QString(), 2, 3);
+    EXPECT_EQ(integer(2), 102);
+    table.view.selectionModel()->select(table.model.index(0, 3), QItemSelectionModel::ClearAndSelect);
+    table.view.selectionModel()->select(table.model.index(2, 3), QItemSelectionModel::Select);
+    table.press(QKeySequence::Copy);
+    table.paste(QGuiApplication::clipboard()->text(), 0, 3);
+    EXPECT_EQ(integer(1), 101);
 }
 
 TEST(CppDbTableViewBase, WithoutASelectionAPasteDoesNothing) {
