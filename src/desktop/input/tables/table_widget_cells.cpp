@@ -148,6 +148,8 @@ bool QVX_H_TableWidget::createCheckBoxItems(int id, bool overwrite, Qt::CheckSta
 }
 
 bool QVX_H_TableWidget::createEmptyItems(int row) {
+    // The cell placed in the column a table is sorted by moves its row; the row stays put until it is whole.
+    const QVX_QT_SortingBlocker unsorted(this);
     for (int column = 0; column < columnCount(); ++column)
         if (auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(horizontalHeaderItem(column)))
             placeOwn(row, column, header->createEmptyItem());

@@ -644,3 +644,32 @@ TEST(InputTableCommands, ReadsItsTextIntoASortedTable) {
         EXPECT_EQ(records, (std::vector<std::vector<double>>{{0, 13, 23}, {1, 12, 22}, {2, 11, 21}, {3, 10, 20}}));
     }
 }
+
+
+// A new row's empty cells are placed one by one, and the first, in the column the table is sorted by, may move
+// the row: the cells after it still go into the new row, and a row emptied on purpose is the one asked for.
+TEST(InputTableCommands, PlacesEmptyCellsInTheRowsOfASortedTable) {
+    using Rows = std::vector<std::vector<double>>;
+    constexpr double none = -99999;
+    for (const int sortColumn : {0, 1}) {
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            SCOPED_TRACE(testing::Message() << sortColumn << " " << order);
+            const auto table = number_table(4);
+            for (int row = 0; row < 4; ++row) {
+                table->setLineEditItemValue(row, 1, row);
+                table->setLineEditItemValue(row, 2, 10 + row);
+                table->setLineEditItemValue(row, 3, 20 + row);
+            }
+            table->setSortingEnabled(true);
+            table->sortByColumn(sortColumn, order);
+            table->appendNewRows(-1, QVX_H_TableWidget::EmptyItems);
+            int second = 0;
+            while (table->getLineEditItemValue(second, 2) != 12) ++second;
+            table->createEmptyItems(second);
+            Rows records = values(*table);
+            std::sort(records.begin(), records.end());
+            EXPECT_EQ(records, (Rows{{none, none, none}, {none, none, none}, {0, 10, 20}, {1, 11, 21}, {3, 13, 23}}));
+            EXPECT_TRUE(table->isSortingEnabled());
+        }
+    }
+}
