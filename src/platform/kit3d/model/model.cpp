@@ -12,6 +12,7 @@ namespace qvx::kit3d {
 void Bounds::add(Point p) {
     // A point that is not finite has no place in a box; taken in, it would make the whole box NaN or endless.
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+        ++left_out;
         return;
     }
     if (empty()) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <vector>
 
 #include "qvx/kit3d/events.h"
 #include "qvx/kit3d/view.h"
@@ -151,8 +152,9 @@ TEST(Kit3dView, FitsAWorldOfAnySizeAsOneOfTenUnits) {
     }
 }
 
-// A world whose fitted camera would stand beyond the floats cannot be fitted: the view says so and keeps its camera,
-// where it used to keep it without a word. One the floats can hold is fitted without a warning.
+// A world whose fitted camera would stand beyond the floats cannot be fitted, and neither can one whose every point
+// lies beyond them: the view says so and keeps its camera, where it used to keep it without a word. One the floats
+// can hold is fitted without a warning, also far out, and an empty world keeps the camera without one.
 TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
     struct Warnings : EventHandler {
         int count = 0;
@@ -161,19 +163,40 @@ TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
             return HandleResult::Handled;
         }
     };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto across = [](float size) {
+        return std::vector<Point>{{-size, -size / 2, 0}, {size, size / 2, size / 4}};
+    };
     const struct {
+        const char* world;
         Projection projection;
-        float size;
+        std::vector<Point> line;
         bool fits;
-    } cases[] = {{Projection::Perspective, 1e38f, false}, {Projection::Perspective, 3e38f, false},
-                 {Projection::Orthographic, 3e38f, false}, {Projection::Perspective, 1e30f, true},
-                 {Projection::Orthographic, 1e38f, true}};
+        bool warns;
+    } cases[] = {
+        {"1e38 across", Projection::Perspective, across(1e38f), false, true},
+        {"3e38 across", Projection::Perspective, across(3e38f), false, true},
+        {"3e38 across", Projection::Orthographic, across(3e38f), false, true},
+        {"1e30 across", Projection::Perspective, across(1e30f), true, false},
+        {"1e38 across", Projection::Orthographic, across(1e38f), true, false},
+        // A line drawn from doubles beyond the floats arrives as endless.
+        {"beyond the floats", Projection::Perspective, {{-inf, 0, 0}, {inf, 0, 0}}, false, true},
+        {"beyond the floats", Projection::Orthographic, {{inf, 1, 0}, {1, -inf, 0}}, false, true},
+        {"of NaN", Projection::Orthographic, {{nan, 0, 0}, {0, nan, nan}}, false, true},
+        // Its middle lies beyond the floats when the corners are added first.
+        {"1e37 across 2e38 out", Projection::Perspective, {{1.9e38f, 0, 0}, {2e38f, 1e37f, 0}}, true, false},
+        {"1e37 across 2e38 out", Projection::Orthographic, {{-2e38f, 0, 0}, {-1.9e38f, 1e37f, 0}}, true, false},
+        {"empty", Projection::Perspective, {}, false, false},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.size << (c.projection == Projection::Perspective ? ", perspective" : ""));
+        SCOPED_TRACE(::testing::Message()
+                     << c.world << (c.projection == Projection::Perspective ? ", perspective" : ""));
         Warnings warnings;
         subscribe(warnings, EventType::Warning);
         Model model = Model::create();
-        model.segment().insert_line({-c.size, -c.size / 2, 0}, {c.size, c.size / 2, c.size / 4});
+        if (!c.line.empty())
+            model.segment().insert_line(c.line);
         View view = View::create();
         view.attach_model(model);
         Camera camera;
@@ -181,7 +204,7 @@ TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
         view.set_camera(camera);
         const Camera before = view.camera();
         view.fit_world();
-        EXPECT_EQ(warnings.count, c.fits ? 0 : 1);
+        EXPECT_EQ(warnings.count, c.warns ? 1 : 0);
         EXPECT_EQ(view.camera() == before, !c.fits);
     }
 }

@@ -211,10 +211,15 @@ void View::fit_world() {
     if (empty())
         return;
     const Bounds bounds = data_->model.bounds();
-    if (bounds.empty())
+    if (bounds.empty()) {
+        // Geometry drawn only beyond the floats (or at NaN) is there but has no place to fit to.
+        if (bounds.left_out > 0)
+            report_warning("fit_world: no point of the world lies within the floats; the camera is kept");
         return;
-    const Point centre{(bounds.min.x + bounds.max.x) / 2, (bounds.min.y + bounds.max.y) / 2,
-                       (bounds.min.z + bounds.max.z) / 2};
+    }
+    // Halved before they are added, so that the middle of a world far out does not overflow.
+    const Point centre{bounds.min.x / 2 + bounds.max.x / 2, bounds.min.y / 2 + bounds.max.y / 2,
+                       bounds.min.z / 2 + bounds.max.z / 2};
     const auto corners = corners_of(bounds);
     const Camera& camera = data_->camera;
     const Camera fitted = camera.projection == Projection::Perspective ? fit_perspective(camera, centre, corners)

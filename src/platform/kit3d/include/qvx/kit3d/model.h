@@ -12,10 +12,12 @@
 
 namespace qvx::kit3d {
 
-/// The box that holds a set of points; empty until a point is added. Points that are not finite are left out.
+/// The box that holds a set of points; empty until a point is added. Points that are not finite are left out,
+/// and counted in `left_out`.
 struct Bounds {
     Point min{1, 1, 1};
     Point max{-1, -1, -1};
+    int left_out = 0;
     bool empty() const { return min.x > max.x; }
     void add(Point p);
 };
