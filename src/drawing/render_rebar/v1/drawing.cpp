@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cmath>
+#include <stdexcept>
 
 #include "angles.h"
 
@@ -47,6 +48,18 @@ QPointF xy(const Point3d& p) {
     return {p.x(), p.y()};
 }
 
+// A painter path ignores a point whose coordinate is this large or more, or not finite, and goes on without it.
+constexpr double largest_path_coordinate = 1e128;
+
+// `p` in the x-y plane for a painter path; raises where the path would leave it out, so that no leg of the bar
+// goes missing from its picture.
+QPointF path_point(const Point3d& p) {
+    if (!(std::abs(p.x()) < largest_path_coordinate && std::abs(p.y()) < largest_path_coordinate)) {
+        throw std::runtime_error("the bar reaches too far to be drawn");
+    }
+    return xy(p);
+}
+
 void draw_dimension(QPainter& painter, const Surface& surface, const QTransform& view, const QTransform& to_image,
                     const DimensionRecord& record) {
     const Point3d middle((record.from.x() + record.to.x()) / 2, (record.from.y() + record.to.y()) / 2,
@@ -87,15 +100,15 @@ QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve) {
     if (curve.empty()) {
         return path;
     }
-    path.moveTo(xy(curve.at(0)->startPoint()));
+    path.moveTo(path_point(curve.at(0)->startPoint()));
     for (int i = 0; i < curve.size(); ++i) {
         const qvx::geo::Curve3d& piece = *curve.at(i);
         if (piece.objectType() == qvx::geo::Curve3d::ARC3D) {
             for (const Point3d& point : piece.getPolygonalApproximation(0.001)) {
-                path.lineTo(xy(point));
+                path.lineTo(path_point(point));
             }
         } else {
-            path.lineTo(xy(piece.endPoint()));
+            path.lineTo(path_point(piece.endPoint()));
         }
     }
     return path;

@@ -38,7 +38,8 @@ struct DrawItem {
 /// The pen of the bar axis, the hooks and the end treatments: black, 0.04 cm, square cap, bevel join.
 QPen line_pen(const Surface& surface, Qt::PenStyle style = Qt::SolidLine);
 
-/// The chain in the x-y plane: a line to the end of each straight curve, arcs as polylines within 1 mm.
+/// The chain in the x-y plane: a line to the end of each straight curve, arcs as polylines within 1 mm. Raises
+/// `std::runtime_error` for a point of 1e128 or more from the origin along x or y, which a painter path cannot hold.
 QPainterPath curve_to_path(const qvx::geo::PolyCurve3d& curve);
 
 /// The bar axis; its box is the path's bounding rectangle.

@@ -254,3 +254,18 @@ TEST(FirstGenerationPicture, DrawsSymbolsInPaperCentimetresWhateverTheResolution
 int main(int argc, char** argv) {
     return qvx::model::cad::testing::run_without_display(argc, argv);
 }
+
+namespace {
+
+// A leg reaching 1e128 or farther cannot be painted: the picture raises, as it does for a bar too large to map
+// onto one, where such a leg was left out and the picture showed the legs before it as the whole bar.
+TEST(FirstGenerationPicture, RaisesForALegTooFarToPaint) {
+    for (const auto& [a, b] :
+         {std::pair{1.0, 1e200}, std::pair{1.0, 1e308}, std::pair{1e127, 1e129}, std::pair{1e129, 1e127}}) {
+        SCOPED_TRACE(::testing::Message() << a << " " << b);
+        EXPECT_THROW(render(shaped("11", a, b)), std::runtime_error);
+    }
+    EXPECT_FALSE(render(shaped("11", 1e126, 1e126)).empty()) << "a bar within what a picture holds is drawn";
+}
+
+}  // namespace
