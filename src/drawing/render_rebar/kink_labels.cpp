@@ -19,6 +19,20 @@ double room_within_floats(float at, float direction) {
     return (std::numeric_limits<float>::max() - std::abs(static_cast<double>(at))) / std::abs(direction);
 }
 
+// The floats of a tangent place its direction to some 1e-5 degrees: a corner the user gave as a half degree may
+// come out this much below it.
+constexpr double tangent_noise_degrees = 1e-4;
+
+// The angle between the reversed incoming direction `t1` and the outgoing `t2`, from 0 to 180 degrees, rounded
+// half away from zero. Folded before it is rounded, so that a corner reads the same whichever way the bar lies.
+long whole_degrees_between(vg::Vector t1, vg::Vector t2) {
+    const double turn = (std::atan2(-static_cast<double>(t1.y), -static_cast<double>(t1.x)) -
+                         std::atan2(static_cast<double>(t2.y), static_cast<double>(t2.x))) *
+                        radians_to_degrees;
+    const double between = std::abs(turn) > 180 ? 360 - std::abs(turn) : std::abs(turn);
+    return static_cast<long>(std::floor(between + 0.5 + tangent_noise_degrees));
+}
+
 }  // namespace
 
 DimensionLine label_span(vg::Point middle, vg::Vector direction, float half_length, const std::string& text) {
@@ -78,18 +92,10 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
     const vg::Vector t1 = std::visit([](const auto& s) { return s.end_tangent(); }, first);
     const vg::Vector t2 = std::visit([](const auto& s) { return s.start_tangent(); }, second);
     const float degrees = (std::atan2(-t1.y, -t1.x) - std::atan2(t2.y, t2.x)) * 360 / 6.2831855f;
-    long whole = std::lround(degrees);
-    if (whole == 0 && text.empty()) {
+    if (std::lround(degrees) == 0 && text.empty()) {
         return;
     }
-    std::string label = text;
-    if (label.empty()) {
-        whole = std::abs(whole);
-        if (whole > 180) {
-            whole = 360 - whole;
-        }
-        label = std::to_string(whole) + degree_sign;
-    }
+    const std::string label = text.empty() ? std::to_string(whole_degrees_between(t1, t2)) + degree_sign : text;
     const vg::Point corner = std::visit([](const auto& s) { return s.end_point(); }, first);
     const float offset = tenth_of_length(first);
     const vg::Vector sum = t1 + t2;

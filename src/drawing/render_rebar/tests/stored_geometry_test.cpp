@@ -111,6 +111,28 @@ TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
     EXPECT_EQ(automatic.dimension_lines[0].text, "90\xC2\xB0");
 }
 
+// A corner's automatic label is the angle between its legs rounded half away from zero, whichever way the bar
+// lies. The turn was rounded before it was folded into that angle, so the same corner read "67°" lying one way and
+// "68°" another, and a half-degree bend "179°" beside "180°".
+TEST(StoredGeometry, LabelsAKinkWithItsAngleRoundedHalfAwayHoweverTheBarLies) {
+    const auto kink = [](double degrees) { return object(model::kKink, std::nullopt, degrees * pi / 180); };
+    const std::pair<double, const char*> cases[] = {
+        {112.5, "68\xC2\xB0"}, {-112.5, "68\xC2\xB0"}, {2.5, "178\xC2\xB0"}, {-2.5, "178\xC2\xB0"},
+        {0.5, "180\xC2\xB0"},  {179.5, "1\xC2\xB0"},   {-44.5, "136\xC2\xB0"}, {90, "90\xC2\xB0"},
+        {67.4, "113\xC2\xB0"}, {-112.6, "67\xC2\xB0"}};
+    for (const double lie : {0.0, 30.0, 90.0, 180.0, -90.0}) {
+        for (const auto& [turn, reads] : cases) {
+            SCOPED_TRACE(::testing::Message() << "lying at " << lie << " degrees, a turn of " << turn);
+            auto labelled = kink(turn);
+            labelled.labels.push_back({model::Angle, ""});
+            const ShapeScriptState state = draw({object(model::kLine, 1.0), kink(lie), object(model::kLine, 1.0),
+                                                 labelled, object(model::kLine, 1.0)});
+            ASSERT_EQ(state.dimension_lines.size(), 1u);
+            EXPECT_EQ(state.dimension_lines[0].text, reads);
+        }
+    }
+}
+
 // A leg of no length, as an optional leg stored as 0 is, has no direction: the corner it sits in was labelled from
 // it, so that a right angle read 180 degrees beside the leg before it, and its own label, given or automatic, was
 // left out. The corner is labelled from the legs beside it, as the same bar without the empty leg.
