@@ -46,6 +46,20 @@ TEST(StoredGeometry, LabelsArcAnglesBelowAHalfTurnExceptRightAngles) {
     EXPECT_LT(std::get<qvx::gs::vg::Arc2d>(right.mastercurve.curve.segments[0]).sweep, 0);
 }
 
+// A stored arc of a half degree is labelled rounded half away from zero, as the degrees it was given in, where one
+// in six of them was converted a hair below its half and rounded down: 7.5 degrees read "7°".
+TEST(StoredGeometry, LabelsTheAngleOfAnArcRoundedAsItsDegrees) {
+    const std::pair<double, const char*> cases[] = {{7.5, "8\xC2\xB0"},     {46.5, "47\xC2\xB0"},
+                                                    {-29.5, "-30\xC2\xB0"}, {113.5, "114\xC2\xB0"},
+                                                    {170.5, "171\xC2\xB0"}, {22.4, "22\xC2\xB0"}};
+    for (const auto& [degrees, reads] : cases) {
+        SCOPED_TRACE(degrees);
+        const ShapeScriptState state = draw({object(model::kArc, std::nullopt, degrees * pi / 180, 1.0)});
+        ASSERT_EQ(state.dimension_lines.size(), 1u);
+        EXPECT_EQ(state.dimension_lines[0].text, reads);
+    }
+}
+
 TEST(StoredGeometry, LabelsTheAngleOfAnArcDrawnByItsLengthInWholeDegreesHoweverLarge) {
     // The arc is drawn from its length and radius; its stored angle, of a damaged record, only labels it.
     struct Case {
@@ -117,7 +131,7 @@ TEST(StoredGeometry, LabelsKinksByTheirLabelsOrAllJointsAutomatically) {
 TEST(StoredGeometry, LabelsAKinkWithItsAngleRoundedHalfAwayHoweverTheBarLies) {
     const auto kink = [](double degrees) { return object(model::kKink, std::nullopt, degrees * pi / 180); };
     const std::pair<double, const char*> cases[] = {
-        {112.5, "68\xC2\xB0"}, {-112.5, "68\xC2\xB0"}, {2.5, "178\xC2\xB0"}, {-2.5, "178\xC2\xB0"},
+        {112.5, "68\xC2\xB0"}, {-112.5, "68\xC2\xB0"}, {2.5, "178\xC2\xB0"},   {-2.5, "178\xC2\xB0"},
         {0.5, "180\xC2\xB0"},  {179.5, "1\xC2\xB0"},   {-44.5, "136\xC2\xB0"}, {90, "90\xC2\xB0"},
         {67.4, "113\xC2\xB0"}, {-112.6, "67\xC2\xB0"}};
     for (const double lie : {0.0, 30.0, 90.0, 180.0, -90.0}) {
@@ -125,8 +139,8 @@ TEST(StoredGeometry, LabelsAKinkWithItsAngleRoundedHalfAwayHoweverTheBarLies) {
             SCOPED_TRACE(::testing::Message() << "lying at " << lie << " degrees, a turn of " << turn);
             auto labelled = kink(turn);
             labelled.labels.push_back({model::Angle, ""});
-            const ShapeScriptState state = draw({object(model::kLine, 1.0), kink(lie), object(model::kLine, 1.0),
-                                                 labelled, object(model::kLine, 1.0)});
+            const ShapeScriptState state = draw(
+                {object(model::kLine, 1.0), kink(lie), object(model::kLine, 1.0), labelled, object(model::kLine, 1.0)});
             ASSERT_EQ(state.dimension_lines.size(), 1u);
             EXPECT_EQ(state.dimension_lines[0].text, reads);
         }
