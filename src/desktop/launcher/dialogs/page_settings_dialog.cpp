@@ -1,5 +1,6 @@
 #include "dialogs/page_settings_dialog.h"
 
+#include <qvx/t/defaults_file.h>
 #include <qvx/t/page_layout.h>
 #include <qvx/t/save_dialog.h>
 #include <qvx/t/string.h>
@@ -115,11 +116,24 @@ void PageSettingsDialog::slotOk() {
 
 }  // namespace qvx::t
 
+namespace {
+
+// The defaults files as they stand now, not as this program read them earlier: the whole file is written back,
+// and another program may have stored its own settings in it since.
+void readDefaultsAfresh() {
+    CloseQuorvexDef();
+    OpenQuorvexDef(QVX_T_String());
+}
+
+}  // namespace
+
 bool QVX_T_PageLayout::pageSettingsDialog(const QString& document, QWidget* parent, const char* name) {
     QVX_T_PageLayout layout;
+    readDefaultsAfresh();
     layout.readFromQuorvexDef(QVX_T_String());
     qvx::t::PageSettingsDialog dialog(layout, document, parent, name);
     if (dialog.exec() != QDialog::Accepted) return false;
+    readDefaultsAfresh();
     QString files;
     bool remove_identical = false;
     if (!qvx_t_saveDialog(&dialog, QVX_T_CheckProjectFile, files, remove_identical, dialog.x(), dialog.y())) return false;

@@ -324,3 +324,37 @@ TEST_F(SaveDialog, StoresThePageSettingsInTheChosenFile) {
     EXPECT_EQ(layout.getFussZeile(), "Foot");
     GetQuorvex()->setProjectFolder(QString());
 }
+
+TEST_F(SaveDialog, KeepsWhatAnotherProgramStoredSinceTheDefaultsWereRead) {
+    cache_files({1});
+    GetQuorvex()->setProjectFolder(folder_.filePath("1"));
+    // This program read the defaults (a print does); another program then stores its own page settings and a
+    // section of its own in the same file.
+    QVX_T_PageLayout printed;
+    printed.readFromQuorvexDef(QVX_T_String());
+    {
+        QFile file(file_of(1));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[S]\nK=1\n[Other]\nX=5\n[PageLayout]\nFussZeile=1,Theirs\n");
+    }
+    QString foot_shown;
+    const qvx::testing::ModalAnswer settings({
+        [&foot_shown](QWidget* modal) {
+            foot_shown = modal->findChild<QLineEdit*>("edit_foot")->text();
+            modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
+            modal->findChild<QPushButton*>("Button Ok")->click();
+        },
+        [](QWidget* save) { ok(*save); },
+    });
+    ASSERT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
+    EXPECT_EQ(foot_shown, "Theirs") << "the dialog shows the settings as the file now holds them";
+    CloseQuorvexDef();
+    QString other;
+    EXPECT_GT(GetQuorvexDefString("Other", "X", QVX_T_String(), other), 0);
+    EXPECT_EQ(other, "5");
+    QVX_T_PageLayout layout;
+    layout.readFromQuorvexDef(QVX_T_String());
+    EXPECT_EQ(layout.getFrameFlag(), 2);
+    EXPECT_EQ(layout.getFussZeile(), "Theirs");
+    GetQuorvex()->setProjectFolder(QString());
+}
