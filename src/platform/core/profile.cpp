@@ -1,6 +1,10 @@
 #include "qvx/q/profile.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 
 #include "ini_lines.h"
@@ -61,6 +65,19 @@ std::optional<std::string> current_bytes(const std::filesystem::path& path) {
     if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
         return std::string();
     return os::read_file_contents(path);
+}
+
+/// The reason a file standing at `path` may not be written, as a read-only file is never written over: it grants
+/// no one writing, or not this user. None where it may be, or where nothing stands there.
+std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return std::nullopt;
+    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+        return std::errc::permission_denied;
+    if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+        return static_cast<std::errc>(errno);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -162,6 +179,10 @@ void Profile::set_line(std::string_view section, std::string_view key, std::stri
     modified_ = true;
 }
 
+bool Profile::changes_values() const {
+    return std::ranges::any_of(changes_, [](const Change& change) { return !change.fill || change.found; });
+}
+
 void Profile::replay_changes(Profile& other) const {
     for (const Change& change : changes_) {
         if (!change.fill) {
@@ -235,6 +256,14 @@ bool ProfileStore::write_back(const WriteFailure& failed) {
     bool written = true;
     for (auto& [path, profile] : profiles_) {
         if (!profile.modified()) {
+            continue;
+        }
+        // Defaults for missing keys alone are not worth a word: a read-only file lacking keys would be named at
+        // every use.
+        if (const auto refused = refusal_to_write(path)) {
+            written = false;
+            if (failed && profile.changes_values())
+                failed(path, std::system_error(std::make_error_code(*refused), "Could not replace " + path.string()));
             continue;
         }
         // The file as it stands now takes this work's values, so that what another program wrote since it was

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <functional>
+#include <memory>
 
 #include "document/kolt_doc.h"
 #include "file_bytes.h"
@@ -205,7 +207,8 @@ TEST_F(OpeningSteelLists, AWholeNumberOptionThatIsNotWhollyOneFallsBackToItsDefa
 
 // A settings file that could not be replaced, on a full disk or at a size limit, was left as it was without a word:
 // an overlength of "12.5" was named as "written in its place", though the file still held it, and so was named again
-// at every opening. The file that was not written is named with the system's reason, and is kept as it was.
+// at every opening. A language file made read-only was written over all the same. The file that was not written is
+// named with the system's reason, and is kept as it was.
 TEST_F(OpeningSteelLists, ASettingsFileThatCannotBeWrittenIsNamed) {
     const QString path = list("w.klt", goodList);
     ASSERT_TRUE(plugin->openFile(path));
@@ -213,19 +216,37 @@ TEST_F(OpeningSteelLists, ASettingsFileThatCannotBeWrittenIsNamed) {
     ASSERT_TRUE(plugin->closeFile(path));
     const QString options = QStringLiteral("Optionen/Options");
     const QString overlength = QStringLiteral("Ueberlaenge/OverLenght");
-    setLanguageFileKey(options, overlength, QStringLiteral("12.5"));
-    const QByteArray before = fileBytes(languageFile);
-    ASSERT_GT(before.size(), 6000) << "the language file is larger than the limit below";
-    dialogs.messages.clear();
-    {
+    const struct {
+        const char* what;
+        std::function<std::shared_ptr<void>()> hinder;  ///< keeps the file from being written while it lives
+        const char* reason;
+    } cases[] = {
         // Room for the report of the list, not for the language file.
-        const qvx::q::testkit::FileSizeLimit full(6000);
-        ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        {"a full disk", [] { return std::make_shared<qvx::q::testkit::FileSizeLimit>(6000); }, "File too large"},
+        {"read-only",
+         [&] {
+             QFile::setPermissions(languageFile, QFile::ReadOwner | QFile::ReadGroup);
+             return std::shared_ptr<void>(nullptr, [&](void*) {
+                 QFile::setPermissions(languageFile, QFile::ReadOwner | QFile::WriteOwner);
+             });
+         },
+         "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        setLanguageFileKey(options, overlength, QStringLiteral("12.5"));
+        const QByteArray before = fileBytes(languageFile);
+        ASSERT_GT(before.size(), 6000) << "the language file is larger than the limit below";
+        dialogs.messages.clear();
+        {
+            const std::shared_ptr<void> hindered = c.hinder();
+            ASSERT_TRUE(plugin->openFile(path)) << dialogs.messages.join('|').toStdString();
+        }
+        ASSERT_TRUE(plugin->closeFile(path));
+        EXPECT_EQ(fileBytes(languageFile), before);
+        const QString problem = "Problems with the file: " + languageFile + ", Error: " + c.reason;
+        EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Problems with the file")), QStringList{problem});
     }
-    ASSERT_TRUE(plugin->closeFile(path));
-    const QString problem = "Problems with the file: " + languageFile + ", Error: File too large";
-    EXPECT_EQ(dialogs.messages.filter(QStringLiteral("Problems with the file")), QStringList{problem});
-    EXPECT_EQ(fileBytes(languageFile), before);
 }
 
 // The whole numbers of the module INI and the language file's other sections were read as their first digits too:

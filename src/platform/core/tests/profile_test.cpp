@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <vector>
 
 #include "qvx/q/ini_file.h"
 #include "temporary_folder.h"
@@ -217,6 +218,46 @@ TEST(ProfileStore, ReportsAFileItCannotWriteAndKeepsItsChanges) {
     EXPECT_FALSE(store.write_back());
     EXPECT_FALSE(std::filesystem::exists(missing_folder));
     EXPECT_TRUE(store.profile(missing_folder).modified());
+}
+
+// A settings file made read-only, before it was read or while it was held, was written over all the same: the
+// file is replaced by a rename in its folder, which its own mode does not stop.
+TEST(ProfileStore, LeavesAReadOnlyFileAsItIsAndNamesAValueItCouldNotWrite) {
+    const struct {
+        const char* what;
+        bool read_only_before_reading;
+        const char* key;
+        bool set;  ///< a value set, else a default filled
+        bool named;
+    } cases[] = {
+        {"made read-only while held, a value set", false, "K", true, true},
+        {"read-only when read, a value set", true, "K", true, true},
+        {"read-only, a value held filled over", true, "K", false, true},
+        {"read-only, only a missing key filled", true, "Missing", false, false},
+    };
+    for (const auto& [what, before_reading, key, set, named] : cases) {
+        SCOPED_TRACE(what);
+        const test::TemporaryFolder folder;
+        const auto file = folder.path() / "KOLT.INI";
+        write_bytes(file, "[S]\r\nK=1\r\n");
+        const auto make_read_only = [&] { std::filesystem::permissions(file, std::filesystem::perms::owner_read); };
+        if (before_reading)
+            make_read_only();
+        ProfileStore store;
+        EXPECT_EQ(store.profile(file).value("S", "K"), "1");
+        if (!before_reading)
+            make_read_only();
+        if (set)
+            store.profile(file).set_value("S", key, "2");
+        else
+            store.profile(file).fill_value("S", key, "0");
+        std::vector<std::error_code> reported;
+        EXPECT_FALSE(store.write_back([&](const auto&, const std::system_error& error) { reported.push_back(error.code()); }));
+        EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\n");
+        EXPECT_EQ(std::filesystem::status(file).permissions(), std::filesystem::perms::owner_read);
+        EXPECT_EQ(reported, named ? std::vector{std::make_error_code(std::errc::permission_denied)}
+                                  : std::vector<std::error_code>{});
+    }
 }
 
 // A named pipe in a settings file's place held the reading until another program wrote into it.

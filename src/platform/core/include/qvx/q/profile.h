@@ -74,6 +74,10 @@ class Profile {
         changes_.clear();
     }
 
+    /// Whether a value was set, or a value the file held filled over, since the profile was read or written: more
+    /// than missing keys given their defaults.
+    bool changes_values() const;
+
     /// The values set since the profile was read or written, set again on `other` in the same order; a default
     /// only where `other` holds the key as it stood when it was filled.
     void replay_changes(Profile& other) const;
@@ -117,7 +121,8 @@ class ProfileStore {
 
     /// Writes every changed profile; false when one could not be written (its folder is missing, the disk is
     /// full), which `failed`, when given, is told of. The others are written all the same, and a profile that
-    /// failed stays changed.
+    /// failed stays changed. A file that is read-only, or that this user may not write, is left as it is; `failed`
+    /// hears of it only where a value was changed, not for missing keys' defaults alone.
     bool write_back(const WriteFailure& failed = {});
 
     /// Forgets every profile without writing.
