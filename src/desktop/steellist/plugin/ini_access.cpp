@@ -91,6 +91,13 @@ void writeIniString(const QString& section, const QString& key, const QString& v
     profileOf(file).set_value(utf8(section), utf8(key), utf8(value));
 }
 
+void fillIniString(const QString& section, const QString& key, const QString& value, const QString& file) {
+    if (file.isEmpty())
+        return;
+    const KoltIniSession session;
+    profileOf(file).fill_value(utf8(section), utf8(key), utf8(value));
+}
+
 bool iniFilePending(const QString& file) {
     const qvx::q::Profile* pending = store.find(std::filesystem::path(utf8(file)));
     return pending && pending->modified();

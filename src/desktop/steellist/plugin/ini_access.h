@@ -35,6 +35,10 @@ QString readIniString(const QString& section, const QString& key, const QString&
 /// with the system's reason; one whose folder is gone is left without a word.
 void writeIniString(const QString& section, const QString& key, const QString& value, const QString& file);
 
+/// Sets the key as a default or a fallback in place of what it holds now. Where another program gives the key a
+/// value before the session ends, that value stays.
+void fillIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+
 /// Whether the session holds changes of the file that it will write when it ends.
 bool iniFilePending(const QString& file);
 /// Whether the file exists, or will when the session ends.

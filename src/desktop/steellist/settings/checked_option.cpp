@@ -30,7 +30,7 @@ void refuseOption(const QString& section, const QString& key, const QString& tex
             .arg(key.trimmed(), file, text, QString::number(range.least, 'g', 10), QString::number(range.most, 'g', 10),
                  fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
         QVX_T_UserDialogs::Ok);
-    writeIniString(section, key, fallback, file);
+    fillIniString(section, key, fallback, file);
 }
 
 /// Says that the option holds `text`, which is no number it can take, and writes `fallback` in its place.
@@ -40,7 +40,7 @@ void refuseText(const QString& section, const QString& key, const QString& text,
         koltString(optionNoNumberText)
             .arg(key.trimmed(), file, text, fallback.isEmpty() ? QStringLiteral("\"\"") : fallback),
         QVX_T_UserDialogs::Ok);
-    writeIniString(section, key, fallback, file);
+    fillIniString(section, key, fallback, file);
 }
 
 /// The number that `text` holds, blanks around it aside, when it holds one and nothing more, whole where `whole`

@@ -33,7 +33,7 @@ QString unframed(const QString& value) {
 
 void writeMissing(const QString& section, const QString& key, const QString& value, const QString& file) {
     if (readIniValue(section, key, missingValue, file) == missingValue)
-        writeIniString(section, key, value, file);
+        fillIniString(section, key, value, file);
 }
 
 void writeMissingKeys(std::span<const KeyDefault> keys, const QString& file) {
@@ -66,7 +66,7 @@ void CKoltDoc::SyncTextSection(const QString& section, std::span<const TextEntry
         const QString value =
             keep ? readIniValue(section, key, missingValue, m_strLanguageFile, maxSyncedTextLength) : missingValue;
         if (value == missingValue && keep)
-            writeIniString(section, key, framed, m_strLanguageFile);
+            fillIniString(section, key, framed, m_strLanguageFile);
         if (texts)
             (*texts)[index] = unframed(value == missingValue ? framed : value);
     }

@@ -105,7 +105,7 @@ QString CKoltDoc::ReadLanguageTable() {
             m_aLanguageSuffix[slot].clear();
             m_aLanguageName[slot].clear();
             if (value != emptySlot)
-                writeIniString(languageSection, slotKey(slot), emptySlot, ini);
+                fillIniString(languageSection, slotKey(slot), emptySlot, ini);
         }
         const QString library = readIniValue(librarySection, slotKey(slot), missingValue, ini);
         if (library != missingValue) {

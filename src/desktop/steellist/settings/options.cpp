@@ -132,7 +132,7 @@ void CKoltDoc::ReadOptions() {
     const int border = number(options, "SpaltenGrenzeBild/ColumnBorderPicture", "1");
     m_SpaltenGrenzeBild = std::clamp(border, 0, 3);
     if (m_SpaltenGrenzeBild != border)
-        writeIniString(options, QStringLiteral("SpaltenGrenzeBild/ColumnBorderPicture"),
+        fillIniString(options, QStringLiteral("SpaltenGrenzeBild/ColumnBorderPicture"),
                        QString::number(m_SpaltenGrenzeBild), file);
     o.m_KopfZeile = number(options, "KopfZeile/HeadLine", "0");
     o.m_StabnummerAlsDurchmesser = number(options, "StabnummerAlsDurchmesser/BarNumberASDiameter", "0");

@@ -15,6 +15,7 @@
 #include "plugin/kolt_module_plugin.h"
 #include "plugin/start_up.h"
 #include "plugin_fixture.h"
+#include "qvx/q/profile.h"
 #include "qvx/q/testkit/file_size_limit.h"
 #include "settings/module_settings.h"
 #include "settings/options.h"
@@ -309,6 +310,43 @@ TEST_F(OpeningSteelLists, WholeNumberSettingsOfEveryFileThatAreNotWhollyOneFallB
         ASSERT_TRUE(plugin->closeFile(path));
         expectNamedUnlessUsed(dialogs.messages, c.section, c.key, c.value, c.fallback, file);
         set(*c.fallback ? c.fallback : c.value);
+    }
+}
+
+// A refused setting is named in a message, which the user may leave open while another copy of the program sets the
+// key right. The fallback written when the message was answered put the wrong value's replacement over that change.
+TEST_F(OpeningSteelLists, AFallbackKeepsWhatAnotherCopySetWhileTheRefusalWasShown) {
+    const QString path = list("f.klt", goodList);
+    ASSERT_TRUE(plugin->openFile(path));
+    const QString languageFile = CKoltDoc::getDocument(path, false)->m_strLanguageFile;
+    ASSERT_TRUE(plugin->closeFile(path));
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    const struct {
+        bool moduleIni;  ///< else the language file
+        const char* section;
+        const char* key;
+        const char* refused;
+        const char* otherCopys;
+    } cases[] = {
+        {true, "DXF_Parameter", "AnzahlSpalten/NumbersOfColumns", "0x6", "6"},
+        {false, "Optionen/Options", "NachkommaStelleGewicht/AfterDecimalPointWeight", "2.5", "2"},
+        {false, "Optionen/Options", "NachkommaStelle/AfterDecimalPoint", "-3", "3"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        const QString file = c.moduleIni ? ini : languageFile;
+        writeIniString(c.section, c.key, c.refused, file);
+        dialogs.messages.clear();
+        dialogs.onMessage = [&](const QString&) {
+            qvx::q::ProfileStore otherCopy;
+            otherCopy.profile(file.toStdString()).set_value(c.section, c.key, c.otherCopys);
+            ASSERT_TRUE(otherCopy.write_back());
+        };
+        ASSERT_TRUE(plugin->openFile(path));
+        dialogs.onMessage = nullptr;
+        ASSERT_TRUE(plugin->closeFile(path));
+        EXPECT_FALSE(dialogs.messages.isEmpty()) << "the refused value was named";
+        EXPECT_EQ(readIniValue(c.section, c.key, QString(), file), c.otherCopys);
     }
 }
 
