@@ -61,10 +61,15 @@ std::map<QString, QString> saved_option_states(const QList<QWidget*>& widgets) {
     return states;
 }
 
-void save_option_states(const std::map<QString, QString>& states) {
+/// The states that differ from those shown, into the settings. One left as shown is not written: another program of
+/// the suite may have changed it meanwhile, and this one would put back what it read.
+void save_changed_option_states(const std::map<QString, QString>& shown, const std::map<QString, QString>& states) {
     if (QVX_QT_Settings* settings = program_settings()) {
-        for (const auto& [name, value] : states)
-            settings->setValue(options_key + name, value);
+        for (const auto& [name, value] : states) {
+            const auto before = shown.find(name);
+            if (before == shown.end() || before->second != value)
+                settings->setValue(options_key + name, value);
+        }
     }
 }
 
@@ -177,11 +182,12 @@ QString QVX_QT_TableWidget::getDateAndTimeText() const {
 void QVX_QT_TableWidget::copyToClipboard(bool showDialog) {
     addDialogWidgets();
     set_option_states(d_->option_widgets, saved_option_states(d_->option_widgets));
+    const std::map<QString, QString> shown = option_states(d_->option_widgets);
     TableExportDialog dialog(d_->option_groups, d_->configured_copy, this);
     if (!showDialog || dialog.exec() == QDialog::Accepted) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
         setCopyToClipboardTexts();
-        save_option_states(option_states(d_->option_widgets));
+        save_changed_option_states(shown, option_states(d_->option_widgets));
         QApplication::clipboard()->setText(getClipboardString(), QClipboard::Clipboard);
         QApplication::restoreOverrideCursor();
     }

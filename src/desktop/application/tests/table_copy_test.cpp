@@ -16,6 +16,8 @@
 #include <QTest>
 #include <algorithm>
 #include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -205,6 +207,36 @@ TEST(ConfiguredCopy, CopiesAsChosenInTheDialogAndAgainWithCtrlK) {
                             [](QAction* action) { return action->shortcut() == QKeySequence("Ctrl+K"); }),
               1);
     EXPECT_EQ(copied([&] { configured->trigger(); }), "2.5");
+}
+
+// OK wrote every option the dialog showed, putting back what another program of the suite had chosen meanwhile for
+// options left as they were shown.
+TEST(ConfiguredCopy, OkKeepsWhatAnotherProgramChoseMeanwhileForOptionsLeftAsShown) {
+    settings().remove("Settings/TableExportDlg");
+    settings().sync();
+    ExampleTable example;
+    const auto options = when_options_open([&](QDialog& dialog) {
+        click_indicator(in<QAbstractButton>(dialog, "copyText"));
+        const pid_t other = ::fork();
+        if (other == 0) {
+            QVX_QT_Settings theirs(settings().fileName(), QSettings::IniFormat);
+            theirs.setValue("Settings/TableExportDlg/dateAndTime", "1");
+            theirs.setValue("Settings/TableExportDlg/headline", "0");
+            theirs.sync();
+            ::_exit(theirs.status() == QSettings::NoError ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(other, &status, 0), other);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        QTest::mouseClick(&in<QPushButton>(dialog, "Button Ok"), Qt::LeftButton);
+    });
+    copied([&] { example.table.slotCopyToClipboard(); });
+    settings().sync();
+    const QSettings file(settings().fileName(), QSettings::IniFormat);
+    EXPECT_EQ(file.value("Settings/TableExportDlg/copyText").toString(), "1") << "the option the user changed";
+    EXPECT_EQ(file.value("Settings/TableExportDlg/dateAndTime").toString(), "1");
+    EXPECT_EQ(file.value("Settings/TableExportDlg/headline").toString(), "0");
+    settings().remove("Settings/TableExportDlg");
 }
 
 TEST(ConfiguredCopy, CancelledDialogCopiesAndKeepsNothing) {
