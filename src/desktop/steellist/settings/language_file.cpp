@@ -15,9 +15,6 @@
 
 namespace {
 
-/// The string that names a table's language.
-constexpr int languageNameString = 132;
-
 const QString missingValue = QStringLiteral("@");
 /// The longest text a numbered key gives when a language file is completed.
 constexpr int maxSyncedTextLength = 198;
@@ -117,17 +114,15 @@ void CKoltDoc::SplitColumnCaptions(SPALTE& record, const QString& caption) {
 
 void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString& fallback) {
     koltTrace(QStringLiteral("SprachTexteLesen aus: ") + library);
-    // A table that names no language, an empty or damaged file, cannot be registered or written as one.
-    const auto loadNamed = [](const QString& path) {
-        auto loaded = KoltStringTable::load(path);
-        return loaded && !loaded->string(languageNameString).isEmpty() ? loaded : nullptr;
-    };
-    auto table = loadNamed(library);
+    // A table that is empty, cut short or of other bytes cannot be registered or written as a language: its missing
+    // texts would stand blank in the language file for good.
+    const auto own = KoltStringTable::loadWhole(fallback);
+    auto table = KoltStringTable::loadWhole(library, own.get());
     const bool fallbackUsed = !table;
     if (fallbackUsed) {
         if (m_aLanguageName[slot].isEmpty())
             return;
-        table = loadNamed(fallback);
+        table = own;
         if (!table)
             return;
         qvx_t_userDialogs().message(
@@ -136,7 +131,7 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
     }
     setCurrentStringTable(table);
     const QString stamp = fileStamp(library);
-    const QString name = table->string(languageNameString);
+    const QString name = table->string(koltLanguageNameString);
     koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + name);
     // Texts taken from the fallback are registered under no slot, so that the fallback's own language keeps
     // its library and time. A language for which no slot is left leaves the current file as it was.

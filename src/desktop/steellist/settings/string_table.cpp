@@ -1,5 +1,6 @@
 #include "settings/string_table.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -36,6 +37,21 @@ std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path
     return table;
 }
 
+std::shared_ptr<const KoltStringTable> KoltStringTable::loadWhole(const QString& path,
+                                                                  const KoltStringTable* reference) {
+    auto table = load(path);
+    if (!table || table->string(koltLanguageNameString).isEmpty())
+        return nullptr;
+    if (reference && !table->holdsATextForEvery(*reference))
+        return nullptr;
+    return table;
+}
+
+bool KoltStringTable::holdsATextForEvery(const KoltStringTable& other) const {
+    return std::all_of(other.strings_.begin(), other.strings_.end(),
+                       [this](const auto& entry) { return entry.second.isEmpty() || !string(entry.first).isEmpty(); });
+}
+
 QString KoltStringTable::string(int number) const {
     const auto found = strings_.find(number);
     return found == strings_.end() ? QString() : found->second;
@@ -50,8 +66,11 @@ QString koltLibraryPath(int slot) {
 
 std::shared_ptr<const KoltStringTable> moduleStringTable() {
     static const std::shared_ptr<const KoltStringTable> table = [] {
-        auto general = KoltStringTable::load(koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()));
-        return general ? general : KoltStringTable::load(koltLibraryPath(koltOwnSlot));
+        auto own = KoltStringTable::load(koltLibraryPath(koltOwnSlot));
+        // A damaged table of the general language would give every message of the module blank.
+        auto general = KoltStringTable::loadWhole(
+            koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()), own.get());
+        return general ? general : own;
     }();
     return table;
 }

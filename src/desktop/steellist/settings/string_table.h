@@ -10,17 +10,28 @@ class KoltStringTable {
   public:
     /// The table of a catalogue file, or null when the file is missing or is no file (a folder, pipe or device).
     static std::shared_ptr<const KoltStringTable> load(const QString& path);
+    /// The table of a catalogue file when it is whole: it names its language and holds a text for every string that has
+    /// one in `reference` (any, without one). A table that is empty, cut short or of other bytes is null, as a
+    /// missing one is, so that it is never taken for a language.
+    static std::shared_ptr<const KoltStringTable> loadWhole(const QString& path,
+                                                            const KoltStringTable* reference = nullptr);
 
     /// The text of a string number; empty when the table has none.
     QString string(int number) const;
 
   private:
+    /// Whether the table holds a text for every string that has one in `other`.
+    bool holdsATextForEvery(const KoltStringTable& other) const;
+
     std::map<int, QString> strings_;
 };
 
 /// The catalogue file that is the language library of slot `slot` (0 to 9); a language without catalogue
 /// files names a file that does not exist.
 QString koltLibraryPath(int slot);
+
+/// The string that names a table's language.
+inline constexpr int koltLanguageNameString = 132;
 
 /// The module's own table (English), whose string 132 reads "english".
 inline constexpr int koltOwnSlot = 1;

@@ -342,18 +342,24 @@ TEST_F(FreshProfile, ALibraryThatIsNoFileIsReplacedByTheModulesOwn) {
     expectTheModulesOwnInPlaceOfTheLibrary();
 }
 
-// A library that is empty or damaged names no language; it was registered under the name of no language and its
-// blank texts were written as the language file.
-TEST_F(FreshProfile, ALibraryThatNamesNoLanguageIsReplacedByTheModulesOwn) {
-    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x89\x01 not a string table\n\xff\xfe", 24),
-                                    QByteArray("[7]\n300 = B A R\n")}) {
-        SCOPED_TRACE(bytes.toStdString());
+// A library that is empty or of other bytes names no language; one cut short, mid-entry or just after the name of its
+// language, lacks most texts. Either was taken as loaded: registered under the name of no language, or its missing
+// texts written blank into the language file for good, so that the lists printed without captions.
+TEST_F(FreshProfile, AnEmptyOrDamagedLibraryIsReplacedByTheModulesOwn) {
+    const QByteArray whole = fileBytes(koltLibraryPath(0));
+    const int name = whole.indexOf("\n132 = deutsch\n");
+    ASSERT_GT(name, 0);
+    for (const QByteArray& bytes :
+         {QByteArray(), QByteArray("\x89\x01 not a string table\n\xff\xfe", 24), QByteArray("[7]\n300 = B A R\n"),
+          whole.left(whole.size() / 2), whole.left(name + 15), whole.left(whole.size() - 8)}) {
+        SCOPED_TRACE(bytes.left(40).toStdString());
         writeFile(koltLibraryPath(0), bytes);
         QFile::remove(file("Kolt.000"));
         QFile::remove(file("KOLT.INI"));
         dialogs.messages.clear();
         setCurrentStringTable(nullptr);
         expectTheModulesOwnInPlaceOfTheLibrary();
+        EXPECT_FALSE(fileBytes(file("Kolt.000")).contains("=><")) << "a text written blank";
     }
 }
 
@@ -988,3 +994,4 @@ TEST_F(FreshProfile, AFontFaceNameCutAtItsLimitKeepsNoHalfCharacter) {
     EXPECT_EQ(koltModuleSettings().summaryFont.faceName, QString(29, 'S') + QString::fromUtf8(wide))
         << "a character that fits stays whole";
 }
+

@@ -3,8 +3,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QTranslator>
@@ -18,12 +20,15 @@
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "print/core_settings.h"
+#include "qvx/q/run_data.h"
 #include "qvx/q/settings.h"
+#include "qvx/qt/application_interface.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/tool_bar.h"
 #include "qvx/report/workstations.h"
 #include "recording_dialogs.h"
 #include "settings/string_table.h"
+#include "file_bytes.h"
 
 namespace {
 
@@ -159,6 +164,40 @@ TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsRe
         const auto entries = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
         EXPECT_EQ(QDir(folder.path()).entryList(entries), QStringList{"kolt_bracket_test.rpq"});
     }
+}
+
+// The table every call starts with is made once a process, so a program of its own makes it: with German as the
+// general language and its library cut short, every message of the module came out blank.
+TEST(SteelListModule, EveryCallStartsWithTheModulesOwnTableWhereTheGeneralLanguageIsCutShort) {
+    constexpr const char* childFolder = "QVX_KOLT_CUT_LIBRARY_FOLDER";
+    if (qEnvironmentVariableIsSet(childFolder)) {
+        qvx::q::set_run_data_folder(qEnvironmentVariable(childFolder).toStdString());
+        QVX_QT_ApplicationInterface::setGeneralLanguage(0);
+        const auto table = moduleStringTable();
+        ASSERT_TRUE(table);
+        EXPECT_EQ(table->string(132), "english");
+        EXPECT_FALSE(table->string(259).isEmpty());
+        return;
+    }
+    QTemporaryDir folder;
+    const QString catalogue = folder.filePath("data/core/catalogue/");
+    ASSERT_TRUE(QDir().mkpath(catalogue));
+    const QByteArray german = fileBytes(koltLibraryPath(0));
+    writeFile(catalogue + QFileInfo(koltLibraryPath(0)).fileName(), german.left(german.indexOf("\n132 = deutsch\n") + 15));
+    ASSERT_TRUE(QFile::copy(koltLibraryPath(1), catalogue + QFileInfo(koltLibraryPath(1)).fileName()));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(childFolder, folder.filePath("data"));
+    environment.insert("XDG_CONFIG_HOME", folder.filePath("config"));
+    environment.insert("HOME", folder.filePath("home"));
+    child.setProcessEnvironment(environment);
+    // An earlier test may have left this process in a folder that is gone, where the test program cannot start.
+    child.setWorkingDirectory(folder.path());
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {"--gtest_filter=SteelListModule.EveryCallStartsWithTheModulesOwnTableWhereTheGeneralLanguageIsCutShort"});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
 
 TEST(SteelListModule, EveryCallTakesItsTextsFromTheModulesTableAndGivesTheTableBefore) {
