@@ -180,41 +180,38 @@ std::optional<QString> new_link(const QString& path, int open) {
     return std::nullopt;
 }
 
-/// Whether the file `name` is UTF-16 or UTF-32 text, as an editor saving "Unicode" text writes it: it begins with
-/// such a byte-order mark, or, without one, with two characters of the ASCII range in one of these forms, their other
-/// bytes zero. Qt's INI reader reads such a file as 8-bit text, every line a key holding zero bytes, and its first
-/// write would put them in place of what the file holds. UTF-32 little-endian's mark begins as UTF-16 little-endian's
-/// does.
-bool is_wide_text(const QString& name) {
+/// Whether the file `name` is no 8-bit text: UTF-16 or UTF-32, as an editor saving "Unicode" text writes it, with or
+/// without a byte-order mark, or text holding a zero byte anywhere (Qt writes a zero as an escape, never as itself).
+/// Qt's INI reader reads such a file as 8-bit text, its lines keys and values holding zero bytes or cut at them, and
+/// its first write would put those in place of what the file holds. A mark alone is such a file too.
+bool is_no_8bit_text(const QString& name) {
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
         return false;
     }
-    const QByteArray start = file.read(4);
-    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF") || start == QByteArray("\0\0\xFE\xFF", 4)) {
+    const QByteArray start = file.peek(4);
+    if (start.startsWith("\xFF\xFE") || start.startsWith("\xFE\xFF")) {
         return true;
     }
-    if (start.size() < 4) {
-        return false;
+    constexpr qint64 chunk = 64 * 1024;
+    while (!file.atEnd()) {
+        const QByteArray part = file.read(chunk);
+        if (part.isEmpty()) {
+            return false;
+        }
+        if (part.contains('\0')) {
+            return true;
+        }
     }
-    // Which of the four bytes are zero, the first one the highest bit.
-    int zeros = 0;
-    for (const char byte : start) {
-        zeros = zeros << 1 | int(byte == '\0');
-    }
-    constexpr int utf16_le = 0b0101;
-    constexpr int utf16_be = 0b1010;
-    constexpr int utf32_le = 0b0111;
-    constexpr int utf32_be = 0b1110;
-    return zeros == utf16_le || zeros == utf16_be || zeros == utf32_le || zeros == utf32_be;
+    return false;
 }
 
 /// What Qt's INI reader makes of the file `name`, read where it lies, so that it takes no room on the disk. Qt reads
 /// on past a line it cannot make sense of (a section without its "]"), and so does this. Qt gives back what it read
 /// before for a name it has read, where the file's length and time are unchanged, so `name` must be one that no
-/// settings object uses. Nothing when the file could not be read, or is UTF-16 or UTF-32 text.
+/// settings object uses. Nothing when the file could not be read, or is no 8-bit text.
 std::optional<QSettings::SettingsMap> read_under(const QString& name) {
-    if (is_wide_text(name)) {
+    if (is_no_8bit_text(name)) {
         return std::nullopt;
     }
     const QSettings reader(name, QSettings::IniFormat);

@@ -827,6 +827,40 @@ TEST(Settings, ReadAndWriteAHandWrittenFileAsQtsIniFormatDoes) {
     EXPECT_EQ(bytes_of(ours_path), bytes_of(plain_path));
 }
 
+// A file in UTF-16 without a mark whose first character lies past ASCII, or one that holds a zero byte further on
+// (another editor's UTF-16 lines after 8-bit ones, a stray zero), was read as 8-bit text: its lines came back as keys
+// holding zeros, or cut at the zero, and the first write put them in place of what the file held.
+TEST(Settings, AFileHoldingZeroBytesIsKeptAndNamed) {
+    const auto utf16 = [](const QString& text) {
+        return QByteArray(reinterpret_cast<const char*>(text.utf16()), int(text.size()) * 2);
+    };
+    const QString text = QStringLiteral("[K]\r\nWidth=640\r\n");
+    const QByteArray cases[] = {
+        utf16(QStringLiteral("\u8a2d=1\r\n") + text),
+        utf16(QStringLiteral("[\u8a2d\u5b9a]\r\nWidth=640\r\n")),
+        text.toUtf8() + utf16(QStringLiteral("Height=480\r\n")),
+        QByteArray("\0", 1) + text.toUtf8(),
+        QByteArray("[K]\r\nWidth=6\0" "40\r\nDepth=5\r\n", 26),
+    };
+    int program_number = 0;
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.toHex().toStdString());
+        const WarningCatcher warnings;
+        const QString program = QStringLiteral("Zero Byte Tool %1").arg(program_number++);
+        const QString path = QVX_QT_Settings(program).fileName();
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        write_file(path, bytes);
+        {
+            QVX_QT_Settings settings(program);
+            settings.setValue("K/Height", 480);
+            settings.sync();
+            EXPECT_EQ(settings.status(), QSettings::FormatError);
+        }
+        EXPECT_EQ(bytes_of(path).toHex().toStdString(), bytes.toHex().toStdString());
+        EXPECT_TRUE(warnings.texts().join("\n").contains(path)) << warnings.texts().join("\n").toStdString();
+    }
+}
+
 // A settings file saved by an editor in UTF-16 or UTF-32, with a byte-order mark or without one, holds no line Qt's
 // INI reader can read: its keys came back as "%00o%00t…" and the first write replaced the file with them. It is kept
 // as it was and named at the end.
@@ -1488,3 +1522,4 @@ TEST(Settings, AReadingNeverWaitsOnAPipePutInPlaceOfTheFileAsQtOpensIt) {
 }
 
 }  // namespace
+
