@@ -3,6 +3,7 @@
 #include "bending/lines.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "bending/shape_points.h"
 #include "reader/angles.h"
@@ -15,13 +16,14 @@ constexpr float onLine = 1e-6f;
 // A normal whose direction strays this far from the wanted one points the wrong way and is turned round.
 constexpr float directionSlack = 0.01f;
 
-/// Taken with the remainder, not turn by turn: a direction of many turns would take as many steps, and one far
-/// beyond float's last turn none at all.
+/// Taken from the angle's sine and cosine, which reduce any angle exactly and at once. A remainder by float's full
+/// turn, which is 1.7e-7 longer than the true one, strays by that much every turn: by 0.27 radians at 1e7.
 float withinFullTurn(float radians) {
-    float angle = std::fmod(radians, 2 * pi);
+    double angle = std::atan2(std::sin(double(radians)), std::cos(double(radians)));
     if (angle < 0)
-        angle += 2 * pi;
-    return angle >= 2 * pi ? 0.0f : angle;
+        angle += 2 * std::numbers::pi;
+    const float turned = static_cast<float>(angle);
+    return turned >= 2 * pi ? 0.0f : turned;
 }
 
 }  // namespace

@@ -93,11 +93,22 @@ TEST(Lines, TakeAnyDirectionWithoutHanging) {
     // direction, as a null vector does.
     for (const float radians : {1e10f, -1e10f, 3e38f, static_cast<float>(100 * fullTurn + 1)}) {
         SCOPED_TRACE(radians);
-        const NormalLine line = MakeLineWithDirection({1, 2}, radians);
+        const kolt::NormalLine line = kolt::MakeLineWithDirection({1, 2}, radians);
         EXPECT_GE(line.direction, 0);
         EXPECT_LT(line.direction, fullTurn);
         EXPECT_NEAR(std::hypot(line.nx, line.ny), 1, 1e-6);
         EXPECT_EQ(SignedDistanceToLine({1, 2}, line), 0);
+    }
+    // Far beyond a turn, the direction is the true remainder of the float given, to float's precision.
+    const struct {
+        float radians;
+        double within;
+    } far[] = {{1e8f, 1.9426951345040144},          {999999986991104.0f, 1.465241948299533},
+               {-999999986991104.0f, 4.817943358880053}, {3.0000000054977558e+38f, 2.076353265201095},
+               {123456.7890625f, 4.764147035484902},    {-1e-45f, 0}};
+    for (const auto& [radians, within] : far) {
+        SCOPED_TRACE(radians);
+        EXPECT_NEAR(MakeLineWithDirection({1, 2}, radians).direction, within, 1e-6);
     }
     for (const float radians : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                                 std::numeric_limits<float>::quiet_NaN()}) {
@@ -360,3 +371,4 @@ TEST(BendingGeometry, TracesArcsAtScaleOneWhenTheFrameLeavesNoRoom) {
 
 }  // namespace
 }  // namespace kolt
+
