@@ -9,6 +9,7 @@
 #include "plugin/kolt_globals.h"
 #include "qvx/qt/application.h"
 #include "qvx/qt/main_window.h"
+#include "qvx/project/record_fields.h"
 #include "qvx/t/user_dialogs.h"
 #include "settings/string_table.h"
 #include "settings/text_groups.h"
@@ -21,6 +22,13 @@ constexpr int maxSyncedTextLength = 198;
 
 QString textKey(int index) {
     return QStringLiteral("%1").arg(index, 3, 10, QLatin1Char('0'));
+}
+
+/// A language's name as the module INI gives it back behind its slot's suffix and comma, so that a name given at
+/// length is found again in the language table at the next start, not taken for a new language.
+QString keptLanguageName(const QString& name) {
+    const int suffixAndComma = int(textKey(0).size()) + 1;
+    return qvx::project::cut(name, maxIniValueLength - suffixAndComma);
 }
 
 /// A framed value without its frame: the first and last character go, whatever they are.
@@ -131,7 +139,7 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
     }
     setCurrentStringTable(table);
     const QString stamp = fileStamp(library);
-    const QString name = table->string(koltLanguageNameString);
+    const QString name = keptLanguageName(table->string(koltLanguageNameString));
     koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + name);
     // Texts taken from the fallback are registered under no slot, so that the fallback's own language keeps
     // its library and time. A language for which no slot is left leaves the current file as it was.

@@ -995,3 +995,29 @@ TEST_F(FreshProfile, AFontFaceNameCutAtItsLimitKeepsNoHalfCharacter) {
         << "a character that fits stays whole";
 }
 
+
+// The module INI gives back the first 250 characters of a language's name: a library naming its language at greater
+// length was taken for a new language at each update, in a slot and a language file of its own, until no slot was
+// left.
+TEST_F(FreshProfile, ALanguageNamedAtLengthKeepsItsSlotAcrossUpdatesOfItsLibrary) {
+    QByteArray library = fileBytes(koltLibraryPath(0));
+    const QString name = QStringLiteral("deutsch ") + QString(600, u'\u00e4');
+    library.replace("\n132 = deutsch\n", "\n132 = " + name.toUtf8() + "\n");
+    writeFile(koltLibraryPath(0), library);
+    const QDateTime first = QDateTime::currentDateTime().addDays(-3);
+    for (int update = 0; update < 3; ++update) {
+        SCOPED_TRACE(update);
+        ASSERT_TRUE(setFileTime(koltLibraryPath(0), first.addSecs(3600 * update)));
+        CKoltDoc document;
+        document.ReadModuleSettings();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+        EXPECT_EQ(document.m_aLanguageSuffix[0], "000");
+        EXPECT_TRUE(document.m_aLanguageName[0].startsWith(name.left(250))) << document.m_aLanguageName[0].size();
+        for (int slot = 2; slot < 10; ++slot)
+            EXPECT_TRUE(document.m_aLanguageName[slot].isEmpty()) << slot;
+        EXPECT_TRUE(fileBytes(file("KOLT.INI"))
+                        .contains("\r\nLanguage0=" + koltLibraryPath(0).toUtf8() + "," + fileStamp(koltLibraryPath(0)).toUtf8()))
+            << "the slot's library takes the new time";
+    }
+    EXPECT_FALSE(QFileInfo::exists(file("Kolt.002")));
+}
