@@ -5,6 +5,7 @@
 #include <qvx/environment/environment.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
+#include <qvx/qt/blockers.h>
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -98,26 +99,27 @@ void QTableViewImpl::clear_current_if_on(const ObjectKey& key) {
 
 void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
-        lay_out_once_after_writes();
-        clear_selected_cells(*this);
+        write_cells(clear_selected_cells);
     } else if (event->matches(QKeySequence::Copy)) {
         copy_to_clipboard(*this);
     } else if (event->matches(QKeySequence::Cut)) {
-        lay_out_once_after_writes();
-        cut_to_clipboard(*this);
+        write_cells(cut_to_clipboard);
     } else if (event->matches(QKeySequence::Paste)) {
-        lay_out_once_after_writes();
-        paste_from_clipboard(*this);
+        write_cells(paste_from_clipboard);
     } else {
         QAbstractItemView::keyPressEvent(event);
     }
 }
 
-// While a layout is pending, a changed cell is not repainted on its own: the hidden vertical header, which sizes
-// its rows to their contents, would measure every row above the cell to find it, so that writing many cells took
-// time in proportion to their number times the rows. The one layout after the writes repaints them all.
-void QTableViewImpl::lay_out_once_after_writes() {
+// A command that writes many cells would otherwise take time in proportion to their number times the rows. While a
+// layout is pending, a changed cell is not repainted on its own: the hidden vertical header, which sizes its rows to
+// their contents, would measure every row above the cell to find it; the one layout after the writes repaints them
+// all. And the proxy, which sorts as its rows change, would move its rows after each write; it sorts and filters
+// once at the end. The commands find their rows before they write, so the rows held meanwhile change nothing.
+void QTableViewImpl::write_cells(void (*command)(QTableViewImpl&)) {
     scheduleDelayedItemsLayout();
+    const QVX_QT_DynamicSortBlocker held(sort_filter_model);
+    command(*this);
 }
 
 void QTableViewImpl::showEvent(QShowEvent* event) {

@@ -43,7 +43,7 @@ class QTableViewImpl : public QTableView {
 
   private:
     void clear_current_if_on(const ObjectKey& key);
-    void lay_out_once_after_writes();
+    void write_cells(void (*command)(QTableViewImpl&));
 
     std::unique_ptr<QtTableModelBase> source_model;
     SortFilterModel* sort_filter_model;

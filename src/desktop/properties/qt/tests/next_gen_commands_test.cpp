@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
+#include <algorithm>
 #include <numeric>
 
 #include "next_gen/table_commands.h"
@@ -194,6 +195,52 @@ TEST(NextGenTableCommands, PastesALongColumnInTimeInProportionToItsLines) {
     QCoreApplication::processEvents();
     EXPECT_EQ(shown.beam(lines)->number, 1000 + lines - 1);
     EXPECT_LT(reads, 20L * lines) << "the cells of a column are read a few times each, not once for every row above";
+}
+
+// A table sorted by the column a key press writes sorts its rows once, after the writes: sorted after each one,
+// every write that moved a row laid the whole table out again, so that 4,000 pasted or cleared cells took 4.6 s.
+TEST(NextGenTableCommands, WritesIntoASortedColumnSortOnceAfterTheKeyPress) {
+    constexpr int rows = 200;
+    struct Case {
+        const char* name;
+        QKeySequence::StandardKey key;
+    };
+    for (const Case& c : {Case{"paste", QKeySequence::Paste}, Case{"delete", QKeySequence::Delete}}) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> numbers(rows);
+        std::iota(numbers.begin(), numbers.end(), 1);
+        ShownTable shown(numbers);
+        shown.view->sortByColumn(0, Qt::DescendingOrder);
+        auto& number = *(*shown.shared->properties)[0];
+        number.set_value = [&shown, set = number.set_value](const ObjectKey& key, const boost::any& value) {
+            // An emptied number becomes its negative id, which moves every cleared row to the end.
+            return set(key, value.empty() ? boost::any(-*key_value<int>(key)) : value);
+        };
+        const std::vector<int> shown_ids = shown.view_ids();  // ids 200 down to 1
+        QString ascending;
+        for (int line = 0; line < rows; ++line) {
+            ascending += QString::number(line) + '\n';
+        }
+        set_clipboard(ascending);
+        shown.click(0, 0);
+        if (c.key == QKeySequence::Delete) {
+            shown.click(rows - 1, 0, Qt::ShiftModifier);
+        }
+        int layouts = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&shown.shown(), &QAbstractItemModel::layoutChanged, [&layouts] { ++layouts; });
+        shown.key(c.key);
+        QObject::disconnect(counting);
+        EXPECT_LE(layouts, 2);
+        for (int row = 0; row < rows; ++row) {
+            const int id = shown_ids[static_cast<std::size_t>(row)];
+            EXPECT_EQ(shown.beam(id)->number, c.key == QKeySequence::Paste ? row : -id) << "view row " << row;
+        }
+        const std::vector<int> ids = shown.view_ids();
+        EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), [&shown](int a, int b) {
+            return shown.beam(a)->number > shown.beam(b)->number;
+        }));
+    }
 }
 
 TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
