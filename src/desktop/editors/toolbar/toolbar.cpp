@@ -110,10 +110,14 @@ void Toolbar::onClicked() {
     try {
         action();
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, QStringLiteral("Quorvex: Exception"),
-                             tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok,
-                             QMessageBox::NoButton);
+        showException(this, error);
     }
+}
+
+void Toolbar::showException(QWidget* parent, const std::exception& error) {
+    QMessageBox::warning(parent, QStringLiteral("Quorvex: Exception"),
+                         tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok,
+                         QMessageBox::NoButton);
 }
 
 }  // namespace qvx::qt

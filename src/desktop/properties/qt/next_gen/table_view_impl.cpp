@@ -2,6 +2,7 @@
 
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/pictures.h>
+#include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
@@ -116,10 +117,16 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
 // their contents, would measure every row above the cell to find it; the one layout after the writes repaints them
 // all. And the proxy, which sorts as its rows change, would move its rows after each write; it sorts and filters
 // once at the end. The commands find their rows before they write, so the rows held meanwhile change nothing.
+// An object that cannot be made or written (another transaction open, a property that throws) ends the command
+// with the warning the tool bar shows for its buttons; what was written before stays.
 void QTableViewImpl::write_cells(void (*command)(QTableViewImpl&)) {
     scheduleDelayedItemsLayout();
     const QVX_QT_DynamicSortBlocker held(sort_filter_model);
-    command(*this);
+    try {
+        command(*this);
+    } catch (const std::exception& error) {
+        qt::Toolbar::showException(this, error);
+    }
 }
 
 void QTableViewImpl::showEvent(QShowEvent* event) {

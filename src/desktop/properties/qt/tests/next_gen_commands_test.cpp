@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMessageBox>
 #include <QProcess>
 #include <algorithm>
 #include <numeric>
@@ -240,6 +241,40 @@ TEST(NextGenTableCommands, WritesIntoASortedColumnSortOnceAfterTheKeyPress) {
         EXPECT_TRUE(std::is_sorted(ids.begin(), ids.end(), [&shown](int a, int b) {
             return shown.beam(a)->number > shown.beam(b)->number;
         }));
+    }
+}
+
+// A line past the last row that no object can be made for, and a property that throws as it is written, end the
+// key press with the tool bar's warning; the cells written before stay, and the program goes on.
+TEST(NextGenTableCommands, ReportsAnObjectThatCannotBeMadeOrWrittenAndKeepsTheRest) {
+    const auto warns = [](const char* what) {
+        return [what](QWidget& box) { EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains(what)); };
+    };
+    {
+        SortedFilteredTable shown;
+        shown.click(3, 0);  // the last row shown, beam 1
+        set_clipboard("7\n8\n9\n");
+        Model::Transaction open(*shown.model);
+        with_modal([&] { shown.key(QKeySequence::Paste); }, warns("Transaction in progress."));
+        EXPECT_EQ(shown.beam(1)->number, 7);
+        EXPECT_EQ(shown.model->objects.size(), 5u);
+    }
+    {
+        ShownTable shown({1, 2, 3});
+        auto& number = *(*shown.shared->properties)[0];
+        number.set_value = [set = number.set_value](const ObjectKey& key, const boost::any& value) -> bool {
+            if (value.empty()) {
+                throw std::runtime_error("beam 2 needs a number");
+            }
+            return set(key, value);
+        };
+        shown.click(0, 0);
+        set_clipboard("4\n5\n6\n");
+        shown.key(QKeySequence::Paste);
+        shown.click(1, 0);
+        with_modal([&] { shown.key(QKeySequence::Cut); }, warns("beam 2 needs a number"));
+        EXPECT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({4, 5, 6}));
+        EXPECT_EQ(clipboard(), "5\n");
     }
 }
 

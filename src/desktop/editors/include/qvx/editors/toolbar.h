@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <boost/function.hpp>
+#include <exception>
 #include <map>
 #include <string>
 
@@ -47,6 +48,9 @@ class Toolbar : public QWidget {
     void setButtonsEnabled(bool enabled, unsigned mask);
     /// Deletes every button; labels, spacing and widgets stay.
     void clear();
+
+    /// The warning box in which a button's std::exception is shown, for other commands of the same views.
+    static void showException(QWidget* parent, const std::exception& error);
 
   private slots:
     void onClicked();
