@@ -82,7 +82,8 @@ bool QVX_QT_Application::notify(QObject* receiver, QEvent* event) {
         QCoreApplication::sendEvent(receiver, &point);
         return true;
     }
-    if (event->type() == QEvent::KeyPress) {
+    // A key pressed reaches the window first and then, forwarded, its focus widget: counted at the widget only.
+    if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
         if ((key->modifiers() & chord) == chord) {

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <clocale>
 #include <cstdlib>
+#include <functional>
 
 #include <qvx/qt/country_table.h>
 #include "qt_tests.h"
@@ -100,16 +101,24 @@ TEST(Application, MapsTheKeypadCommaToAPoint) {
     QVX_QT_Application::setMapKommaToPunkt(true);
 }
 
-TEST(Application, ReportsCtrlAltHomeAndEnd) {
+// Once for each key press, whether it comes through the window, as a key pressed does, or straight to a widget.
+TEST(Application, ReportsCtrlAltHomeAndEndOncePerKeyPress) {
     QLineEdit edit;
     edit.show();
-    QSignalSpy home(&application(), &QVX_QT_Application::signalCtrlAltHome);
-    QSignalSpy end(&application(), &QVX_QT_Application::signalCtrlAltEnd);
-    QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
-    QTest::keyClick(&edit, Qt::Key_End, Qt::ControlModifier | Qt::AltModifier);
-    QTest::keyClick(&edit, Qt::Key_Home, Qt::ControlModifier);
-    EXPECT_EQ(home.count(), 1);
-    EXPECT_EQ(end.count(), 1);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    const std::function<void(Qt::Key, Qt::KeyboardModifiers)> routes[] = {
+        [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(edit.windowHandle(), key, modifiers); },
+        [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&edit, key, modifiers); },
+    };
+    for (const auto& press : routes) {
+        QSignalSpy home(&application(), &QVX_QT_Application::signalCtrlAltHome);
+        QSignalSpy end(&application(), &QVX_QT_Application::signalCtrlAltEnd);
+        press(Qt::Key_Home, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+        press(Qt::Key_End, Qt::ControlModifier | Qt::AltModifier);
+        press(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(home.count(), 1);
+        EXPECT_EQ(end.count(), 1);
+    }
 }
 
 TEST(Application, KeepsTheRecentFilesNewestFirst) {
