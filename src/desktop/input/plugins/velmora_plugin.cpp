@@ -4,6 +4,7 @@
 #include <qvx/q/c_api.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/plain_file.h>
 #include <qvx/qt/taken_lock.h>
 #include <qvx/t/environment.h>
 #include <qvx/t/input_lines.h>
@@ -76,9 +77,11 @@ bool waitUntilEnded(qint64 processId, int milliseconds) {
     return !IsRunning(processId);
 }
 
+// What the file holds, where it is a plain file: another program may put a named pipe or a link to a device under
+// its name at any moment, which is neither waited on nor read.
 QByteArray bytesOf(const QString& fileName) {
-    QFile file(fileName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QFile file;
+    return qvx_qt_openPlainFile(file, fileName) ? file.readAll() : QByteArray();
 }
 
 bool userAccepts(const QVX_H_PluginParameter& parameter) {

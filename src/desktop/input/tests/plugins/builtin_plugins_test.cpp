@@ -5,8 +5,10 @@
 #include <modal_answer.h>
 #include <qvx/q/testkit/swap_at_open.h>
 #include <qvx/qt/message_box_answers.h>
+#include <fcntl.h>
 #include <qvx/t/text_list.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDateTime>
@@ -18,9 +20,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 #include "../library/qstring_printing.h"
 #include "../library/shown_boxes.h"
@@ -430,6 +434,59 @@ TEST_F(GraphicsPlugin, AStartNeverWaitsOnAPipePutInPlaceOfAHostsLockAsItIsRead) 
     EXPECT_EQ(endings, (std::map<int, int>{{SwapAtOpen::swapped, rounds}})) << "2: waited on the pipe";
 }
 
+// Another program may put a named pipe in place of the file handed over while the graphics program has it, dated
+// as the file was: taking the changes back compared what it held, and waited on the pipe for a writer for good.
+// What is no plain file is never opened, nothing is taken over, and the call returns.
+TEST_F(GraphicsPlugin, TakingChangesBackNeverWaitsOnWhatIsPutInPlaceOfTheFile) {
+    using namespace std::chrono_literals;
+    const QByteArray pipe = QFile::encodeName(folder_.filePath("put.fifo"));
+    ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray&)> put;
+    } cases[] = {
+        {"a named pipe", [&](const QByteArray& at) { return ::rename(pipe.constData(), at.constData()) == 0; }},
+        {"a link to a named pipe", [&](const QByteArray& at) { return ::symlink(pipe.constData(), at.constData()) == 0; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownBoxes asked(QMessageBox::Yes);
+        VelmoraPlugin host;
+        host.function(QVX_H_Plugin::Execute, &parameter_);
+        started();
+        const QByteArray handed = QFile::encodeName(handedOver());
+        struct stat file {};
+        ASSERT_EQ(::stat(handed.constData(), &file), 0);
+        ASSERT_EQ(::unlink(handed.constData()), 0);
+        ASSERT_TRUE(c.put(handed));
+        const struct timespec dated[2] = {file.st_atim, file.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, handed.constData(), dated, 0), 0);
+        // A reader that waits on the pipe is let go after a while, so that the run goes on to tell of it.
+        std::atomic<bool> returned{false}, waited{false};
+        std::thread release([&] {
+            for (auto until = std::chrono::steady_clock::now() + 3s; !returned && std::chrono::steady_clock::now() < until;)
+                std::this_thread::sleep_for(10ms);
+            const int writer = returned ? -1 : ::open(handed.constData(), O_WRONLY | O_NONBLOCK);
+            waited = writer >= 0;
+            if (writer >= 0)
+                ::close(writer);
+        });
+        int answer = 0;
+        for (int tries = 0; tries < 20 && answer == 0 && !waited; ++tries)
+            answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        returned = true;
+        release.join();
+        EXPECT_FALSE(waited) << "waited on the pipe";
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(parameter_.input, nullptr);
+        if (QFileInfo(handedOver()).isSymLink() || QFileInfo(handedOver()).exists())
+            ::unlink(handed.constData());
+        if (!QFile::exists(QFile::decodeName(pipe))) {
+            ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
+        }
+    }
+}
+
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });
@@ -454,3 +511,4 @@ TEST_F(GraphicsPlugin, WaitsForAProgramThatStillRuns) {
     EXPECT_EQ(plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_), 0);
     EXPECT_FALSE(QFile::exists(handedOver())) << "unchanged, so deleted";
 }
+
