@@ -6,7 +6,9 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGridLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -33,6 +35,7 @@ std::optional<int> answered_without_showing(QMessageBox::Icon icon, const QStrin
 }
 
 const QString title_prefix = "Quorvex: ";
+constexpr int about_icon_side = 64;
 constexpr int default_flag = 0x100;
 constexpr int escape_flag = 0x200;
 
@@ -73,6 +76,8 @@ constexpr double tallest_text_share = 0.6;
 constexpr int widest_box_width = 1000;
 constexpr int box_side_room = 480;
 constexpr int small_screen_width = 1024;
+// An icon takes no more than this part of the screen's smaller side.
+constexpr double largest_icon_share = 0.25;
 // A text that wraps is first laid out in a box this wide, or half the screen where that is less.
 constexpr int first_wrap_box_width = 500;
 
@@ -117,12 +122,24 @@ class ScreenBound : public QObject {
             .size();
     }
 
+    // An icon larger than a share of the screen, a picture given as the icon, is shown whole at that size.
+    static void bound_icon(QMessageBox& box, QSize room) {
+        auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label"));
+        const QPixmap picture = icon != nullptr ? icon->pixmap(Qt::ReturnByValue) : QPixmap();
+        const int largest = static_cast<int>(std::min(room.width(), room.height()) * largest_icon_share);
+        if (picture.isNull() || (picture.width() <= largest && picture.height() <= largest)) {
+            return;
+        }
+        icon->setPixmap(picture.scaled(largest, largest, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    }
+
     static void bound(QMessageBox& box) {
         const QScreen* screen = box.screen();
         if (screen == nullptr) {
             return;
         }
         const QSize room = screen->availableGeometry().size();
+        bound_icon(box, room);
         const auto* informative = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
         // The text and the informative text below it share the height.
         const int texts = informative != nullptr && !informative->text().isEmpty() ? 2 : 1;
@@ -277,8 +294,12 @@ QVX_QT_MessageBox::~QVX_QT_MessageBox() {
 
 void QVX_QT_MessageBox::about(QWidget* parent, const QString& title, const QString& text) {
     over_resolved_parent(parent, [&](QWidget* resolved) {
-        QMessageBox::about(resolved, prefixed(title), text);
-        return 0;
+        // As Qt's own about box, the program's icon beside the text, kept on the screen as every box is.
+        QMessageBox box(Information, prefixed(title), text, Ok, resolved);
+        const QIcon icon = box.windowIcon();
+        box.setIconPixmap(icon.pixmap(icon.actualSize(QSize(about_icon_side, about_icon_side))));
+        qvx::qt::keepOnScreen(box);
+        return box.exec();
     });
 }
 

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -509,9 +510,18 @@ int main(int argc, char** argv) {
 
 namespace {
 
+// Whether the shown box `box` and each of its buttons lie within its screen.
+void expect_on_its_screen(const QMessageBox& box) {
+    const QRect screen = box.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+    for (const QAbstractButton* button : box.buttons()) {
+        EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
+    }
+}
+
 // A message or informative text listing thousands of files, quoting a path wider than the screen, a paragraph that
 // wraps to more lines than the screen holds or a word wider than the screen keeps its box and buttons on the screen:
-// the text stays whole, to be scrolled, and a message that fits shows as before.
+// the text stays whole, to be scrolled, and a message that fits shows as before. The about box too.
 TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     QString tall;
     for (int line = 0; line < 3000; ++line) {
@@ -525,11 +535,7 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
         SCOPED_TRACE(text.size());
         const auto onTheScreen = [&text](QMessageBox& box) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-            const QRect screen = box.screen()->availableGeometry();
-            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
-            for (const QAbstractButton* button : box.buttons()) {
-                EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint()), button->size())));
-            }
+            expect_on_its_screen(box);
             const QLabel* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel");
             EXPECT_TRUE(box.findChild<QLabel*>("qt_msgbox_label")->text() == text ||
                         (informative != nullptr && informative->text() == text));
@@ -549,9 +555,41 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
             return box.exec();
         });
         answering_box(onTheScreen, [&] {
+            QVX_QT_MessageBox::about(nullptr, "About", text);
+            return 0;
+        });
+        answering_box(onTheScreen, [&] {
             QVX_QT_MessageBox box(nullptr, "large");
             box.setText(QStringLiteral("The report is large. Load its module tree only?"));
             box.setInformativeText(text);
+            box.addButton(QMessageBox::Ok);
+            return box.exec();
+        });
+    }
+}
+
+// An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen
+// holds beside the text, so that the box and its buttons stay on the screen; a usual icon keeps its size.
+TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideAnIconLargerThanIt) {
+    for (const int side : {2000, 48}) {
+        SCOPED_TRACE(side);
+        QPixmap picture(side, side);
+        picture.fill(Qt::red);
+        const auto onTheScreen = [side](QMessageBox& box) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+            expect_on_its_screen(box);
+            const QRect screen = box.screen()->availableGeometry();
+            const QLabel* icon = box.findChild<QLabel*>("qt_msgboxex_icon_label");
+            ASSERT_NE(icon, nullptr);
+            const QSize shown = icon->pixmap(Qt::ReturnByValue).size();
+            EXPECT_EQ(shown.width(), shown.height()) << "the whole picture, scaled alike both ways";
+            EXPECT_EQ(shown.width() == side, side < screen.height() / 4) << shown.width();
+            box.buttons().front()->click();
+        };
+        answering_box(onTheScreen, [&] {
+            QVX_QT_MessageBox box(nullptr, "pictured");
+            box.setText(QStringLiteral("The cross-section as drawn."));
+            box.setIconPixmap(picture);
             box.addButton(QMessageBox::Ok);
             return box.exec();
         });
