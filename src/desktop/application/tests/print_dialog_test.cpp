@@ -9,12 +9,17 @@
 #include <qvx/qt/print_dialog.h>
 #include <qvx/qt/print_margins.h>
 #include <qvx/qt/printer.h>
+#include <qvx/os/process.h>
 #include <screenshots.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -23,12 +28,14 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
-#include <utility>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "mesa_driver.h"
 #include "qt_tests.h"
 #include "tests/numbered_view.h"
+#include "x11_desktop.h"
 
 namespace {
 
@@ -687,15 +694,36 @@ TEST_F(PrintDialog, KeepsItsButtonsOnTheScreen) {
             EXPECT_TRUE(screen.contains(shown)) << text.toStdString() << " at " << shown.y() << " of "
                                                 << screen.height();
         }
-        // A screen of 1,000 pixels and more holds the whole dialog.
+        // A screen of 1,000 pixels and more holds the whole dialog; on one of 600 its parts scroll.
+        const auto bars = dialog.findChildren<QScrollBar*>();
+        const bool scrolled = std::any_of(bars.begin(), bars.end(), [](const QScrollBar* bar) { return bar->isVisible(); });
         if (screen.height() >= 1000) {
-            for (const QScrollBar* bar : dialog.findChildren<QScrollBar*>()) EXPECT_FALSE(bar->isVisible());
+            EXPECT_FALSE(scrolled);
+        } else if (screen.height() <= 600) {
+            EXPECT_TRUE(scrolled);
         }
         EXPECT_TRUE(qvx::testing::save_screenshot(
             dialog, QString("print_dialog_%1_%2.png").arg(flags).arg(screen.height())));
         QTest::mouseClick(button(dialog, "Cancel"), Qt::LeftButton);
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
+}
+
+// The case above on a screen of 800 by 600 of its own, whatever the display the tests are given: the program runs
+// it again there.
+TEST(PrintDialogOnASmallScreen, KeepsItsButtonsOnTheScreen) {
+    const qvx::desktop_test::PrivateXServer small;
+    const QString report = QDir::temp().filePath(QStringLiteral("print_dialog_on_a_small_screen.json"));
+    QFile::remove(report);
+    const int ended = qvx::os::run({QCoreApplication::applicationFilePath().toStdString(),
+                                    "--gtest_filter=PrintDialog.KeepsItsButtonsOnTheScreen",
+                                    "--gtest_output=json:" + report.toStdString()});
+    EXPECT_EQ(ended, 0);
+    QFile written(report);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QJsonObject run = QJsonDocument::fromJson(written.readAll()).object();
+    EXPECT_EQ(run.value("tests").toInt(), 1) << "the case ran there";
+    EXPECT_EQ(run.value("failures").toInt(), 0);
 }
 
 }  // namespace
