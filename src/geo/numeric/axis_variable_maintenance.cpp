@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
@@ -75,9 +74,8 @@ void evaluate_field(std::span<const q::Word> formula, q::FormulaContext context,
         return;
     }
     q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
-    // The field is single precision: a larger result would be stored as infinite.
-    if (result.status == 0 && !result.values.empty() &&
-        std::abs(result.values.front()) > std::numeric_limits<float>::max()) {
+    // The field is single precision: a result that does not round to a float would be stored as infinite.
+    if (result.status == 0 && !result.values.empty() && std::isinf(static_cast<float>(result.values.front()))) {
         result.status = q::formula_status::not_finite;
         result.message = "the result does not fit the field";
     }

@@ -79,6 +79,16 @@ std::optional<double> variable(std::string_view name, std::size_t element = 0) {
 }
 
 // A QDB file of its own, open under index 1, holding the axis's placement records.
+/// Formulas of a segment's start, value and slope, and the fields they renew.
+struct FormulaCase {
+    const char* start;
+    const char* value;
+    const char* slope;
+    float renewed_start;
+    float renewed_value;
+    float renewed_slope;
+};
+
 class AxisVariables : public testing::Test {
   protected:
     void SetUp() override {
@@ -94,6 +104,28 @@ class AxisVariables : public testing::Test {
     void TearDown() override { std::filesystem::remove(path_); }
 
     q::Database& database() { return *q::databases().find(index_); }
+    /// Renews a variable of two segments, the first (start 1, value 8, slope 9, its start slope given) with the
+    /// case's formulas, the second from 20 with value 10; checks the first's renewed fields and answers it.
+    AxisVariable renewed_with(const FormulaCase& c) {
+        database().erase(key);
+        AxisVariable record = segment("BIG", 1, records::variable_type::start_slope_given, {8, 9});
+        q::pack_text(c.start, 20, record.start_formula);
+        q::pack_text(c.value, 40, record.value_formula);
+        q::pack_text(c.slope, 40, record.slope_formula);
+        database().append(key, record_of(record));
+        database().append(key, record_of(segment("BIG", 20, 0, {10})));
+        EXPECT_EQ(GAXVAR_RENEW(index_, axis), 2);
+        const auto renewed = variables_stored();
+        if (renewed.size() != 2) {
+            ADD_FAILURE() << renewed.size() << " records renewed";
+            return record;
+        }
+        EXPECT_EQ(renewed[0].start, c.renewed_start);
+        EXPECT_EQ(renewed[0].coefficients[0], c.renewed_value);
+        EXPECT_EQ(renewed[0].coefficients[1], c.renewed_slope);
+        return renewed[0];
+    }
+
     std::vector<AxisVariable> variables_stored() {
         std::vector<AxisVariable> found;
         for (const q::Record& record : database().records(key)) {
@@ -338,36 +370,31 @@ TEST_F(AxisVariables, RenewalEvaluatesTheFormulaFieldsAndSetsSectionStations) {
 TEST_F(AxisVariables, RenewalLeavesAFieldWhoseFormulaGivesMoreThanItHolds) {
     // The fields hold single-precision numbers: a finite result beyond them is no value for the field, which
     // keeps what it held (start 1, value 8, slope 9), while the other formulas of the record still act.
-    struct Case {
-        const char* start;
-        const char* value;
-        const char* slope;
-        float renewed_start;
-        float renewed_value;
-        float renewed_slope;
-    };
-    for (const Case& c :
-         {Case{"1E39", "2", "3", 1, 2, 3}, Case{"4", "-1E300", "5", 4, 8, 5}, Case{"6", "7", "3.5E38", 6, 7, 9}}) {
+    for (const FormulaCase& c :
+         {FormulaCase{"1E39", "2", "3", 1, 2, 3}, FormulaCase{"4", "-1E300", "5", 4, 8, 5},
+          FormulaCase{"6", "7", "3.5E38", 6, 7, 9}, FormulaCase{"1", "3.4028236E38", "3", 1, 8, 3}}) {
         SCOPED_TRACE(std::string(c.start) + " " + c.value + " " + c.slope);
-        database().erase(key);
-        AxisVariable record = segment("BIG", 1, records::variable_type::start_slope_given, {8, 9});
-        q::pack_text(c.start, 20, record.start_formula);
-        q::pack_text(c.value, 40, record.value_formula);
-        q::pack_text(c.slope, 40, record.slope_formula);
-        database().append(key, record_of(record));
-        database().append(key, record_of(segment("BIG", 20, 0, {10})));
         const std::size_t before = process_.messages().size();
-        ASSERT_EQ(GAXVAR_RENEW(index_, axis), 2);
+        const AxisVariable renewed = renewed_with(c);
         ASSERT_EQ(process_.messages().size(), before + 1);
         EXPECT_EQ(process_.messages().back().number, q::formula_status::not_finite);
-        const auto renewed = variables_stored();
-        ASSERT_EQ(renewed.size(), 2u);
-        EXPECT_EQ(renewed[0].start, c.renewed_start);
-        EXPECT_EQ(renewed[0].coefficients[0], c.renewed_value);
-        EXPECT_EQ(renewed[0].coefficients[1], c.renewed_slope);
         // The start slope given, the cubic reaches the next value: a2 = (rise - a1 d) / d².
         const float d = 20 - c.renewed_start;
-        EXPECT_FLOAT_EQ(renewed[0].coefficients[2], (10 - c.renewed_value - c.renewed_slope * d) / (d * d));
+        EXPECT_FLOAT_EQ(renewed.coefficients[2], (10 - c.renewed_value - c.renewed_slope * d) / (d * d));
+    }
+}
+
+TEST_F(AxisVariables, RenewalStoresAResultThatRoundsToTheLargestFloat) {
+    // The largest float prints as 3.4028235E38, and results up to half a step beyond it round to it: the
+    // field holds them, and no message is written.
+    constexpr float largest = std::numeric_limits<float>::max();
+    for (const FormulaCase& c :
+         {FormulaCase{"-3.4028235E38", "2", "3", -largest, 2, 3}, FormulaCase{"4", "3.40282356E38", "5", 4, largest, 5},
+          FormulaCase{"6", "7", "-3.4028235E38", 6, 7, -largest}}) {
+        SCOPED_TRACE(std::string(c.start) + " " + c.value + " " + c.slope);
+        const std::size_t before = process_.messages().size();
+        renewed_with(c);
+        EXPECT_EQ(process_.messages().size(), before);
     }
 }
 
