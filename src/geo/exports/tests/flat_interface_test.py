@@ -189,6 +189,18 @@ class AreaBuilder(unittest.TestCase):
                     self.assertAlmostEqual(got, wanted, places=5, msg=(i, j))
                 self.assertEqual(grid[first + 3], untouched)
 
+    def test_limits_the_counts_of_a_net_with_no_room_as_the_grid_routine_does(self):
+        # An array with room for no point still limits each count to its room, u first: the u count stays as
+        # given when only v has no room.
+        self.assertEqual(turn_straight_into_cylinder(1000009)[0], 0)
+        grid = floats(-7.0)
+        for room, counts in (((5, 0), (5, 0)), ((0, 5), (0, 5))):
+            nu = ctypes.c_int(room[0])
+            nv = ctypes.c_int(room[1])
+            code = GEO.QDB_GEOG_GET_GAR_PGRID(ints(0, 5, 1000009), ints(0), grid, ctypes.byref(nu), ctypes.byref(nv))
+            self.assertEqual((code, nu.value, nv.value), (256,) + counts, msg=room)
+        self.assertEqual(grid[0], -7.0)
+
 
 if __name__ == "__main__":
     GEO = ctypes.CDLL(sys.argv[1])
