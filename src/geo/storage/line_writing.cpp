@@ -74,6 +74,45 @@ Record single_segment_of(const LineSegment& segment, int segment_type, int words
     return words_of_record;
 }
 
+/// Whether `value` keeps a finite value in a single-precision field.
+bool fits_float(double value) {
+    return !std::isinf(static_cast<float>(value));
+}
+
+bool fits_floats(const Vec3& v) {
+    return fits_float(v.x) && fits_float(v.y) && fits_float(v.z);
+}
+
+/// Whether every value `single_segment_of` narrows to single precision keeps a finite value.
+bool single_segment_fits(const LineSegment& segment) {
+    constexpr double LineSegment::*numbers[] = {
+        &LineSegment::radius, &LineSegment::u0, &LineSegment::du, &LineSegment::s0,     &LineSegment::k0,
+        &LineSegment::extra0, &LineSegment::s1, &LineSegment::k1, &LineSegment::extra1, &LineSegment::extra2};
+    constexpr Vec3 LineSegment::*vectors[] = {&LineSegment::p0, &LineSegment::t0, &LineSegment::p1, &LineSegment::t1};
+    return std::all_of(std::begin(numbers), std::end(numbers),
+                       [&](double LineSegment::*number) { return fits_float(segment.*number); }) &&
+           std::all_of(std::begin(vectors), std::end(vectors),
+                       [&](Vec3 LineSegment::*vector) { return fits_floats(segment.*vector); });
+}
+
+/// Whether a structural line holds its geometry itself, as a straight of one segment, and so writes no axis.
+bool is_own_straight(const Line& item, const Line& end) {
+    return &end == &item && item.type == line_type::straight && item.geo.size() == 1;
+}
+
+/// Whether the single-precision records that hold a structural line's geometry keep every value finite: its own
+/// straight, or its stations on its axis. An axis holds its geometry in double precision (its segments, or its
+/// knots and control points), so its header's box and a NURBS line's spans are written as they come.
+bool structural_records_fit(const Line& item, const Line& end) {
+    if (item.kind != line_kind::structural) {
+        return true;
+    }
+    if (is_own_straight(item, end)) {
+        return single_segment_fits(item.geo.front());
+    }
+    return fits_float(item.smin) && fits_float(item.smax);
+}
+
 /// The double-precision record of a segment of a line of segments. The older forms 5 to 7 are evaluated as
 /// cubic segments and are stored as such, a segment of kind 0 as one of kind 1.
 Record double_segment_of(LineSegment segment) {
@@ -292,7 +331,7 @@ std::optional<int> own_axis_number(int number) {
 }
 
 GeoStatus write_structural_line(q::Database& database, const Line& item, const Line& end) {
-    const bool own_straight = &end == &item && item.type == line_type::straight && item.geo.size() == 1;
+    const bool own_straight = is_own_straight(item, end);
     std::optional<int> axis;
     std::optional<std::vector<Record>> new_axis_records;
     if (!own_straight) {
@@ -348,9 +387,10 @@ bool stores_axis_as_it_is(int slot, const Line& end) {
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item) {
     const Line& end = chain_end(item);
     // Geometry that is not finite would be stored as if it were a line (a transform by NaN, a caller's edit),
-    // and control points that do not read back as they are would be read as another line.
+    // and control points that do not read back as they are, or a structural line's values beyond its
+    // single-precision records, would be read as another line.
     if (end.geo.empty() || (item.kind != line_kind::structural && item.kind != line_kind::axis) ||
-        !has_finite_geometry(end) || !control_points_read_back(end)) {
+        !has_finite_geometry(end) || !control_points_read_back(end) || !structural_records_fit(item, end)) {
         return GeoStatus::failed;
     }
     // No line is read under a number below 1: one written there would be answered written and never found.

@@ -325,12 +325,48 @@ TEST_F(LineWriting, FailsWithoutTouchingTheKeys) {
     EXPECT_FALSE(work().contains({31, 6}));
 }
 
+TEST_F(LineWriting, RefusesALineWhoseSinglePrecisionRecordsCannotHoldItsValues) {
+    // The own straight of a structural line and its stations on an axis are stored in single precision: a
+    // finite value beyond the largest float was written as infinite and the line answered written, to be read
+    // back as another line. Values that round to a float are written.
+    constexpr double beyond = 1e39;
+    constexpr double largest = std::numeric_limits<float>::max();
+    const auto half_circle_to = [](double end) {
+        std::vector<LineSegment> arcs = half_circle();
+        arcs.back().s1 = end;
+        arcs.back().du = end - arcs.back().s0;
+        return arcs;
+    };
+    struct Case {
+        const char* what;
+        LineHandle line;
+        GeoStatus status;
+    };
+    const Case cases[] = {
+        {"own straight", new_line(0, 31, 7, line_type::straight, {segment({0, 0, 0}, {beyond, 0, 0}, 0, beyond)}),
+         GeoStatus::failed},
+        {"own straight at the largest float",
+         new_line(0, 31, 8, line_type::straight, {segment({0, 0, 0}, {largest, 0, 0}, 0, largest)}), GeoStatus::ok},
+        {"stations on its axis", new_line(0, 31, 9, line_type::arcs, half_circle_to(beyond)), GeoStatus::failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const q::Key key{31, c.line->nr};
+        put(31, c.line->nr, {head(1, 2)});
+        EXPECT_EQ(QDB_GEO_WRITE_GLN(*c.line), c.status);
+        if (c.status == GeoStatus::failed) {
+            EXPECT_THAT(kinds_of(work(), key), ElementsAre(0));
+            EXPECT_FALSE(work().contains({3, 1000000 + c.line->nr}));
+        }
+    }
+}
+
 TEST_F(LineWriting, RefusesAStructuralLineWhoseNumberLeavesNoNumberForItsAxis) {
     // The line's own axis is numbered 1000000 above it: above 2146483647 that sum overflowed and below 0 it
     // fell short of the axes, and the line was answered written although it could not be read back; so was
     // a line numbered 0, which no reader takes, beside an axis numbered 1000000.
-    for (const int number : {-5, -1000000, 0, std::numeric_limits<int>::min(), 2146483648,
-                             std::numeric_limits<int>::max()}) {
+    for (const int number :
+         {-5, -1000000, 0, std::numeric_limits<int>::min(), 2146483648, std::numeric_limits<int>::max()}) {
         SCOPED_TRACE(number);
         const LineHandle line = new_line(0, 31, number, line_type::arcs, half_circle());
         EXPECT_EQ(QDB_GEO_WRITE_GLN(*line), GeoStatus::failed);

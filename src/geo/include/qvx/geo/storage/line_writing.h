@@ -18,15 +18,17 @@ namespace qvx::geo {
 /// precision with its alignment and vertical tables, or, for a NURBS line, its spans, knots and
 /// unweighted control points with their weights; then its kept secondary axes, variables and further
 /// records. The item's own secondary axes and variables are not written: an axis keeps those its key holds,
-/// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's tables let go of the lines kept under each key written,
-/// and of those kept that refer to them, so that the next fetch reads what was written.
+/// and a structural line keeps only the letter it follows, in its reference. Each key is replaced whole. The slot's
+/// tables let go of the lines kept under each key written, and of those kept that refer to them, so that the next fetch
+/// reads what was written.
 ///
 /// `failed` when the chain end has no segments, geometry that is not finite, or a weighted control point that
 /// would not read back as it is (a weight below 1e-6 other than 0, or an unweighted value beyond the largest
-/// number), or a key numbered below 1, which no line is read under, or a structural line kept on an axis of
-/// its own numbered above 2146483647, the largest integer less 1000000, which leaves no number for the axis;
-/// nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or written; a
-/// line and its axis are then both left as they were. The item is not changed.
+/// number), or a structural line whose own straight or stations on its axis, kept in single precision, lie
+/// beyond the largest float, or a key numbered below 1, which no line is read under, or a structural line kept
+/// on an axis of its own numbered above 2146483647, the largest integer less 1000000, which leaves no number
+/// for the axis; nothing is written then. Also when the kind is neither 31 nor 3, or a key cannot be read or
+/// written; a line and its axis are then both left as they were. The item is not changed.
 GeoStatus QDB_GEO_WRITE_GLN(const Line& item);
 
 /// Whether `end`, the end of a line's reference chain, is an axis that `slot` stores as it is: its number
