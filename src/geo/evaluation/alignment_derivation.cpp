@@ -444,15 +444,19 @@ class Derivation {
     BreakpointStations breakpoints_{};
 };
 
+/// Whether every number of a completed element and its stations is finite.
+template <class Stations>
+bool all_finite(const CGAXD_ATB& element, const Stations& stations) {
+    return has_finite_reals(element) &&
+           std::all_of(stations.begin(), stations.end(), [](auto station) { return std::isfinite(station); });
+}
+
 }  // namespace
 
 ElementDerivation QDB_GEO_GAXD_NEWS(const CGAXD_ATB& before, CGAXD_ATB& element) {
     ElementDerivation derivation = Derivation(before, element).run();
     // A number given or derived that is not finite leaves no geometry to build, whatever else was found.
-    const bool finite = has_finite_reals(element) && std::all_of(derivation.breakpoints.begin(),
-                                                                 derivation.breakpoints.end(),
-                                                                 [](double station) { return std::isfinite(station); });
-    if (!finite) {
+    if (!all_finite(element, derivation.breakpoints)) {
         derivation.status |= derivation_status::impossible;
     }
     return derivation;
@@ -475,6 +479,11 @@ ElementDerivationf QDB_GEO_GAXA_NEWS(const tagQDB_AXIS_ATB& before, tagQDB_AXIS_
     result.status = derivation.status;
     for (std::size_t index = 0; index < result.breakpoints.size(); ++index) {
         result.breakpoints[index] = static_cast<float>(derivation.breakpoints[index]);
+    }
+    // A number derived beyond the largest float is infinite in single precision: as for one that is not finite
+    // in double precision, there is no geometry to build.
+    if (!all_finite(widened(element, element.record_type, element.options), result.breakpoints)) {
+        result.status |= derivation_status::impossible;
     }
     return result;
 }

@@ -173,7 +173,7 @@ TEST(AlignmentDerivation, CannotBuildFromNumbersThatAreNotFinite) {
     // stations or points with status 0, or only with the misfit bit 8, which does not stop the set-up.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    using Damage = void (*)(CGAXD_ATB& before, CGAXD_ATB& element, double bad);
+    using Damage = void (*)(CGAXD_ATB & before, CGAXD_ATB & element, double bad);
     const struct {
         const char* name;
         Damage damage;
@@ -207,20 +207,44 @@ TEST(AlignmentDerivation, CannotBuildFromNumbersThatAreNotFinite) {
     EXPECT_EQ(QDB_GEO_GAXD_NEWS(chain_start(), e).status, 0);
 }
 
-TEST(AlignmentDerivation, KeepsTheGivenBitsOfSinglePrecisionRecords) {
+/// The chain's start at `point` in single precision.
+tagQDB_AXIS_ATB single_start(const Vec3& point) {
+    CGAXD_ATB wide = chain_start();
+    wide.point = point;
     tagQDB_AXIS_ATB start;
-    narrow_into(chain_start(), start);
+    narrow_into(wide, start);
     start.options = 0;
+    return start;
+}
+
+/// A straight of the given length in single precision.
+tagQDB_AXIS_ATB single_straight(double length) {
     CGAXD_ATB wide = element(given::length, 0);
-    wide.length = 30;
+    wide.length = length;
     tagQDB_AXIS_ATB straight;
     narrow_into(wide, straight);
     straight.options = given::length;
+    return straight;
+}
+
+TEST(AlignmentDerivation, KeepsTheGivenBitsOfSinglePrecisionRecords) {
+    tagQDB_AXIS_ATB straight = single_straight(30);
     straight.transition_kind = 2;
-    const ElementDerivationf derived = QDB_GEO_GAXA_NEWS(start, straight);
+    const ElementDerivationf derived = QDB_GEO_GAXA_NEWS(single_start({}), straight);
     EXPECT_EQ(derived.status, 0);
     EXPECT_EQ(derived.breakpoints[4], 30.0f);
     EXPECT_EQ(straight.values[11], 30.0f);  // the main point's x
+}
+
+TEST(AlignmentDerivation, SinglePrecisionRecordsThatCannotHoldTheElementAreImpossible) {
+    // A straight of 3e38 from a main point at 2e38 ends beyond the largest float: its main point came back
+    // infinite with status 0, as did one from 3e38. From the origin it fits.
+    for (const double start_x : {0.0, 2e38, 3e38}) {
+        SCOPED_TRACE(start_x);
+        tagQDB_AXIS_ATB straight = single_straight(3e38);
+        const ElementDerivationf derived = QDB_GEO_GAXA_NEWS(single_start({start_x, 0, 0}), straight);
+        EXPECT_EQ(derived.status & derivation_status::impossible, start_x == 0 ? 0 : derivation_status::impossible);
+    }
 }
 
 TEST(AlignmentDerivation, WorksInThePlaneOfAPlaneCode) {

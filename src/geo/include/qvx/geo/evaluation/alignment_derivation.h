@@ -62,7 +62,8 @@ struct ElementDerivationf {
 };
 
 /// `QDB_GEO_GAXD_NEWS` on a single-precision pair, computed in double precision. The records' identifier
-/// and given-bits are taken; transitions are clothoids, whatever the record's transition kind.
+/// and given-bits are taken; transitions are clothoids, whatever the record's transition kind. A number the
+/// single-precision record or stations cannot hold, beyond the largest float, makes the element impossible.
 ElementDerivationf QDB_GEO_GAXA_NEWS(const tagQDB_AXIS_ATB& before, tagQDB_AXIS_ATB& element);
 
 }  // namespace qvx::geo
