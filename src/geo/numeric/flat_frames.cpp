@@ -20,6 +20,9 @@ constexpr float short_vector = 0.0001f;
 // The square root of 1e-5: a hint closer than this to the normal is not used.
 constexpr float hint_limit = 0.0031622776f;
 constexpr float nearly_vertical = 0.9999f;
+/// A unit hint whose part along the normal is no more than this, some roundings of a unit vector, lies in the
+/// plane.
+constexpr float in_plane_rounding = 1e-6f;
 constexpr int code_bits = 15;
 constexpr int shifted_code_divisor = 32;
 constexpr int label_width = 6;
@@ -217,8 +220,10 @@ Framef QVX_FLIB_GSET_TG(const Framef& frame, int code) {
         y = y / y_length;
         usable = hint_length >= hint_limit;
         // The hint's part across the normal: every code below turns x about z, which keeps a frame only
-        // when x lies in the plane.
-        x = cross(y, z);
+        // when x lies in the plane. A hint in the plane to its rounding is taken as it is, to the last bit.
+        if (std::fabs(dot(x, z)) > in_plane_rounding) {
+            x = cross(y, z);
+        }
     }
     if (!usable) {
         x = normalised_if_longer(default_x(z, m), short_vector);

@@ -168,6 +168,42 @@ TEST(FrameFromNormal, IsOrthonormalForAHintAtAnAngleToThePlane) {
     }
 }
 
+TEST(FrameFromNormal, TakesAHintInThePlaneAsItIsToTheLastBit) {
+    // The suite's programs expect quad frames, made here, to the last bit. A hint in the plane was replaced by
+    // its part across the normal, computed anew, which moved about 3 of 4 frames of code 13 by some roundings.
+    // The expected frames are the hint's steps worked in single precision outside this library: y = z x hint
+    // at unit length, then x = y x z.
+    struct Case {
+        Vec3f normal;
+        Vec3f hint;
+        Framef expected;
+    };
+    const Case cases[] = {
+        {{-0x1.17c1fap-3f, 0x1.39e2bp-1f, -0x1.8e6844p-1f},
+         {-0x1.2fcb26p-4f, 0x1.8dcecep-1f, 0x1.40145ap-1f},
+         {{{{-0x1.2fcb28p-4f, 0x1.8dcecep-1f, 0x1.40145cp-1f},
+            {0x1.f9c6eep-1f, 0x1.2516c2p-3f, -0x1.f0f73ep-5f},
+            {-0x1.17c1fap-3f, 0x1.39e2bp-1f, -0x1.8e6844p-1f}}}}},
+        {{0x1.87cecep-1f, -0x1.12cfe6p-3f, 0x1.4259fep-1f},
+         {-0x1.24a932p-1f, -0x1.2ed636p-1f, 0x1.232d1p-1f},
+         {{{{-0x1.24a932p-1f, -0x1.2ed634p-1f, 0x1.232d1p-1f},
+            {0x1.2f2f38p-2f, -0x1.97146p-1f, -0x1.0f044p-1f},
+            {0x1.87cecep-1f, -0x1.12cfe6p-3f, 0x1.4259fep-1f}}}}},
+        {{0x1.0a5c9ep-2f, 0x1.425d2cp-1f, 0x1.76d158p-1f},
+         {0x1.bd6cf8p-8f, -0x1.84c82ap-1f, 0x1.4d232ep-1f},
+         {{{{0x1.bd6cep-8f, -0x1.84c82cp-1f, 0x1.4d232ep-1f},
+            {0x1.ee5cecp-1f, -0x1.506e6ep-3f, -0x1.9d4838p-3f},
+            {0x1.0a5c9ep-2f, 0x1.425d2cp-1f, 0x1.76d158p-1f}}}}},
+    };
+    for (const Case& c : cases) {
+        const Framef frame = QVX_FLIB_GSET_TG(normal_frame(c.normal, c.hint), axis_code::x_from_hint);
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(frame.column(column), c.expected.column(column));
+        }
+    }
+}
+
 TEST(PolygonFrame, TurnsZSoThePolygonRunsCounterClockwise) {
     const std::vector<Vec3f> ccw = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     const PlaneFrame frame = QVX_FLIB_GARTRAX(ccw, {}, 3);

@@ -47,8 +47,8 @@ inline constexpr int shifted = 15;      ///< the code is the number divided by 3
 
 /// The frame with z along `frame`'s z column (its normal) and x chosen by `code` from the hint in its x
 /// column (which may be zero); its y column is ignored. Only the hint's part across the normal counts, so the
-/// frame is orthonormal whatever the hint; a hint nearly along the normal, or shorter than about 0.003, is
-/// not used. A null normal gives the identity.
+/// frame is orthonormal whatever the hint; a hint in the plane to within 1e-6 is taken as it stands, and one
+/// nearly along the normal, or shorter than about 0.003, is not used. A null normal gives the identity.
 Framef QVX_FLIB_GSET_TG(const Framef& frame, int code);
 
 /// The plane frame of a polygon: its axes and its centroid.
