@@ -27,14 +27,16 @@ constexpr float tick_spacing_in_heights = 1.5f;
 bool atMost(float a, float b) { return atLeast(b, a); }
 
 /// How far from an end of the range (min, max) a tick may be and still stand at it.
-double endSlack(double step, float min, float max)
+double endSlack(double step, double min, double max)
 {
-    const double size = std::max(std::fabs(double(min)), std::fabs(double(max)));
+    const double size = std::max(std::fabs(min), std::fabs(max));
     return std::max(double(tolerance), std::min(step * end_share_of_step, end_roundings * tolerance * size));
 }
 
 /// The decimal that `value` is the float of (0.1 for the float nearest 0.1), as a double. A step of thousands of
 /// ticks is added thousands of times: the float's own rounding would take the last tick off the end of the range.
+/// The ends are taken the same way: at 734.84 a float is 3e-5 off its decimal, more than a step of 0.02 may
+/// slip, so a multiple of the step at an end would otherwise miss it.
 double decimalOf(float value)
 {
     char text[32];
@@ -159,7 +161,7 @@ int AxisBuilder::autoTextSide(const QSharedPointer<Axis>& axis) const
     return nearlyEqual(d0, d1) || d1 > d0 ? LeftOfAxis : RightOfAxis;
 }
 
-double AxisBuilder::tickStep(float range, double length) const
+double AxisBuilder::tickStep(double range, double length) const
 {
     const double s = axis_.tickStep;
     switch (axis_.tickStepMode) {
@@ -181,14 +183,14 @@ double AxisBuilder::tickStep(float range, double length) const
     }
 }
 
-double AxisBuilder::firstTick(float min, float max, double step) const
+double AxisBuilder::firstTick(double min, double max, double step) const
 {
     if (axis_.tickZeroMode != QVX_G_Axis::MultipleOfStep || !(step > 0) || !std::isfinite(step))
         return min;
     // The truncated multiple lies within a step of the minimum: below it for a positive minimum, above it for
     // a negative one, where the multiple below may still be at the minimum.
     const double slack = endSlack(step, min, max);
-    double first = std::trunc(double(min) / step) * step;
+    double first = std::trunc(min / step) * step;
     if (first - step >= min - slack)
         first -= step;
     for (int i = 0; i < max_first_tick_steps && first < min - slack; ++i)
@@ -209,24 +211,28 @@ std::vector<TickValue> AxisBuilder::computeTickValues(const QSharedPointer<Axis>
         return {};
 
     const bool no_range = nearlyEqual(range, 0);
-    const double step = no_range ? max : tickStep(range, length);
-    if (!no_range && isNegligible(step * length / range))
+    const double low = decimalOf(min);
+    const double high = decimalOf(max);
+    // Steps made from the range, as the count of ticks makes them, then land on the ends' decimals too.
+    const double span = std::fabs(high - low);
+    const double step = no_range ? max : tickStep(span, length);
+    if (!no_range && isNegligible(step * length / span))
         return {};
-    const double first = firstTick(min, max, step);
+    const double first = firstTick(low, high, step);
     // A first tick beyond the maximum leaves nothing to show, and might not fit a float.
-    if (!(first <= double(max) + tolerance))
+    if (!(first <= high + tolerance))
         return {};
     // A first multiple a rounding below the minimum stands at it.
     const float g = std::max(static_cast<float>(first), min);
 
     std::vector<TickValue> result;
-    const bool countable = step > 0 && std::isfinite(step) && (double(max) - g) / step < max_generated_ticks;
+    const bool countable = step > 0 && std::isfinite(step) && (high - g) / step < max_generated_ticks;
     if (countable) {
         // A last step that passes the end by a rounding puts its tick at the end, and a tick that misses zero
         // by a rounding, as one stepped from a minimum of -0.3 does, stands at 0 rather than reading "-0.0".
         // A step finer than the floats at the range's size gives each float it reaches once.
-        const double slack = endSlack(step, min, max);
-        const double end = double(max) + slack;
+        const double slack = endSlack(step, low, high);
+        const double end = high + slack;
         // A step below the floor of the slack keeps its ticks beside zero.
         const double zero_slack = std::min(slack, step / 2);
         for (double v = first; v <= end; v += step) {

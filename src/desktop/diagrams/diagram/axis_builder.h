@@ -38,10 +38,10 @@ class AxisBuilder {
     std::pair<float, float> rangeOf(const QVX_G_AxisImp& axis, bool ownCoordinate) const;
     /// The value step between generated ticks on an axis of `range` values and `length` device units; 0 where
     /// the step mode gives none.
-    double tickStep(float range, double length) const;
+    double tickStep(double range, double length) const;
     /// The minimum, or under zero mode 1 the smallest multiple of `step` not below it; a multiple a rounding
     /// below the minimum, for the range (min, max), counts as at it.
-    double firstTick(float min, float max, double step) const;
+    double firstTick(double min, double max, double step) const;
     float crossingValue() const;
     bool isAppended(float value) const;
     DrawStyle textSegmentStyle(int side, int mode, const QSharedPointer<Axis>& axis) const;

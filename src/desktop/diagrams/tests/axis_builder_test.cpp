@@ -66,6 +66,8 @@ TEST(TickValues, StepThroughTheRangeByMode) {
         {"value step from the minimum", -7, 13, 2, 0, 5, {-7, -2, 3, 8, 13}},
         {"five ticks", 0, 8, 3, 1, 5, {0, 2, 4, 6, 8}},
         {"one tick: the ends", 0, 8, 3, 1, 1, {0, 8}},
+        {"two ticks: the ends, far from zero", -183.138f, -183.1184f, 3, 0, 2, {-183.138f, -183.1184f}},
+        {"three ticks far from zero", 837, 838.1f, 3, 0, 3, {837, 837.55f, 838.1f}},
         {"a device step of 25 on 100 units", 0, 10, 1, 1, 25, {0, 2.5f, 5, 7.5f, 10}},
         {"an unknown mode", 0, 10, 9, 1, 5, {}},
         {"a step far too fine", 0, 1e6f, 2, 1, 1e-6f, {}},
@@ -170,14 +172,17 @@ TEST(TickValues, KeepTheTicksAtBothEndsOfTheRange) {
     }
 }
 
-// A step the user gives, or the automatic one, is the decimal it reads as: thousands of steps from zero still
-// end on the ends of the range, and a step below a float's epsilon keeps its ticks beside zero.
+// A step the user gives, or the automatic one, is the decimal it reads as, and so are the ends: thousands of
+// steps from zero still end on the ends of the range, ends far from zero whose floats lie off their decimals by
+// more than a short step may slip keep their ticks, and a step below a float's epsilon keeps its ticks beside
+// zero.
 TEST(TickValues, KeepTheirEndsAndTheirTicksBesideZeroAtAnyCountAndSize) {
     struct Row {
         const char* what;
         float min, max, step;
         double decimalStep;
         std::size_t count;
+        int zeroMode = QVX_G_Axis::MultipleOfStep;
     };
     const Row rows[] = {
         {"0.1 over -1000..1000", -1000, 1000, 0.1f, 0.1, 20001},
@@ -185,11 +190,16 @@ TEST(TickValues, KeepTheirEndsAndTheirTicksBesideZeroAtAnyCountAndSize) {
         {"0.3 over -2100..2100", -2100, 2100, 0.3f, 0.3, 14001},
         {"5e-8 over -1e-6..1e-6", -1e-6f, 1e-6f, 5e-8f, 5e-8, 41},
         {"1e-8 over 0..1e-6", 0, 1e-6f, 1e-8f, 1e-8, 101},
+        {"0.02 from 734.84, whose float lies above it", 734.84f, 735.04f, 0.02f, 0.02, 11},
+        {"0.02 up to -181.24", -181.44f, -181.24f, 0.02f, 0.02, 11},
+        {"0.1 up to 838.1", 837, 838.1f, 0.1f, 0.1, 12},
+        {"0.05 from the minimum 179.35 up to 179.95", 179.35f, 179.95f, 0.05f, 0.05, 13, QVX_G_Axis::FromMinimum},
+        {"0.01 from the minimum -58.21 up to -58.09", -58.21f, -58.09f, 0.01f, 0.01, 13, QVX_G_Axis::FromMinimum},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         AxisFixture f(row.min, row.max);
-        const std::vector<float> ticks = f.ticks(QVX_G_Axis::ValueStep, QVX_G_Axis::MultipleOfStep, row.step);
+        const std::vector<float> ticks = f.ticks(QVX_G_Axis::ValueStep, row.zeroMode, row.step);
         ASSERT_EQ(ticks.size(), row.count);
         EXPECT_EQ(ticks.front(), row.min);
         EXPECT_EQ(ticks.back(), row.max);
