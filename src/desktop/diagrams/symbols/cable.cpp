@@ -34,11 +34,12 @@ Value word_of(const void* record, std::size_t word) {
 }
 
 /// Takes the layout, diameter, kind and strand code from the cable property record; false when its strand
-/// count is no number of int range.
+/// count is no number of int range or below zero, which only a damaged record holds: added to the base it
+/// would make another layout code, -1 a rope of 14 layers of strands.
 bool take_from_record(tagDrawCable& cable) {
     const int type_code = word_of<int>(cable.cableRecord, type_code_word);
     const float strands = word_of<float>(cable.cableRecord, strand_count_word);
-    if (!(std::fabs(strands) < static_cast<float>(std::numeric_limits<int>::max() - strand_layout_base))) {
+    if (!(strands > -1 && strands < static_cast<float>(std::numeric_limits<int>::max() - strand_layout_base))) {
         return false;
     }
     cable.kind = type_code % 16;

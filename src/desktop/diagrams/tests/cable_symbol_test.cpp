@@ -188,10 +188,14 @@ TEST(CableSymbol, PackingsOfEdgeCodes) {
 
 TEST(CableSymbol, NothingToDrawIsAnswered) {
     EXPECT_TRUE(draw(strand(30, 0), 1).wires.empty());
-    const auto damaged = property_record(2, 0, 2, 1e20f);
-    EXPECT_TRUE(draw(from_record(damaged), 1).wires.empty());
-    const auto no_number = property_record(2, 0, 2, std::nanf(""));
-    EXPECT_TRUE(draw(from_record(no_number), 1).wires.empty());
+    // Strand counts of no int, no number, and below zero, which would otherwise make another layout code: -1
+    // a rope of 14 layers of strands, -998 the seven-element strand table.
+    for (const float strands : {1e20f, std::nanf(""), -1.0f, -998.0f}) {
+        SCOPED_TRACE(strands);
+        const auto damaged = property_record(2, 0, 2, strands);
+        const CablePicture picture = draw(from_record(damaged), 1);
+        EXPECT_TRUE(picture.wires.empty() && picture.outlines.empty());
+    }
     for (const float diameter : {std::nanf(""), INFINITY}) {
         SCOPED_TRACE(diameter);
         EXPECT_TRUE(draw(strand(7, diameter), 1).wires.empty()) << "a diameter that is not finite";
