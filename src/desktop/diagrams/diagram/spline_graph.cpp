@@ -139,5 +139,5 @@ void QVX_G_SplineGraph::setLineWidth_mm(float width)
 
 void QVX_G_SplineGraph::setMarkerColor(int index) { m_pImp->markerColour = index; }
 void QVX_G_SplineGraph::setMarkerMode(int mode) { m_pImp->markerMode = mode; }
-void QVX_G_SplineGraph::setMarkerSize(float size) { m_pImp->markerSize = size; }
+void QVX_G_SplineGraph::setMarkerSize(float size) { keepFinite(m_pImp->markerSize, size); }
 void QVX_G_SplineGraph::setMarkerType(int type) { m_pImp->markerType = type; }

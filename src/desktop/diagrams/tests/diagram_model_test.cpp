@@ -107,6 +107,15 @@ TEST(DiagramModel, TakesNoLengthOrGridValueThatIsNotFinite) {
              graph.setLineWidth_mm(v);
              d.addGraph(graph);
          }},
+        {"marker size on the curve and in the legend",
+         [](QVX_G_Diagram& d, float v) {
+             QVX_G_SplineGraph graph(std::vector<QVX_Point3d>{{0, 0, 0}, {5, 1, 0}, {10, 2, 0}}, 4);
+             graph.setMarkerMode(17);
+             graph.setMarkerSize(v);
+             graph.setLegendMode(1);
+             graph.setLegendText(QStringLiteral("Markers"));
+             d.addGraph(graph);
+         }},
     };
     for (const auto& [what, change] : changes) {
         for (const float value : {std::nanf(""), INFINITY, -INFINITY}) {

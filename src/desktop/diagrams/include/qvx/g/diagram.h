@@ -132,6 +132,7 @@ class QVX_G_SplineGraph {
     void setMarkerColor(int index);
     /// Bit 0 markers on the curve, bit 4 also at the ends of every piece; above 0 a marker in the legend.
     void setMarkerMode(int mode);
+    /// A size that is no finite number changes nothing.
     void setMarkerSize(float size);
     void setMarkerType(int type);
 
