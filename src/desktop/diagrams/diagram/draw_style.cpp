@@ -1,5 +1,7 @@
 #include "diagram/draw_style.h"
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 
 #include "diagram/geometry.h"
@@ -17,6 +19,12 @@ std::deque<DrawStyle>& styleStack()
 
 QVX_Point3d toPoint3d(const qvx::geo::Vector2d& v) { return {float(v.x()), float(v.y()), 0}; }
 
+/// A colour component of 0..1 as a byte; one outside is taken at the nearer end, one that is no number as 0.
+int colourByte(float component)
+{
+    return std::isnan(component) ? 0 : static_cast<int>(std::clamp(component, 0.0f, 1.0f) * 255);
+}
+
 void applyColours(CQvxBaseDraw* target, const DrawStyle& style)
 {
     if (style.colorIndex != -1) {
@@ -25,10 +33,10 @@ void applyColours(CQvxBaseDraw* target, const DrawStyle& style)
         target->setFillareaColor(style.colorIndex);
         return;
     }
-    const int r = static_cast<int>(style.red * 255);
-    const int g = static_cast<int>(style.green * 255);
-    const int b = static_cast<int>(style.blue * 255);
-    const int a = static_cast<int>(style.alpha * 255);
+    const int r = colourByte(style.red);
+    const int g = colourByte(style.green);
+    const int b = colourByte(style.blue);
+    const int a = colourByte(style.alpha);
     target->setLineColor(r, g, b, 255);
     target->setTextColor(r, g, b, 255);
     target->setFillareaColor(r, g, b, a);

@@ -210,6 +210,32 @@ TEST(Transformation, ComposesTheLinearPartOnly) {
               std::vector<float>({0, 1, -2, 0}));
 }
 
+// Components outside 0..1, or no number, reach the drawer as the nearest byte it can hold (no number as 0).
+TEST(SplineGraphModel, GivesTheDrawerColourBytesOfAnyComponent) {
+    const std::pair<float, double> rows[] = {{0.5f, 127}, {2, 255}, {-1, 0}, {INFINITY, 255}, {-INFINITY, 0},
+                                             {std::nanf(""), 0}, {3e38f, 255}};
+    for (const auto& [component, byte] : rows) {
+        SCOPED_TRACE(component);
+        QVX_G_Diagram diagram(300, 200, {});
+        QVX_G_SplineGraph graph(std::vector<QVX_Point3d>{{0, 1, 0}, {5, 2, 0}, {10, 3, 0}}, 4);
+        graph.setColor(component, 0, 1);
+        graph.setFillColorPositive(0, 0, 0, component);
+        diagram.addGraph(graph);
+        RecordingDraw drawer;
+        diagram.draw(&drawer);
+        // The red of every RGBA line colour and the alpha of every RGBA fill colour.
+        for (const auto& [call, at] : {std::pair{"setLineColor", 0}, std::pair{"setFillareaColor", 3}}) {
+            SCOPED_TRACE(call);
+            std::vector<double> bytes;
+            for (const auto& recorded : drawer.calls(call))
+                if (recorded.numbers.size() == 4)
+                    bytes.push_back(recorded.numbers[at]);
+            EXPECT_THAT(bytes, testing::Contains(byte));
+            EXPECT_THAT(bytes, testing::Each(testing::AllOf(testing::Ge(0), testing::Le(255))));
+        }
+    }
+}
+
 TEST(SplineGraphModel, KeepsBothLineStylesAndMakesFillStylesOnDemand) {
     QVX_G_SplineGraph graph(std::vector<QVX_Point3d>{{0, -1, 0}, {2, 3, 0}}, 4);
     const auto& d = *graph.imp();
