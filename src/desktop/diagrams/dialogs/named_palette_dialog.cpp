@@ -30,6 +30,12 @@ constexpr const char* new_palette_text =
     "User defined Color,,FFFFFF,000000,0000FF,00CE00,FF0000,00D2F0,FF00FF,B4B400,966432,A4A4A4,000000,0000BE,"
     "009300,BE0000,AEC100,AE00C1,,30,5,5,5,5,5,5,5,5,5,5,5,5,5,5,5";
 
+QString text_of(const tColorInfo& palette) {
+    QVX_T_String text;
+    palette.WriteProfileStringW(text);
+    return text.GetQString();
+}
+
 template <typename Widget>
 Widget* with_id(Widget* widget, const char* id) {
     widget->setObjectName(QString::fromLatin1(id));
@@ -78,6 +84,7 @@ QString CPalettenName::name() const {
 CQvxCntrlDlgEx::CQvxCntrlDlgEx(QString* callerName, QWidget* parent) : QDialog(parent), caller_name_(callerName) {
     setWindowTitle(tr("Quorvex color palettes"));
     palettes_.readAllPalettes();
+    for (const auto& [name, palette] : palettes_) opened_[name.GetQString()] = text_of(*palette);
 
     field_ = new PaletteField([this](CGksDC& device) { return drawPalette(device); },
                               [this](CGksDC& device, const PaletteRows& rows) { drawSamples(device, rows); }, this);
@@ -239,9 +246,26 @@ void CQvxCntrlDlgEx::newPalette() {
     choice_->setFocus();
 }
 
+void CQvxCntrlDlgEx::storeChanges() const {
+    CAllColorInfo stored;
+    stored.readAllPalettes();
+    for (const auto& [name, text] : opened_) {
+        if (palettes_.count(name)) continue;
+        const auto removed = stored.find(name);
+        if (removed == stored.end()) continue;
+        delete removed->second;
+        stored.erase(removed);
+    }
+    for (const auto& [name, palette] : palettes_) {
+        const auto opened = opened_.find(name.GetQString());
+        if (opened == opened_.end() || opened->second != text_of(*palette)) stored.put(new tColorInfo(*palette));
+    }
+    stored.writeAllPalettes();
+}
+
 void CQvxCntrlDlgEx::accept() {
     takePenStyle();
-    palettes_.writeAllPalettes();
+    storeChanges();
     if (current_ && caller_name_) *caller_name_ = choice_->currentText();
     QDialog::accept();
 }

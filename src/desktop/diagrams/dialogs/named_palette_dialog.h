@@ -56,7 +56,9 @@ class CQvxCntrlDlgEx : public QDialog {
     const CAllColorInfo& palettes() const { return palettes_; }
 
   public slots:
-    /// Takes the pen style into the shown palette, stores all palettes, hands back the name and closes.
+    /// Takes the pen style into the shown palette, stores the palettes changed, added or removed here over
+    /// those stored now (another copy of the program may have stored others meanwhile), hands back the name
+    /// and closes.
     void accept() override;
     /// Asks for a name and adds a new user palette of the standard colours under it; a name that a palette
     /// already has, or that is empty or holds ",,", adds nothing.
@@ -75,10 +77,13 @@ class CQvxCntrlDlgEx : public QDialog {
     void setSelectedWidth(int width);
     void showWidth();
     void takePenStyle();
+    void storeChanges() const;
     bool drawPalette(CGksDC& device);
     void drawSamples(CGksDC& device, const qvx::g::PaletteRows& rows);
 
     CAllColorInfo palettes_;
+    // The palette texts as read when the dialog opened, by name.
+    std::map<QString, QString> opened_;
     tColorInfo* current_ = nullptr;
     QString* caller_name_;
     QComboBox* choice_;

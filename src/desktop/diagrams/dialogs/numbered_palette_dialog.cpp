@@ -33,6 +33,8 @@ CQvxCntrlDlg::CQvxCntrlDlg(int kind, QWidget* parent) : QDialog(parent), kind_(k
     setWindowTitle(tr("Quorvex color palettes"));
     for (int table = 0; table < 3; ++table) QvxGetColorPalette(table, colours_[static_cast<std::size_t>(table)].data());
     QvxGetWidthPalette(width_kind, widths_.data());
+    opened_colours_ = colours_;
+    opened_widths_ = widths_;
 
     field_ = new PaletteField(
         [this](CGksDC& device) {
@@ -168,7 +170,14 @@ void CQvxCntrlDlg::resetToDefaults() {
 }
 
 void CQvxCntrlDlg::accept() {
-    for (int table = 0; table < 3; ++table) QvxSetColorPalette(table, colours_[static_cast<std::size_t>(table)].data());
+    // A table left as it was read is stored as it is stored now: another copy of the program may have changed it
+    // meanwhile.
+    for (std::size_t table = 0; table < colours_.size(); ++table) {
+        auto& colours = colours_[table];
+        if (colours == opened_colours_[table]) QvxGetColorPalette(static_cast<int>(table), colours.data());
+        QvxSetColorPalette(static_cast<int>(table), colours.data());
+    }
+    if (widths_ == opened_widths_) QvxGetWidthPalette(width_kind, widths_.data());
     QvxSetWidthPalette(width_kind, widths_.data());
     QDialog::accept();
 }

@@ -26,7 +26,8 @@ class CQvxCntrlDlg : public QDialog {
     int width(int entry) const;
 
   public slots:
-    /// Stores the three colour tables and the width table, then closes with OK.
+    /// Stores the three colour tables and the width table, those left alone here as they are stored now, then
+    /// closes with OK.
     void accept() override;
     /// Resets the shown table (or the widths) to its defaults.
     void resetToDefaults();
@@ -43,6 +44,9 @@ class CQvxCntrlDlg : public QDialog {
     int kind_;
     std::array<std::array<unsigned long, 16>, 3> colours_{};
     std::array<int, 16> widths_{};
+    // The tables as read when the dialog opened.
+    std::array<std::array<unsigned long, 16>, 3> opened_colours_{};
+    std::array<int, 16> opened_widths_{};
     QComboBox* choice_;
     qvx::g::PaletteField* field_;
     QSlider* slider_;

@@ -48,6 +48,19 @@ QString read_by_ini_reader(const QString& key) {
     return QString::fromUtf8(reader.readAllStandardOutput());
 }
 
+/// Another program's edit of the profile: every match of `pattern` replaced by `replacement` (Python's re.sub).
+void edit_by_other_program(const QString& pattern, const QString& replacement) {
+    QProcess editor;
+    editor.start(QStandardPaths::findExecutable(QStringLiteral("python3")),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import re,sys\n"
+                                 "t=open(sys.argv[1],encoding='utf-8').read()\n"
+                                 "t=re.sub(sys.argv[2],sys.argv[3],t,flags=re.M)\n"
+                                 "open(sys.argv[1],'w',encoding='utf-8').write(t)"),
+                  profile_file(), pattern, replacement});
+    EXPECT_TRUE(qvx::testing::finishes(editor, "python editing the profile"));
+}
+
 /// The centre of row `row` in a field.
 QPoint row_centre(const PaletteField& field, int row) {
     const double row_height = (field.height() - 14) / 15.0;
@@ -157,6 +170,25 @@ TEST_F(NumberedPaletteDialog, StoresAllPalettesWithOkAndNothingWithCancel) {
               "1,  6, 77, 16, 21, 26, 31, 36, 41, 46, 51, 56, 64, 64, 64, 64") << "an INI reader trims the value";
     EXPECT_EQ(read_by_ini_reader("ScreenWhite"),
               "0,ffffff,ff,ff00,ff640a,ffff,ff00ff,ffff00,2d5ab4,a4a4a4,b900b9,be,be00,ec0000,bebe00,be00be");
+}
+
+// OK stores every table, a table left alone here as it is stored then: another copy of the program may have
+// changed it meanwhile.
+TEST_F(NumberedPaletteDialog, KeepsWhatAnotherCopyStoredInTablesLeftAlone) {
+    unsigned long colours[16] = {};
+    QvxGetColorPaletteDefault(0, colours);
+    ASSERT_EQ(QvxSetColorPalette(0, colours), 1);
+    CQvxCntrlDlg dialog(3);
+    open(dialog);
+    QTest::mouseClick(&field(dialog), Qt::LeftButton, {}, row_centre(field(dialog), 2));
+    dialog.findChild<QSlider*>("1005")->setValue(77);
+    const QString theirs = QStringLiteral("0,ffffff,ff,ff00,ff640a,ffff,ff00ff,ffff00,2d5ab4,a4a4a4,b900b9,be,be00,"
+                                          "ec0000,bebe00,123456");
+    edit_by_other_program(QStringLiteral("^ScreenWhite=.*$"), QStringLiteral("ScreenWhite=") + theirs);
+    ASSERT_EQ(read_by_ini_reader("ScreenWhite").toStdString(), theirs.toStdString());
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+    EXPECT_EQ(read_by_ini_reader("ScreenWhite").toStdString(), theirs.toStdString());
+    EXPECT_TRUE(read_by_ini_reader("PrinterBlackWhite").startsWith(QStringLiteral("1,  6, 77,")));
 }
 
 TEST_F(NumberedPaletteDialog, EditsAColourWithTheColourDialogOnADoubleClick) {
@@ -310,6 +342,33 @@ TEST_F(NamedPaletteDialog, ReplacesAUserPaletteByANewOneAndRestoresABuiltInOne) 
     EXPECT_EQ(dialog.palettes().size(), 6u);
     dialog.deletePalette();
     EXPECT_EQ(dialog.palettes().size(), 6u) << "a built-in palette is not removed";
+}
+
+// OK stores what the user changed here; what another copy of the program stored meanwhile in palettes left
+// alone here stays, a palette it added included.
+TEST_F(NamedPaletteDialog, KeepsWhatAnotherCopyStoredInPalettesLeftAlone) {
+    store("UserDefines", QStringLiteral("1"));
+    store("UserDef1", QStringLiteral("Mine,,FFFFFF,000000,0000FF,,30,1,1,1"));
+    CQvxCntrlDlgEx dialog(nullptr);
+    open(dialog);
+    ASSERT_EQ(dialog.current()->getName().GetQString(), "ColorToThickness_Default");
+    click_row(dialog, 2);
+    dialog.findChild<QSlider*>("1005")->setValue(45);
+
+    edit_by_other_program(QStringLiteral("^UserDefines=1$"),
+                          QStringLiteral("UserDefines=2\\nUserDef2=Theirs,,FFFFFF,000000,00FF00,,30,2,2,2\\n"
+                                         "PrinterColor_Default=PrinterColor_Default,,FFFFFF,000000,,30,150,5"));
+    ASSERT_TRUE(read_by_ini_reader("PrinterColor_Default").contains(QStringLiteral(",,30,150,5")));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("1"), Qt::LeftButton);
+
+    CAllColorInfo read;
+    read.readAllPalettes();
+    EXPECT_EQ(read.at(QStringLiteral("ColorToThickness_Default"))->getWidth(2), 45) << "the change made here";
+    EXPECT_EQ(read.at(QStringLiteral("PrinterColor_Default"))->getWidth(1), 150) << "the other copy's change";
+    ASSERT_EQ(read.count(QStringLiteral("Theirs")), 1u) << "the other copy's palette";
+    EXPECT_EQ(read.at(QStringLiteral("Theirs"))->getColor(2), 0x00FF00u);
+    EXPECT_EQ(read.count(QStringLiteral("Mine")), 1u);
+    EXPECT_EQ(read_by_ini_reader("UserDefines"), "2");
 }
 
 TEST_F(NamedPaletteDialog, LeavesTheStoredPalettesAloneOnCancel) {
