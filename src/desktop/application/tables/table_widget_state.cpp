@@ -178,6 +178,9 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
                 ++column;
             while (column < columnCount() && isColumnHidden(column));
         }
-        ++row;
+        // Lines go to the rows shown, as values go to the columns shown.
+        do
+            ++row;
+        while (row < rowCount() && isRowHidden(row));
     }
 }

@@ -186,21 +186,22 @@ TEST(TableWidget, FillsAndPastesInTimeInProportionToTheCells) {
     EXPECT_LT(reads, 50L * rows * columns) << "pasted";
 }
 
-TEST(TableWidget, PastesAroundHiddenColumnsAndIntoEditableCellsOnly) {
-    QVX_QT_TableWidget table(1, 3, nullptr, "t");
+TEST(TableWidget, PastesAroundHiddenColumnsAndRowsAndIntoEditableCellsOnly) {
+    QVX_QT_TableWidget table(3, 3, nullptr, "t");
     table.setColumnHidden(1, true);
+    table.setRowHidden(1, true);
     table.setItem(0, 2, fixed_item("kept"));
     table.setCurrentCell(0, 0);
-    QApplication::clipboard()->setText("a\tb\tc");
+    QApplication::clipboard()->setText("a\tb\tc\nd");
     table.slotPasteClipboard();
-    EXPECT_EQ(texts(table), QStringList({"a|-|kept"}));
+    EXPECT_EQ(texts(table), QStringList({"a|-|kept", "-|-|-", "d|-|-"}));
     EXPECT_TRUE(table.item(0, 0)->flags() & Qt::ItemIsEditable);
 
     table.clearSelection();
     table.setCurrentItem(nullptr);
     QApplication::clipboard()->setText("z");
     table.slotPasteClipboard();
-    EXPECT_EQ(texts(table), QStringList({"a|-|kept"}));
+    EXPECT_EQ(texts(table), QStringList({"a|-|kept", "-|-|-", "d|-|-"}));
 }
 
 TEST(TableWidget, PastesWithCtrlVOnlyWhileItHasTheFocus) {

@@ -246,12 +246,14 @@ void QVX_H_TableWidget::slot_fillDown() {
     const QModelIndexList selected = selectedIndexes();
     if (readOnly_ || selected.size() <= 1) return;
     const Extent extent = extent_of(selected, rowCount(), columnCount());
-    // The rows filled are those shown now; a sorted table is sorted again at the end.
+    // The rows filled are those shown now; a sorted table is sorted again at the end. Hidden rows and columns
+    // inside the block were not selected: what they hold stays.
     const QVX_QT_SortingBlocker unsorted(this);
     for (int column = extent.firstColumn; column <= extent.lastColumn; ++column) {
         const QTableWidgetItem* source = item(extent.firstRow, column);
-        if (!source || !isColumnOpen(column)) continue;
-        for (int row = extent.firstRow + 1; row <= extent.lastRow; ++row) placeOwn(row, column, source->clone());
+        if (!source || !isColumnOpen(column) || isColumnHidden(column)) continue;
+        for (int row = extent.firstRow + 1; row <= extent.lastRow; ++row)
+            if (!isRowHidden(row)) placeOwn(row, column, source->clone());
     }
 }
 
@@ -261,9 +263,9 @@ void QVX_H_TableWidget::slot_fillRight() {
     const Extent extent = extent_of(selected, rowCount(), columnCount());
     const QVX_QT_SortingBlocker unsorted(this);
     for (int column = extent.firstColumn + 1; column <= extent.lastColumn; ++column) {
-        if (!isColumnOpen(column)) continue;
+        if (!isColumnOpen(column) || isColumnHidden(column)) continue;
         for (int row = extent.firstRow; row <= extent.lastRow; ++row)
-            if (const QTableWidgetItem* source = item(row, extent.firstColumn))
+            if (const QTableWidgetItem* source = item(row, extent.firstColumn); source && !isRowHidden(row))
                 placeOwn(row, column, source->clone());
     }
 }
@@ -283,7 +285,9 @@ void QVX_H_TableWidget::slotPasteClipboard() {
             do ++column;
             while (column < columnCount() && isColumnHidden(column));
         }
-        if (++row >= rowCount()) break;
+        do ++row;
+        while (row < rowCount() && isRowHidden(row));
+        if (row >= rowCount()) break;
     }
 }
 

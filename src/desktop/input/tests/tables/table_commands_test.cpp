@@ -217,6 +217,38 @@ TEST(InputTableCommands, FillsTheSelectedBlockOutsideDisabledColumns) {
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{1, 2, 1}, {1, 0, 1}, {1, 0, 0}}));
 }
 
+// A block selected across a hidden column or row is the cells shown: fills and paste leave what is hidden alone.
+TEST(InputTableCommands, FillsAndPastesOnlyTheCellsShown) {
+    using Command = void (QVX_H_TableWidget::*)();
+    const struct {
+        const char* what;
+        Command command;
+        std::vector<std::vector<double>> expected;
+    } rows[] = {
+        {"fill down", &QVX_H_TableWidget::slot_fillDown, {{1, 2, 3}, {0, 0, 0}, {1, 0, 3}, {1, 0, 3}}},
+        {"fill right", &QVX_H_TableWidget::slot_fillRight, {{1, 2, 1}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const auto table = number_table(4);
+        table->setLineEditItemValue(0, 1, 1);
+        table->setLineEditItemValue(0, 2, 2);
+        table->setLineEditItemValue(0, 3, 3);
+        table->setColumnHidden(1, true);
+        table->setRowHidden(1, true);
+        click_cell(*table, 0, 0);
+        click_cell(*table, row.command == &QVX_H_TableWidget::slot_fillDown ? 3 : 0, 2, Qt::ShiftModifier);
+        (table.get()->*row.command)();
+        EXPECT_EQ(values(*table), row.expected);
+    }
+    const auto table = number_table(3);
+    table->setRowHidden(1, true);
+    click_cell(*table, 0, 0);
+    QApplication::clipboard()->setText("5\n7\n");
+    QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{5, 0, 0}, {0, 0, 0}, {7, 0, 0}}));
+}
+
 TEST(InputTableCommands, SwitchesAllCheckBoxesOfTheCurrentColumnOrOfAll) {
     QVX_H_TableWidget table(2, 2, nullptr, "checks");
     table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderCheckItem(1, "a", "", true, centred));
