@@ -130,6 +130,10 @@ void QVX_H_TableWidget::setHorizontalHeaderItem(int column, QTableWidgetItem* it
     const auto* withId = dynamic_cast<const QVX_QT_TableHeaderItem*>(item);
     if (withId && !isIdUnique(withId->getId())) return;
     const QVX_QT_SignalBlocker quiet(this);
+    // The cells a typed header made link to it and read their description from it: a replaced one lives on
+    // with the table.
+    if (dynamic_cast<const QVX_H_TwHeaderItem*>(horizontalHeaderItem(column)))
+        replacedHeaders_.emplace_back(takeHorizontalHeaderItem(column));
     QTableWidget::setHorizontalHeaderItem(column, item);
 }
 

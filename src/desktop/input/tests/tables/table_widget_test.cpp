@@ -76,6 +76,32 @@ TEST(InputTable, KnowsColumnsByTheirIdWhereverTheyStand) {
     EXPECT_FALSE(dynamic_cast<QVX_H_TwHeaderItem*>(table->horizontalHeaderItem(1))->isColumnEnabled());
 }
 
+// Cells made by a header link to it: a header replaced under them lives on with the table, so they keep
+// their description and value, and is freed with the table.
+TEST(InputTable, KeepsAReplacedHeaderForTheCellsThatLinkToIt) {
+    struct WatchedHeader : QVX_H_TwHeaderLineEditItem {
+        explicit WatchedHeader(bool& gone)
+            : QVX_H_TwHeaderLineEditItem(7, plain_numbers(), "Length", "", false, true, centred), gone_(gone) {}
+        ~WatchedHeader() override { gone_ = true; }
+        bool& gone_;
+    };
+    bool gone = false;
+    {
+        QVX_H_TableWidget table(2, 1, nullptr, "replaced");
+        table.setHorizontalHeaderItem(0, new WatchedHeader(gone));
+        table.createLineEditItems(7, 2.5, true);
+        table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderLineEditItem(8, plain_numbers(), "Width", "", false, true,
+                                                                        centred));
+        EXPECT_EQ(table.getColumnId(0), 8);
+        EXPECT_FALSE(gone) << "the cells of the column still link to it";
+        const auto* cell = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(table.item(1, 0));
+        ASSERT_NE(cell, nullptr);
+        EXPECT_DOUBLE_EQ(cell->getVal(), 2.5);
+        EXPECT_EQ(cell->data(Qt::DisplayRole).toString(), "2.5");
+    }
+    EXPECT_TRUE(gone) << "freed with the table";
+}
+
 TEST(InputTable, FillsWholeColumns) {
     const auto table = make_table(3);
     table->setLineEditItemValue(1, number_id, 2);

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <vector>
 
 class QTableWidgetItem;
 class QVX_H_LineEdit;
@@ -57,7 +58,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     /// kind, a combo column combo cells, a check column check boxes, and editable combo cells only an
     /// editable combo column. Rows and columns outside the table place nothing.
     void setItem(int row, int column, QTableWidgetItem* item);
-    /// Sets the header unless another column has its id already.
+    /// Sets the header unless another column has its id already. A typed header it replaces is kept until the
+    /// table goes, for the cells that link to it.
     void setHorizontalHeaderItem(int column, QTableWidgetItem* item);
     /// Greys the column of `id` and keeps editors, paste, fill and multi-editing out of it, or lets them in.
     void setColumnEnabledOnColId(int id, bool enabled);
@@ -196,6 +198,7 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     std::optional<CopyUnit> typedUnit(CopyField& fields, const QString& typed) const;
 
     mutable std::map<int, CopyField> copyFields_;
+    std::vector<std::unique_ptr<QTableWidgetItem>> replacedHeaders_;
     MenuSwitches menu_;
     bool multiEditing_ = false;
     bool readOnly_ = false;
