@@ -91,11 +91,12 @@ void add_kink_angle_label(ShapeScriptState& state, const vg::PolyCurve2d::Segmen
                           const vg::PolyCurve2d::Segment& second, const std::string& text) {
     const vg::Vector t1 = std::visit([](const auto& s) { return s.end_tangent(); }, first);
     const vg::Vector t2 = std::visit([](const auto& s) { return s.start_tangent(); }, second);
-    const float degrees = (std::atan2(-t1.y, -t1.x) - std::atan2(t2.y, t2.x)) * 360 / 6.2831855f;
-    if (std::lround(degrees) == 0 && text.empty()) {
+    // A corner that reads 0 degrees folds straight back and gets no label of its own.
+    const long whole = whole_degrees_between(t1, t2);
+    if (whole == 0 && text.empty()) {
         return;
     }
-    const std::string label = text.empty() ? std::to_string(whole_degrees_between(t1, t2)) + degree_sign : text;
+    const std::string label = text.empty() ? std::to_string(whole) + degree_sign : text;
     const vg::Point corner = std::visit([](const auto& s) { return s.end_point(); }, first);
     const float offset = tenth_of_length(first);
     const vg::Vector sum = t1 + t2;

@@ -272,13 +272,13 @@ TEST(KinkLabels, WriteTheAngleAcrossTheCorner) {
             expect_point(state.dimension_lines[0].end, c.finish);
         }
     }
-    // A fold straight back reads "0°" (atan2 gives -pi and pi here); its label, and a given one, lie across the
+    // A fold straight back gets no automatic label, though atan2 gives -pi and pi here; a given one lies across the
     // incoming line, on its left.
     ShapeScriptState state;
     add_kink_angle_label(state, vg::Line2d{{0, 0}, {10, 0}}, vg::Line2d{{10, 0}, {0, 0}}, "");
     add_kink_angle_label(state, vg::Line2d{{0, 0}, {10, 0}}, vg::Line2d{{10, 0}, {0, 0}}, "back");
-    ASSERT_EQ(state.dimension_lines.size(), 2u);
-    EXPECT_EQ(state.dimension_lines[0].text, "0\xC2\xB0");
+    ASSERT_EQ(state.dimension_lines.size(), 1u);
+    EXPECT_EQ(state.dimension_lines[0].text, "back");
     for (const auto& line : state.dimension_lines) {
         expect_point(line.start, {10, -1});
         expect_point(line.end, {10, 1});

@@ -147,6 +147,50 @@ TEST(StoredGeometry, LabelsAKinkWithItsAngleRoundedHalfAwayHoweverTheBarLies) {
     }
 }
 
+// Whether a corner gets an automatic label follows the angle it would read: a fold straight back gets none, and a
+// corner of half a degree reads "1°". The test was made on the turn before it was folded, so that a fold lying
+// one way was labelled "0°", and a half-degree corner lying some ways got no label.
+TEST(StoredGeometry, LabelsEveryCornerButAFoldBackHoweverTheBarLies) {
+    const auto kink = [](double radians, bool labelled) {
+        auto result = object(model::kKink, std::nullopt, radians);
+        if (labelled)
+            result.labels.push_back({model::Angle, ""});
+        return result;
+    };
+    const auto radians = [](double degrees) { return degrees * pi / 180; };
+    const struct {
+        double lie, turn;
+        std::vector<std::string> reads;
+    } cases[] = {
+        {0, radians(180), {}},
+        {0, radians(-180), {}},
+        {30, radians(540), {}},
+        {90, radians(179.9999), {}},
+        {30, radians(-179.5), {"1\xC2\xB0"}},
+        {30, radians(180.5), {"1\xC2\xB0"}},
+        {-0.001, radians(179.5), {"1\xC2\xB0"}},
+        {-0.001, radians(-180.5), {"1\xC2\xB0"}},
+        {137.3, radians(179.6), {}},
+        {137.3, radians(179.4), {"1\xC2\xB0"}},
+    };
+    for (const auto& c : cases) {
+        for (const bool every_kink : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "lying at " << c.lie << " degrees, a turn of " << c.turn << " rad"
+                                              << (every_kink ? ", every corner labelled" : ""));
+            const ShapeScriptState state = draw({object(model::kLine, 1.0), kink(radians(c.lie), false),
+                                                 object(model::kLine, 1.0), kink(c.turn, !every_kink),
+                                                 object(model::kLine, 1.0)},
+                                                every_kink);
+            std::vector<std::string> texts;
+            for (const auto& line : state.dimension_lines)
+                texts.push_back(line.text);
+            if (every_kink && !texts.empty())
+                texts.erase(texts.begin());  // the corner the bar lies by
+            EXPECT_EQ(texts, c.reads);
+        }
+    }
+}
+
 // A leg of no length, as an optional leg stored as 0 is, has no direction: the corner it sits in was labelled from
 // it, so that a right angle read 180 degrees beside the leg before it, and its own label, given or automatic, was
 // left out. The corner is labelled from the legs beside it, as the same bar without the empty leg.
