@@ -6,7 +6,6 @@
 #include <optional>
 #include <stdexcept>
 
-#include "quorvex/bvbs_format/as_written.h"
 #include "qvx/gs/vg/xform.h"
 #include "qvx/log/log.h"
 #include "qvx/model/cad/picture_support.h"
@@ -81,11 +80,8 @@ void add_arc(vg::CreatePolyCurve& maker, const model::GeometryObject& stored, co
 
 void add_arc_angle_text(ShapeScriptState& state, double angle) {
     // In whole degrees however large, as a stored angle of a damaged record may be, and halves rounded as the
-    // degrees the angle was converted from. From 2^52 on every double is whole and is taken as it is.
-    constexpr double whole_from = 4503599627370496.0;
-    const double converted = angle * radians_to_degrees;
-    const double degrees =
-        std::round(std::abs(converted) < whole_from ? quorvex::bvbs::as_written(converted) : converted);
+    // degrees the angle was converted from.
+    const double degrees = rounded_as_given(angle * radians_to_degrees);
     const std::optional<std::string> text = whole_number_text(degrees);
     if (!text || degrees == 90 || degrees >= 180) {
         return;

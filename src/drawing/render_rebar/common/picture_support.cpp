@@ -9,6 +9,7 @@
 #include <mutex>
 #include <numbers>
 
+#include "quorvex/bvbs_format/as_written.h"
 #include "qvx/model/cad/painting_application.h"
 
 namespace qvx::model::cad {
@@ -65,6 +66,11 @@ std::optional<std::string> whole_number_text(double value) {
     // Adding 0 turns the -0 that a small negative value rounds to into 0.
     std::snprintf(text, sizeof text, "%.0f", std::round(value) + 0.0);
     return text;
+}
+
+double rounded_as_given(double converted) {
+    constexpr double whole_from = 4503599627370496.0;  // 2^52
+    return std::round(std::abs(converted) < whole_from ? quorvex::bvbs::as_written(converted) : converted);
 }
 
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,

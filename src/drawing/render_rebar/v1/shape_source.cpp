@@ -1,5 +1,6 @@
 #include <cmath>
 #include <lua.hpp>
+#include <numbers>
 #include <optional>
 #include <string>
 
@@ -16,6 +17,7 @@ namespace {
 using qvx::geo::Curve3d;
 using qvx::geo::Point3d;
 using qvx::geo::Vector3d;
+using qvx::model::cad::rounded_as_given;
 using qvx::model::cad::whole_number_text;
 
 void set_number(lua_State* state, const char* name, const bond::nullable<double>& value) {
@@ -93,8 +95,10 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     const Curve3d& curve = *renderer.base_curve().at(index);
     Dimensions& dimensions = renderer.dimensions();
     if (has_number(object.angle)) {
-        // The bend, whichever way the arc turns.
-        const std::optional<std::string> degrees = whole_number_text(std::abs(*object.angle) * radians_to_degrees);
+        // The bend, whichever way the arc turns, rounded as the degrees it was given in. The exact factor is taken
+        // here: by the drawing's own one, a hair below it, every half degree read a degree short.
+        const std::optional<std::string> degrees =
+            whole_number_text(rounded_as_given(std::abs(*object.angle) * (180 / std::numbers::pi)));
         if (degrees && *degrees != "90") {
             const ArcMiddle m = arc_middle(curve);
             dimensions.line(m.point - m.tangent, m.point + m.tangent, *degrees + "\u00b0", m.side);
@@ -102,7 +106,7 @@ void add_arc_dimensions(BarmarkRenderer& renderer, const Rebar& bar, const Geome
     }
     if (has_number(object.radius)) {
         const double r = std::abs(*object.radius);
-        const std::optional<std::string> millimetres = whole_number_text(r * 1000);
+        const std::optional<std::string> millimetres = whole_number_text(rounded_as_given(r * 1000));
         if (millimetres && std::abs(r - (bar.standard_bend_diameter / 2 + bar.bar_diameter / 2)) > 1e-6) {
             Point3d start;
             Vector3d d;

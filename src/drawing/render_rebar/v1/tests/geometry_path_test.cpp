@@ -98,6 +98,36 @@ TEST(GeometryPath, LabelsArcsTurningEitherWayByTheirBendAndTheirCentre) {
     }
 }
 
+// A bend given in half degrees, or a radius in half millimetres, is labelled rounded half away from zero as it was
+// given. Its conversion from radians or metres lies a hair below the half, and every half degree read a degree
+// short, 7.5 degrees as "7°", and 500.5 mm as "500".
+TEST(GeometryPath, LabelsHalfDegreesAndHalfMillimetresRoundedAsGiven) {
+    struct Case {
+        double degrees, radius;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {7.5, 0.25, {"8\u00b0"}},
+        {0.5, 0.25, {"1\u00b0"}},
+        {-112.5, 0.25, {"113\u00b0"}},
+        {170.5, 0.25, {"171\u00b0"}},
+        {22.4, 0.25, {"22\u00b0"}},
+        {90, 0.5005, {"501 (dotted)"}},
+        {90, 0.5115, {"512 (dotted)"}},
+        {90, 0.5004, {"500 (dotted)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.degrees << " degrees, radius " << c.radius);
+        const double angle = c.degrees * pi / 180;
+        model::Rebar bar = bar_of({object(model::kArc, std::abs(angle) * c.radius, angle, c.radius)});
+        bar.standard_bend_diameter = 0.4;
+        bar.bar_diameter = 0.1;  // half of both is 0.25: that radius gets no text
+        BarmarkRenderer renderer;
+        build_from_geometry(renderer, bar);
+        EXPECT_EQ(texts(renderer), c.texts);
+    }
+}
+
 TEST(GeometryPath, LabelsRadiiAndBendsBeyondTheIntegersInFull) {
     // Millimetres and degrees beyond what a whole-number type holds are written as the rounded number.
     struct Case {

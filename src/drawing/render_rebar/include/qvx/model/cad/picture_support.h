@@ -27,6 +27,12 @@ bool drawable_hook_angle(double angle);
 /// is not finite.
 std::optional<std::string> whole_number_text(double value);
 
+/// `converted`, a value converted from the decimal someone gave (radians to degrees, metres to millimetres), rounded
+/// to a whole number as that decimal rounds: halves away from zero, though the conversion left it a hair below its
+/// half (0.5005 m is 500.49999999999994 mm and gives 501). From 2^52 on every double is whole and is taken as it
+/// is; a value that is not finite is returned as it is.
+double rounded_as_given(double converted);
+
 /// code folder / `folder` / `name` + ".lua"; nothing without a code folder, or when `name` could leave the
 /// folder: an absolute name, a ".." component or a NUL. Names with subfolders stay inside it and are kept.
 std::optional<std::filesystem::path> script_path(const std::string& code_folder, const char* folder,
