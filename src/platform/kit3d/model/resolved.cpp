@@ -5,6 +5,26 @@
 namespace qvx::kit3d::detail {
 namespace {
 
+// `above` times `own`, both by columns, in doubles.
+std::array<double, 16> product(const std::array<double, 16>& above, const Matrix& own) {
+    std::array<double, 16> result{};
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += above[k * 4 + row] * static_cast<double>(own.at(k, column));
+            result[column * 4 + row] = sum;
+        }
+    }
+    return result;
+}
+
+Matrix in_floats(const std::array<double, 16>& elements) {
+    std::array<float, 16> rounded{};
+    std::transform(elements.begin(), elements.end(), rounded.begin(), [](double e) { return static_cast<float>(e); });
+    return Matrix::from_elements(rounded);
+}
+
 void walk_below(const Segment& segment, const Resolved& above,
                 const std::function<void(const Segment&, const Resolved&)>& visit) {
     const Resolved here = above.under(segment);
@@ -33,8 +53,10 @@ Resolved::Resolved() {
 Resolved Resolved::under(const Segment& segment) const {
     Resolved result = *this;
     const SegmentAttributes& own = segment.attributes;
-    if (own.modelling)
-        result.modelling = modelling * *own.modelling;
+    if (own.modelling) {
+        result.exact_modelling = product(exact_modelling, *own.modelling);
+        result.modelling = in_floats(result.exact_modelling);
+    }
     if (own.line_pattern)
         result.line_pattern = *own.line_pattern;
     if (own.line_weight)

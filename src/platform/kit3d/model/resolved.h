@@ -11,7 +11,11 @@
 namespace qvx::kit3d::detail {
 
 struct Resolved {
+    /// The product of the modelling matrices from the root down, rounded to floats once from `exact_modelling`.
     Matrix modelling;
+    /// The same product worked out in doubles, so that one that leaves the floats only on the way down (1e20 times
+    /// 1e20 times 1e-20) still holds its geometry.
+    std::array<double, 16> exact_modelling{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     std::string line_pattern = "solid";
     Size line_weight{1, SizeUnit::ScaleFactor};
     Size edge_weight{1, SizeUnit::ScaleFactor};

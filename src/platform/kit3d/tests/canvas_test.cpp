@@ -320,6 +320,28 @@ TEST(Kit3dCanvas, FitsAWorldOfAnySizeToFillTheWindow) {
     }
 }
 
+// Geometry below transforms whose product leaves the floats only on the way down (1e20 times 1e20 times 1e-20) is
+// fitted and drawn as the same geometry without them, where it was neither.
+TEST(Kit3dCanvas, DrawsGeometryUnderTransformsThatLeaveTheFloatsOnlyOnTheWay) {
+    const auto fitted_box = [](const std::vector<float>& scales) {
+        Scene scene;
+        SegmentKey segment = scene.model.segment();
+        for (const float scale : scales) {
+            segment = segment.subsegment();
+            segment.set_modelling_matrix(Matrix::scaling(scale, scale, scale));
+        }
+        segment.set_color(Colored::Lines, red);
+        segment.insert_line(Point{-2, -1, 0}, Point{2, 1, 0});
+        scene.view.fit_world();
+        return box_of(scene.grab("fitted_through_scales"), red);
+    };
+    const QRect plain = fitted_box({});
+    ASSERT_GT(plain.width(), 0.9 * width);
+    const QRect drawn = fitted_box({1e20f, 1e20f, 1e-20f});
+    EXPECT_TRUE(plain.adjusted(-2, -2, 2, 2).contains(drawn) && drawn.adjusted(-2, -2, 2, 2).contains(plain))
+        << drawn.x() << "," << drawn.y() << " " << drawn.width() << "x" << drawn.height();
+}
+
 /// The pixels near `color` in `image` within `part` of `box`.
 int ink_in(const QImage& image, const QRect& part, Color color) {
     int count = 0;

@@ -147,6 +147,41 @@ TEST(Kit3dModel, BoundsHoldVisibleGeometryAsTransformed) {
     EXPECT_FLOAT_EQ(bounds.max.z, 0);
 }
 
+// Transforms down the tree whose product lies within the floats hold their geometry, though a product of the
+// segments above it does not: composed in floats, 1e20 times 1e20 was endless and the geometry below it was
+// left out of the box, so that a fit answered that no point of the world lay within the floats.
+TEST(Kit3dModel, BoundsHoldGeometryUnderTransformsThatOverflowOnlyOnTheWay) {
+    const struct {
+        const char* name;
+        std::vector<Matrix> down;
+        Point far_corner;
+    } cases[] = {
+        {"1e20, 1e20, 1e-20",
+         {Matrix::scaling(1e20f, 1e20f, 1e20f), Matrix::scaling(1e20f, 1e20f, 1e20f),
+          Matrix::scaling(1e-20f, 1e-20f, 1e-20f)},
+         {1e20f, 2e20f, 0}},
+        {"along x, then back",
+         {Matrix::translation({1, 0, 0}), Matrix::scaling(1e30f, 1, 1), Matrix::scaling(1e30f, 1, 1),
+          Matrix::scaling(1e-35f, 1, 1)},
+         {1e25f, 2, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model = Model::create();
+        SegmentKey segment = model.segment();
+        for (const Matrix& m : c.down) {
+            segment = segment.subsegment();
+            segment.set_modelling_matrix(m);
+        }
+        segment.insert_line(Point{0, 0, 0}, Point{1, 2, 0});
+        const Bounds bounds = model.bounds();
+        ASSERT_FALSE(bounds.empty());
+        EXPECT_EQ(bounds.left_out, 0);
+        EXPECT_FLOAT_EQ(bounds.max.x, c.far_corner.x);
+        EXPECT_FLOAT_EQ(bounds.max.y, c.far_corner.y);
+    }
+}
+
 TEST(Kit3dModel, KnowsBuiltInAndDefinedLinePatternNames) {
     Model model = Model::create();
     EXPECT_EQ(model.line_pattern("solid"), BuiltInLinePattern::Solid);
