@@ -127,16 +127,21 @@ void QtLocalPeer::read_message(QLocalSocket* socket) {
                 socket->abort();
                 socket->deleteLater();
                 return;
-            case Reading::Complete:
+            case Reading::Complete: {
                 disconnect(socket, nullptr, this, nullptr);
                 time_out->stop();
                 socket->write(acknowledgement);
-                socket->flush();
+                // A sender that hung up before its answer could be written has given up waiting (this instance
+                // was busy or stopped) and runs on its own with its files: handing them on would open them twice.
+                const bool answered = socket->flush() && socket->state() == QLocalSocket::ConnectedState;
                 // The sender is let go before the message is handled, however long that takes.
                 socket->disconnectFromServer();
                 socket->deleteLater();
-                emit messageReceived(QString::fromUtf8(message));
+                if (answered) {
+                    emit messageReceived(QString::fromUtf8(message));
+                }
                 return;
+            }
         }
     };
     connect(socket, &QLocalSocket::readyRead, this, read_more);

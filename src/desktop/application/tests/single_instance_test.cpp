@@ -324,6 +324,10 @@ TEST(SingleInstance, RunsOnItsOwnWhenTheFirstDoesNotAnswer) {
     Host second({"Beam Tool", "x.dat"});
     EXPECT_EQ(second.next_line(), "listening") << "no answer within the time-out: this start runs";
     first.signal(SIGCONT);
+    // The start that went on by itself has its file open: the first, running again, does not open it too.
+    Host third({"Beam Tool", "y.dat"});
+    EXPECT_EQ(third.next_line(), "handed over");
+    EXPECT_EQ(first.next_line(), "received:y.dat -cwd:" + QDir::currentPath());
 }
 
 TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
