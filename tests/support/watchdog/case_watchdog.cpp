@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "child_processes.h"
 #include "thread_stacks.h"
 #include "waits.h"
 
@@ -134,6 +135,7 @@ void CaseWatchdog::report(const Stretch& running) const {
                      milliseconds_since(running.start));
     }
     std::fflush(out);
+    end_child_processes();
     std::_Exit(EXIT_FAILURE);
 }
 

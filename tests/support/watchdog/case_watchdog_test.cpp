@@ -1,18 +1,17 @@
 #include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
 #include <test_child.h>
 #include <unistd.h>
 #include <watchdog.h>
 
+#include <array>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -58,7 +57,16 @@ TEST_F(CaseWatchdogCases, PassesAtOnce) {
     SUCCEED();
 }
 
+// Starts a program that shares this one's output and outlives it by far, as an X server of a test does.
+void start_a_long_child() {
+    std::vector<std::string> arguments{"sleep", "120"};
+    std::vector<char*> pointers = qvx::testing::exec_pointers(arguments);
+    pid_t child = -1;
+    ASSERT_EQ(::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ), 0);
+}
+
 TEST_F(CaseWatchdogCases, HangsOutsideAnyBoundedWait) {
+    start_a_long_child();
     std::thread second([] {
         pthread_setname_np(pthread_self(), "second waiter");
         keep_a_second_thread_waiting();
@@ -72,9 +80,29 @@ TEST_F(CaseWatchdogCases, ComesAfterTheHungCase) {
     ADD_FAILURE() << "a case ran after the hung one";
 }
 
-// Runs the cases above with `environment` added and gives what they wrote, both streams in one.
-std::string output_of_cases(const std::vector<std::string>& environment, int& exit_code) {
-    const std::filesystem::path output = std::filesystem::temp_directory_path() / "cases.out";
+// Reads `descriptor` to its end, as a test runner reads a test's output; what came until `bound` has passed.
+std::string read_to_end(int descriptor, std::chrono::milliseconds bound, bool& ended) {
+    std::string output;
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    ended = false;
+    while (!ended && std::chrono::steady_clock::now() < deadline) {
+        pollfd readable{descriptor, POLLIN, 0};
+        if (::poll(&readable, 1, 100) <= 0) {
+            continue;
+        }
+        std::array<char, 4096> buffer{};
+        const ssize_t got = ::read(descriptor, buffer.data(), buffer.size());
+        ended = got <= 0;
+        output.append(buffer.data(), got > 0 ? static_cast<std::size_t>(got) : 0);
+    }
+    return output;
+}
+
+// Runs the cases above with `environment` added and gives what they wrote, both streams in one through a pipe,
+// and whether that output ended within the test's patience.
+std::string output_of_cases(const std::vector<std::string>& environment, int& exit_code, bool& output_ended) {
+    int ends[2];
+    EXPECT_EQ(::pipe2(ends, O_CLOEXEC), 0);
     std::vector<std::string> arguments{"/proc/self/exe", "--gtest_filter=CaseWatchdogCases.*"};
     std::vector<std::string> entries(environment);
     entries.push_back(std::string(cases_variable).append("=1"));
@@ -83,18 +111,20 @@ std::string output_of_cases(const std::vector<std::string>& environment, int& ex
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
     pid_t child = -1;
     std::vector<char*> argument_pointers = qvx::testing::exec_pointers(arguments);
     std::vector<char*> environment_pointers = qvx::testing::exec_pointers(entries);
     const int started = ::posix_spawn(&child, argument_pointers.front(), &actions, nullptr, argument_pointers.data(),
                                       environment_pointers.data());
     posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[1]);
     EXPECT_EQ(started, 0);
+    std::string output = read_to_end(ends[0], qvx::testing::patience, output_ended);
+    ::close(ends[0]);
     exit_code = started == 0 ? qvx::testing::exit_code_of(child, "the cases of the case watchdog") : -1;
-    std::ifstream file(output);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    return output;
 }
 
 // The lines of `output` from the heading of the thread that `heading` names to the next thread's heading.
@@ -121,10 +151,12 @@ TEST(CaseWatchdog, NamesAHungCaseWithWhatItWaitedForAndTheStackOfEveryThread) {
         SCOPED_TRACE(variable);
         const auto start = std::chrono::steady_clock::now();
         int exit_code = 0;
-        const std::string output = output_of_cases({variable}, exit_code);
+        bool output_ended = false;
+        const std::string output = output_of_cases({variable}, exit_code, output_ended);
         SCOPED_TRACE(output);
 
         EXPECT_NE(exit_code, 0);
+        EXPECT_TRUE(output_ended) << "a child of the hung case held the output open";
         EXPECT_LT(std::chrono::steady_clock::now() - start, qvx::testing::patience) << "the hung case failed fast";
         EXPECT_THAT(output, HasSubstr("[       OK ] CaseWatchdogCases.PassesAtOnce"));
         EXPECT_THAT(output, HasSubstr("[ WATCHDOG ] CaseWatchdogCases.HangsOutsideAnyBoundedWait has run for"));

@@ -14,6 +14,8 @@
 #include <thread>
 #include <utility>
 
+#include "child_processes.h"
+
 namespace qvx::testing {
 
 using namespace std::chrono_literals;
@@ -65,6 +67,7 @@ class Watchdog {
                      what_.c_str());
         std::fflush(stderr);
         std::fflush(stdout);
+        end_child_processes();
         std::_Exit(EXIT_FAILURE);
     }
 
