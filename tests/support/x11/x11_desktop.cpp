@@ -49,7 +49,9 @@ struct PrivateXServer::Server {
     bool had_display = false;
 };
 
-PrivateXServer::PrivateXServer() {
+PrivateXServer::PrivateXServer() : PrivateXServer(qvx::testing::patience) {}
+
+PrivateXServer::PrivateXServer(std::chrono::milliseconds start_bound) {
     const int start = first_display + static_cast<int>(::getpid() % displays_to_try);
     for (int attempt = 0; attempt < displays_to_try && !server_; ++attempt) {
         const int number = first_display + (start - first_display + attempt) % displays_to_try;
@@ -61,16 +63,25 @@ PrivateXServer::PrivateXServer() {
         // meanwhile.
         auto process =
             qvx::os::Process::start({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
-        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        const auto deadline = std::chrono::steady_clock::now() + start_bound;
         while (process.running() && lock_holder(number) != process.id() &&
                std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
         }
-        while (process.running() && !accepts_connections(display) && std::chrono::steady_clock::now() < deadline) {
+        while (process.running() && lock_holder(number) == process.id() && !accepts_connections(display) &&
+               std::chrono::steady_clock::now() < deadline) {
             std::this_thread::sleep_for(20ms);
         }
-        if (!process.running() || lock_holder(number) != process.id()) {
+        if (!process.running()) {
+            // Another server took this display first.
             continue;
+        }
+        if (lock_holder(number) != process.id() || !accepts_connections(display)) {
+            // A process still owned is waited for when it is dropped: for good, were this one left running.
+            ::kill(process.id(), SIGKILL);
+            process.wait();
+            throw std::runtime_error("The test's X server on " + display + " did not start within " +
+                                     std::to_string(start_bound.count()) + " ms");
         }
         const char* previous = std::getenv("DISPLAY");
         server_ = std::make_unique<Server>(Server{std::move(process), previous ? previous : "", previous != nullptr});

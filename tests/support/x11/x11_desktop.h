@@ -15,7 +15,10 @@ namespace qvx::desktop_test {
 /// may act as the window manager without disturbing tests on other displays.
 class PrivateXServer {
   public:
+    /// Throws std::runtime_error when no server could be started, or when the one started has not taken its
+    /// display and answered within `start_bound` (the tests' patience by default); that one is ended first.
     PrivateXServer();
+    explicit PrivateXServer(std::chrono::milliseconds start_bound);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
