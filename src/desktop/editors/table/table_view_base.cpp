@@ -82,6 +82,54 @@ void holding_rows(QAbstractItemModel* model, const Writes& writes) {
     }
 }
 
+// The model at the foot of a chain of proxies, which holds the records.
+QAbstractItemModel* records_beneath(QAbstractItemModel* model) {
+    while (auto* proxy = qobject_cast<QAbstractProxyModel*>(model)) {
+        if (!proxy->sourceModel()) {
+            break;
+        }
+        model = proxy->sourceModel();
+    }
+    return model;
+}
+
+// The record cell that a shown cell stands for.
+QModelIndex record_cell(const QModelIndex& shown) {
+    QModelIndex cell = shown;
+    while (const auto* proxy = qobject_cast<const QAbstractProxyModel*>(cell.model())) {
+        if (!proxy->sourceModel()) {
+            break;
+        }
+        cell = proxy->mapToSource(cell);
+    }
+    return cell;
+}
+
+// Whether a model announced a reset while the watch lasted.
+class ResetWatch {
+  public:
+    ResetWatch(QAbstractItemModel* model, QObject* context)
+        : connection_(QObject::connect(model, &QAbstractItemModel::modelReset, context, [this] { reset_ = true; })) {}
+    ResetWatch(const ResetWatch&) = delete;
+    ResetWatch& operator=(const ResetWatch&) = delete;
+    ~ResetWatch() { QObject::disconnect(connection_); }
+
+    bool reset() const { return reset_; }
+
+  private:
+    bool reset_ = false;
+    QMetaObject::Connection connection_;
+};
+
+// The record behind a cell to be written, as an index that follows its row and as the place it had. A write
+// may make the records rearrange themselves, and a row that then leaves a filter above them has no shown cell
+// left; a model that reads itself again drops every index, and its records are then where they were.
+struct RecordCell {
+    QPersistentModelIndex cell;
+    int row;
+    int column;
+};
+
 struct Corner {
     int row;
     int column;
@@ -188,10 +236,24 @@ void CppDbTableViewBase::clearCells(const std::vector<QModelIndex>& cells) {
 }
 
 void CppDbTableViewBase::write(const std::vector<CellWrite>& writes) {
+    QAbstractItemModel* records = records_beneath(m_model);
+    std::vector<RecordCell> behind;
+    behind.reserve(writes.size());
+    for (const CellWrite& write : writes) {
+        const QModelIndex record = record_cell(write.cell);
+        behind.push_back({record, record.row(), record.column()});
+    }
+    const ResetWatch watch(records, this);
     holding_rows(m_model, [&] {
-        for (const CellWrite& write : writes) {
-            if (write.cell.isValid()) {
-                m_model->setData(write.cell, edit_data(write.value), EditRole);
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const QVariant data = edit_data(writes[i].value);
+            const RecordCell& record = behind[i];
+            if (writes[i].cell.isValid()) {
+                m_model->setData(writes[i].cell, data, EditRole);
+            } else if (record.cell.isValid()) {
+                records->setData(record.cell, data, EditRole);
+            } else if (watch.reset() && record.row >= 0) {
+                records->setData(records->index(record.row, record.column), data, EditRole);
             }
         }
     });
@@ -269,8 +331,8 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
     write(writes);
 }
 
-void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected,
-                                            int first_row, int first_column) {
+void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
+                                            int first_column) {
     ColumnValidators validators(m_getColumnValidator);
     std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {

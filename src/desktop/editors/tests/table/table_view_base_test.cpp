@@ -12,6 +12,7 @@
 #include <QStandardItemModel>
 #include <QTest>
 #include <limits>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -486,3 +487,69 @@ TEST(CppDbTableViewBase, RowsThatLeaveTheFilterTakeTheirWholeLines) {
 }
 
 }  // namespace
+
+// Records that rearrange themselves after every write: some keep their rows in the order of the first column,
+// through a layout change, others announce a reset, as a model read again from its store does.
+struct RearrangingRecords : NumberModel {
+    enum Kind { KeepsOrder, Resets } kind;
+    static constexpr int order_role = Qt::UserRole + 5;
+
+    RearrangingRecords(int count, Kind kind) : NumberModel(count, 3), kind(kind) { setSortRole(order_role); }
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        const bool written = NumberModel::setData(index, value, role);
+        if (kind == Resets) {
+            beginResetModel();
+            endResetModel();
+        } else {
+            for (int row = 0; row < rowCount(); ++row) {
+                item(row, 0)->setData(ByNumber::number(this->index(row, 0)), order_role);
+            }
+            sort(0);
+        }
+        return written;
+    }
+};
+
+// A write that makes the records rearrange themselves, or read themselves again, still leaves every pasted cell
+// in the record that was shown in its row, also where the first cell of a line takes its row out of a filter.
+TEST(CppDbTableViewBase, WritesEveryCellWhereTheRecordsRearrangeThemselves) {
+    struct Case {
+        const char* what;
+        RearrangingRecords::Kind kind;
+        bool filter;
+    };
+    const Case cases[] = {
+        {"read again", RearrangingRecords::Resets, false},
+        {"read again under a filter", RearrangingRecords::Resets, true},
+        {"kept in order under a filter", RearrangingRecords::KeepsOrder, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RearrangingRecords records(5, c.kind);
+        for (int record = 0; record < 5; ++record) {
+            for (int column = 0; column < 3; ++column) {
+                records.NumberModel::setData(records.index(record, column), qvx::qt::edit_data(double(record)),
+                                             qvx::qt::EditRole);
+            }
+        }
+        Below shown;
+        shown.limit = 100;
+        shown.setSourceModel(&records);
+        QAbstractItemModel* model = c.filter ? static_cast<QAbstractItemModel*>(&shown) : &records;
+        CppDbTableViewBase view(model, &column_validator, nullptr);
+        view.setModel(model);
+        view.show();
+        ASSERT_TRUE(qvx::testing::exposed(&view));
+        QGuiApplication::clipboard()->setText(QStringLiteral("500\t7\n600\t8\n-3\t9\n"));
+        view.selectionModel()->select(model->index(0, 0), QItemSelectionModel::ClearAndSelect);
+        QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+        // The records by their third column, which no paste reaches.
+        std::map<double, std::pair<double, double>> by_record;
+        for (int row = 0; row < 5; ++row) {
+            by_record[ByNumber::number(records.index(row, 2))] = {ByNumber::number(records.index(row, 0)),
+                                                                  ByNumber::number(records.index(row, 1))};
+        }
+        EXPECT_EQ(by_record, (std::map<double, std::pair<double, double>>{
+                                 {0, {500, 7}}, {1, {600, 8}}, {2, {-3, 9}}, {3, {3, 3}}, {4, {4, 4}}}));
+    }
+}

@@ -56,7 +56,8 @@ class CppDbTableViewBase : public QTableView {
     /// Adds the cell and its value where the column's validator takes the text.
     static void addIfAccepted(std::vector<CellWrite>& writes, IValidator* validator, const QModelIndex& index,
                               const QString& text);
-    /// Writes each cell that is still in the model, wherever its row has moved to.
+    /// Writes each cell into the record it showed, wherever its row has moved to, also where the row has left
+    /// the view or the records were read again meanwhile.
     void write(const std::vector<CellWrite>& writes);
 
     QAbstractItemModel* m_model;
