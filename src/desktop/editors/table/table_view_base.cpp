@@ -50,17 +50,20 @@ class ColumnValidators {
     std::unordered_map<int, std::shared_ptr<IValidator>> known_;
 };
 
-// The value a pasted text gives its column, if the column takes it. An empty text may be a gap between copied
-// ranges or a blank cell of a spreadsheet, so it is taken only for a value that the column writes as an empty
-// text: no value where it may hold none, or an empty string. A column that would show it as 0, also one that
-// reads an empty text as no value and shows that as 0, keeps its cell.
+bool is_blank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+}
+
+// The value a pasted text gives its column, if the column takes it. An empty or blank text may be a gap between
+// copied ranges or a blank cell of a spreadsheet, so it is taken only for a value that the column writes as a
+// blank text: no value where it may hold none, or a text of blanks. A column that would show it as 0, also one
+// that reads an empty text as no value and shows that as 0, keeps its cell.
 std::optional<boost::any> pasted_value(IValidator* validator, const QString& text, const ValidationFlags& flags) {
     boost::any value;
     if (!validator || !validator->validateWhenFinished(text, value, flags)) {
         return std::nullopt;
     }
-    const bool blank = std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-    if (blank && (!validator->writes(value) || !validator->reformat(value, flags).isEmpty())) {
+    if (is_blank(text) && (!validator->writes(value) || !is_blank(validator->reformat(value, flags)))) {
         return std::nullopt;
     }
     return value;

@@ -312,6 +312,10 @@ TEST(CppDbTableViewBase, AnEmptyPastedTextInventsNoValue) {
     table.press(QKeySequence::Copy);
     table.paste(QGuiApplication::clipboard()->text(), 0, 3);
     EXPECT_EQ(integer(1), 101);
+    // Blanks are a text of their own: the text column takes them as they are, the integer column keeps its value.
+    table.paste(QStringLiteral(" \t  "), 0, 2);
+    EXPECT_EQ(table.text(0, 2), " ");
+    EXPECT_EQ(integer(0), 100);
 }
 
 TEST(CppDbTableViewBase, WithoutASelectionAPasteDoesNothing) {
