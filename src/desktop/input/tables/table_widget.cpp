@@ -81,7 +81,9 @@ QTableWidgetItem* QVX_H_TableWidget::itemOnColId(int row, int id) {
     if (QTableWidgetItem* present = item(row, column)) return present;
     auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(horizontalHeaderItem(column));
     if (!header) return nullptr;
-    return placeOwn(row, column, header->createEmptyItem()) ? item(row, column) : nullptr;
+    // In a sorted table the placed cell may have moved its row; it is still the cell asked for.
+    QTableWidgetItem* made = header->createEmptyItem();
+    return placeOwn(row, column, made) ? made : nullptr;
 }
 
 void QVX_H_TableWidget::setItemOnColId(int row, int id, QTableWidgetItem* item) {
@@ -119,8 +121,8 @@ bool QVX_H_TableWidget::accepts(int column, const QTableWidgetItem* item) const 
 
 bool QVX_H_TableWidget::placeOwn(int row, int column, QTableWidgetItem* item) {
     setItem(row, column, item);
-    if (column >= 0 && column < columnCount() && row >= 0 && row < rowCount() && this->item(row, column) == item)
-        return true;
+    // Placed where it was put, or, in a sorted table, where its row has moved to.
+    if (item->tableWidget() == this) return true;
     delete item;
     return false;
 }

@@ -3,23 +3,44 @@
 
 #include <qvx/qt/blockers.h>
 
+#include <QHeaderView>
+
 #include <cmath>
+#include <memory>
 
 namespace {
 
 constexpr double unset = -99999;
 constexpr double header_default = 99999;
 
+/// What `read` makes of the cell at (row, id), as `itemOnColId` gives it: an empty cell of a typed column reads as
+/// the column's empty cell. `itemOnColId` places that cell, which in the column a sorted table is sorted by would
+/// move the row, so that a caller reading the row cell by cell would read on in another record; there the empty
+/// cell is only looked at.
+template <class Read>
+auto read_cell(QVX_H_TableWidget& table, int row, int id, const Read& read) {
+    const int column = table.getColumnNumber(id);
+    const bool sorts_rows = table.isSortingEnabled() && column >= 0 &&
+                            column == table.horizontalHeader()->sortIndicatorSection();
+    auto* header = dynamic_cast<QVX_H_TwHeaderItem*>(table.horizontalHeaderItem(column));
+    if (sorts_rows && header && row >= 0 && row < table.rowCount() && !table.item(row, column)) {
+        const std::unique_ptr<QTableWidgetItem> empty(header->createEmptyItem());
+        return read(empty.get());
+    }
+    return read(table.itemOnColId(row, id));
+}
+
 }  // namespace
 
 QString QVX_H_TableWidget::getLineEditItemString(int row, int id) {
-    const QTableWidgetItem* cell = itemOnColId(row, id);
-    return cell ? cell->text() : QString("");
+    return read_cell(*this, row, id, [](const QTableWidgetItem* cell) { return cell ? cell->text() : QString(""); });
 }
 
 double QVX_H_TableWidget::getLineEditItemValue(int row, int id) {
-    const auto* cell = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(itemOnColId(row, id));
-    return cell ? cell->getVal() : unset;
+    return read_cell(*this, row, id, [](const QTableWidgetItem* cell) {
+        const auto* typed = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(cell);
+        return typed ? typed->getVal() : unset;
+    });
 }
 
 namespace {
@@ -33,7 +54,8 @@ Cell* typed_cell(QVX_H_TableWidget& table, int row, int id) {
     auto* made = dynamic_cast<Cell*>(header->createEmptyItem());
     if (!made) return nullptr;
     table.setItemOnColId(row, id, made);
-    if (table.itemOnColId(row, id) == made) return made;
+    // In a sorted table the row may have moved; the cell is the table's wherever it went.
+    if (made->tableWidget() == &table) return made;
     delete made;
     return nullptr;
 }
@@ -66,9 +88,11 @@ bool QVX_H_TableWidget::setCheckBoxItemChecked(int row, int id, bool checked) {
 }
 
 bool QVX_H_TableWidget::isCheckBoxItemChecked(int row, int id, bool& checked) {
-    const auto* cell = dynamic_cast<const QVX_H_TwSimpleCheckBoxItem*>(itemOnColId(row, id));
-    if (cell) checked = cell->isChecked();
-    return cell != nullptr;
+    return read_cell(*this, row, id, [&checked](const QTableWidgetItem* cell) {
+        const auto* typed = dynamic_cast<const QVX_H_TwSimpleCheckBoxItem*>(cell);
+        if (typed) checked = typed->isChecked();
+        return typed != nullptr;
+    });
 }
 
 namespace {

@@ -705,3 +705,38 @@ TEST(InputTableCommands, PlacesEmptyCellsInTheRowsOfASortedTable) {
         }
     }
 }
+
+// Rows made without cells read as empty cells. Reading one places the column's empty cell, which in the column
+// a table is sorted by would move the row: the rest of the row would then be read from another record.
+TEST(InputTableCommands, ReadsRowsWithoutCellsOfASortedTableWhole) {
+    using Rows = std::vector<std::vector<double>>;
+    constexpr double none = -99999;
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        const auto table = number_table(3);
+        for (int row = 0; row < 3; ++row) {
+            for (int id = 1; id <= 3; ++id)
+                table->setLineEditItemValue(row, id, 10 * id + row);
+        }
+        table->setSortingEnabled(true);
+        table->sortByColumn(0, order);
+        table->appendNewRows(2, QVX_H_TableWidget::NoItems);
+        table->addNewRow(false);
+        Rows records = values(*table);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(
+            records,
+            (Rows{
+                {none, none, none}, {none, none, none}, {none, none, none}, {10, 20, 30}, {11, 21, 31}, {12, 22, 32}}));
+        // The empty cell placed in the sort column is handed out, though its row moves; a value lands there too.
+        const QTableWidgetItem* placed = table->itemOnColId(table->rowCount() - 1, 1);
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(placed->tableWidget(), table.get());
+        EXPECT_TRUE(table->setLineEditItemValue(table->rowCount() - 1, 1, 5));
+        records = values(*table);
+        std::sort(records.begin(), records.end());
+        EXPECT_EQ(
+            records,
+            (Rows{{none, none, none}, {none, none, none}, {5, none, none}, {10, 20, 30}, {11, 21, 31}, {12, 22, 32}}));
+    }
+}
