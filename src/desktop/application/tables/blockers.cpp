@@ -29,6 +29,23 @@ void DynamicSortSwitch::set(QSortFilterProxyModel& target, bool on) {
     }
 }
 
+}  // namespace qvx::qt
+
+QVX_QT_DynamicSortBlocker::QVX_QT_DynamicSortBlocker(QSortFilterProxyModel* target)
+    : target_(target), saved_(target != nullptr && qvx::qt::DynamicSortSwitch::isOn(*target)) {
+    if (target_) {
+        qvx::qt::DynamicSortSwitch::set(*target_, false);
+    }
+}
+
+QVX_QT_DynamicSortBlocker::~QVX_QT_DynamicSortBlocker() {
+    if (target_) {
+        qvx::qt::DynamicSortSwitch::set(*target_, saved_);
+    }
+}
+
+namespace qvx::qt {
+
 bool UpdateSwitch::isOn(const QVX_QT_TableWidget& target) {
     return target.updatesEnabled();
 }

@@ -557,3 +557,36 @@ TEST(CppDbTableViewBase, WritesEveryCellWhereTheRecordsRearrangeThemselves) {
                                  {0, {500, 7}}, {1, {600, 8}}, {2, {-3, 9}}, {3, {3, 3}}, {4, {4, 4}}}));
     }
 }
+
+// A slot that a write sets off may delete a proxy beneath the table's own model; the rest of the paste still goes
+// into the records that were shown.
+TEST(CppDbTableViewBase, GoesOnWhereAWriteDeletesAProxyBeneathTheTable) {
+    NumberModel records(5, 2);
+    for (int record = 0; record < 5; ++record) {
+        for (const int column : {0, 1}) {
+            records.setData(records.index(record, column), qvx::qt::edit_data(double(record)), qvx::qt::EditRole);
+        }
+    }
+    auto* sorted = new ByNumber;
+    sorted->setSourceModel(&records);
+    sorted->sort(0, Qt::DescendingOrder);
+    Below shown;
+    shown.setSourceModel(sorted);
+    QObject::connect(&records, &QAbstractItemModel::dataChanged, [&sorted] {
+        delete sorted;
+        sorted = nullptr;
+    });
+    CppDbTableViewBase view(&shown, &column_validator, nullptr);
+    view.setModel(&shown);
+    view.show();
+    ASSERT_TRUE(qvx::testing::exposed(&view));
+    QGuiApplication::clipboard()->setText(QStringLiteral("500\t7\n600\t8\n"));
+    view.selectionModel()->select(shown.index(0, 0), QItemSelectionModel::ClearAndSelect);
+    QTest::keyClick(&view, Qt::Key_V, Qt::ControlModifier);
+    const double expected[5][2] = {{0, 0}, {1, 1}, {2, 2}, {600, 8}, {500, 7}};
+    for (int record = 0; record < 5; ++record) {
+        EXPECT_EQ(ByNumber::number(records.index(record, 0)), expected[record][0]) << record;
+        EXPECT_EQ(ByNumber::number(records.index(record, 1)), expected[record][1]) << record;
+    }
+    EXPECT_TRUE(shown.dynamicSortFilter());
+}

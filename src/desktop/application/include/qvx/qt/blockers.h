@@ -8,10 +8,11 @@
 // QTableView, QVX_QT_DynamicSortBlocker the sorting and filtering a QSortFilterProxyModel does as its rows change,
 // and QVX_QT_UpdateBlocker suspends the painting of a QVX_QT_TableWidget. Blockers nest: an inner one
 // restores what the outer one set, so the outer effect lasts until the outer blocker ends. A null target gives a
-// blocker that does nothing. The target must outlive the blocker, which does not watch it; blockers are used on the
-// thread that owns their target.
+// blocker that does nothing. The target must outlive the blocker, which does not watch it (but for
+// QVX_QT_DynamicSortBlocker); blockers are used on the thread that owns their target.
 
 #include <QObject>
+#include <QPointer>
 
 class QSortFilterProxyModel;
 class QTableView;
@@ -99,10 +100,18 @@ class QVX_QT_SortingBlocker : public qvx::qt::ScopeBlocker<qvx::qt::SortingSwitc
 };
 
 /// Holds the rows of a proxy model where they are while its source is written; they are sorted and filtered
-/// once at the end.
-class QVX_QT_DynamicSortBlocker : public qvx::qt::ScopeBlocker<qvx::qt::DynamicSortSwitch> {
+/// once at the end. Unlike the other blockers it watches its target: a slot that a write sets off may delete a
+/// proxy of the chain, and a proxy deleted meanwhile is left alone.
+class QVX_QT_DynamicSortBlocker {
   public:
-    using ScopeBlocker::ScopeBlocker;
+    explicit QVX_QT_DynamicSortBlocker(QSortFilterProxyModel* target);
+    QVX_QT_DynamicSortBlocker(const QVX_QT_DynamicSortBlocker&) = delete;
+    QVX_QT_DynamicSortBlocker& operator=(const QVX_QT_DynamicSortBlocker&) = delete;
+    ~QVX_QT_DynamicSortBlocker();
+
+  private:
+    QPointer<QSortFilterProxyModel> target_;
+    bool saved_;
 };
 
 /// Suspends the painting of a table widget, and the sizing of its rows to their contents.
