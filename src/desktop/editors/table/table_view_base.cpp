@@ -298,40 +298,44 @@ void CppDbTableViewBase::pasteClipboard() {
 }
 
 void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column) {
-    ColumnValidators validators(m_getColumnValidator);
-    const ValidationFlags flags = clipboard_flags();
-    std::vector<CellWrite> writes;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const std::vector<QString>& cells = lines[i];
-        std::deque<boost::optional<boost::any>> values(cells.size());
-        for (std::size_t j = 0; j < cells.size(); ++j) {
-            if (std::optional<boost::any> value =
-                    pasted_value(validators(first_column + static_cast<int>(j)), cells[j], flags)) {
-                values[j] = std::move(*value);
-            }
-        }
-        const int row = first_row + static_cast<int>(i);
-        if (row < m_model->rowCount()) {
+    // The proxies hold their rows for the whole paste: the rows that the handler adds come last, where the lines
+    // past the last row go, and each proxy sorts and filters once at the end rather than after every new row.
+    holding_rows(m_model, [&] {
+        ColumnValidators validators(m_getColumnValidator);
+        const ValidationFlags flags = clipboard_flags();
+        std::vector<CellWrite> writes;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const std::vector<QString>& cells = lines[i];
+            std::deque<boost::optional<boost::any>> values(cells.size());
             for (std::size_t j = 0; j < cells.size(); ++j) {
-                const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
-                if (values[j] && cell.isValid()) {
-                    writes.push_back({cell, std::move(*values[j])});
+                if (std::optional<boost::any> value =
+                        pasted_value(validators(first_column + static_cast<int>(j)), cells[j], flags)) {
+                    values[j] = std::move(*value);
                 }
             }
-            continue;
+            const int row = first_row + static_cast<int>(i);
+            if (row < m_model->rowCount()) {
+                for (std::size_t j = 0; j < cells.size(); ++j) {
+                    const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
+                    if (values[j] && cell.isValid()) {
+                        writes.push_back({cell, std::move(*values[j])});
+                    }
+                }
+                continue;
+            }
+            // The lines above are written before new rows are made.
+            write(writes);
+            writes.clear();
+            if (!m_createNewRowHandler) {
+                return;
+            }
+            m_createNewRowHandler(first_column, values);
+            if (m_model->rowCount() <= row) {
+                return;
+            }
         }
-        // The lines above are written before new rows are made.
         write(writes);
-        writes.clear();
-        if (!m_createNewRowHandler) {
-            return;
-        }
-        m_createNewRowHandler(first_column, values);
-        if (m_model->rowCount() <= row) {
-            return;
-        }
-    }
-    write(writes);
+    });
 }
 
 void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,

@@ -445,6 +445,15 @@ struct ChainedTable {
     }
 };
 
+// Lines "i<tab>-i" for i from 0 to count - 1.
+QString numbered_lines(int count) {
+    QString lines;
+    for (int line = 0; line < count; ++line) {
+        lines += QString::number(line) + QLatin1Char('\t') + QString::number(-line) + QLatin1Char('\n');
+    }
+    return lines;
+}
+
 // A sorting model moves a row at each write; a long paste into it still takes time in proportion to its lines,
 // also where a filter shown on top of the sort would follow every move.
 TEST(CppDbTableViewBase, PastesALongBlockIntoASortedTableAtOnce) {
@@ -454,13 +463,9 @@ TEST(CppDbTableViewBase, PastesALongBlockIntoASortedTableAtOnce) {
         ChainedTable table(records, filter_over_sort);
         // Each shown row, record records - 1 - row, takes its row number: the order turns round, one write at a
         // time.
-        QString lines;
-        for (int row = 0; row < records; ++row) {
-            lines += QString::number(row) + QLatin1Char('\t') + QString::number(-row) + QLatin1Char('\n');
-        }
         QElapsedTimer clock;
         clock.start();
-        table.paste(lines);
+        table.paste(numbered_lines(records));
         // 7 s while every write moved every held cell; 30 s through a filter over the sort, which sorted again
         EXPECT_LT(clock.elapsed(), 1000) << "milliseconds";
         for (int record = 0; record < records; ++record) {
@@ -589,4 +594,33 @@ TEST(CppDbTableViewBase, GoesOnWhereAWriteDeletesAProxyBeneathTheTable) {
         EXPECT_EQ(ByNumber::number(records.index(record, 1)), expected[record][1]) << record;
     }
     EXPECT_TRUE(shown.dynamicSortFilter());
+}
+
+// Lines past the last row of a sorted table go to the row handler one by one; the table still takes time in
+// proportion to its lines, and each record gets its own line.
+TEST(CppDbTableViewBase, PastesALongBlockPastTheLastRowOfASortedTableAtOnce) {
+    constexpr int lines = 5000;
+    for (const bool filter_over_sort : {false, true}) {
+        SCOPED_TRACE(filter_over_sort);
+        ChainedTable table(1, filter_over_sort);
+        table.view.setCreateNewRowHandler([&table](int, const std::deque<boost::optional<boost::any>>& values) {
+            const int record = table.records.rowCount();
+            table.records.insertRow(record);
+            for (const int column : {0, 1}) {
+                table.records.setData(table.records.index(record, column), qvx::qt::edit_data(*values[column]),
+                                      qvx::qt::EditRole);
+            }
+        });
+        QElapsedTimer clock;
+        clock.start();
+        table.paste(numbered_lines(lines));
+        // 9 s while the proxies sorted again after every new row
+        EXPECT_LT(clock.elapsed(), 1000) << "milliseconds";
+        ASSERT_EQ(table.records.rowCount(), lines);
+        for (int record = 0; record < lines; ++record) {
+            ASSERT_EQ(table.number(record, 0), record) << record;
+            ASSERT_EQ(table.number(record, 1), -record) << record;
+        }
+        EXPECT_EQ(ByNumber::number(table.shown.index(0, 0)), lines - 1.0);
+    }
 }
