@@ -141,17 +141,21 @@ bool holder_gone(const QByteArray& name, const struct stat& entry, const std::op
            !lock_held_on(entry);
 }
 
-// Whether the lock `name`, last written as `entry` tells, is stale as Qt takes locks for stale: its holder ended or
-// holds it no more, or it is as old as Qt's stale time, before or after now. A lock on which the system's table names
-// a holder is not, whatever number it tells: a holder in a sandbox writes the number of its own view, which may name
-// no program, or another, here.
-bool stale(const QByteArray& name, const struct stat& entry) {
-    if (std::abs(std::time(nullptr) - entry.st_mtime) > qvx_qt_stale_lock_seconds.count())
-        return true;
+// Whether the holder of the lock `name`, last written as `entry` tells, ended or holds it no more. A lock on which the
+// system's table names a holder is not, whatever number it tells: a holder in a sandbox writes the number of its own
+// view, which may name no program, or another, here.
+bool holder_left(const QByteArray& name, const struct stat& entry) {
     if (locks_tabled(name) && lock_held_on(entry))
         return false;
     const std::optional<Holder> holder = holder_of(name);
     return holder_ended(holder) || holder_gone(name, entry, holder);
+}
+
+// Whether the lock `name`, last written as `entry` tells, is stale as Qt takes locks for stale: its holder left it,
+// or it is as old as Qt's stale time, before or after now.
+bool stale(const QByteArray& name, const struct stat& entry) {
+    return std::abs(std::time(nullptr) - entry.st_mtime) > qvx_qt_stale_lock_seconds.count() ||
+           holder_left(name, entry);
 }
 
 // Removes the lock `name` where it is stale and this user may not open it, and is still the file `entry` describes.
@@ -243,6 +247,13 @@ bool qvx_qt_lockLeftForGood(const QString& lock) {
     const QByteArray name = QFile::encodeName(lock);
     struct stat entry {};
     return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && stale(name, entry) &&
+           !may_remove(name, entry);
+}
+
+bool qvx_qt_lockOfEndedHolderLeftForGood(const QString& lock) {
+    const QByteArray name = QFile::encodeName(lock);
+    struct stat entry {};
+    return ::lstat(name.constData(), &entry) == 0 && S_ISREG(entry.st_mode) && holder_left(name, entry) &&
            !may_remove(name, entry);
 }
 

@@ -101,6 +101,21 @@ void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
         QMessageBox::Ok);
 }
 
+// The lock `lock` of a program that ended stands where this user may not remove it: that program is not asked to be
+// closed, the lock and who may remove it are named.
+void tellOfALockLeftForGood(const QVX_H_PluginParameter& parameter, const QString& lock) {
+    const QFileInfo entry(lock);
+    const QString owner = entry.owner().isEmpty() ? QString::number(entry.ownerId()) : entry.owner();
+    QVX_QT_MessageBox::warning(
+        parameter.parent, parameter.task->getName(),
+        QCoreApplication::translate("PluginPropDlg",
+                                    "The graphics program is not started: the lock %1 was left by a program that has "
+                                    "ended, and you may not remove it from its folder. Ask its owner, %2, or an "
+                                    "administrator to remove it.")
+            .arg(QDir::toNativeSeparators(lock), owner),
+        QMessageBox::Ok);
+}
+
 QString lockName(const QString& fileName) {
     return fileName + QStringLiteral(".lock");
 }
@@ -113,6 +128,7 @@ constexpr qint64 naming_ms = 2000;
 struct HandOverLock {
     std::unique_ptr<QVX_QT_TakenLock> taken;  ///< held by this host; null where it was not taken
     bool heldByAnotherHost = false;
+    bool leftForGood = false;  ///< left by a program that ended, where this user may not remove it
 };
 
 // Whether the lock `name`, made as `entry` tells, is another host's that may not be taken over: one of another
@@ -129,8 +145,9 @@ bool keptForAnotherHost(const QString& name, const struct stat& entry) {
 
 // The lock beside the file handed over, taken where no other host holds it, in the form Qt's programs read. Another
 // host holding it, in this process or another one, has handed the file over and not yet taken its changes back; a
-// lock left by a host that ended is taken over. A folder or a pipe under its name takes no lock, as a folder without
-// rights does not, and is never opened: another program may put one there at any moment.
+// lock left by a host that ended is taken over, where this user may remove it. A folder or a pipe under its name
+// takes no lock, as a folder without rights does not, and is never opened: another program may put one there at any
+// moment.
 HandOverLock handOverLock(const QString& fileName) {
     const QString name = lockName(fileName);
     QLockFile::LockError why = QLockFile::NoError;
@@ -143,7 +160,10 @@ HandOverLock handOverLock(const QString& fileName) {
         return {nullptr, true};
     qvx_qt_removeStaleLock(name);
     lock.taken = QVX_QT_TakenLock::take(name, &why);
-    lock.heldByAnotherHost = !lock.taken && why == QLockFile::LockFailedError;
+    if (!lock.taken && why == QLockFile::LockFailedError) {
+        lock.leftForGood = qvx_qt_lockOfEndedHolderLeftForGood(name);
+        lock.heldByAnotherHost = !lock.leftForGood;
+    }
     return lock;
 }
 
@@ -181,6 +201,10 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
     // A lock that cannot be made for want of rights is left to the writing below, which reports it.
     if (lock.heldByAnotherHost) {
         tellOfAnEarlierHandOver(*parameter);
+        return NothingDone;
+    }
+    if (lock.leftForGood) {
+        tellOfALockLeftForGood(*parameter, lockName(handedOver));
         return NothingDone;
     }
     fileName_ = handedOver;

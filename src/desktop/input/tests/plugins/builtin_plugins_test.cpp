@@ -5,9 +5,13 @@
 #include <modal_answer.h>
 #include <qvx/q/testkit/swap_at_open.h>
 #include <qvx/qt/message_box_answers.h>
+#include <qvx/qt/taken_lock.h>
 #include <fcntl.h>
 #include <qvx/t/text_list.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -21,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -485,6 +490,98 @@ TEST_F(GraphicsPlugin, TakingChangesBackNeverWaitsOnWhatIsPutInPlaceOfTheFile) {
             ASSERT_EQ(::mkfifo(pipe.constData(), 0600), 0);
         }
     }
+}
+
+namespace {
+
+// Runs as the user `user` (and the group of that number) for the life of the object, where the process is root's.
+class EffectiveUser {
+  public:
+    explicit EffectiveUser(uid_t user) : taken_(::setegid(user) == 0 && ::seteuid(user) == 0) {}
+    ~EffectiveUser() {
+        (void)!::seteuid(0);
+        (void)!::setegid(0);
+    }
+    bool taken() const { return taken_; }
+
+  private:
+    bool taken_;
+};
+
+// A program of the user `user` holding the hand-over lock `lock` until it is killed, as a graphics plug-in of that
+// user holds it; its lock dated `ago` back, as one held for a while.
+pid_t hostOfAnotherUser(uid_t user, const QString& lock, std::chrono::seconds ago) {
+    int ready[2];
+    if (::pipe(ready) != 0)
+        return -1;
+    const pid_t host = ::fork();
+    if (host == 0) {
+        ::alarm(30);
+        QLockFile::LockError why = QLockFile::NoError;
+        if (::setgid(user) != 0 || ::setuid(user) != 0)
+            ::_exit(2);
+        const std::unique_ptr<QVX_QT_TakenLock> held = QVX_QT_TakenLock::take(lock, &why);
+        const struct timeval dated[2] = {{::time(nullptr) - ago.count(), 0}, {::time(nullptr) - ago.count(), 0}};
+        if (!held || ::utimes(QFile::encodeName(lock).constData(), dated) != 0)
+            ::_exit(3);
+        (void)!::write(ready[1], "1", 1);
+        ::pause();
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    char taken = 0;
+    const bool holds = host > 0 && ::read(ready[0], &taken, 1) == 1;
+    ::close(ready[0]);
+    return holds ? host : -1;
+}
+
+}  // namespace
+
+// In a shared folder of the sticky kind only a file's owner, the folder's owner or root may remove a file. The lock
+// of another user's copy that was killed there stands until one of them does: the start was refused for good with a
+// text telling the user to close a graphics program that did not run. The lock is named with its owner; a lock whose
+// host still runs, also one held for long, is still the program's that has the file.
+TEST_F(GraphicsPlugin, AStaleLockOfAnotherUserThatMayNotBeRemovedIsNamedAsWhatHoldsTheStart) {
+    using namespace std::chrono_literals;
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs to become another user";
+    constexpr uid_t nobody = 65534, starter = 4243;
+    QTemporaryDir shared(QStringLiteral("/tmp/qvx-shared-project-XXXXXX"));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared.path()).constData(), 01777), 0);
+    QVX_H_QDBDoc qdb;
+    ASSERT_TRUE(qdb.newQDBase(shared.filePath("pier.qdb")));
+    parameter_.qdbDoc = &qdb;
+    const QString handed = shared.filePath("pier_012.vl#");
+    const QString lock = handed + ".lock";
+    const pid_t host = hostOfAnotherUser(nobody, lock, 60s);
+    ASSERT_GT(host, 0);
+    const auto startAsAnotherUser = [&] {
+        ShownBoxes asked;
+        VelmoraPlugin plugin;
+        const EffectiveUser user(starter);
+        EXPECT_TRUE(user.taken());
+        EXPECT_EQ(plugin.function(QVX_H_Plugin::Execute, &parameter_), 0);
+        return asked.texts;
+    };
+    EXPECT_EQ(startAsAnotherUser(), QStringList({refusal_of_a_second_start})) << "its host runs";
+
+    ::kill(host, SIGKILL);
+    ASSERT_EQ(::waitpid(host, nullptr, 0), host);
+    const QByteArray left = [&] {
+        QFile file(lock);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    ASSERT_TRUE(left.startsWith(QByteArray::number(host) + '\n'));
+    EXPECT_EQ(startAsAnotherUser(),
+              QStringList({"The graphics program is not started: the lock " + QDir::toNativeSeparators(lock) +
+                           " was left by a program that has ended, and you may not remove it from its folder. Ask "
+                           "its owner, nobody, or an administrator to remove it."}));
+    EXPECT_FALSE(QFile::exists(handed));
+    QFile file(lock);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), left) << "the lock is left as it was";
+    QThread::msleep(200);
+    EXPECT_FALSE(QFile::exists(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"))) << "not started";
 }
 
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {

@@ -50,3 +50,10 @@ bool qvx_qt_lockHolderEnded(const std::optional<QVX_QT_LockHolder>& holder);
 /// lock on it. Removed as Qt removes a stale lock: under Qt's lock for removals, and only where no program holds the
 /// system's lock on it. Opens nothing of another kind than a regular file, and never waits.
 void qvx_qt_removeStaleLock(const QString& lock);
+
+/// Whether the lock `lock` is there, left by a program that ended (it names a program of this machine that ended, or,
+/// on a local disk and a few seconds old, no program holds the system's lock on it), and this user may not remove it:
+/// its folder may not be written by this user, or is of the sticky kind (such as /tmp) and neither the lock nor the
+/// folder is this user's, nor is this user root. It then stands until one who may removes it. Age alone never makes a
+/// lock left: its holder may keep it for hours.
+bool qvx_qt_lockOfEndedHolderLeftForGood(const QString& lock);
