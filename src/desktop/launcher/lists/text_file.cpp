@@ -45,6 +45,10 @@ QByteArray utf32_bytes(const QString& text, bool big_endian) {
     return QByteArray::fromStdString(bytes);
 }
 
+// The text of a file takes two bytes a character once decoded, and Qt's strings hold at most 2 GiB; Qt reads a file
+// beyond that as no bytes at all. A larger file is refused rather than read as less than it holds.
+constexpr qint64 largest_text_file = qint64(512) << 20;
+
 QString tr(const char* text) {
     return QCoreApplication::translate("QVX_T_Liste", text);
 }
@@ -156,8 +160,16 @@ int QVX_T_Liste::ReadTxtFile(QProgressBar* progress, int tabWidth) {
 int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) {
     deleteLines();
     modified_ = false;
-    const QByteArray bytes = file.readAll();
-    const auto decoded = file.error() == QFileDevice::NoError ? decode_file(bytes) : std::nullopt;
+    // Another program may make the file larger or shorter while it is read.
+    const qint64 size = file.size() - file.pos();
+    const QByteArray bytes = size > largest_text_file ? QByteArray() : file.readAll();
+    if (size > largest_text_file || bytes.size() > largest_text_file) {
+        qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') +
+                            tr("The file is too large to be read (more than %1 MB).").arg(largest_text_file >> 20));
+        return QVX_T_ReadIncomplete;
+    }
+    const auto decoded =
+        file.error() == QFileDevice::NoError && bytes.size() >= size ? decode_file(bytes) : std::nullopt;
     if (!decoded) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') + tr("Read error, file is not complete, possibly !"));
         return QVX_T_ReadIncomplete;

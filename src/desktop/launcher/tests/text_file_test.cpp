@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -182,6 +183,24 @@ TEST_F(TextFile, ReportsMissingUnreadableAndCutFiles) {
         EXPECT_EQ(list.ReadTxtFile(nullptr, 8), 253);
         EXPECT_TRUE(list.IsEmpty());
         EXPECT_EQ(read_bytes(path("cut.dat")), cut);
+    }
+}
+
+// A file beyond 2 GiB was read as no bytes at all, and so as a list of no lines, answered as read. One too large to be
+// held as text is refused and reported; the file is left as it was.
+TEST_F(TextFile, RefusesAFileTooLargeToBeHeld) {
+    const QByteArray first_line("NODE 1 0 0\n");
+    for (const qint64 size : {(qint64(512) << 20) + 1, qint64(2500) << 20, qint64(4) << 30}) {
+        SCOPED_TRACE(size);
+        {
+            QFile file(path("large.dat"));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(first_line) == first_line.size());
+            ASSERT_TRUE(file.resize(size));
+        }
+        QVX_T_Liste list(path("large.dat"));
+        EXPECT_EQ(list.ReadTxtFile(nullptr, 8), 253);
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_EQ(QFileInfo(path("large.dat")).size(), size);
     }
 }
 

@@ -584,6 +584,19 @@ TEST_F(GraphicsPlugin, AStaleLockOfAnotherUserThatMayNotBeRemovedIsNamedAsWhatHo
     EXPECT_FALSE(QFile::exists(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"))) << "not started";
 }
 
+// A file handed over that grew beyond what can be read as text was taken back as input of no lines, answered as
+// changes taken over. Nothing is taken over, and the file stays.
+TEST_F(GraphicsPlugin, ChangesTooLargeToBeReadAreNotTakenOver) {
+    ShownBoxes asked(QMessageBox::Yes);
+    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
+    started();
+    constexpr qint64 grown = qint64(2500) << 20;
+    ASSERT_TRUE(QFile(handedOver()).resize(grown));
+    EXPECT_EQ(afterProgram(), 0);
+    EXPECT_EQ(parameter_.input, nullptr);
+    EXPECT_EQ(QFileInfo(handedOver()).size(), grown);
+}
+
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
     const qvx::qt::ScopedMessageBoxAnswerer answerer([](const qvx::qt::ShownMessageBox&) { return QMessageBox::No; });

@@ -86,7 +86,7 @@ enum QVX_T_ReadResult : int {
     QVX_T_ReadDone = 1,
     QVX_T_ReadNoFile = 2,        ///< the file does not exist; nothing is reported
     QVX_T_ReadCannotOpen = -1,   ///< also for a folder, a pipe or a device; reported with the file name
-    QVX_T_ReadIncomplete = 253,  ///< a read error or a file cut inside a character; reported, the list left empty
+    QVX_T_ReadIncomplete = 253,  ///< a read error, a cut character or a file over 512 MB; reported, the list left empty
 };
 
 /// A doubly linked list of lines with its file name, encoding, modified flag and tab settings.
