@@ -248,7 +248,8 @@ QVX_QT_KeyInFile qvx_qt_changeKeyInFile(const QString& named, const QString& fil
     if (there && !opened_as_settings_file(file, reading))
         return QVX_QT_KeyInFile::not_stored;
     const QByteArray text = there ? reading.readAll() : QByteArray();
-    if (reading.error() != QFileDevice::NoError)
+    // Qt reads a file beyond 2 GiB as no bytes: what it holds would be written over.
+    if (reading.error() != QFileDevice::NoError || (there && text.size() < reading.size()))
         return QVX_QT_KeyInFile::not_stored;
     const std::vector<Line> lines = lines_of(text);
     const QByteArray section_text = section.toUtf8();

@@ -759,6 +759,23 @@ TEST(JobCounter, RefusesAtOnceToCountInASettingsFileThatIsAPipe) {
     QFile::remove(settings->fileName());
 }
 
+// Qt reads a file beyond 2 GiB as no bytes at all: the counter was counted in a settings file read as empty, which
+// was then written over by one holding only the counter. A run is refused and the file left as it was.
+TEST(JobCounter, RefusesToCountInASettingsFileTooLargeToBeRead) {
+    QVX_QT_Settings* settings = program_settings();
+    ASSERT_NE(settings, nullptr);
+    settings->setCommonKey(QStringLiteral("Counter"), 50, QStringLiteral("Settings"));
+    settings->sync();
+    constexpr qint64 large = qint64(2500) << 20;
+    ASSERT_TRUE(QFile(settings->fileName()).resize(large));
+    OneModuleInput input;
+    ASSERT_TRUE(input.parsed());
+    EXPECT_EQ(input.parser().parseAllModuls(nullptr), 0);
+    EXPECT_EQ(input.parser().getErrorCode(), QVX_T_JobCounterNotStored);
+    EXPECT_EQ(QFileInfo(settings->fileName()).size(), large);
+    QFile::remove(settings->fileName());
+}
+
 // A settings file that is a link is written where it leads: where that folder may only be read, a run records error 22
 // at once, as for a settings folder that may only be read, rather than wait for writes that cannot come.
 TEST(JobCounter, RefusesAtOnceToCountInALinkIntoAFolderThatMayOnlyBeRead) {
