@@ -1,11 +1,15 @@
 #include "qvx/q/profile.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <iterator>
+#include <thread>
 
 #include "ini_lines.h"
 #include "qvx/os/read_file.h"
@@ -79,6 +83,57 @@ std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
         return static_cast<std::errc>(errno);
     return std::nullopt;
 }
+
+/// How long a writer waits for another profile writer of the same file to finish: one that takes longer, or holds
+/// the file locked for good, is not waited on further, and the file is written as it stands.
+constexpr auto longest_lock_wait = std::chrono::seconds(5);
+constexpr auto lock_poll = std::chrono::milliseconds(10);
+
+/// An exclusive lock on the file standing at a path, held while it is read, merged into and replaced, so that two
+/// programs writing one settings file at once take turns and the later merges into what the earlier wrote. A file
+/// that another writer replaced while the lock was awaited is locked afresh. Nothing is locked where no regular
+/// file stands there, or it cannot be opened.
+class FileTurn {
+  public:
+    explicit FileTurn(const std::filesystem::path& path) {
+        const auto give_up = std::chrono::steady_clock::now() + longest_lock_wait;
+        while (std::chrono::steady_clock::now() < give_up) {
+            descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+            if (descriptor_ < 0 || !is_regular(descriptor_)) {
+                release();
+                return;
+            }
+            while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < give_up)
+                std::this_thread::sleep_for(lock_poll);
+            if (still_named(path))
+                return;
+            release();
+        }
+    }
+    ~FileTurn() { release(); }
+    FileTurn(const FileTurn&) = delete;
+    FileTurn& operator=(const FileTurn&) = delete;
+
+  private:
+    static bool is_regular(int descriptor) {
+        struct stat status {};
+        return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    }
+    /// Whether the file locked is still the one the path names, not one renamed over it meanwhile.
+    bool still_named(const std::filesystem::path& path) const {
+        struct stat locked {};
+        struct stat named {};
+        return ::fstat(descriptor_, &locked) == 0 && ::stat(path.c_str(), &named) == 0 &&
+               locked.st_dev == named.st_dev && locked.st_ino == named.st_ino;
+    }
+    void release() {
+        if (descriptor_ >= 0)
+            ::close(descriptor_);  // which ends the lock
+        descriptor_ = -1;
+    }
+
+    int descriptor_ = -1;
+};
 
 }  // namespace
 
@@ -266,6 +321,7 @@ bool ProfileStore::write_back(const WriteFailure& failed) {
                 failed(path, std::system_error(std::make_error_code(*refused), "Could not replace " + path.string()));
             continue;
         }
+        const FileTurn turn(path);
         // The file as it stands now takes this work's values, so that what another program wrote since it was
         // read stays; one that was removed meanwhile comes back with this work's values alone. One that cannot
         // be read now is written from what was read.

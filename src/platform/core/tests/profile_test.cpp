@@ -1,10 +1,14 @@
 #include "qvx/q/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+#include <thread>
 #include <vector>
 
 #include "qvx/q/ini_file.h"
@@ -258,6 +262,30 @@ TEST(ProfileStore, LeavesAReadOnlyFileAsItIsAndNamesAValueItCouldNotWrite) {
         EXPECT_EQ(reported, named ? std::vector{std::make_error_code(std::errc::permission_denied)}
                                   : std::vector<std::error_code>{});
     }
+}
+
+// Two programs ending at once each read the file as it stood and replaced it: the later one put back the file
+// without what the earlier had just written. A writer now waits while another holds the file, then merges into
+// what that one wrote, also where it replaced the file by a rename.
+TEST(ProfileStore, WaitsForAnotherWriterOfTheFileAndKeepsWhatItWrote) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\nK=1\r\n");
+    ProfileStore store;
+    store.profile(file).set_value("S", "Mine", "2");
+
+    // The other writer, holding the file while it writes its own copy beside it.
+    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    std::thread writer([&] { EXPECT_TRUE(store.write_back()); });
+    std::this_thread::sleep_for(300ms);
+    const auto beside = folder.path() / ".KOLT.INI.other";
+    write_bytes(beside, "[S]\r\nK=1\r\nTheirs=3\r\n");
+    std::filesystem::rename(beside, file);
+    ::close(held);
+    writer.join();
+
+    EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\nMine=2\r\n");
 }
 
 // A named pipe in a settings file's place held the reading until another program wrote into it.
