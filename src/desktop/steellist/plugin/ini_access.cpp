@@ -98,6 +98,46 @@ void fillIniString(const QString& section, const QString& key, const QString& va
     profileOf(file).fill_value(utf8(section), utf8(key), utf8(value));
 }
 
+std::optional<QString> currentIniValue(const QString& section, const QString& key, const QString& file) {
+    if (file.isEmpty())
+        return std::nullopt;
+    requireReadableSettings(file);
+    qvx::q::ProfileStore now;
+    const auto value = now.profile(std::filesystem::path(utf8(file))).value(utf8(section), utf8(key));
+    if (!value)
+        return std::nullopt;
+    return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
+}
+
+bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
+                    const QString& value, const QString& file) {
+    if (file.isEmpty())
+        return true;
+    const KoltIniSession session;
+    if (currentIniValue(section, key, file) != expected)
+        return false;
+    // A file not made yet is made whole when the session ends, its keys in the order they were read.
+    const std::filesystem::path path(utf8(file));
+    std::error_code error;
+    if (!std::filesystem::exists(path, error)) {
+        writeIniString(section, key, value, file);
+        return true;
+    }
+    // A default of its own write: it fills the key only where it still holds what was just read, as the file is
+    // locked for that write.
+    qvx::q::ProfileStore now;
+    now.profile(path).fill_value(utf8(section), utf8(key), utf8(value));
+    if (!now.write_back()) {
+        writeIniString(section, key, value, file);
+        return true;
+    }
+    if (currentIniValue(section, key, file) != value)
+        return false;
+    // The session's own copy holds it too, for what it reads next; as a default there, what the file holds stays.
+    profileOf(file).fill_value(utf8(section), utf8(key), utf8(value));
+    return true;
+}
+
 bool iniFilePending(const QString& file) {
     const qvx::q::Profile* pending = store.find(std::filesystem::path(utf8(file)));
     return pending && pending->modified();

@@ -6,6 +6,7 @@
 // ends, each replaced whole; a read or write outside any session is a session of its own.
 
 #include <QString>
+#include <optional>
 
 namespace qvx::q {
 class Profile;
@@ -38,6 +39,16 @@ void writeIniString(const QString& section, const QString& key, const QString& v
 /// Sets the key as a default or a fallback in place of what it holds now. Where another program gives the key a
 /// value before the session ends, that value stays.
 void fillIniString(const QString& section, const QString& key, const QString& value, const QString& file);
+
+/// The value the key holds in the file as it stands now, read afresh whatever this session read, at most
+/// `maxIniValueLength` characters as a read gives; none where the key is missing.
+std::optional<QString> currentIniValue(const QString& section, const QString& key, const QString& file);
+
+/// Sets the key and writes the file at once, where the key still holds `expected` (none: missing) in the file as it
+/// stands, in turn with other programs writing it; false where another program gave the key another value first,
+/// which stays. A file that is not there yet, or cannot be written at once, gets the value as `writeIniString` sets it.
+bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
+                    const QString& value, const QString& file);
 
 /// Whether the session holds changes of the file that it will write when it ends.
 bool iniFilePending(const QString& file);

@@ -173,13 +173,13 @@ int CKoltDoc::registerLanguage(int slot, const QString& library, const QString& 
     for (int free = first; free <= last; ++free) {
         if (!m_aLanguageName[free].isEmpty())
             continue;
-        m_aLanguageSuffix[free] = textKey(free);
+        // Another copy of the program may have taken the slot since the table was read: for this language, it is
+        // the slot all the same.
+        if (!claimLanguageSlot(free, textKey(free) + QLatin1Char(',') + name) && m_aLanguageName[free] != name)
+            continue;
         koltTrace(QStringLiteral("Sprache kennung") + m_aLanguageSuffix[free]);
-        m_aLanguageName[free] = name;
         m_aLanguageDll[free] = library;
         m_aLanguageDllStamp[free] = stamp;
-        writeIniString(QStringLiteral("Language"), QStringLiteral("Language%1").arg(free),
-                       m_aLanguageSuffix[free] + QLatin1Char(',') + name, ini);
         writeIniString(QStringLiteral("KoltDll"), QStringLiteral("Language%1").arg(free),
                        library + QLatin1Char(',') + stamp, ini);
         return free;

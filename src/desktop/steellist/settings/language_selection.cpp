@@ -118,6 +118,17 @@ QString CKoltDoc::ReadLanguageTable() {
     return fileName(m_strLanguageFile);
 }
 
+bool CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
+    const QString ini = QVX_KoltGlobals::instance()->moduleIni;
+    // Another copy of the program may have registered a language of its own in the slot since the table was read.
+    const auto now = currentIniValue(languageSection, slotKey(slot), ini);
+    const bool free = !now || now->isEmpty() || *now == emptySlot;
+    const bool claimed = free && claimIniString(languageSection, slotKey(slot), now, claim, ini);
+    const QString entry = claimed ? claim : currentIniValue(languageSection, slotKey(slot), ini).value_or(claim);
+    std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) = fields(entry);
+    return claimed;
+}
+
 int CKoltDoc::IsLanguageDllChanged(int slot, const QString& library) const {
     const int first = slot == 1 ? 1 : 0;
     const int last = slot == 1 ? 1 : languageSlots - 1;

@@ -11,6 +11,8 @@
 #include <map>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "document/kolt_doc.h"
 #include "plugin/kolt_module_plugin.h"
@@ -548,6 +550,113 @@ TEST_F(FreshProfile, LanguageTableMarksEmptySlotsOnce) {
     const QByteArray bytes = fileBytes(file("KOLT.INI"));
     EXPECT_TRUE(bytes.startsWith("[Language]\r\nLanguage3=-\r\nLanguage4=english\r\nLanguage0=-\r\n"));
     EXPECT_EQ(bytes.count("=-"), 9);
+}
+
+/// The English string table naming another language.
+QByteArray libraryNaming(const char* language) {
+    QByteArray library = fileBytes(koltLibraryPath(koltOwnSlot));
+    library.replace("\n132 = english\n", QByteArray("\n132 = ") + language + "\n");
+    return library;
+}
+
+// Two copies of the program registering a new language each at once both took the first empty slot: the later
+// one's entry replaced the earlier's, and both languages' texts went to one language file.
+TEST_F(FreshProfile, ANewLanguageTakesASlotThatNoOtherCopyTookMeanwhile) {
+    const struct {
+        const char* what;
+        const char* takenMeanwhile;
+        int expectedSlot;
+    } cases[] = {
+        {"one slot taken", "Language2=002,polski\r\n", 3},
+        {"two slots taken", "Language2=002,polski\r\nLanguage3=003,magyar\r\n", 4},
+        {"none taken", "", 2},
+        {"taken for this language", "Language2=002,cesky\r\n", 2},
+    };
+    const QString library = file("kolt.cs.txt");
+    writeFile(library, libraryNaming("cesky"));
+    for (const auto& [what, takenMeanwhile, expectedSlot] : cases) {
+        SCOPED_TRACE(what);
+        QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+        const QByteArray before = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
+        writeFile(file("KOLT.INI"), before);
+        CKoltDoc document;
+        {
+            const KoltIniSession session;
+            document.ReadLanguageTable();
+            writeFile(file("KOLT.INI"), before + takenMeanwhile);
+            document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+        }
+        EXPECT_TRUE(document.m_strLanguageFile.endsWith(QStringLiteral("/Kolt.00%1").arg(expectedSlot)))
+            << document.m_strLanguageFile.toStdString();
+        EXPECT_EQ(document.m_aLanguageName[2], expectedSlot == 2 ? "cesky" : "polski");
+        const QByteArray written = fileBytes(file("KOLT.INI"));
+        EXPECT_TRUE(written.contains(takenMeanwhile)) << written.constData();
+        EXPECT_TRUE(written.contains(QStringLiteral("Language%1=%2,cesky\r\n")
+                                         .arg(expectedSlot)
+                                         .arg(expectedSlot, 3, 10, QLatin1Char('0'))
+                                         .toLatin1()))
+            << written.constData();
+    }
+}
+
+/// The exit status of a child process, or -1 where it did not end by exiting.
+int statusOfChild(pid_t child) {
+    int status = 0;
+    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// The same with two processes, each of which has read the language table before either registers its language.
+TEST_F(FreshProfile, TwoCopiesRegisteringNewLanguagesAtOnceTakeTwoSlots) {
+    const char* const languages[] = {"polski", "cesky"};
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+        writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n");
+        int ready[2];
+        int go[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        ASSERT_EQ(::pipe(go), 0);
+        std::vector<pid_t> copies;
+        for (const char* language : languages) {
+            const QString library = file(language) + ".txt";
+            writeFile(library, libraryNaming(language));
+            if (const pid_t copy = ::fork(); copy != 0) {
+                copies.push_back(copy);
+                continue;
+            }
+            ::close(go[1]);
+            CKoltDoc document;
+            {
+                const KoltIniSession session;
+                document.ReadLanguageTable();
+                char byte = 0;
+                if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0)
+                    ::_exit(100);
+                document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+            }
+            // The slot whose language file the copy took.
+            ::_exit(document.m_strLanguageFile.right(3).toInt());
+        }
+        std::size_t readyCopies = 0;
+        for (char byte = 0; readyCopies < copies.size() && ::read(ready[0], &byte, 1) == 1;)
+            ++readyCopies;
+        ::close(go[1]);
+        std::vector<int> taken;
+        for (const pid_t copy : copies)
+            taken.push_back(statusOfChild(copy));
+        for (int fd : {ready[0], ready[1], go[0]})
+            ::close(fd);
+        ASSERT_EQ(readyCopies, copies.size());
+        EXPECT_NE(taken[0], taken[1]);
+        const QByteArray written = fileBytes(file("KOLT.INI"));
+        for (std::size_t copy = 0; copy < copies.size(); ++copy)
+            EXPECT_TRUE(written.contains(QStringLiteral("Language%1=%2,%3\r\n")
+                                             .arg(taken[copy])
+                                             .arg(taken[copy], 3, 10, QLatin1Char('0'))
+                                             .arg(languages[copy])
+                                             .toLatin1()))
+                << languages[copy] << " in " << written.constData();
+    }
 }
 
 TEST_F(FreshProfile, ALibraryChangesWithItsMinuteOnly) {
