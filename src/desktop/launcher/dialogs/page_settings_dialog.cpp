@@ -137,5 +137,7 @@ bool QVX_T_PageLayout::pageSettingsDialog(const QString& document, QWidget* pare
     QString files;
     bool remove_identical = false;
     if (!qvx_t_saveDialog(&dialog, QVX_T_CheckProjectFile, files, remove_identical, dialog.x(), dialog.y())) return false;
+    // Again, as the choice of files may have been open for a while.
+    readDefaultsAfresh();
     return layout.writeToQuorvexDef(QVX_T_String(), QVX_T_String(files), remove_identical);
 }

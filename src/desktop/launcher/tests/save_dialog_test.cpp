@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -27,6 +28,7 @@
 #include <QStyleOptionViewItem>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -357,4 +359,51 @@ TEST_F(SaveDialog, KeepsWhatAnotherProgramStoredSinceTheDefaultsWereRead) {
     EXPECT_EQ(layout.getFrameFlag(), 2);
     EXPECT_EQ(layout.getFussZeile(), "Theirs");
     GetQuorvex()->setProjectFolder(QString());
+}
+
+// The file to store in is asked after the page settings closed, and another program may store in the defaults
+// file meanwhile: what it stored stays, and a file it removed is made again.
+TEST_F(SaveDialog, KeepsWhatAnotherProgramStoredWhileTheFileWasChosen) {
+    const struct {
+        const char* what;
+        std::function<void(const QString&)> meanwhile;
+        const char* kept;  ///< a section that must stay
+    } cases[] = {
+        {"a section of its own",
+         [](const QString& file) {
+             QFile other(file);
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             other.write("[S]\nK=1\n[Other]\nX=5\n");
+         },
+         "Other"},
+        {"the file removed", [](const QString& file) { ASSERT_TRUE(QFile::remove(file)); }, nullptr},
+    };
+    for (const auto& [what, meanwhile, kept] : cases) {
+        SCOPED_TRACE(what);
+        CloseQuorvexDef();
+        QDir(folder_.filePath("1")).removeRecursively();
+        cache_files({1});
+        GetQuorvex()->setProjectFolder(folder_.filePath("1"));
+        const QString file = file_of(1);
+        const qvx::testing::ModalAnswer settings({
+            [](QWidget* modal) {
+                modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
+                modal->findChild<QPushButton*>("Button Ok")->click();
+            },
+            [&](QWidget* save) {
+                meanwhile(file);
+                ok(*save);
+            },
+        });
+        EXPECT_TRUE(QVX_T_PageLayout::pageSettingsDialog(folder_.filePath("house.dat"), nullptr, nullptr));
+        CloseQuorvexDef();
+        QVX_T_PageLayout layout;
+        layout.readFromQuorvexDef(QVX_T_String());
+        EXPECT_EQ(layout.getFrameFlag(), 2);
+        if (kept) {
+            QString value;
+            EXPECT_GT(GetQuorvexDefString(kept, "X", QVX_T_String(), value), 0);
+        }
+        GetQuorvex()->setProjectFolder(QString());
+    }
 }
