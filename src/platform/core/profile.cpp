@@ -71,15 +71,26 @@ std::optional<std::string> current_bytes(const std::filesystem::path& path) {
     return os::read_file_contents(path);
 }
 
-/// The reason a file standing at `path` may not be written, as a read-only file is never written over: it grants
-/// no one writing, or not this user. None where it may be, or where nothing stands there.
+/// Whether `access` refused for good: no right, a read-only file system, an immutable file.
+bool refused_for_good(int error) {
+    return error == EACCES || error == EROFS || error == EPERM;
+}
+
+/// The reason the settings file at `path` may not be written, as a read-only file is never written over: the file
+/// grants no one writing, or not this user, or is immutable; or its folder, where its replacement is made, does not
+/// let this user make one. None where it may be written, or its folder is missing.
 std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
-        return std::nullopt;
-    if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
-        return std::errc::permission_denied;
-    if (::access(path.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS))
+    if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
+            return std::errc::permission_denied;
+        if (::access(path.c_str(), W_OK) != 0 && refused_for_good(errno))
+            return static_cast<std::errc>(errno);
+    }
+    std::error_code unresolved;
+    const auto file = std::filesystem::weakly_canonical(path, unresolved);
+    const auto folder = (unresolved ? path : file).parent_path();
+    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0 && refused_for_good(errno))
         return static_cast<std::errc>(errno);
     return std::nullopt;
 }

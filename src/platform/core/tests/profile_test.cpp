@@ -2,8 +2,13 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
+#include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -262,6 +267,93 @@ TEST(ProfileStore, LeavesAReadOnlyFileAsItIsAndNamesAValueItCouldNotWrite) {
         EXPECT_EQ(reported, named ? std::vector{std::make_error_code(std::errc::permission_denied)}
                                   : std::vector<std::error_code>{});
     }
+}
+
+/// Sets or clears the file's immutable flag; false where this user or the file system may not.
+bool set_immutable(const std::filesystem::path& path, bool immutable) {
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    done = done && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
+    if (file >= 0)
+        ::close(file);
+    return done;
+}
+
+/// What one write-back answered: whether it wrote, and the error it reported, if any.
+struct WriteOutcome {
+    bool written = true;
+    std::error_code reported;
+    bool operator==(const WriteOutcome&) const = default;
+};
+
+WriteOutcome write_back_of(const std::filesystem::path& file, bool set) {
+    ProfileStore store;
+    if (set)
+        store.profile(file).set_value("S", "K", "2");
+    else
+        store.profile(file).fill_value("S", "Missing", "0");
+    WriteOutcome outcome;
+    outcome.written = store.write_back([&](const auto&, const std::system_error& error) { outcome.reported = error.code(); });
+    return outcome;
+}
+
+/// `write_back_of` without root's power to write where the modes forbid it, in a child, whose answer comes back
+/// in its exit status.
+WriteOutcome write_back_bound_by_modes(const std::filesystem::path& file, bool set) {
+    if (::geteuid() != 0)
+        return write_back_of(file, set);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct capabilities[2]{};
+        if (::syscall(SYS_capget, &header, capabilities) != 0)
+            ::_exit(255);
+        // From the permitted set too: a check of access as root takes up every permitted power again.
+        constexpr __u32 overrides = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+        capabilities[0].effective &= ~overrides;
+        capabilities[0].permitted &= ~overrides;
+        if (::syscall(SYS_capset, &header, capabilities) != 0)
+            ::_exit(255);
+        const WriteOutcome outcome = write_back_of(file, set);
+        ::_exit((outcome.written ? 1 : 0) | (outcome.reported ? outcome.reported.value() << 1 : 0));
+    }
+    int status = 0;
+    if (::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return {true, std::make_error_code(std::errc::state_not_recoverable)};
+    const int code = WEXITSTATUS(status);
+    return {(code & 1) != 0, code >> 1 ? std::error_code(code >> 1, std::generic_category()) : std::error_code()};
+}
+
+// A settings file in a folder this user may not write, or one made immutable, cannot be replaced either: defaults
+// for its missing keys were named at every use, as a file that could not be written.
+TEST(ProfileStore, NamesOnlyAValueWhereTheFolderOrAnImmutableFileRefusesWriting) {
+    const test::TemporaryFolder folder;
+    const auto closed = folder.path() / "closed";
+    std::filesystem::create_directory(closed);
+    const auto in_closed = closed / "KOLT.INI";
+    write_bytes(in_closed, "[S]\r\nK=1\r\n");
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    const auto denied = std::make_error_code(std::errc::permission_denied);
+    for (const bool set : {false, true}) {
+        SCOPED_TRACE(set ? "a value set" : "only a default");
+        EXPECT_EQ(write_back_bound_by_modes(in_closed, set), (WriteOutcome{false, set ? denied : std::error_code()}));
+        EXPECT_EQ(read_bytes(in_closed), "[S]\r\nK=1\r\n");
+    }
+    std::filesystem::permissions(closed, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+
+    const auto immutable = folder.path() / "immutable.ini";
+    write_bytes(immutable, "[S]\r\nK=1\r\n");
+    if (!set_immutable(immutable, true))
+        GTEST_SKIP() << "files cannot be made immutable here";
+    const auto not_permitted = std::make_error_code(std::errc::operation_not_permitted);
+    for (const bool set : {false, true}) {
+        SCOPED_TRACE(set ? "immutable, a value set" : "immutable, only a default");
+        EXPECT_EQ(write_back_of(immutable, set), (WriteOutcome{false, set ? not_permitted : std::error_code()}));
+    }
+    ASSERT_TRUE(set_immutable(immutable, false));
+    EXPECT_EQ(read_bytes(immutable), "[S]\r\nK=1\r\n");
 }
 
 // Two programs ending at once each read the file as it stood and replaced it: the later one put back the file
