@@ -51,6 +51,13 @@ qvx::qt::ClipboardCells clipboard_values(QString text) {
     return qvx::qt::pasted_cells(text);
 }
 
+/// The header a typed cell links to and reads its kind, entries and limits from; null for any other cell.
+const QTableWidgetItem* linked_header(const QTableWidgetItem& cell) {
+    if (const auto* number = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&cell)) return number->getHeaderItem();
+    if (const auto* entry = dynamic_cast<const QVX_H_TwSimpleComboBoxItem*>(&cell)) return entry->getHeaderItem();
+    return nullptr;
+}
+
 /// Enters `value` into an editor of the table's delegate as a user types it; false when the editor refuses
 /// it. A combo takes an entry's text as that entry, and an editable one any other text as typed into its line
 /// edit.
@@ -253,7 +260,7 @@ void QVX_H_TableWidget::slot_fillDown() {
         const QTableWidgetItem* source = item(extent.firstRow, column);
         if (!source || !isColumnOpen(column) || isColumnHidden(column)) continue;
         for (int row = extent.firstRow + 1; row <= extent.lastRow; ++row)
-            if (!isRowHidden(row)) placeOwn(row, column, source->clone());
+            if (!isRowHidden(row)) placeCopy(row, column, *source);
     }
 }
 
@@ -266,7 +273,7 @@ void QVX_H_TableWidget::slot_fillRight() {
         if (!isColumnOpen(column) || isColumnHidden(column)) continue;
         for (int row = extent.firstRow; row <= extent.lastRow; ++row)
             if (const QTableWidgetItem* source = item(row, extent.firstColumn); source && !isRowHidden(row))
-                placeOwn(row, column, source->clone());
+                placeCopy(row, column, *source);
     }
 }
 
@@ -307,6 +314,57 @@ void QVX_H_TableWidget::pasteValue(int row, int column, const QString& value) {
     if (editor && enter_into_editor(*editor, value)) delegate->setModelData(editor.get(), model(), index);
 }
 
+// Two columns of one kind can differ in their entries, limits and decimals, and a column can be removed while a
+// cell elsewhere still links to its header: a copy into another column takes the entry of the same text, a
+// number its value where the column's field takes it, any other value its text as a paste enters it. One the
+// column has no place for leaves the cell as it was.
+void QVX_H_TableWidget::placeCopy(int row, int column, const QTableWidgetItem& source) {
+    if (!accepts(column, &source)) return;
+    QTableWidgetItem* header = horizontalHeaderItem(column);
+    const QTableWidgetItem* link = linked_header(source);
+    if (!link || link == header) {
+        placeOwn(row, column, source.clone());
+        return;
+    }
+    const QVX_QT_SignalBlocker quiet(this);
+    const auto* number = dynamic_cast<const QVX_H_TwSimpleLineEditItem*>(&source);
+    auto* numbers = dynamic_cast<QVX_H_TwHeaderLineEditItem*>(header);
+    if (auto* entries = dynamic_cast<QVX_H_TwHeaderComboBoxItem*>(header))
+        chooseEntry(row, column, *entries, source.text());
+    else if (number && numbers && !dynamic_cast<QVX_H_TwHeaderEditableComboBoxItem*>(header) &&
+             number->getKind() >= text_kinds_below)
+        enterNumber(row, column, *numbers, number->getVal());
+    else
+        pasteValue(row, column, copiedText(source, false));
+}
+
+void QVX_H_TableWidget::chooseEntry(int row, int column, QVX_H_TwHeaderComboBoxItem& header, const QString& text) {
+    const std::list<ComboList> choices = header.getComboEntries(row);
+    const auto same =
+        std::find_if(choices.begin(), choices.end(), [&](const ComboList& entry) { return entry.text == text; });
+    if (same == choices.end()) return;
+    // The item is followed, not the cell: in a sorted table its row may move once it is placed.
+    std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+    auto* chosen = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(made.get());
+    if (chosen && placeOwn(row, column, made.release())) chosen->setCurrentId(same->value);
+}
+
+// The value goes as it is stored, every digit and not only those shown, where the column's own field takes it.
+void QVX_H_TableWidget::enterNumber(int row, int column, QVX_H_TwHeaderLineEditItem& header, double value) {
+    QVX_H_LineEdit& field = *copyField(column, header).field;
+    field.setVal(value);
+    if (field.getErrorState() > 0) return;
+    const QTableWidgetItem* cell = item(row, column);
+    if (cell && !(cell->flags() & Qt::ItemIsEditable)) return;
+    auto* shown = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(item(row, column));
+    if (!shown || shown->getHeaderItem() != &header) {
+        std::unique_ptr<QTableWidgetItem> made(header.createEmptyItem());
+        shown = dynamic_cast<QVX_H_TwSimpleLineEditItem*>(made.get());
+        if (!shown || !placeOwn(row, column, made.release())) return;
+    }
+    shown->setVal(value);
+}
+
 void QVX_H_TableWidget::slot_selectionChanged() {
     if (selectedIndexes().size() > 1) return;
     QTableWidgetItem* current = currentItem();
@@ -337,7 +395,7 @@ void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
         if ((row == changed->row() && column == changed->column()) || !isColumnOpen(column)) continue;
         QTableWidgetItem* cell = item(row, column);
         if (!cell) {
-            placeOwn(row, column, changed->clone());
+            placeCopy(row, column, *changed);
         } else if (isCheck) {
             if (!changed->isSelected()) {
                 clearSelection();
@@ -346,7 +404,7 @@ void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
             auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(cell);
             if (check && check->isItemCheckable()) check->setCheckState(changed->checkState());
         } else if (cell->flags() & Qt::ItemIsEditable) {
-            placeOwn(row, column, changed->clone());
+            placeCopy(row, column, *changed);
         }
     }
 }

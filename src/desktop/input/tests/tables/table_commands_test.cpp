@@ -249,6 +249,84 @@ TEST(InputTableCommands, FillsAndPastesOnlyTheCellsShown) {
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{5, 0, 0}, {0, 0, 0}, {7, 0, 0}}));
 }
 
+// Columns of one kind may differ in their entries, limits and decimals: a cell filled into another column takes
+// that column's entry of the same text, its value whole where that column's limits take it, and no longer reads
+// the first column's header, which may be removed.
+TEST(InputTableCommands, FillsIntoAnotherColumnAsThatColumnTakesTheValue) {
+    StructLineEdit two_decimals = plain_numbers();
+    two_decimals.decimals = 2;
+    StructLineEdit small = two_decimals;
+    small.minVal = 0;
+    small.maxVal = 5;
+    const struct {
+        const char* what;
+        QString comboShown;
+        double number;
+        QString expectedCombo;
+        int expectedId;
+        double expectedNumber;
+    } rows[] = {
+        {"an entry both lists have, and a value within the limits", "two", 3.14159, "two", 5, 3.14159},
+        {"an entry the other list lacks, and a value beyond its limits", "one", 50, "red", 1, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        QVX_H_TableWidget table(1, 4, nullptr, "columns");
+        table.setHorizontalHeaderItem(
+            0, new QVX_H_TwHeaderComboBoxItem(1, {{"one", 1, -99999}, {"two", 2, -99999}}, "a", "", true, centred));
+        table.setHorizontalHeaderItem(
+            1, new QVX_H_TwHeaderComboBoxItem(2, {{"red", 1, -99999}, {"two", 5, -99999}}, "b", "", true, centred));
+        table.setHorizontalHeaderItem(2,
+                                      new QVX_H_TwHeaderLineEditItem(3, two_decimals, "n", "", false, true, centred));
+        table.setHorizontalHeaderItem(3, new QVX_H_TwHeaderLineEditItem(4, small, "m", "", false, true, centred));
+        table.createComboItems(1, row.comboShown == "one" ? 1 : 2, true);
+        table.createComboItems(2, 1, true);
+        table.createLineEditItems(3, row.number, true);
+        table.createLineEditItems(4, 1, true);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        for (const int first : {0, 2}) {
+            click_cell(table, 0, first);
+            click_cell(table, 0, first + 1, Qt::ShiftModifier);
+            table.slot_fillRight();
+        }
+        table.removeColumn(2);
+        table.removeColumn(0);
+        const auto* entry = dynamic_cast<QVX_H_TwSimpleComboBoxItem*>(table.item(0, 0));
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->data(Qt::DisplayRole).toString(), row.expectedCombo);
+        EXPECT_EQ(entry->getCurrentId(), row.expectedId);
+        EXPECT_EQ(entry->getHeaderItem(), table.horizontalHeaderItem(0));
+        EXPECT_EQ(table.getLineEditItemValue(0, 4), row.expectedNumber);
+    }
+}
+
+// A value typed into one of several selected cells reaches a column of other limits only within them.
+TEST(InputTableCommands, EditsOfSeveralCellsHoldEachColumnToItsLimits) {
+    StructLineEdit small = plain_numbers();
+    small.minVal = 0;
+    small.maxVal = 5;
+    for (const auto& [typed, expected] : {std::pair{"3", 3.0}, std::pair{"9", 1.0}}) {
+        SCOPED_TRACE(typed);
+        QVX_H_TableWidget table(1, 2, nullptr, "limits");
+        table.setHorizontalHeaderItem(0,
+                                      new QVX_H_TwHeaderLineEditItem(1, plain_numbers(), "n", "", false, true, centred));
+        table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderLineEditItem(2, small, "m", "", false, true, centred));
+        table.createLineEditItems(1, 0.0, true);
+        table.createLineEditItems(2, 1.0, true);
+        table.setMultiEditingEnabled(true);
+        table.show();
+        QApplication::setActiveWindow(&table);
+        click_cell(table, 0, 1);
+        click_cell(table, 0, 0, Qt::ShiftModifier);
+        QTest::keyClicks(&table, typed);
+        ASSERT_NE(QApplication::focusWidget(), &table) << "an editor is open";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(table.getLineEditItemValue(0, 1), std::stod(typed));
+        EXPECT_EQ(table.getLineEditItemValue(0, 2), expected);
+    }
+}
+
 TEST(InputTableCommands, SwitchesAllCheckBoxesOfTheCurrentColumnOrOfAll) {
     QVX_H_TableWidget table(2, 2, nullptr, "checks");
     table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderCheckItem(1, "a", "", true, centred));

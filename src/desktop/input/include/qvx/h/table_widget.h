@@ -19,6 +19,7 @@
 
 class QTableWidgetItem;
 class QVX_H_LineEdit;
+class QVX_H_TwHeaderComboBoxItem;
 class QVX_H_TwHeaderLineEditItem;
 
 class QVX_H_TableWidget : public QVX_QT_TableWidget {
@@ -176,6 +177,13 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     bool accepts(int column, const QTableWidgetItem* item) const;
     /// Places an item the table made, deleting it when it is refused; true when placed.
     bool placeOwn(int row, int column, QTableWidgetItem* item);
+    /// Places a copy of `source` as the fill commands and multi-editing do: a clone where the cell links to the
+    /// column's own header, else its shown value as the column takes it.
+    void placeCopy(int row, int column, const QTableWidgetItem& source);
+    /// Places a cell of `header`'s entry shown as `text`; nothing where it has none.
+    void chooseEntry(int row, int column, QVX_H_TwHeaderComboBoxItem& header, const QString& text);
+    /// Sets the stored `value` into the cell where the column's field takes it.
+    void enterNumber(int row, int column, QVX_H_TwHeaderLineEditItem& header, double value);
     void readRow(int row, const QString& line, bool escaped);
     void xmlHelperCreateItem(int row, int id, const QString& cell, const QString& tag);
     QString writeRow(int row, bool escaped) const;
