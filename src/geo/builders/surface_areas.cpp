@@ -383,6 +383,18 @@ void fill_header(RawSurface& surface) {
     header.w_end = 0;
 }
 
+/// Whether the numbers the build writes into the single-precision header are finite: a net beyond the largest
+/// float has a box, value range, origin or parameter range there that only infinity would stand for.
+bool header_is_finite(const tagQDB_AREA& header) {
+    constexpr float tagQDB_AREA::*numbers[] = {&tagQDB_AREA::parameter_area, &tagQDB_AREA::u_start, &tagQDB_AREA::u_end,
+                                               &tagQDB_AREA::v_start,        &tagQDB_AREA::v_end,   &tagQDB_AREA::t_min,
+                                               &tagQDB_AREA::t_max,          &tagQDB_AREA::x_min,   &tagQDB_AREA::x_max,
+                                               &tagQDB_AREA::y_min,          &tagQDB_AREA::y_max,   &tagQDB_AREA::z_min,
+                                               &tagQDB_AREA::z_max};
+    return is_finite(load3(header.origin)) && std::all_of(std::begin(numbers), std::end(numbers),
+                                                          [&](auto number) { return std::isfinite(header.*number); });
+}
+
 /// Knot records of `type`, at most `knots_per_record` knots each.
 void add_knot_records(std::vector<q::Record>& out, q::Word type, const SurfaceDirection& direction) {
     for (std::size_t first = 0; first < direction.knots.size(); first += knots_per_record) {
@@ -449,6 +461,9 @@ int build(int slot, int number) {
         return surface_area::failed;
     }
     fill_header(*surface);
+    if (!header_is_finite(surface->header)) {
+        return surface_area::failed;
+    }
     const q::Key key{surface_area::key_kind, number};
     if (!replace_axis_records(slot, key, surface_records(*surface))) {
         return surface_area::failed;

@@ -340,6 +340,41 @@ TEST_F(SurfaceAreas, RefusesANetOfNoNumberOrOfNoExtentAndKeepsItsRecords) {
     }
 }
 
+TEST_F(SurfaceAreas, RefusesANetWhoseHeaderCannotHoldItInSinglePrecision) {
+    // The header keeps the box, the value range, the origin and the parameter ranges as floats. A net of
+    // finite points whose numbers lie beyond the largest float was built with infinite ones in the header and
+    // answer 0; the largest float itself is still built.
+    constexpr double largest = std::numeric_limits<float>::max();
+    constexpr double halfway = 3.4028235677973366e38;  // halfway to the next power: rounds to infinity
+    const struct {
+        const char* name;
+        double spacing;
+        double z;
+        double t;
+        int status;
+    } cases[] = {{"parameter area 1.6e41", 1e20, 0, 0, surface_area::failed},
+                 {"heights halfway beyond", 1, halfway, 0, surface_area::failed},
+                 {"heights of -1e39", 1, -1e39, 0, surface_area::failed},
+                 {"a value of 1e39", 1, 0, 1e39, surface_area::failed},
+                 {"heights at the largest float", 1, -largest, 0, 0},
+                 {"a value at the largest float", 1, 0, largest, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<q::Record> records = plane_net(7, 4, 4, c.spacing, c.spacing, c.z);
+        records.push_back(point_record(7, 2, 2, c.spacing, c.spacing, c.z, 1, c.t));
+        put(records);
+        EXPECT_EQ(QDB_GEO_GARS(0, 5, area_number), c.status);
+        if (c.status != 0) {
+            EXPECT_EQ(stored(), records);
+            continue;
+        }
+        const auto header = header_of(stored());
+        EXPECT_EQ(header.z_min, static_cast<float>(c.z));
+        EXPECT_EQ(header.t_max, static_cast<float>(c.t));
+        EXPECT_EQ(header.origin[2], static_cast<float>(c.z));
+    }
+}
+
 TEST_F(SurfaceAreas, TakesAWeightOfZeroAsTheStoreReadsIt) {
     // A rectangle 4 x 2 whose far corners carry weight 0: the store reads such a point with weight 1, so the
     // surface written is the plain rectangle, its frame at (2, 1, 0) and its ranges 4 and 2.
