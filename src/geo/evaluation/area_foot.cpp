@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -195,8 +194,7 @@ int QDB_GEO_GARLOT2(const Area* area, Options options, const Vec3f& point, float
     double wide_v = v;
     double wide_distance = 0;
     int code = QDB_GEO_GARLOT8(area, options, convert<double>(point), wide_u, wide_v, &wide_distance);
-    const auto single = [](double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); };
-    if (!is_failure(code) && !(single(wide_u) && single(wide_v) && single(wide_distance))) {
+    if (!is_failure(code) && !(is_finite_float(wide_u) && is_finite_float(wide_v) && is_finite_float(wide_distance))) {
         // Beyond the numbers of single precision: refused as the double-precision foot refuses.
         code = eval_code::failed;
         wide_u = 0;

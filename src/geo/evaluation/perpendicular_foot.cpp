@@ -758,11 +758,16 @@ int QDB_GEO_GAXLOT6(const Line* item, int secondary, Options options, const Vec3
 namespace {
 
 /// A member in single precision: the station widened when it is the start value, narrowed back on success.
+/// A foot whose station or asked-for distance has no single-precision form is refused, as the double-precision
+/// search refuses one beyond its numbers.
 template <class Search>
 int in_single_precision(Options options, float& station, float* distance, Search&& search) {
     double wide_station = options.has(Options::start_value_mode) ? station : 0.0;
     double wide_distance = 0;
-    const int code = search(wide_station, distance ? &wide_distance : nullptr);
+    int code = search(wide_station, distance ? &wide_distance : nullptr);
+    if (!is_failure(code) && !(is_finite_float(wide_station) && is_finite_float(wide_distance))) {
+        code = eval_code::failed;
+    }
     if (!is_failure(code)) {
         station = static_cast<float>(wide_station);
         if (distance) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -270,6 +271,32 @@ TEST_F(AreaFoot, TracesTheFootWithTheSearchesSwitch) {
                             "T=     2.000 DIST=     0.000 ITER=  0 IER=   0");
     EXPECT_EQ(printed()[1], "QDB_GEO_GARLOT  : ERROR: GAR=       0 MODE=  0: GLTOL=     0.000 XYZ=     3.000     "
                             "2.000     1.000 S=     0.000 T=     0.000 DST=     0.000 ITER=   0 IER= 128");
+}
+
+TEST_F(AreaFoot, InSinglePrecisionRefusesOnlyADistanceBeyondTheLargestFloat) {
+    // A distance a little beyond the largest float rounds to it and was refused; one that rounds to infinity
+    // is refused, with u and v 0.
+    const auto area = plane(1, {1, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    constexpr float largest = std::numeric_limits<float>::max();
+    const struct {
+        Vec3f point;
+        int code;
+        float distance;
+    } cases[] = {{{5, 2, largest}, 0, largest},
+                 {{5e34f, 2, largest}, area_foot_code::held_u, largest},  // 3.67e30 beyond, rounds to it
+                 {{8e34f, 2, -largest}, area_foot_code::held_u, largest},
+                 {{1e35f, 2, largest}, eval_code::failed, -1},  // 1.47e31 beyond, past half a step
+                 {{3e38f, 2, 3e38f}, eval_code::failed, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.x);
+        float u = 1;
+        float v = 1;
+        float distance = -1;
+        EXPECT_EQ(QDB_GEO_GARLOT2(area.get(), Options(0), c.point, u, v, &distance), c.code);
+        EXPECT_EQ(distance, c.distance);
+        EXPECT_EQ(u, c.code == eval_code::failed ? 0 : std::min(c.point.x, 10.0f));
+        EXPECT_EQ(v, c.code == eval_code::failed ? 0 : 2);
+    }
 }
 
 TEST_F(AreaFoot, MembersAgreeWithTheCoreAndAnswer128WithoutAnArea) {

@@ -296,6 +296,37 @@ TEST_F(PerpendicularFoot, SolvesStraightsInClosedForm) {
     expect_feet(view_line(line.get()), cases, 1e-12, 1e-12);
 }
 
+TEST_F(PerpendicularFoot, InSinglePrecisionRefusesADistanceBeyondTheLargestFloat) {
+    // The double-precision foot of a point far off a straight lies beyond the largest float: it was written
+    // as infinity and answered found. One that rounds to the largest float is given; without a distance asked
+    // for, the station alone is.
+    const LineHandle line = written_and_read(*axis({straight({0, 0, 0}, {10, 0, 0}, 0, 10)}, line_type::straight));
+    constexpr float largest = std::numeric_limits<float>::max();
+    const struct {
+        Vec3f point;
+        bool asks_distance;
+        int code;
+        float station;
+        float distance;
+    } cases[] = {{{4, largest, 0}, true, 0, 4, largest},
+                 {{4, largest, 5e34f}, true, 0, 4, largest},  // 3.67e30 beyond, rounds to it
+                 {{4, -largest, -1e35f}, true, 128, 7, -1},   // 1.47e31 beyond, past half a step
+                 {{4, 3e38f, 3e38f}, true, 128, 7, -1},
+                 {{4, 3e38f, 3e38f}, false, 0, 4, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.z);
+        float station = 7;
+        float distance = -1;
+        float* asked = c.asks_distance ? &distance : nullptr;
+        EXPECT_EQ(QDB_GEO_GAXLOT2(line.get(), Options(), c.point, station, asked), c.code);
+        EXPECT_EQ(station, c.station);
+        EXPECT_EQ(distance, c.distance);
+        station = 7;
+        EXPECT_EQ(QDB_GEO_GAXLOT3(line.get(), 0, Options(), c.point, station, asked), c.code);
+        EXPECT_EQ(station, c.station);
+    }
+}
+
 TEST_F(PerpendicularFoot, FindsStationsFarBeyondAStraightWhoseStationsStartFarOn) {
     // The station was the ends' stations weighed by the foot's parameter, whose weights of opposite signs beyond
     // the ends cancelled what the two stations share: 1e9 beyond a straight from station 1e8 to 1e8 + 5 the foot

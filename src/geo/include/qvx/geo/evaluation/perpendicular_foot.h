@@ -68,7 +68,8 @@ int QDB_GEO_GAXLOT7(std::span<const int> descriptor, Options options, const Vec3
 int QDB_GEO_GAXLOT6(const Line* item, int secondary, Options options, const Vec3& point, double& station,
                     double* distance = nullptr);
 
-/// `QDB_GEO_GAXLOT7` in single precision.
+/// `QDB_GEO_GAXLOT7` in single precision. 128, with the station and the distance as they were, where the
+/// station or the distance asked for lies beyond the largest float (one that rounds to it is given).
 int QDB_GEO_GAXLOT1(std::span<const int> descriptor, Options options, const Vec3f& point, float& station,
                     float* distance = nullptr);
 

@@ -118,6 +118,12 @@ constexpr Vector3<To> convert(const Vector3<From>& a) {
     return {static_cast<To>(a.x), static_cast<To>(a.y), static_cast<To>(a.z)};
 }
 
+/// Whether `value` is a finite number in single precision: its nearest float is finite. A number beyond the
+/// largest float by less than half its last step rounds to it; one further on has no single-precision form.
+inline bool is_finite_float(double value) {
+    return std::isfinite(static_cast<float>(value));
+}
+
 /// Whether every component of every one of `vectors` is a finite number in single precision: not beyond the
 /// largest float either.
 template <class... Vectors>
