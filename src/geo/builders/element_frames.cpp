@@ -142,9 +142,8 @@ Vec3f default_y(int mode, Vec3f& t, const FrameSettings& settings) {
     return mode <= 1 ? axis_order_y(mode, t, settings) : global_z_y(mode, t);
 }
 
-/// `turns` without its whole turns, which turn nothing: exact, and the same value below one turn. Without
-/// this a large angle lost its fraction in the product with a full turn, and one near the largest float
-/// became infinite.
+/// `turns` without its whole turns, which turn nothing: exact, and the same value below one turn, so that a
+/// large angle keeps its fraction in the product with a full turn and one near the largest float stays finite.
 template <typename Real>
 Real part_turn(Real turns) {
     return std::fmod(turns, Real{1});
@@ -227,7 +226,8 @@ Frame QVX_FLIB_GSET_TGBEAM8(const Frame& frame, int code, std::optional<double> 
                             const FrameSettings& settings) {
     Framef handed = convert<float>(frame);
     handed.column(1) = convert<float>(within_float_range(frame.column(1)));
-    const Framef computed = QVX_FLIB_GSET_TGBEAM(handed, code, static_cast<float>(part_turn(angle.value_or(0.0))), mode, settings);
+    const Framef computed =
+        QVX_FLIB_GSET_TGBEAM(handed, code, static_cast<float>(part_turn(angle.value_or(0.0))), mode, settings);
     Frame result = convert<double>(computed);
     // The tangent is the caller's own, except for a component the fallback for a missing tangent set.
     for (int axis = 0; axis < 3; ++axis) {

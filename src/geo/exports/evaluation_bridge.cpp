@@ -328,18 +328,14 @@ QVX_GEO_API int QDB_GEOG_GET_GAR_PGRID(const int* item, const int* mode, float* 
         // The grid routine writes three values a point: the caller's points go through a packed copy, so that
         // whatever it does not write stays as the caller had it.
         const std::size_t size = grid ? static_cast<std::size_t>(room_u) * static_cast<std::size_t>(room_v) : 0;
-        if (size == 0) {
-            // An array with room for no point takes none: it goes as it is, so that the routine still limits
-            // each count to its room.
-            return QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, grid, &room_u, &room_v, count_u,
-                                                       count_v);
-        }
         std::vector<float> packed(size * packed_values);
         for (std::size_t k = 0; k < size; ++k) {
             std::copy_n(grid + k * grid_point_values, packed_values, packed.begin() + k * packed_values);
         }
-        const int code = QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, packed.data(), &room_u, &room_v,
-                                                             count_u, count_v);
+        // An array with room for no point goes as it is, so that the routine still limits each count to its room.
+        float* points = size == 0 ? grid : packed.data();
+        const int code =
+            QDB_GEO_2_mp_QDB_GEO_GET_GAR_PGRID1(item, &item_entries, mode, points, &room_u, &room_v, count_u, count_v);
         for (std::size_t k = 0; k < size; ++k) {
             std::copy_n(packed.begin() + k * packed_values, packed_values, grid + k * grid_point_values);
         }

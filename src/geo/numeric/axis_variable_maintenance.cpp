@@ -6,6 +6,7 @@
 #include "numeric/axis_variable_records.h"
 #include "qvx/geo/numeric/axis_variables.h"
 #include "qvx/geo/numeric/splines.h"
+#include "qvx/geo/numeric/vector.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/core_calls.h"
 #include "qvx/q/database.h"
@@ -75,7 +76,7 @@ void evaluate_field(std::span<const q::Word> formula, q::FormulaContext context,
     }
     q::FormulaResult result = q::evaluate_formula(formula_text(formula), context, mode);
     // The field is single precision: a result that does not round to a float would be stored as infinite.
-    if (result.status == 0 && !result.values.empty() && std::isinf(static_cast<float>(result.values.front()))) {
+    if (result.status == 0 && !result.values.empty() && !is_finite_float(result.values.front())) {
         result.status = q::formula_status::not_finite;
         result.message = "the result does not fit the field";
     }

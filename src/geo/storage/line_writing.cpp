@@ -74,15 +74,6 @@ Record single_segment_of(const LineSegment& segment, int segment_type, int words
     return words_of_record;
 }
 
-/// Whether `value` keeps a finite value in a single-precision field.
-bool fits_float(double value) {
-    return !std::isinf(static_cast<float>(value));
-}
-
-bool fits_floats(const Vec3& v) {
-    return fits_float(v.x) && fits_float(v.y) && fits_float(v.z);
-}
-
 /// Whether every value `single_segment_of` narrows to single precision keeps a finite value.
 bool single_segment_fits(const LineSegment& segment) {
     constexpr double LineSegment::*numbers[] = {
@@ -90,9 +81,9 @@ bool single_segment_fits(const LineSegment& segment) {
         &LineSegment::extra0, &LineSegment::s1, &LineSegment::k1, &LineSegment::extra1, &LineSegment::extra2};
     constexpr Vec3 LineSegment::*vectors[] = {&LineSegment::p0, &LineSegment::t0, &LineSegment::p1, &LineSegment::t1};
     return std::all_of(std::begin(numbers), std::end(numbers),
-                       [&](double LineSegment::*number) { return fits_float(segment.*number); }) &&
+                       [&](double LineSegment::*number) { return is_finite_float(segment.*number); }) &&
            std::all_of(std::begin(vectors), std::end(vectors),
-                       [&](Vec3 LineSegment::*vector) { return fits_floats(segment.*vector); });
+                       [&](Vec3 LineSegment::*vector) { return all_finite_floats(segment.*vector); });
 }
 
 /// Whether a structural line holds its geometry itself, as a straight of one segment, and so writes no axis.
@@ -110,7 +101,7 @@ bool structural_records_fit(const Line& item, const Line& end) {
     if (is_own_straight(item, end)) {
         return single_segment_fits(item.geo.front());
     }
-    return fits_float(item.smin) && fits_float(item.smax);
+    return is_finite_float(item.smin) && is_finite_float(item.smax);
 }
 
 /// The double-precision record of a segment of a line of segments. The older forms 5 to 7 are evaluated as
