@@ -1,6 +1,7 @@
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/push_button.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/tab_dialog.h>
 #include <qvx/qt/tab_widget.h>
 
@@ -8,6 +9,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTabBar>
 
 namespace {
@@ -19,16 +23,51 @@ class TabWidget : public QVX_QT_TabWidget {
     using QTabWidget::setTabBar;
 };
 
+// The row of buttons asks for the least width its buttons need: a combo box in it that would be wider once it has
+// shown its items neither widens the dialog nor pushes it past the screen.
+class ButtonRow : public QWidget {
+  public:
+    QSize sizeHint() const override { return layout() != nullptr ? layout()->minimumSize() : QWidget::sizeHint(); }
+};
+
 Qt::WindowFlags dialog_flags(Qt::WindowFlags flags) {
     return flags ? flags
                  : Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |
                        Qt::WindowCloseButtonHint;
 }
 
+// The share of the screen the dialog may take, leaving room for the window's frame.
+constexpr double screen_share = 0.9;
+// The spacing around the pages and the row, as the layout pass lays them.
+constexpr int pages_beside = 7 + 9;
+constexpr int pages_above_and_below = 7 + 5 + 7;
+
+struct Rooms {
+    QSize pages;
+    QSize row;
+};
+
+// What the pages and the button row may take of the screen the dialog is shown on: the row its width, the pages
+// what the row leaves. Nothing is bounded where the dialog has no screen.
+Rooms rooms_on_screen(const QWidget& dialog, const QWidget& ok) {
+    const QScreen* shown_on = dialog.screen();
+    if (shown_on == nullptr) {
+        return {};
+    }
+    const QSize room = shown_on->availableGeometry().size() * screen_share;
+    // The row is as tall as a button, and a scroll bar where it is wider than the room.
+    const int row_height = ok.sizeHint().height() + dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return {{room.width() - pages_beside, room.height() - pages_above_and_below - row_height},
+            {room.width(), QWIDGETSIZE_MAX}};
+}
+
 }  // namespace
 
 struct QVX_QT_TabDialog::Private {
     TabWidget* tabs = nullptr;
+    // The pages and the row of buttons scroll where long texts would make them wider or taller than the screen.
+    QScrollArea* pagesArea = nullptr;
+    QScrollArea* rowArea = nullptr;
     QPointer<QPushButton> ok;
     QPointer<QPushButton> cancel;
     QPointer<QPushButton> help;
@@ -62,6 +101,13 @@ void QVX_QT_TabDialog::set_up(bool reportPages) {
     d_->ok->setDefault(true);
     connect(d_->ok, SIGNAL(clicked()), this, SIGNAL(applyButtonPressed()));
     connect(d_->ok, SIGNAL(clicked()), this, SLOT(accept()));
+    const Rooms rooms = rooms_on_screen(*this, *d_->ok);
+    d_->pagesArea = qvx_qt_scrolledWithin(d_->tabs, rooms.pages);
+    d_->rowArea = qvx_qt_scrolledWithin(new ButtonRow, rooms.row);
+    d_->rowArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // A row wider than the room shows its right end, where OK and Cancel stand; the rest is scrolled to.
+    QScrollBar* across = d_->rowArea->horizontalScrollBar();
+    connect(across, &QScrollBar::rangeChanged, across, [across](int, int last) { across->setValue(last); });
 }
 
 void QVX_QT_TabDialog::addTab(QWidget* page, const QString& label) {
@@ -359,19 +405,21 @@ void QVX_QT_TabDialog::keyPressEvent(QKeyEvent* event) {
 // additional button and the check box, with a stretch where the row has room.
 void QVX_QT_TabDialog::lay_out() {
     delete layout();
+    delete d_->rowArea->widget()->layout();
     auto* main = new QVBoxLayout(this);
     main->setContentsMargins(0, 0, 0, 0);
     main->setSpacing(0);
     main->addSpacing(7);
     auto* pages = new QHBoxLayout;
     pages->addSpacing(7);
-    pages->addWidget(d_->tabs, 1);
+    pages->addWidget(d_->pagesArea, 1);
     pages->addSpacing(9);
     main->addLayout(pages, 1);
     main->addSpacing(5);
-    auto* row = new QBoxLayout(QBoxLayout::RightToLeft);
+    auto* row = new QBoxLayout(QBoxLayout::RightToLeft, d_->rowArea->widget());
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    main->addLayout(row);
+    main->addWidget(d_->rowArea);
     main->addSpacing(7);
 
     row->addSpacing(7);

@@ -3,6 +3,7 @@
 #include <qvx/qt/check_box.h>
 #include <qvx/qt/combo_box.h>
 #include <qvx/qt/tab_dialog.h>
+#include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QBoxLayout>
@@ -11,7 +12,11 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <functional>
 
 namespace {
 
@@ -85,9 +90,9 @@ TEST(TabDialog, AsksForHelpOnF1) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
-// The horizontal stretches of the button row, the layout below the pages.
-int stretches_of_row(QWidget& dialog) {
-    QLayout* row = dialog.layout()->itemAt(3)->layout();
+// The horizontal stretches of the button row, the layout of the OK button's parent.
+int stretches_of_row(QVX_QT_TabDialog& dialog) {
+    QLayout* row = dialog.getOkButton()->parentWidget()->layout();
     int stretches = 0;
     if (!row) {
         return -1;
@@ -147,6 +152,57 @@ TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
         qvx::testing::wait_for("the new button to show", [&] { return dialog.getAdditionalButton()->isVisible(); }));
     ASSERT_FALSE(first.isNull());
     EXPECT_FALSE(first->isVisible());
+}
+
+// Long texts in a page, its title or any part of the button row keep the dialog on the screen: the pages scroll,
+// and so does a row wider than the screen, showing OK, Cancel and Help at its right end as far as they fit.
+TEST(TabDialog, StaysOnTheScreenBesideLongTexts) {
+    const QString wide = QStringLiteral("Export the loads of every selected beam ").repeated(40);
+    QString tall;
+    for (int line = 0; line < 300; ++line) {
+        tall += QStringLiteral("Load case %1\n").arg(line);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(QVX_QT_TabDialog&)> set;
+    };
+    const Case cases[] = {
+        {"page title", [&](QVX_QT_TabDialog& d) { d.addTab(new QLabel("x"), wide); }},
+        {"wide page", [&](QVX_QT_TabDialog& d) { d.addTab(new QLabel(wide), "Loads"); }},
+        {"tall page", [&](QVX_QT_TabDialog& d) { d.addTab(new QLabel(tall), "Loads"); }},
+        {"check box", [&](QVX_QT_TabDialog& d) { d.setCalcButton(wide); }},
+        {"additional button", [&](QVX_QT_TabDialog& d) { d.setAdditionalButton(wide, "more", wide); }},
+        {"apply-on label", [&](QVX_QT_TabDialog& d) { d.setApplyCombo(wide, nullptr); }},
+        {"apply-on entry", [&](QVX_QT_TabDialog& d) { d.getApplyCombo()->addItem(wide); }},
+        {"everything",
+         [&](QVX_QT_TabDialog& d) {
+             d.addTab(new QLabel(wide + tall), wide);
+             d.setCalcButton(wide);
+             d.setAdditionalButton(wide, "more", "");
+             d.setApplyCombo(wide, nullptr);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX_QT_TabDialog dialog(nullptr, "export");
+        dialog.SetQvxButton(true, true, true, false, true, true, nullptr);
+        c.set(dialog);
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        QTest::qWait(50);  // a combo box widens once shown
+        qvx::testing::expect_on_the_screen(dialog, {dialog.getOkButton(), dialog.getApplyButton(),
+                                                    dialog.getCancelButton(), dialog.getHelpButton()});
+    }
+    // A button with a text wider than the screen is scrolled to.
+    QVX_QT_TabDialog dialog(nullptr, "export");
+    dialog.setCancelButton(wide);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    for (const QScrollArea* area : dialog.findChildren<QScrollArea*>()) {
+        if (area->widget()->isAncestorOf(dialog.getCancelButton())) {
+            EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
+            EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+        }
+    }
 }
 
 TEST(TabDialog, ReportsTheCurrentPage) {

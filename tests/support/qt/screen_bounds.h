@@ -1,0 +1,31 @@
+#pragma once
+// Whether a window that must stay answerable lies on its screen, with the buttons that answer it.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QList>
+#include <QScreen>
+#include <QWidget>
+
+namespace qvx::testing {
+
+/// Fails the test unless the frame of `window` and each of `buttons` lie within the available area of its screen.
+inline void expect_on_the_screen(const QWidget& window, const QList<QAbstractButton*>& buttons) {
+    const QRect screen = window.screen()->availableGeometry();
+    const QRect frame = window.frameGeometry();
+    EXPECT_TRUE(screen.contains(frame)) << frame.width() << " x " << frame.height() << " at " << frame.x() << ", "
+                                        << frame.y();
+    for (const QAbstractButton* button : buttons) {
+        const QRect shown(button->mapToGlobal(QPoint()), button->size());
+        EXPECT_TRUE(screen.contains(shown)) << button->text().toStdString() << " at " << shown.x() << ", "
+                                            << shown.y();
+    }
+}
+
+/// The same for every push button of `window`.
+inline void expect_on_the_screen(const QWidget& window) {
+    expect_on_the_screen(window, window.findChildren<QAbstractButton*>());
+}
+
+}  // namespace qvx::testing
