@@ -203,15 +203,17 @@ void QtTableView::show_context_menu(const QPoint& position) {
     if (detail::has_check_state(*impl)) {
         const char* context = "Table View Context Menu";
         menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate selected", context), this,
-                       [this] { detail::activate_selected(*impl); });
+                       [this] { impl->write_cells(detail::activate_selected); });
         menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate selected", context), this,
-                       [this] { detail::deactivate_selected(*impl); });
+                       [this] { impl->write_cells(detail::deactivate_selected); });
         menu.addAction(QObject::tr("Invert activation of selected items", context), this,
-                       [this] { detail::invert_activation(*impl); });
-        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate all", context), this,
-                       [this] { detail::set_all_check_states(*impl, Qt::Checked); });
-        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate all", context), this,
-                       [this] { detail::set_all_check_states(*impl, Qt::Unchecked); });
+                       [this] { impl->write_cells(detail::invert_activation); });
+        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate all", context), this, [this] {
+            impl->write_cells([](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Checked); });
+        });
+        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate all", context), this, [this] {
+            impl->write_cells([](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Unchecked); });
+        });
     }
     context_menu_signal(menu);
     menu.exec(mapToGlobal(position));

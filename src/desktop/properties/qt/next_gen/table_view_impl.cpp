@@ -119,7 +119,7 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
 // once at the end. The commands find their rows before they write, so the rows held meanwhile change nothing.
 // An object that cannot be made or written (another transaction open, a property that throws) ends the command
 // with the warning the tool bar shows for its buttons; what was written before stays.
-void QTableViewImpl::write_cells(void (*command)(QTableViewImpl&)) {
+void QTableViewImpl::write_cells(const std::function<void(QTableViewImpl&)>& command) {
     scheduleDelayedItemsLayout();
     const QVX_QT_DynamicSortBlocker held(sort_filter_model);
     try {

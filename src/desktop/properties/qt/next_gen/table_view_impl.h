@@ -37,13 +37,17 @@ class QTableViewImpl : public QTableView {
 
     PasteRowCreator paste_row_creator;
 
+    /// Runs a command that writes cells, such as a paste or an activation: the rows are sorted and laid out once
+    /// after it, and an object that cannot be made or written ends it with the tool bar's warning, the cells
+    /// written before it kept.
+    void write_cells(const std::function<void(QTableViewImpl&)>& command);
+
   protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
   private:
     void clear_current_if_on(const ObjectKey& key);
-    void write_cells(void (*command)(QTableViewImpl&));
 
     std::unique_ptr<QtTableModelBase> source_model;
     SortFilterModel* sort_filter_model;

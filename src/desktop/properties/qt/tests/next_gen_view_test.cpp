@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -229,6 +230,71 @@ TEST(NextGenTableView, OffersTheActivationEntriesForACheckableSelection) {
                                    ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
                                    .save(folder + "/next_gen_table_menu.png"));
                });
+}
+
+// The activation commands of the context menu, picked with the keys, write every selected cell; one whose property
+// throws (the first, a middle or the last) ends the command with the tool bar's warning, the cells written before it
+// keep their state and the program goes on. In a table sorted by the column, the rows are sorted once.
+TEST(NextGenTableView, ReportsAnActivationThatCannotBeWrittenAndKeepsTheRest) {
+    struct Case {
+        const char* entry;
+        int throwing;  // the beam whose property throws, 0 for none
+        std::vector<bool> active;
+    };
+    const Case cases[] = {
+        {"Activate selected", 0, {true, true, true, true}},
+        {"Activate selected", 1, {false, false, false, false}},
+        {"Invert activation of selected items", 3, {true, true, false, false}},
+        {"Activate all", 4, {true, true, true, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.entry) + " throwing at " + std::to_string(c.throwing));
+        ShownTable shown({1, 2, 3, 4});
+        shown.table().sortByColumn(2, Qt::AscendingOrder);
+        auto& active = *(*shown.shared->properties)[2];
+        active.set_value = [&c, set = active.set_value](const ObjectKey& key, const boost::any& value) -> bool {
+            if (*key_value<int>(key) == c.throwing) {
+                throw std::runtime_error("beam is locked");
+            }
+            return set(key, value);
+        };
+        // The ids in the order shown, for the selection made in it.
+        const std::vector<int> ids = shown.view_ids();
+        shown.click(0, 2);
+        shown.click(3, 2, Qt::ShiftModifier);
+        int layouts = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&shown.shown(), &QAbstractItemModel::layoutChanged, [&layouts] { ++layouts; });
+        const QPoint at = shown.table().visualRect(shown.shown().index(0, 2)).center();
+        with_menu(
+            [&] {
+                QContextMenuEvent event(QContextMenuEvent::Keyboard, at, shown.table().viewport()->mapToGlobal(at));
+                QApplication::sendEvent(shown.table().viewport(), &event);
+            },
+            [&](QWidget& widget) {
+                auto& menu = static_cast<QMenu&>(widget);
+                for (QAction* action : menu.actions()) {
+                    if (action->text() == c.entry) {
+                        menu.setActiveAction(action);
+                    }
+                }
+                const auto pick = [&menu] { QTest::keyClick(&menu, Qt::Key_Return); };
+                if (c.throwing == 0) {
+                    pick();
+                } else {
+                    with_modal(pick, [](QWidget& box) {
+                        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains("beam is locked"));
+                    });
+                }
+            });
+        QObject::disconnect(counting);
+        EXPECT_LE(layouts, 2);
+        std::vector<bool> states;
+        for (const int id : ids) {
+            states.push_back(shown.beam(id)->active);
+        }
+        EXPECT_EQ(states, c.active);
+    }
 }
 
 }  // namespace
