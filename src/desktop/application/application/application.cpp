@@ -4,6 +4,7 @@
 #include <qvx/qt/settings.h>
 
 #include <QKeyEvent>
+#include <QWindow>
 #include <QWidget>
 #include <clocale>
 
@@ -37,6 +38,16 @@ bool is_keypad_comma(const QEvent* event) {
     }
     const auto* key = static_cast<const QKeyEvent*>(event);
     return key->key() == Qt::Key_Comma && key->modifiers().testFlag(Qt::KeypadModifier);
+}
+
+// A key pressed reaches a window of widgets first and then, forwarded, its focus widget; a window that shows no
+// widgets keeps it. Where it stops it is counted once.
+bool is_last_stop_of_key(const QObject* receiver) {
+    if (receiver->isWidgetType()) {
+        return true;
+    }
+    const auto* window = qobject_cast<const QWindow*>(receiver);
+    return window != nullptr && !(window->focusObject() != nullptr && window->focusObject()->isWidgetType());
 }
 
 }  // namespace
@@ -82,8 +93,7 @@ bool QVX_QT_Application::notify(QObject* receiver, QEvent* event) {
         QCoreApplication::sendEvent(receiver, &point);
         return true;
     }
-    // A key pressed reaches the window first and then, forwarded, its focus widget: counted at the widget only.
-    if (event->type() == QEvent::KeyPress && receiver->isWidgetType()) {
+    if (event->type() == QEvent::KeyPress && is_last_stop_of_key(receiver)) {
         const auto* key = static_cast<const QKeyEvent*>(event);
         const Qt::KeyboardModifiers chord = Qt::ControlModifier | Qt::AltModifier;
         if ((key->modifiers() & chord) == chord) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <clocale>
 #include <cstdlib>
 #include <functional>
@@ -101,14 +102,20 @@ TEST(Application, MapsTheKeypadCommaToAPoint) {
     QVX_QT_Application::setMapKommaToPunkt(true);
 }
 
-// Once for each key press, whether it comes through the window, as a key pressed does, or straight to a widget.
+// Once for each key press, whether it comes through the window, as a key pressed does, straight to a widget, or
+// to a window that shows no widgets, as a drawing window of its own does.
 TEST(Application, ReportsCtrlAltHomeAndEndOncePerKeyPress) {
     QLineEdit edit;
     edit.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QWindow drawing;
+    drawing.resize(100, 100);
+    drawing.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&drawing));
     const std::function<void(Qt::Key, Qt::KeyboardModifiers)> routes[] = {
         [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(edit.windowHandle(), key, modifiers); },
         [&edit](Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&edit, key, modifiers); },
+        [&drawing](Qt::Key key, Qt::KeyboardModifiers modifiers) { QTest::keyClick(&drawing, key, modifiers); },
     };
     for (const auto& press : routes) {
         QSignalSpy home(&application(), &QVX_QT_Application::signalCtrlAltHome);
