@@ -2,6 +2,7 @@
 #include <qvx/editors/editor_focus.h>
 #include <qvx/editors/multi_edit.h>
 #include <qvx/editors/simple_enum_box.h>
+#include <qvx/editors/toolbar.h>
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property.h>
 #include <qvx/properties/property_delegate.h>
@@ -46,6 +47,28 @@ void call_edit_callback(const QAbstractItemModel& model, const QModelIndex& inde
     if (callback) {
         callback(index, value);
     }
+}
+
+// A value that the model or an object refuses by throwing, such as a locked object's, ends the write with the
+// warning the tool bar shows; what was written before it stays, and the key or click that wrote it ends as usual.
+template <class Write>
+auto reporting_refusal(Write write, decltype(write()) refused) {
+    try {
+        return write();
+    } catch (const std::exception& error) {
+        qt::Toolbar::showException(QApplication::activeWindow(), error);
+        return refused;
+    }
+}
+
+void write_value(QAbstractItemModel& model, const QModelIndex& index, const boost::any& value) {
+    reporting_refusal(
+        [&] {
+            model.setData(index, to_variant(value), ValueRole);
+            call_edit_callback(model, index, value);
+            return true;
+        },
+        false);
 }
 
 QRect check_box_rect(const QStyleOptionViewItem& option) {
@@ -127,9 +150,7 @@ void PropertyDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, 
     if (!index.flags().testFlag(Qt::ItemIsEditable)) {
         return;  // made read-only while the editor was open, by a change from elsewhere
     }
-    const boost::any value = record.control->getCurrentValue();
-    model->setData(index, to_variant(value), ValueRole);
-    call_edit_callback(*model, index, value);
+    write_value(*model, index, record.control->getCurrentValue());
 }
 
 bool toggle_bool_value(const QModelIndex& index) {
@@ -141,9 +162,7 @@ bool toggle_bool_value(const QModelIndex& index) {
         return false;
     }
     const bool new_value = values_vary || !boost::any_cast<bool>(variant_value<boost::any>(index.data(ValueRole)));
-    auto* model = const_cast<QAbstractItemModel*>(index.model());
-    model->setData(index, to_variant(boost::any(new_value)), ValueRole);
-    call_edit_callback(*model, index, boost::any(new_value));
+    write_value(*const_cast<QAbstractItemModel*>(index.model()), index, boost::any(new_value));
     return true;
 }
 
@@ -195,7 +214,8 @@ bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
             return true;
         }
     }
-    return QStyledItemDelegate::editorEvent(event, model, option, index);
+    // A cell that serves a check state has its box switched by the base, through the model.
+    return reporting_refusal([&] { return QStyledItemDelegate::editorEvent(event, model, option, index); }, true);
 }
 
 bool PropertyDelegate::eventFilter(QObject* watched, QEvent* event) {

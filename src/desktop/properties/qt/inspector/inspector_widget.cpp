@@ -210,7 +210,14 @@ void QtInspectorWidget::write_to_selection(const QModelIndex& index, const boost
         const QScopedValueRollback<bool> writing(m_writing, true);
         for (const auto& key : keys) {
             m_signals->object_about_to_change(key);
-            property.set_value(key, value);  // the object announces its change whatever the answer
+            try {
+                property.set_value(key, value);  // the object announces its change whatever the answer
+            } catch (...) {
+                // An object that throws may have changed in part; the rows show again what the objects hold.
+                m_signals->object_changed(key);
+                update_from_selection();
+                throw;
+            }
             m_signals->object_changed(key);
         }
     }

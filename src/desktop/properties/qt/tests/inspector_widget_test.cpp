@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -312,6 +313,61 @@ TEST(InspectorWidget, SpaceTogglesAnEditableBooleanForTheWholeSelection) {
     EXPECT_EQ(app.active, (std::map<int, bool>{{1, true}, {2, true}, {3, true}}));
     QTest::keyClick(inspector.tree, Qt::Key_Space);
     EXPECT_EQ(app.active, (std::map<int, bool>{{1, false}, {2, false}, {3, false}}));
+}
+
+// A value that a selected object refuses by throwing, typed or toggled by Space, ends the write with the tool bar's
+// warning: the objects before it keep the value, every change begun is announced as ended, the rows show the
+// objects' values again and the program goes on.
+TEST(InspectorWidget, WarnsOfAnObjectThatThrowsAsAnEditIsWrittenAndShowsWhatWasTaken) {
+    const auto refusing = [](Application& app, const std::string& name) {
+        for (const auto& property : *app.properties) {
+            if (property->name == name) {
+                property->set_value = [set = property->set_value](const ObjectKey& key, const boost::any& value) {
+                    if (Application::id(key) == 2) {
+                        throw std::runtime_error("object 2 is locked");
+                    }
+                    return set(key, value);
+                };
+            }
+        }
+    };
+    const auto warns = [](QWidget& box) {
+        EXPECT_TRUE(static_cast<QMessageBox&>(box).text().contains("object 2 is locked"));
+    };
+    {
+        Inspector inspector;
+        Application& app = inspector.app;
+        refusing(app, "length");
+        app.select({1, 2, 3});
+        QTest::mouseClick(inspector.tree->viewport(), Qt::LeftButton, {}, inspector.value_cell("Length"));
+        auto* editor = inspector.tree->findChild<IntEdit*>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClicks(editor, "7");
+        qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+            warns(box);
+            box.reject();
+        }));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTest::qWait(10);
+        EXPECT_EQ(app.length, (std::map<int, int>{{1, 7}, {2, 6}, {3, 5}}));
+        EXPECT_EQ(app.about_to_change, app.changed);
+        EXPECT_EQ(inspector.row("Length")->text(1), "*VARIES*");
+    }
+    {
+        Inspector inspector;
+        Application& app = inspector.app;
+        refusing(app, "active");
+        app.select({1, 2, 3});
+        inspector.tree->setCurrentItem(inspector.row("Active"));
+        qvx::testing::ModalAnswer answer(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+            warns(box);
+            box.reject();
+        }));
+        QTest::keyClick(inspector.tree, Qt::Key_Space);
+        EXPECT_EQ(app.active, (std::map<int, bool>{{1, true}, {2, false}, {3, true}}));
+        EXPECT_EQ(app.about_to_change, app.changed);
+        EXPECT_TRUE(inspector.row("Active")->data(1, VariesRole).toBool());
+    }
 }
 
 TEST(InspectorWidget, ShowsOnlyTheRowsThatTheSelectionAndTheFilterAllow) {

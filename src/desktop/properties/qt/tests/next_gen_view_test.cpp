@@ -11,6 +11,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QWidgetAction>
 
@@ -295,6 +297,23 @@ TEST(NextGenTableView, ReportsAnActivationThatCannotBeWrittenAndKeepsTheRest) {
         }
         EXPECT_EQ(states, c.active);
     }
+}
+
+// A click on a check box whose property throws ends with the tool bar's warning and leaves the box as it was.
+TEST(NextGenTableView, WarnsOfACheckBoxThatCannotBeWritten) {
+    ShownTable shown({1, 2, 3});
+    auto& active = *(*shown.shared->properties)[2];
+    active.set_value = [](const ObjectKey&, const boost::any&) -> bool { throw std::runtime_error("beam is locked"); };
+    const QRect cell = shown.table().visualRect(shown.shown().index(1, 2));
+    const QStyleOptionButton button;
+    const QRect box = QApplication::style()->subElementRect(QStyle::SE_CheckBoxIndicator, &button, nullptr);
+    with_modal(
+        [&] {
+            QTest::mouseClick(shown.table().viewport(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(cell.left() + box.width(), cell.center().y()));
+        },
+        [](QWidget& warning) { EXPECT_TRUE(static_cast<QMessageBox&>(warning).text().contains("beam is locked")); });
+    EXPECT_FALSE(shown.beam(shown.view_ids()[1])->active);
 }
 
 }  // namespace
