@@ -65,9 +65,10 @@ void set_all_check_states(QTableViewImpl& view, Qt::CheckState state) {
         return;
     }
     const SortFilterModel& proxy = view.proxy();
-    std::vector<QModelIndex> sources;  // found first: a write can move rows of a sorted view
+    // Found first, as a write can move rows of a sorted view, and followed as objects come and go.
+    std::vector<QPersistentModelIndex> sources;
     for (int row = 0; row < proxy.rowCount(); ++row) {
-        sources.push_back(proxy.mapToSource(proxy.index(row, current.column())));
+        sources.emplace_back(proxy.mapToSource(proxy.index(row, current.column())));
     }
     for (const QModelIndex& source : sources) {
         const auto current_state = check_state_of(source);

@@ -93,7 +93,8 @@ void write_line(QTableViewImpl& view, int source_row, const std::vector<int>& so
 }
 
 // Line i goes to view row anchor + i; lines past the rows shown when pasting began get new objects. The
-// rows are found before anything is written, since a write can move rows of a sorted view.
+// rows are found before anything is written, since a write can move rows of a sorted view, and are followed as
+// objects come and go; a line whose object was removed meanwhile is passed by.
 void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, const Lines& lines) {
     const SortFilterModel& proxy = view.proxy();
     int anchor_row = selected.front().row();
@@ -106,13 +107,15 @@ void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, co
     for (int column = anchor_column; column < proxy.columnCount(); ++column) {
         source_columns.push_back(source_column(view, column));
     }
-    std::vector<int> source_rows;
+    std::vector<QPersistentModelIndex> source_rows;
     for (int row = anchor_row; row < proxy.rowCount() && source_rows.size() < lines.size(); ++row) {
-        source_rows.push_back(proxy.mapToSource(proxy.index(row, anchor_column)).row());
+        source_rows.emplace_back(proxy.mapToSource(proxy.index(row, anchor_column)));
     }
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i < source_rows.size()) {
-            write_line(view, source_rows[i], source_columns, lines[i]);
+            if (source_rows[i].isValid()) {
+                write_line(view, source_rows[i].row(), source_columns, lines[i]);
+            }
             continue;
         }
         const ObjectKey created = view.paste_row_creator ? view.paste_row_creator(wide(lines[i])) : ObjectKey();
@@ -139,7 +142,7 @@ void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, con
         targets.push_back(line < lines.size() && piece < lines[line].size() ? lines[line][piece]
                                                                             : std::optional<QString>());
     }
-    const QModelIndexList sources = view.selected_source_indexes();
+    const QList<QPersistentModelIndex> sources = view.selected_source_indexes();
     for (int i = 0; i < sources.size(); ++i) {
         if (targets[static_cast<std::size_t>(i)]) {
             write_text(view, sources[i], *targets[static_cast<std::size_t>(i)]);

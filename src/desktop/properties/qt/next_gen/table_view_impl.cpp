@@ -64,8 +64,8 @@ QTableViewImpl::~QTableViewImpl() {
     source_model.reset();
 }
 
-QModelIndexList QTableViewImpl::selected_source_indexes() const {
-    QModelIndexList sources;
+QList<QPersistentModelIndex> QTableViewImpl::selected_source_indexes() const {
+    QList<QPersistentModelIndex> sources;
     for (const QModelIndex& selected : selectionModel()->selectedIndexes()) {
         sources << sort_filter_model->mapToSource(selected);
     }

@@ -3,6 +3,7 @@
 // proxy, edits cells with the property delegate, shares its selection with the selection manager and turns
 // the clipboard keys into the table commands.
 
+#include <QPersistentModelIndex>
 #include <QTableView>
 #include <boost/signals2/connection.hpp>
 #include <functional>
@@ -30,8 +31,9 @@ class QTableViewImpl : public QTableView {
 
     QtTableModelBase& table_model() const { return *source_model; }
     SortFilterModel& proxy() const { return *sort_filter_model; }
-    /// The selected cells in the selection model's order, as cells of the table model.
-    QModelIndexList selected_source_indexes() const;
+    /// The selected cells in the selection model's order, as cells of the table model. They follow their objects as
+    /// rows come and go, and turn invalid when an object is removed.
+    QList<QPersistentModelIndex> selected_source_indexes() const;
     /// The view index of an object's row, in the first column the proxy shows; invalid when it is hidden.
     QModelIndex view_index_of(const ObjectKey& key) const;
 

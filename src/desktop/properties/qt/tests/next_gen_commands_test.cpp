@@ -278,6 +278,51 @@ TEST(NextGenTableCommands, ReportsAnObjectThatCannotBeMadeOrWrittenAndKeepsTheRe
     }
 }
 
+// A write that removes an object and makes another, as a property of the application may, moves the rows below it;
+// the key press still writes each remaining object it found, whatever its row now, and neither the new object nor
+// a removed one's neighbour takes a line meant for another. The victim is removed as beam 2 is written.
+TEST(NextGenTableCommands, WritesTheObjectsFoundAtTheKeyPressWhenAWriteRemovesRows) {
+    struct Case {
+        const char* name;
+        QKeySequence::StandardKey key;
+        bool range;  // the five cells selected, else only the first
+    };
+    for (const Case& c : {Case{"paste at the anchor", QKeySequence::Paste, false},
+                          Case{"paste into the cells", QKeySequence::Paste, true},
+                          Case{"delete", QKeySequence::Delete, true}}) {
+        for (const int victim : {1, 3, 5}) {
+            SCOPED_TRACE(std::string(c.name) + ", beam " + std::to_string(victim) + " removed");
+            ShownTable shown({10, 20, 30, 40, 50});
+            shown.view->sortByColumn(0, Qt::AscendingOrder);
+            auto& number = *(*shown.shared->properties)[0];
+            number.set_value = [&shown, victim, set = number.set_value](const ObjectKey& key,
+                                                                        const boost::any& value) {
+                const int id = *key_value<int>(key);
+                const bool taken = set(key, value.empty() ? boost::any(-id) : value);
+                if (id == 2 && shown.beam(victim)) {
+                    shown.remove({ObjectKey(victim)});
+                    shown.add({99});
+                }
+                return taken;
+            };
+            set_clipboard("1\n2\n3\n4\n5\n");
+            shown.click(0, 0);
+            if (c.range) {
+                shown.click(4, 0, Qt::ShiftModifier);
+            }
+            shown.key(c.key);
+            for (int id = 1; id <= 5; ++id) {
+                if (id != victim) {
+                    EXPECT_EQ(shown.beam(id)->number, c.key == QKeySequence::Delete ? -id : id) << "beam " << id;
+                }
+            }
+            EXPECT_EQ(shown.beam(victim), nullptr);
+            ASSERT_NE(shown.beam(6), nullptr);
+            EXPECT_EQ(shown.beam(6)->number, 99);
+        }
+    }
+}
+
 TEST(NextGenTableCommands, CopiesSelectedCellsAtTheirPlacesAndCutsThem) {
     ShownTable shown({1, 2, 3});
     shown.click(0, 2);
