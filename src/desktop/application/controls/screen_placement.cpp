@@ -60,6 +60,14 @@ class BoundedScrollArea : public QScrollArea {
         return QScrollArea::eventFilter(watched, event);
     }
 
+    // Content without a layout of its own, such as a label given a new text, asks the viewport for a new layout.
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest) {
+            updateGeometry();
+        }
+        return QScrollArea::viewportEvent(event);
+    }
+
   private:
     QSize bounded() const {
         const QSize wanted = widget() != nullptr ? widget()->sizeHint() : QSize();

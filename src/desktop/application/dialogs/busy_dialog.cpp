@@ -3,10 +3,30 @@
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/progress_bar.h>
 #include <qvx/qt/push_button.h>
+#include <qvx/qt/screen_placement.h>
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QFrame>
+#include <QKeyEvent>
+#include <QScreen>
+
+namespace {
+
+// The share of the screen the dialog may take, leaving room for the window's frame.
+constexpr double screen_share = 0.9;
+
+// What the busy text may take of the screen beside what the grid holds already.
+QSize room_for_text(const QWidget& dialog, const QLayout& grid) {
+    const QScreen* shown_on = dialog.screen();
+    if (shown_on == nullptr) {
+        return {};
+    }
+    const QSize room = shown_on->availableGeometry().size() * screen_share;
+    const QMargins margins = grid.contentsMargins();
+    return {room.width() - margins.left() - margins.right(), room.height() - grid.sizeHint().height()};
+}
+
+}  // namespace
 
 struct QVX_QT_BusyDialog::Private {
     QVX_QT_PushButton* abort = nullptr;
@@ -20,7 +40,6 @@ QVX_QT_BusyDialog::QVX_QT_BusyDialog(const QString& title, QWidget* parent, cons
     setWindowTitle(title);
     auto* grid = new QVX_QT_GridLayout(this, nullptr);
     d_->text = new QVX_QT_Label(QString(), this, nullptr, Qt::WindowFlags());
-    grid->addWidget(d_->text, 0, 0, 1, 2);
     // A range of 0 to 0 shows the endless busy indicator.
     d_->progress = new QVX_QT_ProgressBar(0, this, nullptr);
     d_->progress->setTextVisible(false);
@@ -33,6 +52,8 @@ QVX_QT_BusyDialog::QVX_QT_BusyDialog(const QString& title, QWidget* parent, cons
     d_->abort = new QVX_QT_PushButton(tr("Abort"), this, "button");
     grid->addWidget(d_->abort, 4, 1);
     grid->setColumnStretch(0, 1);
+    // A busy text too long or too tall for the screen scrolls, so that the dialog and Abort stay on it.
+    grid->addWidget(qvx_qt_scrolledWithin(d_->text, room_for_text(*this, *grid)), 0, 0, 1, 2);
     connect(d_->abort, &QPushButton::clicked, this, &QVX_QT_BusyDialog::signalAborted);
     connect(d_->abort, &QPushButton::clicked, this, &QDialog::reject);
 }

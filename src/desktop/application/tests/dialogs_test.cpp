@@ -6,11 +6,13 @@
 #include <qvx/qt/dialog.h>
 #include <qvx/qt/error_messages.h>
 #include <qvx/qt/formatting.h>
+#include <qvx/qt/label.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/message_box_answers.h>
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
+#include <screen_bounds.h>
 #include <xcb/xcb.h>
 
 #include <QDir>
@@ -475,6 +477,46 @@ TEST(BusyDialog, StaysWhileTheOperationCannotBeStopped) {
     close_as_the_desktop_does(busy);
     EXPECT_TRUE(qvx::testing::wait_for("the dialog to close", [&] { return !busy.isVisible(); }));
     EXPECT_EQ(aborted.count(), 1);
+}
+
+// A busy text wider or taller than the screen scrolls: the dialog and Abort stay on the screen, and a text that fits
+// shows whole. A text that grows so while the dialog shows keeps the dialog smaller than the screen (it grows from
+// where it stands; Ctrl+Alt+Home brings it back whole).
+TEST(BusyDialog, KeepsAbortOnTheScreenBesideLongTexts) {
+    const QString wide = QStringLiteral("Reading the results of load case 3 of the bridge ").repeated(60);
+    QString tall;
+    for (int line = 0; line < 300; ++line) {
+        tall += QStringLiteral("Reading load case %1\n").arg(line);
+    }
+    const QString fits = QStringLiteral("Reading the results of load case 3");
+    for (const bool later : {false, true}) {
+        for (const QString& text : {wide, tall, fits}) {
+            SCOPED_TRACE(std::to_string(text.size()) + (later ? " set while shown" : ""));
+            QVX_QT_BusyDialog busy("Computing", nullptr, "busy");
+            if (!later) {
+                busy.setText(text);
+            }
+            ASSERT_TRUE(qvx::testing::show_active(busy));
+            if (later) {
+                busy.setText(text);
+                QTest::qWait(50);
+            }
+            const QRect screen = busy.screen()->availableGeometry();
+            const QRect frame = busy.frameGeometry();
+            if (later) {
+                EXPECT_TRUE(frame.width() <= screen.width() && frame.height() <= screen.height())
+                    << frame.width() << " x " << frame.height();
+            } else {
+                qvx::testing::expect_on_the_screen(busy);
+            }
+            const auto* label = busy.findChild<QVX_QT_Label*>();
+            ASSERT_NE(label, nullptr);
+            EXPECT_EQ(label->text(), text);
+            if (text == fits) {
+                EXPECT_EQ(label->visibleRegion().boundingRect().size(), label->size());
+            }
+        }
+    }
 }
 
 void save_screenshot(QWidget& widget, const QString& name) {
