@@ -40,6 +40,9 @@ QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget*
 
 namespace {
 
+// The share of the screen a dialog takes at most, leaving room for the window's frame.
+constexpr double screen_share = 0.9;
+
 /// A frameless scroll area as large as its content wants, as far as a room allows; it follows the content's
 /// size as parts of it are shown or hidden.
 class BoundedScrollArea : public QScrollArea {
@@ -86,6 +89,11 @@ class BoundedScrollArea : public QScrollArea {
 };
 
 }  // namespace
+
+QSize qvx_qt_roomOnScreen(const QWidget& widget) {
+    const QScreen* shown_on = widget.screen();
+    return shown_on != nullptr ? shown_on->availableGeometry().size() * screen_share : QSize();
+}
 
 QScrollArea* qvx_qt_scrolledWithin(QWidget* content, QSize room) {
     auto* area = new BoundedScrollArea(room);

@@ -9,7 +9,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTabBar>
@@ -36,8 +35,6 @@ Qt::WindowFlags dialog_flags(Qt::WindowFlags flags) {
                        Qt::WindowCloseButtonHint;
 }
 
-// The share of the screen the dialog may take, leaving room for the window's frame.
-constexpr double screen_share = 0.9;
 // The spacing around the pages and the row, as the layout pass lays them.
 constexpr int pages_beside = 7 + 9;
 constexpr int pages_above_and_below = 7 + 5 + 7;
@@ -50,11 +47,10 @@ struct Rooms {
 // What the pages and the button row may take of the screen the dialog is shown on: the row its width, the pages
 // what the row leaves. Nothing is bounded where the dialog has no screen.
 Rooms rooms_on_screen(const QWidget& dialog, const QWidget& ok) {
-    const QScreen* shown_on = dialog.screen();
-    if (shown_on == nullptr) {
+    const QSize room = qvx_qt_roomOnScreen(dialog);
+    if (room.isEmpty()) {
         return {};
     }
-    const QSize room = shown_on->availableGeometry().size() * screen_share;
     // The row is as tall as a button, and a scroll bar where it is wider than the room.
     const int row_height = ok.sizeHint().height() + dialog.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     return {{room.width() - pages_beside, room.height() - pages_above_and_below - row_height},

@@ -8,20 +8,15 @@
 #include <QCloseEvent>
 #include <QFrame>
 #include <QKeyEvent>
-#include <QScreen>
 
 namespace {
 
-// The share of the screen the dialog may take, leaving room for the window's frame.
-constexpr double screen_share = 0.9;
-
 // What the busy text may take of the screen beside what the grid holds already.
 QSize room_for_text(const QWidget& dialog, const QLayout& grid) {
-    const QScreen* shown_on = dialog.screen();
-    if (shown_on == nullptr) {
+    const QSize room = qvx_qt_roomOnScreen(dialog);
+    if (room.isEmpty()) {
         return {};
     }
-    const QSize room = shown_on->availableGeometry().size() * screen_share;
     const QMargins margins = grid.contentsMargins();
     return {room.width() - margins.left() - margins.right(), room.height() - grid.sizeHint().height()};
 }

@@ -28,7 +28,6 @@
 #include <QPageSetupDialog>
 #include <QPrinterInfo>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
 #include <iterator>
 #include <memory>
@@ -61,18 +60,13 @@ const AdaptionChoice adaption_choices[] = {
      QVX_QT_Printer::AskBeforeAdjust},
 };
 
-/// The part of the screen the dialog takes at most before its parts scroll.
-constexpr double screen_share = 0.9;
-
 /// The room the parts of `dialog` take on its screen, beside `buttons` below them and the `spacing` between;
 /// none without a screen.
 QSize room_for_parts(const QWidget& dialog, const QWidget& buttons, int spacing) {
-    const QScreen* shown_on = dialog.screen();
-    if (shown_on == nullptr) {
-        return {};
+    QSize room = qvx_qt_roomOnScreen(dialog);
+    if (!room.isEmpty()) {
+        room.rheight() -= buttons.sizeHint().height() + spacing;
     }
-    QSize room = shown_on->availableGeometry().size() * screen_share;
-    room.rheight() -= buttons.sizeHint().height() + spacing;
     return room;
 }
 

@@ -26,8 +26,6 @@ namespace {
 // Room kept between the entry and a dialog moved above it.
 constexpr int placementGap = 26;
 constexpr int okButton = 1;
-/// The part of the screen the dialog may take before its rows scroll.
-constexpr double screenShare = 0.9;
 
 QString tr(const char* text) {
     return RpqTree::tr(text);
@@ -193,13 +191,6 @@ void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* 
         addPictureKind(box, entry);
 }
 
-/// The room the rows of a dialog over `tree` take before they scroll: a deep folder or a long caption is shown
-/// whole, to be scrolled to, while the dialog and its button stay on the screen.
-QSize roomOnScreen(const RpqTree& tree) {
-    const QScreen* screen = tree.screen();
-    return screen ? screen->availableGeometry().size() * screenShare : QSize();
-}
-
 }  // namespace
 
 std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node) {
@@ -215,7 +206,9 @@ std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node
     if (&node != group && &node != module)
         addEntryBox(content, boxes, node, module);
     boxes->addStretch();
-    layout->addWidget(qvx_qt_scrolledWithin(content, roomOnScreen(tree)), 1);
+    // A deep folder or a long caption is shown whole, to be scrolled to, while the dialog and its button stay on
+    // the screen.
+    layout->addWidget(qvx_qt_scrolledWithin(content, qvx_qt_roomOnScreen(tree)), 1);
     auto* line = new QFrame(dialog.get());
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);

@@ -24,6 +24,10 @@ QSize qvx_qt_tipSizeWithin(QTextDocument& document, const QRect& area);
 /// the screen where the tip would reach past an edge. Answers the tip's size.
 QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget* over, QPoint at);
 
+/// The room a dialog shown as `widget` is may take: nine tenths of the available area of its screen, leaving room
+/// for the window's frame. Empty where it has no screen, which bounds nothing.
+QSize qvx_qt_roomOnScreen(const QWidget& widget);
+
 /// Puts `content` into a frameless scroll area as large as the content wants, as far as `room` allows; beyond it
 /// the content scrolls, every part still whole. The area follows the content as its parts show or hide. An empty
 /// `room` bounds nothing.
