@@ -2,6 +2,7 @@
 #include <qvx/qt/info_text.h>
 #include <qvx/qt/paper_adaption_dialog.h>
 #include <qvx/qt/radio_button.h>
+#include <qvx/qt/screen_placement.h>
 
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -22,12 +23,17 @@ QVX_QT_PaperAdaptionDialog::QVX_QT_PaperAdaptionDialog(QWidget* parent, const ch
     impl_->adjust_page = new QVX_QT_RadioButton(tr("Adjust page"), this, "radio_adjustPage");
     impl_->adjust_printer = new QVX_QT_RadioButton(tr("Try to adjust printer"), this, "radio_adjustPrinter");
     auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "ok_cancel");
-    column->addWidget(impl_->info_text);
     column->addWidget(impl_->do_not_print);
     column->addWidget(impl_->adjust_page);
     column->addWidget(impl_->adjust_printer);
     column->addStretch();
     column->addWidget(buttons);
+    // An information text too long or too tall for the screen scrolls, so that the dialog and OK stay on it.
+    QSize room = qvx_qt_roomOnScreen(*this);
+    if (!room.isEmpty()) {
+        room.rheight() -= column->sizeHint().height();
+    }
+    column->insertWidget(0, qvx_qt_scrolledWithin(impl_->info_text, room));
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
     setWindowTitle(tr("Paper adaption"));

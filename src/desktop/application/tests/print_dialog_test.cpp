@@ -10,6 +10,7 @@
 #include <qvx/qt/print_margins.h>
 #include <qvx/qt/printer.h>
 #include <qvx/os/process.h>
+#include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QCheckBox>
@@ -420,6 +421,24 @@ TEST(PaperAdaptionDialog, AnswersTheChosenOptionOnlyWhenAccepted) {
         EXPECT_EQ(QVX_QT_PaperAdaptionDialog::DoDialog(nullptr, "A3 page on A4 paper", option), accept ? 1 : 0);
         // The last of the two radios of that name is "Try to adjust printer".
         EXPECT_EQ(option, accept ? QVX_QT_Printer::AdjustPrinter : QVX_QT_Printer::AdjustPages);
+    }
+}
+
+// An information text wider or taller than the screen scrolls, so that the dialog and OK stay on the screen.
+TEST(PaperAdaptionDialog, StaysOnTheScreenBesideLongTexts) {
+    QString tall;
+    for (int page = 1; page <= 300; ++page) {
+        tall += QStringLiteral("Page %1 is A3, the printer holds A4.\n").arg(page);
+    }
+    for (const QString& text : {QStringLiteral("Page 3 is A3, the printer holds A4. ").repeated(200), tall}) {
+        SCOPED_TRACE(text.size());
+        QVX_QT_Printer::PaperSizeAdjustOption option = QVX_QT_Printer::AdjustPages;
+        const qvx::testing::ModalAnswer answer([](QWidget* window) {
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+            qvx::testing::expect_on_the_screen(*window);
+            static_cast<QDialog*>(window)->accept();
+        });
+        EXPECT_EQ(QVX_QT_PaperAdaptionDialog::DoDialog(nullptr, text, option), 1);
     }
 }
 
