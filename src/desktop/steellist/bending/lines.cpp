@@ -16,14 +16,23 @@ constexpr float onLine = 1e-6f;
 // A normal whose direction strays this far from the wanted one points the wrong way and is turned round.
 constexpr float directionSlack = 0.01f;
 
-/// Taken from the angle's sine and cosine, which reduce any angle exactly and at once. A remainder by float's full
-/// turn, which is 1.7e-7 longer than the true one, strays by that much every turn: by 0.27 radians at 1e7.
+/// One turn as the float constants count it: directions made by adding `pi` and `halfPi` reach it at a right angle.
+constexpr float floatTurn = 2 * pi;
+
+/// Within a turn either side, by one float turn, which is exact and keeps sums of the float constants on their right
+/// angles (`halfPi` past three quarters of a turn is 0 to the bit). Further out from the angle's sine and cosine,
+/// which reduce any angle exactly and at once: float's turn, 1.7e-7 longer than the true one, strays by that much
+/// every turn, by 0.27 radians at 1e7.
 float withinFullTurn(float radians) {
+    if (radians >= -floatTurn && radians < 2 * floatTurn) {
+        const float turned = radians < 0 ? radians + floatTurn : radians >= floatTurn ? radians - floatTurn : radians;
+        return turned >= floatTurn ? 0.0f : turned;
+    }
     double angle = std::atan2(std::sin(double(radians)), std::cos(double(radians)));
     if (angle < 0)
         angle += 2 * std::numbers::pi;
     const float turned = static_cast<float>(angle);
-    return turned >= 2 * pi ? 0.0f : turned;
+    return turned >= floatTurn ? 0.0f : turned;
 }
 
 }  // namespace
@@ -81,7 +90,12 @@ NormalLine LineDirection::through(PlanePoint point) const {
 }
 
 NormalLine MakeLineWithDegrees(PlanePoint point, float degrees) {
-    return MakeLineWithDirection(point, degrees * degree);
+    // Whole turns go in degrees, exactly, so that 450 and -270 degrees are the line of 90 to the bit.
+    constexpr float degreesInTurn = 360.0f;
+    float within = std::fmod(degrees, degreesInTurn);
+    if (within < 0)
+        within += degreesInTurn;
+    return MakeLineWithDirection(point, within >= degreesInTurn ? 0.0f : within * degree);
 }
 
 NormalLine PerpendicularLine(const NormalLine& line, PlanePoint point) {

@@ -47,7 +47,7 @@ class LineDirection {
     NormalLine unit_;  ///< the line through the origin
 };
 
-/// The same with the direction given in degrees.
+/// The same with the direction given in degrees, brought into [0, 360) in degrees first.
 NormalLine MakeLineWithDegrees(PlanePoint point, float degrees);
 
 /// The line through `point` turned a quarter turn to the left of `line`.

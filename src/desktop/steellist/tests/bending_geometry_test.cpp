@@ -119,6 +119,25 @@ TEST(Lines, TakeAnyDirectionWithoutHanging) {
     }
 }
 
+// Right angles reached by adding quarter turns, or given in degrees beyond a turn, keep the direction they have
+// within the turn to the bit, so that lines of one direction stay parallel (a determinant of exactly 0).
+TEST(Lines, KeepRightAnglesExactBeyondATurn) {
+    const NormalLine along = MakeLine({0, 0}, {1, 0});
+    const NormalLine down = MakeLine({0, 0}, {0, -1});
+    EXPECT_FALSE(IntersectLines(PerpendicularLine(down, {0, -5}), along)) << "the square to a leg pointing down";
+    for (const float degrees : {0.0f, 90.0f, 180.0f, 270.0f, 45.0f, -90.0f}) {
+        for (const int turns : {1, 2, -1, -3, 40}) {
+            SCOPED_TRACE(testing::Message() << degrees << " + " << turns << " turns");
+            const NormalLine within = MakeLineWithDegrees({1, 2}, degrees);
+            const NormalLine beyond = MakeLineWithDegrees({1, 2}, degrees + 360.0f * turns);
+            EXPECT_EQ(beyond.direction, within.direction);
+            EXPECT_EQ(beyond.nx, within.nx);
+            EXPECT_EQ(beyond.ny, within.ny);
+            EXPECT_FALSE(IntersectLines(beyond, ParallelLine(3, within)));
+        }
+    }
+}
+
 TEST(Arcs, AreTracedWithChordsOfAtMostANinthOfAQuarterTurn) {
     struct Case {
         float bulge;
