@@ -122,10 +122,10 @@ void CKoltDoc::SplitColumnCaptions(SPALTE& record, const QString& caption) {
 
 void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString& fallback) {
     koltTrace(QStringLiteral("SprachTexteLesen aus: ") + library);
-    // A table that is empty, cut short or of other bytes cannot be registered or written as a language: its missing
-    // texts would stand blank in the language file for good.
-    const auto own = KoltStringTable::loadWhole(fallback);
-    auto table = KoltStringTable::loadWhole(library, own.get());
+    // A table that names no language cannot be registered or written as one. The texts a table lacks are the
+    // module's own, never blank: they would stand so in the language file for good.
+    const auto own = KoltStringTable::loadLanguage(fallback);
+    auto table = KoltStringTable::loadLanguage(library, own.get());
     const bool fallbackUsed = !table;
     if (fallbackUsed) {
         if (m_aLanguageName[slot].isEmpty())

@@ -1,6 +1,5 @@
 #include "settings/string_table.h"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -37,19 +36,18 @@ std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path
     return table;
 }
 
-std::shared_ptr<const KoltStringTable> KoltStringTable::loadWhole(const QString& path,
-                                                                  const KoltStringTable* reference) {
+std::shared_ptr<const KoltStringTable> KoltStringTable::loadLanguage(const QString& path,
+                                                                     const KoltStringTable* completion) {
     auto table = load(path);
     if (!table || table->string(koltLanguageNameString).isEmpty())
         return nullptr;
-    if (reference && !table->holdsATextForEvery(*reference))
-        return nullptr;
-    return table;
-}
-
-bool KoltStringTable::holdsATextForEvery(const KoltStringTable& other) const {
-    return std::all_of(other.strings_.begin(), other.strings_.end(),
-                       [this](const auto& entry) { return entry.second.isEmpty() || !string(entry.first).isEmpty(); });
+    if (!completion)
+        return table;
+    auto completed = std::make_shared<KoltStringTable>(*table);
+    // A text the table holds, even an empty one, stays as it is.
+    for (const auto& [number, text] : completion->strings_)
+        completed->strings_.try_emplace(number, text);
+    return completed;
 }
 
 QString KoltStringTable::string(int number) const {
@@ -67,8 +65,8 @@ QString koltLibraryPath(int slot) {
 std::shared_ptr<const KoltStringTable> moduleStringTable() {
     static const std::shared_ptr<const KoltStringTable> table = [] {
         auto own = KoltStringTable::load(koltLibraryPath(koltOwnSlot));
-        // A damaged table of the general language would give every message of the module blank.
-        auto general = KoltStringTable::loadWhole(
+        // A table of the general language that lacks texts would give those messages of the module blank.
+        auto general = KoltStringTable::loadLanguage(
             koltLibraryPath(QVX_QT_ApplicationInterface::getGeneralLanguage()), own.get());
         return general ? general : own;
     }();

@@ -10,19 +10,16 @@ class KoltStringTable {
   public:
     /// The table of a catalogue file, or null when the file is missing or is no file (a folder, pipe or device).
     static std::shared_ptr<const KoltStringTable> load(const QString& path);
-    /// The table of a catalogue file when it is whole: it names its language and holds a text for every string that has
-    /// one in `reference` (any, without one). A table that is empty, cut short or of other bytes is null, as a
-    /// missing one is, so that it is never taken for a language.
-    static std::shared_ptr<const KoltStringTable> loadWhole(const QString& path,
-                                                            const KoltStringTable* reference = nullptr);
+    /// The table of a catalogue file that names its language, each text it lacks taken from `completion` (where one is
+    /// given), so that a library partly translated or cut short never gives a blank text; a text it holds empty stays
+    /// empty. Null when the file is missing, is no file, or names no language (an empty file, one of other bytes).
+    static std::shared_ptr<const KoltStringTable> loadLanguage(const QString& path,
+                                                               const KoltStringTable* completion = nullptr);
 
     /// The text of a string number; empty when the table has none.
     QString string(int number) const;
 
   private:
-    /// Whether the table holds a text for every string that has one in `other`.
-    bool holdsATextForEvery(const KoltStringTable& other) const;
-
     std::map<int, QString> strings_;
 };
 

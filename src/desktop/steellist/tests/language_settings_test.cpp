@@ -344,17 +344,12 @@ TEST_F(FreshProfile, ALibraryThatIsNoFileIsReplacedByTheModulesOwn) {
     expectTheModulesOwnInPlaceOfTheLibrary();
 }
 
-// A library that is empty or of other bytes names no language; one cut short, mid-entry or just after the name of its
-// language, lacks most texts. Either was taken as loaded: registered under the name of no language, or its missing
-// texts written blank into the language file for good, so that the lists printed without captions.
-TEST_F(FreshProfile, AnEmptyOrDamagedLibraryIsReplacedByTheModulesOwn) {
-    const QByteArray whole = fileBytes(koltLibraryPath(0));
-    const int name = whole.indexOf("\n132 = deutsch\n");
-    ASSERT_GT(name, 0);
-    for (const QByteArray& bytes :
-         {QByteArray(), QByteArray("\x89\x01 not a string table\n\xff\xfe", 24), QByteArray("[7]\n300 = B A R\n"),
-          whole.left(whole.size() / 2), whole.left(name + 15), whole.left(whole.size() - 8)}) {
-        SCOPED_TRACE(bytes.left(40).toStdString());
+// A library that is empty or of other bytes names no language; it was registered under the name of no language and
+// its blank texts were written as the language file.
+TEST_F(FreshProfile, ALibraryThatNamesNoLanguageIsReplacedByTheModulesOwn) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray("\x89\x01 not a string table\n\xff\xfe", 24),
+                                    QByteArray("[7]\n300 = B A R\n")}) {
+        SCOPED_TRACE(bytes.toStdString());
         writeFile(koltLibraryPath(0), bytes);
         QFile::remove(file("Kolt.000"));
         QFile::remove(file("KOLT.INI"));
@@ -362,6 +357,50 @@ TEST_F(FreshProfile, AnEmptyOrDamagedLibraryIsReplacedByTheModulesOwn) {
         setCurrentStringTable(nullptr);
         expectTheModulesOwnInPlaceOfTheLibrary();
         EXPECT_FALSE(fileBytes(file("Kolt.000")).contains("=><")) << "a text written blank";
+    }
+}
+
+// A library that names its language but lacks texts, partly translated or cut short, keeps the language and its
+// texts; each text it lacks comes from the module's own, never blank into the language file for good, and a text it
+// holds empty stays empty. Such a library was once written with blank texts, then replaced whole by the module's
+// own as if it were missing.
+TEST_F(FreshProfile, ALibraryLackingTextsTakesThemFromTheModulesOwn) {
+    const QByteArray whole = fileBytes(koltLibraryPath(0));
+    const int name = whole.indexOf("\n132 = deutsch\n");
+    ASSERT_GT(name, 0);
+    QByteArray withoutTitle = whole;
+    withoutTitle.replace("\n114 = KOLT Stahlliste\n", "\n");
+    QByteArray withMore = withoutTitle + "\n999 = Mehr als das Modul kennt\n";
+    QByteArray withoutTheLast = whole.left(whole.lastIndexOf("\n508 = "));
+    QByteArray emptyOnPurpose = whole;
+    emptyOnPurpose.replace("\n115 = Seite:\n", "\n115 = \"\"\n");
+    const struct {
+        QByteArray bytes;
+        const char* title;
+    } libraries[] = {
+        {withoutTitle, "KOLT Reinforcement schedule"},  {withMore, "KOLT Reinforcement schedule"},
+        {withoutTheLast, "KOLT Stahlliste"},            {whole.left(whole.size() / 2), "KOLT Stahlliste"},
+        {whole.left(name + 15), "KOLT Stahlliste"},     {whole.left(whole.size() - 4), "KOLT Stahlliste"},
+        {emptyOnPurpose, "KOLT Stahlliste"},
+    };
+    for (const auto& [bytes, title] : libraries) {
+        SCOPED_TRACE(bytes.right(40).toStdString());
+        writeFile(koltLibraryPath(0), bytes);
+        QFile::remove(file("Kolt.000"));
+        QFile::remove(file("KOLT.INI"));
+        dialogs.messages.clear();
+        setCurrentStringTable(nullptr);
+        CKoltDoc document;
+        document.ReadModuleSettings();
+        EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+        EXPECT_EQ(document.m_strLanguage, "deutsch");
+        EXPECT_EQ(document.m_aLanguageName[0], "deutsch");
+        const QByteArray language = fileBytes(file("Kolt.000"));
+        EXPECT_TRUE(language.contains(QByteArray("[Language]\r\n000=>deutsch<\r\n001=>") + title + "<\r\n"));
+        const bool pageEmpty = bytes == emptyOnPurpose;
+        EXPECT_EQ(language.count("=><"), pageEmpty ? 1 : 0) << "a text written blank";
+        EXPECT_TRUE(language.contains(pageEmpty ? "\r\n002=><\r\n" : "\r\n002=>Seite:<\r\n"))
+            << "the library's own texts kept";
     }
 }
 

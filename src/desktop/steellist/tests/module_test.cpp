@@ -167,16 +167,17 @@ TEST(SteelListModule, AnInvalidArgumentOrAnIndexOutsideATableEndsTheCallAndItsRe
 }
 
 // The table every call starts with is made once a process, so a program of its own makes it: with German as the
-// general language and its library cut short, every message of the module came out blank.
-TEST(SteelListModule, EveryCallStartsWithTheModulesOwnTableWhereTheGeneralLanguageIsCutShort) {
+// general language and its library cut short, every message of the module past the cut came out blank.
+TEST(SteelListModule, EveryCallStartsWithTheGeneralLanguageCompletedWhereItsLibraryIsCutShort) {
     constexpr const char* childFolder = "QVX_KOLT_CUT_LIBRARY_FOLDER";
     if (qEnvironmentVariableIsSet(childFolder)) {
         qvx::q::set_run_data_folder(qEnvironmentVariable(childFolder).toStdString());
         QVX_QT_ApplicationInterface::setGeneralLanguage(0);
         const auto table = moduleStringTable();
         ASSERT_TRUE(table);
-        EXPECT_EQ(table->string(132), "english");
-        EXPECT_FALSE(table->string(259).isEmpty());
+        EXPECT_EQ(table->string(132), "deutsch");
+        EXPECT_EQ(table->string(114), "KOLT Stahlliste");
+        EXPECT_EQ(table->string(259), "The steel list cannot be processed");
         return;
     }
     QTemporaryDir folder;
@@ -195,7 +196,7 @@ TEST(SteelListModule, EveryCallStartsWithTheModulesOwnTableWhereTheGeneralLangua
     child.setWorkingDirectory(folder.path());
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_filter=SteelListModule.EveryCallStartsWithTheModulesOwnTableWhereTheGeneralLanguageIsCutShort"});
+                {"--gtest_filter=SteelListModule.EveryCallStartsWithTheGeneralLanguageCompletedWhereItsLibraryIsCutShort"});
     ASSERT_TRUE(child.waitForFinished(60000));
     EXPECT_EQ(child.exitCode(), 0) << child.readAll().toStdString();
 }
