@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -28,6 +29,7 @@
 #include "settings/table_layouts.h"
 
 class CProjectDbLink;
+class KoltStringTable;
 class QVX_CDrawingData;
 class QVX_CRCData;
 struct MarkKeyLayout;
@@ -914,6 +916,14 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void deriveShapeValues(BIEGEFORM& shape, VARL& variant);
     /// Writes every key of the language file that is missing, in the file's order.
     void completeLanguageFile(const QString& fallbackName);
+    /// Makes the file of each registered language that still has none, or one lacking texts, from the module's own
+    /// table: its library names another registered language, whose file it completed instead.
+    void completeUnservedLanguageFiles(const QString& fallback);
+    /// Completes the file of `slot` from the module's own table `own`, with `message` to the user, where the slot holds
+    /// a language and `own` was loaded.
+    void completeInPlaceOfLibrary(int slot, const std::shared_ptr<const KoltStringTable>& own, const QString& message);
+    /// Makes the file of `slot` current and completes it; `fallbackName` names the language it stands for, if any.
+    void completeFileOfSlot(int slot, const QString& fallbackName);
     /// The slot of a language read from `library`: the slot that has its name (with the library's new time
     /// recorded), else the first empty one of those that `slot` may take; -1 when none is left.
     int registerLanguage(int slot, const QString& library, const QString& name, const QString& stamp);

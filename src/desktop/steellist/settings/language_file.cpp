@@ -125,36 +125,56 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
     // A table that names no language cannot be registered or written as one. The texts a table lacks are the
     // module's own, never blank: they would stand so in the language file for good.
     const auto own = KoltStringTable::loadLanguage(fallback);
-    auto table = KoltStringTable::loadLanguage(library, own.get());
-    const bool fallbackUsed = !table;
-    if (fallbackUsed) {
-        if (m_aLanguageName[slot].isEmpty())
-            return;
-        table = own;
-        if (!table)
-            return;
-        qvx_t_userDialogs().message(
-            QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback),
-            QVX_T_UserDialogs::Ok);
+    const auto table = KoltStringTable::loadLanguage(library, own.get());
+    if (!table) {
+        completeInPlaceOfLibrary(
+            slot, own, QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback));
+        return;
     }
     setCurrentStringTable(table);
     const QString stamp = fileStamp(library);
     const QString name = keptLanguageName(table->string(koltLanguageNameString));
     koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + name);
-    // Texts taken from the fallback are registered under no slot, so that the fallback's own language keeps
-    // its library and time. A language for which no slot is left leaves the current file as it was.
-    const int current = fallbackUsed ? slot : registerLanguage(slot, library, name, stamp);
-    if (current < 0)
+    // A language for which no slot is left leaves the current file as it was.
+    if (const int current = registerLanguage(slot, library, name, stamp); current >= 0)
+        completeFileOfSlot(current, QString());
+}
+
+void CKoltDoc::completeUnservedLanguageFiles(const QString& fallback) {
+    const auto own = KoltStringTable::loadLanguage(fallback);
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        QString path;
+        if (m_aLanguageName[slot].isEmpty() ||
+            (CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], path) && !LanguageFileLacksTexts(path)))
+            continue;
+        completeInPlaceOfLibrary(slot, own,
+                                 QStringLiteral("%1 gehört nicht zu %2, Sprachdatei wird ersatzweise aus %3 erzeugt")
+                                     .arg(koltLibraryPath(slot), m_aLanguageName[slot], fallback));
+    }
+}
+
+void CKoltDoc::completeInPlaceOfLibrary(int slot, const std::shared_ptr<const KoltStringTable>& own,
+                                        const QString& message) {
+    if (m_aLanguageName[slot].isEmpty() || !own)
         return;
+    qvx_t_userDialogs().message(message, QVX_T_UserDialogs::Ok);
+    setCurrentStringTable(own);
+    koltTrace(QStringLiteral("SprachTexteLesen jetzt aus: ") + own->string(koltLanguageNameString));
+    // Texts taken from the module's own table are registered under no slot, so that its own language keeps its
+    // library and time.
+    completeFileOfSlot(slot, m_aLanguageName[slot]);
+}
+
+void CKoltDoc::completeFileOfSlot(int slot, const QString& fallbackName) {
     m_strLanguageFile =
-        QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[current];
+        QVX_KoltGlobals::instance()->getIniDirectory() + QStringLiteral("Kolt.") + m_aLanguageSuffix[slot];
     // A language file that another system wrote as "KOLT.000" or "kolt.000" is completed, not joined by a second.
     if (const QString found = lookUpFile(m_strLanguageFile); !found.isEmpty())
         m_strLanguageFile = found;
-    m_strLanguage = m_aLanguageName[current];
+    m_strLanguage = m_aLanguageName[slot];
     koltTrace(QStringLiteral("Sprache Language.ini") + m_strLanguageFile);
     koltTrace(QStringLiteral("Sprache Language.aktuell") + m_strLanguage);
-    completeLanguageFile(fallbackUsed ? m_aLanguageName[slot] : QString());
+    completeLanguageFile(fallbackName);
 }
 
 int CKoltDoc::registerLanguage(int slot, const QString& library, const QString& name, const QString& stamp) {

@@ -156,6 +156,7 @@ void CKoltDoc::LoadLanguageDll() {
         if (changed == 1 || !found || LanguageFileLacksTexts(path))
             SprachTexteLesen(slot, library, koltLibraryPath(koltOwnSlot));
     }
+    completeUnservedLanguageFiles(koltLibraryPath(koltOwnSlot));
 }
 
 void CKoltDoc::InitLanguage() {

@@ -1169,3 +1169,34 @@ TEST_F(FreshProfile, ALanguageNamedAtLengthKeepsItsSlotAcrossUpdatesOfItsLibrary
     }
     EXPECT_FALSE(QFileInfo::exists(file("Kolt.002")));
 }
+// A registered language whose library came to name another registered one (that language's table put in its place)
+// never had its file made again: after "File not found" once, every later start asked about each of its 191 texts.
+TEST_F(FreshProfile, ALanguageWhoseLibraryNamesAnotherIsMadeFromTheModulesOwnOnce) {
+    CKoltDoc first;
+    first.ReadModuleSettings();
+    ASSERT_TRUE(dialogs.messages.isEmpty());
+    writeFile(koltLibraryPath(0), fileBytes(koltLibraryPath(1)));
+    ASSERT_TRUE(setFileTime(koltLibraryPath(0), QDateTime::currentDateTime().addDays(-1)));
+    // Its file lost, or cut short.
+    for (const bool cut : {false, true}) {
+        SCOPED_TRACE(cut);
+        const QByteArray language = fileBytes(file("Kolt.000"));
+        QFile::remove(file("Kolt.000"));
+        if (cut)
+            writeFile(file("Kolt.000"), language.left(200));
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            dialogs.messages.clear();
+            setCurrentStringTable(nullptr);
+            CKoltDoc document;
+            document.ReadModuleSettings();
+            EXPECT_EQ(document.m_strLanguage, "deutsch");
+            const QStringList once = {koltLibraryPath(0) + " gehört nicht zu deutsch, Sprachdatei wird ersatzweise aus " +
+                                      koltLibraryPath(1) + " erzeugt"};
+            EXPECT_EQ(dialogs.messages, start == 0 ? once : QStringList()) << dialogs.messages.size();
+            const QByteArray made = fileBytes(file("Kolt.000"));
+            EXPECT_TRUE(made.contains("[Language]\r\n000=>deutsch<\r\n001=>KOLT Reinforcement")) << made.left(300).toStdString();
+            EXPECT_FALSE(made.contains("=@"));
+        }
+    }
+}
