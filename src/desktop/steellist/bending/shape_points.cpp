@@ -15,6 +15,8 @@ namespace {
 
 constexpr int normBs = 2;
 constexpr float twelfth = pi / 12;
+/// How much wider an arc of more than a turn spirals with each step.
+constexpr float spiralWidening = 1.02f;
 /// A length shown below the label threshold of 0.01, so that its segment gets no label.
 constexpr float unlabelledLength = 0.005f;
 
@@ -631,10 +633,16 @@ void Builder::arcSpiral() {
     if (oneTurn) {
         nextKind_ = 1;
     } else {
-        const int more = static_cast<int>((angle - 2 * pi) / step);
-        for (int i = 0; i < more; ++i, t -= step) {
-            r *= 1.02f;
-            add(r + r * std::cos(t), r * std::sin(t));
+        // The spiral widens by a fiftieth a step, so however long the arc, it stops where its next point would lie
+        // beyond the floats; the count is taken in double, as a float's quotient may exceed every int.
+        const double more = std::floor(double(angle - 2 * pi) / step);
+        for (double i = 0; i < more; ++i, t -= step) {
+            const float wider = r * spiralWidening;
+            const float x = wider + wider * std::cos(t), y = wider * std::sin(t);
+            if (!std::isfinite(x) || !std::isfinite(y))
+                break;
+            r = wider;
+            add(x, y);
             nextKind_ = 0;
         }
     }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 #include "shape_records.h"
@@ -184,6 +185,28 @@ TEST(ShapePoints, AnArcOfManyRadiansTurnsIntoASpiral) {
     // one radian around the centre (-0.5, 0): from angle 0.5 down to -0.5
     expectPoint(table.points[0], -0.5f + 0.5f * std::cos(0.5f), 0.5f * std::sin(0.5f));
     expectPoint(table.points[24], -0.5f + 0.5f * std::cos(0.5f), -0.5f * std::sin(0.5f));
+}
+
+// An arc many times longer than its radius widens its spiral by 2 % a step: the steps went on past float's range,
+// 377,442 of 381,972 points infinite for 1000 mm round a radius of 0.01 mm, and the count grew with the length.
+TEST(ShapePoints, ASpiralOfManyTurnsStopsWhereItsPointsWouldLeaveTheFloats) {
+    const struct {
+        float length, radius;
+    } cases[] = {{1000.0f, 0.01f}, {1e4f, 1.0f}, {99999.0f, 0.001f}, {1e30f, 1e-30f}, {3e38f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.length << " round " << c.radius);
+        BIEGEFORM shape = shapeOf(25, {c.length, 0.5f, 0, 0, 0, 0});
+        shape.values[radiusValueIndex(din)] = c.radius;
+        const ShapePoints table = build(shape);
+        // The spiral's radius, 0.5 times 1.02^k after k steps, stays within float's largest, and its points (up to
+        // twice the radius from the axis) can lie within it for at least as many steps as that half does.
+        const auto stepsUpTo = [](double largest) { return std::log(largest / 0.5) / std::log(1.02); };
+        const double largest = std::numeric_limits<float>::max();
+        EXPECT_LE(table.points.size(), 25 + stepsUpTo(largest));
+        EXPECT_GE(table.points.size(), 25 + stepsUpTo(largest / 2) - 1);
+        for (const BIEGEPUNKT& point : table.points)
+            ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y)) << point.x << ", " << point.y;
+    }
 }
 
 TEST(ShapePoints, TheRoundStirrupAddsWideningPointsForItsOverlap) {
