@@ -4,8 +4,10 @@
 #include <qvx/store/statement.h>
 #include <qvx/store/transaction.h>
 
+#include <cmath>
 #include <string_view>
 
+#include "invalid_request.h"
 #include "record_bytes.h"
 
 namespace qvx::bond_utils {
@@ -30,13 +32,20 @@ Cell default_cell(const LeafField& field) {
     }
 }
 
-// A number or text of a record, for a column of `value_class`.
-Cell value_cell(ValueClass value_class, const bond::DynamicValue& value) {
+// A number or text of a record, for `column` of `value_class`. SQLite keeps a NaN as NULL, which would come back
+// as the field's default or as no value, so a NaN is refused rather than stored as another number.
+Cell value_cell(const std::string& column, ValueClass value_class, const bond::DynamicValue& value) {
     switch (value_class) {
         case ValueClass::integer:
             return value.as_int64();
-        case ValueClass::floating_point:
-            return std::get<double>(value.data);
+        case ValueClass::floating_point: {
+            const double number = std::get<double>(value.data);
+            if (std::isnan(number)) {
+                quorvex::model::db::refuse_request("a record holds NaN for the column " + column +
+                                                   ", which the table cannot keep");
+            }
+            return number;
+        }
         case ValueClass::text:
             break;
     }
@@ -117,10 +126,10 @@ void BindRecordValues::bind_field(const bond::FieldDef& field, const bond::Dynam
         const auto element_class = value_class_of(type.element->id);
         const auto& items = std::get<bond::DynamicValue::List>(value.data);
         if (element_class && !items.empty()) {
-            set(column, value_cell(*element_class, items.front()));
+            set(column, value_cell(column, *element_class, items.front()));
         }
     } else if (const auto value_class = value_class_of(type.id)) {
-        set(column, value_cell(*value_class, value));
+        set(column, value_cell(column, *value_class, value));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <set>
 #include <thread>
 
@@ -168,6 +169,38 @@ TEST_F(TableStore, KeepsInt16AndInt64AtTheirOwnWidth) {
     EXPECT_EQ(listed.big, 9000000000);
     EXPECT_EQ(records[0].data()[0], bond::BT_INT16);  // the first field's wire type
     EXPECT_EQ(from_fast<Widths>(records[1]).big, 5000000000);
+}
+
+// SQLite keeps a NaN as NULL, which would be listed back as the field's default or as no value.
+TEST_F(TableStore, KeepsInfinitiesAndRefusesABatchWithANaN) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const TableRef items = create(bond::schema_of<Item>());
+    Item endless = item("endless");
+    endless.pos.y = -infinity;
+    Item largest = item("largest");
+    largest.pos.x = std::numeric_limits<double>::max();
+    client.insert(batch(items, {endless, largest}));
+    EXPECT_EQ(sqlite3_output(file, "select name, pos_y, pos_x = 1.7976931348623157e308 from Item"),
+              "endless|-Inf|0\nlargest|0.0|1\n");
+    EXPECT_EQ(from_fast<Item>(client.list_all(items).records.at(0)).pos.y, -infinity);
+
+    Item not_a_number = item("nan");
+    not_a_number.pos.x = nan;
+    EXPECT_THROW(client.insert(batch(items, {item("before"), not_a_number})), std::runtime_error);
+    EXPECT_TRUE(cad_store_test::server_logged_error("a record holds NaN for the column pos_x"));
+
+    const TableRef widths = create(bond::schema_of<Widths>());
+    Widths first_sample;
+    first_sample.samples = {nan, 2.0};
+    Insert request;
+    request.table_ref = widths;
+    request.records = {bare(Widths{}), bare(first_sample)};
+    EXPECT_THROW(client.insert(request), std::runtime_error);
+    EXPECT_TRUE(cad_store_test::server_logged_error("a record holds NaN for the column samples"));
+
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from Item where name in ('nan', 'before')"), "0\n");
+    EXPECT_EQ(sqlite3_output(file, "select count(*) from Widths"), "0\n");
 }
 
 TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
