@@ -147,7 +147,9 @@ std::vector<RectsOutput> pack(Width width, Height height, std::vector<Rectangle>
     const bool any_placed =
         std::any_of(rectangles.begin(), rectangles.end(), [](const Rectangle& r) { return r.placed; });
     const bool all_sound = std::all_of(rectangles.begin(), rectangles.end(), has_sound_size);
-    if (rectangles.empty() || any_placed || !all_sound) {
+    // An endless sheet would take every piece, so the plan would count one sheet for any number of them.
+    const bool sheet_sound = std::isfinite(width.get()) && std::isfinite(height.get());
+    if (rectangles.empty() || any_placed || !all_sound || !sheet_sound) {
         return {};
     }
     const ReferenceRectangle area{0, 0, 0, width.get() + sheet_tolerance, height.get() + sheet_tolerance, false};

@@ -82,7 +82,7 @@ TEST(Pack, GivesNothingForAPieceThatComesInPlaced) {
     EXPECT_TRUE(pack(Width(2), Height(2), pieces).empty());
 }
 
-TEST(Pack, GivesNothingForAPieceOfNegativeOrNonFiniteSize) {
+TEST(Pack, GivesNothingForAPieceOrSheetOfNegativeOrNonFiniteSize) {
     // Such a piece fits every free area, so it would be listed as cut from the mat, over its neighbours.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
@@ -93,6 +93,11 @@ TEST(Pack, GivesNothingForAPieceOfNegativeOrNonFiniteSize) {
         EXPECT_TRUE(pack(Width(4), Height(4), pieces).empty());
         std::vector<Rectangle> on_endless_sheet = pieces_of({{1, 1}, size});
         EXPECT_TRUE(pack(Width(inf), Height(inf), on_endless_sheet).empty());
+    }
+    for (const auto& [width, height] : {std::pair{inf, 4.0}, {4.0, inf}, {-inf, 4.0}, {nan, 4.0}}) {
+        SCOPED_TRACE(testing::Message() << "sheet " << width << " x " << height);
+        std::vector<Rectangle> sound_pieces = pieces_of({{1, 1}, {3, 3}, {2, 2}});
+        EXPECT_TRUE(pack(Width(width), Height(height), sound_pieces).empty());
     }
     std::vector<Rectangle> empty_pieces = pieces_of({{1, 1}, {0, 0}});
     EXPECT_EQ(pack(Width(4), Height(4), empty_pieces).size(), 2u);

@@ -18,7 +18,7 @@ inline constexpr double sheet_tolerance = 0.01001;
 /// Packs every piece onto sheets of `width` x `height` (each widened by sheet_tolerance): largest first,
 /// free space cut guillotine-fashion. Returns the placed pieces in placement order with non-decreasing sheet
 /// numbers, or an empty vector when they cannot all be placed: when one piece fits no empty sheet, or when a
-/// piece comes in already `placed` or has a negative or non-finite size.
+/// piece comes in already `placed` or has a negative or non-finite size, or when the sheet's size is not finite.
 ///
 /// Each sheet is filled by a pass over the pieces in order, each going into the last free area that takes
 /// it; at the end of the pass the first remaining piece that fits beside or beyond the newest piece over its
