@@ -86,6 +86,7 @@ GenerateTable_FabricCut::GenerateTable_FabricCut(std::shared_ptr<ProjectContext>
                 "A fabric row of the project holds no fabric record, so its pieces cannot be "
                 "nested.");
         const Fabric fabric = decode_raw<Fabric>(row.cells.front());
+        require_finite_numbers(fabric);
         auto& [type, pieces] = pieces_by_type[fabric.fabric_type.type_name];
         type = fabric.fabric_type;
         if (fabric.total_fabrics > 0 &&

@@ -45,6 +45,16 @@ void require_finite_numbers(const Rebar& bar) {
                                  "' has a length, diameter or mass per length that is not finite.");
 }
 
+void require_finite_numbers(const Fabric& fabric) {
+    const FabricType& type = fabric.fabric_type;
+    for (const double number : {fabric.length, fabric.width, fabric.fabric_weight, type.overall_length,
+                                type.overall_width, type.sheet_mass}) {
+        if (!std::isfinite(number))
+            throw std::runtime_error("The fabric '" + entire_mark(fabric) +
+                                     "' has a size or weight, or a sheet size or mass, that is not finite.");
+    }
+}
+
 template <typename Record>
 Record decode_raw(const quorvex::Variant& cell) {
     const std::string empty;

@@ -26,6 +26,9 @@ std::string entire_mark(const Fabric& fabric);
 /// Throws std::runtime_error naming the bar's mark when its length, diameter or mass per length is NaN or
 /// infinite: such a bar has no weight, and summed into a table it would hide the weights of all others.
 void require_finite_numbers(const Rebar& bar);
+/// The same for a fabric whose length, width or weight, or whose type's sheet size or sheet mass, is NaN or
+/// infinite: its weights would be shown as "nan", and its pieces could not be nested.
+void require_finite_numbers(const Fabric& fabric);
 
 /// A record of the store decoded from the bytes of its "raw" column.
 template <typename Record>

@@ -77,6 +77,7 @@ GenerateTable_FabricSchedule::GenerateTable_FabricSchedule(std::shared_ptr<Proje
 void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row& row) {
     m_fabric = decode_raw<Fabric>(row.cells.front());
     const Fabric& fabric = m_fabric;
+    require_finite_numbers(fabric);
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
     set_optional_text("type_name", type.type_name.empty() ? std::nullopt : std::optional(type.type_name));

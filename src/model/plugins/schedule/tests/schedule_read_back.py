@@ -223,6 +223,14 @@ class ShippedTemplate(unittest.TestCase):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))
 
+    def test_a_fabric_whose_sizes_or_weights_are_not_finite_fails_naming_the_fabric(self):
+        # Its weights would read "nan", and on an endless sheet its cutting plan would count one sheet for any
+        # number of pieces.
+        for variant in ("endless_sheets", "fabric_of_no_weight"):
+            with self.subTest(variant):
+                self.assertIn("The fabric 'F4' has a size or weight, or a sheet size or mass, that is not finite",
+                              self.log_of_failed(variant))
+
     def test_more_fabric_pieces_than_a_cutting_plan_takes_fail_at_once_naming_the_type(self):
         self.assertIn("The fabric pieces of type 'Q1' are more than 100000", self.log_of_failed("many_fabrics"))
 

@@ -30,19 +30,44 @@ quorvex::Variant text(const std::string& value) {
     return variant;
 }
 
+// A fabric row `mark` of the first revision: `count` pieces of `size` x `size` of `type`.
+Fabric fabric_row(const quorvex::examples::SampleProject& sample, const std::string& mark, std::int32_t count,
+                  double size, const FabricType& type) {
+    Fabric row;
+    row.rev_id = sample.first_revision_id;
+    row.sheet_id = sample.sheet_id;
+    row.mark = mark;
+    row.member = "Slab D1";
+    row.total_fabrics = count;
+    row.length = size;
+    row.width = size;
+    row.fabric_type = type;
+    row.type_name = type.type_name;
+    return row;
+}
+
+FabricType sample_fabric_type(ProjectComm::SyncClient& project) {
+    return project.list_fabric_type(ListFabricType{}).data.front();
+}
+
 // A 2 x 2 piece of the sample's 1 x 1 fabric type.
 void add_oversize_fabric(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample) {
-    Fabric large;
-    large.rev_id = sample.first_revision_id;
-    large.sheet_id = sample.sheet_id;
-    large.mark = "F2";
-    large.member = "Slab D1";
-    large.total_fabrics = 1;
-    large.length = 2;
-    large.width = 2;
-    large.fabric_type = project.list_fabric_type(ListFabricType{}).data.front();
-    large.type_name = large.fabric_type.type_name;
-    project.add_fabric(quorvex::Batch<Fabric>{{large}});
+    project.add_fabric(quorvex::Batch<Fabric>{{fabric_row(sample, "F2", 1, 2, sample_fabric_type(project))}});
+}
+
+// Fabric row "F4" of three 1 x 1 pieces of weight `weight`, of a new type "QE" with sheets `sheet_width` x 1.
+void add_fabric_of(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample, double sheet_width,
+                   double weight) {
+    FabricType type;
+    type.type_name = "QE";
+    type.overall_width = sheet_width;
+    type.overall_length = 1;
+    type.sheet_mass = 3.5;
+    type.material = project.list_materials(ListMaterials{}).data.front();
+    type.id = project.create_fabric_type(type).id.value();
+    Fabric pieces = fabric_row(sample, "F4", 3, 1, type);
+    pieces.fabric_weight = weight;
+    project.add_fabric(quorvex::Batch<Fabric>{{pieces}});
 }
 
 void run_sql(ProjectComm::SyncClient& project, const std::string& statement) {
@@ -111,17 +136,7 @@ void add_straight_bars(ProjectComm::SyncClient& project, const quorvex::examples
 // A fabric row of `count` 0.5 x 0.5 pieces of the sample's fabric type.
 void add_fabric_pieces(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample,
                        std::int32_t count) {
-    Fabric pieces;
-    pieces.rev_id = sample.first_revision_id;
-    pieces.sheet_id = sample.sheet_id;
-    pieces.mark = "F3";
-    pieces.member = "Slab D1";
-    pieces.total_fabrics = count;
-    pieces.length = 0.5;
-    pieces.width = 0.5;
-    pieces.fabric_type = project.list_fabric_type(ListFabricType{}).data.front();
-    pieces.type_name = pieces.fabric_type.type_name;
-    project.add_fabric(quorvex::Batch<Fabric>{{pieces}});
+    project.add_fabric(quorvex::Batch<Fabric>{{fabric_row(sample, "F3", count, 0.5, sample_fabric_type(project))}});
 }
 
 // What the store lets a user do to the details: rename the bars' material; delete material "Loose", which only
@@ -227,6 +242,15 @@ constexpr Variant variants[] = {
     // The details, then changes that the store takes (see edit_through_store).
     {"store_edits", [](ProjectComm::SyncClient& project, const Sample& sample,
                        CreateSchedule&) { edit_through_store(project, sample); }},
+    // Fabric pieces of a type whose sheets are endlessly wide, and of no weight.
+    {"endless_sheets",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_fabric_of(project, sample, std::numeric_limits<double>::infinity(), 1.0);
+     }},
+    {"fabric_of_no_weight",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_fabric_of(project, sample, 3.0, std::numeric_limits<double>::quiet_NaN());
+     }},
     // More fabric pieces than any cutting plan is made for.
     {"many_fabrics",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
