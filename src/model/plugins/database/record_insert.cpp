@@ -9,6 +9,7 @@
 
 #include "invalid_request.h"
 #include "record_bytes.h"
+#include "sql_words.h"
 
 namespace qvx::bond_utils {
 namespace {
@@ -86,7 +87,7 @@ void bind_cells(qvx::store::Statement& statement, const RowCells& cells) {
 
 void CollectDefaultBindings::leaf(const LeafField& field) {
     const std::string* key = attribute(field.field.metadata, "DbPrimaryKey");
-    if ((key != nullptr && *key == "AUTOINCREMENT") || is_ignored(field.field)) {
+    if ((key != nullptr && quorvex::model::db::is_autoincrement_key(*key)) || is_ignored(field.field)) {
         return;
     }
     defaults_[prefix_ + field.field.metadata.name] = default_cell(field);

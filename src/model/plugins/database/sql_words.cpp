@@ -101,6 +101,12 @@ bool is_column_option(std::string_view text) {
     return depth == 0;
 }
 
+bool is_autoincrement_key(std::string_view text) {
+    const auto first = std::ranges::find_if_not(text, is_blank);
+    const auto last = std::find_if_not(text.rbegin(), text.rend(), is_blank).base();
+    return first < last && equal_ignoring_case(std::string_view(first, last), "AUTOINCREMENT");
+}
+
 void check_name(std::string_view name, std::string_view what) {
     if (!is_plain_identifier(name)) {
         refuse_request(std::string(what) + " " + quoted(name) + " is no plain identifier");

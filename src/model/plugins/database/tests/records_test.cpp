@@ -56,6 +56,18 @@ TEST_F(Records, ComeBackFieldForFieldWithKeysFromTheDatabase) {
     EXPECT_EQ(from_fast<Item>(records[1]), tagged);
 }
 
+// SQLite reads the keyword in any letter case; naming the column would give every record the same key.
+TEST_F(Records, LeaveAnAutoIncrementKeyInAnyLetterCaseToTheDatabase) {
+    const auto schema = table<LowerCaseKey>();
+    LowerCaseKey first;
+    first.name = "a";
+    LowerCaseKey second;
+    second.id = 7;
+    second.name = "b";
+    insert_records(database.handle(), schema, {bare(first), bare(second)});
+    EXPECT_EQ(database.lines("select id || name from LowerCaseKey"), "1a\n2b\n");
+}
+
 TEST_F(Records, KeepNumbersAtTheWidthTheirFieldsDeclare) {
     const auto schema = table<Widths>();
     Widths values;
