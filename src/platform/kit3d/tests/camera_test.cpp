@@ -154,7 +154,8 @@ TEST(Kit3dView, FitsAWorldOfAnySizeAsOneOfTenUnits) {
 
 // A world whose fitted camera would stand beyond the floats cannot be fitted, and neither can one whose every point
 // lies beyond them: the view says so and keeps its camera, where it used to keep it without a word. One the floats
-// can hold is fitted without a warning, also far out, and an empty world keeps the camera without one.
+// can hold is fitted without a warning, also far out, and an empty world keeps the camera without one. A world only
+// partly within the floats is fitted to that part and says that some of it was left out.
 TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
     struct Warnings : EventHandler {
         int count = 0;
@@ -188,6 +189,8 @@ TEST(Kit3dView, SaysSoWhenAWorldIsTooLargeToFit) {
         {"1e37 across 2e38 out", Projection::Perspective, {{1.9e38f, 0, 0}, {2e38f, 1e37f, 0}}, true, false},
         {"1e37 across 2e38 out", Projection::Orthographic, {{-2e38f, 0, 0}, {-1.9e38f, 1e37f, 0}}, true, false},
         {"empty", Projection::Perspective, {}, false, false},
+        {"partly beyond the floats", Projection::Perspective, {{-1, 0, 0}, {1, 1, 0}, {inf, 0, 0}}, true, true},
+        {"partly at NaN", Projection::Orthographic, {{-1, 0, 0}, {nan, 1, 0}, {1, 1, 0}}, true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message()

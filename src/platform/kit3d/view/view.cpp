@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "view/view_data.h"
 
@@ -230,6 +231,10 @@ void View::fit_world() {
         return;
     }
     set_camera(fitted);
+    // The user would otherwise not learn that part of the scene lies outside the view.
+    if (bounds.left_out > 0)
+        report_warning("fit_world: " + std::to_string(bounds.left_out) +
+                       " points lie beyond the floats or at NaN and are left out of the fit");
 }
 
 void View::push_operator(std::shared_ptr<Operator> op, int priority) {

@@ -62,7 +62,8 @@ public:
     /// Aims the camera at the whole model: the target moves to the centre of its bounds, and the field
     /// becomes the bounds seen from the camera's direction, keeping that direction, the up vector and the
     /// projection. An empty model leaves the camera as it is. A world too large for the floats to fit, or with
-    /// geometry but no point within the floats, reports a warning event and leaves the camera as it is.
+    /// geometry but no point within the floats, reports a warning event and leaves the camera as it is. A world
+    /// only partly within the floats is fitted to that part, and a warning event counts the points left out.
     void fit_world();
 
     /// Adds an operator; operators of higher priority get input first, and of the same priority the one
