@@ -48,28 +48,38 @@ Matrix Matrix::from_elements(const std::array<float, 16>& elements) {
     return m;
 }
 
+// The sums below are taken in doubles and rounded once: in floats, products beyond the floats whose sum lies
+// within them (a shear of points near the floats' end) came out endless or NaN.
 Matrix Matrix::operator*(const Matrix& other) const {
     Matrix product;
     for (int row = 0; row < 4; ++row) {
         for (int column = 0; column < 4; ++column) {
-            float sum = 0;
+            double sum = 0;
             for (int k = 0; k < 4; ++k)
-                sum += at(row, k) * other.at(k, column);
-            product.elements_[column * 4 + row] = sum;
+                sum += static_cast<double>(at(row, k)) * other.at(k, column);
+            product.elements_[column * 4 + row] = static_cast<float>(sum);
         }
     }
     return product;
 }
 
+namespace {
+
+// Row `row` of the turning and scaling part of `m` applied to `v`, plus `offset`, in doubles.
+float row_times(const Matrix& m, int row, Vector v, double offset) {
+    return static_cast<float>(static_cast<double>(m.at(row, 0)) * v.x + static_cast<double>(m.at(row, 1)) * v.y +
+                              static_cast<double>(m.at(row, 2)) * v.z + offset);
+}
+
+}  // namespace
+
 Point Matrix::transform(Point p) const {
-    return {at(0, 0) * p.x + at(0, 1) * p.y + at(0, 2) * p.z + at(0, 3),
-            at(1, 0) * p.x + at(1, 1) * p.y + at(1, 2) * p.z + at(1, 3),
-            at(2, 0) * p.x + at(2, 1) * p.y + at(2, 2) * p.z + at(2, 3)};
+    const Vector v{p.x, p.y, p.z};
+    return {row_times(*this, 0, v, at(0, 3)), row_times(*this, 1, v, at(1, 3)), row_times(*this, 2, v, at(2, 3))};
 }
 
 Vector Matrix::transform(Vector v) const {
-    return {at(0, 0) * v.x + at(0, 1) * v.y + at(0, 2) * v.z, at(1, 0) * v.x + at(1, 1) * v.y + at(1, 2) * v.z,
-            at(2, 0) * v.x + at(2, 1) * v.y + at(2, 2) * v.z};
+    return {row_times(*this, 0, v, 0), row_times(*this, 1, v, 0), row_times(*this, 2, v, 0)};
 }
 
 }  // namespace qvx::kit3d

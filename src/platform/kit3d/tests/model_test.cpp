@@ -182,6 +182,31 @@ TEST(Kit3dModel, BoundsHoldGeometryUnderTransformsThatOverflowOnlyOnTheWay) {
     }
 }
 
+// A point whose transformed place lies within the floats has it in the box, though the products that make it up
+// do not: summed in floats they came out endless or NaN, and the point was left out.
+TEST(Kit3dModel, BoundsHoldPointsWhoseProductsLeaveTheFloatsOnTheWay) {
+    const struct {
+        const char* name;
+        std::array<float, 16> elements;
+        Point point;
+        Point placed;
+    } cases[] = {
+        {"x - y, sheared", {2, 0, 0, 0, -2, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}, {2e38f, 2e38f, 0}, {0, 2e38f, 0}},
+        {"scaled, then moved back", {4, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -3e38f, 0, 0, 1}, {1e38f, 1, 0}, {1e38f, 1, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model model = Model::create();
+        SegmentKey segment = model.segment().subsegment();
+        segment.set_modelling_matrix(Matrix::from_elements(c.elements));
+        segment.insert_line(Point{0, 0, 0}, c.point);
+        const Bounds bounds = model.bounds();
+        EXPECT_EQ(bounds.left_out, 0);
+        EXPECT_FLOAT_EQ(bounds.max.x, c.placed.x);
+        EXPECT_FLOAT_EQ(bounds.max.y, c.placed.y);
+    }
+}
+
 TEST(Kit3dModel, KnowsBuiltInAndDefinedLinePatternNames) {
     Model model = Model::create();
     EXPECT_EQ(model.line_pattern("solid"), BuiltInLinePattern::Solid);
