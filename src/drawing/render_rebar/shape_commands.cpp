@@ -130,7 +130,9 @@ std::unique_ptr<units::IParser> length_formatter(const units::IUnitProvider& uni
 std::string param_to_text(double value, const std::string& text,
                           const ::quorvex::model::cad::CreateImageOptions& options,
                           const ::qvx::units::FormatOptionsCollection& collection) {
-    if (options.dim_text_style != ::quorvex::model::cad::UseFormattedValue) {
+    // A value that is not finite has no length to show: the bar's picture keeps the name, as the first picture does,
+    // rather than a "nan mm" a bender would read.
+    if (options.dim_text_style != ::quorvex::model::cad::UseFormattedValue || !std::isfinite(value)) {
         return text;
     }
     const units::CollectionFormatProvider formats(collection);

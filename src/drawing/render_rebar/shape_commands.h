@@ -16,7 +16,7 @@ void set_shape_globals(lua_State* lua, ShapeScriptState& state, const ::quorvex:
                        const ::qvx::units::FormatOptionsCollection& formats);
 
 /// `text`, or the value (metres) in the collection's length format when the options ask for formatted values
-/// and the collection has one.
+/// and the collection has one. A value that is not finite gives `text`.
 std::string param_to_text(double value, const std::string& text,
                           const ::quorvex::model::cad::CreateImageOptions& options,
                           const ::qvx::units::FormatOptionsCollection& formats);

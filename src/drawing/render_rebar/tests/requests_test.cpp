@@ -307,7 +307,7 @@ TEST(KinkLabels, LabelAKinkAfterALineThatMeasuresBeyondTheFloats) {
     EXPECT_NEAR(label.end.x - label.start.x, label.end.y - label.start.y, 1e32f);
 }
 
-TEST(ParamToText, FormatsOnlyWhenAskedAndALengthFormatExists) {
+TEST(ParamToText, FormatsOnlyFiniteLengthsWhenAskedAndALengthFormatExists) {
     model::CreateImageOptions options;
     ::qvx::units::FormatOptionsCollection formats;
     ::qvx::units::FormatOptions millimetres;
@@ -318,6 +318,9 @@ TEST(ParamToText, FormatsOnlyWhenAskedAndALengthFormatExists) {
     options.dim_text_style = model::UseFormattedValue;
     EXPECT_EQ(param_to_text(0.25, "A", options, {}), "A");
     EXPECT_EQ(param_to_text(0.25, "A", options, formats), "250 mm");
+    for (const double not_finite : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        EXPECT_EQ(param_to_text(not_finite, "A", options, formats), "A") << not_finite;
+    }
 }
 
 }  // namespace
