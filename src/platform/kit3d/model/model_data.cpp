@@ -44,11 +44,29 @@ Segment& ModelData::add_segment(Segment& parent, std::string segment_name) {
 }
 
 void ModelData::forget(Segment& segment) {
-    for (const auto& child : segment.children)
-        forget(*child);
-    for (const auto& entry : segment.shapes)
-        shape_owners.erase(entry.first);
-    segments.erase(segment.id);
+    std::vector<const Segment*> pending{&segment};
+    while (!pending.empty()) {
+        const Segment* next = pending.back();
+        pending.pop_back();
+        for (const auto& child : next->children)
+            pending.push_back(child.get());
+        for (const auto& entry : next->shapes)
+            shape_owners.erase(entry.first);
+        segments.erase(next->id);
+    }
+}
+
+Segment::~Segment() {
+    // The subsegments are taken apart a level at a time: left to their own destructors, a deep tree would end in
+    // as deep a recursion.
+    std::vector<std::unique_ptr<Segment>> pending = std::move(children);
+    while (!pending.empty()) {
+        std::unique_ptr<Segment> next = std::move(pending.back());
+        pending.pop_back();
+        for (auto& child : next->children)
+            pending.push_back(std::move(child));
+        next->children.clear();
+    }
 }
 
 void ModelData::remove_segment(Segment& segment) {

@@ -57,6 +57,11 @@ struct Segment {
     std::map<std::uint64_t, Shape> shapes;
     /// Changes whenever this segment's own shapes or attributes change.
     std::uint64_t revision = 0;
+
+    Segment() = default;
+    Segment(const Segment&) = delete;
+    Segment& operator=(const Segment&) = delete;
+    ~Segment();
 };
 
 struct ModelData : std::enable_shared_from_this<ModelData> {

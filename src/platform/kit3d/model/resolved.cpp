@@ -1,6 +1,8 @@
 #include "model/resolved.h"
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -25,18 +27,15 @@ Matrix in_floats(const std::array<double, 16>& elements) {
     return Matrix::from_elements(rounded);
 }
 
-void walk_below(const Segment& segment, const Resolved& above,
-                const std::function<void(const Segment&, const Resolved&)>& visit) {
-    const Resolved here = above.under(segment);
-    visit(segment, here);
+// `segment`'s subsegments in drawing order.
+std::vector<const Segment*> in_drawing_order(const Segment& segment) {
     std::vector<const Segment*> children;
     children.reserve(segment.children.size());
     for (const auto& child : segment.children)
         children.push_back(child.get());
     std::stable_sort(children.begin(), children.end(),
                      [](const Segment* a, const Segment* b) { return a->priority < b->priority; });
-    for (const Segment* child : children)
-        walk_below(*child, here, visit);
+    return children;
 }
 
 }  // namespace
@@ -78,7 +77,22 @@ TextAttributes Resolved::text_of(const TextShape& shape) const {
 }
 
 void walk(const Segment& root, const std::function<void(const Segment&, const Resolved&)>& visit) {
-    walk_below(root, Resolved{}, visit);
+    // By a stack of its own rather than by recursion, so that a tree of any depth is walked: some tens of
+    // thousands of levels overflowed the thread's stack. Siblings share the attributes of the segment above.
+    struct Pending {
+        const Segment* segment;
+        std::shared_ptr<const Resolved> above;
+    };
+    std::vector<Pending> pending{{&root, std::make_shared<const Resolved>()}};
+    while (!pending.empty()) {
+        Pending next = std::move(pending.back());
+        pending.pop_back();
+        const auto here = std::make_shared<const Resolved>(next.above->under(*next.segment));
+        visit(*next.segment, *here);
+        const std::vector<const Segment*> children = in_drawing_order(*next.segment);
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.push_back({*child, here});
+    }
 }
 
 }  // namespace qvx::kit3d::detail

@@ -207,6 +207,28 @@ TEST(Kit3dModel, BoundsHoldPointsWhoseProductsLeaveTheFloatsOnTheWay) {
     }
 }
 
+// A tree of some tens of thousands of levels overflowed the stack: its box, its subsegments' removal and the
+// model's end all went down it by recursion.
+TEST(Kit3dModel, HoldsSegmentTreesOfAnyDepth) {
+    constexpr int levels = 200000;
+    Model model = Model::create();
+    SegmentKey top = model.segment().subsegment();
+    SegmentKey segment = top;
+    for (int i = 0; i < levels; ++i) {
+        segment = segment.subsegment();
+        segment.set_modelling_matrix(Matrix::translation({1, 0, 0}));
+    }
+    segment.insert_line(Point{0, 0, 0}, Point{0, 1, 0});
+    const Bounds bounds = model.bounds();
+    EXPECT_FLOAT_EQ(bounds.min.x, levels);
+    EXPECT_FLOAT_EQ(bounds.max.y, 1);
+    top.erase();
+    EXPECT_TRUE(model.bounds().empty());
+    SegmentKey again = model.segment();
+    for (int i = 0; i < levels; ++i)
+        again = again.subsegment();
+}
+
 TEST(Kit3dModel, KnowsBuiltInAndDefinedLinePatternNames) {
     Model model = Model::create();
     EXPECT_EQ(model.line_pattern("solid"), BuiltInLinePattern::Solid);
