@@ -390,7 +390,7 @@ TEST_F(SaveDialog, KeepsWhatAnotherProgramStoredWhileTheFileWasChosen) {
                 modal->findChild<QComboBox*>("box_frame")->setCurrentIndex(3);
                 modal->findChild<QPushButton*>("Button Ok")->click();
             },
-            [&](QWidget* save) {
+            [&, &meanwhile = meanwhile](QWidget* save) {
                 meanwhile(file);
                 ok(*save);
             },
