@@ -178,6 +178,7 @@ void DxfContext::DxfWriteHeader() {
     g_DxfOffsetY = 0;
     g_DxfOffsetX = -parameters.distanceX;
     cellRight_.reset();
+    rowBottom_.reset();
     g_DxfScale = exportScale;
     blocks_.clear();
     blockOpen_ = false;
@@ -235,7 +236,8 @@ void DxfContext::DxfBeginBlock(int continueFlag, const QString& segmentName, Pag
         if (++g_DxfColumn > parameters.columns) {
             g_DxfColumn = 1;
             g_DxfOffsetX = 0;
-            g_DxfOffsetY -= parameters.distanceY;
+            g_DxfOffsetY = nextRowY();
+            rowBottom_.reset();
         } else {
             g_DxfOffsetX = nextColumnX();
         }
@@ -275,9 +277,22 @@ int DxfContext::nextColumnX() const {
     return std::max(spaced, static_cast<int>(std::ceil(*cellRight_ / g_DxfScale)) + pageGap);
 }
 
-void DxfContext::drawnAt(double x) {
-    if (blockOpen_)
-        cellRight_ = std::max(cellRight_.value_or(x), x);
+int DxfContext::nextRowY() const {
+    const int spaced = g_DxfOffsetY - parameters.distanceY;
+    if (!rowBottom_ || g_DxfScale <= 0)
+        return spaced;
+    // A row of pages taller than the distance of the grid's rows would reach into the pages below it: they then
+    // start their drawing at the same distance below its lowest line as a wide page's right edge keeps.
+    const int lowest = static_cast<int>(std::floor(*rowBottom_ / g_DxfScale));
+    const int firstDrawn = spaced - parameters.topMargin;
+    return firstDrawn <= lowest ? spaced : lowest - pageGap + parameters.topMargin;
+}
+
+void DxfContext::drawnAt(double x, double y) {
+    if (!blockOpen_)
+        return;
+    cellRight_ = std::max(cellRight_.value_or(x), x);
+    rowBottom_ = std::min(rowBottom_.value_or(y), y);
 }
 
 void DxfContext::DxfEndBlockAndInsert() {
@@ -301,7 +316,8 @@ DxfLines& DxfContext::beginEntity(int type) {
 }
 
 void DxfContext::writeText(const QString& content) {
-    drawnAt(g_DxfPointX);
+    // A text stands above or below its point by at most its height.
+    drawnAt(g_DxfPointX, g_DxfPointY - g_DxfTextHeight);
     DxfLines& out = beginEntity(text);
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
@@ -317,7 +333,7 @@ void DxfContext::writeText(const QString& content) {
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {
-    drawnAt(std::max(x1, x2));
+    drawnAt(std::max(x1, x2), std::min(y1, y2));
     DxfLines& out = beginEntity(line);
     out.DxfWriteGroupDouble(10, x1);
     out.DxfWriteGroupDouble(20, y1);

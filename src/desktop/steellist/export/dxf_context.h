@@ -100,14 +100,18 @@ class DxfContext {
     void writeTables();
     /// The x of the next cell of the current grid row, in page units.
     int nextColumnX() const;
-    /// Takes `x` into the extent of the current cell when a block is open.
-    void drawnAt(double x);
+    /// The y of the next grid row, in page units.
+    int nextRowY() const;
+    /// Takes the point (`x`, `y`) into the extent of the current cell and row when a block is open.
+    void drawnAt(double x, double y);
 
     DxfLines tables_;
     std::vector<Block> blocks_;
     bool blockOpen_ = false;
     /// The largest x drawn in the current grid cell, in DXF units; none before anything is drawn there.
     std::optional<double> cellRight_;
+    /// The least y drawn in the current grid row, in DXF units; none before anything is drawn there.
+    std::optional<double> rowBottom_;
     DxfLines inserts_;
 };
 

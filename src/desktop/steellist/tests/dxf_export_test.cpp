@@ -442,4 +442,45 @@ TEST_F(DxfExport, EachGradesSummaryShowsItsOwnBarsAsPrinted) {
     EXPECT_FALSE(printed.filter("42.256").isEmpty()) << "the printed grade weighs the same";
 }
 
+// Each picture of the drawing stands in a cell of its own. Where the module INI sets the cells closer than a page
+// of a list is tall or wide, a bending list's pages and a cutting sketch's meshes reached into the cells beside and
+// below them, their lines drawn through each other's; the next row and the next column start beyond what was drawn.
+TEST_F(DxfExport, PicturesTallerOrWiderThanTheirCellsStandApart) {
+    QString body = QStringLiteral("M A 6 Q188A 2.30 3.00\nM B 2 Q188A 1.10 1.45\n");
+    for (int number = 1; number <= 12; ++number)
+        body += QStringLiteral("P %1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n").arg(number);
+    const struct {
+        const char* distances;
+    } cells[] = {{"Abstand_Y/Distance_Y=300\n"}, {"Abstand_X/Distance_X=400\nAbstand_Y/Distance_Y=300\n"}};
+    for (const auto& cell : cells) {
+        SCOPED_TRACE(cell.distances);
+        write("KOLT.INI", QByteArray("[DXF_Parameter]\n") + cell.distances);
+        document.ReadModuleSettings();
+        ASSERT_TRUE(readList(body)) << dialogs.messages.join('|').toStdString();
+        {
+            const KoltIniSession session;
+            document.ReadListLayouts();
+        }
+        document.SortMeshTypes();
+        document.m_Options.m_Schneideskizze = 1;
+        document.m_Options.m_RecomputeSketch = 1;
+        document.m_Options.m_Biegeliste = 1;
+        document.m_Options.m_BendingshapeStab = 1;
+        document.m_SteelListBaseName = "cells";
+        document.ExportDxf();
+
+        QList<QByteArray> split = fileBytes(folder.filePath("cells.dxf")).split('\n');
+        const std::vector<QRectF> pictures =
+            lineBoxesOfBlocks(dxfGroups(std::vector<QByteArray>(split.begin(), split.end())));
+        ASSERT_GE(pictures.size(), 6u);
+        for (std::size_t one = 0; one < pictures.size(); ++one)
+            for (std::size_t other = one + 1; other < pictures.size(); ++other) {
+                const QRectF common = pictures[one].intersected(pictures[other]);
+                EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
+                    << "pictures " << one + 1 << " and " << other + 1 << " share " << common.width() << " by "
+                    << common.height();
+            }
+    }
+}
+
 }  // namespace
