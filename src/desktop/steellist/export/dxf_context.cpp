@@ -47,6 +47,8 @@ constexpr double exportScale = 0.005;
 // from its right edge (page units), so that the two do not run into each other.
 constexpr int pageGap = 100;
 constexpr int blockNameLength = 29;
+/// The horizontal justifications of a text that do not run from its point to the right.
+constexpr int textCentred = 1, textRightAligned = 2;
 /// Characters that a name in a DXF drawing cannot hold; readers refuse the whole file for one of them. A line
 /// break would end the name's line, and an INI value keeps a carriage return that no line feed follows.
 constexpr std::string_view nameBreakers("<>/\\\":;?*|=`\r\n");
@@ -316,8 +318,7 @@ DxfLines& DxfContext::beginEntity(int type) {
 }
 
 void DxfContext::writeText(const QString& content) {
-    // A text stands above or below its point by at most its height.
-    drawnAt(g_DxfPointX, g_DxfPointY - g_DxfTextHeight);
+    drawnAt(textRight(content), g_DxfPointY - g_DxfTextHeight);
     DxfLines& out = beginEntity(text);
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
@@ -330,6 +331,22 @@ void DxfContext::writeText(const QString& content) {
     out.DxfWriteGroupInt(73, g_DxfVJust);
     out.DxfWriteGroup(7, parameters.styleName);
     out.DxfWriteGroupDouble(41, parameters.widthFactor);
+}
+
+double DxfContext::textRight(const QString& content) const {
+    // The style's characters are as wide as they are high, times its width factor; a turned text, standing upright,
+    // is as wide as it is high.
+    if (g_DxfTextAngle != 0)
+        return g_DxfPointX + g_DxfTextHeight;
+    const double width = content.size() * g_DxfTextHeight * parameters.widthFactor;
+    switch (g_DxfHJust) {
+        case textCentred:
+            return g_DxfPointX + width / 2;
+        case textRightAligned:
+            return g_DxfPointX;
+        default:
+            return g_DxfPointX + width;
+    }
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {

@@ -102,6 +102,8 @@ class DxfContext {
     int nextColumnX() const;
     /// The y of the next grid row, in page units.
     int nextRowY() const;
+    /// The largest x of the text `content` at the current point, by its alignment, height and angle, in DXF units.
+    double textRight(const QString& content) const;
     /// Takes the point (`x`, `y`) into the extent of the current cell and row when a block is open.
     void drawnAt(double x, double y);
 

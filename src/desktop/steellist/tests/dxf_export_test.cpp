@@ -444,17 +444,15 @@ TEST_F(DxfExport, EachGradesSummaryShowsItsOwnBarsAsPrinted) {
 
 // Each picture of the drawing stands in a cell of its own. Where the module INI sets the cells closer than a page
 // of a list is tall or wide, a bending list's pages and a cutting sketch's meshes reached into the cells beside and
-// below them, their lines drawn through each other's; the next row and the next column start beyond what was drawn.
+// below them, their lines and texts drawn through each other's; the next row and the next column start beyond what
+// was drawn, its texts as wide as the CAD reader measures them.
 TEST_F(DxfExport, PicturesTallerOrWiderThanTheirCellsStandApart) {
     QString body = QStringLiteral("M A 6 Q188A 2.30 3.00\nM B 2 Q188A 1.10 1.45\n");
     for (int number = 1; number <= 12; ++number)
         body += QStringLiteral("P %1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\n").arg(number);
-    const struct {
-        const char* distances;
-    } cells[] = {{"Abstand_Y/Distance_Y=300\n"}, {"Abstand_X/Distance_X=400\nAbstand_Y/Distance_Y=300\n"}};
-    for (const auto& cell : cells) {
-        SCOPED_TRACE(cell.distances);
-        write("KOLT.INI", QByteArray("[DXF_Parameter]\n") + cell.distances);
+    for (const char* distances : {"Abstand_Y/Distance_Y=300\n", "Abstand_X/Distance_X=400\nAbstand_Y/Distance_Y=300\n"}) {
+        SCOPED_TRACE(distances);
+        write("KOLT.INI", QByteArray("[DXF_Parameter]\n") + distances);
         document.ReadModuleSettings();
         ASSERT_TRUE(readList(body)) << dialogs.messages.join('|').toStdString();
         {
@@ -469,16 +467,19 @@ TEST_F(DxfExport, PicturesTallerOrWiderThanTheirCellsStandApart) {
         document.m_SteelListBaseName = "cells";
         document.ExportDxf();
 
-        QList<QByteArray> split = fileBytes(folder.filePath("cells.dxf")).split('\n');
-        const std::vector<QRectF> pictures =
-            lineBoxesOfBlocks(dxfGroups(std::vector<QByteArray>(split.begin(), split.end())));
-        ASSERT_GE(pictures.size(), 6u);
-        for (std::size_t one = 0; one < pictures.size(); ++one)
-            for (std::size_t other = one + 1; other < pictures.size(); ++other) {
-                const QRectF common = pictures[one].intersected(pictures[other]);
+        const QJsonObject boxes = readBack(folder.filePath("cells.dxf"))["block_boxes"].toObject();
+        ASSERT_GE(boxes.size(), 6);
+        const auto rectangle = [&](const QString& name) {
+            const QJsonArray box = boxes[name].toArray();
+            return QRectF(QPointF(box[0].toDouble(), box[1].toDouble()), QPointF(box[2].toDouble(), box[3].toDouble()));
+        };
+        const QStringList names = boxes.keys();
+        for (int one = 0; one < names.size(); ++one)
+            for (int other = one + 1; other < names.size(); ++other) {
+                const QRectF common = rectangle(names[one]).intersected(rectangle(names[other]));
                 EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
-                    << "pictures " << one + 1 << " and " << other + 1 << " share " << common.width() << " by "
-                    << common.height();
+                    << names[one].toStdString() << " and " << names[other].toStdString() << " share "
+                    << common.width() << " by " << common.height();
             }
     }
 }
