@@ -213,7 +213,7 @@ TEST(NextGenTableCommands, WritesIntoASortedColumnSortOnceAfterTheKeyPress) {
         ShownTable shown(numbers);
         shown.view->sortByColumn(0, Qt::DescendingOrder);
         auto& number = *(*shown.shared->properties)[0];
-        number.set_value = [&shown, set = number.set_value](const ObjectKey& key, const boost::any& value) {
+        number.set_value = [set = number.set_value](const ObjectKey& key, const boost::any& value) {
             // An emptied number becomes its negative id, which moves every cleared row to the end.
             return set(key, value.empty() ? boost::any(-*key_value<int>(key)) : value);
         };
