@@ -183,15 +183,19 @@ std::set<int> QVX_QT_TableWidget::getColsToCopy(bool selectedOnly) const {
         for (int column = 0; column < columnCount(); ++column)
             columns.insert(column);
     }
+    std::erase_if(columns, [this](int column) { return isColumnHidden(column); });
     return columns;
 }
 
 std::set<int> QVX_QT_TableWidget::getRowsToCopy(bool selectedOnly) const {
-    if (selectedOnly)
-        return getSelectetRows();
     std::set<int> rows;
-    for (int row = 0; row < rowCount(); ++row)
-        rows.insert(row);
+    if (selectedOnly) {
+        rows = getSelectetRows();
+    } else {
+        for (int row = 0; row < rowCount(); ++row)
+            rows.insert(row);
+    }
+    std::erase_if(rows, [this](int row) { return isRowHidden(row); });
     return rows;
 }
 
@@ -203,6 +207,8 @@ QList<int> QVX_QT_TableWidget::getMaxTextLength(bool withHeader) const {
     }
     // Row by row, in the order the cells are kept, so that a large table is read through once.
     for (int row = 0; row < rowCount(); ++row) {
+        if (isRowHidden(row))
+            continue;
         for (int column = 0; column < columnCount(); ++column) {
             if (const QTableWidgetItem* cell = item(row, column))
                 widths[column] = std::max(widths[column], static_cast<int>(copiedText(*cell, withHeader).size()));

@@ -77,7 +77,6 @@ TEST(TableCopy, KeepsEmptyRowsAndColumnsWithoutTitleInPlace) {
     table.setHorizontalHeaderItem(2, new QTableWidgetItem("C"));
     table.setItem(1, 0, new QTableWidgetItem("1"));
     table.setItem(2, 2, new QTableWidgetItem("3"));
-    table.setColumnHidden(1, true);
     EXPECT_EQ(table.getClipboardExcelString(false, true, "."), "A\t\tC\n\t\t\n1\t\t\n\t\t3");
     EXPECT_EQ(table.getClipboardTextString(false, true, "."), "A    C\n      \n1     \n     3");
 
@@ -108,6 +107,33 @@ TEST(TableCopy, WritesThePointOfANumberAsTheDecimalPointGivenAndTextsAsTheyStand
     // Padded to the widths of the values as they stand, the title keeping its point.
     EXPECT_EQ(table.getClipboardString(false, true, true, "|", true, "<>"),
               "      A.b|   |       \n    1.2.3|...|  C30.5\n-1<>7e+311| <>5|12<>5 mm");
+}
+
+// A copy holds what the table shows, in every form, so that it pastes back onto the cells it came from: a hidden
+// row or column is left out, and its texts widen no column of the text form.
+TEST(TableCopy, CopiesTheRowsAndColumnsShownAndPastesBackOntoThem) {
+    QVX_QT_TableWidget table(3, 3, nullptr, "t");
+    const QString texts[3][3] = {{"a", "b", "c"}, {"hidden row", "e", "f"}, {"g", "hidden column", "i"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            table.setItem(row, column, new QTableWidgetItem(texts[row][column]));
+    table.setHorizontalHeaderItem(0, new QTableWidgetItem("A"));
+    table.setHorizontalHeaderItem(1, new QTableWidgetItem("B"));
+    table.setRowHidden(1, true);
+    table.setColumnHidden(1, true);
+    EXPECT_EQ(copied([&] { table.slotCopyClipboardTable(); }), "a  c\ng  i");
+    EXPECT_EQ(copied([&] { table.slotCopyExcelTableWithHead(); }), "A\t\na\tc\ng\ti");
+    EXPECT_EQ(table.getMaxTextLength(false), QList<int>({1, 13, 1}));
+    ASSERT_TRUE(qvx::testing::show_active(table));
+    table.setFocus();
+    ASSERT_TRUE(qvx::testing::wait_for("the table to get the focus", [&] { return table.hasFocus(); }));
+    table.selectAll();
+    EXPECT_EQ(copied([&] { QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier); }), "a\tc\ng\ti");
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(table.item(0, 0)).center());
+    QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(table.item(row, column)->text(), texts[row][column]) << row << ", " << column;
 }
 
 TEST(TableCopy, CopyThenPasteKeepsEmptyCellsInPlace) {

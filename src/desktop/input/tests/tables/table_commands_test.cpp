@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
+#include <modal_answer.h>
 
-#include <clocale>
-
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDialog>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
+#include <clocale>
 
 #include "../tests/library/qstring_printing.h"
 #include "qvx/h/line_edit.h"
@@ -247,6 +251,74 @@ TEST(InputTableCommands, FillsAndPastesOnlyTheCellsShown) {
     QApplication::clipboard()->setText("5\n7\n");
     QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{5, 0, 0}, {0, 0, 0}, {7, 0, 0}}));
+}
+
+// Chooses "Copy To Clipboard..." from the context menu of `table` at the cell (`row`, `column`) and, in its
+// dialog, the spreadsheet form of all values without titles or date, as a user clicks them.
+void copy_all_values_through_the_dialog(QVX_H_TableWidget& table, int row, int column) {
+    const qvx::testing::ModalAnswer options(qvx::testing::answer_as<QDialog>([](QDialog& dialog) {
+        const auto click = [&](const char* name, bool checked) {
+            auto* button = dialog.findChild<QAbstractButton*>(name);
+            ASSERT_NE(button, nullptr) << name;
+            if (button->isChecked() != checked)
+                QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+        };
+        click("copyExcel", true);
+        click("allValues", true);
+        click("headline", false);
+        click("dateAndTime", false);
+        QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
+    }));
+    const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([](QMenu& shown) {
+        shown.setActiveAction(shown.actions().front());
+        QTest::keyClick(&shown, Qt::Key_Return);
+    }));
+    const QPoint at = table.visualRect(table.model()->index(row, column)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table.viewport(), &event);
+}
+
+// What a table copies is what it shows, as a paste fills only the rows and columns shown: a whole table copied
+// and pasted back onto itself, past hidden rows and columns at its edges, in its middle or around its one cell
+// shown, changes nothing. The copy held the hidden cells too, and the paste shifted the lines and values past them.
+TEST(InputTableCommands, AWholeTableCopiedPastesBackOntoItselfPastHiddenRowsAndColumns) {
+    const struct {
+        const char* what;
+        std::vector<int> hiddenRows, hiddenColumns;
+        int firstRow, firstColumn;  // the first cell shown
+        QString copied;
+    } cases[] = {
+        {"in the middle", {1}, {1}, 0, 0, "1\t3\n21\t23\n31\t33"},
+        {"at the edges", {0, 3}, {0, 2}, 1, 1, "12\n22"},
+        {"around the one cell shown", {0, 1, 3}, {0, 2}, 2, 1, "22"},
+    };
+    for (const auto& shown : cases) {
+        for (const bool by_keys : {false, true}) {
+            SCOPED_TRACE(std::string(shown.what) + (by_keys ? ", Ctrl+A and Ctrl+C" : ", all values"));
+            const auto table = number_table(4);
+            for (int row = 0; row < 4; ++row)
+                for (int id = 1; id <= 3; ++id)
+                    table->setLineEditItemValue(row, id, 10 * row + id);
+            const auto before = values(*table);
+            for (const int row : shown.hiddenRows)
+                table->setRowHidden(row, true);
+            for (const int column : shown.hiddenColumns)
+                table->setColumnHidden(column, true);
+            click_cell(*table, shown.firstRow, shown.firstColumn);
+            if (by_keys) {
+                QTest::keyClick(table.get(), Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(table.get(), Qt::Key_C, Qt::ControlModifier);
+            } else {
+                copy_all_values_through_the_dialog(*table, shown.firstRow, shown.firstColumn);
+                // The window manager gives the table's window back its focus once the dialog closes.
+                QApplication::setActiveWindow(table.get());
+            }
+            EXPECT_EQ(QApplication::clipboard()->text(), shown.copied);
+            click_cell(*table, shown.firstRow, shown.firstColumn);
+            QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(values(*table), before);
+        }
+    }
 }
 
 // Columns of one kind may differ in their entries, limits and decimals: a cell filled into another column takes

@@ -38,7 +38,7 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     StateKind stateKind() const override;
 
     /// The copy text of the selected cells' rows and columns (`selectedOnly`, empty without selection) or of
-    /// the whole table, hidden cells included: with `withHeader` a first line of the column titles, then a
+    /// the whole table, of the rows and columns shown: with `withHeader` a first line of the column titles, then a
     /// line per row, the values joined by `separator`. With `pad` each value is right-aligned in its
     /// column's width (getMaxTextLength); with `replaceDecimalPoint` the "." of each cell that
     /// copiesPointAsDecimal takes (not of a title) becomes `decimalPoint`. Every row and every separator is
@@ -58,7 +58,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// cell's text. A table whose cells are typed in another form than they are shown writes that form in
     /// copies without titles, so that they paste back as the values they were.
     virtual QString copiedText(const QTableWidgetItem& cell, bool titled) const;
-    /// For each column, the greatest length of its texts (its title's too with `withHeader`); 0 for none.
+    /// For each column, the greatest length of its texts in the rows shown (its title's too with `withHeader`);
+    /// 0 for none.
     /// The padded copies take their widths from here; a table that keeps its texts elsewhere measures them.
     virtual QList<int> getMaxTextLength(bool withHeader) const;
 
@@ -166,7 +167,8 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     QString getHeaderText() const;
     QString getDateAndTimeText() const;
 
-    /// The columns (rows) of the selected cells with `selectedOnly`, else all of them.
+    /// The columns (rows) shown of the selected cells with `selectedOnly`, else all that are shown. A hidden row
+    /// or column is left out, as a paste passes it by, so that a copy pastes back onto the cells it came from.
     virtual std::set<int> getColsToCopy(bool selectedOnly) const;
     virtual std::set<int> getRowsToCopy(bool selectedOnly) const;
 
