@@ -235,12 +235,18 @@ void QVX_H_TableWidget::setAllCheckBoxes(CheckMode mode) {
     const QTableWidgetItem* current = currentItem();
     const int first = current ? current->column() : 0;
     const int last = current ? current->column() : columnCount() - 1;
-    for (int column = first; column <= last; ++column)
+    // The boxes switched are those shown, as the fills write only the cells shown.
+    for (int column = first; column <= last; ++column) {
+        if (isColumnHidden(column))
+            continue;
         for (int row = 0; row < rowCount(); ++row) {
+            if (isRowHidden(row))
+                continue;
             auto* check = dynamic_cast<QVX_H_TwSimpleCheckBoxItem*>(item(row, column));
             if (!check || !check->isItemCheckable()) continue;
             check->setChecked(mode == CheckMode::invert ? !check->isChecked() : mode == CheckMode::on);
         }
+    }
 }
 
 void QVX_H_TableWidget::slot_allCheckBoxesOn() { setAllCheckBoxes(CheckMode::on); }

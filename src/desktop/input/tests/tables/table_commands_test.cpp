@@ -423,6 +423,46 @@ TEST(InputTableCommands, SwitchesAllCheckBoxesOfTheCurrentColumnOrOfAll) {
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 1}));
 }
 
+// "All on", "All off" and "All invert" switch the boxes shown, as fills write the cells shown: a box in a hidden
+// row, or in a hidden column while no cell is current, keeps its state.
+TEST(InputTableCommands, SwitchesOnlyTheCheckBoxesShown) {
+    QVX_H_TableWidget table(3, 2, nullptr, "checks");
+    table.setHorizontalHeaderItem(0, new QVX_H_TwHeaderCheckItem(1, "a", "", true, centred));
+    table.setHorizontalHeaderItem(1, new QVX_H_TwHeaderCheckItem(2, "b", "", true, centred));
+    table.createCheckBoxItems(1, true, Qt::Unchecked, true, "", false);
+    table.createCheckBoxItems(2, true, Qt::Unchecked, true, "", false);
+    table.setRowHidden(1, true);
+    table.show();
+    QApplication::setActiveWindow(&table);
+    const auto states = [&] {
+        std::vector<int> result;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 2; ++column)
+                result.push_back(table.item(row, column)->checkState());
+        return result;
+    };
+    const auto choose = [&](const QString& entry) {
+        const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& shown) {
+            for (QAction* action : shown.actions())
+                if (action->text() == entry)
+                    shown.setActiveAction(action);
+            QTest::keyClick(&shown, Qt::Key_Return);
+        }));
+        const QPoint at = table.visualRect(table.model()->index(0, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table.viewport(), &event);
+    };
+    click_cell(table, 0, 0);
+    choose("All on");
+    EXPECT_EQ(states(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+    choose("All invert");
+    EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
+    table.setColumnHidden(1, true);
+    table.setCurrentItem(nullptr);
+    table.slot_allCheckBoxesOn();
+    EXPECT_EQ(states(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
+}
+
 TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
     const auto table = make_table(3);
     table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);
