@@ -40,13 +40,16 @@ bool QVX_H_DboTableView::isNumericColumn(int column) const {
     return title && title->isNumeric();
 }
 
+// A hidden row or column is left out of every copy, as the tables a copy is pasted into pass them by.
 std::set<int> QVX_H_DboTableView::getColsToCopy(bool selectedOnly) const {
     std::set<int> columns;
     if (!selectedOnly) {
         for (int column = 0; column < columnCount(); ++column) columns.insert(column);
-        return columns;
+    } else {
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            columns.insert(index.column());
     }
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) columns.insert(index.column());
+    std::erase_if(columns, [this](int column) { return isColumnHidden(column); });
     return columns;
 }
 
@@ -55,11 +58,13 @@ std::vector<int> QVX_H_DboTableView::rowsToCopy(bool selectedOnly) const {
     if (!selectedOnly) {
         rows.resize(static_cast<std::size_t>(rowCount()));
         std::iota(rows.begin(), rows.end(), 0);
-        return rows;
+    } else {
+        for (const QModelIndex& index : selectionModel()->selectedIndexes())
+            rows.push_back(index.row());
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     }
-    for (const QModelIndex& index : selectionModel()->selectedIndexes()) rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
-    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    std::erase_if(rows, [this](int row) { return isRowHidden(row); });
     return rows;
 }
 

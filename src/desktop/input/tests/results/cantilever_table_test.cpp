@@ -246,3 +246,44 @@ TEST_F(ItemListTable, TheCopyDialogsTextFormLinesUpTheColumnsOfUnpaintedCells) {
     EXPECT_EQ(lines[8], " 1        4  1.000     5.0      0.00") << "as wide as the widest text of every line";
     EXPECT_EQ(copied, table.getClipboardTextString(false, true, "  ") + '\n') << "as the direct copy";
 }
+
+// A copy holds what the table shows: a hidden column, and a hidden row inside a selection or the whole table, is
+// left out of every form, as the tables the user pastes into pass them by.
+TEST_F(ItemListTable, CopiesOnlyTheRowsAndColumnsShown) {
+    CantileverFile cantilever;
+    QVX_H_DboZPDTable table(beam_forces, nullptr, "forces");
+    table.reinitTable(cantilever.list.get(), cantilever.index, 1);
+    const QStringList whole = table.getClipboardExcelString(false, true, ".").split('\n');
+    ASSERT_EQ(whole.size(), 9);
+    ASSERT_EQ(whole[0], "LC\tnr\tx [m]\tn [kN]\tmy [kNm]");
+    table.resize(500, 400);
+    table.show();
+    ASSERT_TRUE(qvx::testing::exposed(&table));
+    table.setColumnHidden(x_column, true);
+    table.setRowHidden(1, true);
+    const auto without_x = [](const QString& line) {
+        QStringList cells = line.split('\t');
+        cells.removeAt(x_column);
+        return cells.join('\t');
+    };
+    QStringList expected;
+    for (int line = 0; line < whole.size(); ++line)
+        if (line != 2)  // the title line comes before row 1
+            expected << without_x(whole[line]);
+    EXPECT_EQ(table.getClipboardExcelString(false, true, "."), expected.join('\n'));
+    EXPECT_EQ(table.getClipboardTextString(false, false, "  ").split('\n').size(), 7);
+
+    const auto click_cell = [&table](int row, int column, Qt::KeyboardModifiers keys) {
+        const QRect cell = table.visualRect(table.model()->index(row, column));
+        QTest::mouseClick(table.viewport(), Qt::LeftButton, keys, cell.center());
+    };
+    click_cell(0, nr_column, {});
+    click_cell(2, n_column, Qt::ShiftModifier);
+    const auto cells = [&](int line) {
+        const QStringList all = whole[line].split('\t');
+        return all[nr_column] + '\t' + all[n_column];
+    };
+    QApplication::clipboard()->clear();
+    table.slotCopyExcelSelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), cells(1) + '\n' + cells(3)) << "rows 0 and 2, columns 1 and 3";
+}
