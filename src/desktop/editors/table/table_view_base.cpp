@@ -213,8 +213,9 @@ void CppDbTableViewBase::setCreateNewRowHandler(NewRowHandler handler) {
 }
 
 void CppDbTableViewBase::keyPressEvent(QKeyEvent* event) {
+    // The commands act on the selected cells shown: a hidden row or column is left as it is.
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
-        clearCells(selectionModel()->selectedIndexes());
+        clearCells(selectedIndexes());
     } else if (event->matches(QKeySequence::Cut)) {
         clearCells(copySelection());
     } else if (event->matches(QKeySequence::Copy)) {
@@ -264,7 +265,7 @@ void CppDbTableViewBase::write(const std::vector<CellWrite>& writes) {
 
 // The cells whose text went to the clipboard.
 std::vector<QModelIndex> CppDbTableViewBase::copySelection() const {
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const QModelIndexList selected = selectedIndexes();
     if (selected.isEmpty()) {
         return {};
     }
@@ -274,7 +275,7 @@ std::vector<QModelIndex> CppDbTableViewBase::copySelection() const {
 
 void CppDbTableViewBase::pasteClipboard() {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    const QModelIndexList selected = selectionModel()->selectedIndexes();
+    const QModelIndexList selected = selectedIndexes();
     if (!data || !data->hasText() || selected.isEmpty()) {
         return;
     }
@@ -317,7 +318,7 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
             if (row < m_model->rowCount()) {
                 for (std::size_t j = 0; j < cells.size(); ++j) {
                     const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
-                    if (values[j] && cell.isValid()) {
+                    if (values[j] && cell.isValid() && !isIndexHidden(cell)) {
                         writes.push_back({cell, std::move(*values[j])});
                     }
                 }

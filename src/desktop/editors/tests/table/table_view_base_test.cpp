@@ -624,3 +624,45 @@ TEST(CppDbTableViewBase, PastesALongBlockPastTheLastRowOfASortedTableAtOnce) {
         EXPECT_EQ(ByNumber::number(table.shown.index(0, 0)), lines - 1.0);
     }
 }
+
+// A hidden row or column is not the user's to change: Ctrl+A, then Delete, Copy, Paste or Cut pass its cells by,
+// and a copy pasted back onto its cells, as a block or from its first cell, leaves every cell as it was. A copy
+// keeps a hidden cell's place as an empty text, as it does for a cell not selected.
+TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
+    Table table;
+    for (int row = 0; row < rows; ++row)
+        table.set(row, 2, static_cast<double>(row));  // within the column's limits
+    table.view.setColumnHidden(1, true);
+    table.view.setRowHidden(2, true);
+    const auto numbers = [&] {
+        std::vector<std::vector<double>> shown;
+        for (int row = 0; row < rows; ++row) {
+            shown.emplace_back();
+            for (int column = 0; column < 3; ++column)
+                shown.back().push_back(table.at(row, column).empty() ? -1 : table.number(row, column));
+        }
+        return shown;
+    };
+    const auto before = numbers();
+    table.view.setFocus();
+    QTest::keyClick(&table.view, Qt::Key_A, Qt::ControlModifier);
+    table.press(QKeySequence::Copy);
+    const QString copied = QGuiApplication::clipboard()->text();
+    EXPECT_EQ(copied, "0.000\t\t0.000\n10.000\t\t1.000\n\n30.000\t\t3.000\n40.000\t\t4.000\n50.000\t\t5.000\n");
+    table.press(QKeySequence::Delete);
+    for (int row = 0; row < rows; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(table.at(row, 0).empty(), row != 2);
+        EXPECT_EQ(table.number(row, 1), row * 10.0 + 1) << "a hidden column";
+    }
+    EXPECT_EQ(table.number(2, 0), 20.0) << "a hidden row";
+    table.press(QKeySequence::Paste);
+    EXPECT_EQ(numbers(), before) << "pasted back into the whole selection";
+    table.paste(copied, 0, 0);
+    EXPECT_EQ(numbers(), before) << "pasted back from the first cell";
+    QTest::keyClick(&table.view, Qt::Key_A, Qt::ControlModifier);
+    table.press(QKeySequence::Cut);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
+    EXPECT_EQ(table.number(0, 1), 1.0);
+    EXPECT_EQ(table.number(2, 2), 2.0);
+}
