@@ -195,12 +195,8 @@ TEST_F(ItemListTable, CopiesTheClickedCellsOfTheSortedTableAsItShowsThem) {
     click_title(table, my_column);
     ASSERT_EQ(column_texts(table, my_column).first(), "0.00") << "sorted descending";
 
-    const auto click_cell = [&table](int row, int column, Qt::KeyboardModifiers keys) {
-        const QRect cell = table.visualRect(table.model()->index(row, column));
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, keys, cell.center());
-    };
-    click_cell(1, 1, {});
-    click_cell(3, 2, Qt::ControlModifier);
+    click_cell(table, 1, 1);
+    click_cell(table, 3, 2, Qt::ControlModifier);
     table.grab();  // paints the cells, which fills their items
     QStringList expected{"nr\tx at [m]"};
     for (const int row : {1, 3}) {
@@ -273,12 +269,8 @@ TEST_F(ItemListTable, CopiesOnlyTheRowsAndColumnsShown) {
     EXPECT_EQ(table.getClipboardExcelString(false, true, "."), expected.join('\n'));
     EXPECT_EQ(table.getClipboardTextString(false, false, "  ").split('\n').size(), 7);
 
-    const auto click_cell = [&table](int row, int column, Qt::KeyboardModifiers keys) {
-        const QRect cell = table.visualRect(table.model()->index(row, column));
-        QTest::mouseClick(table.viewport(), Qt::LeftButton, keys, cell.center());
-    };
-    click_cell(0, nr_column, {});
-    click_cell(2, n_column, Qt::ShiftModifier);
+    click_cell(table, 0, nr_column);
+    click_cell(table, 2, n_column, Qt::ShiftModifier);
     const auto cells = [&](int line) {
         const QStringList all = whole[line].split('\t');
         return all[nr_column] + '\t' + all[n_column];

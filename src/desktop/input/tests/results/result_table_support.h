@@ -29,6 +29,12 @@ inline void click_title(QVX_H_DboTableView& table, int column) {
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
 }
 
+/// Clicks the cell (`row`, `column`) with `keys` held.
+inline void click_cell(QVX_H_DboTableView& table, int row, int column, Qt::KeyboardModifiers keys = {}) {
+    const QRect cell = table.visualRect(table.model()->index(row, column));
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, keys, cell.center());
+}
+
 inline strcItemId item_id(const QString& name) {
     strcItemId id;
     id.setFromString(name);

@@ -253,6 +253,22 @@ TEST(InputTableCommands, FillsAndPastesOnlyTheCellsShown) {
     EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{5, 0, 0}, {0, 0, 0}, {7, 0, 0}}));
 }
 
+namespace {
+
+// Chooses `entry` from the context menu of `table` opened at the cell (`row`, `column`), by keys.
+void choose_from_menu(QVX_H_TableWidget& table, int row, int column, const QString& entry) {
+    const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& shown) {
+        for (QAction* action : shown.actions())
+            if (action->text() == entry)
+                shown.setActiveAction(action);
+        ASSERT_NE(shown.activeAction(), nullptr) << entry.toStdString();
+        QTest::keyClick(&shown, Qt::Key_Return);
+    }));
+    const QPoint at = table.visualRect(table.model()->index(row, column)).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(table.viewport(), &event);
+}
+
 // Chooses "Copy To Clipboard..." from the context menu of `table` at the cell (`row`, `column`) and, in its
 // dialog, the spreadsheet form of all values without titles or date, as a user clicks them.
 void copy_all_values_through_the_dialog(QVX_H_TableWidget& table, int row, int column) {
@@ -269,14 +285,10 @@ void copy_all_values_through_the_dialog(QVX_H_TableWidget& table, int row, int c
         click("dateAndTime", false);
         QTest::mouseClick(dialog.findChild<QPushButton*>("Button Ok"), Qt::LeftButton);
     }));
-    const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([](QMenu& shown) {
-        shown.setActiveAction(shown.actions().front());
-        QTest::keyClick(&shown, Qt::Key_Return);
-    }));
-    const QPoint at = table.visualRect(table.model()->index(row, column)).center();
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
-    QApplication::sendEvent(table.viewport(), &event);
+    choose_from_menu(table, row, column, "Copy To Clipboard...");
 }
+
+}  // namespace
 
 // What a table copies is what it shows, as a paste fills only the rows and columns shown: a whole table copied
 // and pasted back onto itself, past hidden rows and columns at its edges, in its middle or around its one cell
@@ -441,21 +453,10 @@ TEST(InputTableCommands, SwitchesOnlyTheCheckBoxesShown) {
                 result.push_back(table.item(row, column)->checkState());
         return result;
     };
-    const auto choose = [&](const QString& entry) {
-        const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& shown) {
-            for (QAction* action : shown.actions())
-                if (action->text() == entry)
-                    shown.setActiveAction(action);
-            QTest::keyClick(&shown, Qt::Key_Return);
-        }));
-        const QPoint at = table.visualRect(table.model()->index(0, 0)).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, table.viewport()->mapToGlobal(at));
-        QApplication::sendEvent(table.viewport(), &event);
-    };
     click_cell(table, 0, 0);
-    choose("All on");
+    choose_from_menu(table, 0, 0, "All on");
     EXPECT_EQ(states(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
-    choose("All invert");
+    choose_from_menu(table, 0, 0, "All invert");
     EXPECT_EQ(states(), (std::vector<int>{0, 0, 0, 0, 0, 0}));
     table.setColumnHidden(1, true);
     table.setCurrentItem(nullptr);
