@@ -185,7 +185,9 @@ ObjectKey QtTableView::neighbour_key(const ObjectKey& key, int step) const {
 std::set<int> QtTableView::selected_model_rows() const {
     std::set<int> rows;
     for (const QModelIndex& source : impl->selected_source_indexes()) {
-        rows.insert(source.row());
+        if (source.isValid()) {
+            rows.insert(source.row());
+        }
     }
     return rows;
 }

@@ -103,9 +103,10 @@ void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, co
         anchor_row = std::min(anchor_row, index.row());
         anchor_column = std::min(anchor_column, index.column());
     }
+    // A column hidden through the column menu takes its piece and leaves its cells alone.
     std::vector<int> source_columns;
     for (int column = anchor_column; column < proxy.columnCount(); ++column) {
-        source_columns.push_back(source_column(view, column));
+        source_columns.push_back(view.isColumnHidden(column) ? -1 : source_column(view, column));
     }
     std::vector<QPersistentModelIndex> source_rows;
     for (int row = anchor_row; row < proxy.rowCount() && source_rows.size() < lines.size(); ++row) {

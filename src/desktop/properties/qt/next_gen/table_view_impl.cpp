@@ -67,7 +67,7 @@ QTableViewImpl::~QTableViewImpl() {
 QList<QPersistentModelIndex> QTableViewImpl::selected_source_indexes() const {
     QList<QPersistentModelIndex> sources;
     for (const QModelIndex& selected : selectionModel()->selectedIndexes()) {
-        sources << sort_filter_model->mapToSource(selected);
+        sources << (isIndexHidden(selected) ? QModelIndex() : sort_filter_model->mapToSource(selected));
     }
     return sources;
 }

@@ -32,7 +32,8 @@ class QTableViewImpl : public QTableView {
     QtTableModelBase& table_model() const { return *source_model; }
     SortFilterModel& proxy() const { return *sort_filter_model; }
     /// The selected cells in the selection model's order, as cells of the table model. They follow their objects as
-    /// rows come and go, and turn invalid when an object is removed.
+    /// rows come and go, and turn invalid when an object is removed. A cell of a column hidden through the column
+    /// menu is invalid from the start, so that the commands on the selection leave it alone.
     QList<QPersistentModelIndex> selected_source_indexes() const;
     /// The view index of an object's row, in the first column the proxy shows; invalid when it is hidden.
     QModelIndex view_index_of(const ObjectKey& key) const;

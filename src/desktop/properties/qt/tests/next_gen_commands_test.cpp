@@ -372,6 +372,37 @@ TEST(NextGenTableCommands, ClearsOnlyCellsThatMayBeEdited) {
     EXPECT_EQ(shown.beam(2)->number, 2);
 }
 
+// A column hidden through the column menu is not the user's to change: Ctrl+A, then Delete, Paste or "Activate
+// selected" leave its cells as they are, while the copy of the whole table still holds it.
+TEST(NextGenTableCommands, LeavesTheCellsOfAHiddenColumnAlone) {
+    ShownTable shown({1, 2}, true, true);
+    auto& number = *(*shown.shared->properties)[0];
+    const auto set_number = number.set_value;
+    number.set_value = [&](const ObjectKey& key, const boost::any& value) {
+        return set_number(key, value.empty() ? boost::any(0) : value);  // an empty value clears to 0
+    };
+    auto& impl = static_cast<nextGen::detail::QTableViewImpl&>(shown.table());
+    const int marks[] = {shown.beam(1)->mark, shown.beam(2)->mark};
+    shown.table().setColumnHidden(1, true);  // the marks
+    shown.click(0, 0);
+    set_clipboard("9\t8\tYes\tx\n");
+    shown.key(QKeySequence::Paste);
+    EXPECT_EQ(shown.beam(1)->number, 9);
+    EXPECT_EQ(shown.beam(1)->name, "x");
+    shown.table().setFocus();
+    QTest::keyClick(&shown.table(), Qt::Key_A, Qt::ControlModifier);
+    shown.key(QKeySequence::Delete);
+    EXPECT_EQ(numbers(shown, {1, 2}), std::vector<int>({0, 0}));
+    EXPECT_EQ(shown.beam(1)->mark, marks[0]) << "hidden";
+    EXPECT_EQ(shown.beam(2)->mark, marks[1]) << "hidden";
+
+    shown.table().setColumnHidden(2, true);  // the check boxes
+    QTest::keyClick(&shown.table(), Qt::Key_A, Qt::ControlModifier);
+    nextGen::detail::activate_selected(impl);
+    EXPECT_FALSE(shown.beam(1)->active);
+    EXPECT_FALSE(shown.beam(2)->active);
+}
+
 TEST(NextGenTableCommands, SwitchesCheckStatesOfSelectedAndOfAllShownRows) {
     SortedFilteredTable shown;
     shown.beam(3)->active = true;
