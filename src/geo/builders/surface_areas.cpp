@@ -13,6 +13,7 @@
 #include "qvx/geo/numeric/interpolation.h"
 #include "qvx/geo/numeric/knot_spans.h"
 #include "qvx/geo/numeric/vector.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/release.h"
 #include "qvx/q/databases.h"
 
@@ -317,6 +318,19 @@ bool usable_knots(const SurfaceDirection& direction) {
            direction.knots.front() < direction.knots.back();
 }
 
+/// The middle derivatives in single precision, as the frame takes them. Where a derivative, their cross product
+/// or its length lies beyond the largest float (a large net, or one over knots a small step apart), both are
+/// first scaled by powers of two, which keeps their directions and so the frame; other derivatives are narrowed
+/// as they stand.
+std::array<Vec3f, 2> frame_derivatives(const Vec3& du, const Vec3& dv) {
+    const Vec3f su = convert<float>(du);
+    const Vec3f sv = convert<float>(dv);
+    if (std::isfinite(length(cross(su, sv)))) {
+        return {su, sv};
+    }
+    return {convert<float>(scaled_near_one(du).v), convert<float>(scaled_near_one(dv).v)};
+}
+
 /// Sets the frame, the ranges and the closedness bits; false when the surface cannot be normalised.
 bool normalise(RawSurface& surface) {
     if (!usable_knots(surface.u) || !usable_knots(surface.v) || !all_finite(weighted(surface.net))) {
@@ -327,11 +341,15 @@ bool normalise(RawSurface& surface) {
         return false;
     }
     const auto& [point, du, dv] = *at_middle;
-    Vec3f normal = cross(convert<float>(du), convert<float>(dv));
+    if (!all_finite_vectors(point, du, dv)) {
+        return false;
+    }
+    const auto [su, sv] = frame_derivatives(du, dv);
+    Vec3f normal = cross(su, sv);
     if (const float size = length(normal); size > shortest_normal) {
         normal = normal / size;
     }
-    Framef frame = QVX_FLIB_GSET_TGZ(normal, convert<float>(du));
+    Framef frame = QVX_FLIB_GSET_TGZ(normal, su);
     tagQDB_AREA& header = surface.header;
     const Vec3f wanted = load3(header.vector_3);
     if (length(wanted) > shortest_orientation && dot(wanted, frame.column(2)) < -shortest_orientation) {

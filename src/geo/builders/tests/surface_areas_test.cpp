@@ -375,6 +375,38 @@ TEST_F(SurfaceAreas, RefusesANetWhoseHeaderCannotHoldItInSinglePrecision) {
     }
 }
 
+TEST_F(SurfaceAreas, FramesANetOverKnotsASmallStepApart) {
+    // A square tilted 45 degrees about x over knots 0 and `step`: its derivatives, their cross product or its
+    // length lie beyond the largest float, and the frame was written as NaN, or level, with answer 0. Its normal
+    // is (0, -1, 1)/√2 at any step; derivatives beyond the doubles are refused and the raw records stay.
+    const float half = static_cast<float>(std::sqrt(0.5));
+    for (const double step : {1e-10, 1e-30, 1e-39, 1e-300}) {
+        for (const double size : {1.0, 1e10}) {
+            SCOPED_TRACE(::testing::Message() << step << " " << size);
+            const std::vector<q::Record> records{
+                point_record(7, 1, 1, 0, 0, 0),       point_record(7, 2, 1, size, 0, 0),
+                point_record(7, 1, 2, 0, size, size), point_record(7, 2, 2, size, size, size),
+                knot_record(true, 1, 0, 1),           knot_record(true, 2, step, 1),
+                knot_record(false, 1, 0, 1),          knot_record(false, 2, step, 1)};
+            put(records);
+            const bool beyond_doubles = size / step > std::numeric_limits<double>::max();
+            ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), beyond_doubles ? surface_area::failed : 0);
+            if (beyond_doubles) {
+                EXPECT_EQ(stored(), records);
+                continue;
+            }
+            const auto header = header_of(stored());
+            const float expected[3][3] = {{1, 0, 0}, {0, half, half}, {0, -half, half}};
+            const float* axes[] = {header.vector_1, header.vector_2, header.vector_3};
+            for (int axis = 0; axis < 3; ++axis) {
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_NEAR(axes[axis][k], expected[axis][k], 1e-6) << axis << " " << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(SurfaceAreas, TakesAWeightOfZeroAsTheStoreReadsIt) {
     // A rectangle 4 x 2 whose far corners carry weight 0: the store reads such a point with weight 1, so the
     // surface written is the plain rectangle, its frame at (2, 1, 0) and its ranges 4 and 2.
