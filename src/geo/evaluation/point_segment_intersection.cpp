@@ -173,8 +173,12 @@ int QDB_GEO_GAXPSEGMENT1(std::span<const int> descriptor, Options options, const
                          const Vec3f& normal, float chord, float fraction, float& s1, float& s2) {
     double wide_s1 = s1;
     double wide_s2 = s2;
-    const int code = QDB_GEO_GAXPSEGMENT8(descriptor, options, convert<double>(plane_point), convert<double>(normal),
-                                          chord, fraction, wide_s1, wide_s2);
+    int code = QDB_GEO_GAXPSEGMENT8(descriptor, options, convert<double>(plane_point), convert<double>(normal), chord,
+                                    fraction, wide_s1, wide_s2);
+    if (!is_failure(code) && !(is_finite_float(wide_s1) && is_finite_float(wide_s2))) {
+        // A chord reaching beyond the largest float has no single-precision stations.
+        code = eval_code::failed;
+    }
     if (!is_failure(code)) {
         s1 = static_cast<float>(wide_s1);
         s2 = static_cast<float>(wide_s2);

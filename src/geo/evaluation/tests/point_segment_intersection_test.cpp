@@ -247,5 +247,34 @@ TEST_F(PointSegmentIntersection, GivesTheSameStationsInSinglePrecision) {
     EXPECT_EQ(f2, 2);
 }
 
+
+TEST_F(PointSegmentIntersection, InSinglePrecisionRefusesAChordReachingBeyondTheLargestFloat) {
+    // With extension the chord may end beyond a straight ending at 3e38: its second station past the largest
+    // float was written as infinity with a success answer. A chord that ends within it is placed.
+    written_and_read(*axis({straight({0, 0, 0}, {3e38, 0, 0}, 0, 3e38)}, line_type::straight));
+    const struct {
+        float plane;
+        float chord;
+        bool fits;
+    } cases[] = {{3e38f, 1e37f, true}, {2.9e38f, 4e37f, true}, {3e38f, 1e38f, false}, {3.3e38f, 1e38f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.plane << " " << c.chord);
+        float s1 = 0;
+        float s2 = 0;
+        const int code = QDB_GEO_GAXPSEGMENT1(descriptor, Options(Options::extend), {c.plane, 0, 0}, {1, 0, 0},
+                                              c.chord, 0.5f, s1, s2);
+        if (!c.fits) {
+            EXPECT_EQ(code, 128);
+            EXPECT_EQ(s1, 0);
+            EXPECT_EQ(s2, 0);
+            continue;
+        }
+        EXPECT_LT(code, 128);
+        const double half = static_cast<double>(c.chord) / 2;
+        EXPECT_NEAR(s1, c.plane - half, 1e-6 * c.plane);
+        EXPECT_NEAR(s2, c.plane + half, 1e-6 * c.plane);
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

@@ -52,7 +52,8 @@ class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
 int QDB_GEO_GAXPSEGMENT8(std::span<const int> descriptor, Options options, const Vec3& plane_point,
                          const Vec3& normal, double chord, double fraction, double& s1, double& s2);
 
-/// `QDB_GEO_GAXPSEGMENT8` in single precision.
+/// `QDB_GEO_GAXPSEGMENT8` in single precision. 128, with `s1` and `s2` as they were, where a station found lies
+/// beyond the largest float (one that rounds to it is given).
 int QDB_GEO_GAXPSEGMENT1(std::span<const int> descriptor, Options options, const Vec3f& plane_point,
                          const Vec3f& normal, float chord, float fraction, float& s1, float& s2);
 
