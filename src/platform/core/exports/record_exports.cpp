@@ -99,7 +99,8 @@ void qvx_q_key_stamp(const int* index, const int* kwh, const int* kwl, int* stam
 }
 
 void qvx_q_neighbour_key(const int* index, int* kwh, int* kwl, const int* direction, const void*) {
-    qvx_qdb_kenq_ex(*index, kwh, kwl, *direction < 0 ? -1 : 1);
+    // A key left as it was where no database is open would send a caller's walk round the same key for ever.
+    qvx_q_key_step(index, kwh, kwl, direction, nullptr);
 }
 
 int qvx_q_enumerate_key(int* kwh, int* kwl, const int* mode) {

@@ -797,6 +797,14 @@ TEST(OrdinalCalls, ReadWordsAndWriteAtPositions) {
     EXPECT_EQ(low, kwl);
     qvx_q_key_step(&index, &high, &low, &next, nullptr);
     EXPECT_EQ(high, 0) << "(0, 0) past the last key";
+    // The neighbouring key ends a walk alike, also in a database that is not open, where it kept the key.
+    for (const int walked : {index, 9, 99}) {
+        SCOPED_TRACE(walked);
+        high = 3;
+        low = kwl;
+        qvx_q_neighbour_key(&walked, &high, &low, &next, nullptr);
+        EXPECT_EQ(std::pair(high, low), std::pair(0, 0));
+    }
     int current = 5;
     const int selector = -1;
     qvx_q_current_database(&selector, &current);

@@ -103,8 +103,9 @@ QVX_Q_API void qvx_q_delete_key(const int* index, const int* kwh, const int* kwl
 QVX_Q_API void qvx_q_key_status(const int* index, const int* kwh, const int* kwl, int* status);
 /* Ordinal 940: the key's update stamp. */
 QVX_Q_API void qvx_q_key_stamp(const int* index, const int* kwh, const int* kwl, int* stamp);
-/* Ordinal 928: the neighbouring key (direction 1 next, -1 previous) of the database; ordinal 951: a key step of
- * qvx_qdb_kenq_ex's modes on the current database. The last argument of 928 is not used. */
+/* Ordinal 928: the neighbouring key (direction 1 next, -1 previous) of the database, as qvx_q_key_step gives it:
+ * (0, 0) past the end and where the keys cannot be stepped; ordinal 951: a key step of qvx_qdb_kenq_ex's modes on
+ * the current database. The last argument of 928 is not used. */
 QVX_Q_API void qvx_q_neighbour_key(const int* index, int* kwh, int* kwl, const int* direction, const void* unused);
 QVX_Q_API int qvx_q_enumerate_key(int* kwh, int* kwl, const int* mode);
 /* Ordinals 956 and 955: with selector -1 the current index into *index; makes *index current (mode 0). */
