@@ -149,6 +149,9 @@ ArcCentre<double> QDB_GEOX_DCENTER2(const Vec3& p1, const Vec3& p2, const Vec3& 
 
 ArcCentre<float> QDB_GEOX_CENTER2(const Vec3f& p1, const Vec3f& p2, const Vec3f& t1) {
     const auto arc = QDB_GEOX_DCENTER2(convert<double>(p1), convert<double>(p2), convert<double>(t1));
+    if (arc.status == 0 && !all_finite_floats(arc.centre)) {
+        return {centre_status::not_finite, {}, {}};
+    }
     return {arc.status, convert<float>(arc.centre), convert<float>(arc.normal)};
 }
 
@@ -172,6 +175,9 @@ CircleCentre<double> QDB_GEOX_DCENTER3(const Vec3& p1, const Vec3& p2, const Vec
 
 CircleCentre<float> QDB_GEOX_CENTER3(const Vec3f& p1, const Vec3f& p2, const Vec3f& normal, float radius) {
     const auto circle = QDB_GEOX_DCENTER3(convert<double>(p1), convert<double>(p2), convert<double>(normal), radius);
+    if (circle.status == 0 && !all_finite_floats(circle.centre)) {
+        return {centre_status::not_finite, {}};
+    }
     return {circle.status, convert<float>(circle.centre)};
 }
 
@@ -302,6 +308,9 @@ TangentArcCentre<float> QDB_GEOX_CENTER4(const Vec3f& p1, const Vec3f& p2, const
                                        convert<double>(t2), radius, convert<double>(normal));
     if (arc.status != 0) {
         return {arc.status, std::nullopt};
+    }
+    if (!all_finite_floats(*arc.centre)) {
+        return {centre_status::not_finite, std::nullopt};
     }
     return {0, convert<float>(*arc.centre)};
 }

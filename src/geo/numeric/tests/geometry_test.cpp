@@ -207,6 +207,45 @@ TEST(CircleCentres, TellNullLengthsByTheCallersUnitsBesideLengthsBeyondTheSquare
     expect_near(*between.centre, Vec3{0, 1, 0}, 1e-12);
 }
 
+TEST(CircleCentres, InSinglePrecisionRefuseACentreBeyondTheLargestFloat) {
+    // The arc from the origin to (2 L, 0, 0) leaving along (1, k, 0) (and coming in along (1, -k, 0)) has its
+    // centre at (L, -L / k, 0). Beyond the largest float it was written as infinity with status 0; the centre
+    // routines now answer that they overflow, with the centre 0, as beyond the largest double.
+    const Vec3f z{0, 0, 1};
+    const struct {
+        float half_chord;
+        float k;
+        bool fits;
+    } arcs[] = {{1e38f, 0.5f, true}, {5e37f, 0.1f, false}, {1.5e38f, 0.4f, false}};
+    for (const auto& arc : arcs) {
+        SCOPED_TRACE(arc.half_chord);
+        const Vec3f end{2 * arc.half_chord, 0, 0};
+        const Vec3 centre{arc.half_chord, -static_cast<double>(arc.half_chord) / arc.k, 0};
+        const auto from_tangent = QDB_GEOX_CENTER2({}, end, {1, arc.k, 0});
+        const auto from_tangents = QDB_GEOX_CENTER4({}, end, {1, arc.k, 0}, {1, -arc.k, 0}, 0, z);
+        if (!arc.fits) {
+            EXPECT_EQ(from_tangent.status, centre_status::not_finite);
+            EXPECT_EQ(from_tangent.centre, Vec3f{});
+            EXPECT_EQ(from_tangent.normal, Vec3f{});
+            EXPECT_EQ(from_tangents.status, centre_status::not_finite);
+            EXPECT_FALSE(from_tangents.centre);
+            continue;
+        }
+        EXPECT_EQ(from_tangent.status, 0);
+        expect_near(convert<double>(from_tangent.centre), centre, 1e-6 * length(centre));
+        EXPECT_EQ(from_tangents.status, 0);
+        ASSERT_TRUE(from_tangents.centre);
+        expect_near(convert<double>(*from_tangents.centre), centre, 1e-6 * length(centre));
+    }
+    // Through (3e38, 0, 0) and (3e38, 2 h, 0) with radius r the centre lies at (3e38 + r sqrt(1 - (h / r)²), h, 0).
+    const auto within = QDB_GEOX_CENTER3({3e38f, 0, 0}, {3e38f, 2, 0}, z, 3e38f);
+    EXPECT_EQ(within.status, 0);
+    expect_near(convert<double>(within.centre), Vec3{0, 1, 0}, 1e-6);
+    const auto beyond = QDB_GEOX_CENTER3({3e38f, 0, 0}, {3e38f, 2e38f, 0}, z, -3.4e38f);
+    EXPECT_EQ(beyond.status, centre_status::not_finite);
+    EXPECT_EQ(beyond.centre, Vec3f{});
+}
+
 TEST(ArcFromTwoTangents, ReportsDegenerateInput) {
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 1, 0}, {0, 1, 0}, 0, {0, 0, 0}).status, -1);
     EXPECT_EQ(QDB_GEOX_DCENTER4({0, 0, 0}, {2, 0, 0}, {0, 0, 1}, {0, 1, 0}, 0, {0, 0, 1}).status, -2);

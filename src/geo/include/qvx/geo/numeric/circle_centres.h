@@ -11,7 +11,7 @@
 namespace qvx::geo {
 
 /// The status every centre routine answers for an input that is not finite, or points so far out that the
-/// centre overflows; the centre is then 0.
+/// centre overflows (in single precision, a centre beyond the largest float); the centre is then 0.
 namespace centre_status {
 inline constexpr int not_finite = -5;
 }  // namespace centre_status
