@@ -286,21 +286,12 @@ bool boxes_overlap(const Piece& one, const Piece& two, double tolerance) {
     return true;
 }
 
-/// At most how far the tangent of a piece turns: the angles between the legs of its cubic's control polygon,
-/// in which its derivatives lie.
-double turning_bound(const Chord& chord) {
-    const Vec3 middle_leg = (chord.end - chord.end_handle) - (chord.start + chord.start_handle);
-    return vector_angle(chord.start_handle, middle_leg) + vector_angle(middle_leg, chord.end_handle);
-}
-
 /// Whether two pieces that cross at the angle whose sine is `sine` may cross a second time. Between two
 /// crossings each line's tangent takes the direction of the line joining them, so the two pieces' turnings
 /// together reach at least the angle of the crossing.
 bool may_cross_again(const Piece& one, const Piece& two, double sine) {
-    // Turnings below this stand for straight pieces, whose control polygon is straight but for rounding.
-    constexpr double least_turning = 1e-9;
-    const double turning = turning_bound(one.chord) + turning_bound(two.chord);
-    return turning > least_turning && turning >= std::asin(std::min(sine, 1.0));
+    const double turning = intersection::turning_bound(one.chord) + intersection::turning_bound(two.chord);
+    return turning > intersection::least_turning && turning >= std::asin(std::min(sine, 1.0));
 }
 
 class PieceSearch {

@@ -14,6 +14,7 @@
 #include "qvx/geo/evaluation/axis_frames.h"
 #include "qvx/geo/evaluation/line_intersection.h"
 #include "qvx/geo/numeric/tolerances.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/line_item.h"
 #include "secondary_axis_derivatives.h"
 
@@ -100,6 +101,16 @@ struct Chord {
     Vec3 end_handle;
     double bulge = 0;  ///< how far the inner control points lie from the chord
 };
+
+/// Turnings below this stand for straight pieces, whose control polygon is straight but for rounding.
+inline constexpr double least_turning = 1e-9;
+
+/// At most how far the tangent of a chord's piece turns: the angles between the legs of its cubic's control
+/// polygon, in which its derivatives lie.
+inline double turning_bound(const Chord& chord) {
+    const Vec3 middle_leg = (chord.end - chord.end_handle) - (chord.start + chord.start_handle);
+    return vector_angle(chord.start_handle, middle_leg) + vector_angle(middle_leg, chord.end_handle);
+}
 
 /// The larger distance of the inner control points from the chord; `short_bulge` for a chord not longer
 /// than `shortest`.

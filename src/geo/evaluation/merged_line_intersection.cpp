@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -33,6 +34,9 @@ constexpr double near_factor = 10;
 constexpr double on_line_factor = 10;
 /// The middle of line 1 confirms a shared stretch within this many length tolerances.
 constexpr double middle_factor = 20;
+/// A pair of chords that may meet twice is halved at most this many times, the chord that bulges more first:
+/// the halves of a piece turning by up to half a turn then turn by a few degrees.
+constexpr int most_halvings = 6;
 /// Rows after the first start with this many blanks in the trace, before the blank of their first field.
 constexpr int continued_indent = 57;
 
@@ -81,26 +85,65 @@ std::vector<Span> spans_of(const Setting& setting, const LineView& line, const S
     return spans;
 }
 
-// A candidate from each pair of segments whose chords, clamped to their ends, pass within both bands; false
-// when there would be more than the call takes.
+/// Whether two chords whose lines pass within their bands may meet twice: between two meetings each piece's
+/// tangent takes the direction of the line joining them, so together they turn by at least the angle between
+/// the chords.
+bool may_meet_twice(const Span& one, const Span& two) {
+    const double turning = intersection::turning_bound(one.chord) + intersection::turning_bound(two.chord);
+    const double sine = QDB_GEOX_DSINVEC(one.chord.end - one.chord.start, two.chord.end - two.chord.start);
+    return turning > intersection::least_turning && turning >= std::asin(std::min(sine, 1.0));
+}
+
+/// The halves of the span's chord, from evaluations at its ends and its middle; none when one fails.
+std::optional<std::array<Span, 2>> halves_of(const Setting& setting, const LineView& line, const Span& span) {
+    const intersection::Chord& chord = span.chord;
+    const auto chords = intersection::evaluated_chords(line, {chord.s0, (chord.s0 + chord.s1) / 2, chord.s1},
+                                                       shortest_chord, setting.length_tolerance);
+    if (!chords) {
+        return std::nullopt;
+    }
+    return std::array<Span, 2>{Span{(*chords)[0], (*chords)[0].bulge + setting.tolerance},
+                               Span{(*chords)[1], (*chords)[1].bulge + setting.tolerance}};
+}
+
+/// A candidate where the chords, clamped to their ends, pass within both bands; where they may meet twice, one
+/// from each pair of halves that does. False when there would be more than the call takes.
+bool add_pair(const Setting& setting, Candidates& candidates, const Span& one, const Span& two, int halvings) {
+    const LineClosestPoints closest =
+        QDB_GEOX_LDIST2(0, one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting.angle_tolerance);
+    if (std::sqrt(closest.squared_distance) - one.band - two.band > setting.tolerance) {
+        return true;
+    }
+    if (halvings < most_halvings && may_meet_twice(one, two)) {
+        const bool halve_one = one.chord.bulge >= two.chord.bulge;
+        if (const auto halves = halves_of(setting, halve_one ? setting.line1 : setting.line2, halve_one ? one : two)) {
+            return std::all_of(halves->begin(), halves->end(), [&](const Span& half) {
+                return halve_one ? add_pair(setting, candidates, half, two, halvings + 1)
+                                 : add_pair(setting, candidates, one, half, halvings + 1);
+            });
+        }
+    }
+    if (candidates.count == most_candidates) {
+        return false;
+    }
+    Candidate added;
+    added.s1 = std::clamp(at_symmetric_parameter(one.chord.s0, one.chord.s1, closest.s), setting.range1[0],
+                          setting.range1[1]);
+    added.s2 = std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t), setting.range2[0],
+                          setting.range2[1]);
+    candidates.put(candidates.count++, added);
+    return true;
+}
+
+// A candidate from each pair of segments whose chords pass within their bands (two where they may meet
+// twice); false when there would be more than the call takes.
 bool collect(const Setting& setting, Candidates& candidates) {
     const std::vector<Span> spans2 = spans_of(setting, setting.line2, setting.range2);
     for (const Span& one : spans_of(setting, setting.line1, setting.range1)) {
         for (const Span& two : spans2) {
-            const LineClosestPoints closest = QDB_GEOX_LDIST2(0, one.chord.start, one.chord.end, two.chord.start,
-                                                              two.chord.end, setting.angle_tolerance);
-            if (std::sqrt(closest.squared_distance) - one.band - two.band > setting.tolerance) {
-                continue;
-            }
-            if (candidates.count == most_candidates) {
+            if (!add_pair(setting, candidates, one, two, 0)) {
                 return false;
             }
-            Candidate added;
-            added.s1 = std::clamp(at_symmetric_parameter(one.chord.s0, one.chord.s1, closest.s),
-                                  setting.range1[0], setting.range1[1]);
-            added.s2 = std::clamp(at_symmetric_parameter(two.chord.s0, two.chord.s1, closest.t),
-                                  setting.range2[0], setting.range2[1]);
-            candidates.put(candidates.count++, added);
         }
     }
     return true;

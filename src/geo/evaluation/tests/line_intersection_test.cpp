@@ -894,6 +894,32 @@ TEST_F(LineIntersection, TheMergedFormFindsEveryCrossingOfALineOfManySegments) {
     }
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsBothCrossingsOfOnePieceOfAnArc) {
+    // One piece of a circle of radius 5 from 36 to 144 degrees, cut by the straight y = c (or tilted by a few
+    // degrees about (0, c)) through its bulge: it crosses the piece twice, at the angles asin(c / 5) and
+    // 180 degrees less for a level straight. The merged form took one candidate from the pair of pieces and
+    // found one crossing with answer 0.
+    const double degree = pi / 180;
+    const LineHandle piece = axis({arc(5, 36 * degree, 144 * degree)});
+    for (const double c : {3.5, 4.5, 4.9}) {
+        for (const double tilt : {0.0, 3.0}) {
+            SCOPED_TRACE(testing::Message() << c << " tilted " << tilt);
+            const Vec3 direction = heading(tilt * degree);
+            const Found found = merged(piece, straight_through({0, c, 0}, direction, 6, 6));
+            // Where the line (0, c) + t direction meets the circle: t² + 2 c sin(tilt) t + c² - 25 = 0.
+            const double b = c * direction.y;
+            const double root = std::sqrt(b * b - (c * c - 25));
+            std::vector<Expected> expected;
+            for (const double t : {root - b, -root - b}) {
+                const Vec3 at = Vec3{0, c, 0} + t * direction;
+                expected.push_back({5 * (std::atan2(at.y, at.x) - 36 * degree), 6 + t, meeting_class::crossing});
+            }
+            // The solver stops within the length tolerance, 1e-4.
+            expect_rows(found, expected, 1e-4, 1e-4);
+        }
+    }
+}
+
 TEST_F(LineIntersection, MeetsASecondaryAxisWhoseOffsetVariesInsideASegment) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a table: a bump 0.2 s - 0.002 s²,
     // a spike to 4 between 50 and 52, or a plateau at 10 from 10 to 90. A line dropping 20 towards the axis at

@@ -103,7 +103,8 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
                     std::optional<std::array<float, 2>> range2 = std::nullopt);
 
 /// The meetings of `line1` and `line2` found another way: a candidate pair of stations from each pair of
-/// segments whose chords pass within their bands (all of them), sorted by the station on line 1, merged where
+/// segments whose chords pass within their bands (all of them; from each pair of halves that does, where the
+/// two pieces turn enough to meet twice), sorted by the station on line 1, merged where
 /// either station differs by less than the length tolerance, each refined by a solver run, merged again,
 /// and written when its distance does not exceed `tolerance` (used as given, 0 included; absent: 100 times
 /// the length tolerance). A refined meeting where the lines run together within the angle tolerance is
