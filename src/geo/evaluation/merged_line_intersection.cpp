@@ -155,8 +155,9 @@ void sort_by_stations(Candidates& candidates) {
     });
 }
 
-/// Drops each candidate whose stations come within `tolerance` on either line of the last one kept before
-/// it. In one pass, as the list may be long.
+/// Drops each candidate whose stations come within `tolerance` on both lines of the last one kept before it:
+/// the same meeting (a line passing one point of the other twice meets it twice at one station of the other).
+/// In one pass, as the list may be long.
 void COMPACT(Candidates& candidates, double tolerance) {
     if (candidates.count == 0) {
         return;
@@ -165,7 +166,7 @@ void COMPACT(Candidates& candidates, double tolerance) {
     for (std::size_t next = 1; next < candidates.count; ++next) {
         const Candidate& last = candidates.list[kept];
         const Candidate& here = candidates.list[next];
-        if (std::min(std::fabs(last.s1 - here.s1), std::fabs(last.s2 - here.s2)) >= tolerance) {
+        if (std::max(std::fabs(last.s1 - here.s1), std::fabs(last.s2 - here.s2)) >= tolerance) {
             candidates.list[++kept] = here;
         }
     }

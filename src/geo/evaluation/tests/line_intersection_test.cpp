@@ -920,6 +920,19 @@ TEST_F(LineIntersection, TheMergedFormFindsBothCrossingsOfOnePieceOfAnArc) {
     }
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsALinePassingOnePointOfTheOtherTwice) {
+    // A chain from (-1, -1) to (1, 1), back along y = 1 to (-1, 1) and down to (1, -1) passes the origin twice,
+    // at stations √2 and 3√2 + 2, both at station 5 of the x axis from -5. Candidates sharing one station were
+    // taken as one meeting and the second pass was left out; in either order of the lines both are found.
+    const double r2 = std::sqrt(2.0);
+    const LineHandle loop = axis({straight({-1, -1, 0}, {1, 1, 0}, 0, 2 * r2),
+                                  straight({1, 1, 0}, {-1, 1, 0}, 2 * r2, 2 * r2 + 2),
+                                  straight({-1, 1, 0}, {1, -1, 0}, 2 * r2 + 2, 4 * r2 + 2)});
+    const LineHandle x_axis = straight_through({-5, 0, 0}, {1, 0, 0}, 0, 10);
+    expect_rows(merged(loop, x_axis), {{r2, 5, 0}, {3 * r2 + 2, 5, 0}}, 1e-9);
+    expect_rows(merged(x_axis, loop), {{5, r2, 0}, {5, 3 * r2 + 2, 0}}, 1e-9);
+}
+
 TEST_F(LineIntersection, MeetsASecondaryAxisWhoseOffsetVariesInsideASegment) {
     // A straight along x over 100 whose secondary axis 1 is offset along y by a table: a bump 0.2 s - 0.002 s²,
     // a spike to 4 between 50 and 52, or a plateau at 10 from 10 to 90. A line dropping 20 towards the axis at

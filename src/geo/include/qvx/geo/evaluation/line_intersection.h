@@ -105,7 +105,7 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
 /// The meetings of `line1` and `line2` found another way: a candidate pair of stations from each pair of
 /// segments whose chords pass within their bands (all of them; from each pair of halves that does, where the
 /// two pieces turn enough to meet twice), sorted by the station on line 1, merged where
-/// either station differs by less than the length tolerance, each refined by a solver run, merged again,
+/// both stations differ by less than the length tolerance, each refined by a solver run, merged again,
 /// and written when its distance does not exceed `tolerance` (used as given, 0 included; absent: 100 times
 /// the length tolerance). A refined meeting where the lines run together within the angle tolerance is
 /// checked for the two lines sharing a stretch along all of line 1: then its two ends (class 1), or one row
