@@ -1,5 +1,7 @@
 #include "single_instance/local_peer.h"
 
+#include <sys/socket.h>
+
 #include <QCoreApplication>
 #include <QDataStream>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QtEndian>
+#include <array>
 #include <memory>
 
 #include "single_instance/instance_names.h"
@@ -40,6 +43,22 @@ Reading reading_of(const QByteArray& bytes, QByteArray& message) {
     }
     message = bytes.mid(sizeof(quint32), static_cast<int>(length));
     return Reading::Complete;
+}
+
+// Whether the answer is there as the sender of `socket` gives up waiting for it. Reading is shut first: from then on
+// the running instance can no longer write its answer (its write fails, and it drops the message), so the message
+// is either answered before this look or never handed on, and the files are opened exactly once.
+bool answered_as_given_up(QLocalSocket& socket) {
+    const auto handle = static_cast<int>(socket.socketDescriptor());
+    ::shutdown(handle, SHUT_RD);
+    QByteArray answer = socket.read(acknowledgement.size());
+    std::array<char, 16> rest{};
+    const int missing = acknowledgement.size() - answer.size();
+    if (missing > 0) {
+        const ssize_t read = ::recv(handle, rest.data(), static_cast<size_t>(missing), MSG_DONTWAIT);
+        answer.append(rest.data(), read > 0 ? static_cast<int>(read) : 0);
+    }
+    return answer == acknowledgement;
 }
 
 }  // namespace
@@ -89,12 +108,12 @@ bool QtLocalPeer::sendMessage(const QString& message, int timeout) {
     QDataStream stream(&socket);
     stream.writeBytes(bytes.constData(), static_cast<uint>(bytes.size()));
     if (!socket.waitForBytesWritten(timeout)) {
-        return false;
+        return answered_as_given_up(socket);
     }
     if (!socket.waitForReadyRead(timeout)) {
         QThread::msleep(retry_pause_ms);
         if (!socket.waitForReadyRead(timeout)) {
-            return false;
+            return answered_as_given_up(socket);
         }
     }
     return socket.read(acknowledgement.size()) == acknowledgement;

@@ -23,6 +23,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
+void kill_children_of(pid_t parent) {
+    std::ifstream children("/proc/" + std::to_string(parent) + "/task/" + std::to_string(parent) + "/children");
+    for (pid_t child = 0; children >> child;) {
+        ::kill(child, SIGKILL);
+    }
+}
+
+// A process in a group of its own. The tests stop hosts with SIGSTOP; where the test's own group has lost its parent
+// (a runner started in the background whose shell ended), the system sends every member of it SIGCONT whenever
+// one of them ends, and a stopped host would go on at any moment.
+class OwnGroupProcess : public QProcess {
+  protected:
+    void setupChildProcess() override { ::setpgid(0, 0); }
+};
+
 // A run of the test host that the test reads line by line.
 class Host {
   public:
@@ -34,8 +49,15 @@ class Host {
         process_.setProcessEnvironment(environment);
         process_.start(QVX_SINGLE_INSTANCE_HOST, arguments);
     }
+    /// The host run by `runner`, a program with its own arguments that are followed by the host and `arguments`.
+    Host(const QStringList& runner, const QStringList& arguments, const QProcessEnvironment& environment) {
+        process_.setProcessEnvironment(environment);
+        process_.start(runner.front(), runner.mid(1) + QStringList{QVX_SINGLE_INSTANCE_HOST} + arguments);
+    }
     ~Host() {
         if (process_.state() != QProcess::NotRunning) {
+            // A host that a runner started would run on, holding the instance lock, once the runner is killed.
+            kill_children_of(static_cast<pid_t>(process_.processId()));
             process_.kill();
             EXPECT_TRUE(qvx::testing::ends(process_, "the host program, killed"));
         }
@@ -52,13 +74,22 @@ class Host {
         return process_.exitCode();
     }
     void signal(int number) { ::kill(static_cast<pid_t>(process_.processId()), number); }
+    /// Waits until what the host (or its runner) wrote to its error output holds `text` `count` times.
+    ::testing::AssertionResult tells(const QByteArray& text, int count, const std::string& what) {
+        ::testing::AssertionResult told = qvx::testing::wait_for(what, [&] {
+            errors_ += process_.readAllStandardError();
+            return errors_.count(text) >= count;
+        });
+        return told ? told : told << "; it told:\n" << errors_.right(2000).toStdString();
+    }
     void kill_hard() {
         ::kill(static_cast<pid_t>(process_.processId()), SIGKILL);
         EXPECT_TRUE(qvx::testing::ends(process_, "the host program, killed"));
     }
 
   private:
-    QProcess process_;
+    OwnGroupProcess process_;
+    QByteArray errors_;
 };
 
 std::vector<std::string> sockets() {
@@ -328,6 +359,35 @@ TEST(SingleInstance, RunsOnItsOwnWhenTheFirstDoesNotAnswer) {
     Host third({"Beam Tool", "y.dat"});
     EXPECT_EQ(third.next_line(), "handed over");
     EXPECT_EQ(first.next_line(), "received:y.dat -cwd:" + QDir::currentPath());
+}
+
+// A later start is held by the system just after its last wait for the answer ran out, and the first instance, let
+// go at that moment, answers it: the file is opened by the one or the other, never by both. The system's tracer
+// holds the start, as a loaded machine may.
+TEST(SingleInstance, OpensTheFileOnceWhereTheFirstAnswersAsALaterStartGivesUp) {
+    if (QProcess::execute("strace", {"-qq", "-o", "/dev/null", "true"}) != 0) {
+        GTEST_SKIP() << "needs strace, allowed to trace, to hold a start";
+    }
+    Host first({"Beam Tool"});
+    ASSERT_EQ(first.next_line(), "listening");
+    first.signal(SIGSTOP);
+    const QStringList held_after_each_wait{"strace",      "-qq", "-e",
+                                           "trace=ppoll", "-e",  "inject=ppoll:delay_exit=2000000"};
+    Host late(held_after_each_wait, {"Beam Tool", "x.dat"}, QProcessEnvironment::systemEnvironment());
+    // The start waits for the answer twice; each wait that runs out is told as it ends, before the hold.
+    ASSERT_TRUE(late.tells("= 0 (Timeout)", 2, "the later start's second wait for an answer to run out"));
+    first.signal(SIGCONT);
+    const QString outcome = late.next_line();
+    ASSERT_TRUE(outcome == "handed over" || outcome == "listening") << outcome.toStdString();
+    // A start after it is handed to the first, which so tells everything it received before.
+    Host next({"Beam Tool", "y.dat"});
+    ASSERT_EQ(next.next_line(), "handed over");
+    int opened = outcome == "listening" ? 1 : 0;
+    for (QString line = first.next_line(); !line.startsWith("received:y.dat"); line = first.next_line()) {
+        ASSERT_TRUE(line.startsWith("received:x.dat") || line.contains("x.dat")) << line.toStdString();
+        opened += line.startsWith("received:") ? 1 : 0;
+    }
+    EXPECT_EQ(opened, 1) << "the later start " << (outcome == "listening" ? "ran on its own" : "was handed over");
 }
 
 TEST(SingleInstance, ANewStartListensAfterTheFirstWasKilled) {
