@@ -225,12 +225,17 @@ std::optional<QSettings::SettingsMap> read_under(const QString& name) {
     return values;
 }
 
+/// Qt reads a settings file whole into one byte array, which holds less than 2 GiB: a file of 2 GiB or a little less
+/// it reads as no bytes at all, as if it held no settings (it still reads one 4 KiB short of 2 GiB, but not one 26
+/// bytes short). A larger file is taken for unreadable.
+constexpr qint64 largest_file_read = (qint64(1) << 31) - (qint64(1) << 20);
+
 /// What Qt's INI reader makes of the file this program has open as `open`, where it is a regular file, the file
 /// `path` as it was opened. Nothing where it is of another kind, which holds no settings (a named pipe would hold
-/// the reading until some program writes it), or where it could not be read.
+/// the reading until some program writes it), where it is too large to be read, or where it could not be read.
 std::optional<QSettings::SettingsMap> parsed_open(int open, const QString& path) {
     struct stat entry {};
-    if (::fstat(open, &entry) != 0 || !S_ISREG(entry.st_mode)) {
+    if (::fstat(open, &entry) != 0 || !S_ISREG(entry.st_mode) || entry.st_size > largest_file_read) {
         return std::nullopt;
     }
     remove_stale_leftovers(QFileInfo(path).absolutePath(), path);

@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTextCodec>
@@ -887,6 +888,43 @@ TEST(Settings, AFileSavedInUtf16OrUtf32IsKeptAndNamed) {
             EXPECT_TRUE(warnings.texts().join("\n").contains(path)) << warnings.texts().join("\n").toStdString();
         }
     }
+}
+
+// Qt reads a settings file of 2 GiB or more as no bytes at all: its settings came back as none, and the first write
+// replaced the file with the one key of this run. It is kept as it was and named at the end. The file is real text,
+// since one with a hole reads as zero bytes, which is refused anyway.
+TEST(Settings, AFileTooLargeToBeReadIsKeptAndNamed) {
+    constexpr qint64 large = qint64(1) << 31;
+    const QString program = QStringLiteral("Large File Tool");
+    const QString path = QVX_QT_Settings(program).fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    if (QStorageInfo(QFileInfo(path).absolutePath()).bytesAvailable() < 2 * large) {
+        GTEST_SKIP() << "needs 4 GiB free beside the settings";
+    }
+    const QByteArray head = "[K]\nWidth=640\n";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(head);
+        const QByteArray comments = QByteArray("; a line the reader passes over\n").repeated(1 << 15);
+        while (file.size() < large) {
+            ASSERT_GT(file.write(comments.left(int(std::min<qint64>(comments.size(), large - file.size())))), 0);
+        }
+    }
+    const WarningCatcher warnings;
+    {
+        QVX_QT_Settings settings(program);
+        settings.setValue("K/Height", 480);
+        settings.sync();
+        EXPECT_NE(settings.status(), QSettings::NoError);
+    }
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.size(), large);
+    EXPECT_EQ(kept.read(head.size()), head);
+    kept.close();
+    QFile::remove(path);
+    EXPECT_TRUE(warnings.texts().join("\n").contains(path)) << warnings.texts().join("\n").toStdString();
 }
 
 // A whole number written by hand beyond what an int holds reads as the nearest int, as the C library reads it;
