@@ -98,9 +98,18 @@ void declareUtf8(QDomDocument& document) {
     declaration.setData(declaration.data().replace(encoding, QStringLiteral("encoding=\"utf-8\"")));
 }
 
+/// The largest project file read. Its text takes two bytes a character once decoded, and Qt's strings hold at most
+/// 2 GiB: a larger file would end the program as it is decoded, or be read as no bytes at all.
+constexpr qint64 largest_project_file = qint64(512) << 20;
+
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
 /// checked before parsing. A file that is not in the encoding it declares is read in another, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
+    if (file.size() > largest_project_file) {
+        showProjectError(translated("The file %1 is too large to be read (more than %2 MB).")
+                             .arg(data.file_name, QString::number(largest_project_file >> 20)));
+        return false;
+    }
     DecodedFile decoded = decodeProjectFile(file.readAll());
     QString reason;
     int line = 0;

@@ -316,6 +316,26 @@ TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
     EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
 }
 
+// A file of more than a gigabyte ended the program as its text was decoded, and one beyond 2 GiB was read as no bytes
+// and called unparsable. A file over 512 MB is refused as too large, and a save does not write over it.
+TEST(DamagedProjectFiles, RefuseAFileTooLargeToBeReadAndKeepIt) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("large.quorvex");
+    const QByteArray head = "<?xml version=\"1.0\"?>\n" + project("");
+    for (const qint64 size : {(qint64(512) << 20) + 1, qint64(1536) << 20, qint64(2560) << 20}) {
+        SCOPED_TRACE(size);
+        writeBytes(path, head);
+        ASSERT_TRUE(QFile(path).resize(size));
+        std::optional<QVX_H_ProjectFile> loaded;
+        EXPECT_MENTIONS(onlyMessageOf([&] { loaded.emplace(path, program, "1"); }), "is too large to be read");
+        EXPECT_MENTIONS(onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }), "Error to write file: ");
+        QFile kept(path);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.size(), size);
+        EXPECT_EQ(kept.read(head.size()), head);
+    }
+}
+
 // Qt's parser cuts a reference to a character beyond U+FFFF to its low 16 bits, so that the next save would write
 // another character; a reference to an entity the file cannot declare it drops with the text behind it, and the save
 // writes a file that no XML reader reads.
