@@ -160,6 +160,7 @@ class WatchdogListener : public ::testing::EmptyTestEventListener {
 
 void watch_each_case() {
     prepare_thread_stacks();
+    keep_left_processes();
     const long long timeout_s = positive_number("QVX_TEST_TIMEOUT").value_or(default_runner_timeout_s);
     const std::chrono::milliseconds program_bound(timeout_s * 1000 * report_sixths / 6);
     std::optional<std::chrono::milliseconds> case_bound;

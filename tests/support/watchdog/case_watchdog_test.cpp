@@ -57,16 +57,19 @@ TEST_F(CaseWatchdogCases, PassesAtOnce) {
     SUCCEED();
 }
 
-// Starts a program that shares this one's output and outlives it by far, as an X server of a test does.
-void start_a_long_child() {
-    std::vector<std::string> arguments{"sleep", "120"};
-    std::vector<char*> pointers = qvx::testing::exec_pointers(arguments);
-    pid_t child = -1;
-    ASSERT_EQ(::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ), 0);
+// Starts programs that share this one's output and outlive it by far, as an X server of a test does: one as its
+// child, one left behind by a script that started it in the background and ended.
+void start_long_children() {
+    const std::vector<std::string> programs[] = {{"sleep", "120"}, {"sh", "-c", "sleep 120 & exit 0"}};
+    for (std::vector<std::string> arguments : programs) {
+        std::vector<char*> pointers = qvx::testing::exec_pointers(arguments);
+        pid_t child = -1;
+        ASSERT_EQ(::posix_spawnp(&child, pointers.front(), nullptr, nullptr, pointers.data(), environ), 0);
+    }
 }
 
 TEST_F(CaseWatchdogCases, HangsOutsideAnyBoundedWait) {
-    start_a_long_child();
+    start_long_children();
     std::thread second([] {
         pthread_setname_np(pthread_self(), "second waiter");
         keep_a_second_thread_waiting();

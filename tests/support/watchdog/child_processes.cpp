@@ -1,6 +1,7 @@
 #include "child_processes.h"
 
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -40,6 +41,11 @@ std::multimap<pid_t, pid_t> children_by_parent() {
 }
 
 }  // namespace
+
+void keep_left_processes() noexcept {
+    // Where the system refuses, left processes go to the first process as before.
+    (void)::prctl(PR_SET_CHILD_SUBREAPER, 1);
+}
 
 void end_child_processes() noexcept {
     try {

@@ -5,6 +5,11 @@
 
 namespace qvx::testing {
 
+/// Keeps the processes that a child leaves behind as it ends (a script that starts a server in the background and
+/// returns) descendants of this process, as the system would otherwise hand them to the first process, where
+/// end_child_processes no longer finds them. Once such a process ends, it stays listed until this one ends.
+void keep_left_processes() noexcept;
+
 /// Kills, with SIGKILL, every process that descends from this one and still runs.
 void end_child_processes() noexcept;
 
