@@ -176,6 +176,8 @@ class ScreenBound : public QObject {
         const QSize shown = wrapped(*label, widest - bar);
         const int height = shown.height() + (shown.width() > widest - bar ? bar : 0);
         area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(height, tallest));
+        // The box takes the height its parts ask for, and a scroll area asks for more than it needs.
+        area->setMaximumHeight(area->minimumHeight());
         grid->addWidget(area, row, column, rows, columns);
     }
 };

@@ -582,6 +582,11 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
             EXPECT_TRUE(box.findChild<QLabel*>("qt_msgbox_label")->text() == text ||
                         (informative != nullptr && informative->text() == text));
             EXPECT_EQ(box.findChild<QScrollArea*>() != nullptr, text.size() > 1000);
+            // A text that scrolls takes at most six tenths of the screen's height, shared with an informative text.
+            const int texts = informative != nullptr && !informative->text().isEmpty() ? 2 : 1;
+            for (const QScrollArea* area : box.findChildren<QScrollArea*>()) {
+                EXPECT_LE(area->height(), box.screen()->availableGeometry().height() * 6 / 10 / texts);
+            }
             box.buttons().front()->click();
         };
         answering_box(onTheScreen, [&] { return QVX_QT_MessageBox::critical(nullptr, "Open", text, QMessageBox::Ok); });
