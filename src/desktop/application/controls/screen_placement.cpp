@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
@@ -88,7 +89,43 @@ class BoundedScrollArea : public QScrollArea {
     QSize room_;
 };
 
+// Moves the window it watches back within its screen when it grows past an edge while shown.
+class OnScreenAsItGrows : public QObject {
+  public:
+    using QObject::QObject;
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* window = qobject_cast<QWidget*>(watched);
+        if (event->type() == QEvent::Resize && window != nullptr && window->isVisible() &&
+            grew(static_cast<const QResizeEvent&>(*event))) {
+            keep_within(*window);
+        }
+        return false;
+    }
+
+  private:
+    static bool grew(const QResizeEvent& resize) {
+        return resize.size().width() > resize.oldSize().width() || resize.size().height() > resize.oldSize().height();
+    }
+
+    static void keep_within(QWidget& window) {
+        const QScreen* screen = window.screen();
+        if (screen == nullptr) {
+            return;
+        }
+        const QRect area = screen->availableGeometry();
+        const QRect frame = window.frameGeometry();
+        if (!area.contains(frame)) {
+            window.move(qvx_qt_placedWithin(area, frame.topLeft(), frame.size()));
+        }
+    }
+};
+
 }  // namespace
+
+void qvx_qt_keepOnScreenAsItGrows(QWidget& window) {
+    window.installEventFilter(new OnScreenAsItGrows(&window));
+}
 
 QSize qvx_qt_roomOnScreen(const QWidget& widget) {
     const QScreen* shown_on = widget.screen();

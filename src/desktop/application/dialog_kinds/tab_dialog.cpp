@@ -104,6 +104,7 @@ void QVX_QT_TabDialog::set_up(bool reportPages) {
     // A row wider than the room shows its right end, where OK and Cancel stand; the rest is scrolled to.
     QScrollBar* across = d_->rowArea->horizontalScrollBar();
     connect(across, &QScrollBar::rangeChanged, across, [across](int, int last) { across->setValue(last); });
+    qvx_qt_keepOnScreenAsItGrows(*this);
 }
 
 void QVX_QT_TabDialog::addTab(QWidget* page, const QString& label) {

@@ -49,6 +49,7 @@ QVX_QT_BusyDialog::QVX_QT_BusyDialog(const QString& title, QWidget* parent, cons
     grid->setColumnStretch(0, 1);
     // A busy text too long or too tall for the screen scrolls, so that the dialog and Abort stay on it.
     grid->addWidget(qvx_qt_scrolledWithin(d_->text, room_for_text(*this, *grid)), 0, 0, 1, 2);
+    qvx_qt_keepOnScreenAsItGrows(*this);
     connect(d_->abort, &QPushButton::clicked, this, &QVX_QT_BusyDialog::signalAborted);
     connect(d_->abort, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -34,6 +34,7 @@ QVX_QT_PaperAdaptionDialog::QVX_QT_PaperAdaptionDialog(QWidget* parent, const ch
         room.rheight() -= column->sizeHint().height();
     }
     column->insertWidget(0, qvx_qt_scrolledWithin(impl_->info_text, room));
+    qvx_qt_keepOnScreenAsItGrows(*this);
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &QDialog::accept);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
     setWindowTitle(tr("Paper adaption"));

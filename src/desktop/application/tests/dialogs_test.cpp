@@ -480,8 +480,7 @@ TEST(BusyDialog, StaysWhileTheOperationCannotBeStopped) {
 }
 
 // A busy text wider or taller than the screen scrolls: the dialog and Abort stay on the screen, and a text that fits
-// shows whole. A text that grows so while the dialog shows keeps the dialog smaller than the screen (it grows from
-// where it stands; Ctrl+Alt+Home brings it back whole).
+// shows whole. A dialog that grows so while it shows moves back onto the screen.
 TEST(BusyDialog, KeepsAbortOnTheScreenBesideLongTexts) {
     const QString wide = QStringLiteral("Reading the results of load case 3 of the bridge ").repeated(60);
     QString tall;
@@ -501,14 +500,7 @@ TEST(BusyDialog, KeepsAbortOnTheScreenBesideLongTexts) {
                 busy.setText(text);
                 QTest::qWait(50);
             }
-            const QRect screen = busy.screen()->availableGeometry();
-            const QRect frame = busy.frameGeometry();
-            if (later) {
-                EXPECT_TRUE(frame.width() <= screen.width() && frame.height() <= screen.height())
-                    << frame.width() << " x " << frame.height();
-            } else {
-                qvx::testing::expect_on_the_screen(busy);
-            }
+            qvx::testing::expect_on_the_screen(busy);
             const auto* label = busy.findChild<QVX_QT_Label*>();
             ASSERT_NE(label, nullptr);
             EXPECT_EQ(label->text(), text);

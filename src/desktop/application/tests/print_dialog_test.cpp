@@ -439,6 +439,13 @@ TEST(PaperAdaptionDialog, StaysOnTheScreenBesideLongTexts) {
             static_cast<QDialog*>(window)->accept();
         });
         EXPECT_EQ(QVX_QT_PaperAdaptionDialog::DoDialog(nullptr, text, option), 1);
+        // Given the text while it shows, it moves back onto the screen as it grows.
+        QVX_QT_PaperAdaptionDialog dialog(nullptr, "paper");
+        dialog.setInfoText(QStringLiteral("Page 3 is A3, the printer holds A4."));
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        dialog.setInfoText(text);
+        QTest::qWait(50);
+        qvx::testing::expect_on_the_screen(dialog);
     }
 }
 

@@ -192,6 +192,18 @@ TEST(TabDialog, StaysOnTheScreenBesideLongTexts) {
         qvx::testing::expect_on_the_screen(dialog, {dialog.getOkButton(), dialog.getApplyButton(),
                                                     dialog.getCancelButton(), dialog.getHelpButton()});
     }
+    // Pages and texts that grow a dialog while it shows move it back onto the screen.
+    {
+        QVX_QT_TabDialog dialog(nullptr, "export");
+        dialog.SetQvxButton(true, true, true, false, true, false, nullptr);
+        dialog.addTab(new QLabel("x"), "Loads");
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        dialog.addTab(new QLabel(tall), "Load cases");
+        dialog.showTab(1);
+        dialog.setCalcButton(wide);
+        QTest::qWait(50);
+        qvx::testing::expect_on_the_screen(dialog, {dialog.getOkButton(), dialog.getCancelButton()});
+    }
     // A button with a text wider than the screen is scrolled to.
     QVX_QT_TabDialog dialog(nullptr, "export");
     dialog.setCancelButton(wide);

@@ -24,6 +24,11 @@ QSize qvx_qt_tipSizeWithin(QTextDocument& document, const QRect& area);
 /// the screen where the tip would reach past an edge. Answers the tip's size.
 QSize qvx_qt_showTipWithin(QWidget& tip, QTextDocument& document, const QWidget* over, QPoint at);
 
+/// Keeps the shown window `window` on its screen as it grows: where a new size would reach past an edge of the
+/// screen's available area, the window is moved back as little as it takes (a window larger than the area keeps
+/// its left or top edge). A window that shrinks stays where it is.
+void qvx_qt_keepOnScreenAsItGrows(QWidget& window);
+
 /// The room a dialog shown as `widget` is may take: nine tenths of the available area of its screen, leaving room
 /// for the window's frame. Empty where it has no screen, which bounds nothing.
 QSize qvx_qt_roomOnScreen(const QWidget& widget);
