@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
 #include <QList>
 #include <QScreen>
 #include <QWidget>
@@ -26,6 +27,17 @@ inline void expect_on_the_screen(const QWidget& window, const QList<QAbstractBut
 /// The same for every push button of `window`.
 inline void expect_on_the_screen(const QWidget& window) {
     expect_on_the_screen(window, window.findChildren<QAbstractButton*>());
+}
+
+/// Whether some of `widget` shows on its screen through every scroll area it lies in.
+inline bool in_view(const QWidget& widget) {
+    QRect shown(widget.mapToGlobal(QPoint()), widget.size());
+    for (const QWidget* above = widget.parentWidget(); above != nullptr; above = above->parentWidget()) {
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(above)) {
+            shown &= QRect(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
+        }
+    }
+    return !(shown & widget.screen()->availableGeometry()).isEmpty();
 }
 
 }  // namespace qvx::testing

@@ -1,10 +1,12 @@
 #include <qvx/qt/screen_placement.h>
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTextDocument>
 #include <QWidget>
@@ -45,12 +47,19 @@ namespace {
 constexpr double screen_share = 0.9;
 
 /// A frameless scroll area as large as its content wants, as far as a room allows; it follows the content's
-/// size as parts of it are shown or hidden.
+/// size as parts of it are shown or hidden. It is a stop of the Tab key only while it has something to scroll, so
+/// that a dialog that fits keeps the stops it had; a part of the content the keyboard gives the focus to is
+/// scrolled into view.
 class BoundedScrollArea : public QScrollArea {
   public:
     explicit BoundedScrollArea(QSize room) : room_(room) {
         setFrameShape(QFrame::NoFrame);
         setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+        for (const QScrollBar* bar : {horizontalScrollBar(), verticalScrollBar()}) {
+            connect(bar, &QScrollBar::rangeChanged, this, &BoundedScrollArea::focus_while_scrolling);
+        }
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { show_focused(now); });
     }
 
     QSize sizeHint() const override { return bounded(); }
@@ -73,6 +82,21 @@ class BoundedScrollArea : public QScrollArea {
     }
 
   private:
+    void focus_while_scrolling() {
+        const bool scrolls = horizontalScrollBar()->maximum() > 0 || verticalScrollBar()->maximum() > 0;
+        setFocusPolicy(scrolls ? Qt::StrongFocus : Qt::NoFocus);
+    }
+
+    // Qt scrolls only to a focus that moves within the area; this also takes one that comes from outside it, as
+    // from the pages of a dialog to its buttons. A click leaves the area as it stands: scrolling under the pointer
+    // would take the click away from what was pressed.
+    void show_focused(QWidget* now) {
+        if (now != nullptr && widget() != nullptr && widget()->isAncestorOf(now) &&
+            QGuiApplication::mouseButtons() == Qt::NoButton) {
+            ensureWidgetVisible(now);
+        }
+    }
+
     QSize bounded() const {
         const QSize wanted = widget() != nullptr ? widget()->sizeHint() : QSize();
         if (room_.isEmpty()) {

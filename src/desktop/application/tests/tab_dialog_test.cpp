@@ -6,8 +6,11 @@
 #include <screen_bounds.h>
 #include <screenshots.h>
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -15,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QTest>
 #include <functional>
 
@@ -213,6 +217,47 @@ TEST(TabDialog, StaysOnTheScreenBesideLongTexts) {
         if (area->widget()->isAncestorOf(dialog.getCancelButton())) {
             EXPECT_GT(area->horizontalScrollBar()->maximum(), 0);
             EXPECT_EQ(area->horizontalScrollBar()->value(), area->horizontalScrollBar()->maximum());
+        }
+    }
+}
+
+// Tab and Shift+Tab reach every control of a dialog whose pages and buttons scroll, and each is scrolled into view
+// as it takes the focus, the buttons at the left of the row among them; a dialog that fits stops only at its
+// controls, as it did before it could scroll.
+TEST(TabDialog, ShowsEachControlTheKeyboardReaches) {
+    const QString wide = QStringLiteral("Export the loads of every selected beam ").repeated(40);
+    for (const bool fits : {true, false}) {
+        SCOPED_TRACE(fits ? "fits" : "scrolls");
+        QVX_QT_TabDialog dialog(nullptr, "export");
+        // Small enough for any screen: OK and Cancel beside three fields; else every element, one of them long.
+        dialog.SetQvxButton(true, true, !fits, false, !fits, !fits, nullptr);
+        auto* fields = new QWidget;
+        auto* form = new QFormLayout(fields);
+        for (int row = 0; row < (fits ? 3 : 60); ++row) {
+            form->addRow(QStringLiteral("Beam %1").arg(row), new QLineEdit);
+        }
+        dialog.addTab(fields, "Beams");
+        if (!fits) {
+            dialog.setCalcButton(wide);
+        }
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        // The fields and the tab bar, then OK and Cancel, or four buttons, the combo box and the check box.
+        const int controls = fits ? 3 + 1 + 2 : 60 + 1 + 6;
+        const int stops = fits ? controls : controls + 2;  // and the two areas where they scroll
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QSet<QWidget*> reached;
+            for (int press = 0; press < stops; ++press) {
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_NE(focused, nullptr);
+                reached.insert(focused);
+                EXPECT_TRUE(qvx::testing::in_view(*focused)) << focused->metaObject()->className();
+                if (fits) {
+                    EXPECT_EQ(qobject_cast<QScrollArea*>(focused), nullptr);
+                }
+            }
+            EXPECT_TRUE(reached.contains(dialog.getOkButton()) && (fits || reached.contains(dialog.getCalcCheck())));
+            EXPECT_EQ(reached.size(), stops);
         }
     }
 }
