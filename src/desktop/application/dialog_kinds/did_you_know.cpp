@@ -1,6 +1,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/dialog.h>
 #include <qvx/qt/did_you_know.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/settings.h>
 
 #include <QCheckBox>
@@ -35,6 +36,17 @@ QVX_QT_Settings* hint_settings() {
     return application ? application->getAppSettings() : nullptr;
 }
 
+// What the hint's words may take of the screen beside the picture, the margins and the row of buttons below.
+QSize room_for_words(const QWidget& box, const QLayout& layout, const QWidget& picture) {
+    const QSize room = qvx_qt_roomOnScreen(box);
+    if (room.isEmpty()) {
+        return {};
+    }
+    const QMargins margins = layout.contentsMargins();
+    return {room.width() - margins.left() - margins.right() - picture.sizeHint().width() - layout.spacing(),
+            room.height() - layout.sizeHint().height()};
+}
+
 // Runs the box; true when the user left "Show again" checked.
 bool run_box(int kind, const QString& text, QWidget* parent, const char* name) {
     QVX_QT_Dialog box(parent, name);
@@ -52,15 +64,16 @@ bool run_box(int kind, const QString& text, QWidget* parent, const char* name) {
     auto* layout = new QVBoxLayout(&box);
     auto* message = new QHBoxLayout;
     message->addWidget(picture, 0, Qt::AlignTop);
-    auto* words = new QLabel(text, &box);
-    words->setWordWrap(true);
-    message->addWidget(words, 1, Qt::AlignTop);
     layout->addLayout(message);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(again);
     buttons->addStretch();
     buttons->addWidget(ok);
     layout->addLayout(buttons);
+    auto* words = new QLabel(text, &box);
+    words->setWordWrap(true);
+    // A hint too long or too tall for the screen, such as a long list or path, scrolls, so that OK stays on it.
+    message->addWidget(qvx_qt_scrolledWithin(words, room_for_words(box, *layout, *picture)), 1, Qt::AlignTop);
 
     box.restoreGeometry();
     box.exec();

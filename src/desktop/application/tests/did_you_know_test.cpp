@@ -3,6 +3,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/did_you_know.h>
 #include <qvx/qt/settings.h>
+#include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QCheckBox>
@@ -10,7 +11,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -19,9 +22,10 @@ QVX_QT_Settings& settings() {
 }
 
 // Shows the hint and acts on its box once it is open; true when a box was shown.
-bool show_hint(int kind, const char* name, std::function<void(QDialog&)> act) {
+bool show_hint(int kind, const char* name, std::function<void(QDialog&)> act,
+               const QString& text = QStringLiteral("Bars of one mark may be bent on one machine run.")) {
     const auto answer = qvx::testing::ModalAnswer::each([&](QWidget* box) { act(static_cast<QDialog&>(*box)); });
-    QVX_QT_DidYouKnow::show(kind, "Bars of one mark may be bent on one machine run.", nullptr, name);
+    QVX_QT_DidYouKnow::show(kind, text, nullptr, name);
     return answer.answered() == 1;
 }
 
@@ -76,6 +80,33 @@ TEST(DidYouKnow, TitlesAndPicturesTheHintByItsKind) {
             qvx::testing::save_screenshot(box, QString("hint_%1.png").arg(kind.kind));
             press_ok(box);
         }));
+    }
+}
+
+// A hint taller or wider than the screen, such as a long list or a long path, scrolls, so that the box and OK stay
+// on the screen; the text stays whole.
+TEST(DidYouKnow, KeepsItsBoxOnTheScreenBesideLongHints) {
+    QString list;
+    for (int line = 0; line < 300; ++line) {
+        list += QStringLiteral("Bars of mark %1 may be bent on one machine run.<br>").arg(line);
+    }
+    const QString paragraph = QStringLiteral("Bars of marks A-17, ").repeated(1500);
+    const QString path = QLatin1Char('/') + QStringLiteral("deeper_folder").repeated(300) + QStringLiteral("/bars.txt");
+    const std::pair<const char*, QString> hints[] = {{"list", list}, {"paragraph", paragraph}, {"path", path}};
+    for (const auto& [name, text] : hints) {
+        SCOPED_TRACE(name);
+        QVX_QT_DidYouKnow::reset();
+        EXPECT_TRUE(show_hint(
+            1, name,
+            [&text = text](QDialog& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                qvx::testing::expect_on_the_screen(box);
+                const auto labels = box.findChildren<QLabel*>();
+                EXPECT_TRUE(std::any_of(labels.begin(), labels.end(),
+                                        [&](const QLabel* label) { return label->text() == text; }));
+                press_ok(box);
+            },
+            text));
     }
 }
 
