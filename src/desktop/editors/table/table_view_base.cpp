@@ -147,6 +147,18 @@ Corner top_left(const QModelIndexList& cells) {
     return corner;
 }
 
+// The tables copy and paste what they show: a hidden row or column takes no place in a copy and no line or piece
+// of a paste, so that a copy pastes back onto the cells it came from, also in another table.
+// The rows (Qt::Vertical) or columns (Qt::Horizontal) shown from `first` up to, not including, `end`.
+int shown_between(const QTableView& view, Qt::Orientation orientation, int first, int end) {
+    int count = 0;
+    for (int i = first; i < end; ++i) {
+        const bool hidden = orientation == Qt::Vertical ? view.isRowHidden(i) : view.isColumnHidden(i);
+        count += hidden ? 0 : 1;
+    }
+    return count;
+}
+
 // Copies one cell's text: an empty value as an empty text, a value of a column without validator not at all.
 std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& validators) {
     const std::optional<boost::any> value = edit_value(cell);
@@ -160,8 +172,9 @@ std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& va
 }
 
 // Copies the cells of columns with a validator as rows of tab-separated texts from the selection's top left
-// corner; cells between them that are not copied stay empty.
-std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValidators& validators) {
+// corner, counted in the rows and columns shown; cells between them that are not copied stay empty.
+std::vector<QModelIndex> copy_block(const QTableView& view, const QModelIndexList& selected,
+                                    ColumnValidators& validators) {
     const Corner corner = top_left(selected);
     const ValidationFlags flags = clipboard_flags();
     ClipboardCells grid;
@@ -172,8 +185,8 @@ std::vector<QModelIndex> copy_block(const QModelIndexList& selected, ColumnValid
         if (!value) {
             continue;
         }
-        const std::size_t r = cell.row() - corner.row;
-        const std::size_t c = cell.column() - corner.column;
+        const std::size_t r = shown_between(view, Qt::Vertical, corner.row, cell.row());
+        const std::size_t c = shown_between(view, Qt::Horizontal, corner.column, cell.column());
         grid.resize(std::max(grid.size(), r + 1));
         grid[r].resize(std::max(grid[r].size(), c + 1));
         if (!value->empty()) {
@@ -270,7 +283,7 @@ std::vector<QModelIndex> CppDbTableViewBase::copySelection() const {
         return {};
     }
     ColumnValidators validators(m_getColumnValidator);
-    return selected.size() == 1 ? copy_cell(selected.front(), validators) : copy_block(selected, validators);
+    return selected.size() == 1 ? copy_cell(selected.front(), validators) : copy_block(*this, selected, validators);
 }
 
 void CppDbTableViewBase::pasteClipboard() {
@@ -299,6 +312,19 @@ void CppDbTableViewBase::pasteClipboard() {
 }
 
 void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_row, int first_column) {
+    // Line i goes to the i-th row shown from the anchor on, piece j to the j-th column shown.
+    std::vector<int> rows;
+    for (int row = first_row; row < m_model->rowCount(); ++row) {
+        if (!isRowHidden(row)) {
+            rows.push_back(row);
+        }
+    }
+    std::vector<int> columns;
+    for (int column = first_column; column < m_model->columnCount(); ++column) {
+        if (!isColumnHidden(column)) {
+            columns.push_back(column);
+        }
+    }
     // The proxies hold their rows for the whole paste: the rows that the handler adds come last, where the lines
     // past the last row go, and each proxy sorts and filters once at the end rather than after every new row.
     holding_rows(m_model, [&] {
@@ -307,19 +333,20 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
         std::vector<CellWrite> writes;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const std::vector<QString>& cells = lines[i];
-            std::deque<boost::optional<boost::any>> values(cells.size());
-            for (std::size_t j = 0; j < cells.size(); ++j) {
-                if (std::optional<boost::any> value =
-                        pasted_value(validators(first_column + static_cast<int>(j)), cells[j], flags)) {
-                    values[j] = std::move(*value);
+            const std::size_t pieces = std::min(cells.size(), columns.size());
+            // The values by column from the anchor on, as the row handler takes them; a hidden column's is empty.
+            std::deque<boost::optional<boost::any>> values(std::max(
+                cells.size(), pieces == 0 ? 0 : static_cast<std::size_t>(columns[pieces - 1] - first_column + 1)));
+            for (std::size_t j = 0; j < pieces; ++j) {
+                if (std::optional<boost::any> value = pasted_value(validators(columns[j]), cells[j], flags)) {
+                    values[static_cast<std::size_t>(columns[j] - first_column)] = std::move(*value);
                 }
             }
-            const int row = first_row + static_cast<int>(i);
-            if (row < m_model->rowCount()) {
-                for (std::size_t j = 0; j < cells.size(); ++j) {
-                    const QModelIndex cell = m_model->index(row, first_column + static_cast<int>(j));
-                    if (values[j] && cell.isValid() && !isIndexHidden(cell)) {
-                        writes.push_back({cell, std::move(*values[j])});
+            if (i < rows.size()) {
+                for (std::size_t j = 0; j < pieces; ++j) {
+                    boost::optional<boost::any>& value = values[static_cast<std::size_t>(columns[j] - first_column)];
+                    if (value) {
+                        writes.push_back({m_model->index(rows[i], columns[j]), std::move(*value)});
                     }
                 }
                 continue;
@@ -330,8 +357,9 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
             if (!m_createNewRowHandler) {
                 return;
             }
+            const int before = m_model->rowCount();
             m_createNewRowHandler(first_column, values);
-            if (m_model->rowCount() <= row) {
+            if (m_model->rowCount() <= before) {
                 return;
             }
         }
@@ -344,8 +372,8 @@ void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const Q
     ColumnValidators validators(m_getColumnValidator);
     std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {
-        const std::size_t r = cell.row() - first_row;
-        const std::size_t c = cell.column() - first_column;
+        const std::size_t r = shown_between(*this, Qt::Vertical, first_row, cell.row());
+        const std::size_t c = shown_between(*this, Qt::Horizontal, first_column, cell.column());
         if (r < lines.size() && c < lines[r].size()) {
             addIfAccepted(writes, validators(cell.column()), cell, lines[r][c]);
         }

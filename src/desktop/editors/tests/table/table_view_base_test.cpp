@@ -627,7 +627,8 @@ TEST(CppDbTableViewBase, PastesALongBlockPastTheLastRowOfASortedTableAtOnce) {
 
 // A hidden row or column is not the user's to change: Ctrl+A, then Delete, Copy, Paste or Cut pass its cells by,
 // and a copy pasted back onto its cells, as a block or from its first cell, leaves every cell as it was. A copy
-// keeps a hidden cell's place as an empty text, as it does for a cell not selected.
+// holds the rows and columns shown, as the other tables copy, so that it pastes onto the columns another table
+// shows; lines past the last row give the row handler a hidden column's place empty.
 TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
     Table table;
     for (int row = 0; row < rows; ++row)
@@ -648,7 +649,7 @@ TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
     QTest::keyClick(&table.view, Qt::Key_A, Qt::ControlModifier);
     table.press(QKeySequence::Copy);
     const QString copied = QGuiApplication::clipboard()->text();
-    EXPECT_EQ(copied, "0.000\t\t0.000\n10.000\t\t1.000\n\n30.000\t\t3.000\n40.000\t\t4.000\n50.000\t\t5.000\n");
+    EXPECT_EQ(copied, "0.000\t0.000\n10.000\t1.000\n30.000\t3.000\n40.000\t4.000\n50.000\t5.000\n");
     table.press(QKeySequence::Delete);
     for (int row = 0; row < rows; ++row) {
         SCOPED_TRACE(row);
@@ -665,4 +666,29 @@ TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), copied);
     EXPECT_EQ(table.number(0, 1), 1.0);
     EXPECT_EQ(table.number(2, 2), 2.0);
+
+    // A block across the hidden row and column lands on the cells of a table that shows them all.
+    table.paste(copied, 0, 0);
+    table.select(1, 0, 3, 2);
+    table.press(QKeySequence::Copy);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "10.000\t1.000\n30.000\t3.000\n");
+    table.view.setColumnHidden(1, false);
+    table.view.setRowHidden(2, false);
+    table.select(4, 0, 4, 0);
+    table.press(QKeySequence::Paste);
+    EXPECT_EQ(numbers()[4], std::vector<double>({10, 1, 4}));
+    EXPECT_EQ(numbers()[5], std::vector<double>({30, 3, 5}));
+
+    // Past the last row, the handler takes the values by column from the anchor, the hidden one empty.
+    table.view.setColumnHidden(1, true);
+    std::vector<std::deque<boost::optional<boost::any>>> handed;
+    table.view.setCreateNewRowHandler(
+        [&](int, const std::deque<boost::optional<boost::any>>& values) { handed.push_back(values); });
+    table.paste("7\t8\n9\t6\n", 5, 0);
+    EXPECT_EQ(numbers()[5], std::vector<double>({7, 3, 8}));
+    ASSERT_EQ(handed.size(), 1u);
+    ASSERT_EQ(handed[0].size(), 3u);
+    EXPECT_EQ(boost::any_cast<double>(*handed[0][0]), 9.0);
+    EXPECT_FALSE(handed[0][1]);
+    EXPECT_EQ(boost::any_cast<double>(*handed[0][2]), 6.0);
 }

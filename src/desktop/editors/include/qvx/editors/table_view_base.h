@@ -29,7 +29,7 @@ class CppDbTableViewBase : public QTableView {
     /// The validator of a column; null for a column that takes no text.
     using ColumnValidatorFunction = boost::function<std::shared_ptr<IValidator>(int column)>;
     /// Appends a row from the pasted values of one line, which start at `first_column`; an empty entry is
-    /// a cell whose text its column rejected.
+    /// a cell whose text its column rejected, or one of a hidden column.
     using NewRowHandler =
         boost::function<void(int first_column, const std::deque<boost::optional<boost::any>>& values)>;
 
