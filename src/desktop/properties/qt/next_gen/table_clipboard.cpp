@@ -18,8 +18,25 @@ namespace {
 
 using Lines = qt::ClipboardCells;
 
+// The tables copy and paste what they show: a column hidden through the column menu takes no place in a copied
+// line and no piece of a pasted one, so that a copy pastes back onto the cells it came from.
 QModelIndexList selected_view_indexes(const QTableViewImpl& view) {
-    return view.selectionModel()->selectedIndexes();
+    QModelIndexList shown;
+    for (const QModelIndex& index : view.selectionModel()->selectedIndexes()) {
+        if (!view.isColumnHidden(index.column())) {
+            shown << index;
+        }
+    }
+    return shown;
+}
+
+// The columns shown from view column `first` up to, not including, `end`.
+int shown_columns(const QTableViewImpl& view, int first, int end) {
+    int count = 0;
+    for (int column = first; column < end; ++column) {
+        count += view.isColumnHidden(column) ? 0 : 1;
+    }
+    return count;
 }
 
 QString edit_text(const QModelIndex& view_index, const QTableViewImpl& view) {
@@ -42,13 +59,16 @@ Lines whole_table(const QTableViewImpl& view) {
     Lines lines(static_cast<std::size_t>(proxy.rowCount()));
     for (int row = 0; row < proxy.rowCount(); ++row) {
         for (int column = 0; column < proxy.columnCount(); ++column) {
+            if (view.isColumnHidden(column)) {
+                continue;
+            }
             lines[static_cast<std::size_t>(row)].push_back(edit_text(proxy.index(row, column), view));
         }
     }
     return lines;
 }
 
-// The selected cells at their places relative to the top left one, gaps left empty.
+// The selected cells at their places relative to the top left one among the columns shown, gaps left empty.
 Lines selected_grid(const QTableViewImpl& view, const QModelIndexList& selected) {
     int origin_row = selected.front().row();
     int origin_column = selected.front().column();
@@ -63,7 +83,7 @@ Lines selected_grid(const QTableViewImpl& view, const QModelIndexList& selected)
             continue;
         }
         const auto line = static_cast<std::size_t>(index.row() - origin_row);
-        const auto position = static_cast<std::size_t>(index.column() - origin_column);
+        const auto position = static_cast<std::size_t>(shown_columns(view, origin_column, index.column()));
         lines.resize(std::max(lines.size(), line + 1));
         lines[line].resize(std::max(lines[line].size(), position + 1));
         lines[line][position] = data.canConvert<QString>() ? data.toString() : QString();
@@ -84,7 +104,7 @@ int source_column(const QTableViewImpl& view, int view_column) {
     return view.proxy().mapToSource(view.proxy().index(0, view_column)).column();
 }
 
-// Piece j goes to the j-th of the view's columns from the anchor on.
+// Piece j goes to the j-th of the columns shown from the anchor on.
 void write_line(QTableViewImpl& view, int source_row, const std::vector<int>& source_columns,
                 const std::vector<QString>& pieces) {
     for (std::size_t piece = 0; piece < pieces.size() && piece < source_columns.size(); ++piece) {
@@ -103,10 +123,11 @@ void paste_from_anchor(QTableViewImpl& view, const QModelIndexList& selected, co
         anchor_row = std::min(anchor_row, index.row());
         anchor_column = std::min(anchor_column, index.column());
     }
-    // A column hidden through the column menu takes its piece and leaves its cells alone.
     std::vector<int> source_columns;
     for (int column = anchor_column; column < proxy.columnCount(); ++column) {
-        source_columns.push_back(view.isColumnHidden(column) ? -1 : source_column(view, column));
+        if (!view.isColumnHidden(column)) {
+            source_columns.push_back(source_column(view, column));
+        }
     }
     std::vector<QPersistentModelIndex> source_rows;
     for (int row = anchor_row; row < proxy.rowCount() && source_rows.size() < lines.size(); ++row) {
@@ -143,7 +164,11 @@ void paste_into_cells(QTableViewImpl& view, const QModelIndexList& selected, con
         targets.push_back(line < lines.size() && piece < lines[line].size() ? lines[line][piece]
                                                                             : std::optional<QString>());
     }
-    const QList<QPersistentModelIndex> sources = view.selected_source_indexes();
+    // Held as persistent indexes: a write can move the rows of a sorted view.
+    QList<QPersistentModelIndex> sources;
+    for (const QModelIndex& index : selected) {
+        sources << view.proxy().mapToSource(index);
+    }
     for (int i = 0; i < sources.size(); ++i) {
         if (targets[static_cast<std::size_t>(i)]) {
             write_text(view, sources[i], *targets[static_cast<std::size_t>(i)]);

@@ -117,7 +117,7 @@ TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
     SortedFilteredTable shown;
     shown.view->set_header_text((*shown.shared->properties)[0], "n");
     shown.view->setColumnFilterFunction([](const std::string& name) { return name != "active"; });
-    shown.table().setColumnHidden(1, true);  // hidden through the column menu: still copied
+    shown.table().setColumnHidden(1, true);  // hidden through the column menu: left out
     ASSERT_EQ(shown.shown().columnCount(), 2);
     shown.key(QKeySequence::Copy);  // nothing selected yet
     const QString path = QDir::temp().filePath("next_gen_copy.tsv");
@@ -138,7 +138,9 @@ TEST(NextGenTableCommands, CopiesTheWholeTableAsShownForCsvReaders) {
         for (const auto& cell : rows[row].toArray()) {
             read.push_back(cell.toString());
         }
-        EXPECT_EQ(read, shown.row_texts(row));
+        std::vector<QString> expected = shown.row_texts(row);
+        expected.erase(expected.begin() + 1);
+        EXPECT_EQ(read, expected);
     }
     QFile::remove(path);
 }
@@ -373,7 +375,7 @@ TEST(NextGenTableCommands, ClearsOnlyCellsThatMayBeEdited) {
 }
 
 // A column hidden through the column menu is not the user's to change: Ctrl+A, then Delete, Paste or "Activate
-// selected" leave its cells as they are, while the copy of the whole table still holds it.
+// selected" leave its cells as they are.
 TEST(NextGenTableCommands, LeavesTheCellsOfAHiddenColumnAlone) {
     ShownTable shown({1, 2}, true, true);
     auto& number = *(*shown.shared->properties)[0];
@@ -385,7 +387,7 @@ TEST(NextGenTableCommands, LeavesTheCellsOfAHiddenColumnAlone) {
     const int marks[] = {shown.beam(1)->mark, shown.beam(2)->mark};
     shown.table().setColumnHidden(1, true);  // the marks
     shown.click(0, 0);
-    set_clipboard("9\t8\tYes\tx\n");
+    set_clipboard("9\tYes\tx\n");  // the shown columns
     shown.key(QKeySequence::Paste);
     EXPECT_EQ(shown.beam(1)->number, 9);
     EXPECT_EQ(shown.beam(1)->name, "x");
@@ -401,6 +403,44 @@ TEST(NextGenTableCommands, LeavesTheCellsOfAHiddenColumnAlone) {
     nextGen::detail::activate_selected(impl);
     EXPECT_FALSE(shown.beam(1)->active);
     EXPECT_FALSE(shown.beam(2)->active);
+}
+
+// A copy holds the columns shown, as a paste fills them: the whole table or a block across a hidden column, copied,
+// cleared and pasted back from its first cell, comes back as it was, and the hidden column keeps its values.
+TEST(NextGenTableCommands, ACopyPastesBackOntoItselfPastAHiddenColumn) {
+    for (const bool whole : {true, false}) {
+        SCOPED_TRACE(whole ? "the whole table" : "a block");
+        ShownTable shown({1, 2, 3}, true, true);
+        auto& number = *(*shown.shared->properties)[0];
+        const auto set_number = number.set_value;
+        number.set_value = [&](const ObjectKey& key, const boost::any& value) {
+            return set_number(key, value.empty() ? boost::any(0) : value);  // an empty value clears to 0
+        };
+        const std::string names[] = {"a", "b", "c"};
+        for (int id = 1; id <= 3; ++id) {
+            shown.beam(id)->name = names[id - 1];
+        }
+        shown.table().setColumnHidden(1, true);  // the marks 10, 20, 30
+        if (!whole) {
+            shown.click(0, 0);
+            shown.click(2, 3, Qt::ShiftModifier);
+        }
+        shown.key(QKeySequence::Copy);
+        EXPECT_FALSE(clipboard().contains("10")) << clipboard().toStdString();
+        shown.table().setFocus();
+        QTest::keyClick(&shown.table(), Qt::Key_A, Qt::ControlModifier);
+        shown.key(QKeySequence::Delete);
+        ASSERT_EQ(numbers(shown, {1, 2, 3}), std::vector<int>({0, 0, 0}));
+        shown.click(0, 0);
+        shown.key(QKeySequence::Paste);
+        for (int id = 1; id <= 3; ++id) {
+            SCOPED_TRACE(id);
+            EXPECT_EQ(shown.beam(id)->number, id);
+            EXPECT_EQ(shown.beam(id)->mark, id * 10);
+            EXPECT_EQ(shown.beam(id)->name, names[id - 1]);
+            EXPECT_FALSE(shown.beam(id)->active);
+        }
+    }
 }
 
 TEST(NextGenTableCommands, SwitchesCheckStatesOfSelectedAndOfAllShownRows) {
