@@ -919,6 +919,12 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// Makes the file of each registered language that still has none, or one lacking texts, from the module's own
     /// table: its library names another registered language, whose file it completed instead.
     void completeUnservedLanguageFiles(const QString& fallback);
+    /// Makes the file of the module's own language current for a run whose current language `language` no slot
+    /// holds, `chosenFile` being the file the module INI names; the first such run tells the user why. False where the
+    /// module's own language has no file either.
+    bool takeOwnLanguageInstead(const QString& language, const QString& chosenFile);
+    /// Names the current language file in the module INI where it names another.
+    void storeCurrentLanguageFile();
     /// Completes the file of `slot` from the module's own table `own`, with `message` to the user, where the slot holds
     /// a language and `own` was loaded.
     void completeInPlaceOfLibrary(int slot, const std::shared_ptr<const KoltStringTable>& own, const QString& message);

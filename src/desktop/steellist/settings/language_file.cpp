@@ -127,8 +127,7 @@ void CKoltDoc::SprachTexteLesen(int slot, const QString& library, const QString&
     const auto own = KoltStringTable::loadLanguage(fallback);
     const auto table = KoltStringTable::loadLanguage(library, own.get());
     if (!table) {
-        completeInPlaceOfLibrary(
-            slot, own, QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback));
+        completeInPlaceOfLibrary(slot, own, libraryMissingNotice(library, fallback));
         return;
     }
     setCurrentStringTable(table);
@@ -148,8 +147,7 @@ void CKoltDoc::completeUnservedLanguageFiles(const QString& fallback) {
             (CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[slot], path) && !LanguageFileLacksTexts(path)))
             continue;
         completeInPlaceOfLibrary(slot, own,
-                                 QStringLiteral("%1 gehört nicht zu %2, Sprachdatei wird ersatzweise aus %3 erzeugt")
-                                     .arg(koltLibraryPath(slot), m_aLanguageName[slot], fallback));
+                                 libraryOfAnotherLanguageNotice(koltLibraryPath(slot), m_aLanguageName[slot], fallback));
     }
 }
 

@@ -3,11 +3,14 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include "document/kolt_doc.h"
 #include "plugin/file_lookup.h"
 #include "plugin/ini_access.h"
 #include "plugin/kolt_globals.h"
+#include "qvx/t/user_dialogs.h"
+#include "reader/record_fields.h"
 #include "settings/string_table.h"
 
 namespace {
@@ -51,6 +54,43 @@ int languageSlot(const std::array<QString, languageSlots>& names, const std::arr
         if (file.compare("Kolt." + suffixes[std::size_t(slot)], Qt::CaseInsensitive) == 0) return slot;
     }
     return first;
+}
+
+/// The slot holding a language whose file is `file`, a file name; -1 where none is.
+int registeredSlotOfFile(const std::array<QString, languageSlots>& names,
+                         const std::array<QString, languageSlots>& suffixes, const QString& file) {
+    for (int slot = 0; slot < languageSlots; ++slot) {
+        if (!names[std::size_t(slot)].isEmpty() &&
+            file.compare("Kolt." + suffixes[std::size_t(slot)], Qt::CaseInsensitive) == 0)
+            return slot;
+    }
+    return -1;
+}
+
+/// The slot whose file a language file's name is, as "Kolt.003" is slot 3's; -1 for a name of no slot.
+int slotOfFile(const QString& name) {
+    static const QRegularExpression slotFile(QStringLiteral("^kolt\\.00([0-9])$"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch match = slotFile.match(name);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+/// What the user is told when the module's own language file `own` is read for `language`, which no slot holds, in
+/// place of the file `chosen` that the module INI names: why the library of the slot that file is of does not serve
+/// the language, else that the file is not found, or that the table holds no such language.
+QString ownLanguageNotice(const QString& language, const QString& chosen, const QString& own) {
+    const QString fallback = koltLibraryPath(koltOwnSlot);
+    if (const int slot = slotOfFile(fileName(chosen)); slot >= 0) {
+        const QString library = koltLibraryPath(slot);
+        const auto table = KoltStringTable::loadLanguage(library);
+        if (!table)
+            return libraryMissingNotice(library, fallback);
+        if (table->string(koltLanguageNameString) != language)
+            return libraryOfAnotherLanguageNotice(library, language, fallback);
+    } else if (!iniFileExists(chosen)) {
+        return koltString(kolt::fields::fileNotFound) + QStringLiteral(": ") + chosen;
+    }
+    return QStringLiteral("%1 steht nicht in der Sprachtabelle, Texte werden aus %2 gelesen").arg(language, own);
 }
 
 }  // namespace
@@ -161,14 +201,48 @@ void CKoltDoc::LoadLanguageDll() {
 
 void CKoltDoc::InitLanguage() {
     const QString language = QVX_KoltGlobals::instance()->language;
+    // The file and name the module INI gives, before the libraries processed make their own current.
+    const QString chosenFile = m_strLanguageFile;
+    const QString chosenLanguage = m_strLanguage;
     LoadLanguageDll();
-    // Two slots may be listed under one name: the file stored with the name tells which of them was chosen.
-    const int slot = languageSlot(m_aLanguageName, m_aLanguageSuffix, language, storedLanguageFile());
+    // Two slots may be listed under one name: the file stored with the name tells which of them was chosen. A
+    // language that no slot holds reads the registered slot whose file the module INI names, where there is one.
+    int slot = languageSlot(m_aLanguageName, m_aLanguageSuffix, language, storedLanguageFile());
+    if (slot < 0)
+        slot = registeredSlotOfFile(m_aLanguageName, m_aLanguageSuffix, fileName(chosenFile));
     if (slot >= 0) {
         CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[std::size_t(slot)], m_strLanguageFile);
         m_strLanguage = m_aLanguageName[std::size_t(slot)];
+        storeCurrentLanguageFile();
+    } else if (!takeOwnLanguageInstead(language, chosenFile)) {
+        m_strLanguageFile = chosenFile;
+        m_strLanguage = chosenLanguage;
     }
     ReadLanguageIni();
+}
+
+bool CKoltDoc::takeOwnLanguageInstead(const QString& language, const QString& chosenFile) {
+    const auto own = KoltStringTable::loadLanguage(koltLibraryPath(koltOwnSlot));
+    const int slot =
+        own ? languageSlot(m_aLanguageName, m_aLanguageSuffix, own->string(koltLanguageNameString), QString()) : -1;
+    QString path;
+    if (slot < 0 || !CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[std::size_t(slot)], path))
+        return false;
+    m_strLanguageFile = path;
+    m_strLanguage = m_aLanguageName[std::size_t(slot)];
+    // The module INI keeps the language chosen, for its library to serve once it is back, and names the file read in
+    // its place, so that the user is told once and a project total reads the same texts.
+    if (storedLanguageFile().compare(fileName(path), Qt::CaseInsensitive) == 0)
+        return true;
+    qvx_t_userDialogs().message(ownLanguageNotice(language, chosenFile, path), QVX_T_UserDialogs::Ok);
+    storeCurrentLanguageFile();
+    return true;
+}
+
+void CKoltDoc::storeCurrentLanguageFile() {
+    const QString name = fileName(m_strLanguageFile);
+    if (storedLanguageFile().compare(name, Qt::CaseInsensitive) != 0)
+        writeIniString(languageSection, currentFileKey, name, QVX_KoltGlobals::instance()->moduleIni);
 }
 
 void CKoltDoc::SwitchLanguage(int slot) {

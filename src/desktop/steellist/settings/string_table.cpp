@@ -62,6 +62,15 @@ QString koltLibraryPath(int slot) {
     return QString::fromStdString(folder.string()) + QStringLiteral("/kolt.") + language + QStringLiteral(".txt");
 }
 
+QString libraryMissingNotice(const QString& library, const QString& fallback) {
+    return QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback);
+}
+
+QString libraryOfAnotherLanguageNotice(const QString& library, const QString& language, const QString& fallback) {
+    return QStringLiteral("%1 gehört nicht zu %2, Sprachdatei wird ersatzweise aus %3 erzeugt")
+        .arg(library, language, fallback);
+}
+
 std::shared_ptr<const KoltStringTable> moduleStringTable() {
     static const std::shared_ptr<const KoltStringTable> table = [] {
         auto own = KoltStringTable::load(koltLibraryPath(koltOwnSlot));

@@ -27,6 +27,13 @@ class KoltStringTable {
 /// files names a file that does not exist.
 QString koltLibraryPath(int slot);
 
+/// What the user is told when the library `library` is missing or names no language and the module's own table
+/// `fallback` serves in its place.
+QString libraryMissingNotice(const QString& library, const QString& fallback);
+/// What the user is told when the library `library` names another language than `language` and the module's own table
+/// `fallback` serves in its place.
+QString libraryOfAnotherLanguageNotice(const QString& library, const QString& language, const QString& fallback);
+
 /// The string that names a table's language.
 inline constexpr int koltLanguageNameString = 132;
 

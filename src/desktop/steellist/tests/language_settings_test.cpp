@@ -552,21 +552,30 @@ TEST_F(FreshProfile, ColumnsWidenToTheReadListAndKeepTheirFormats) {
 
 using LanguageOfAList = PluginTest;
 
-TEST_F(LanguageOfAList, WhoseFileIsMissingIsPrintedWithoutItsTexts) {
+// A current language that no slot holds read the language file the module INI names, which is gone: the list was
+// printed without its texts after "File not found", and that file was made of options alone, so that each later
+// open asked about every text. The list is printed in the module's own language, and the user is told once.
+TEST_F(LanguageOfAList, WhoseFileIsMissingIsPrintedInTheModulesOwnLanguage) {
     const QString path = list("plan.klt", "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nP 1 4 12 6.25\n");
     ASSERT_TRUE(plugin->openFile(path));
     ASSERT_TRUE(plugin->closeFile(path));
-    // A current language that no slot holds keeps the language file the module INI names, which is gone.
     const QString ini = folder.filePath("profile/KOLT.INI");
     QByteArray settings = fileBytes(ini);
     settings.replace("currentLanguage=english", "currentLanguage=francais");
     settings.replace("currentLanguageFile=kolt.001", "currentLanguageFile=Kolt.005");
     writeFile(ini, settings);
 
-    EXPECT_TRUE(plugin->openFile(path));
-    EXPECT_EQ(dialogs.messages, QStringList{"File not found: " + folder.filePath("profile/Kolt.005")});
-    EXPECT_TRUE(QFileInfo(folder.filePath("plan.rpq")).isFile());
-    EXPECT_TRUE(plugin->closeFile(path));
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open);
+        dialogs.messages.clear();
+        EXPECT_TRUE(plugin->openFile(path));
+        EXPECT_EQ(dialogs.messages, open == 0 ? QStringList{libraryMissingNotice(koltLibraryPath(5), koltLibraryPath(1))}
+                                              : QStringList());
+        EXPECT_TRUE(QFileInfo(folder.filePath("plan.rpq")).isFile());
+        EXPECT_TRUE(plugin->closeFile(path));
+        EXPECT_FALSE(QFileInfo::exists(folder.filePath("profile/Kolt.005")));
+    }
+    EXPECT_TRUE(fileBytes(ini).contains("currentLanguage=francais\r\n"));
 }
 
 TEST(PosPlanText, NamesTheHeadItemsInTheirOrder) {
@@ -1199,4 +1208,58 @@ TEST_F(FreshProfile, ALanguageWhoseLibraryNamesAnotherIsMadeFromTheModulesOwnOnc
             EXPECT_FALSE(made.contains("=@"));
         }
     }
+}
+
+/// The files of `folder` whose names read "kolt.000", in any case.
+QStringList filesNamedKolt000(const QString& folder) {
+    return QDir(folder).entryList({QStringLiteral("kolt.000")}, QDir::Files | QDir::System);
+}
+
+// On a fresh profile whose general language's library is gone or names no language, no slot holds the current
+// language: the first start was silent, the second said "File not found", and the option reads made that file of
+// options alone, so that every start after asked about each of its 191 texts. The module's own language is read in
+// its place, the user is told once, and no file is made for the language without a slot.
+TEST_F(FreshProfile, ACurrentLanguageWithoutSlotReadsTheModulesOwnAndSaysSoOnce) {
+    const QByteArray german = fileBytes(koltLibraryPath(0));
+    QByteArray badName = german;
+    badName.replace("\n132 = deutsch\n", "\n132 = deut\\xsch\n");
+    const std::optional<QByteArray> libraries[] = {std::nullopt, QByteArray(), QByteArray("[7]\n300 = B A R\n"),
+                                                   badName};
+    const QString told = koltLibraryPath(0) + " nicht gefunden, Sprachdatei wird ersatzweise aus " + koltLibraryPath(1) +
+                         " erzeugt";
+    for (const auto& library : libraries) {
+        SCOPED_TRACE(library ? library->left(40).toStdString() : "gone");
+        for (const QString& made : QDir(folder.path()).entryList({"kolt.*"}, QDir::Files))
+            QFile::remove(file(made.toLatin1().constData()));
+        QFile::remove(koltLibraryPath(0));
+        if (library)
+            writeFile(koltLibraryPath(0), *library);
+        for (int start = 0; start < 3; ++start) {
+            SCOPED_TRACE(start);
+            dialogs.messages.clear();
+            setCurrentStringTable(nullptr);
+            QVX_KoltGlobals::instance()->language = QStringLiteral("deutsch");
+            CKoltDoc document;
+            document.ReadModuleSettings();
+            ASSERT_EQ(dialogs.messages.size(), start == 0 ? 1 : 0);
+            if (start == 0) {
+                EXPECT_EQ(dialogs.messages.front(), told);
+            }
+            EXPECT_EQ(document.m_strLanguageFile, file("Kolt.001"));
+            EXPECT_EQ(document.m_strLanguage, "english");
+            EXPECT_EQ(document.m_aSteelListTexts[0], "B A R   S C H E D U L E");
+            EXPECT_EQ(filesNamedKolt000(folder.path()), QStringList());
+        }
+        EXPECT_TRUE(fileBytes(file("KOLT.INI")).contains("aktuelleSprache/currentLanguage=deutsch\r\n"))
+            << "the language chosen stays, for its library to serve once it is back";
+    }
+    // Once it is back, the language is the current one again.
+    writeFile(koltLibraryPath(0), german);
+    dialogs.messages.clear();
+    QVX_KoltGlobals::instance()->language = QStringLiteral("deutsch");
+    CKoltDoc back;
+    back.ReadModuleSettings();
+    EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
+    EXPECT_EQ(back.m_strLanguage, "deutsch");
+    EXPECT_EQ(back.m_aSteelListTexts[0], "S T A H L L I S T E");
 }
