@@ -195,6 +195,10 @@ private:
     void cranked();
     void crankedInclined();
     void arcSpiral();
+    /// Adds the points of a spiral round (r, 0), from the angle `t` down by `step` a point, its radius `r` wider by a
+    /// fiftieth with each: `steps` points at most, and none once the radius no longer grows (a spiral round a point
+    /// adds nothing) or the next point would lie beyond the floats. Leaves `r` and `t` at the spiral's last point.
+    void widenSpiral(float& r, float& t, float step, double steps);
     void spreadU();
     void sBar();
     void sBarBent();
@@ -630,25 +634,25 @@ void Builder::arcSpiral() {
         nextKind_ = i == 12 ? 1 : 0;
         if (i == 12) last().value = length;
     }
-    if (oneTurn) {
+    if (oneTurn)
         nextKind_ = 1;
-    } else {
-        // The spiral widens by a fiftieth a step, so however long the arc, it stops where its next point would lie
-        // beyond the floats; the count is taken in double, as a float's quotient may exceed every int.
-        const double more = std::floor(double(angle - 2 * pi) / step);
-        for (double i = 0; i < more; ++i, t -= step) {
-            const float wider = r * spiralWidening;
-            const float x = wider + wider * std::cos(t), y = wider * std::sin(t);
-            if (!std::isfinite(x) || !std::isfinite(y))
-                break;
-            r = wider;
-            add(x, y);
-            nextKind_ = 0;
-        }
-    }
+    else  // the count in double, as a float's quotient may exceed every int
+        widenSpiral(r, t, step, std::floor(double(angle - 2 * pi) / step));
     t += step;
     endHook(t - halfPi);
     s_.endHookSign = -s_.endHookSign;
+}
+
+void Builder::widenSpiral(float& r, float& t, float step, double steps) {
+    for (double i = 0; i < steps; ++i, t -= step) {
+        const float wider = r * spiralWidening;
+        const float x = wider + wider * std::cos(t), y = wider * std::sin(t);
+        if (wider == r || !std::isfinite(x) || !std::isfinite(y))
+            break;
+        r = wider;
+        add(x, y);
+        nextKind_ = 0;
+    }
 }
 
 void Builder::spreadU() {
@@ -746,12 +750,7 @@ void Builder::roundStirrup() {
         add(r * std::cos(t) + r, r * std::sin(t));
         nextKind_ = 0;
     }
-    const int more = static_cast<int>(v(1) / r / twelfth);
-    for (int i = 0; i < more; ++i, t -= twelfth) {
-        r *= 1.02f;
-        add(r * std::cos(t) + r, r * std::sin(t));
-        nextKind_ = 0;
-    }
+    widenSpiral(r, t, twelfth, std::trunc(double(v(1) / r / twelfth)));
     endHook(t + twelfth - halfPi);
 }
 

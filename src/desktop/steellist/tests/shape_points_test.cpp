@@ -189,18 +189,37 @@ TEST(ShapePoints, AnArcOfManyRadiansTurnsIntoASpiral) {
 
 // An arc many times longer than its radius widens its spiral by 2 % a step: the steps went on past float's range,
 // 377,442 of 381,972 points infinite for 1000 mm round a radius of 0.01 mm, and the count grew with the length.
+// An arc of many turns (shape 25) and a round stirrup's overlap (33) are drawn as spirals that widen by a fiftieth with
+// each step, and the steps went on with the arc's length or the overlap: hundreds of thousands of points, nearly all
+// of them infinite, or as many at one place where the spiral's radius was 0, and millions for a stirrup of a hair's
+// diameter.
 TEST(ShapePoints, ASpiralOfManyTurnsStopsWhereItsPointsWouldLeaveTheFloats) {
     const struct {
-        float length, radius;
-    } cases[] = {{1000.0f, 0.01f}, {1e4f, 1.0f}, {99999.0f, 0.001f}, {1e30f, 1e-30f}, {3e38f, 1.0f}};
+        int shape;
+        std::initializer_list<float> values;
+        float radius;  ///< of the arc, shape 25
+        float start;   ///< the spiral's first radius
+    } cases[] = {
+        {25, {1000.0f, 0.5f, 0, 0, 0, 0}, 0.01f, 0.5f},  {25, {1e4f, 0.5f, 0, 0, 0, 0}, 1.0f, 0.5f},
+        {25, {99999.0f, 0.5f, 0, 0, 0, 0}, 0.001f, 0.5f}, {25, {1e30f, 0.5f, 0, 0, 0, 0}, 1e-30f, 0.5f},
+        {25, {3e38f, 0.5f, 0, 0, 0, 0}, 1.0f, 0.5f},     {25, {1000.0f, 0, 0, 0, 0, 0}, 0.01f, 0},
+        {25, {1e4f, 0, 0, 0, 0, 0}, 1e-4f, 0},           {33, {0.01f, 10.0f}, 0, 0.005f},
+        {33, {1e-6f, 1.0f}, 0, 5e-7f},                   {33, {1.0f, 1e30f}, 0, 0.5f},
+        {33, {0, 1.0f}, 0, 0},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.length << " round " << c.radius);
-        BIEGEFORM shape = shapeOf(25, {c.length, 0.5f, 0, 0, 0, 0});
-        shape.values[radiusValueIndex(din)] = c.radius;
+        SCOPED_TRACE(testing::Message() << c.shape << ": " << *c.values.begin() << ", " << c.values.begin()[1] << " round "
+                                        << c.radius);
+        BIEGEFORM shape = shapeOf(c.shape, c.values);
+        if (c.shape == 25)
+            shape.values[radiusValueIndex(din)] = c.radius;
         const ShapePoints table = build(shape);
-        // The spiral's radius, 0.5 times 1.02^k after k steps, stays within float's largest, and its points (up to
-        // twice the radius from the axis) can lie within it for at least as many steps as that half does.
-        const auto stepsUpTo = [](double largest) { return std::log(largest / 0.5) / std::log(1.02); };
+        // The spiral's radius, c.start times 1.02^k after k steps, stays within float's largest, and its points (up to
+        // twice the radius from the axis) can lie within it for at least as many steps as that half does. One of no
+        // radius adds no point to the turn it starts from.
+        const auto stepsUpTo = [&](double largest) {
+            return c.start == 0 ? 0.0 : std::log(largest / c.start) / std::log(1.02);
+        };
         const double largest = std::numeric_limits<float>::max();
         EXPECT_LE(table.points.size(), 25 + stepsUpTo(largest));
         EXPECT_GE(table.points.size(), 25 + stepsUpTo(largest / 2) - 1);
