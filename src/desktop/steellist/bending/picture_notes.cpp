@@ -212,8 +212,8 @@ int ShapePicture::drawNotes() {
     case 33: {
         if (!shapeTableBeside(doc_, table_))
             return 0;
-        const int below = drawTableBeside(right, y);
-        return shape_.shapeNumber == 33 ? 0 : below;
+        // A picture of no height, such as a round stirrup of no diameter, leaves the row as deep as its table.
+        return drawTableBeside(right, y);
     }
     default: break;
     }

@@ -68,8 +68,8 @@ struct SegmentLabel {
 class ShapePicture {
   public:
     ShapePicture(CKoltDoc& doc, const PictureRequest& request);
-    /// Draws the picture below the row; the y one line below the table beside the picture of the shapes 30 and 31,
-    /// else 0.
+    /// Draws the picture below the row; the y one line below the table beside the picture of the shapes 30, 31 and
+    /// 33, else 0.
     int draw();
 
   private:

@@ -551,6 +551,18 @@ TEST_F(PrintedBendingList, TheTablesOfSpiralsAndRoundStirrupsStandClearOfThePict
     }
 }
 
+// A round stirrup of no diameter draws a picture of no height, and its table beside it ran down into the row below it
+// and into the total weight under the list. The row is as deep as its table.
+TEST_F(PrintedBendingList, TheTableOfARoundStirrupOfNoDiameterStaysInItsRow) {
+    const QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n"
+                            "P 1 4 12 3.00\nBGFM E3 - - 0 0\nP 2 4 12 3.00\nBGFM E3 - - 0.4 0.03\n"
+                            "P 3 4 12 3.00\nBGFM E3 - - 0 1\nENDE\n";
+    ASSERT_TRUE(reopen(QStringLiteral("stirrups.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+    const std::vector<PrintedWord> words = bendingPages(print());
+    ASSERT_EQ(std::ranges::count(words, QLatin1String("Cover"), &PrintedWord::text), 3);
+    expectApart(words);
+}
+
 // The pages of a bending list stand side by side in its drawing. The ISO layout is wider than the distance of the
 // grid's columns (2296 tenths of a millimetre against 2100), and its pages ran into each other: the texts at the
 // right of one over the column lines of the next. No page's lines now reach into another's.
