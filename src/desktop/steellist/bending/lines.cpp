@@ -35,6 +35,16 @@ float withinFullTurn(float radians) {
     return turned >= floatTurn ? 0.0f : turned;
 }
 
+/// The directions along the axes other than 0, as the float constants give them, with their normals to the right. A
+/// float quarter or half turn has a tangent that is large or small but neither infinite nor 0, which left such lines a
+/// hair off their axis: a leg pointing left or up was not parallel to one pointing right or down, and the two met some
+/// millions of units away.
+struct AxisDirection {
+    float angle;
+    PlanePoint normal;
+};
+constexpr AxisDirection axisDirections[] = {{halfPi, {1, 0}}, {pi, {0, 1}}, {pi + halfPi, {-1, 0}}};
+
 }  // namespace
 
 float DirectionAngle(float dx, float dy) {
@@ -71,6 +81,13 @@ LineDirection::LineDirection(float radians) : slope_(0), e_(0), turned_(false) {
     if (!std::isfinite(radians))
         return;
     const float angle = withinFullTurn(radians);
+    for (const AxisDirection& axis : axisDirections) {
+        if (angle == axis.angle) {
+            unit_ = {axis.normal.x, axis.normal.y, 0.0f, angle};
+            alongAxis_ = true;
+            return;
+        }
+    }
     slope_ = std::tan(angle);
     e_ = -1.0f / std::sqrt(slope_ * slope_ + 1.0f);
     unit_ = {e_ * slope_, -e_, 0.0f, angle};
@@ -84,6 +101,10 @@ LineDirection::LineDirection(float radians) : slope_(0), e_(0), turned_(false) {
 
 NormalLine LineDirection::through(PlanePoint point) const {
     NormalLine line = unit_;
+    if (alongAxis_) {
+        line.c = -(unit_.nx * point.x + unit_.ny * point.y);
+        return line;
+    }
     const float c = (point.y - point.x * slope_) * e_;
     line.c = turned_ ? -c : c;
     return line;

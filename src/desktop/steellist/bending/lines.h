@@ -1,7 +1,8 @@
 #pragma once
 // Lines of the plane in normal form, as the shape pictures measure with them: nx·x + ny·y + c = 0 with (nx, ny) of
 // length 1 pointing to the right of the line's direction. Directions are in radians, from 0 up to 2 pi; notSet
-// stands for the direction of a null vector. Everything is single precision, as the pictures have always been.
+// stands for the direction of a null vector. Everything is single precision, as the pictures have always been; a line
+// at a quarter, half or three quarters of a turn, as the float constants give them, has its normal on an axis exactly.
 
 #include <optional>
 
@@ -44,6 +45,7 @@ class LineDirection {
     float slope_;
     float e_;
     bool turned_;      ///< whether the normal is turned round to point to the right
+    bool alongAxis_ = false;  ///< a quarter, half or three quarters of a turn: its normal lies on an axis exactly
     NormalLine unit_;  ///< the line through the origin
 };
 

@@ -138,6 +138,38 @@ TEST(Lines, KeepRightAnglesExactBeyondATurn) {
     }
 }
 
+// Lines along the axes lie on them exactly whichever way they point, from two points, from degrees within and beyond a
+// turn, and as the squares of one another: a leg pointing left or up was a hair off its axis, so that it met the leg
+// pointing the other way, or the square to an upright leg met a level line, some millions of units away.
+TEST(Lines, AlongTheAxesLieOnThemExactlyWhicheverWayTheyPoint) {
+    const PlanePoint through{3, -7};
+    const struct {
+        PlanePoint towards;
+        float degrees;
+        PlanePoint normal;
+        float c;
+    } axes[] = {{{1, 0}, 0, {0, -1}, -7}, {{0, 1}, 90, {1, 0}, -3}, {{-1, 0}, 180, {0, 1}, 7}, {{0, -1}, 270, {-1, 0}, 3}};
+    for (const auto& axis : axes) {
+        SCOPED_TRACE(axis.degrees);
+        std::vector<NormalLine> lines = {MakeLine(through, {through.x + axis.towards.x, through.y + axis.towards.y})};
+        for (const int turns : {0, 1, -1, 3, -40})
+            lines.push_back(MakeLineWithDegrees(through, axis.degrees + 360.0f * float(turns)));
+        // A quarter turn on from the axis before.
+        lines.push_back(PerpendicularLine(MakeLineWithDegrees({0, 0}, axis.degrees - 90), through));
+        for (const NormalLine& line : lines) {
+            EXPECT_EQ(line.nx, axis.normal.x);
+            EXPECT_EQ(line.ny, axis.normal.y);
+            EXPECT_EQ(line.c, axis.c);
+            EXPECT_EQ(SignedDistanceToLine(through, line), 0);
+        }
+        const NormalLine opposite = MakeLine(through, {through.x - axis.towards.x, through.y - axis.towards.y});
+        EXPECT_FALSE(IntersectLines(lines.front(), ParallelLine(2, opposite))) << "parallel to the leg the other way";
+        const auto crossing = IntersectLines(lines.front(), PerpendicularLine(lines.front(), {10, 20}));
+        ASSERT_TRUE(crossing);
+        EXPECT_EQ(axis.towards.x == 0 ? crossing->x : crossing->y, axis.towards.x == 0 ? through.x : through.y);
+    }
+}
+
 TEST(Arcs, AreTracedWithChordsOfAtMostANinthOfAQuarterTurn) {
     struct Case {
         float bulge;

@@ -563,6 +563,29 @@ TEST_F(PrintedBendingList, TheTableOfARoundStirrupOfNoDiameterStaysInItsRow) {
     expectApart(words);
 }
 
+// A free form folded straight back on a leg pointing left, up or down, with its mandrel symbol drawn: the lines of such
+// legs lay a hair off the axes, so that the two legs of the fold met some millions of units away, where the symbol's
+// circle went, and the page printed not a word of the list. Each is printed as the fold on a leg pointing right is.
+TEST_F(PrintedBendingList, AFreeFormFoldedStraightBackPrintsWithItsMandrelSymbolWhicheverWayItPoints) {
+    const char* folds[] = {"1 0 0\nBGKO 0.5 0 0", "-1 0 0\nBGKO -0.5 0 0", "0 1 0\nBGKO 0 0.5 0", "0 -1 0\nBGKO 0 -0.5 0",
+                           "-1 0 0\nBGKO -1 0.4 0\nBGKO -1 0 0"};
+    for (const char* fold : folds) {
+        SCOPED_TRACE(fold);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 4 12 3.00\n"
+                                           "BGFM X1 - 4\nBGKO 0 0 0\nBGKO ") +
+                                fold + "\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("fold.klt"), text.constData(),
+                           {"BiegeRollenDurchmesserSymbol/DiameterOfMandrelSymbol=1",
+                            "BiegeRollenDurchmesser/DiameterOfMandrel=1"}))
+            << dialogs.messages.join('|').toStdString();
+        QStringList texts;
+        for (const PrintedWord& word : bendingPages(print()))
+            texts << word.text;
+        for (const char* shown : {"Pos.", "X1", "12.00", "10.656", "1.00", "-180"})
+            EXPECT_TRUE(texts.contains(QLatin1String(shown))) << shown << ": " << texts.join(' ').toStdString();
+    }
+}
+
 // The pages of a bending list stand side by side in its drawing. The ISO layout is wider than the distance of the
 // grid's columns (2296 tenths of a millimetre against 2100), and its pages ran into each other: the texts at the
 // right of one over the column lines of the next. No page's lines now reach into another's.
@@ -1558,3 +1581,4 @@ TEST_F(PrintedBendingList, TheCuttingSketchWritesNoLengthPastItsPieceOrOverItsWi
     EXPECT_TRUE(texts.contains(QStringLiteral("100"))) << texts.join(' ').toStdString();
     EXPECT_TRUE(texts.contains(QStringLiteral("150"))) << texts.join(' ').toStdString();
 }
+
