@@ -99,6 +99,9 @@ std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
 /// the file locked for good, is not waited on further, and the file is written as it stands.
 constexpr auto longest_lock_wait = std::chrono::seconds(5);
 constexpr auto lock_poll = std::chrono::milliseconds(10);
+/// How often a writer merges again into a file that another program wrote while this one wrote its own: a file
+/// that keeps changing under every write is named as one that could not be written.
+constexpr int longest_merge_rounds = 10;
 
 /// An exclusive lock on the file standing at a path, held while it is read, merged into and replaced, so that two
 /// programs writing one settings file at once take turns and the later merges into what the earlier wrote. A file
@@ -116,14 +119,29 @@ class FileTurn {
             }
             while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < give_up)
                 std::this_thread::sleep_for(lock_poll);
-            if (still_named(path))
+            if (still_named(path)) {
+                given_up_ = std::chrono::steady_clock::now() >= give_up;
                 return;
+            }
             release();
         }
+        given_up_ = true;
     }
     ~FileTurn() { release(); }
     FileTurn(const FileTurn&) = delete;
     FileTurn& operator=(const FileTurn&) = delete;
+
+    /// Whether this turn covers what the path names now: the file locked is still the one it names, or no regular
+    /// file stood there and none stands there yet, or the wait for the lock was given up. Where another writer made
+    /// the file since the turn was taken, the turn is to be taken again, on that file.
+    bool covers(const std::filesystem::path& path) const {
+        if (given_up_)
+            return true;
+        if (descriptor_ >= 0)
+            return still_named(path);
+        struct stat status {};
+        return ::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode);
+    }
 
   private:
     static bool is_regular(int descriptor) {
@@ -144,6 +162,7 @@ class FileTurn {
     }
 
     int descriptor_ = -1;
+    bool given_up_ = false;
 };
 
 }  // namespace
@@ -320,37 +339,62 @@ const Profile* ProfileStore::find(const std::filesystem::path& path) const {
 
 bool ProfileStore::write_back(const WriteFailure& failed) {
     bool written = true;
-    for (auto& [path, profile] : profiles_) {
-        if (!profile.modified()) {
-            continue;
-        }
-        // Defaults for missing keys alone are not worth a word: a read-only file lacking keys would be named at
-        // every use.
-        if (const auto refused = refusal_to_write(path)) {
-            written = false;
-            if (failed && profile.changes_values())
-                failed(path, std::system_error(std::make_error_code(*refused), "Could not replace " + path.string()));
-            continue;
-        }
-        const FileTurn turn(path);
-        // The file as it stands now takes this work's values, so that what another program wrote since it was
-        // read stays; one that was removed meanwhile comes back with this work's values alone. One that cannot
-        // be read now is written from what was read.
-        if (const auto current = current_bytes(path)) {
-            Profile merged = Profile::parse(*current);
-            profile.replay_changes(merged);
-            profile = std::move(merged);
-        }
+    for (auto& [path, profile] : profiles_)
+        written = write_one(path, profile, failed) && written;
+    return written;
+}
+
+bool ProfileStore::write_back(const std::filesystem::path& path, const WriteFailure& failed) {
+    const auto found = profiles_.find(path.lexically_normal());
+    return found == profiles_.end() || write_one(found->first, found->second, failed);
+}
+
+bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed) {
+    if (!profile.modified())
+        return true;
+    // Defaults for missing keys alone are not worth a word: a read-only file lacking keys would be named at every
+    // use.
+    if (const auto refused = refusal_to_write(path)) {
+        if (failed && profile.changes_values())
+            failed(path, std::system_error(std::make_error_code(*refused), "Could not replace " + path.string()));
+        return false;
+    }
+    if (const auto error = write_merged(path, profile)) {
+        if (failed)
+            failed(path, *error);
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::system_error> ProfileStore::write_merged(const std::filesystem::path& path, Profile& profile) {
+    for (int round = 1;; ++round) {
         try {
-            os::replace_file_contents(path, profile.bytes(), {.keep_target_mode = true});
+            const FileTurn turn(path);
+            // Made before the file is read again, so that it replaces only the file read here: where another
+            // program wrote it meanwhile (one that gave up waiting for this turn, one that made it first), this
+            // work's values are merged into what that one wrote.
+            os::FileReplacement replacement(path, {.keep_target_mode = true, .only_if_unchanged = true});
+            if (!turn.covers(path))
+                throw std::system_error(os::target_changed_error(), "Could not replace " + path.string());
+            // The file as it stands now takes this work's values, so that what another program wrote since it was
+            // read stays; one that was removed meanwhile comes back with this work's values alone. One that cannot
+            // be read now is written from what was read.
+            if (const auto current = current_bytes(path)) {
+                Profile merged = Profile::parse(*current);
+                profile.replay_changes(merged);
+                profile = std::move(merged);
+            }
+            const std::string bytes = profile.bytes();
+            replacement.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            replacement.commit();
             profile.mark_written();
+            return std::nullopt;
         } catch (const std::system_error& error) {
-            written = false;
-            if (failed)
-                failed(path, error);
+            if (error.code() != os::target_changed_error() || round == longest_merge_rounds)
+                return error;
         }
     }
-    return written;
 }
 
 }  // namespace qvx::q

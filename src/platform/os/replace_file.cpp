@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -41,20 +42,25 @@ std::filesystem::path temporary_name(const std::filesystem::path& target) {
 // The system has no error numbers of their own for a file of the wrong kind, nor for a folder that another
 // program put in place of the one opened; these read as what they are, and compare equal to the conditions that
 // callers test for: std::errc::invalid_argument and std::errc::resource_unavailable_try_again.
-enum class ReplacementError { no_regular_file = 1, folder_changed };
+enum class ReplacementError { no_regular_file = 1, folder_changed, target_changed };
 
 class ReplacementCategory : public std::error_category {
   public:
     const char* name() const noexcept override { return "qvx.os.file_kind"; }
     std::string message(int code) const override {
-        return code == static_cast<int>(ReplacementError::folder_changed)
-                   ? "its folder was moved or replaced by another program meanwhile"
-                   : "no regular file";
+        switch (static_cast<ReplacementError>(code)) {
+            case ReplacementError::folder_changed:
+                return "its folder was moved or replaced by another program meanwhile";
+            case ReplacementError::target_changed:
+                return "another program wrote it meanwhile";
+            default:
+                return "no regular file";
+        }
     }
     std::error_condition default_error_condition(int code) const noexcept override {
-        return std::make_error_condition(code == static_cast<int>(ReplacementError::folder_changed)
-                                             ? std::errc::resource_unavailable_try_again
-                                             : std::errc::invalid_argument);
+        return std::make_error_condition(code == static_cast<int>(ReplacementError::no_regular_file)
+                                             ? std::errc::invalid_argument
+                                             : std::errc::resource_unavailable_try_again);
     }
 };
 
@@ -126,6 +132,10 @@ std::error_code no_regular_file_error() {
     return replacement_error(ReplacementError::no_regular_file);
 }
 
+std::error_code target_changed_error() {
+    return replacement_error(ReplacementError::target_changed);
+}
+
 FileReplacement::Buffer::Buffer(const int& descriptor) : descriptor_(descriptor) {
     setp(pending_.data(), pending_.data() + pending_.size());
 }
@@ -176,7 +186,8 @@ std::streamsize FileReplacement::Buffer::xsputn(const char* bytes, std::streamsi
 FileReplacement::FileReplacement(const std::filesystem::path& target, const ReplaceOptions& options)
     : target_(options.follow_links ? linked_file(named_file(target)) : named_file(target)),
       keep_target_mode_(options.keep_target_mode),
-      follow_links_(options.follow_links) {
+      follow_links_(options.follow_links),
+      only_if_unchanged_(options.only_if_unchanged) {
     // A link may lead to a name only a folder can have, such as "file/": there is no file to replace there.
     if (target_.filename().empty())
         detail::throw_system_error(ENOTDIR, "Could not replace", target);
@@ -188,6 +199,8 @@ FileReplacement::FileReplacement(const std::filesystem::path& target, const Repl
         refuse_what_is_no_regular_file(folder_, target_, follow_links_);
         if (keep_target_mode_)
             earlier_ = open_earlier(folder_, target_);
+        if (only_if_unchanged_)
+            expected_ = identity_in(folder_, target_);
         for (int attempt = 0; attempt < creation_attempts && descriptor_ < 0; ++attempt) {
             temporary_ = temporary_name(target_);
             descriptor_ =
@@ -233,15 +246,41 @@ void FileReplacement::commit() {
             detail::throw_system_error(errno, "Could not write", temporary_);
         // Checked again here: a pipe or socket may have been put under the name while the file was written.
         refuse_what_is_no_regular_file(folder_, target_, follow_links_);
-        if (renameat(folder_, temporary_.filename().c_str(), folder_, target_.filename().c_str()) != 0) {
-            detail::throw_system_error(errno, "Could not replace", target_);
-        }
+        rename_over_target();
     } catch (...) {
         discard();
         throw;
     }
     finished_ = true;
     fsync(folder_);
+}
+
+void FileReplacement::rename_over_target() {
+    const std::string from = temporary_.filename().string();
+    const std::string to = target_.filename().string();
+    const auto changed = [&] {
+        throw std::system_error(target_changed_error(), "Could not replace " + target_.string());
+    };
+    if (only_if_unchanged_ && !expected_) {
+        if (renameat2(folder_, from.c_str(), folder_, to.c_str(), RENAME_NOREPLACE) == 0)
+            return;
+        if (errno == EEXIST)
+            changed();
+        // A file system that cannot rename without replacing is asked just before the rename instead.
+        if (errno != EINVAL && errno != ENOSYS)
+            detail::throw_system_error(errno, "Could not replace", target_);
+    }
+    if (only_if_unchanged_ && identity_in(folder_, target_) != expected_)
+        changed();
+    if (renameat(folder_, from.c_str(), folder_, to.c_str()) != 0)
+        detail::throw_system_error(errno, "Could not replace", target_);
+}
+
+std::optional<FileReplacement::Identity> FileReplacement::identity_in(int folder, const std::filesystem::path& name) {
+    struct stat status {};
+    if (fstatat(folder, name.filename().c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return Identity{status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 void FileReplacement::copy_target_mode() {

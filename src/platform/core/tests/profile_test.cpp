@@ -6,11 +6,14 @@
 #include <linux/fs.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -378,6 +381,131 @@ TEST(ProfileStore, WaitsForAnotherWriterOfTheFileAndKeepsWhatItWrote) {
     writer.join();
 
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\nMine=2\r\n");
+}
+
+/// Writers in processes of their own: each reads `file` first, then all write at once, each its own key "K<n>" of
+/// section "S". The number of those that answered written.
+int write_at_once(const std::filesystem::path& file, int writers) {
+    int go[2];
+    if (::pipe(go) != 0)
+        return -1;
+    std::vector<pid_t> children;
+    for (int writer = 0; writer < writers; ++writer) {
+        if (const pid_t child = ::fork(); child != 0) {
+            children.push_back(child);
+            continue;
+        }
+        ::close(go[1]);
+        ProfileStore store;
+        store.profile(file).set_value("S", "K" + std::to_string(writer), std::to_string(writer));
+        char byte = 0;
+        ::_exit(::read(go[0], &byte, 1) == 0 && store.write_back() ? 0 : 1);
+    }
+    ::close(go[0]);
+    std::this_thread::sleep_for(200ms);  // every writer has read the file by now
+    ::close(go[1]);
+    int written = 0;
+    for (const pid_t child : children) {
+        int status = 0;
+        written += ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+    }
+    return written;
+}
+
+// Writers of a file that was not there yet had nothing to take turns on: of ten programs making a settings file at
+// once, only the last one's value was kept.
+TEST(ProfileStore, WritersMakingOneFileAtOnceKeepEachOthersValues) {
+    const test::TemporaryFolder folder;
+    constexpr int writers = 10;
+    for (const bool there : {false, true}) {
+        SCOPED_TRACE(there ? "the file is there" : "no file yet");
+        const auto file = folder.path() / (there ? "there.ini" : "new.ini");
+        if (there)
+            write_bytes(file, "[S]\r\n");
+        EXPECT_EQ(write_at_once(file, writers), writers);
+        const Profile written = Profile::parse(read_bytes(file));
+        EXPECT_EQ(written.keys("S").size(), std::size_t(writers)) << read_bytes(file);
+    }
+}
+
+/// A child that writes `key` into `file` and is held as it starts to flush the new file, as a program stopped
+/// while it writes (by a debugger, by Ctrl+Z) is; `resume` lets it go on.
+class WriterStoppedWhileWriting {
+  public:
+    WriterStoppedWhileWriting(const std::filesystem::path& file, const std::string& key) {
+        child_ = ::fork();
+        if (child_ == 0) {
+            ProfileStore store;
+            store.profile(file).set_value("S", key, "1");
+            if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0 || ::raise(SIGSTOP) != 0)
+                ::_exit(2);
+            ::_exit(store.write_back() ? 0 : 1);
+        }
+        held_ = child_ > 0 && stop_at_flush();
+    }
+    ~WriterStoppedWhileWriting() {
+        if (child_ > 0 && !ended_) {
+            ::kill(child_, SIGKILL);
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+    WriterStoppedWhileWriting(const WriterStoppedWhileWriting&) = delete;
+    WriterStoppedWhileWriting& operator=(const WriterStoppedWhileWriting&) = delete;
+
+    /// Whether the child is held as it flushes.
+    bool held() const { return held_; }
+
+    /// Lets the child go on; whether it then answered written.
+    bool resume() {
+        ::ptrace(PTRACE_DETACH, child_, nullptr, nullptr);
+        int status = 0;
+        ended_ = ::waitpid(child_, &status, 0) == child_;
+        return ended_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+
+  private:
+    bool stop_at_flush() {
+        int status = 0;
+        if (::waitpid(child_, &status, 0) != child_ || !WIFSTOPPED(status) ||
+            ::ptrace(PTRACE_SETOPTIONS, child_, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL) != 0)
+            return false;
+        for (;;) {
+            if (::ptrace(PTRACE_SYSCALL, child_, nullptr, nullptr) != 0 || ::waitpid(child_, &status, 0) != child_ ||
+                !WIFSTOPPED(status))
+                return false;
+            if (WSTOPSIG(status) != (SIGTRAP | 0x80))
+                continue;
+            __ptrace_syscall_info call{};
+            if (::ptrace(PTRACE_GET_SYSCALL_INFO, child_, sizeof call, &call) <= 0)
+                return false;
+            if (call.op == PTRACE_SYSCALL_INFO_ENTRY && call.entry.nr == SYS_fsync)
+                return true;
+        }
+    }
+
+    pid_t child_ = -1;
+    bool held_ = false;
+    bool ended_ = false;
+};
+
+// A writer stopped while it held the file was waited on for its bound, and the next one wrote; once the first went
+// on, it put back its copy of the file, read before the other's write, and the other's value was lost.
+TEST(ProfileStore, AWriterStoppedWhileWritingKeepsWhatTheNextWroteMeanwhile) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\nK=1\r\n");
+    WriterStoppedWhileWriting stopped(file, "Stopped");
+    if (!stopped.held())
+        GTEST_SKIP() << "a program cannot be held at a call of the system here";
+
+    ProfileStore next;
+    next.profile(file).set_value("S", "Next", "2");
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_TRUE(next.write_back());
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 7s);
+    EXPECT_TRUE(stopped.resume());
+
+    EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nNext=2\r\nStopped=1\r\n");
 }
 
 // A named pipe in a settings file's place held the reading until another program wrote into it.

@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -58,6 +60,50 @@ TEST(ReplaceFile, LeavesTheTargetAloneUntilCommitted) {
     }
     EXPECT_EQ(file_text(file), "old");
     EXPECT_EQ(file_count(folder), 1u);
+}
+
+// A replacement asked to replace only the file it found leaves what another program put there meanwhile.
+TEST(ReplaceFile, ReplacesOnlyWhatItFoundWhereAskedTo) {
+    const struct {
+        const char* what;
+        const char* before;  // null: no file
+        std::function<void(const std::filesystem::path&)> meanwhile;
+        const char* expected;
+    } cases[] = {
+        {"left alone", "old", [](const auto&) {}, "new"},
+        {"none left alone", nullptr, [](const auto&) {}, "new"},
+        {"made meanwhile", nullptr, [](const auto& file) { replace_file_contents(file, "theirs"); }, "theirs"},
+        {"replaced meanwhile", "old", [](const auto& file) { replace_file_contents(file, "theirs"); }, "theirs"},
+        {"written in place meanwhile", "old", [](const auto& file) { std::ofstream(file, std::ios::app) << "er"; },
+         "older"},
+        {"removed meanwhile", "old", [](const auto& file) { std::filesystem::remove(file); }, nullptr},
+    };
+    for (const auto& [what, before, meanwhile, expected] : cases) {
+        SCOPED_TRACE(what);
+        const auto folder = fresh_folder();
+        const auto file = folder / "settings.ini";
+        if (before)
+            replace_file_contents(file, before);
+        FileReplacement replacement(file, {.only_if_unchanged = true});
+        replacement.stream() << "new";
+        meanwhile(file);
+        if (std::string_view(expected ? expected : "") == "new") {
+            replacement.commit();
+        } else {
+            try {
+                replacement.commit();
+                ADD_FAILURE() << "replaced what another program left";
+            } catch (const std::system_error& error) {
+                EXPECT_EQ(error.code(), target_changed_error());
+                EXPECT_THAT(error.what(), ::testing::HasSubstr("another program wrote it meanwhile"));
+            }
+        }
+        EXPECT_EQ(std::filesystem::exists(file), expected != nullptr);
+        if (expected) {
+            EXPECT_EQ(file_text(file), expected);
+        }
+        EXPECT_EQ(file_count(folder), expected ? 1u : 0u);
+    }
 }
 
 TEST(ReplaceFile, RefusesToCommitAFailedStream) {

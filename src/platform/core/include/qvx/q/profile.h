@@ -124,13 +124,22 @@ class ProfileStore {
     /// failed stays changed. A file that is read-only, immutable or that this user may not write, or whose folder
     /// does not let this user make its replacement, is left as it is; `failed` hears of it only where a value was
     /// changed, not for missing keys' defaults alone. Programs writing one file take turns: it is locked while it
-    /// is read again and replaced, for five seconds at most.
+    /// is read again and replaced, for five seconds at most. A file that another program wrote or made meanwhile
+    /// all the same (one that gave up waiting for its turn) is read and merged into again, ten times at most.
     bool write_back(const WriteFailure& failed = {});
+
+    /// Writes the profile of `path` alone, where it was read and changed, as `write_back` writes each.
+    bool write_back(const std::filesystem::path& path, const WriteFailure& failed = {});
 
     /// Forgets every profile without writing.
     void clear() { profiles_.clear(); }
 
   private:
+    /// Writes one changed profile as `write_back` does; false where it could not.
+    static bool write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed);
+    /// Writes `profile` merged into the file as it stands; the error that stopped it, if any.
+    static std::optional<std::system_error> write_merged(const std::filesystem::path& path, Profile& profile);
+
     std::map<std::filesystem::path, Profile> profiles_;
 };
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <streambuf>
 #include <string_view>
@@ -23,6 +24,11 @@ namespace qvx::os {
 /// equal to std::errc::invalid_argument.
 std::error_code no_regular_file_error();
 
+/// The error of a replacement made only while its target stays as it was, whose target another program changed,
+/// replaced or made meanwhile: its message says so, and it compares equal to
+/// std::errc::resource_unavailable_try_again.
+std::error_code target_changed_error();
+
 struct ReplaceOptions {
     /// Permission bits of the new file, less the process's umask.
     mode_t mode = 0666;
@@ -33,6 +39,11 @@ struct ReplaceOptions {
     /// Where false, a target that is a link is not followed: the new file takes the link's own place, and the file
     /// it names stays as it was, whatever link another program puts under the name meanwhile.
     bool follow_links = true;
+    /// Where true, the target is replaced only while its name still holds the file it held as the replacement was
+    /// made, unchanged, or still none: commit() throws `target_changed_error()` where another program wrote, replaced
+    /// or made it meanwhile, and leaves what that program wrote. A file made meanwhile is never replaced; a change made
+    /// in the instant before the rename is not seen where the file system cannot rename without replacing.
+    bool only_if_unchanged = false;
 };
 
 class FileReplacement {
@@ -69,6 +80,18 @@ class FileReplacement {
     int descriptor() const { return descriptor_; }
 
   private:
+    /// What tells a file from one put in its place, or written, since.
+    struct Identity {
+        dev_t device;
+        ino_t inode;
+        off_t size;
+        time_t modified_seconds;
+        long modified_nanoseconds;
+        bool operator==(const Identity&) const = default;
+    };
+    /// The identity of what `name` names in the folder open as `folder`, not through a link; none where nothing.
+    static std::optional<Identity> identity_in(int folder, const std::filesystem::path& name);
+
     /// Sends what the stream writes to the new file's descriptor, and keeps the reason of the first write that
     /// failed, which a file stream forgets.
     class Buffer : public std::streambuf {
@@ -91,6 +114,8 @@ class FileReplacement {
     };
 
     void copy_target_mode();
+    /// Renames the new file over the target, where `only_if_unchanged` asks it only while the target is as it was.
+    void rename_over_target();
     /// Gives the new file the access list of `earlier`, the target, where it has one.
     void copy_access_list(const std::filesystem::path& earlier);
     void discard() noexcept;
@@ -106,6 +131,9 @@ class FileReplacement {
     std::ostream stream_{&buffer_};
     bool keep_target_mode_ = false;
     bool follow_links_ = true;
+    bool only_if_unchanged_ = false;
+    /// What the target's name held as the replacement was made, where only a target as it was is replaced.
+    std::optional<Identity> expected_;
     bool finished_ = false;
 };
 
