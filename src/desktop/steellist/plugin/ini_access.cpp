@@ -109,20 +109,23 @@ std::optional<QString> currentIniValue(const QString& section, const QString& ke
     return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
 }
 
+void makeIniFileNow(const QString& file) {
+    const std::filesystem::path path(utf8(file));
+    std::error_code error;
+    // Written in the order the session holds its keys, which a write at the session's end keeps.
+    if (!file.isEmpty() && !std::filesystem::exists(path, error))
+        store.write_back(path);
+}
+
 bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
                     const QString& value, const QString& file) {
     if (file.isEmpty())
         return true;
     const KoltIniSession session;
+    makeIniFileNow(file);
     if (currentIniValue(section, key, file) != expected)
         return false;
-    // A file not made yet is made whole when the session ends, its keys in the order they were read.
     const std::filesystem::path path(utf8(file));
-    std::error_code error;
-    if (!std::filesystem::exists(path, error)) {
-        writeIniString(section, key, value, file);
-        return true;
-    }
     // A default of its own write: it fills the key only where it still holds what was just read, as the file is
     // locked for that write.
     qvx::q::ProfileStore now;

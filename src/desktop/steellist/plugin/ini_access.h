@@ -44,9 +44,14 @@ void fillIniString(const QString& section, const QString& key, const QString& va
 /// `maxIniValueLength` characters as a read gives; none where the key is missing.
 std::optional<QString> currentIniValue(const QString& section, const QString& key, const QString& file);
 
+/// Makes the file now where it is not there yet, with what the session holds for it so far, so that a value can be
+/// claimed in it in turn with other programs making it too; the rest is written when the session ends.
+void makeIniFileNow(const QString& file);
+
 /// Sets the key and writes the file at once, where the key still holds `expected` (none: missing) in the file as it
 /// stands, in turn with other programs writing it; false where another program gave the key another value first,
-/// which stays. A file that is not there yet, or cannot be written at once, gets the value as `writeIniString` sets it.
+/// which stays. A file not there yet is made first, as `makeIniFileNow` makes it. A file that cannot be written at
+/// once gets the value as `writeIniString` sets it.
 bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
                     const QString& value, const QString& file);
 

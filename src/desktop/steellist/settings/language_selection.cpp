@@ -160,7 +160,9 @@ QString CKoltDoc::ReadLanguageTable() {
 
 bool CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
-    // Another copy of the program may have registered a language of its own in the slot since the table was read.
+    // Another copy of the program may have registered a language of its own in the slot since the table was read,
+    // or made the file, on a first start, since this one found it missing.
+    makeIniFileNow(ini);
     const auto now = currentIniValue(languageSection, slotKey(slot), ini);
     const bool free = !now || now->isEmpty() || *now == emptySlot;
     const bool claimed = free && claimIniString(languageSection, slotKey(slot), now, claim, ini);

@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <set>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -647,63 +648,107 @@ TEST_F(FreshProfile, ANewLanguageTakesASlotThatNoOtherCopyTookMeanwhile) {
     }
 }
 
+// The last free slot taken by another copy meanwhile leaves no slot for the new language: it takes none, and the other
+// copy's language keeps the slot.
+TEST_F(FreshProfile, ANewLanguageTakesNoSlotWhereAnotherCopyTookTheLastOne) {
+    QByteArray before = "[Language]\r\n";
+    for (int slot = 0; slot < 9; ++slot)
+        before += QStringLiteral("Language%1=00%1,language%1\r\n").arg(slot).toLatin1();
+    QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+    writeFile(file("KOLT.INI"), before + "Language9=-\r\n");
+    const QString library = file("kolt.cs.txt");
+    writeFile(library, libraryNaming("cesky"));
+    CKoltDoc document;
+    {
+        const KoltIniSession session;
+        document.ReadLanguageTable();
+        writeFile(file("KOLT.INI"), before + "Language9=009,magyar\r\n");
+        document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+    }
+    EXPECT_EQ(document.m_aLanguageName[9], "magyar");
+    EXPECT_FALSE(document.m_strLanguageFile.endsWith(QStringLiteral("/Kolt.009")));
+    const QByteArray written = fileBytes(file("KOLT.INI"));
+    EXPECT_TRUE(written.contains("Language9=009,magyar\r\n")) << written.constData();
+    EXPECT_FALSE(written.contains("cesky")) << written.constData();
+}
+
 /// The exit status of a child process, or -1 where it did not end by exiting.
 int statusOfChild(pid_t child) {
     int status = 0;
     return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// The same with two processes, each of which has read the language table before either registers its language.
-TEST_F(FreshProfile, TwoCopiesRegisteringNewLanguagesAtOnceTakeTwoSlots) {
-    const char* const languages[] = {"polski", "cesky"};
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE(round);
-        QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
-        writeFile(file("KOLT.INI"), "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n");
-        int ready[2];
-        int go[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        ASSERT_EQ(::pipe(go), 0);
-        std::vector<pid_t> copies;
-        for (const char* language : languages) {
-            const QString library = file(language) + ".txt";
-            writeFile(library, libraryNaming(language));
-            if (const pid_t copy = ::fork(); copy != 0) {
-                copies.push_back(copy);
-                continue;
+// The same with copies in processes of their own, each of which has read the language table before any registers its
+// language: on a profile whose KOLT.INI was there, on its very first start, and where KOLT.INI was removed after the
+// copies read it. On a first start every copy took slot 2.
+TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
+    const QByteArray table = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
+    const struct {
+        const char* what;
+        bool there;
+        bool removedBetween;
+        std::vector<const char*> languages;
+    } cases[] = {
+        {"two copies", true, false, {"polski", "cesky"}},
+        {"three copies", true, false, {"polski", "cesky", "magyar"}},
+        {"two copies on a first start", false, false, {"polski", "cesky"}},
+        {"three copies on a first start", false, false, {"polski", "cesky", "magyar"}},
+        {"three copies, KOLT.INI removed between", true, true, {"polski", "cesky", "magyar"}},
+    };
+    for (const auto& [what, there, removedBetween, languages] : cases) {
+        for (int round = 0; round < 3; ++round) {
+            SCOPED_TRACE(testing::Message() << what << ", round " << round);
+            QVX_KoltGlobals::instance()->moduleIni = file("KOLT.INI");
+            QFile::remove(file("KOLT.INI"));
+            if (there)
+                writeFile(file("KOLT.INI"), table);
+            int ready[2];
+            int go[2];
+            ASSERT_EQ(::pipe(ready), 0);
+            ASSERT_EQ(::pipe(go), 0);
+            std::vector<pid_t> copies;
+            for (const char* language : languages) {
+                const QString library = file(language) + ".txt";
+                writeFile(library, libraryNaming(language));
+                if (const pid_t copy = ::fork(); copy != 0) {
+                    copies.push_back(copy);
+                    continue;
+                }
+                ::close(go[1]);
+                CKoltDoc document;
+                {
+                    const KoltIniSession session;
+                    document.ReadLanguageTable();
+                    char byte = 0;
+                    if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0)
+                        ::_exit(100);
+                    document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+                }
+                // The slot whose language file the copy took.
+                ::_exit(document.m_strLanguageFile.right(3).toInt());
             }
+            std::size_t readyCopies = 0;
+            for (char byte = 0; readyCopies < copies.size() && ::read(ready[0], &byte, 1) == 1;)
+                ++readyCopies;
+            if (removedBetween)
+                QFile::remove(file("KOLT.INI"));
             ::close(go[1]);
-            CKoltDoc document;
-            {
-                const KoltIniSession session;
-                document.ReadLanguageTable();
-                char byte = 0;
-                if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0)
-                    ::_exit(100);
-                document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
-            }
-            // The slot whose language file the copy took.
-            ::_exit(document.m_strLanguageFile.right(3).toInt());
+            std::vector<int> taken;
+            for (const pid_t copy : copies)
+                taken.push_back(statusOfChild(copy));
+            for (int fd : {ready[0], ready[1], go[0]})
+                ::close(fd);
+            ASSERT_EQ(readyCopies, copies.size());
+            EXPECT_EQ(std::set<int>(taken.begin(), taken.end()).size(), copies.size());
+            const QByteArray written = fileBytes(file("KOLT.INI"));
+            for (std::size_t copy = 0; copy < copies.size(); ++copy)
+                EXPECT_TRUE(written.contains(QStringLiteral("Language%1=%2,%3\r\n")
+                                                 .arg(taken[copy])
+                                                 .arg(taken[copy], 3, 10, QLatin1Char('0'))
+                                                 .arg(languages[copy])
+                                                 .toLatin1()))
+                    << languages[copy] << " in " << written.constData();
         }
-        std::size_t readyCopies = 0;
-        for (char byte = 0; readyCopies < copies.size() && ::read(ready[0], &byte, 1) == 1;)
-            ++readyCopies;
-        ::close(go[1]);
-        std::vector<int> taken;
-        for (const pid_t copy : copies)
-            taken.push_back(statusOfChild(copy));
-        for (int fd : {ready[0], ready[1], go[0]})
-            ::close(fd);
-        ASSERT_EQ(readyCopies, copies.size());
-        EXPECT_NE(taken[0], taken[1]);
-        const QByteArray written = fileBytes(file("KOLT.INI"));
-        for (std::size_t copy = 0; copy < copies.size(); ++copy)
-            EXPECT_TRUE(written.contains(QStringLiteral("Language%1=%2,%3\r\n")
-                                             .arg(taken[copy])
-                                             .arg(taken[copy], 3, 10, QLatin1Char('0'))
-                                             .arg(languages[copy])
-                                             .toLatin1()))
-                << languages[copy] << " in " << written.constData();
     }
 }
 
