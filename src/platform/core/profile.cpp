@@ -76,9 +76,17 @@ bool refused_for_good(int error) {
     return error == EACCES || error == EROFS || error == EPERM;
 }
 
+/// Whether `path` is flagged so that no file in its place can be renamed over it, or in it where it is a folder:
+/// immutable or append-only. An append-only folder would also keep every replacement tried, as a file beside.
+bool flagged_against_replacing(const char* path) {
+    struct statx status {};
+    return ::statx(AT_FDCWD, path, 0, STATX_BASIC_STATS, &status) == 0 &&
+           (status.stx_attributes & (STATX_ATTR_IMMUTABLE | STATX_ATTR_APPEND)) != 0;
+}
+
 /// The reason the settings file at `path` may not be written, as a read-only file is never written over: the file
-/// grants no one writing, or not this user, or is immutable; or its folder, where its replacement is made, does not
-/// let this user make one. None where it may be written, or its folder is missing.
+/// grants no one writing, or not this user, or is immutable or append-only; or its folder, where its replacement is
+/// made, does not let this user make one, or is flagged so. None where it may be written, or its folder is missing.
 std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
@@ -86,12 +94,17 @@ std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
             return std::errc::permission_denied;
         if (::access(path.c_str(), W_OK) != 0 && refused_for_good(errno))
             return static_cast<std::errc>(errno);
+        if (flagged_against_replacing(path.c_str()))
+            return std::errc::operation_not_permitted;
     }
     std::error_code unresolved;
     const auto file = std::filesystem::weakly_canonical(path, unresolved);
     const auto folder = (unresolved ? path : file).parent_path();
-    if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0 && refused_for_good(errno))
+    const char* const folder_name = folder.empty() ? "." : folder.c_str();
+    if (::access(folder_name, W_OK | X_OK) != 0 && refused_for_good(errno))
         return static_cast<std::errc>(errno);
+    if (flagged_against_replacing(folder_name))
+        return std::errc::operation_not_permitted;
     return std::nullopt;
 }
 

@@ -272,12 +272,13 @@ TEST(ProfileStore, LeavesAReadOnlyFileAsItIsAndNamesAValueItCouldNotWrite) {
     }
 }
 
-/// Sets or clears the file's immutable flag; false where this user or the file system may not.
-bool set_immutable(const std::filesystem::path& path, bool immutable) {
+/// Sets or clears a flag of the file or folder, such as FS_IMMUTABLE_FL; false where this user or the file system may
+/// not.
+bool set_flag(const std::filesystem::path& path, int flag, bool on) {
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     int flags = 0;
     bool done = file >= 0 && ::ioctl(file, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = immutable ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    flags = on ? flags | flag : flags & ~flag;
     done = done && ::ioctl(file, FS_IOC_SETFLAGS, &flags) == 0;
     if (file >= 0)
         ::close(file);
@@ -331,7 +332,7 @@ WriteOutcome write_back_bound_by_modes(const std::filesystem::path& file, bool s
 
 // A settings file in a folder this user may not write, or one made immutable, cannot be replaced either: defaults
 // for its missing keys were named at every use, as a file that could not be written.
-TEST(ProfileStore, NamesOnlyAValueWhereTheFolderOrAnImmutableFileRefusesWriting) {
+TEST(ProfileStore, NamesOnlyAValueWhereTheFolderOrAFlagRefusesWriting) {
     const test::TemporaryFolder folder;
     const auto closed = folder.path() / "closed";
     std::filesystem::create_directory(closed);
@@ -346,17 +347,33 @@ TEST(ProfileStore, NamesOnlyAValueWhereTheFolderOrAnImmutableFileRefusesWriting)
     }
     std::filesystem::permissions(closed, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
 
-    const auto immutable = folder.path() / "immutable.ini";
-    write_bytes(immutable, "[S]\r\nK=1\r\n");
-    if (!set_immutable(immutable, true))
-        GTEST_SKIP() << "files cannot be made immutable here";
+    // Flags that keep a file from being replaced: on the file, or on its folder, where an append-only one also kept
+    // every replacement tried as a hidden file beside it.
+    const struct {
+        const char* what;
+        const char* flagged;
+        int flag;
+    } flags[] = {
+        {"immutable file", "flagged.ini", FS_IMMUTABLE_FL},
+        {"append-only file", "flagged.ini", FS_APPEND_FL},
+        {"append-only folder", "", FS_APPEND_FL},
+    };
     const auto not_permitted = std::make_error_code(std::errc::operation_not_permitted);
-    for (const bool set : {false, true}) {
-        SCOPED_TRACE(set ? "immutable, a value set" : "immutable, only a default");
-        EXPECT_EQ(write_back_of(immutable, set), (WriteOutcome{false, set ? not_permitted : std::error_code()}));
+    for (const auto& [what, flagged, flag] : flags) {
+        const auto within = folder.path() / what;
+        std::filesystem::create_directory(within);
+        const auto file = within / "flagged.ini";
+        write_bytes(file, "[S]\r\nK=1\r\n");
+        if (!set_flag(within / flagged, flag, true))
+            GTEST_SKIP() << "files cannot be flagged immutable or append-only here";
+        for (const bool set : {false, true}) {
+            SCOPED_TRACE(testing::Message() << what << (set ? ", a value set" : ", only a default"));
+            EXPECT_EQ(write_back_of(file, set), (WriteOutcome{false, set ? not_permitted : std::error_code()}));
+        }
+        ASSERT_TRUE(set_flag(within / flagged, flag, false));
+        EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\n") << what;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(within), {}), 1) << what;
     }
-    ASSERT_TRUE(set_immutable(immutable, false));
-    EXPECT_EQ(read_bytes(immutable), "[S]\r\nK=1\r\n");
 }
 
 // Two programs ending at once each read the file as it stood and replaced it: the later one put back the file
