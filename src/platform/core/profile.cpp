@@ -130,10 +130,9 @@ class FileTurn {
                 release();
                 return;
             }
-            while (::flock(descriptor_, LOCK_EX | LOCK_NB) != 0 && std::chrono::steady_clock::now() < give_up)
-                std::this_thread::sleep_for(lock_poll);
+            const bool locked = lock(give_up);
             if (still_named(path)) {
-                given_up_ = std::chrono::steady_clock::now() >= give_up;
+                given_up_ = !locked;
                 return;
             }
             release();
@@ -145,7 +144,8 @@ class FileTurn {
     FileTurn& operator=(const FileTurn&) = delete;
 
     /// Whether this turn covers what the path names now: the file locked is still the one it names, or no regular
-    /// file stood there and none stands there yet, or the wait for the lock was given up. Where another writer made
+    /// file stood there and none stands there yet, or the wait for the lock was given up or the file system refuses
+    /// locks. Where another writer made
     /// the file since the turn was taken, the turn is to be taken again, on that file.
     bool covers(const std::filesystem::path& path) const {
         if (given_up_)
@@ -157,6 +157,18 @@ class FileTurn {
     }
 
   private:
+    /// Locks the file open, waiting while another writer holds it, until `give_up`. False where that time came, or
+    /// where the file system refuses locks (one without them, a network share whose lock service is gone), which is
+    /// not waited on.
+    bool lock(std::chrono::steady_clock::time_point give_up) const {
+        for (;;) {
+            if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0)
+                return true;
+            if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= give_up)
+                return false;
+            std::this_thread::sleep_for(lock_poll);
+        }
+    }
     static bool is_regular(int descriptor) {
         struct stat status {};
         return ::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);

@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
+#include <linux/filter.h>
 #include <linux/fs.h>
+#include <linux/seccomp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -523,6 +527,42 @@ TEST(ProfileStore, AWriterStoppedWhileWritingKeepsWhatTheNextWroteMeanwhile) {
     EXPECT_TRUE(stopped.resume());
 
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nNext=2\r\nStopped=1\r\n");
+}
+
+/// Makes every lock of a file that this process asks for refused, as a file system without locks refuses them.
+bool refuse_locks() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Where the file system refused locks, every write waited the whole bound for a lock no one held.
+TEST(ProfileStore, WritesAtOnceWhereTheFileSystemRefusesLocks) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\nK=1\r\n");
+    const auto started = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!refuse_locks())
+            ::_exit(2);
+        ProfileStore store;
+        store.profile(file).set_value("S", "Mine", "2");
+        ::_exit(store.write_back() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 2)
+        GTEST_SKIP() << "locks cannot be refused to a process here";
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s);
+    EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nMine=2\r\n");
 }
 
 // A named pipe in a settings file's place held the reading until another program wrote into it.
