@@ -56,7 +56,8 @@ std::unique_ptr<QVX_QT_TakenLock> QVX_QT_TakenLock::take(const QString& name, QL
         return nullptr;
     }
     // Held from the moment it is there, as Qt holds its own, so that no program takes it for one of a holder gone.
-    const bool held = ::flock(file, LOCK_EX | LOCK_NB) == 0;
+    // Where the file system refuses locks, the file made anew is the lock alone, as Qt's own is there.
+    const bool held = ::flock(file, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     if (!held || !written_whole(file, holder_text())) {
         ::unlink(path.constData());
         ::close(file);

@@ -40,6 +40,7 @@
 #include <optional>
 
 #include "qvx/q/testkit/file_size_limit.h"
+#include "qvx/q/testkit/refused_locks.h"
 
 namespace {
 
@@ -1410,6 +1411,28 @@ TEST(Settings, TwoProgramsWritingOneFileKeepEachOthersKeys) {
     const QSettings read(file, QSettings::IniFormat);
     EXPECT_EQ(read.allKeys().size(), 2 * writes);
     EXPECT_EQ(read.value("A/Key39").toInt() + read.value("B/Key39").toInt(), 78);
+    QFile::remove(file);
+}
+
+// Where the file system refused locks, the settings were never written: every write waited its whole patience for a
+// lock that could not be held there, and gave up.
+TEST(Settings, AreWrittenWhereTheFileSystemRefusesLocks) {
+    using namespace std::chrono_literals;
+    const QString file = QVX_QT_Settings("Lockless Tool").fileName();
+    const auto started = std::chrono::steady_clock::now();
+    const int ended = run_apart([&file] {
+        if (!qvx::q::testkit::refuse_file_locks())
+            return 2;
+        QVX_QT_Settings settings(file, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Group/Key"), 7);
+        settings.sync();
+        return settings.status() == QSettings::NoError ? 0 : 1;
+    });
+    if (ended == 2)
+        GTEST_SKIP() << "locks cannot be refused to a program here";
+    EXPECT_EQ(ended, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 3s);
+    EXPECT_EQ(QSettings(file, QSettings::IniFormat).value(QStringLiteral("Group/Key")).toInt(), 7);
     QFile::remove(file);
 }
 

@@ -3,12 +3,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/capability.h>
-#include <linux/filter.h>
 #include <linux/fs.h>
-#include <linux/seccomp.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
-#include <sys/prctl.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -16,7 +13,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstddef>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -24,6 +20,7 @@
 #include <vector>
 
 #include "qvx/q/ini_file.h"
+#include "qvx/q/testkit/refused_locks.h"
 #include "temporary_folder.h"
 
 namespace qvx::q {
@@ -529,18 +526,6 @@ TEST(ProfileStore, AWriterStoppedWhileWritingKeepsWhatTheNextWroteMeanwhile) {
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nNext=2\r\nStopped=1\r\n");
 }
 
-/// Makes every lock of a file that this process asks for refused, as a file system without locks refuses them.
-bool refuse_locks() {
-    sock_filter filter[] = {
-        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
-        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_flock, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOLCK),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
-    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
-}
-
 // Where the file system refused locks, every write waited the whole bound for a lock no one held.
 TEST(ProfileStore, WritesAtOnceWhereTheFileSystemRefusesLocks) {
     const test::TemporaryFolder folder;
@@ -549,7 +534,7 @@ TEST(ProfileStore, WritesAtOnceWhereTheFileSystemRefusesLocks) {
     const auto started = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        if (!refuse_locks())
+        if (!testkit::refuse_file_locks())
             ::_exit(2);
         ProfileStore store;
         store.profile(file).set_value("S", "Mine", "2");
