@@ -86,9 +86,14 @@ void bind_cells(qvx::store::Statement& statement, const RowCells& cells) {
 }  // namespace
 
 void CollectDefaultBindings::leaf(const LeafField& field) {
-    const std::string* key = attribute(field.field.metadata, "DbPrimaryKey");
-    if ((key != nullptr && quorvex::model::db::is_autoincrement_key(*key)) || is_ignored(field.field)) {
+    if (is_ignored(field.field)) {
         return;
+    }
+    for (const char* name : {"DbPrimaryKey", "DbOptions"}) {
+        const std::string* text = attribute(field.field.metadata, name);
+        if (text != nullptr && quorvex::model::db::names_autoincrement(*text)) {
+            return;
+        }
     }
     defaults_[prefix_ + field.field.metadata.name] = default_cell(field);
 }

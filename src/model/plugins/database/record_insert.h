@@ -24,7 +24,7 @@ using Cell = std::variant<std::monostate, std::int64_t, double, std::string, std
 using RowCells = std::map<std::string, Cell>;
 
 /// The default pass: a cell for every column that an insert names, holding the field's default. Columns
-/// of auto-increment keys ("DbPrimaryKey" "AUTOINCREMENT", in any letter case) are left to the database.
+/// of auto-increment keys (a DbPrimaryKey or DbOptions text naming AUTOINCREMENT) are left to the database.
 class CollectDefaultBindings : public SchemaPass {
   public:
     /// The pass over the root struct.

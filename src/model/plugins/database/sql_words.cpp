@@ -101,10 +101,27 @@ bool is_column_option(std::string_view text) {
     return depth == 0;
 }
 
-bool is_autoincrement_key(std::string_view text) {
-    const auto first = std::ranges::find_if_not(text, is_blank);
-    const auto last = std::find_if_not(text.rbegin(), text.rend(), is_blank).base();
-    return first < last && equal_ignoring_case(std::string_view(first, last), "AUTOINCREMENT");
+bool names_autoincrement(std::string_view text) {
+    int depth = 0;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const char character = text[position];
+        if (is_word_character(character)) {
+            const std::size_t start = position;
+            while (position < text.size() && is_word_character(text[position])) {
+                ++position;
+            }
+            if (depth == 0 && equal_ignoring_case(text.substr(start, position - start), "AUTOINCREMENT")) {
+                return true;
+            }
+        } else if (character == '\'') {
+            position = literal_end(text, position);
+        } else {
+            depth += character == '(' ? 1 : character == ')' ? -1 : 0;
+            ++position;
+        }
+    }
+    return false;
 }
 
 void check_name(std::string_view name, std::string_view what) {

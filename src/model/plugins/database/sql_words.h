@@ -17,9 +17,10 @@ bool is_plain_identifier(std::string_view name);
 /// text passes.
 bool is_column_option(std::string_view text);
 
-/// Whether a DbPrimaryKey text is the keyword AUTOINCREMENT, in any letter case and between any blanks, as SQLite
-/// reads it: the database then gives the column its values.
-bool is_autoincrement_key(std::string_view text);
+/// Whether a DbPrimaryKey or DbOptions text holds the keyword AUTOINCREMENT as SQLite reads it: a word of its own,
+/// in any letter case, outside quotes and parentheses ("ASC AutoIncrement", "PRIMARY KEY AUTOINCREMENT"). The
+/// database then gives the column its values.
+bool names_autoincrement(std::string_view text);
 
 /// Refuses (see invalid_request.h) a name that is no plain identifier; `what` says what it names.
 void check_name(std::string_view name, std::string_view what);

@@ -203,6 +203,37 @@ TEST_F(TableStore, KeepsInfinitiesAndRefusesABatchWithANaN) {
     EXPECT_EQ(sqlite3_output(file, "select count(*) from Widths"), "0\n");
 }
 
+// SQLite makes a key auto-increment wherever its word ends the key's entry or stands in the column's options,
+// in any letter case; naming the column then would give every record of a batch the same key.
+TEST_F(TableStore, LeavesEveryKeySQLiteMakesAutoIncrementToTheDatabase) {
+    const struct {
+        const char* key;
+        const char* options;
+    } cases[] = {
+        {"ASC AUTOINCREMENT", nullptr},
+        {"desc\tAutoIncrement", nullptr},
+        {"COLLATE BINARY autoincrement", nullptr},
+        {nullptr, "Primary  Key autoINCREMENT"},
+        {nullptr, "NOT null PRIMARY KEY ASC ON CONFLICT ABORT AUTOINCREMENT"},
+    };
+    for (const auto& [key, options] : cases) {
+        SCOPED_TRACE(key != nullptr ? key : options);
+        bond::SchemaDef schema = bond::schema_of<Item>();
+        auto& attributes = schema.structs[0].fields[0].metadata.attributes;
+        attributes.erase("DbPrimaryKey");
+        if (key != nullptr) {
+            attributes["DbPrimaryKey"] = key;
+        }
+        if (options != nullptr) {
+            attributes["DbOptions"] = options;
+        }
+        const TableRef table = create(schema);
+        client.insert(batch(table, {item("a"), item("b")}));
+        client.insert(batch(table, {item("c")}));
+        EXPECT_EQ(sqlite3_output(file, "select id, name from Item"), "1|a\n2|b\n3|c\n");
+    }
+}
+
 TEST_F(TableStore, RefusesAnOptionTextThatWouldEndItsStatement) {
     const TableRef table = create(bond::schema_of<Item>());
     client.insert(batch(table, {item("a")}));
