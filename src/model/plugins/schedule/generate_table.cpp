@@ -55,6 +55,11 @@ void require_finite_numbers(const Fabric& fabric) {
     }
 }
 
+void require_finite_numbers(const BarSpacer& spacer) {
+    if (!std::isfinite(spacer.weight_per_piece) || !std::isfinite(spacer.length))
+        throw std::runtime_error("The bar spacer '" + spacer.mark + "' has a length or weight that is not finite.");
+}
+
 template <typename Record>
 Record decode_raw(const quorvex::Variant& cell) {
     const std::string empty;
@@ -126,7 +131,8 @@ void GenerateTable::set_row_globals(const std::vector<quorvex::model::table::Col
         else if (holds_wide_integer(columns[i], cell))
             set_integer(name, static_cast<std::int64_t>(*cell.value_double));
         else if (cell.value_double)
-            set_number(name, *cell.value_double);
+            // The checks of each table name the record whose stored cell is no number.
+            set_text(name, format_number(name, *cell.value_double));
         else if (cell.value_string)
             set_text(name, *cell.value_string);
         else if (cell.bool_)
@@ -137,6 +143,11 @@ void GenerateTable::set_row_globals(const std::vector<quorvex::model::table::Col
 }
 
 void GenerateTable::set_number(const std::string& key, double value) {
+    // Finite sizes and weights can still multiply or add up beyond every double; the table would show "inf".
+    if (!std::isfinite(value))
+        throw std::runtime_error("The schedule's '" + key +
+                                 "' of a row is beyond the numbers a schedule shows: a size, count or weight of "
+                                 "the row is too large or not finite.");
     set_text(key, format_number(key, value));
 }
 

@@ -29,6 +29,8 @@ void require_finite_numbers(const Rebar& bar);
 /// The same for a fabric whose length, width or weight, or whose type's sheet size or sheet mass, is NaN or
 /// infinite: its weights would be shown as "nan", and its pieces could not be nested.
 void require_finite_numbers(const Fabric& fabric);
+/// The same for a bar spacer whose length or weight per piece is NaN or infinite.
+void require_finite_numbers(const BarSpacer& spacer);
 
 /// A record of the store decoded from the bytes of its "raw" column.
 template <typename Record>
@@ -58,6 +60,7 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     /// earlier record published.
     void set_row_globals(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                          const quorvex::model::table::Row& row);
+    /// Publishes `value` formatted for `key`. Throws std::runtime_error naming `key` when it is not finite.
     void set_number(const std::string& key, double value);
     void set_text(const std::string& key, const std::string& text);
     void set_integer(const std::string& key, std::int64_t value);

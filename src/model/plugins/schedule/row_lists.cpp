@@ -139,6 +139,7 @@ GenerateTable_BarSpacer::GenerateTable_BarSpacer(std::shared_ptr<ProjectContext>
 
 void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row) {
     const BarSpacer spacer = decode_raw<BarSpacer>(row.cells.front());
+    require_finite_numbers(spacer);
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);

@@ -231,6 +231,15 @@ class ShippedTemplate(unittest.TestCase):
                 self.assertIn("The fabric 'F4' has a size or weight, or a sheet size or mass, that is not finite",
                               self.log_of_failed(variant))
 
+    def test_weights_that_are_not_finite_or_beyond_any_number_fail_naming_the_row(self):
+        # They would read "nan" or "inf" in the tables.
+        for variant, message in (
+                ("fabric_beyond_weight", "The schedule's 'weight_mark' of a row is beyond the numbers a schedule shows"),
+                ("spacer_of_no_weight", "The bar spacer 'S9' has a length or weight that is not finite"),
+                ("spacer_beyond_weight", "The schedule's 'weight_mark' of a row is beyond the numbers")):
+            with self.subTest(variant):
+                self.assertIn(message, self.log_of_failed(variant))
+
     def test_more_fabric_pieces_than_a_cutting_plan_takes_fail_at_once_naming_the_type(self):
         self.assertIn("The fabric pieces of type 'Q1' are more than 100000", self.log_of_failed("many_fabrics"))
 

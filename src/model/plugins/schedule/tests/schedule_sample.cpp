@@ -70,6 +70,17 @@ void add_fabric_of(ProjectComm::SyncClient& project, const quorvex::examples::Sa
     project.add_fabric(quorvex::Batch<Fabric>{{pieces}});
 }
 
+// Bar spacer "S9" of the first revision: 5000 pieces of `weight` each.
+void add_spacer_of(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample, double weight) {
+    BarSpacer spacer;
+    spacer.rev_id = sample.first_revision_id;
+    spacer.sheet_id = sample.sheet_id;
+    spacer.mark = "S9";
+    spacer.quantity = 5000;
+    spacer.weight_per_piece = weight;
+    project.add_barspacer(quorvex::Batch<BarSpacer>{{spacer}});
+}
+
 void run_sql(ProjectComm::SyncClient& project, const std::string& statement) {
     quorvex::model::table::GET_TABLE request;
     request.query = "sql:raw";
@@ -251,6 +262,16 @@ constexpr Variant variants[] = {
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_fabric_of(project, sample, 3.0, std::numeric_limits<double>::quiet_NaN());
      }},
+    // Fabric pieces of a finite weight whose total is beyond any double.
+    {"fabric_beyond_weight", [](ProjectComm::SyncClient& project, const Sample& sample,
+                                CreateSchedule&) { add_fabric_of(project, sample, 3.0, 1e308); }},
+    // Bar spacers of no weight, and of a finite weight whose total is beyond any double.
+    {"spacer_of_no_weight",
+     [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
+         add_spacer_of(project, sample, std::numeric_limits<double>::quiet_NaN());
+     }},
+    {"spacer_beyond_weight", [](ProjectComm::SyncClient& project, const Sample& sample,
+                                CreateSchedule&) { add_spacer_of(project, sample, 1e308); }},
     // More fabric pieces than any cutting plan is made for.
     {"many_fabrics",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
