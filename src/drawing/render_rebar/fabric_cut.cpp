@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "paint.h"
@@ -42,6 +43,16 @@ void add_piece(vg::Group& group, const ::quorvex::model::bin_packing::RectsOutpu
     group.paths.push_back(std::move(label));
 }
 
+// Whether the sheet and every piece, far corners included, can be drawn in the scene's single precision.
+bool fits_single_precision(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
+                           const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces) {
+    const auto fits = [](double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); };
+    return fits(sheet.width) && fits(sheet.height) &&
+           std::ranges::all_of(pieces, [&](const ::quorvex::model::bin_packing::RectsOutput& piece) {
+               return fits(piece.x) && fits(piece.y) && fits(piece.x + piece.width) && fits(piece.y + piece.height);
+           });
+}
+
 }  // namespace
 
 vg::Scene fabric_cut_scene(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
@@ -62,6 +73,9 @@ vg::Scene fabric_cut_scene(const ::quorvex::model::bin_packing::ReferenceRectang
 std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
                                      const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
                                      const ::quorvex::model::cad::CreateImageOptions& options) {
+    if (!fits_single_precision(sheet, pieces)) {
+        return {};
+    }
     const vg::Scene scene = fabric_cut_scene(sheet, pieces);
     const double dpi = options.dpi > 72 ? options.dpi : 72;
     // The picture keeps its resolution as a whole number of dots a metre; a larger one keeps the largest.

@@ -1076,6 +1076,42 @@ TEST(FabricCutPicture, FitsTheSheetWhenAPieceHasNoName) {
     EXPECT_LT(opaque, 70000);
 }
 
+// Grey pixels of the pieces' fill in an encoded picture.
+int piece_pixels(const std::string& encoded) {
+    const QImage picture = QImage::fromData(reinterpret_cast<const uchar*>(encoded.data()), int(encoded.size()));
+    int grey = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb pixel = picture.pixel(x, y);
+            grey += qAlpha(pixel) > 0 && std::abs(qRed(pixel) - 229) < 3;
+        }
+    }
+    return grey;
+}
+
+// The scene is drawn in single precision: a sheet beyond it would come out as a label alone, without the sheet or
+// its pieces, so nothing is drawn, as for a bar without a picture.
+TEST(FabricCutPicture, DrawsNothingForASheetBeyondSinglePrecision) {
+    for (const double size : {3e38, 1e39, 1e308, std::numeric_limits<double>::max()}) {
+        SCOPED_TRACE(size);
+        ::quorvex::model::bin_packing::ReferenceRectangle sheet;
+        sheet.width = size;
+        sheet.height = size;
+        const double half = size / 2;
+        std::vector<::quorvex::model::bin_packing::RectsOutput> pieces(3);
+        pieces[0] = {0, 0, 0, 0, "F7", half, half};
+        pieces[1] = {0, half, 0, 0, "F7", half, half};
+        pieces[2] = {0, 0, half, 0, "F7", half, half};
+        const std::string encoded = qvx::model::cad::create_pixmap_fabric_cut(sheet, pieces, {});
+        if (size < std::numeric_limits<float>::max()) {
+            // Three quarters of the sheet of some 360 by 360 pixels.
+            EXPECT_GT(piece_pixels(encoded), 90000);
+        } else {
+            EXPECT_TRUE(encoded.empty()) << encoded.size() << " bytes";
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -25,7 +25,8 @@ std::string create_pixmap(const ::quorvex::model::cad::Rebar& bar, const std::st
                           const ::qvx::units::FormatOptionsCollection& formats);
 
 /// A 400 x 400 picture of the sheet with the placed pieces, each labelled with its name in its lower corner.
-/// Reads `dpi`, `image_format` and `show_coordinate_system` of the options.
+/// Reads `dpi`, `image_format` and `show_coordinate_system` of the options. Empty when the sheet or a piece
+/// reaches beyond single precision (about 3.4e38 in the records' unit), which the picture is drawn in.
 std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
                                      const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
                                      const ::quorvex::model::cad::CreateImageOptions& options);
