@@ -33,24 +33,22 @@ Cell default_cell(const LeafField& field) {
     }
 }
 
-// A number or text of a record, for `column` of `value_class`. SQLite keeps a NaN as NULL, which would come back
-// as the field's default or as no value, so a NaN is refused rather than stored as another number.
-Cell value_cell(const std::string& column, ValueClass value_class, const bond::DynamicValue& value) {
+// A number or text of a record, for a column of `value_class`.
+Cell value_cell(ValueClass value_class, const bond::DynamicValue& value) {
     switch (value_class) {
         case ValueClass::integer:
             return value.as_int64();
-        case ValueClass::floating_point: {
-            const double number = std::get<double>(value.data);
-            if (std::isnan(number)) {
-                quorvex::model::db::refuse_request("a record holds NaN for the column " + column +
-                                                   ", which the table cannot keep");
-            }
-            return number;
-        }
+        case ValueClass::floating_point:
+            return std::get<double>(value.data);
         case ValueClass::text:
             break;
     }
     return std::get<std::string>(value.data);
+}
+
+bool is_nan(const Cell& cell) {
+    const double* number = std::get_if<double>(&cell);
+    return number != nullptr && std::isnan(*number);
 }
 
 std::string insert_statement(const std::string& table, const RowCells& defaults) {
@@ -127,19 +125,24 @@ void BindRecordValues::bind_field(const bond::FieldDef& field, const bond::Dynam
     const std::string column = prefix_ + field.metadata.name;
     const bond::TypeDef& type = field.type;
     if (type.id == bond::BT_STRUCT) {
-        BindRecordValues(cells_, nested_prefix(field)).bind(std::get<bond::DynamicStruct>(value.data));
+        BindRecordValues(cells_, record_kept_whole_, nested_prefix(field))
+            .bind(std::get<bond::DynamicStruct>(value.data));
     } else if (type.id == bond::BT_LIST && type.element.has_value()) {
         const auto element_class = value_class_of(type.element->id);
         const auto& items = std::get<bond::DynamicValue::List>(value.data);
         if (element_class && !items.empty()) {
-            set(column, value_cell(column, *element_class, items.front()));
+            set(column, value_cell(*element_class, items.front()));
         }
     } else if (const auto value_class = value_class_of(type.id)) {
-        set(column, value_cell(column, *value_class, value));
+        set(column, value_cell(*value_class, value));
     }
 }
 
 void BindRecordValues::set(const std::string& column, Cell cell) {
+    if (!record_kept_whole_ && is_nan(cell)) {
+        quorvex::model::db::refuse_request("a record holds NaN for the column " + column +
+                                           ", which the table cannot keep");
+    }
     if (const auto found = cells_.find(column); found != cells_.end()) {
         found->second = std::move(cell);
     }
@@ -163,8 +166,8 @@ void insert_records(sqlite3* database, const bond::SchemaDef& schema, const std:
             if (raw != nullptr) {
                 cells[*raw] = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
             }
-            BindRecordValues(cells).bind(
-                bond::read_by_schema(bond::InputBuffer(bytes), schema, bond::COMPACT_PROTOCOL));
+            BindRecordValues(cells, raw != nullptr)
+                .bind(bond::read_by_schema(bond::InputBuffer(bytes), schema, bond::COMPACT_PROTOCOL));
             bind_cells(insert, cells);
             insert.run();
         }

@@ -44,10 +44,13 @@ class CollectDefaultBindings : public SchemaPass {
 
 /// The value pass: puts the values a record carries into the cells of their columns. Values without a
 /// column in the row (an auto-increment key, an ignored field) are passed over; of a list, the first
-/// item is taken.
+/// item is taken. SQLite keeps a NaN as NULL, which a listing rebuilt from the columns would answer as the
+/// field's default or as no value: unless the whole record is kept in a raw column, where a listing takes it
+/// from, a NaN is refused (see invalid_request.h).
 class BindRecordValues {
   public:
-    explicit BindRecordValues(RowCells& cells, std::string prefix = {}) : cells_(cells), prefix_(std::move(prefix)) {}
+    BindRecordValues(RowCells& cells, bool record_kept_whole, std::string prefix = {})
+        : cells_(cells), record_kept_whole_(record_kept_whole), prefix_(std::move(prefix)) {}
 
     void bind(const bond::DynamicStruct& record);
 
@@ -56,6 +59,7 @@ class BindRecordValues {
     void set(const std::string& column, Cell cell);
 
     RowCells& cells_;
+    bool record_kept_whole_;
     std::string prefix_;
 };
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <limits>
@@ -201,6 +202,22 @@ TEST_F(TableStore, KeepsInfinitiesAndRefusesABatchWithANaN) {
 
     EXPECT_EQ(sqlite3_output(file, "select count(*) from Item where name in ('nan', 'before')"), "0\n");
     EXPECT_EQ(sqlite3_output(file, "select count(*) from Widths"), "0\n");
+}
+
+// A table with a raw column answers its records from there, which keep a NaN as it came; its own column is NULL.
+TEST_F(TableStore, KeepsANaNWholeInATableWithARawColumn) {
+    bond::SchemaDef schema = bond::schema_of<Item>();
+    schema.structs[0].metadata.attributes["DbStoreBlobInColumn"] = "raw";
+    const TableRef items = create(schema);
+    Item not_a_number = item("nan");
+    not_a_number.pos.y = std::numeric_limits<double>::quiet_NaN();
+    client.insert(batch(items, {item("before"), not_a_number}));
+    EXPECT_EQ(sqlite3_output(file, "select name, typeof(pos_x), typeof(pos_y), typeof(raw) from Item"),
+              "before|real|real|blob\nnan|real|null|blob\n");
+    const auto records = client.list_all(items).records;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_TRUE(std::isnan(from_fast<Item>(records[1]).pos.y));
+    EXPECT_EQ(from_fast<Item>(records[1]).pos.x, 1.5);
 }
 
 // SQLite makes a key auto-increment wherever its word ends the key's entry or stands in the column's options,
