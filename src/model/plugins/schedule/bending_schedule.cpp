@@ -34,7 +34,7 @@ constexpr const char* bar_query =
 // The submarks of one mark stay in ascending order whichever way the marks run.
 std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
     std::vector<SortKey> keys = sort_keys(sort_text);
-    const auto mark = std::find_if(keys.begin(), keys.end(), [](const SortKey& key) { return key.column == "mark"; });
+    const auto mark = std::find_if(keys.begin(), keys.end(), [](const SortKey& key) { return key.names("mark"); });
     if (mark == keys.end()) {
         keys.push_back({"mark"});
         keys.push_back({"submark"});

@@ -68,7 +68,7 @@ GenerateTable_FabricSchedule::GenerateTable_FabricSchedule(std::shared_ptr<Proje
         query_text({fabric_query, " where sheet_id = ", " and rev_id = ", " order by "}, request, sort_text));
     add_picture_cell("{image}", [this] { return image(); });
     std::vector<SortKey> keys = sort_keys(sort_text);
-    if (std::none_of(keys.begin(), keys.end(), [](const SortKey& key) { return key.column == "mark"; }))
+    if (std::none_of(keys.begin(), keys.end(), [](const SortKey& key) { return key.names("mark"); }))
         keys.push_back({"mark"});
     sort_rows(result.column_specs, result.rows, keys);
     start(std::move(result));

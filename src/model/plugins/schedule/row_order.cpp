@@ -3,6 +3,7 @@
 #include <wctype.h>
 
 #include <algorithm>
+#include <boost/algorithm/string/predicate.hpp>
 #include <boost/locale/encoding_utf.hpp>
 #include <charconv>
 #include <clocale>
@@ -114,6 +115,10 @@ int compare_cells(const Variant& a, const Variant& b) {
     }
 }
 
+bool SortKey::names(std::string_view name) const {
+    return boost::algorithm::iequals(column, name);
+}
+
 void sort_rows(const std::vector<ColumnSpec>& columns, std::vector<Row>& rows, const std::vector<SortKey>& keys) {
     struct Position {
         std::size_t index;
@@ -122,7 +127,7 @@ void sort_rows(const std::vector<ColumnSpec>& columns, std::vector<Row>& rows, c
     std::vector<Position> positions;
     for (const SortKey& key : keys) {
         const auto found = std::find_if(columns.begin(), columns.end(),
-                                        [&](const ColumnSpec& column) { return column.name == key.column; });
+                                        [&](const ColumnSpec& column) { return key.names(column.name); });
         if (found != columns.end())
             positions.push_back({static_cast<std::size_t>(found - columns.begin()), key.descending});
     }
@@ -165,7 +170,9 @@ std::vector<SortKey> sort_keys(const std::string& sort_text) {
             continue;
         words >> direction;
         const std::size_t dot = name.rfind('.');
-        keys.push_back({dot == std::string::npos ? name : name.substr(dot + 1), direction == "desc"});
+        // The store's SQL reads the direction in any letter case, and this order is the one shown.
+        keys.push_back(
+            {dot == std::string::npos ? name : name.substr(dot + 1), boost::algorithm::iequals(direction, "desc")});
     }
     return keys;
 }

@@ -23,11 +23,14 @@ struct SortKey {
     std::string column;
     bool descending = false;
 
+    /// Whether the key sorts by the column `name`, in any letter case, as the store's SQL reads it.
+    bool names(std::string_view name) const;
+
     bool operator==(const SortKey&) const = default;
 };
 
 /// Sorts the rows stably by the keyed columns, in turn, each in its direction (NULL last when descending);
-/// keys that name no column are skipped.
+/// keys that name no column, in any letter case, are skipped.
 void sort_rows(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                std::vector<quorvex::model::table::Row>& rows, const std::vector<SortKey>& keys);
 
@@ -40,7 +43,7 @@ std::string fixed_text(double value);
 
 /// The keys of a sort text such as "member, re.mark desc": one for each piece between commas, its first word
 /// the column without any table name before a dot ("re.mark" is "mark"), descending when the next word is
-/// "desc". Empty pieces are passed over.
+/// "desc" in any letter case. Empty pieces are passed over.
 std::vector<SortKey> sort_keys(const std::string& sort_text);
 
 }  // namespace quorvex::model::cad

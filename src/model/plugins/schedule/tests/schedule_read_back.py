@@ -256,13 +256,17 @@ def add_record_table(document, directive_lines, headings, tokens):
     document.add_paragraph("")
 
 
+# Names and directions as SQL reads them: in any letter case.
+SORTS_DESCENDING = ("mark desc", "re.mark desc", "mark DESC", "re.mark  Desc", "MARK desc", "re.Mark DESC")
+
+
 def make_details_template(path: str) -> None:
     document = docx.Document()
     add_record_table(document, ["@quorvex", "table: bending_schedule", "show_standard_shapes: 0", "sort_by: mark"],
                      ["Mark", "Picture", "Steel"], ["{entire_mark}", "{image}", "{material_identity_name}"])
     add_record_table(document, ["@quorvex", "table: mounting_parts"],
                      ["Part", "Steel", "Order"], ["{mark}", "{material_identity_name}", "{order_number}"])
-    for sort in ("mark desc", "re.mark desc"):
+    for sort in SORTS_DESCENDING:
         add_record_table(document, ["@quorvex", "table: bending_schedule", "show_standard_shapes: 0", "sort_by: " + sort],
                          ["Mark"], ["{entire_mark}"])
     document.save(path)
@@ -295,7 +299,8 @@ class Details(unittest.TestCase):
         self.assertEqual(self.tables[1][1:], [["M2", "", "A"], ["M1", "B500B", "B"]])
 
     def test_marks_descending_with_or_without_the_table_name_and_submarks_ascending(self):
-        for table in self.tables[2:4]:
+        self.assertEqual(len(self.tables), 2 + len(SORTS_DESCENDING))
+        for table in self.tables[2:]:
             self.assertEqual([row[0] for row in table[1:]], ["10", "3", "2.a", "2.b", "1"])
 
 
