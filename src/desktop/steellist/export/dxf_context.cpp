@@ -318,7 +318,8 @@ DxfLines& DxfContext::beginEntity(int type) {
 }
 
 void DxfContext::writeText(const QString& content) {
-    drawnAt(textRight(content), g_DxfPointY - g_DxfTextHeight);
+    const QPointF reach = textReach(content);
+    drawnAt(reach.x(), reach.y());
     DxfLines& out = beginEntity(text);
     out.DxfWriteGroupDouble(10, g_DxfPointX);
     out.DxfWriteGroupDouble(20, g_DxfPointY);
@@ -333,20 +334,21 @@ void DxfContext::writeText(const QString& content) {
     out.DxfWriteGroupDouble(41, parameters.widthFactor);
 }
 
-double DxfContext::textRight(const QString& content) const {
-    // The style's characters are as wide as they are high, times its width factor; a turned text, standing upright,
-    // is as wide as it is high.
-    if (g_DxfTextAngle != 0)
-        return g_DxfPointX + g_DxfTextHeight;
+QPointF DxfContext::textReach(const QString& content) const {
+    // The style's characters are as wide as they are high, times its width factor. The text runs from its point
+    // along its angle, by its alignment, and stands at most its height to either side of that run.
     const double width = content.size() * g_DxfTextHeight * parameters.widthFactor;
-    switch (g_DxfHJust) {
-        case textCentred:
-            return g_DxfPointX + width / 2;
-        case textRightAligned:
-            return g_DxfPointX;
-        default:
-            return g_DxfPointX + width;
-    }
+    const double runStart = g_DxfHJust == textCentred ? -width / 2 : g_DxfHJust == textRightAligned ? -width : 0;
+    const double radians = g_DxfTextAngle * M_PI / 180.0;
+    const QPointF along(std::cos(radians), std::sin(radians));
+    const QPointF across(-along.y(), along.x());
+    QPointF reach(g_DxfPointX, g_DxfPointY - g_DxfTextHeight);
+    for (const double run : {runStart, runStart + width})
+        for (const double side : {-g_DxfTextHeight, g_DxfTextHeight}) {
+            const QPointF corner = QPointF(g_DxfPointX, g_DxfPointY) + run * along + side * across;
+            reach = QPointF(std::max(reach.x(), corner.x()), std::min(reach.y(), corner.y()));
+        }
+    return reach;
 }
 
 void DxfContext::writeLine(double x1, double y1, double x2, double y2) {

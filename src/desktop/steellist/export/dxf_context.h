@@ -3,6 +3,7 @@
 // mode is 1 the drawing primitives send every text and line here instead of into the report's picture; each
 // picture becomes a block, inserted once at its own base point, the blocks laid out on a grid of page cells.
 
+#include <QPointF>
 #include <QString>
 #include <array>
 #include <optional>
@@ -102,8 +103,9 @@ class DxfContext {
     int nextColumnX() const;
     /// The y of the next grid row, in page units.
     int nextRowY() const;
-    /// The largest x of the text `content` at the current point, by its alignment, height and angle, in DXF units.
-    double textRight(const QString& content) const;
+    /// The largest x and the least y that the text `content` at the current point reaches, by its alignment,
+    /// height and angle, in DXF units.
+    QPointF textReach(const QString& content) const;
     /// Takes the point (`x`, `y`) into the extent of the current cell and row when a block is open.
     void drawnAt(double x, double y);
 

@@ -278,6 +278,51 @@ TEST(DxfDrawing, WritesEveryValueLineAndNarrowTexts) {
 
 using DxfExport = PrintedListTest;
 
+// A turned text runs along its angle: a label slanted across a cell's right edge, or running downwards past its
+// foot, reaches as far into the next cell or row as its characters go, and the next picture starts beyond it.
+TEST(DxfDrawing, TurnedTextsAtACellsEdgeKeepTheNextPictureClear) {
+    struct Case {
+        const char* what;
+        int columns;
+        double angle, x, y;
+        int hJust;
+    };
+    const Case cases[] = {{"slanted at the right edge", 4, 30, 10.0, -5.0, 0},
+                          {"slanted, centred at the right edge", 4, 20, 10.3, -5.0, 1},
+                          {"running down past the foot", 1, 270, 5.0, -14.0, 0},
+                          {"slanted down, right-aligned at the foot", 1, 135, 5.0, -14.5, 2}};
+    const QTemporaryDir folder;
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.what);
+        DxfContext dxf = startedDrawing();
+        dxf.parameters.columns = one.columns;
+        PageGeometry page;
+        dxf.DxfBeginBlock(0, "first", page);
+        dxf.g_DxfTextHeight = 0.175;
+        dxf.g_DxfTextAngle = one.angle;
+        dxf.g_DxfHJust = one.hJust;
+        dxf.g_DxfPointX = one.x;
+        dxf.g_DxfPointY = one.y;
+        dxf.writeText(QString(60, u'W'));
+        dxf.g_DxfTextAngle = 0;
+        dxf.g_DxfHJust = 0;
+        dxf.DxfBeginBlock(0, "second", page);
+        dxf.writeLine(dxf.g_DxfInsertX, dxf.g_DxfInsertY - 0.25, dxf.g_DxfInsertX + 10, dxf.g_DxfInsertY - 14);
+        dxf.DxfEndBlockAndInsert();
+        const QString path = folder.filePath("turned.dxf");
+        ASSERT_TRUE(writeDrawing(dxf, path));
+        const QJsonObject boxes = readBack(path)["block_boxes"].toObject();
+        ASSERT_EQ(boxes.size(), 2);
+        const auto rectangle = [&](const QString& name) {
+            const QJsonArray box = boxes[name].toArray();
+            return QRectF(QPointF(box[0].toDouble(), box[1].toDouble()), QPointF(box[2].toDouble(), box[3].toDouble()));
+        };
+        const QRectF common = rectangle(boxes.keys()[0]).intersected(rectangle(boxes.keys()[1]));
+        EXPECT_FALSE(common.width() > 0.01 && common.height() > 0.01)
+            << "the pictures share " << common.width() << " by " << common.height();
+    }
+}
+
 TEST_F(DxfExport, WritesTheFileBesideTheSteelListWithDiameterSignsAsCodes) {
     document.m_SteelListBaseName = "Plan,A";
     write("Plan_A.dxf", "old");
