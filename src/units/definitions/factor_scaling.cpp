@@ -1,13 +1,16 @@
 #include "qvx/units/factor_scaling.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 #include "formatting/written_decimal.h"
+#include "tables/tables.h"
 
 namespace qvx::units {
 namespace {
@@ -51,7 +54,38 @@ double exactly_scaled(double value, int exponent) {
     return value * nearest_power_of_ten(exponent);
 }
 
+/// The significant digits of the factor's shortest decimal.
+int written_digits(double factor) {
+    char buffer[32];
+    const char* end = std::to_chars(buffer, buffer + sizeof buffer, factor, std::chars_format::scientific).ptr;
+    const char* mantissa_end = std::find(static_cast<const char*>(buffer), end, 'e');
+    return static_cast<int>(
+        std::count_if(static_cast<const char*>(buffer), mantissa_end, [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+/// The digits a conversion by the factor holds.
+int digits_held_by(double factor) {
+    static const auto rounded = [] {
+        std::unordered_map<double, int> digits;
+        const auto rows = v1::detail::unit_rows();
+        for (const int id : v1::detail::rounded_factor_units()) {
+            const auto row = std::find_if(rows.begin(), rows.end(), [id](const auto& r) { return r.id == id; });
+            if (row != rows.end())
+                digits.emplace(row->factor, written_digits(row->factor) - 1);
+        }
+        return digits;
+    }();
+    const auto found = rounded.find(factor);
+    return found == rounded.end() ? v1::detail::kDigitsADoubleHolds : found->second;
+}
+
 }  // namespace
+
+int digits_held_in_conversion(double from_factor, double to_factor) {
+    if (from_factor == to_factor)
+        return v1::detail::kDigitsADoubleHolds;
+    return std::min(digits_held_by(from_factor), digits_held_by(to_factor));
+}
 
 std::optional<int> power_of_ten(double factor) {
     if (!std::isfinite(factor) || factor <= 0)

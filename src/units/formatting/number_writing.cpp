@@ -23,8 +23,8 @@ std::wostringstream stream_in(const std::locale& locale) {
 
 /// The value's magnitude rounded to a count of 1/denominator, or of whole units for no denominator, as feet and
 /// inches round their inches: 1 15/16 in whole inches is 2, not 1.
-std::optional<std::int64_t> count_fractions(double magnitude, std::int32_t denominator) {
-    return rounded_steps(magnitude, std::max<std::int32_t>(denominator, 1), kLargestFractionCount);
+std::optional<std::int64_t> count_fractions(double magnitude, std::int32_t denominator, int digits_held) {
+    return rounded_steps(magnitude, std::max<std::int32_t>(denominator, 1), kLargestFractionCount, digits_held);
 }
 
 }  // namespace
@@ -38,24 +38,26 @@ MixedNumber mixed_number(std::int64_t count, std::int32_t denominator, bool nega
     return {sign * (count / denominator), sign * (remainder / divisor), denominator / divisor};
 }
 
-std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator) {
-    const auto count = count_fractions(std::fabs(value), denominator);
+std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator, int digits_held) {
+    const auto count = count_fractions(std::fabs(value), denominator, digits_held);
     if (!count)
         return std::nullopt;
     return mixed_number(*count, denominator, value < 0);
 }
 
-std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
+std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
+                           int digits_held) {
     if (std::isfinite(value) && decimals >= 0) {
         const int shown = std::min(decimals, kMostDecimals);
-        return fixed_text(rounded_as_written(value, shown), shown, locale) + L' ' + unit_text;
+        return fixed_text(rounded_as_written(value, shown, digits_held), shown, locale) + L' ' + unit_text;
     }
     auto out = stream_in(locale);
     out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value << L' ' << unit_text;
     return out.str();
 }
 
-std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale) {
+std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
+                              int digits_held) {
     int exponent = 0;
     if (value != 0 && std::isfinite(value))
         exponent = static_cast<int>(std::trunc(std::log10(std::fabs(value))));
@@ -63,7 +65,7 @@ std::wstring write_scientific(double value, int decimals, const std::wstring& un
     if (std::isfinite(value) && decimals >= 0) {
         // The mantissa's digits are the value's own with the point moved by the exponent.
         const int shown = std::min(decimals, kMostDecimals);
-        out << fixed_text(shifted(rounded_as_written(value, shown - exponent), exponent), shown, locale);
+        out << fixed_text(shifted(rounded_as_written(value, shown - exponent, digits_held), exponent), shown, locale);
     } else {
         out << std::fixed << std::setprecision(std::min(decimals, kMostDecimals)) << value;
     }
@@ -89,8 +91,8 @@ std::wstring write_mixed_number(const MixedNumber& number) {
 }
 
 std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
-                              const std::locale& locale) {
-    const auto number = split_fraction(value, denominator);
+                              const std::locale& locale, int digits_held) {
+    const auto number = split_fraction(value, denominator, digits_held);
     if (!number) {
         auto out = stream_in(locale);
         out << std::fixed << std::setprecision(0) << value << unit_text;

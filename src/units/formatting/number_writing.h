@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "formatting/written_decimal.h"
+
 namespace qvx::units::v1::detail {
 
 /// A value as a mixed number: whole part, numerator and denominator, the fraction reduced. Both parts carry
@@ -28,21 +30,24 @@ MixedNumber mixed_number(std::int64_t count, std::int32_t denominator, bool nega
 /// The value rounded to the nearest multiple of 1/denominator (halves away from zero) and split. For a
 /// denominator of 0 or less, the whole part alone: the value truncated toward zero after adding 1/512, so
 /// that values just below an integer give that integer. Values too large for the whole part give nothing.
-std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator);
+std::optional<MixedNumber> split_fraction(double value, std::int32_t denominator,
+                                          int digits_held = kDigitsADoubleHolds);
 
 /// Fixed-point with `decimals` digits (at most 100), a blank and the unit text ("1.235 m"; "1.235 " for no
-/// unit text).
-std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale);
+/// unit text). `digits_held` is that of `rounded_as_written`, here and in the two writers below.
+std::wstring write_decimal(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
+                           int digits_held = kDigitsADoubleHolds);
 
 /// Mantissa with `decimals` digits (at most 100), "e", the exponent, a blank and the unit text ("1.23e4 kN"). The
 /// exponent is the decimal logarithm of the magnitude truncated toward zero, so magnitudes below 1 have
 /// a mantissa from 0.1 ("0.50e-1").
-std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale);
+std::wstring write_scientific(double value, int decimals, const std::wstring& unit_text, const std::locale& locale,
+                              int digits_held = kDigitsADoubleHolds);
 
 /// A mixed fraction of the denominator with the unit text right behind ("2 1/2''", "-1/2''", "0''"); the
 /// whole part alone for a denominator of 0 or less. The locale serves only values too large to split.
 std::wstring write_fractional(double value, std::int32_t denominator, const std::wstring& unit_text,
-                              const std::locale& locale);
+                              const std::locale& locale, int digits_held = kDigitsADoubleHolds);
 
 /// Writes a mixed number: the whole part if not 0, a blank between, the fraction if not 0, else "0". Digits are
 /// never grouped, whatever the locale, so that the text reads back.

@@ -1,3 +1,4 @@
+#include <qvx/units/factor_scaling.h>
 #include <qvx/units/format_provider.h>
 #include <qvx/units/parser.h>
 #include <qvx/units/unit_name_table.h>
@@ -102,16 +103,17 @@ std::wstring Parser::format(const quantity& q, const std::locale& locale) const 
     const UnitId display_unit = m_formats.proxy_unit(q.unit_id);
     const double value = m_converter.convert(q, display_unit).value;
     const std::wstring unit = detail::widen(unit_text(m_units, m_formats, q.unit_id, display_unit));
+    const int digits = digits_held_in_conversion(m_units.factor(q.unit_id), m_units.factor(display_unit));
     std::int32_t precision = m_formats.precision(q.unit_id);
     if (precision < 0)
         precision = kDefaultPrecision;
     switch (m_formats.notation(q.unit_id)) {
         case Notation::Decimal:
-            return detail::write_decimal(value, precision, unit, locale);
+            return detail::write_decimal(value, precision, unit, locale, digits);
         case Notation::Scientific:
-            return detail::write_scientific(value, precision, unit, locale);
+            return detail::write_scientific(value, precision, unit, locale, digits);
         case Notation::Fractional:
-            return detail::write_fractional(value, precision, unit, locale);
+            return detail::write_fractional(value, precision, unit, locale, digits);
         default:
             return {};
     }

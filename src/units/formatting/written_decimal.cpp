@@ -12,10 +12,6 @@
 namespace qvx::units::v1::detail {
 namespace {
 
-// Every decimal of this many significant digits reads back from a double as itself; the digits beyond it are
-// where conversion leaves its error.
-constexpr int kDigitsADoubleHolds = std::numeric_limits<double>::digits10;
-
 Decimal shortest_decimal(double value) {
     char buffer[64];
     const auto end = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific).ptr;
@@ -68,13 +64,15 @@ int significant_digits(const Decimal& value) {
     return value.digits == "0" ? 0 : static_cast<int>(value.digits.size());
 }
 
-/// The decimal the value was written as, where it is to be rounded at 10^exponent.
-Decimal as_written(double value, int exponent) {
+/// The decimal the value was written as, where it is to be rounded at 10^exponent and holds `digits_held`
+/// significant digits.
+Decimal as_written(double value, int exponent, int digits_held = kDigitsADoubleHolds) {
     const Decimal shortest = shortest_decimal(value);
     const int digits = significant_digits(shortest);
-    // The position of the last digit a double holds; the rounding position must lie above it.
-    const int held_exponent = shortest.exponent + digits - kDigitsADoubleHolds;
-    if (digits <= kDigitsADoubleHolds || exponent <= held_exponent)
+    const int held = std::clamp(digits_held, 1, kDigitsADoubleHolds);
+    // The position of the last digit held; the rounding position must lie above it.
+    const int held_exponent = shortest.exponent + digits - held;
+    if (digits <= held || exponent <= held_exponent)
         return shortest;
     return rounded_at(shortest, held_exponent);
 }
@@ -114,16 +112,16 @@ std::wstring grouped(const std::string& digits, const std::numpunct<wchar_t>& pu
 
 }  // namespace
 
-Decimal rounded_as_written(double value, int decimals) {
-    return rounded_at(as_written(value, -decimals), -decimals);
+Decimal rounded_as_written(double value, int decimals, int digits_held) {
+    return rounded_at(as_written(value, -decimals, digits_held), -decimals);
 }
 
-std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, double limit) {
+std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, double limit, int digits_held) {
     if (!(magnitude * steps < limit))
         return std::nullopt;
     // A step of 1/steps lies at or above this power of ten.
     const int step_exponent = -static_cast<int>(std::to_string(steps).size());
-    const Decimal written = as_written(magnitude, step_exponent);
+    const Decimal written = as_written(magnitude, step_exponent, digits_held);
     const Decimal count = rounded_at(times(written, steps), 0);
     if (static_cast<int>(count.digits.size()) + count.exponent > std::numeric_limits<std::int64_t>::digits10)
         return std::nullopt;

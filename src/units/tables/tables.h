@@ -45,6 +45,10 @@ struct KindRow {
 /// The 397 concrete units in ascending id order.
 std::span<const UnitRow> unit_rows();
 
+/// The ids of the units whose factor is a longer number rounded to the digits it is written with (π/180 as
+/// 0.01745329252), in ascending order.
+std::span<const int> rounded_factor_units();
+
 /// The 133 unit kinds in ascending id order, beginning with a placeholder row of id 0 that has no members
 /// and no defaults.
 std::span<const KindRow> kind_rows();

@@ -414,10 +414,26 @@ constexpr UnitRow kUnitRows[] = {
 };
 // clang-format on
 
+// The units whose factor is a longer number cut to the digits written: π/180, 5/9, 1/3.6, the pound-force and
+// the products of the foot and pound that do not end. A value stored from the exact size differs from one
+// typed in such a unit beyond the factor's digits. Not here: the exact factors, and the few whose factor is
+// off by more than its last digit (37, 124, 267, 281, 286, 287), for which no count of digits holds.
+constexpr int kRoundedFactorUnits[] = {
+    5,   19,  38,  97,  192, 193, 197, 198, 199, 203, 204, 205, 206, 207, 208, 218, 219, 220, 226, 227, 229, 231,
+    232, 238, 241, 242, 243, 244, 245, 247, 250, 251, 252, 253, 254, 255, 256, 257, 258, 259, 260, 261, 262, 263,
+    264, 265, 266, 268, 269, 270, 271, 272, 273, 274, 275, 276, 277, 278, 279, 280, 282, 283, 284, 285, 288, 289,
+    300, 301, 302, 304, 305, 306, 308, 309, 310, 312, 313, 314, 316, 317, 318, 320, 321, 322, 324, 325, 326, 328,
+    329, 330, 332, 333, 334, 336, 337, 338, 340, 341, 342, 344, 345, 346, 348, 349, 350, 396, 398, 399,
+};
+
 }  // namespace
 
 std::span<const UnitRow> unit_rows() {
     return kUnitRows;
+}
+
+std::span<const int> rounded_factor_units() {
+    return kRoundedFactorUnits;
 }
 
 }  // namespace qvx::units::v1::detail

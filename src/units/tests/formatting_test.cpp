@@ -117,6 +117,35 @@ TEST_F(ParserFormat, ConvertsIntoTheDisplayUnitWithItsOwnPrecision) {
     EXPECT_EQ(format(1.23456, 1001_id), L"1.235 m");
 }
 
+TEST_F(ParserFormat, ShowsHalvesOfUnitsWithRoundedFactorsAndTypedValuesAsTyped) {
+    // 7.5° and 0.5 gon stored from π/180 and π/200 (mpmath), as every notation shows them; the degree and the
+    // grad are written 0.01745329252 and 0.015707963268 in the unit table.
+    formats.set_proxy_unit(1200_id, 5_id);
+    formats.set_precision(1200_id, 0);
+    EXPECT_EQ(format(0.13089969389957473, 1200_id), L"8 \u00b0");
+    formats.set_notation(1200_id, Notation::Scientific);
+    EXPECT_EQ(format(0.13089969389957473, 1200_id), L"8e0 \u00b0");
+    formats.set_notation(1200_id, Notation::Fractional);
+    formats.set_precision(1200_id, 4);
+    EXPECT_EQ(format(0.13308135546456762, 1200_id), L"7 3/4\u00b0");  // 7.625°, between 7 1/2 and 7 3/4
+    formats.set_notation(1200_id, Notation::Decimal);
+    formats.set_proxy_unit(1200_id, 203_id);
+    formats.set_precision(1200_id, 0);
+    EXPECT_EQ(format(0.007853981633974483, 1200_id), L"1 gon");
+
+    // Values typed in the unit show back as typed, up to the digits the factor holds.
+    formats.set_proxy_unit(1200_id, 5_id);
+    for (const auto& [typed, decimals] : {std::pair{7.4999, 4}, {7.49999999, 0}, {123.45678, 5}, {-0.5, 0}}) {
+        SCOPED_TRACE(typed);
+        formats.set_precision(1200_id, decimals);
+        const double stored = converter.convert({5_id, typed}, 3_id).value;
+        EXPECT_EQ(format(stored, 1200_id), detail::write_decimal(typed, decimals, L"\u00b0", kClassic));
+    }
+    // No conversion, no rounded factor: a double's digits count.
+    formats.set_precision(5_id, 0);
+    EXPECT_EQ(format(7.4999999999756, 5_id), L"7 \u00b0");
+}
+
 TEST_F(ParserFormat, ShowsTheSymbolHintOnlyWhereItIsEmptyOrANameOfTheUnit) {
     formats.set_symbol_hint(1001_id, std::string());
     EXPECT_EQ(format(1.5, 1001_id), L"1.500 ");
@@ -217,8 +246,8 @@ TEST_F(InchFormats, RoundsToWholeInchesWithoutADenominator) {
         const wchar_t* text;
         const wchar_t* in_feet;
     } cases[] = {
-        {6.5, L"7''", L"0' 7''"},         {1 + 15.0 / 16, L"2''", L"0' 2''"}, {11 + 31.0 / 32, L"12''", L"1' 0''"},
-        {-1.5, L"-2''", L"-0' 2''"},      {6.49, L"6''", L"0' 6''"},          {0.5, L"1''", L"0' 1''"},
+        {6.5, L"7''", L"0' 7''"},    {1 + 15.0 / 16, L"2''", L"0' 2''"}, {11 + 31.0 / 32, L"12''", L"1' 0''"},
+        {-1.5, L"-2''", L"-0' 2''"}, {6.49, L"6''", L"0' 6''"},          {0.5, L"1''", L"0' 1''"},
         {-0.49, L"0''", L"0' 0''"},
     };
     for (const auto& c : cases) {

@@ -786,6 +786,39 @@ TEST(ColumnNumbers, ShowUnitDropsTheHintForOneNumber) {
     EXPECT_EQ(numbers.format("length", 2.0), "2000 ");
 }
 
+TEST(ColumnNumbers, ShowsHalvesStoredFromTheExactSizeOfUnitsWithRoundedFactors) {
+    // Stored values from mpmath: the decimal times the unit's exact size (π/180 rad, π/200 rad, the ounce of
+    // 28.349523125 g, the slug of 14.593902937206364 kg, the pound per foot) in radians, tonnes and tonnes per
+    // metre; the texts are the decimal rounded half away from zero.
+    const struct {
+        const char* key;
+        std::int32_t unit;
+        std::int32_t precision;
+        double stored;
+        const char* text;
+    } cases[] = {
+        {"hook_at_start_angle", 5, 0, 0.13089969389957473, "8 \u00b0"},             // 7.5°
+        {"hook_at_end_angle", 5, 2, 2.1546962280495996, "123.46 \u00b0"},           // 123.455°
+        {"hook_at_end_angle", 5, 1, -1.5699236621688994, "-90.0 \u00b0"},           // -89.95°
+        {"hook_at_start_angle", 5, 0, 0.13089794857032272, "7 \u00b0"},             // 7.4999°
+        {"hook_at_start_angle", 203, 0, 0.007853981633974483, "1 gon"},             // 0.5 gon
+        {"hook_at_end_angle", 203, 2, 1.570717786978557, "100.00 gon"},             // 99.995 gon
+        {"weight", 247, 0, 4.25242846875e-05, "2 Oz"},                              // 1.5 Oz
+        {"total_weight", 250, 1, 0.03283628160871432, "2.3 slug"},                  // 2.25 slug
+        {"bartype_mass_per_length", 251, 2, 0.0009896290224737532, "0.67 lbm/ft"},  // 0.665 lbm/ft
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        settings::TableConfig table;
+        table.columns[c.key].unit = c.unit;
+        table.columns[c.key].precision = c.precision;
+        qvx::units::FormatOptionsCollection formats;
+        formats.formats[*column_unit_kind(c.key)] = qvx::units::FormatOptions{};
+        ColumnNumbers numbers(formats, table);
+        EXPECT_EQ(numbers.format(c.key, c.stored), c.text);
+    }
+}
+
 TEST(TableSettings, ReadFromSimpleJsonWhenThere) {
     const auto folder = std::filesystem::temp_directory_path() / "quorvex_schedule_settings";
     std::filesystem::create_directories(folder);

@@ -24,6 +24,12 @@ double times_factor(double value, double factor);
 /// 0 included, divide.
 double over_factor(double value, double factor);
 
+/// The significant digits that a value converted from a unit of `from_factor` into one of `to_factor` holds:
+/// those of a double, or, where either factor is one the unit tables give rounded from a longer number
+/// (0.01745329252 for π/180), one fewer than it is written with. A value stored from the exact size and shown
+/// in such a unit differs from the decimal meant beyond those digits (7.5° from π/180 shows 7.4999999999756).
+int digits_held_in_conversion(double from_factor, double to_factor);
+
 /// `value`, kept in the unit of factor 1, in the unit of `factor`, for showing: `over_factor`, except that where
 /// that result taken back by `times_factor` misses `value`, the nearest double within a few units in the last
 /// place that gives `value` back is taken, so a stored value shown and taken back unedited keeps its bits. A
