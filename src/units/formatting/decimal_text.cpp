@@ -14,20 +14,20 @@ constexpr int kMostDecimals = 100;
 
 }  // namespace
 
-std::string fixed_decimal_text(double value, int decimals) {
+std::string fixed_decimal_text(double value, int decimals, int digits_held) {
     if (!std::isfinite(value))
         return {};
     const int shown = std::clamp(decimals, 0, kMostDecimals);
-    const std::wstring text =
-        v1::detail::fixed_text(v1::detail::rounded_as_written(value, shown), shown, std::locale::classic());
+    const std::wstring text = v1::detail::fixed_text(v1::detail::rounded_as_written(value, shown, digits_held), shown,
+                                                     std::locale::classic());
     return {text.begin(), text.end()};  // digits, "-" and "." only
 }
 
-std::string exponent_decimal_text(double value, int decimals) {
+std::string exponent_decimal_text(double value, int decimals, int digits_held) {
     if (!std::isfinite(value))
         return {};
     const int shown = std::clamp(decimals, 0, kMostDecimals);
-    const auto [mantissa, exponent] = v1::detail::rounded_in_exponent_form(value, shown);
+    const auto [mantissa, exponent] = v1::detail::rounded_in_exponent_form(value, shown, digits_held);
     const std::wstring text = v1::detail::fixed_text(mantissa, shown, std::locale::classic());
     char power[8];
     std::snprintf(power, sizeof power, "e%+03d", exponent);

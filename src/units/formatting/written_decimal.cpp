@@ -148,14 +148,14 @@ std::optional<double> scaled_as_written(double value, int exponent) {
     return scaled;
 }
 
-ExponentForm rounded_in_exponent_form(double value, int decimals) {
+ExponentForm rounded_in_exponent_form(double value, int decimals, int digits_held) {
     const Decimal shortest = shortest_decimal(value);
     if (shortest.digits == "0")
         return {shortest, 0};
     // The power of ten of the first digit; rounding can carry it one higher (9.9995 to 10.000).
     const auto leading = [](const Decimal& d) { return d.exponent + significant_digits(d) - 1; };
     int exponent = leading(shortest);
-    Decimal rounded = rounded_at(as_written(value, exponent - decimals), exponent - decimals);
+    Decimal rounded = rounded_at(as_written(value, exponent - decimals, digits_held), exponent - decimals);
     if (leading(rounded) > exponent) {
         exponent = leading(rounded);
         rounded = rounded_at(rounded, exponent - decimals);

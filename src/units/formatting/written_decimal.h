@@ -37,12 +37,13 @@ std::optional<std::int64_t> rounded_steps(double magnitude, std::int32_t steps, 
                                           int digits_held = kDigitsADoubleHolds);
 
 /// The finite `value` rounded half away from zero to `decimals` digits after its first significant one, as
-/// `rounded_as_written` rounds, written as mantissa × 10^exponent with the mantissa from 1 to 9.99… (0 for zero).
+/// `rounded_as_written` rounds with `digits_held`, written as mantissa × 10^exponent with the mantissa from 1 to 9.99…
+/// (0 for zero).
 struct ExponentForm {
     Decimal mantissa;
     int exponent = 0;
 };
-ExponentForm rounded_in_exponent_form(double value, int decimals);
+ExponentForm rounded_in_exponent_form(double value, int decimals, int digits_held = kDigitsADoubleHolds);
 
 /// The decimal `value` ÷ 10^`places`, exactly.
 Decimal shifted(Decimal value, int places);

@@ -301,13 +301,13 @@ NumberFormat unitFormat(int dimension) {
 
 /// `value` in the notation of `letter` with `decimals` digits; fixed-point and exponent forms are rounded as the
 /// decimal the value was written as, since a value converted into the shown unit lies a little below the half it
-/// was.
-QString numberText(double value, char letter, int decimals) {
+/// was. A value converted by a rounded factor holds `digits_held` significant digits.
+QString numberText(double value, char letter, int decimals, int digits_held = 15) {
     if (!std::isfinite(value) || (letter != 'f' && letter != 'e'))
         return QString::number(value, letter, decimals);
     if (letter == 'e')
-        return QString::fromStdString(qvx::units::exponent_decimal_text(value, decimals));
-    return QString::fromStdString(qvx::units::fixed_decimal_text(value, decimals));
+        return QString::fromStdString(qvx::units::exponent_decimal_text(value, decimals, digits_held));
+    return QString::fromStdString(qvx::units::fixed_decimal_text(value, decimals, digits_held));
 }
 
 }  // namespace
@@ -340,10 +340,11 @@ QString qvx_h_getDimStringFromVal(double value, int dimension, int precision) {
     if (!std::isfinite(shown) && std::isfinite(value))
         return qvx::h::wideNumberText(factor > 0 ? static_cast<long double>(value) / factor
                                                  : static_cast<long double>(value) * factor);
+    const int digits = qvx::units::digits_held_in_conversion(1.0, factor);
     if (precision >= 0)
-        return numberText(shown, format, precision);
+        return numberText(shown, format, precision, digits);
     const NumberFormat unit = unitFormat(dimension);
-    return numberText(shown, unit.letter, unit.decimals);
+    return numberText(shown, unit.letter, unit.decimals, digits);
 }
 
 double qvx_h_getDimValFromString(const QString& text, int dimension) {

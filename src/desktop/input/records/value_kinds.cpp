@@ -3,6 +3,7 @@
 #include "qvx/h/line_edit_records.h"
 #include "qvx/units/c_face.h"
 #include "qvx/units/decimal_text.h"
+#include "qvx/units/factor_scaling.h"
 
 #include <QCoreApplication>
 
@@ -92,18 +93,18 @@ QString without_negative_zero(const QString& text) {
 }
 
 /// `shown` with `decimals` digits, rounded as the decimal it was written as: 2.675 gives "2.68", where the double
-/// just below it would give "2.67".
-QString rounded_text(double shown, int decimals) {
+/// just below it would give "2.67". A value converted by a rounded factor holds `digits_held` significant digits.
+QString rounded_text(double shown, int decimals, int digits_held) {
     if (!std::isfinite(shown)) return QString::number(shown, 'f', decimals);
-    return QString::fromStdString(qvx::units::fixed_decimal_text(shown, decimals));
+    return QString::fromStdString(qvx::units::fixed_decimal_text(shown, decimals, digits_held));
 }
 
 /// `shown` with three decimals and an exponent, rounded as the decimal it was written as. Near the largest doubles rounding would give a text beyond them,
 /// which reads as no number: those are cut instead.
-QString exponent_text(double shown, bool cut) {
+QString exponent_text(double shown, bool cut, int digits_held) {
     constexpr int decimals = 3;
     if (cut) return cut_text(shown, decimals, true);
-    const QString rounded = QString::fromStdString(qvx::units::exponent_decimal_text(shown, decimals));
+    const QString rounded = QString::fromStdString(qvx::units::exponent_decimal_text(shown, decimals, digits_held));
     bool isNumber = false;
     const double read = rounded.toDouble(&isNumber);
     return isNumber && std::isfinite(read) ? rounded : cut_text(shown, decimals, true);
@@ -130,11 +131,13 @@ QString general_text(double shown, double factor) {
 
 QString number_text(int flags, int kind, double shown, double factor) {
     const bool cut = flags & text_flags::cut;
-    if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0);
+    // `factor` is the reciprocal of the unit's own.
+    const int digits = qvx::units::digits_held_in_conversion(1.0, factor > 0 ? 1.0 / factor : 1.0);
+    if (kind == 0) return cut ? cut_text(shown, 0, false) : rounded_text(shown, 0, digits);
     if (kind == -9 || (flags & text_flags::general))
         return typedExponentText(general_text(shown, factor));
-    if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut));
-    return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind);
+    if (kind == exponent_form) return typedExponentText(exponent_text(shown, cut, digits));
+    return cut ? cut_text(shown, -kind, false) : rounded_text(shown, -kind, digits);
 }
 
 // The digits of `mantissa` ("-1.250") with the point moved `shift` places to the right, padded with zeros.

@@ -315,6 +315,23 @@ TEST(DialogValues, RoundConvertedHalvesAsTheyWereWritten) {
         EXPECT_EQ(qvx_h_getDimStringFromVal(value, dimension, precision), QString(text)) << value << " " << dimension;
 }
 
+// An angle stored from the exact degree (mpmath) shows its half rounded up, though the unit table's degree is
+// 0.01745329252 and the quotient by it lies just below; typed in degrees it shows as typed.
+TEST(DialogValues, RoundAnglesStoredFromTheExactDegreeAsMeant) {
+    const int degrees = qvx_unit_fromText("\u00b0", 9999);
+    ASSERT_DOUBLE_EQ(qvx_get_unitd(degrees, 1), 0.01745329252);
+    const std::tuple<double, int, const char*> cases[] = {
+        {0.13089969389957473, 0, "8"},             // 7.5°
+        {2.1546962280495996, 2, "123.46"},         // 123.455°
+        {-1.5699236621688994, 1, "-90.0"},         // -89.95°
+        {2.1546962280495996, 104, "1.2346e+02"},  // 123.455° in exponent form
+        {0.13089794857032272, 0, "7"},             // 7.4999°
+    };
+    for (const auto& [value, precision, text] : cases)
+        EXPECT_EQ(qvx_h_getDimStringFromVal(value, degrees, precision), QString(text)) << value << " " << precision;
+    EXPECT_EQ(qvx_h_getDimStringFromVal(qvx_h_getDimValFromString("7.4999", degrees), degrees, 4), "7.4999");
+}
+
 TEST(DialogValues, ReadNumbersInTheirDimension) {
     const int force = qvx_unit_fromText("kN", 9999);
     ASSERT_GT(force, 0);

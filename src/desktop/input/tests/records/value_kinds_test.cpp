@@ -72,6 +72,10 @@ TEST(ValueKinds, WritesRoundedAndCutTexts) {
         {0, -10, 1.2345e-5, 1, "1.235e-05"},
         {0, -10, -1.2345e-5, 1, "-1.235e-05"},
         {0, -10, 9.9995, 1, "1.000e+01"},
+        // Angles stored from the exact degree (mpmath), shown in the table's degree of 0.01745329252.
+        {0, 0, 0.13089969389957473, 1 / 0.01745329252, "8"},            // 7.5°
+        {0, -2, 2.1546962280495996, 1 / 0.01745329252, "123.46"},       // 123.455°
+        {0, -10, 0.02154608961587, 1 / 0.01745329252, "1.235e+00"},   // 1.2345°
     };
     for (const auto& [flags, kind, value, factor, text] : cases) {
         SCOPED_TRACE(text);
