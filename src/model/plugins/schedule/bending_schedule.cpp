@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "code_directories.h"
@@ -42,6 +43,20 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
         keys.insert(mark + 1, {"submark"});
     }
     return keys;
+}
+
+// A real that another program stored as an infinity in a number column of the bar's row (a dimension, a mandrel)
+// would show as "inf"; a NaN is kept as NULL and shows nothing. The length, diameter, mass and count are refused in
+// words of their own by the weights that come from them.
+void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                          const quorvex::model::table::Row& row, const Rebar& bar) {
+    static const std::set<std::string> weighed = {"total_length", "bar_diameter", "bartype_mass_per_length",
+                                                  "total_bars"};
+    for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
+        const auto& cell = row.cells[i];
+        if (cell.value_double && !std::isfinite(*cell.value_double) && !weighed.contains(columns[i].name))
+            stored_number(cell, bar, ("value of " + columns[i].name).c_str());
+    }
 }
 
 }  // namespace
@@ -102,6 +117,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     m_bar = decode_raw<Rebar>(row.cells.front());
     const Rebar& bar = m_bar;
     require_finite_numbers(bar);
+    require_finite_cells(table().column_specs, row, bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));

@@ -219,6 +219,15 @@ class ShippedTemplate(unittest.TestCase):
         (spacers,) = tables["Bar spacers"]
         self.assertEqual(spacers[-1][:3], ["S", "chair", "3000000000"])
 
+    def test_bar_dimensions_stored_as_infinities_fail_naming_the_bar(self):
+        # SQLite keeps an infinity that another program stores; the cells read "inf" and "-inf".
+        for column, value, shown in (("A", "9e999", "inf"), ("B_rounded", "-9e999", "-inf"),
+                                     ("standard_bend_diameter", "-9e999", "-inf"), ("R", "9e999", "inf")):
+            with self.subTest(column):
+                returncode, log, _ = self.rewritten("update rebar set %s = %s where mark = 'R1'" % (column, value))
+                self.assertNotEqual(returncode, 0)
+                self.assertIn("The bar 'R1' has a value of %s that is no number: %s." % (column, shown), log)
+
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))
