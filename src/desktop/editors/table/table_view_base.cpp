@@ -8,6 +8,7 @@
 #include <QPersistentModelIndex>
 #include <QSortFilterProxyModel>
 #include <algorithm>
+#include <vector>
 #include <boost/any.hpp>
 #include <optional>
 #include <unordered_map>
@@ -149,15 +150,47 @@ Corner top_left(const QModelIndexList& cells) {
 
 // The tables copy and paste what they show: a hidden row or column takes no place in a copy and no line or piece
 // of a paste, so that a copy pastes back onto the cells it came from, also in another table.
-// The rows (Qt::Vertical) or columns (Qt::Horizontal) shown from `first` up to, not including, `end`.
-int shown_between(const QTableView& view, Qt::Orientation orientation, int first, int end) {
-    int count = 0;
-    for (int i = first; i < end; ++i) {
-        const bool hidden = orientation == Qt::Vertical ? view.isRowHidden(i) : view.isColumnHidden(i);
-        count += hidden ? 0 : 1;
+// The place of each row or column among those shown from the top left corner of `cells` on, counted once for a
+// key press, so that a large selection takes time in proportion to its cells.
+class ShownPlaces {
+  public:
+    ShownPlaces(const QTableView& view, const QModelIndexList& cells, int first_row, int first_column)
+        : rows_(places(view, Qt::Vertical, first_row, last(cells, &QModelIndex::row))),
+          columns_(places(view, Qt::Horizontal, first_column, last(cells, &QModelIndex::column))),
+          first_row_(first_row),
+          first_column_(first_column) {}
+
+    /// The line and the piece of `cell` in a block of the cells shown.
+    std::size_t line(const QModelIndex& cell) const { return rows_[static_cast<std::size_t>(cell.row() - first_row_)]; }
+    std::size_t piece(const QModelIndex& cell) const {
+        return columns_[static_cast<std::size_t>(cell.column() - first_column_)];
     }
-    return count;
-}
+
+  private:
+    static int last(const QModelIndexList& cells, int (QModelIndex::*coordinate)() const) {
+        int at = -1;
+        for (const QModelIndex& cell : cells) {
+            at = std::max(at, (cell.*coordinate)());
+        }
+        return at;
+    }
+    // For each of `first` to `last`, how many of those before it, from `first` on, are shown.
+    static std::vector<std::size_t> places(const QTableView& view, Qt::Orientation orientation, int first, int last) {
+        std::vector<std::size_t> counted;
+        std::size_t shown = 0;
+        for (int i = first; i <= last; ++i) {
+            counted.push_back(shown);
+            const bool hidden = orientation == Qt::Vertical ? view.isRowHidden(i) : view.isColumnHidden(i);
+            shown += hidden ? 0 : 1;
+        }
+        return counted;
+    }
+
+    std::vector<std::size_t> rows_;
+    std::vector<std::size_t> columns_;
+    int first_row_;
+    int first_column_;
+};
 
 // Copies one cell's text: an empty value as an empty text, a value of a column without validator not at all.
 std::vector<QModelIndex> copy_cell(const QModelIndex& cell, ColumnValidators& validators) {
@@ -177,6 +210,7 @@ std::vector<QModelIndex> copy_block(const QTableView& view, const QModelIndexLis
                                     ColumnValidators& validators) {
     const Corner corner = top_left(selected);
     const ValidationFlags flags = clipboard_flags();
+    const ShownPlaces places(view, selected, corner.row, corner.column);
     ClipboardCells grid;
     std::vector<QModelIndex> copied;
     for (const QModelIndex& cell : selected) {
@@ -185,8 +219,8 @@ std::vector<QModelIndex> copy_block(const QTableView& view, const QModelIndexLis
         if (!value) {
             continue;
         }
-        const std::size_t r = shown_between(view, Qt::Vertical, corner.row, cell.row());
-        const std::size_t c = shown_between(view, Qt::Horizontal, corner.column, cell.column());
+        const std::size_t r = places.line(cell);
+        const std::size_t c = places.piece(cell);
         grid.resize(std::max(grid.size(), r + 1));
         grid[r].resize(std::max(grid[r].size(), c + 1));
         if (!value->empty()) {
@@ -370,10 +404,11 @@ void CppDbTableViewBase::pasteAtAnchor(const ClipboardCells& lines, int first_ro
 void CppDbTableViewBase::pasteIntoSelection(const ClipboardCells& lines, const QModelIndexList& selected, int first_row,
                                             int first_column) {
     ColumnValidators validators(m_getColumnValidator);
+    const ShownPlaces places(*this, selected, first_row, first_column);
     std::vector<CellWrite> writes;
     for (const QModelIndex& cell : selected) {
-        const std::size_t r = shown_between(*this, Qt::Vertical, first_row, cell.row());
-        const std::size_t c = shown_between(*this, Qt::Horizontal, first_column, cell.column());
+        const std::size_t r = places.line(cell);
+        const std::size_t c = places.piece(cell);
         if (r < lines.size() && c < lines[r].size()) {
             addIfAccepted(writes, validators(cell.column()), cell, lines[r][c]);
         }

@@ -692,3 +692,34 @@ TEST(CppDbTableViewBase, HiddenRowsAndColumnsAreLeftAlone) {
     EXPECT_FALSE(handed[0][1]);
     EXPECT_EQ(boost::any_cast<double>(*handed[0][2]), 6.0);
 }
+
+// A hidden row takes no line of a copy or a paste; a whole table of many records is still copied and pasted back
+// into its selection in time in proportion to its cells, and comes back as it was.
+TEST(CppDbTableViewBase, CopiesAndPastesALargeSelectionAtOnce) {
+    constexpr int records = 40000;
+    ChainedTable table(records, false);
+    table.view.setRowHidden(1, true);
+    table.view.setFocus();
+    QTest::keyClick(&table.view, Qt::Key_A, Qt::ControlModifier);
+    QElapsedTimer clock;
+    clock.start();
+    QTest::keyClick(&table.view, Qt::Key_C, Qt::ControlModifier);
+    // 4.4 s, and four times that for twice the records, while each cell counted the rows shown above it
+    EXPECT_LT(clock.restart(), 1000) << "milliseconds to copy";
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), records - 1);
+    EXPECT_EQ(lines[1], QString("%1.000\t%1.000").arg(records - 3)) << "the hidden row left out";
+    // Each shown row takes the number of the row below it, the order kept, so that the paste moves no row.
+    QStringList shifted;
+    for (int line = 1; line < lines.size(); ++line)
+        shifted << lines[line];
+    shifted << "-1\t-1";
+    QGuiApplication::clipboard()->setText(shifted.join('\n'));
+    clock.restart();
+    QTest::keyClick(&table.view, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_LT(clock.elapsed(), 1000) << "milliseconds to paste into the selection";
+    EXPECT_EQ(table.number(records - 1, 0), records - 3.0) << "the first row shown";
+    EXPECT_EQ(table.number(records - 2, 0), records - 2.0) << "the hidden row";
+    EXPECT_EQ(table.number(records - 3, 1), records - 4.0);
+    EXPECT_EQ(table.number(0, 1), -1.0) << "the last row";
+}
