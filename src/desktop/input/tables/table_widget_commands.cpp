@@ -17,6 +17,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <algorithm>
 #include <cmath>
@@ -232,6 +233,9 @@ QVX_QT_Menu* QVX_H_TableWidget::getContextMenu() {
 void QVX_H_TableWidget::setAllCheckBoxes(CheckMode mode) {
     const QVX_QT_UpdateBlocker still(this);
     if (rowCount() == 0) return;
+    // Each box is switched for itself: a box switched is not copied into the other selected ones, nor does one
+    // outside the selection clear it. The changes still reach the table's listeners.
+    const QScopedValueRollback<bool> switching(switchingAllBoxes_, true);
     const QTableWidgetItem* current = currentItem();
     const int first = current ? current->column() : 0;
     const int last = current ? current->column() : columnCount() - 1;
@@ -389,7 +393,7 @@ void QVX_H_TableWidget::slot_selectionChanged() {
 }
 
 void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
-    if (!multiEditing_ || !dynamic_cast<QVX_H_TwItem*>(changed)) return;
+    if (!multiEditing_ || switchingAllBoxes_ || !dynamic_cast<QVX_H_TwItem*>(changed)) return;
     const QVX_QT_UpdateBlocker still(this);
     const QModelIndexList selected = selectedIndexes();
     if (selected.size() <= 1) return;

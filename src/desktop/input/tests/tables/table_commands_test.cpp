@@ -464,6 +464,46 @@ TEST(InputTableCommands, SwitchesOnlyTheCheckBoxesShown) {
     EXPECT_EQ(states(), (std::vector<int>{2, 0, 0, 0, 2, 0}));
 }
 
+// With multi-editing on, "All invert" over a selection of boxes inverts each box shown, and "All off" switches
+// them all off: the box each command switches is not copied into the other selected boxes. The first box
+// inverted was copied into the others, so the selected boxes all came out alike, and a box switched outside the
+// selection cleared it.
+TEST(InputTableCommands, SwitchingAllBoxesWithMultiEditingSwitchesEachBoxShown) {
+    const struct {
+        const char* entry;
+        std::vector<int> after;
+    } cases[] = {
+        {"All invert", {0, 2, 0, 2, 0}},
+        {"All off", {0, 0, 0, 0, 0}},
+    };
+    for (const auto& command : cases) {
+        SCOPED_TRACE(command.entry);
+        const auto table = make_table(5, {check_id, number_id});
+        table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);
+        for (const int row : {0, 2, 4})
+            table->setCheckBoxItemChecked(row, check_id, true);
+        table->setMultiEditingEnabled(true);
+        table->show();
+        QApplication::setActiveWindow(table.get());
+        click_cell(*table, 0, 0);
+        click_cell(*table, 2, 0, Qt::ShiftModifier);
+        const auto menu = qvx::testing::ModalAnswer::popup(qvx::testing::answer_as<QMenu>([&](QMenu& shown) {
+            for (QAction* action : shown.actions())
+                if (action->text() == command.entry)
+                    shown.setActiveAction(action);
+            QTest::keyClick(&shown, Qt::Key_Return);
+        }));
+        const QPoint at = table->visualRect(table->model()->index(1, 0)).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, table->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(table->viewport(), &event);
+        std::vector<int> states;
+        for (int row = 0; row < 5; ++row)
+            states.push_back(table->item(row, 0)->checkState());
+        EXPECT_EQ(states, command.after);
+        EXPECT_EQ(table->selectedIndexes().size(), 3) << "the selection kept";
+    }
+}
+
 TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
     const auto table = make_table(3);
     table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);

@@ -209,6 +209,8 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     std::vector<std::unique_ptr<QTableWidgetItem>> replacedHeaders_;
     MenuSwitches menu_;
     bool multiEditing_ = false;
+    /// Set while All on, off or invert switches the boxes itself, which multi-editing then leaves as switched.
+    bool switchingAllBoxes_ = false;
     bool readOnly_ = false;
     QAction* pasteAction_ = nullptr;
     QVX_QT_Menu* contextMenu_ = nullptr;
