@@ -235,7 +235,7 @@ void QVX_H_TableWidget::setAllCheckBoxes(CheckMode mode) {
     if (rowCount() == 0) return;
     // Each box is switched for itself: a box switched is not copied into the other selected ones, nor does one
     // outside the selection clear it. The changes still reach the table's listeners.
-    const QScopedValueRollback<bool> switching(switchingAllBoxes_, true);
+    const QScopedValueRollback<bool> writing(writingCells_, true);
     const QTableWidgetItem* current = currentItem();
     const int first = current ? current->column() : 0;
     const int last = current ? current->column() : columnCount() - 1;
@@ -291,8 +291,11 @@ void QVX_H_TableWidget::slotPasteClipboard() {
     const qvx::qt::ClipboardCells lines = clipboard_values(QGuiApplication::clipboard()->text());
     const QModelIndexList selected = selectedIndexes();
     if (readOnly_ || lines.empty() || selected.isEmpty()) return;
-    // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
+    // The lines fill the rows as they are shown; a sorted table is sorted again at the end. Each value of a block
+    // goes into its own cell, not through multi-editing into the whole selection, which a single value still
+    // fills as a typed one does.
     const QVX_QT_SortingBlocker unsorted(this);
+    const QScopedValueRollback<bool> writing(writingCells_, lines.size() > 1 || lines.front().size() > 1);
     int row = selected.front().row();
     for (const std::vector<QString>& values : lines) {
         int column = selected.front().column();
@@ -393,7 +396,7 @@ void QVX_H_TableWidget::slot_selectionChanged() {
 }
 
 void QVX_H_TableWidget::slot_itemChanged(QTableWidgetItem* changed) {
-    if (!multiEditing_ || switchingAllBoxes_ || !dynamic_cast<QVX_H_TwItem*>(changed)) return;
+    if (!multiEditing_ || writingCells_ || !dynamic_cast<QVX_H_TwItem*>(changed)) return;
     const QVX_QT_UpdateBlocker still(this);
     const QModelIndexList selected = selectedIndexes();
     if (selected.size() <= 1) return;

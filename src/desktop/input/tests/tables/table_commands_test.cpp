@@ -504,6 +504,23 @@ TEST(InputTableCommands, SwitchingAllBoxesWithMultiEditingSwitchesEachBoxShown) 
     }
 }
 
+// With multi-editing on, a block pasted over a selected block puts each value into its own cell: a pasted value
+// is not copied into the other selected cells. Each value was copied into the whole selection, so the last one
+// pasted stood in every cell. A single value still goes into every selected cell, as a typed one does.
+TEST(InputTableCommands, PastingWithMultiEditingWritesEachValueIntoItsCell) {
+    const auto table = number_table(4);
+    table->setMultiEditingEnabled(true);
+    click_cell(*table, 0, 0);
+    click_cell(*table, 2, 1, Qt::ShiftModifier);
+    QApplication::clipboard()->setText("1\t7\n2\t8\n3\t9");
+    QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{1, 7, 0}, {2, 8, 0}, {3, 9, 0}, {0, 0, 0}}));
+    EXPECT_EQ(table->selectedIndexes().size(), 6) << "the selection kept";
+    QApplication::clipboard()->setText("5");
+    QTest::keyClick(table.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(values(*table), (std::vector<std::vector<double>>{{5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {0, 0, 0}}));
+}
+
 TEST(InputTableCommands, MultiEditingCopiesACheckIntoTheSelectedBoxes) {
     const auto table = make_table(3);
     table->createCheckBoxItems(check_id, true, Qt::Unchecked, true, "", false);

@@ -209,8 +209,9 @@ class QVX_H_TableWidget : public QVX_QT_TableWidget {
     std::vector<std::unique_ptr<QTableWidgetItem>> replacedHeaders_;
     MenuSwitches menu_;
     bool multiEditing_ = false;
-    /// Set while All on, off or invert switches the boxes itself, which multi-editing then leaves as switched.
-    bool switchingAllBoxes_ = false;
+    /// Set while a command writes cells of its own (a paste, All on, off or invert): multi-editing leaves
+    /// each cell as the command wrote it.
+    bool writingCells_ = false;
     bool readOnly_ = false;
     QAction* pasteAction_ = nullptr;
     QVX_QT_Menu* contextMenu_ = nullptr;
