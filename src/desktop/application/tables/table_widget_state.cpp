@@ -1,4 +1,5 @@
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/clipboard_cells.h>
 #include <qvx/qt/line_edit.h>
 #include <qvx/qt/table_widget.h>
 #include <qvx/qt/xml_string.h>
@@ -69,14 +70,6 @@ std::vector<StoredCell> stored_cells(const QString& value) {
             cells.push_back(std::move(*cell));
     }
     return cells;
-}
-
-// The paste text with one final line break dropped and every line break as "\n" alone.
-QString paste_text(QString text) {
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    return text;
 }
 
 }  // namespace
@@ -150,8 +143,10 @@ void QVX_QT_TableWidget::readXMLstring(const QString& text) {
 }
 
 void QVX_QT_TableWidget::slotPasteClipboard() {
-    const QString text = paste_text(QApplication::clipboard()->text());
-    if (text.isEmpty())
+    // Read as the spreadsheet form is written: a cell in double quotes may hold tabs and line breaks, so that a
+    // copy pastes back into the cells it came from. The line end that closes the text starts no line.
+    const qvx::qt::ClipboardCells lines = qvx::qt::pasted_cells(QApplication::clipboard()->text());
+    if (lines.size() == 1 && lines.front().size() == 1 && lines.front().front().isEmpty())
         return;
     const QModelIndexList selected = selectedIndexes();
     if (selected.isEmpty())
@@ -160,11 +155,11 @@ void QVX_QT_TableWidget::slotPasteClipboard() {
     const int first_column = selected.first().column();
     // The lines fill the rows as they are shown; a sorted table is sorted again at the end.
     const QVX_QT_SortingBlocker unsorted(this);
-    for (const QString& line : text.split(QLatin1Char('\n'))) {
+    for (const std::vector<QString>& line : lines) {
         if (row >= rowCount())
             return;
         int column = first_column;
-        for (const QString& value : line.split(QLatin1Char('\t'))) {
+        for (const QString& value : line) {
             if (column >= columnCount())
                 break;
             QTableWidgetItem* cell = item(row, column);

@@ -136,6 +136,31 @@ TEST(TableCopy, CopiesTheRowsAndColumnsShownAndPastesBackOntoThem) {
             EXPECT_EQ(table.item(row, column)->text(), texts[row][column]) << row << ", " << column;
 }
 
+// The spreadsheet form quotes a text holding a tab, a line break or a leading quote, and a paste reads it back as
+// the one cell it was: a whole table copied with Ctrl+C and pasted back onto itself is unchanged. The paste split
+// such a text at its tab and line break, so the cells after it moved along and the rows below were written over.
+TEST(TableCopy, TextsWithTabsLineBreaksAndQuotesPasteBackIntoTheirCells) {
+    QVX_QT_TableWidget table(3, 3, nullptr, "t");
+    const QString texts[3][3] = {
+        {"a", "tab\there", "c"}, {"line 1\nline 2", "e", "\"quoted\" 5\""}, {"g", "h", "crlf\r\nend"}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            table.setItem(row, column, new QTableWidgetItem(texts[row][column]));
+    ASSERT_TRUE(qvx::testing::show_active(table));
+    table.setFocus();
+    ASSERT_TRUE(qvx::testing::wait_for("the table to get the focus", [&] { return table.hasFocus(); }));
+    table.selectAll();
+    QTest::keyClick(&table, Qt::Key_C, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            table.item(row, column)->setText("-");
+    QTest::mouseClick(table.viewport(), Qt::LeftButton, {}, table.visualItemRect(table.item(0, 0)).center());
+    QTest::keyClick(&table, Qt::Key_V, Qt::ControlModifier);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(table.item(row, column)->text(), texts[row][column]) << row << ", " << column;
+}
+
 TEST(TableCopy, CopyThenPasteKeepsEmptyCellsInPlace) {
     ExampleTable example;
     example.table.setItem(0, 0, new QTableWidgetItem(""));
