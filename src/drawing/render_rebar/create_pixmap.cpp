@@ -43,9 +43,13 @@ void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
     // A script that is there but cannot be read is still run, so that Lua logs why; only a bar without one
     // falls back to its stored geometry.
     if (script && (text || script_exists(*script))) {
-        ScriptRun run;
-        set_shape_globals(run.state(), state, bar, options, formats);
-        run.run_file(*script, std::move(text));
+        try {
+            ScriptRun run;
+            set_shape_globals(run.state(), state, bar, options, formats);
+            run.run_file(*script, std::move(text));
+        } catch (const lua::LimitExceeded& exceeded) {
+            throw lua::LimitExceeded("No picture of shape " + code + ": " + exceeded.what());
+        }
     } else {
         draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
     }

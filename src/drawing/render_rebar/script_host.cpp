@@ -37,7 +37,8 @@ ThreadInterpreter& thread_interpreter() {
 
 }  // namespace
 
-PreparedState::PreparedState() {
+PreparedState::PreparedState() : lua::State(script_budget.memory_bytes) {
+    lua::install_budget(get(), script_budget, "the script");
     gs::vg::register_curve_types(get());
     gs::vg::register_scene_types(get());
 }
@@ -83,8 +84,14 @@ lua_State* ScriptRun::state() const {
 
 ScriptRun::Outcome ScriptRun::run_file(const std::filesystem::path& file, std::shared_ptr<const ScriptFile> script) {
     // A file that cannot be read is left to Lua, which says why.
-    const std::string error =
-        script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file);
+    std::string error;
+    try {
+        error = lua::run_within_budget(state(), [&] {
+            return script ? lua::run_string(state(), script->text, "@" + file.string()) : lua::run_file(state(), file);
+        });
+    } catch (const lua::LimitExceeded& exceeded) {
+        throw lua::LimitExceeded("Script " + file.string() + ": " + exceeded.what());
+    }
     if (!error.empty()) {
         QVX_LOG(3) << "Script " << file.string() << ": " << error;
     }

@@ -4,12 +4,14 @@
 #include <filesystem>
 #include <memory>
 
+#include "qvx/lua/budget.h"
 #include "qvx/lua/state.h"
 #include "script_files.h"
 
 namespace qvx::model::cad {
 
-/// A Lua state with the standard libraries and the tables `geo` and `vg`.
+/// A Lua state with the standard libraries and the tables `geo` and `vg`, whose every run is held to
+/// `script_budget`.
 class PreparedState : public lua::State {
   public:
     PreparedState();
@@ -17,6 +19,10 @@ class PreparedState : public lua::State {
 
 /// Whether a script file may be there: anything but "not found" and an undeterminable type.
 bool script_exists(const std::filesystem::path& file);
+
+/// What one run of a shape or template script may use: the code folder is installed with the program, but a script
+/// that never ends or grows without bound must not hold the picture's caller for good.
+inline const lua::Budget script_budget{};
 
 /// A prepared state kept for run after run, with what undoes each run.
 struct ScriptInterpreter;
@@ -44,7 +50,8 @@ class ScriptRun {
 
     /// Runs `script`, the text of `file` as `read_script` gave it, in the state; results are discarded. Without
     /// a text Lua reads the file itself, and says why it cannot. A failure to load or run is logged ("Script "
-    /// path ": " message), and what the script did before it stays until the run ends.
+    /// path ": " message), and what the script did before it stays until the run ends. A run beyond
+    /// `script_budget` throws lua::LimitExceeded ("Script " path ": the script went beyond its time").
     Outcome run_file(const std::filesystem::path& file, std::shared_ptr<const ScriptFile> script);
 
     /// Whether the run called anything through which a script draws on or changes more than its text and its

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -244,6 +245,34 @@ TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
     // An edit right after a picture, within one tick of the file's times.
     write_file(script, leg(4));
     EXPECT_EQ(render(shaped("s"), codes.string()), drawn(4));
+}
+
+// Shape scripts are held to the same 5 s and 256 MiB as schedule templates: a script that never ends, one whose
+// loop catches its own failure, and one that grows without bound fail the picture naming the shape, and the next
+// picture on the thread is drawn as ever.
+TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
+    const auto codes = empty_folder("endless_codes");
+    write_file(codes / "shapes" / "plain.lua", "line(1) line(2, 90)\n");
+    const std::string plain = render(shaped("plain"), codes.string());
+    const struct {
+        const char* script;
+        const char* beyond;
+    } cases[] = {
+        {"line(1) while true do end", "went beyond its time"},
+        {"while true do pcall(function() while true do end end) end", "went beyond its time"},
+        {"local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end", "went beyond its memory"},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.script);
+        write_file(codes / "shapes" / "endless.lua", test.script);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_THAT([&] { render(shaped("endless"), codes.string()); },
+                    testing::ThrowsMessage<std::runtime_error>(
+                        testing::AllOf(testing::HasSubstr("No picture of shape endless"),
+                                       testing::HasSubstr("endless.lua"), testing::HasSubstr(test.beyond))));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(render(shaped("plain"), codes.string()), plain);
+    }
 }
 
 TEST(BarPicture, GivesNothingForABarWithoutGeometry) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "drawing.h"
+#include "qvx/lua/budget.h"
 #include "qvx/model/cad/picture_support.h"
 #include "scripts.h"
 
@@ -29,7 +30,12 @@ End end_of(const PolyCurve3d& curve, bool at_start) {
 void build_axis(BarmarkRenderer& renderer, const Rebar& bar, const std::string& code) {
     const std::string shape = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     if (const auto script = find_script(code, "shapes", shape)) {
-        run_shape_script(renderer, bar, *script);
+        try {
+            run_shape_script(renderer, bar, *script);
+        } catch (const qvx::lua::LimitExceeded& exceeded) {
+            throw qvx::lua::LimitExceeded("No picture of shape " + shape + ": Script " + script->string() + ": " +
+                                          exceeded.what());
+        }
     } else {
         build_from_geometry(renderer, bar);
     }

@@ -3,12 +3,17 @@
 #include <lua.hpp>
 #include <stdexcept>
 
+#include "qvx/lua/budget.h"
 #include "qvx/lua/state.h"
 
 namespace quorvex::model::cad::v1 {
 
 ScriptState::ScriptState()
-    : m_owned(std::make_unique<qvx::lua::State>()), m_state(m_owned->get()), m_coroutine(false) {}
+    : m_owned(std::make_unique<qvx::lua::State>(qvx::lua::Budget{}.memory_bytes)),
+      m_state(m_owned->get()),
+      m_coroutine(false) {
+    qvx::lua::install_budget(m_state, qvx::lua::Budget{}, "the script");
+}
 
 ScriptState::ScriptState(lua_State* thread) : m_state(thread), m_coroutine(true) {}
 
@@ -29,7 +34,12 @@ void ScriptState::run_loaded(int load_status) {
         return;
     }
     // Every failure counts, also a memory error or one in the error handler.
-    if (lua_pcall(m_state, 0, 0, 0) != 0) {
+    bool failed = false;
+    qvx::lua::run_within_budget(m_state, [&] {
+        failed = lua_pcall(m_state, 0, 0, 0) != 0;
+        return std::string();
+    });
+    if (failed) {
         raise_top();
     }
 }

@@ -20,66 +20,52 @@
 namespace quorvex::model::cad {
 namespace {
 
-// How often, in virtual machine instructions, a running script's time and memory are looked at.
-constexpr int instructions_between_checks = 1000;
+using qvx::lua::exceed;
+using qvx::lua::run_limits;
+using qvx::lua::RunLimits;
 
-// The registry key of the state's RunLimits.
-constexpr const char* limits_key = "quorvex.schedule.run_limits";
-
-// The budget of a state and where its current run stands. Lives in a Lua userdata, so it has no destructor.
-struct RunLimits {
-    ScriptBudget budget;
-    std::chrono::steady_clock::time_point deadline;
-    const char* exceeded = nullptr;  ///< what the current run went beyond, if it did
-    unsigned run = 0;                ///< counts the runs, so that an iterator knows whether it was paid for in this one
-    double promised_steps = 0;       ///< matcher steps that the run's string.gmatch iterators may still take
-    unsigned comparisons = 0;        ///< of sorts, counted so that the time is looked at now and then
+// What the run of a template must pay for that no instruction check reaches: its sorts and pattern searches. Lives
+// in a Lua userdata, so it has no destructor.
+struct SearchLimits {
+    double promised_steps = 0;  ///< matcher steps that string.gmatch iterators may still take in run `promised_run`
+    unsigned promised_run = 0;
+    unsigned comparisons = 0;   ///< of sorts, counted so that the time is looked at now and then
 };
 
-RunLimits& run_limits(lua_State* state) {
-    lua_getfield(state, LUA_REGISTRYINDEX, limits_key);
-    auto* limits = static_cast<RunLimits*>(lua_touserdata(state, -1));
+// The registry key of the state's SearchLimits.
+constexpr const char* search_limits_key = "quorvex.schedule.search_limits";
+
+SearchLimits& search_limits(lua_State* state) {
+    lua_getfield(state, LUA_REGISTRYINDEX, search_limits_key);
+    auto* limits = static_cast<SearchLimits*>(lua_touserdata(state, -1));
     lua_pop(state, 1);
     return *limits;
 }
 
-std::size_t memory_in_use(lua_State* state) {
-    return static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
-           static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
-}
-
-void check_limits(lua_State* state, lua_Debug*);
-
-// Ends the current run for going beyond `what`.
-[[noreturn]] void exceed(lua_State* state, RunLimits& limits, const char* what) {
-    limits.exceeded = what;
-    // From now on every instruction fails, so that a pcall in the script cannot catch this and go on.
-    lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);
-    luaL_error(state, "the template's script went beyond %s", what);
-    std::abort();  // luaL_error does not return
-}
-
-void check_limits(lua_State* state, lua_Debug*) {
-    RunLimits& limits = run_limits(state);
-    if (std::chrono::steady_clock::now() > limits.deadline)
-        exceed(state, limits, "its time");
-    if (memory_in_use(state) > limits.budget.memory_bytes)
-        exceed(state, limits, "its memory");
+// The steps promised in the current run, none yet when it has just begun.
+double& promised_steps(lua_State* state, const RunLimits& limits) {
+    SearchLimits& search = search_limits(state);
+    if (search.promised_run != limits.run) {
+        search.promised_run = limits.run;
+        search.promised_steps = 0;
+    }
+    return search.promised_steps;
 }
 
 // How many comparisons of a sort run between looks at the time: far fewer than a thousand instructions take.
 constexpr unsigned comparisons_between_checks = 256;
 
-// Upvalues of a checked comparison: the comparator, nil for "<", and the state's RunLimits.
+// Upvalues of a checked comparison: the comparator, nil for "<", and the state's SearchLimits.
 enum ComparisonUpvalue { comparator = 1, comparison_limits };
 
 // One comparison of a sort, as its comparator or "<" answers it, and a look at the time now and then: the sort runs
 // as one library call, where neither the time check nor, for "<" or a library function, any instruction reaches.
 int checked_comparison_call(lua_State* state) {
-    auto& limits = *static_cast<RunLimits*>(lua_touserdata(state, lua_upvalueindex(comparison_limits)));
+    auto& search = *static_cast<SearchLimits*>(lua_touserdata(state, lua_upvalueindex(comparison_limits)));
+    RunLimits& limits = run_limits(state);
     if (limits.exceeded)
         exceed(state, limits, limits.exceeded);
-    if (++limits.comparisons % comparisons_between_checks == 0 && std::chrono::steady_clock::now() > limits.deadline)
+    if (++search.comparisons % comparisons_between_checks == 0 && std::chrono::steady_clock::now() > limits.deadline)
         exceed(state, limits, "its time");
     if (lua_isnil(state, lua_upvalueindex(comparator))) {
         lua_pushboolean(state, lua_lessthan(state, 1, 2));
@@ -95,7 +81,7 @@ int checked_comparison_call(lua_State* state) {
 // The checked comparison for the comparator given (nil for "<").
 int make_checked_comparison(lua_State* state) {
     lua_settop(state, 1);
-    lua_pushlightuserdata(state, &run_limits(state));
+    lua_pushlightuserdata(state, &search_limits(state));
     lua_pushcclosure(state, checked_comparison_call, 2);
     return 1;
 }
@@ -128,9 +114,9 @@ enum PatternUpvalue { original = 1, takes_init, takes_plain, honours_anchor, mak
 enum IteratorUpvalue { iterator = 1, iterator_steps, paid_in_run };
 
 // The matcher steps the current run may still start.
-double steps_allowed(const RunLimits& limits) {
+double steps_allowed(lua_State* state, const RunLimits& limits) {
     const std::chrono::duration<double> left = limits.deadline - std::chrono::steady_clock::now();
-    return left.count() * pattern_steps_per_second - limits.promised_steps;
+    return left.count() * pattern_steps_per_second - promised_steps(state, limits);
 }
 
 // A string.gmatch iterator searches on at each call, where no time check reaches. Its calls together take at
@@ -142,9 +128,9 @@ int bounded_iterator_call(lua_State* state) {
         exceed(state, limits, limits.exceeded);
     if (lua_tointeger(state, lua_upvalueindex(paid_in_run)) != static_cast<lua_Integer>(limits.run)) {
         const double steps = lua_tonumber(state, lua_upvalueindex(iterator_steps));
-        if (steps > steps_allowed(limits))
+        if (steps > steps_allowed(state, limits))
             exceed(state, limits, "its time");
-        limits.promised_steps += steps;
+        promised_steps(state, limits) += steps;
         lua_pushinteger(state, static_cast<lua_Integer>(limits.run));
         lua_replace(state, lua_upvalueindex(paid_in_run));
     }
@@ -183,7 +169,7 @@ int bounded_pattern_call(lua_State* state) {
         RunLimits& limits = run_limits(state);
         if (limits.exceeded)
             exceed(state, limits, limits.exceeded);
-        const double allowed = steps_allowed(limits);
+        const double allowed = steps_allowed(state, limits);
         const bool anchor = lua_toboolean(state, lua_upvalueindex(honours_anchor));
         steps = call_steps(state, with_init, plain, anchor, allowed);
         if (steps > allowed)
@@ -229,38 +215,9 @@ void bound_pattern_functions(lua_State* state) {
 }
 
 void install_limits(lua_State* state, const ScriptBudget& budget) {
-    // Compiled code calls no hooks, so the sandbox only interprets.
-    luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
-    new (lua_newuserdata(state, sizeof(RunLimits))) RunLimits{budget, {}, nullptr};
-    lua_setfield(state, LUA_REGISTRYINDEX, limits_key);
-}
-
-// Runs `run` (which answers Lua's error text, empty on success) within the state's budget.
-template <class Run>
-std::string run_within_budget(lua_State* state, Run run) {
-    RunLimits& limits = run_limits(state);
-    limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
-    limits.exceeded = nullptr;
-    ++limits.run;
-    limits.promised_steps = 0;
-    lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
-    qvx::lua::take_memory_refusal(state);
-    std::string error = run();
-    // An allocation refused inside one library call fails the run even where the script caught the error.
-    if (qvx::lua::take_memory_refusal(state) && !limits.exceeded) {
-        limits.exceeded = "its memory";
-        error = "the template's script went beyond its memory";
-    }
-    // A script that caught the failure may have ended before another instruction failed it.
-    if (limits.exceeded && error.find("went beyond") == std::string::npos)
-        error = std::string("the template's script went beyond ") + limits.exceeded;
-    if (limits.exceeded) {
-        // What the run left is garbage; freed now, the next run has the whole budget again.
-        lua_sethook(state, nullptr, 0, 0);
-        lua_gc(state, LUA_GCCOLLECT, 0);
-        throw ScriptLimitExceeded(error);
-    }
-    return error;
+    qvx::lua::install_budget(state, budget, "the template's script");
+    new (lua_newuserdata(state, sizeof(SearchLimits))) SearchLimits{};
+    lua_setfield(state, LUA_REGISTRYINDEX, search_limits_key);
 }
 
 // What is taken from the fully opened state before a template may use it.
@@ -361,7 +318,7 @@ std::string result_text(lua_State* state) {
 
 std::string evaluate(lua_State* state, const std::string& expression) {
     const std::string error =
-        run_within_budget(state, [&] { return qvx::lua::run_string(state, assignment(expression), "placeholder"); });
+        qvx::lua::run_within_budget(state, [&] { return qvx::lua::run_string(state, assignment(expression), "placeholder"); });
     if (!error.empty())
         throw std::runtime_error(error);
     return result_text(state);
@@ -375,7 +332,7 @@ std::string CompiledExpressions::evaluate(const std::string& expression) {
             throw std::runtime_error(pop_message(m_state));
         chunk = m_chunks.emplace(expression, luaL_ref(m_state, LUA_REGISTRYINDEX)).first;
     }
-    const std::string error = run_within_budget(m_state, [&] {
+    const std::string error = qvx::lua::run_within_budget(m_state, [&] {
         lua_rawgeti(m_state, LUA_REGISTRYINDEX, chunk->second);
         return lua_pcall(m_state, 0, 0, 0) != 0 ? pop_message(m_state) : std::string();
     });

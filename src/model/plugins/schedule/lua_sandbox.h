@@ -2,6 +2,7 @@
 // The interpreters of schedule templates: expressions may compute, but not run programs, touch files or
 // load code.
 
+#include <qvx/lua/budget.h>
 #include <qvx/lua/state.h>
 
 #include <chrono>
@@ -17,17 +18,11 @@ namespace quorvex::model::cad {
 
 /// What one run of a template expression may use. A template is outside input: a script that never ends or
 /// grows without bound must not hold its request, its core or the server.
-struct ScriptBudget {
-    std::chrono::milliseconds time{5000};
-    std::size_t memory_bytes = std::size_t{256} << 20;  ///< all that the state holds, checked as the script runs
-};
+using ScriptBudget = qvx::lua::Budget;
 
 /// A run of a template expression that went beyond its ScriptBudget. Unlike other script errors it is never
 /// taken as an empty value: it fails the whole request.
-class ScriptLimitExceeded : public std::runtime_error {
-  public:
-    using std::runtime_error::runtime_error;
-};
+using ScriptLimitExceeded = qvx::lua::LimitExceeded;
 
 /// A Lua state for template expressions: the base library without dofile, loadfile, load, loadstring and newproxy,
 /// the string, table, math and bit libraries, and of os only date, time, clock and difftime. It runs

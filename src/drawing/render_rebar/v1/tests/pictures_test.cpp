@@ -195,6 +195,39 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
     EXPECT_EQ(message(hooked), "a picture");
 }
 
+// Scripts are held to five seconds and 256 MiB, as schedule templates are: one beyond them fails the picture, a
+// shape script naming its shape.
+TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
+    const auto codes = empty_folder("v1_endless");
+    write_file(codes / "shapes" / "endless.lua", "line(1) while true do pcall(function() while true do end end) end");
+    write_file(codes / "shapes" / "hungry.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end");
+    write_file(codes / "hooks" / "endless.lua", "while true do end");
+    model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
+    hooked.end_hook = hook(0.5, "endless");
+    const struct {
+        model::Rebar bar;
+        std::vector<std::string> says;
+    } cases[] = {
+        {shaped("endless", 1), {"No picture of shape endless", "endless.lua", "went beyond its time"}},
+        {shaped("hungry", 1), {"No picture of shape hungry", "hungry.lua", "went beyond its memory"}},
+        {hooked, {"went beyond its time"}},
+    };
+    for (const auto& test : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::string message = "a picture";
+        try {
+            render(test.bar, codes.string());
+        } catch (const std::runtime_error& error) {
+            message = error.what();
+        }
+        SCOPED_TRACE(message);
+        for (const std::string& part : test.says) {
+            EXPECT_NE(message.find(part), std::string::npos) << part;
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    }
+}
+
 TEST(FirstGenerationPicture, LeavesOutAHookThatBendsBeyondAFullTurn) {
     // The shipped hook draws its bend in chords of ten degrees: 1e5 rad drew nearly 600,000 of them.
     const model::Rebar bar = shaped("11", 1.0, 0.5);

@@ -19,7 +19,8 @@ namespace qvx::model::cad {
 /// `options.width` metres wide at `options.dpi` (at least 0.01 m and 72 dpi); a drawing higher than wide is
 /// turned by a quarter turn. Empty when there is nothing to draw. A failing script is logged and what it drew
 /// before failing is used; a dimension or fillet request for a segment past the curve throws
-/// std::out_of_range.
+/// std::out_of_range. A script that runs beyond 5 s or 256 MiB throws std::runtime_error naming the shape ("No
+/// picture of shape 25: Script <file>: the script went beyond its time").
 std::string create_pixmap(const ::quorvex::model::cad::Rebar& bar, const std::string& code_folder,
                           const ::quorvex::model::cad::CreateImageOptions& options,
                           const ::qvx::units::FormatOptionsCollection& formats);

@@ -17,7 +17,9 @@ namespace quorvex::model::cad::v1 {
 /// A Lua state to run scripts in. Made without arguments it owns a fresh state with every standard library
 /// open and closes it at the end; made on a coroutine (a thread of another state) it resumes that coroutine
 /// instead of calling, and leaves it to its owner. Failures raise std::runtime_error with Lua's message, or
-/// "(error object is not a string)" for an error value that is neither a string nor a number.
+/// "(error object is not a string)" for an error value that is neither a string nor a number. Every run of an owned
+/// state is held to the default lua::Budget, five seconds and 256 MiB, and one beyond it raises lua::LimitExceeded
+/// ("the script went beyond its time").
 class ScriptState {
   public:
     ScriptState();

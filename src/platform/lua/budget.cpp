@@ -1,0 +1,84 @@
+#include "qvx/lua/budget.h"
+
+// lua.hpp declares the C interface as C; luajit.h, which includes lua.h, must come after it.
+// clang-format off
+#include <lua.hpp>
+#include <luajit.h>
+// clang-format on
+
+#include <cstdlib>
+#include <new>
+
+#include "qvx/lua/state.h"
+
+namespace qvx::lua {
+namespace {
+
+// How often, in virtual machine instructions, a running script's time and memory are looked at.
+constexpr int instructions_between_checks = 1000;
+
+// The registry holds the state's RunLimits under the address of this object.
+const char limits_key = 0;
+
+std::size_t memory_in_use(lua_State* state) {
+    return static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNT, 0)) * 1024 +
+           static_cast<std::size_t>(lua_gc(state, LUA_GCCOUNTB, 0));
+}
+
+void check_limits(lua_State* state, lua_Debug*) {
+    RunLimits& limits = run_limits(state);
+    if (std::chrono::steady_clock::now() > limits.deadline)
+        exceed(state, limits, "its time");
+    if (memory_in_use(state) > limits.budget.memory_bytes)
+        exceed(state, limits, "its memory");
+}
+
+std::string went_beyond(const RunLimits& limits) {
+    return std::string(limits.subject) + " went beyond " + limits.exceeded;
+}
+
+}  // namespace
+
+void install_budget(lua_State* state, const Budget& budget, const char* subject) {
+    luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
+    lua_pushlightuserdata(state, const_cast<char*>(&limits_key));
+    new (lua_newuserdata(state, sizeof(RunLimits))) RunLimits{budget, subject, {}, nullptr, 0};
+    lua_rawset(state, LUA_REGISTRYINDEX);
+}
+
+RunLimits& run_limits(lua_State* state) {
+    lua_pushlightuserdata(state, const_cast<char*>(&limits_key));
+    lua_rawget(state, LUA_REGISTRYINDEX);
+    auto* limits = static_cast<RunLimits*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    return *limits;
+}
+
+void exceed(lua_State* state, RunLimits& limits, const char* what) {
+    limits.exceeded = what;
+    lua_sethook(state, check_limits, LUA_MASKCOUNT, 1);
+    luaL_error(state, "%s went beyond %s", limits.subject, what);
+    std::abort();  // luaL_error does not return
+}
+
+std::string run_within_budget(lua_State* state, const std::function<std::string()>& run) {
+    RunLimits& limits = run_limits(state);
+    limits.deadline = std::chrono::steady_clock::now() + limits.budget.time;
+    limits.exceeded = nullptr;
+    ++limits.run;
+    lua_sethook(state, check_limits, LUA_MASKCOUNT, instructions_between_checks);
+    take_memory_refusal(state);
+    std::string error = run();
+    // An allocation refused inside one library call fails the run even where the script caught the error.
+    if (take_memory_refusal(state) && !limits.exceeded)
+        limits.exceeded = "its memory";
+    // What runs outside a run (setting globals, undoing a run) is not held to its deadline.
+    lua_sethook(state, nullptr, 0, 0);
+    if (limits.exceeded) {
+        lua_gc(state, LUA_GCCOLLECT, 0);
+        throw LimitExceeded(went_beyond(limits));
+    }
+    return error;
+}
+
+}  // namespace qvx::lua
