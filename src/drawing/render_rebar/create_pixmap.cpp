@@ -35,7 +35,8 @@ Resolution resolution_of(const model::CreateImageOptions& options) {
     return {100 * width, dpi, dpi / 0.0254};
 }
 
-void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::string& code_folder,
+// Draws the bar into `state`; false, with the reason logged, when it has no picture.
+bool draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::string& code_folder,
                 const model::CreateImageOptions& options, const ::qvx::units::FormatOptionsCollection& formats) {
     const std::string code = bar.shape_code.has_value() ? *bar.shape_code : std::string();
     const auto script = script_path(code_folder, "shapes", code);
@@ -50,9 +51,15 @@ void draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
         } catch (const lua::LimitExceeded& exceeded) {
             throw lua::LimitExceeded("No picture of shape " + code + ": " + exceeded.what());
         }
-    } else {
-        draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
+        return true;
     }
+    if (const auto beyond = beyond_single_precision(bar.geometry)) {
+        QVX_LOG(3) << "create_pixmap: no picture of bar " << code << ": its stored length or radius " << *beyond
+                   << " reaches beyond single precision, which the picture is drawn in";
+        return false;
+    }
+    draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
+    return true;
 }
 
 // The bar's group: the text-only style, the callout style, the 0.4 mm stroke, then dimensions and curve.
@@ -144,7 +151,9 @@ std::string create_pixmap(const model::Rebar& bar, const std::string& code_folde
     QVX_LOG(0) << "create_pixmap: " << (bar.shape_code.has_value() ? *bar.shape_code : std::string());
     const Resolution resolution = resolution_of(options);
     ShapeScriptState state;
-    draw_shape(state, bar, code_folder, options, formats);
+    if (!draw_shape(state, bar, code_folder, options, formats)) {
+        return {};
+    }
 
     vg::Scene scene;
     BarGroup main = bar_group(resolution.dots_per_metre);

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "paint.h"
+#include "qvx/log/log.h"
 #include "qvx/model/cad/create_pixmap.h"
 #include "qvx/model/cad/picture_support.h"
 
@@ -46,7 +47,7 @@ void add_piece(vg::Group& group, const ::quorvex::model::bin_packing::RectsOutpu
 // Whether the sheet and every piece, far corners included, can be drawn in the scene's single precision.
 bool fits_single_precision(const ::quorvex::model::bin_packing::ReferenceRectangle& sheet,
                            const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces) {
-    const auto fits = [](double value) { return std::fabs(value) <= std::numeric_limits<float>::max(); };
+    const auto fits = within_single_precision;
     return fits(sheet.width) && fits(sheet.height) &&
            std::ranges::all_of(pieces, [&](const ::quorvex::model::bin_packing::RectsOutput& piece) {
                return fits(piece.x) && fits(piece.y) && fits(piece.x + piece.width) && fits(piece.y + piece.height);
@@ -74,6 +75,8 @@ std::string create_pixmap_fabric_cut(const ::quorvex::model::bin_packing::Refere
                                      const std::vector<::quorvex::model::bin_packing::RectsOutput>& pieces,
                                      const ::quorvex::model::cad::CreateImageOptions& options) {
     if (!fits_single_precision(sheet, pieces)) {
+        QVX_LOG(3) << "create_pixmap_fabric_cut: no cutting plan of a sheet of " << sheet.width << " x " << sheet.height
+                   << ": the sheet or a piece reaches beyond single precision, which the picture is drawn in";
         return {};
     }
     const vg::Scene scene = fabric_cut_scene(sheet, pieces);

@@ -152,6 +152,17 @@ void add_labels(ShapeScriptState& state, const model::GeometryObject& object, st
 
 }  // namespace
 
+std::optional<double> beyond_single_precision(const model::RebarGeometry& geometry) {
+    // An arc is drawn from its radius and turn, so its length alone may lie beyond (see turn_of_long_arc).
+    for (const auto& object : geometry.objects) {
+        const bond::nullable<double>& size = object.type == model::kArc ? object.radius : object.length;
+        if (size.has_value() && !std::isnan(*size) && !within_single_precision(*size)) {
+            return *size;
+        }
+    }
+    return std::nullopt;
+}
+
 void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& geometry, bool label_every_kink) {
     std::vector<AngleLabel> angles;
     for (const auto& object : geometry.objects) {

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <optional>
+
 #include "cad_types.h"
 #include "shape_state.h"
 
 namespace qvx::model::cad {
+
+/// The first stored length of a line or radius of an arc that is a number but reaches beyond single precision, in
+/// which the bar is drawn; none when every one fits. Such a bar has no picture: left out, its leg would turn it into another shape.
+std::optional<double> beyond_single_precision(const ::quorvex::model::cad::RebarGeometry& geometry);
 
 /// Draws the bar's stored geometry objects into `state`, with their length and angle labels; every joint
 /// gets its angle when `label_every_kink`, else only kinks with an angle label. An arc whose turn is not

@@ -57,6 +57,10 @@ bool drawable_hook_angle(double angle) {
     return std::abs(angle) <= largest_hook_angle;
 }
 
+bool within_single_precision(double value) {
+    return std::isfinite(static_cast<float>(value));
+}
+
 std::optional<std::string> whole_number_text(double value) {
     if (!std::isfinite(value)) {
         return std::nullopt;

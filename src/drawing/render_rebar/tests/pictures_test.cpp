@@ -920,6 +920,26 @@ TEST(BarPicture, LabelsAKinkNearTheLargestFloat) {
     }
 }
 
+// A stored leg or radius beyond single precision, in which the picture is drawn, left out would turn a bent bar into
+// a straight one without its angle: such a bar has no picture, as a cutting plan of such a sheet has none. The
+// largest float itself still has one.
+TEST(BarPicture, DrawsNothingForABarWithALegOrRadiusBeyondSinglePrecision) {
+    const std::string codes = shipped_codes();
+    const auto bent = [&](model::GeometryObject last) {
+        model::GeometryObject kink = object(model::kKink, std::nullopt, std::numbers::pi / 2);
+        kink.labels.push_back({model::Angle, ""});
+        return render(bar_of({object(model::kLine, 1.0), kink, std::move(last)}), codes);
+    };
+    const double largest = std::numeric_limits<float>::max();
+    for (const double beyond : {7.3e38, -7.3e38, 3.5e38, 1e308, std::numeric_limits<double>::infinity()}) {
+        SCOPED_TRACE(beyond);
+        EXPECT_EQ(bent(object(model::kLine, beyond)), "");
+        EXPECT_EQ(bent(object(model::kArc, 1.0, std::nullopt, beyond)), "");
+    }
+    EXPECT_GT(decode_with_pillow(bent(object(model::kLine, largest))).height, 0);
+    EXPECT_GT(decode_with_pillow(bent(object(model::kLine, std::nan("")))).height, 0);  // a NaN still counts as absent
+}
+
 // Thousands of kinks leave the bar's direction a little longer than one, so that a leg near the largest float
 // measures beyond the floats though both its ends lie within them. Its length label was placed at no point, and
 // the whole picture was lost.

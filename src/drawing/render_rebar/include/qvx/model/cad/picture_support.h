@@ -22,6 +22,10 @@ std::string encode(const QImage& image, bool jpeg);
 /// must not reach them; such a hook is left out.
 bool drawable_hook_angle(double angle);
 
+/// Whether `value` can be drawn: the pictures are drawn in single precision, and a value that rounds to no finite
+/// float there (about 3.4e38 in its unit, a NaN or an infinity) has no place in them.
+bool within_single_precision(double value);
+
 /// `value` rounded to the nearest whole number, halves away from zero, and written out in full however large it
 /// is ("-45", "0" for -0.3, "5729577951308232523776"), as a picture labels a bend or a radius; none when `value`
 /// is not finite.
