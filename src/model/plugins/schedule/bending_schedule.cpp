@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
+#include <map>
 #include <stdexcept>
 
 #include "code_directories.h"
@@ -46,16 +46,21 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
 }
 
 // A real that another program stored as an infinity in a number column of the bar's row (a dimension, a mandrel)
-// would show as "inf"; a NaN is kept as NULL and shows nothing. The length, diameter, mass and count are refused in
-// words of their own by the weights that come from them.
+// would show as "inf"; a NaN is kept as NULL and shows nothing. The columns the weights come from are refused in the
+// words the weight summary uses for them, whichever table meets them first.
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                           const quorvex::model::table::Row& row, const Rebar& bar) {
-    static const std::set<std::string> weighed = {"total_length", "bar_diameter", "bartype_mass_per_length",
-                                                  "total_bars"};
+    static const std::map<std::string, std::string> weighed = {
+        {"total_length", "length"}, {"bar_diameter", "diameter"}, {"bartype_mass_per_length", "mass per length"}};
     for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
         const auto& cell = row.cells[i];
-        if (cell.value_double && !std::isfinite(*cell.value_double) && !weighed.contains(columns[i].name))
-            stored_number(cell, bar, ("value of " + columns[i].name).c_str());
+        const std::string& name = columns[i].name;
+        if (!cell.value_double || std::isfinite(*cell.value_double))
+            continue;
+        if (name == "total_bars")
+            stored_bar_count(cell, bar);
+        const auto words = weighed.find(name);
+        stored_number(cell, bar, (words != weighed.end() ? words->second : "value of " + name).c_str());
     }
 }
 

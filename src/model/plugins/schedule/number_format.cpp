@@ -3,6 +3,8 @@
 #include <qvx/units/parser.h>
 
 #include <boost/locale/encoding_utf.hpp>
+#include <cmath>
+#include <stdexcept>
 
 #include "column_units.h"
 #include "row_order.h"
@@ -70,7 +72,12 @@ std::string ColumnNumbers::format(const std::string& key, double value) {
         if (setting != m_settings->columns.end())
             column_format.emplace(m_formats, *kind, setting->second);
     }
-    const std::wstring text = format_quantity({*kind, value}, m_units, m_formats, m_converter);
+    // A finite size can still be beyond every double in the unit shown (1e308 m in millimetres).
+    const qvx::units::v1::IConverter::quantity quantity{*kind, value};
+    if (std::isfinite(value) && !std::isfinite(m_converter.convert(quantity, m_formats.proxy_unit(*kind)).value))
+        throw std::range_error("The schedule's '" + key + "' of a row is beyond the numbers a schedule shows: " +
+                               fixed_text(value) + " is too large for the unit it is shown in.");
+    const std::wstring text = format_quantity(quantity, m_units, m_formats, m_converter);
     return boost::locale::conv::utf_to_utf<char>(text);
 }
 

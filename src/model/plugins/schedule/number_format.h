@@ -21,7 +21,8 @@ class ColumnNumbers {
 
     /// `value` as the column `key` shows it: in the format that the request gives the column's unit kind,
     /// changed for this number by the table's setting for the column, whatever the locale; in fixed
-    /// notation with six decimals for a column without unit kind or a kind without format.
+    /// notation with six decimals for a column without unit kind or a kind without format. Throws
+    /// std::range_error naming the column for a finite value beyond every double in the unit shown.
     std::string format(const std::string& key, double value);
 
   private:

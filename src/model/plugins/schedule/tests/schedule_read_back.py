@@ -228,6 +228,34 @@ class ShippedTemplate(unittest.TestCase):
                 self.assertNotEqual(returncode, 0)
                 self.assertIn("The bar 'R1' has a value of %s that is no number: %s." % (column, shown), log)
 
+    def test_bar_cells_shown_as_infinities_fail_in_a_schedule_without_weights(self):
+        # Without a weight summary nothing weighs the bar, and a length, diameter, mass or count stored as an
+        # infinity, or a finite mandrel beyond every double in millimetres, read "inf" in the bending schedule.
+        template = os.path.join(self.folder.name, "bending-alone.docx")
+        document = docx.Document()
+        columns = ["entire_mark", "total_length", "bar_diameter", "standard_bend_diameter", "bartype_mass_per_length",
+                   "total_bars", "A"]
+        add_record_table(document, ["@quorvex", "table: bending_schedule", "sort_by: mark"], columns,
+                         ["{%s}" % column for column in columns])
+        document.save(template)
+        count = "The bar 'R1' has a number of bars that is no whole number within ±9007199254740992: "
+        beyond = "The schedule's '%s' of a row is beyond the numbers a schedule shows: "
+        for assignment, message in (("total_length = 9e999", "The bar 'R1' has a length that is no number: inf."),
+                                    ("bar_diameter = -9e999", "The bar 'R1' has a diameter that is no number: -inf."),
+                                    ("bartype_mass_per_length = 9e999",
+                                     "The bar 'R1' has a mass per length that is no number: inf."),
+                                    ("total_bars = -9e999", count + "-inf."),
+                                    ("standard_bend_diameter = 1e308", beyond % "standard_bend_diameter"),
+                                    ("bar_diameter = -1e308", beyond % "bar_diameter")):
+            with self.subTest(assignment):
+                returncode, log, _ = self.rewritten("update rebar set %s where mark = 'R1'" % assignment, template)
+                self.assertNotEqual(returncode, 0)
+                self.assertIn(message, log)
+        # A mandrel of 1e305 m, which millimetres still hold, is shown.
+        returncode, _, tables = self.rewritten("update rebar set standard_bend_diameter = 1e305 where mark = 'R1'",
+                                               template)
+        self.assertEqual(returncode, 0)
+
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))
