@@ -45,23 +45,16 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
     return keys;
 }
 
-// A real that another program stored as an infinity in a number column of the bar's row (a dimension, a mandrel)
-// would show as "inf"; a NaN is kept as NULL and shows nothing. The columns the weights come from are refused in the
-// words the weight summary uses for them, whichever table meets them first.
-void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
-                          const quorvex::model::table::Row& row, const Rebar& bar) {
+// The cells the weights come from are refused in the words the weight summary uses for them, whichever table meets
+// them first.
+void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                              const quorvex::model::table::Row& row, const Rebar& bar) {
     static const std::map<std::string, std::string> weighed = {
         {"total_length", "length"}, {"bar_diameter", "diameter"}, {"bartype_mass_per_length", "mass per length"}};
-    for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
-        const auto& cell = row.cells[i];
-        const std::string& name = columns[i].name;
-        if (!cell.value_double || std::isfinite(*cell.value_double))
-            continue;
-        if (name == "total_bars")
+    if (const auto count = find_column(columns, "total_bars"); count && *count < row.cells.size())
+        if (const auto& cell = row.cells[*count]; cell.value_double && !std::isfinite(*cell.value_double))
             stored_bar_count(cell, bar);
-        const auto words = weighed.find(name);
-        stored_number(cell, bar, (words != weighed.end() ? words->second : "value of " + name).c_str());
-    }
+    require_finite_cells(columns, row, named_bar(bar), weighed);
 }
 
 }  // namespace
@@ -122,7 +115,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
     m_bar = decode_raw<Rebar>(row.cells.front());
     const Rebar& bar = m_bar;
     require_finite_numbers(bar);
-    require_finite_cells(table().column_specs, row, bar);
+    require_finite_bar_cells(table().column_specs, row, bar);
     set_number("total_length_mark", bar.total_bars * bar.total_length);
     set_text("entire_mark", entire_mark(bar));
     set_revision(decode_raw<Revision>(row.cells.back()));

@@ -78,6 +78,7 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     m_fabric = decode_raw<Fabric>(row.cells.front());
     const Fabric& fabric = m_fabric;
     require_finite_numbers(fabric);
+    require_finite_cells(table().column_specs, row, "fabric '" + entire_mark(fabric) + "'");
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
     set_optional_text("type_name", type.type_name.empty() ? std::nullopt : std::optional(type.type_name));
@@ -117,6 +118,9 @@ GenerateTable_MountingPartsSchedule::GenerateTable_MountingPartsSchedule(std::sh
 }
 
 void GenerateTable_MountingPartsSchedule::prepare_row(const quorvex::model::table::Row& row) {
+    const auto& mark = row.cells.at(mounting_part_mark_cell).value_string;
+    const std::string part = "mounting part '" + (mark ? *mark : std::string()) + "'";
+    require_finite_cells(table().column_specs, row, part);
     const auto& material = row.cells.back();
     if (material.value_string) {
         const Material decoded = decode_raw<Material>(material);
@@ -125,8 +129,7 @@ void GenerateTable_MountingPartsSchedule::prepare_row(const quorvex::model::tabl
     }
     // The store deletes a material that only mounting parts name, as their table holds no key to it: such a
     // part shows no material. An id that could never name one fails.
-    const auto& mark = row.cells.at(mounting_part_mark_cell).value_string;
-    stored_material_id(row.cells.at(row.cells.size() - 2), "mounting part '" + (mark ? *mark : std::string()) + "'");
+    stored_material_id(row.cells.at(row.cells.size() - 2), part);
     set_material(nullptr);
 }
 
@@ -140,6 +143,7 @@ GenerateTable_BarSpacer::GenerateTable_BarSpacer(std::shared_ptr<ProjectContext>
 void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row) {
     const BarSpacer spacer = decode_raw<BarSpacer>(row.cells.front());
     require_finite_numbers(spacer);
+    require_finite_cells(table().column_specs, row, "bar spacer '" + spacer.mark + "'");
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);

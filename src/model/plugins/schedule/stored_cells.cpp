@@ -47,10 +47,10 @@ bool is_empty(const quorvex::Variant& cell) {
     return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.bool_;
 }
 
-// The failure of a cell that holds no `what` of the bar, where `expected` says what it must be.
-[[noreturn]] void refuse(const Rebar& bar, const std::string& what, const std::string& expected,
+// The failure of a cell that holds no `what` of `subject`, where `expected` says what it must be.
+[[noreturn]] void refuse(const std::string& subject, const std::string& what, const std::string& expected,
                          const quorvex::Variant& cell) {
-    const std::string named = "The " + named_bar(bar) + " has ";
+    const std::string named = "The " + subject + " has ";
     if (is_empty(cell))
         throw std::runtime_error(named + "no " + what + ".");
     throw std::runtime_error(named + "a " + what + " that is " + expected + ": " + stored_text(cell) + ".");
@@ -71,7 +71,7 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar) {
         if (std::trunc(count) == count && std::fabs(count) <= static_cast<double>(largest_bar_count))
             return static_cast<std::int64_t>(count);
     }
-    refuse(bar, "number of bars", "no whole number within ±" + std::to_string(largest_bar_count), cell);
+    refuse(named_bar(bar), "number of bars", "no whole number within ±" + std::to_string(largest_bar_count), cell);
 }
 
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what) {
@@ -79,7 +79,19 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
         return *cell.value_int32;
     if (cell.value_double && std::isfinite(*cell.value_double))
         return *cell.value_double;
-    refuse(bar, what, "no number", cell);
+    refuse(named_bar(bar), what, "no number", cell);
+}
+
+void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                          const quorvex::model::table::Row& row, const std::string& subject,
+                          const std::map<std::string, std::string>& words) {
+    for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
+        const auto& cell = row.cells[i];
+        if (!cell.value_double || std::isfinite(*cell.value_double))
+            continue;
+        const auto word = words.find(columns[i].name);
+        refuse(subject, word != words.end() ? word->second : "value of " + columns[i].name, "no number", cell);
+    }
 }
 
 std::string named_bar(const Rebar& bar) {

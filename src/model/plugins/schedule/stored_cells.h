@@ -4,11 +4,14 @@
 // counting as 0 or as no material.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "lua_sandbox.h"
 #include "schedule_types.h"
+#include "table_types.h"
 
 namespace quorvex::model::cad {
 
@@ -23,6 +26,14 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar);
 /// The finite number in `cell`, the bar's `what` ("length", "diameter"). Throws std::runtime_error naming `bar`
 /// for an empty cell, a text, a blob or a number that is not finite.
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what);
+
+/// Throws std::runtime_error naming `subject` ("fabric 'F1'") where a number cell of `row`, which another program
+/// may have rewritten by plain SQL, holds an infinity that the table would show as "inf"; `words` names columns in
+/// the words of the record ("total_length" as "length"), others are "value of <column>". SQLite keeps a NaN as
+/// NULL, which shows nothing.
+void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                          const quorvex::model::table::Row& row, const std::string& subject,
+                          const std::map<std::string, std::string>& words = {});
 
 /// The bar as messages name it: "bar '2.a'".
 std::string named_bar(const Rebar& bar);

@@ -256,6 +256,17 @@ class ShippedTemplate(unittest.TestCase):
                                                template)
         self.assertEqual(returncode, 0)
 
+    def test_fabric_and_spacer_cells_stored_as_infinities_fail_naming_the_row(self):
+        for statement, message in (("update fabric set A = 9e999", "The fabric 'F1' has a value of A that is no number: inf."),
+                                   ("update fabric set width = -9e999",
+                                    "The fabric 'F1' has a value of width that is no number: -inf."),
+                                   ("update barspacer set length = -9e999",
+                                    "The bar spacer 'S' has a value of length that is no number: -inf.")):
+            with self.subTest(statement):
+                returncode, log, _ = self.rewritten(statement)
+                self.assertNotEqual(returncode, 0)
+                self.assertIn(message, log)
+
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",
                       self.log_of_failed("not_finite"))
