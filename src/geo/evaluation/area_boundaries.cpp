@@ -227,8 +227,11 @@ ShellCounts fitted(const ShellCounts& wanted, std::size_t cells, std::size_t poi
         return wanted;
     }
     const double scale = fitting_scale(wanted, cells, points);
-    ShellCounts counts{static_cast<int>(std::floor(wanted.nu * scale)),
-                       static_cast<int>(std::floor(wanted.nv * scale))};
+    // A side scaled below one interval keeps one, so that a long thin grid keeps a row of cells.
+    const auto scaled = [scale](int count) {
+        return count > 0 ? std::max(1, static_cast<int>(std::floor(count * scale))) : 0;
+    };
+    ShellCounts counts{scaled(wanted.nu), scaled(wanted.nv)};
     // Rounding in the factor can leave one interval too many, or one too few.
     while (!fits(counts, cells, points)) {
         --(counts.nu >= counts.nv ? counts.nu : counts.nv);
@@ -270,13 +273,17 @@ int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float toleran
         if (!tolerance_usable(tolerance)) {
             return no_chord_tolerance;
         }
+        // A domain without extent has no cell to show it; one thinner than the tolerance keeps one row.
+        if (!(p[2] > p[1]) || !(p[4] > p[3])) {
+            return eval_code::failed;
+        }
         const double per_unit = static_cast<double>(per_tolerance) / tolerance;
         const double along_u = std::trunc((p[2] - p[1]) * per_unit);
         const double along_v = std::trunc((p[4] - p[3]) * per_unit);
         // Capped alike, so that the grid keeps its shape however fine the tolerance.
         const double larger = std::max(along_u, along_v);
         const double cap = larger > largest_count ? largest_count / larger : 1;
-        counts = {capped_count(along_u * cap), capped_count(along_v * cap)};
+        counts = {std::max(1, capped_count(along_u * cap)), std::max(1, capped_count(along_v * cap))};
     }
     if (cells.empty() || points.empty()) {
         return eval_code::done;

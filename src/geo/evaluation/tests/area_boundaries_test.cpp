@@ -341,12 +341,60 @@ TEST_F(AreaShells, GetFinerAsTheToleranceFallsAndFillTheirLists) {
 }
 
 TEST_F(AreaShells, StayInTheirListsWhenTheScaleRoundsUp) {
-    // 502,017,144 x 0 intervals scaled in single precision to the 11,995 points would give one point more.
+    // 502,017,144 x 1 intervals scaled in single precision to the 11,995 points would give one point more:
+    // 5,996 x 1 intervals fill 11,994 of them.
     add_area(record_kind::structural_area, 3, static_cast<AreaType>(9), {0, 502017144, 0, 0.5});
     const Shell strip = shell(3, 1.2f, 174712, 11995);
     EXPECT_EQ(strip.code, 0);
-    EXPECT_EQ(strip.points, 11995);
-    EXPECT_EQ(strip.entries, 0);
+    EXPECT_EQ(strip.points, 11994);
+    EXPECT_EQ(strip.entries, 5 * 5996);
+}
+
+TEST_F(AreaShells, GiveAThinAreaOneRowOfCellsAcrossItsThinSide) {
+    // A side shorter than 1/1.2 of the tolerance had no interval, so the area came back as a line of points
+    // with no cell and answer 0, and vanished from a display. Each side now keeps at least one interval, also
+    // where the lists make a long grid smaller; an area whose domain has no extent at all is refused.
+    struct Case {
+        std::array<double, 4> domain;
+        std::size_t cells;
+        std::size_t points;
+        int nu;
+        int nv;
+    };
+    const Case cases[] = {
+        {{0, 10, 2, 2.5}, 1000, 1000, 10, 1},      // thin in v
+        {{3, 3.1, 0, 5}, 1000, 1000, 1, 5},        // thin in u
+        {{1, 1.001, 4, 4.001}, 1000, 1000, 1, 1},  // thin in both
+        {{0, 10, 0, 5}, 1000, 1000, 10, 5},        // not thin: as before
+        {{0, 10, 0, 0.9}, 15, 1000, 3, 1},         // 10 x 0 in room for three cells
+        {{0, 10, 0, 1}, 15, 1000, 3, 1},           // 10 x 1 scaled to fit three cells: 3 x 1, not 10 x 0
+        {{0, 10, 0, 0.5}, 1000, 7, 2, 1},          // room for seven points: a row of two cells
+        {{0, 10, 0, 0.5}, 4, 1000, 0, 1},          // no room for one cell: none, as before
+    };
+    int number = 10;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(::testing::Message() << test.domain[0] << " " << test.domain[1] << " " << test.domain[2] << " "
+                                          << test.domain[3] << " " << test.cells << " " << test.points);
+        make_flat_nurbs(*add_area(record_kind::structural_area, ++number, AreaType::nurbs_7, test.domain));
+        const Shell result = shell(number, 1.2f, test.cells, test.points);
+        ASSERT_EQ(result.code, 0);
+        EXPECT_EQ(result.entries, 5 * test.nu * test.nv);
+        ASSERT_EQ(result.points, (test.nu + 1) * (test.nv + 1));
+        if (test.nu == 0) {
+            continue;
+        }
+        // The grid runs corner to corner of the domain on the plane (u, v, 0).
+        EXPECT_EQ(result.coordinates.front(),
+                  (Vec3f{static_cast<float>(test.domain[0]), static_cast<float>(test.domain[2]), 0}));
+        EXPECT_EQ(result.coordinates[static_cast<std::size_t>(result.points - 1)],
+                  (Vec3f{static_cast<float>(test.domain[1]), static_cast<float>(test.domain[3]), 0}));
+    }
+    for (const std::array<double, 4> none : {std::array<double, 4>{2, 2, 0, 5}, {0, 10, 1, 1}, {0, 10, 3, 2}}) {
+        make_flat_nurbs(*add_area(record_kind::structural_area, ++number, AreaType::nurbs_7, none));
+        const Shell result = shell(number, 1.2f);
+        EXPECT_EQ(result.code, eval_code::failed) << none[0] << " " << none[1] << " " << none[2] << " " << none[3];
+        EXPECT_EQ(result.points, -1);
+    }
 }
 
 TEST_F(AreaShells, WriteNothingWithoutRoomAndRefuseAToleranceThatIsNotAboveZero) {

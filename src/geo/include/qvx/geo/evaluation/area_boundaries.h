@@ -44,13 +44,14 @@ inline constexpr int numbers_from_one = 16;  ///< cells number their points from
 /// `QDB_GEO_GARSHELL1`: the named area sampled at (nu + 1) x (nv + 1) evenly spaced parameters of the end of
 /// its chain (u outer), with nu x nv cells, each five entries: 4 and the numbers of its corners (i, j),
 /// (i + 1, j), (i + 1, j + 1), (i, j + 1). A plane gets nu = nv = 2; another area 1.2 intervals per `tolerance`
-/// of each parameter range. Where the cells or the points do not fit, both counts are scaled by the largest
-/// factor with which they do, so the grid keeps its shape and fills the lists.
+/// of each parameter range, and at least one, so that an area thinner than the tolerance keeps a row of cells.
+/// Where the cells or the points do not fit, both counts are scaled by the largest factor with which they do,
+/// so the grid keeps its shape and fills the lists; a side scaled below one interval keeps one while a cell fits.
 ///
 /// Answers 0 with `entry_count` (5 nu nv) and `point_count` written; 0 with nothing written when either
 /// list has no room; 128 when there is no such area, for a tolerance that is not above 0 on an area
-/// other than a plane, or, with nothing written, where a point cannot be evaluated or lies beyond the
-/// largest float.
+/// other than a plane, or, with nothing written, for an area other than a plane whose domain has no extent in u
+/// or in v, and where a point cannot be evaluated or lies beyond the largest float.
 int QDB_GEO_GARSHELL1(std::span<const int> descriptor, int option, float tolerance, std::span<std::int32_t> cells,
                       std::span<Vec3f> points, int& entry_count, int& point_count);
 
