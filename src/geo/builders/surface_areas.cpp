@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "builders/axis_record_writing.h"
@@ -318,17 +319,37 @@ bool usable_knots(const SurfaceDirection& direction) {
            direction.knots.front() < direction.knots.back();
 }
 
-/// The middle derivatives in single precision, as the frame takes them. Where a derivative, their cross product
-/// or its length lies beyond the largest float (a large net, or one over knots a small step apart), both are
-/// first scaled by powers of two, which keeps their directions and so the frame; other derivatives are narrowed
-/// as they stand.
+double largest_component(const Vec3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+/// Whether narrowing `v` to single precision keeps it whole: it is zero, or its largest component lies in the
+/// float's normal range.
+bool narrows_whole(const Vec3& v) {
+    const double largest = largest_component(v);
+    return largest == 0 ||
+           (largest >= std::numeric_limits<float>::min() && largest <= std::numeric_limits<float>::max());
+}
+
+/// The middle derivatives in single precision, as the frame takes them; other derivatives are narrowed as they
+/// stand. Where a derivative, their cross product or its length lies beyond the largest float (a large net, or
+/// one over knots a small step apart), each is first scaled by powers of two, which keeps their directions and
+/// so the frame. Where the normal falls to the fallback's threshold or a derivative below the least float (a
+/// small net, or one over knots far apart), both are scaled by one power of two that brings the longer near
+/// one, so that only derivatives without a normal at any scale take the level frame.
 std::array<Vec3f, 2> frame_derivatives(const Vec3& du, const Vec3& dv) {
     const Vec3f su = convert<float>(du);
     const Vec3f sv = convert<float>(dv);
-    if (std::isfinite(length(cross(su, sv)))) {
+    const float size = length(cross(su, sv));
+    if (!std::isfinite(size)) {
+        return {convert<float>(scaled_near_one(du).v), convert<float>(scaled_near_one(dv).v)};
+    }
+    if (size > shortest_normal && narrows_whole(du) && narrows_whole(dv)) {
         return {su, sv};
     }
-    return {convert<float>(scaled_near_one(du).v), convert<float>(scaled_near_one(dv).v)};
+    const ScaledVector<double> longer = scaled_near_one(largest_component(du) >= largest_component(dv) ? du : dv);
+    return {convert<float>(times_power_of_two(du, -longer.exponent)),
+            convert<float>(times_power_of_two(dv, -longer.exponent))};
 }
 
 /// Sets the frame, the ranges and the closedness bits; false when the surface cannot be normalised.

@@ -375,13 +375,15 @@ TEST_F(SurfaceAreas, RefusesANetWhoseHeaderCannotHoldItInSinglePrecision) {
     }
 }
 
-TEST_F(SurfaceAreas, FramesANetOverKnotsASmallStepApart) {
-    // A square tilted 45 degrees about x over knots 0 and `step`: its derivatives, their cross product or its
-    // length lie beyond the largest float, and the frame was written as NaN, or level, with answer 0. Its normal
-    // is (0, -1, 1)/√2 at any step; derivatives beyond the doubles are refused and the raw records stay.
+TEST_F(SurfaceAreas, FramesANetWhateverItsSizeAndKnotSteps) {
+    // A square tilted 45 degrees about x over knots 0 and `step`. Over knots a small step apart, or for a large
+    // net, its derivatives, their cross product or its length lie beyond the largest float, and the frame was
+    // written as NaN, or level, with answer 0; over knots far apart, or for a small net, the normal fell below
+    // the fallback's threshold and the frame was written level, with answer 0. Its normal is (0, -1, 1)/√2 at
+    // any step and size; derivatives beyond the doubles are refused and the raw records stay.
     const float half = static_cast<float>(std::sqrt(0.5));
-    for (const double step : {1e-10, 1e-30, 1e-39, 1e-300}) {
-        for (const double size : {1.0, 1e10}) {
+    for (const double step : {1e-10, 1e-30, 1e-39, 1e-300, 1e6, 1e12, 1e30, 1e200}) {
+        for (const double size : {1.0, 1e10, 1e-6, 1e-20}) {
             SCOPED_TRACE(::testing::Message() << step << " " << size);
             const std::vector<q::Record> records{
                 point_record(7, 1, 1, 0, 0, 0),       point_record(7, 2, 1, size, 0, 0),
@@ -404,6 +406,19 @@ TEST_F(SurfaceAreas, FramesANetOverKnotsASmallStepApart) {
                 }
             }
         }
+    }
+}
+
+TEST_F(SurfaceAreas, FramesANetWithoutANormalAtItsMiddleLevelAtAnySize) {
+    // A twisted net whose u derivative vanishes at the middle has no normal there, small or large: its frame
+    // falls back to the level one, however the derivatives are scaled.
+    for (const double size : {1.0, 1e-20, 1e15}) {
+        SCOPED_TRACE(size);
+        put({point_record(7, 1, 1, 0, 0, 0), point_record(7, 2, 1, size, 0, 0), point_record(7, 1, 2, size, size, size),
+             point_record(7, 2, 2, 0, size, size)});
+        ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+        const auto header = header_of(stored());
+        EXPECT_EQ(load3(header.vector_3), (Vec3f{0, 0, 1}));
     }
 }
 
