@@ -37,8 +37,6 @@ constexpr int halving_levels = 5;
 constexpr double touching_factor = 10;
 /// The middle of a shared stretch lying within this many length tolerances confirms an overlap.
 constexpr double confirming_factor = 2;
-/// Ends of solver runs within this many tolerances over the sine of a crossing may belong to it.
-constexpr double stretch_factor = 4;
 /// Below this sine the closest points of two lines are not defined well enough to be a crossing.
 constexpr double least_crossing_sine = 1e-6;
 
@@ -427,7 +425,7 @@ class PieceSearch {
     /// halfway between them too.
     bool already_met(const Meeting& found, const Meeting* known, double sine) const {
         const double tolerance = setting_.tolerance;
-        const double reach = stretch_factor * tolerance / std::clamp(sine, setting_.angle_tolerance, 1.0);
+        const double reach = intersection::stretch_reach(setting_, sine);
         const auto same = [&](double s1, double s2) {
             if (std::fabs(found.s1 - s1) >= reach || std::fabs(found.s2 - s2) >= reach) {
                 return false;

@@ -75,6 +75,14 @@ inline StationRange ordered_range(const LineView& line, const std::optional<Stat
     return result;
 }
 
+/// How far along either line the ends of solver runs may lie from a meeting at the angle whose sine is `sine`
+/// and still belong to it: the lines pass within the tolerance over a stretch some tolerances over the sine
+/// long, the angle tolerance standing for smaller angles.
+inline double stretch_reach(const Setting& setting, double sine) {
+    constexpr double stretch_factor = 4;
+    return stretch_factor * setting.tolerance / std::clamp(sine, setting.angle_tolerance, 1.0);
+}
+
 /// The setting of a call with the meeting tolerance `tolerance`.
 inline Setting setting_of(const LineView& line1, const LineView& line2, Options options, double tolerance,
                           const std::optional<StationRange>& range1, const std::optional<StationRange>& range2) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -106,21 +107,55 @@ std::optional<std::array<Span, 2>> halves_of(const Setting& setting, const LineV
                                Span{(*chords)[1], (*chords)[1].bulge + setting.tolerance}};
 }
 
-/// A candidate where the chords, clamped to their ends, pass within both bands; where they may meet twice, one
+/// The closest points of the two chords as segments, in their symmetric parameters: those of their lines where
+/// both lie on the chords, else the nearest of each chord end and its foot on the other chord. Clamping each
+/// parameter of the lines' closest points on its own may miss a chord passing close by the other's end.
+LineClosestPoints closest_on_chords(const Setting& setting, const intersection::Chord& one,
+                                    const intersection::Chord& two) {
+    LineClosestPoints closest =
+        QDB_GEOX_LDIST2(segment_flags::unbounded, one.start, one.end, two.start, two.end, setting.angle_tolerance);
+    if (std::fabs(closest.s) <= 1 && std::fabs(closest.t) <= 1) {
+        return closest;
+    }
+    closest.squared_distance = std::numeric_limits<double>::infinity();
+    const auto consider = [&](double s, double t, double distance) {
+        if (distance * distance < closest.squared_distance) {
+            closest.s = s;
+            closest.t = t;
+            closest.squared_distance = distance * distance;
+        }
+    };
+    for (const double end : {-1.0, 1.0}) {
+        const SegmentDistance on_two = QDB_GEOX_PLDIST(0, end < 0 ? one.start : one.end, two.start, two.end, 0);
+        consider(end, on_two.parameter, on_two.distance);
+        const SegmentDistance on_one = QDB_GEOX_PLDIST(0, end < 0 ? two.start : two.end, one.start, one.end, 0);
+        consider(on_one.parameter, end, on_one.distance);
+    }
+    return closest;
+}
+
+/// A candidate where the chords, as segments, pass within both bands; where they may meet twice, one
 /// from each pair of halves that does. False when there would be more than the call takes.
 bool add_pair(const Setting& setting, Candidates& candidates, const Span& one, const Span& two, int halvings) {
-    const LineClosestPoints closest =
-        QDB_GEOX_LDIST2(0, one.chord.start, one.chord.end, two.chord.start, two.chord.end, setting.angle_tolerance);
+    const LineClosestPoints closest = closest_on_chords(setting, one.chord, two.chord);
     if (std::sqrt(closest.squared_distance) - one.band - two.band > setting.tolerance) {
         return true;
     }
     if (halvings < most_halvings && may_meet_twice(one, two)) {
         const bool halve_one = one.chord.bulge >= two.chord.bulge;
         if (const auto halves = halves_of(setting, halve_one ? setting.line1 : setting.line2, halve_one ? one : two)) {
-            return std::all_of(halves->begin(), halves->end(), [&](const Span& half) {
-                return halve_one ? add_pair(setting, candidates, half, two, halvings + 1)
-                                 : add_pair(setting, candidates, one, half, halvings + 1);
-            });
+            const std::size_t before = candidates.count;
+            for (const Span& half : *halves) {
+                if (!(halve_one ? add_pair(setting, candidates, half, two, halvings + 1)
+                                : add_pair(setting, candidates, one, half, halvings + 1))) {
+                    return false;
+                }
+            }
+            // Where no pair of halves passes within its narrower bands, the pair's own candidate stands, as
+            // it would unhalved.
+            if (candidates.count > before) {
+                return true;
+            }
         }
     }
     if (candidates.count == most_candidates) {
@@ -210,16 +245,22 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
     return Along::overlap;
 }
 
-// Each candidate in turn: a solver run over both ranges; one where the lines run together may show line 1
-// lying along line 2, which then replaces the candidates.
-void refine(const Setting& setting, Candidates& candidates) {
-    const std::size_t first_count = candidates.count;
+/// The candidate a solver run over both ranges ends at, started from `s1` and `s2`.
+Candidate solved_from(const Setting& setting, double s1, double s2) {
     const SolverLimits<2> bounds{setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]};
+    std::array<double, 2> x{s1, s2};
+    const SolverResult solved = intersection::solve_pair(setting, x, bounds);
+    return {x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+}
+
+// Each candidate in turn: a solver run over both ranges; one where the lines run together may show line 1
+// lying along line 2, which then replaces the candidates. False where it did.
+bool refine(const Setting& setting, Candidates& candidates) {
+    const std::size_t first_count = candidates.count;
+    bool replaced = false;
     for (std::size_t k = 0; k < first_count; ++k) {
         Candidate& candidate = candidates.list[k];
-        std::array<double, 2> x{candidate.s1, candidate.s2};
-        const SolverResult solved = intersection::solve_pair(setting, x, bounds);
-        candidate = {x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+        candidate = solved_from(setting, candidate.s1, candidate.s2);
         if (candidate.distance > near_factor * setting.length_tolerance) {
             continue;
         }
@@ -228,10 +269,55 @@ void refine(const Setting& setting, Candidates& candidates) {
         if (QDB_GEOX_DSINVEC(t1, t2) >= setting.angle_tolerance) {
             continue;
         }
-        if (along_line_2(setting, candidates) == Along::overlap) {
-            return;
+        const Along along = along_line_2(setting, candidates);
+        replaced = replaced || along != Along::no;
+        if (along == Along::overlap) {
+            return false;
         }
     }
+    return !replaced;
+}
+
+/// Whether two refined meetings within the tolerance are one. Runs from the two halves of a piece near a
+/// point where the lines touch, or cross at a small angle, stop apart along the stretch where the lines pass
+/// close: two such ends lie within the stretch's reach of each other, and halfway between them the lines lie
+/// no farther apart than the length tolerance or than at either end. Between two crossings the lines part.
+bool same_meeting(const Setting& setting, const Candidate& one, const Candidate& two) {
+    if (one.distance > setting.tolerance || two.distance > setting.tolerance) {
+        return false;
+    }
+    const intersection::Evaluated on1 = intersection::evaluated_at(setting.line1, one.s1);
+    const intersection::Evaluated on2 = intersection::evaluated_at(setting.line2, one.s2);
+    const double reach = intersection::stretch_reach(setting, QDB_GEOX_DSINVEC(on1.tangent, on2.tangent));
+    if (std::fabs(one.s1 - two.s1) >= reach || std::fabs(one.s2 - two.s2) >= reach) {
+        return false;
+    }
+    const Vec3 halfway1 = intersection::evaluated_at(setting.line1, (one.s1 + two.s1) / 2).point;
+    const Vec3 halfway2 = intersection::evaluated_at(setting.line2, (one.s2 + two.s2) / 2).point;
+    return length(halfway1 - halfway2) <= std::max({setting.length_tolerance, one.distance, two.distance});
+}
+
+/// Merges each refined meeting into the one before it where they are the same, keeping the nearest of the
+/// two and of a run started halfway between them, which near a touching point is the point itself.
+void merge_same_meetings(const Setting& setting, Candidates& candidates) {
+    sort_by_stations(candidates);
+    std::size_t kept = 0;
+    for (std::size_t next = 1; next < candidates.count; ++next) {
+        Candidate& last = candidates.list[kept];
+        const Candidate& here = candidates.list[next];
+        if (!same_meeting(setting, last, here)) {
+            candidates.list[++kept] = here;
+            continue;
+        }
+        const Candidate halfway = solved_from(setting, (last.s1 + here.s1) / 2, (last.s2 + here.s2) / 2);
+        if (here.distance < last.distance) {
+            last = here;
+        }
+        if (halfway.distance < last.distance && same_meeting(setting, last, halfway)) {
+            last = halfway;
+        }
+    }
+    candidates.count = std::min(candidates.count, kept + 1);
 }
 
 void trace_rows(const Setting& setting, std::span<const Candidate> written) {
@@ -269,8 +355,11 @@ int QDB_GEO_GAXSCTX(const LineView& line1, const LineView& line2, Options option
     }
     sort_by_stations(candidates);
     COMPACT(candidates, setting.length_tolerance);
-    refine(setting, candidates);
+    const bool crossings = refine(setting, candidates);
     COMPACT(candidates, setting.length_tolerance);
+    if (crossings) {
+        merge_same_meetings(setting, candidates);
+    }
 
     std::vector<Candidate> written;
     int result = 0;

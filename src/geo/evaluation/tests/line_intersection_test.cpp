@@ -920,6 +920,45 @@ TEST_F(LineIntersection, TheMergedFormFindsBothCrossingsOfOnePieceOfAnArc) {
     }
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsAPointWhereAStraightTouchesAnArcOnce) {
+    // The piece of a circle of radius 5 from 36 to 144 degrees and a straight through its point at `angle`, at
+    // `gap` inside the circle, turned `tilt` degrees from the tangent there. Runs from both halves of the piece
+    // stopped apart near the point where the lines touch, or cross at a small angle, and each end was written as
+    // a meeting of its own: two rows for one touching point, six for two crossings; and where the straight
+    // touched away from the middle, the chords' parameters clamped each on its own passed too far apart and
+    // the meeting was lost. Every meeting is one row, at the stations solved in closed form.
+    const LineHandle piece = axis({arc(5, 36 * degree, 144 * degree)});
+    struct Case {
+        double angle;
+        double gap;
+        double tilt;
+        // A station is fixed only to within the length tolerance over the sine of the angle at which the lines
+        // meet, and where they touch to within the root of twice the radius times the length tolerance.
+        double accuracy;
+    };
+    const double touching = std::sqrt(2 * 5 * QDB_GEOX_GET_DLTOL());
+    for (const Case& test :
+         {Case{90, 0, 0, touching}, Case{60, 0, 0, touching}, Case{110, 0, 0, touching}, Case{40, 0, 0, touching},
+          Case{90, 0.001, 0, 6e-3}, Case{90, 0.01, 0, 2e-3}, Case{70, 0.01, 2, 2e-3}}) {
+        SCOPED_TRACE(testing::Message() << test.angle << " gap " << test.gap << " tilt " << test.tilt);
+        const double at = test.angle * degree;
+        const Vec3 through = (5 - test.gap) * heading(at);
+        const Vec3 direction = heading(at + pi / 2 + test.tilt * degree);
+        const Found found = merged(piece, straight_through(through, direction, 6, 6));
+        // Where through + t direction meets the circle: t² + 2 (through · direction) t + |through|² - 25 = 0.
+        const double b = dot(through, direction);
+        const double root = std::sqrt(std::max(0.0, b * b - (dot(through, through) - 25)));
+        std::vector<Expected> expected;
+        const bool touches = test.gap == 0 && test.tilt == 0;
+        for (const double t : touches ? std::vector<double>{-b} : std::vector<double>{root - b, -root - b}) {
+            const Vec3 point = through + t * direction;
+            expected.push_back({5 * (std::atan2(point.y, point.x) - 36 * degree), 6 + t, meeting_class::crossing});
+        }
+        std::sort(expected.begin(), expected.end(), [](const Expected& x, const Expected& y) { return x.s1 < y.s1; });
+        expect_rows(found, expected, test.accuracy, 1e-4);
+    }
+}
+
 TEST_F(LineIntersection, TheMergedFormFindsALinePassingOnePointOfTheOtherTwice) {
     // A chain from (-1, -1) to (1, 1), back along y = 1 to (-1, 1) and down to (1, -1) passes the origin twice,
     // at stations √2 and 3√2 + 2, both at station 5 of the x axis from -5. Candidates sharing one station were
