@@ -25,6 +25,12 @@ constexpr double flat_relative = 1e-8;
 /// Starts spread over the domain for further runs where the first settled off a chord beside a cusp.
 constexpr int further_starts = 16;
 
+/// The weight of the offset residual beside the squared length's: twice the chord's length, from a chord of half
+/// a unit up, where the offset's slopes are the smaller.
+double offset_weight(double chord) {
+    return std::max(2 * std::fabs(chord), 1.0);
+}
+
 }  // namespace
 
 int QDB_GEO_GAXPSEGMENT_SOLVER::EVAL(const Vector& x, double& value, Vector& gradient, Matrix& hessian) {
@@ -39,13 +45,17 @@ int QDB_GEO_GAXPSEGMENT_SOLVER::EVAL(const Vector& x, double& value, Vector& gra
     const double e = fraction_;
     const Vec3 chord_point = (1 - e) * first.point + e * second.point;
     const Vec3 chord = first.point - second.point;
-    const double r1 = dot(chord_point - plane_point_, normal_);
+    // The offset is weighed as the squared length's slopes grow, by twice the chord's length: beside them the
+    // offset's would drown in the rounding of the system the solver forms, a long chord settling off the plane.
+    // The weight leaves the zeros and the Newton steps as they are.
+    const double weight = offset_weight(chord_);
+    const double r1 = weight * dot(chord_point - plane_point_, normal_);
     const double r2 = dot(chord, chord) - chord_ * chord_;
     value = r1 * r1 + r2 * r2;
     // The Jacobian by rows (r1, r2) and columns (s1, s2).
-    const double a = (1 - e) * dot(first.first, normal_);
+    const double a = weight * (1 - e) * dot(first.first, normal_);
     const double b = 2 * dot(chord, first.first);
-    const double c = e * dot(second.first, normal_);
+    const double c = weight * e * dot(second.first, normal_);
     const double d = -2 * dot(chord, second.first);
     gradient = {a * r1 + b * r2, c * r1 + d * r2};
     hessian = {a * a + b * b, a * c + b * d, a * c + b * d, c * c + d * d};
@@ -133,7 +143,8 @@ int place_chord(const LineView& line, Options options, const Vec3& plane_point, 
     // whatever the length of the normal given (a zero normal, which has no direction, is taken as it is).
     const Vec3 unit_normal = direction_of(normal).value_or(normal);
     QDB_GEO_GAXPSEGMENT_SOLVER objective(line, options, plane_point, unit_normal, chord, fraction);
-    const double flat = (end - start) * flat_relative;
+    // The system's determinant grows with the offset's weight; the flatness bit keeps its measure.
+    const double flat = (end - start) * flat_relative * offset_weight(chord);
     const SolverLimits<2> limits{low, high, low, high};
     // Only beside a cusp is the run's miss looked at: elsewhere its answer stands as the solver gives it.
     const bool beside_cusps = follows_axis_with_cusps(line);

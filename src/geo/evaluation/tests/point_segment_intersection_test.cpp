@@ -47,6 +47,39 @@ TEST_F(PointSegmentIntersection, PlacesTheChordPointInThePlane) {
     }
 }
 
+TEST_F(PointSegmentIntersection, PlacesALongChordAsAShortOne) {
+    // A straight along x from -3 k to 3 k, and chords of a few k: the squared length residual's slopes grew with
+    // the chord and drowned the offset's, so that from a chord of some twenty million units the placement
+    // settled off the plane, answered as flat: s1 -9.4e6 for -1.7e7. Every scale places the chord as at k = 1,
+    // up to chords whose squared length squared no double holds, which the solver refuses.
+    struct Case {
+        double plane;
+        double chord;
+        double fraction;
+        double s1;
+    };
+    for (const double k : {1.0, 1e7, 1e12, 1e20, 1e50, 1e100}) {
+        geometry_store().reset();
+        written_and_read(*axis({straight({-3 * k, 0, 0}, {3 * k, 0, 0}, -3 * k, 3 * k)}, line_type::straight));
+        for (const Case& c :
+             {Case{0, 3.4, 0.5, -1.7}, Case{1, 3, 0, 1}, Case{-3, 1, 1, -4}, Case{2, 0.5, 0.25, 1.875}}) {
+            SCOPED_TRACE(testing::Message() << k << ": " << c.plane << " " << c.chord << " " << c.fraction);
+            double s1 = c.plane * k;
+            double s2 = 0;
+            const int code = QDB_GEO_GAXPSEGMENT8(descriptor, Options(Options::extend), {c.plane * k, 0, 0}, {1, 0, 0},
+                                                  c.chord * k, c.fraction, s1, s2);
+            if (k > 1e77) {
+                EXPECT_EQ(code, 128);
+                EXPECT_EQ(s1, c.plane * k);
+                continue;
+            }
+            EXPECT_EQ(code, 0);
+            EXPECT_NEAR(s1, c.s1 * k, 1e-7 * k);
+            EXPECT_NEAR(s2, (c.s1 + c.chord) * k, 1e-7 * k);
+        }
+    }
+}
+
 TEST_F(PointSegmentIntersection, ConvergesOnAnArcFromEveryStart) {
     const LineHandle half = written_and_read(*axis(arcs(10, 0, pi, 2)));
     const double half_angle = std::asin(0.25);

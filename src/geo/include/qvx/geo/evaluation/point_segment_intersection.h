@@ -11,9 +11,9 @@
 
 namespace qvx::geo {
 
-/// The two conditions as a least-squares objective of (s1, s2): residuals r1 = ((1 - e) X1 + e X2 - X0).V
-/// (the offset from the plane times |V|) and r2 = |X1 - X2|² - L², value r1² + r2², gradient Jᵀr and
-/// Hessian JᵀJ with J the residuals' Jacobian.
+/// The two conditions as a least-squares objective of (s1, s2): residuals r1 = w ((1 - e) X1 + e X2 - X0).V
+/// (the offset from the plane times |V|, weighed by w = max(2 |L|, 1) as the slopes of r2 grow with L) and
+/// r2 = |X1 - X2|² - L², value r1² + r2², gradient Jᵀr and Hessian JᵀJ with J the residuals' Jacobian.
 class QDB_GEO_GAXPSEGMENT_SOLVER : public QDB_GEOX_SOLVER<2> {
   public:
     QDB_GEO_GAXPSEGMENT_SOLVER(const LineView& line, Options options, const Vec3& plane_point, const Vec3& normal,
