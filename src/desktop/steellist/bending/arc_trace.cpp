@@ -12,7 +12,6 @@ namespace kolt {
 namespace {
 
 constexpr int fewestChords = 10;
-constexpr float displayUnitsPerListUnit = 100.0f;
 
 PlanePoint drawnPoint(const BIEGEPUNKT& point, float factor) {
     return {(point.x + point.offsetX) * factor, (point.y + point.offsetY) * factor};

@@ -12,6 +12,9 @@
 
 namespace kolt {
 
+/// Display units of a picture for each list unit at scale 1.
+inline constexpr float displayUnitsPerListUnit = 100.0f;
+
 /// The extents of a picture; they start at 0, so the point (0, 0) always lies inside.
 struct Extents {
     float maxX = 0, maxY = 0, minX = 0, minY = 0;

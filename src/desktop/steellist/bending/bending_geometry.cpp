@@ -13,7 +13,6 @@
 namespace kolt {
 namespace {
 
-constexpr float displayUnitsPerListUnit = 100.0f;
 /// The shape of a code that no norm knows: it has no legs to draw or bend.
 constexpr int unknownShape = 0;
 

@@ -237,6 +237,12 @@ PictureFit FitShapePicture(ShapePoints& table, const BIEGEFORM& shape, const Pic
         scale = labelSize / fit.shortestValue;
     fit.widthRange = widthRange(number, width * scale, frame);
     fit.scale = fittedScale(scale, width, fit.widthRange, table.smallestSize, frame);
+    // A picture so small (legs of 1e-37 m, a float's denormals) that no float scale brings it to size in display units
+    // would be drawn at infinity, and the page with it: it is drawn as a picture of no size is.
+    if (!std::isfinite(fit.scale * displayUnitsPerListUnit) || !std::isfinite(width)) {
+        fit.widthRange = widthRange(number, width, frame);
+        fit.scale = 1;
+    }
     return fit;
 }
 

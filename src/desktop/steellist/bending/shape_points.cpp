@@ -17,6 +17,11 @@ constexpr int normBs = 2;
 constexpr float twelfth = pi / 12;
 /// How much wider an arc of more than a turn spirals with each step.
 constexpr float spiralWidening = 1.02f;
+
+/// Whether a coordinate of a picture still gives a finite width between it and its opposite, in display units.
+bool withinPictureReach(float coordinate) {
+    return std::isfinite(2 * displayUnitsPerListUnit * coordinate);
+}
 /// A length shown below the label threshold of 0.01, so that its segment gets no label.
 constexpr float unlabelledLength = 0.005f;
 
@@ -647,7 +652,7 @@ void Builder::widenSpiral(float& r, float& t, float step, double steps) {
     for (double i = 0; i < steps; ++i, t -= step) {
         const float wider = r * spiralWidening;
         const float x = wider + wider * std::cos(t), y = wider * std::sin(t);
-        if (wider == r || !std::isfinite(x) || !std::isfinite(y))
+        if (wider == r || !withinPictureReach(x) || !withinPictureReach(y))
             break;
         r = wider;
         add(x, y);

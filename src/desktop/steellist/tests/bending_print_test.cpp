@@ -427,6 +427,30 @@ TEST_F(PrintedBendingList, AShapeItsValuesCannotBendIsListedWithoutAPictureAndAM
     EXPECT_FALSE(texts.join(' ').contains(QLatin1String("nan"), Qt::CaseInsensitive)) << texts.join(' ').toStdString();
 }
 
+// A picture whose legs or radius are so short (1e-37 m, or a float's denormal 1e-40 m, as a file another program
+// wrote may hold) that no float scale brings it to the column's width was scaled by infinity, and an arc of many turns
+// whose spiral widened to the edge of the floats was as wide as no width in display units can be: the page of the
+// bending list printed its frame, or a column line, and not a word. The list now prints whole: four bars of 3.00 m of
+// d12 (0.888 kg/m) weigh 10.656 kg, the two rows 21.312 kg.
+TEST_F(PrintedBendingList, PicturesAtTheEdgesOfTheFloatsLeaveTheListWhole) {
+    for (const char* shape : {"A2 - - 1e-37 1e-37", "A1 - - 1e-40", "E3 - - 1e-40 0", "E3 - - 1e-37 0",
+                              "E1 - - 1e-40 5 0.1 0.1 0.1 0.5 1.0 0.5", "67 - - 100 1e-40 0 0 0",
+                              "E2 - - 1e-40 90 1e-40 1e-40", "67 - - 1000 0.01 0 0 0", "67 - - 999 0.001 0 0 0"}) {
+        SCOPED_TRACE(shape);
+        const QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nP 1 4 12 3.00\nBGFM " +
+                                QByteArray(shape) + "\nP 2 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("edges.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        QStringList texts;
+        for (const PrintedWord& word : words)
+            texts << word.text;
+        EXPECT_EQ(texts.count(QStringLiteral("10.656")), 2) << texts.join(' ').toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("21.312"))) << texts.join(' ').toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("2.00")), 2) << "the U of the next row with its label";
+        expectApart(words);
+    }
+}
+
 // 20 and 30 bars of 7.74 m of d28 (4.83 kg/m) weigh 747.684 and 1121.526 kg, 1869.210 kg together: in the DIN layout,
 // whose rows print their weights, each weight stands a blank from the total length before it, and the total from its
 // caption.

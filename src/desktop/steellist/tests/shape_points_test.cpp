@@ -192,8 +192,9 @@ TEST(ShapePoints, AnArcOfManyRadiansTurnsIntoASpiral) {
 // An arc of many turns (shape 25) and a round stirrup's overlap (33) are drawn as spirals that widen by a fiftieth with
 // each step, and the steps went on with the arc's length or the overlap: hundreds of thousands of points, nearly all
 // of them infinite, or as many at one place where the spiral's radius was 0, and millions for a stirrup of a hair's
-// diameter.
-TEST(ShapePoints, ASpiralOfManyTurnsStopsWhereItsPointsWouldLeaveTheFloats) {
+// diameter. Where its points stayed just within the floats, the picture's width between them in display units did not,
+// and the bending list printed a blank page beside it.
+TEST(ShapePoints, ASpiralOfManyTurnsStopsWhereItsPictureWouldLeaveTheFloats) {
     const struct {
         int shape;
         std::initializer_list<float> values;
@@ -214,17 +215,19 @@ TEST(ShapePoints, ASpiralOfManyTurnsStopsWhereItsPointsWouldLeaveTheFloats) {
         if (c.shape == 25)
             shape.values[radiusValueIndex(din)] = c.radius;
         const ShapePoints table = build(shape);
-        // The spiral's radius, c.start times 1.02^k after k steps, stays within float's largest, and its points (up to
-        // twice the radius from the axis) can lie within it for at least as many steps as that half does. One of no
-        // radius adds no point to the turn it starts from.
+        // The spiral's radius, c.start times 1.02^k after k steps, stays within the reach of a picture, whose width
+        // between two points, times 100 display units, must be a float; its points (up to twice the radius from the
+        // axis) can lie within it for at least as many steps as that half does. One of no radius adds no point to the
+        // turn it starts from.
         const auto stepsUpTo = [&](double largest) {
             return c.start == 0 ? 0.0 : std::log(largest / c.start) / std::log(1.02);
         };
-        const double largest = std::numeric_limits<float>::max();
-        EXPECT_LE(table.points.size(), 25 + stepsUpTo(largest));
-        EXPECT_GE(table.points.size(), 25 + stepsUpTo(largest / 2) - 1);
+        const double reach = std::numeric_limits<float>::max() / 200.0;
+        EXPECT_LE(table.points.size(), 25 + stepsUpTo(reach));
+        EXPECT_GE(table.points.size(), 25 + stepsUpTo(reach / 2) - 1);
         for (const BIEGEPUNKT& point : table.points)
-            ASSERT_TRUE(std::isfinite(point.x) && std::isfinite(point.y)) << point.x << ", " << point.y;
+            ASSERT_TRUE(std::isfinite(200.0f * point.x) && std::isfinite(200.0f * point.y))
+                << point.x << ", " << point.y;
     }
 }
 
