@@ -920,9 +920,12 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// table: its library names another registered language, whose file it completed instead.
     void completeUnservedLanguageFiles(const QString& fallback);
     /// Makes the file of the module's own language current for a run whose current language `language` no slot
-    /// holds, `chosenFile` being the file the module INI names; the first such run tells the user why. False where the
-    /// module's own language has no file either.
+    /// holds, `chosenFile` being the file the module INI names; the first such run tells the user why. Without the
+    /// module's own table the first language a slot holds serves. False where no such language has a file either.
     bool takeOwnLanguageInstead(const QString& language, const QString& chosenFile);
+    /// Keeps `chosenFile`, the language file the module INI names, as the current one where it is a file; else the run
+    /// has no language file, and the user is told that the list prints without texts.
+    void keepChosenFileOrNone(const QString& chosenFile);
     /// Names the current language file in the module INI where it names another.
     void storeCurrentLanguageFile();
     /// Completes the file of `slot` from the module's own table `own`, with `message` to the user, where the slot holds

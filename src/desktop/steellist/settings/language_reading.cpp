@@ -54,6 +54,9 @@ void CKoltDoc::ReadLanguageIni() {
     // is missing is laid out and printed without its texts.
     for (const TextGroup& group : textGroups())
         (this->*group.texts).resize(group.entries.size());
+    // A run without a language file was told so as its language was chosen.
+    if (m_strLanguageFile.isEmpty())
+        return;
     if (!iniFileExists(m_strLanguageFile)) {
         qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + m_strLanguageFile, QVX_T_UserDialogs::Ok);
         return;

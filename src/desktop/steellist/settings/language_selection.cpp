@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 
 #include "document/kolt_doc.h"
 #include "plugin/file_lookup.h"
@@ -67,6 +68,12 @@ int registeredSlotOfFile(const std::array<QString, languageSlots>& names,
     return -1;
 }
 
+/// The first slot holding a language; -1 where none does.
+int firstRegisteredSlot(const std::array<QString, languageSlots>& names) {
+    const auto found = std::ranges::find_if(names, [](const QString& name) { return !name.isEmpty(); });
+    return found == names.end() ? -1 : int(found - names.begin());
+}
+
 /// The slot whose file a language file's name is, as "Kolt.003" is slot 3's; -1 for a name of no slot.
 int slotOfFile(const QString& name) {
     static const QRegularExpression slotFile(QStringLiteral("^kolt\\.00([0-9])$"),
@@ -87,7 +94,7 @@ QString ownLanguageNotice(const QString& language, const QString& chosen, const 
             return libraryMissingNotice(library, fallback);
         if (table->string(koltLanguageNameString) != language)
             return libraryOfAnotherLanguageNotice(library, language, fallback);
-    } else if (!iniFileExists(chosen)) {
+    } else if (!fileName(chosen).isEmpty() && !iniFileExists(chosen)) {
         return koltString(kolt::fields::fileNotFound) + QStringLiteral(": ") + chosen;
     }
     return QStringLiteral("%1 steht nicht in der Sprachtabelle, Texte werden aus %2 gelesen").arg(language, own);
@@ -217,16 +224,19 @@ void CKoltDoc::InitLanguage() {
         m_strLanguage = m_aLanguageName[std::size_t(slot)];
         storeCurrentLanguageFile();
     } else if (!takeOwnLanguageInstead(language, chosenFile)) {
-        m_strLanguageFile = chosenFile;
         m_strLanguage = chosenLanguage;
+        keepChosenFileOrNone(chosenFile);
     }
     ReadLanguageIni();
 }
 
 bool CKoltDoc::takeOwnLanguageInstead(const QString& language, const QString& chosenFile) {
     const auto own = KoltStringTable::loadLanguage(koltLibraryPath(koltOwnSlot));
-    const int slot =
+    int slot =
         own ? languageSlot(m_aLanguageName, m_aLanguageSuffix, own->string(koltLanguageNameString), QString()) : -1;
+    // Without the module's own table, any language a slot holds gives the list its texts.
+    if (slot < 0)
+        slot = firstRegisteredSlot(m_aLanguageName);
     QString path;
     if (slot < 0 || !CheckLanguageFile(QStringLiteral("Kolt.") + m_aLanguageSuffix[std::size_t(slot)], path))
         return false;
@@ -239,6 +249,17 @@ bool CKoltDoc::takeOwnLanguageInstead(const QString& language, const QString& ch
     qvx_t_userDialogs().message(ownLanguageNotice(language, chosenFile, path), QVX_T_UserDialogs::Ok);
     storeCurrentLanguageFile();
     return true;
+}
+
+void CKoltDoc::keepChosenFileOrNone(const QString& chosenFile) {
+    if (QFileInfo(chosenFile).isFile()) {
+        m_strLanguageFile = chosenFile;
+        return;
+    }
+    // No table can make a language file: the list prints without texts, and no file is made of options alone, which
+    // would ask for each of its texts at every later start.
+    m_strLanguageFile.clear();
+    qvx_t_userDialogs().message(noLanguageTableNotice(koltLibraryPath(koltOwnSlot)), QVX_T_UserDialogs::Ok);
 }
 
 void CKoltDoc::storeCurrentLanguageFile() {

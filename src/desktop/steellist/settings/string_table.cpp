@@ -66,6 +66,10 @@ QString libraryMissingNotice(const QString& library, const QString& fallback) {
     return QStringLiteral("%1 nicht gefunden, Sprachdatei wird ersatzweise aus %2 erzeugt").arg(library, fallback);
 }
 
+QString noLanguageTableNotice(const QString& library) {
+    return QStringLiteral("%1 nicht gefunden, die Liste wird ohne Texte gedruckt").arg(library);
+}
+
 QString libraryOfAnotherLanguageNotice(const QString& library, const QString& language, const QString& fallback) {
     return QStringLiteral("%1 gehört nicht zu %2, Sprachdatei wird ersatzweise aus %3 erzeugt")
         .arg(library, language, fallback);

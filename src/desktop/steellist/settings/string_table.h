@@ -30,6 +30,9 @@ QString koltLibraryPath(int slot);
 /// What the user is told when the library `library` is missing or names no language and the module's own table
 /// `fallback` serves in its place.
 QString libraryMissingNotice(const QString& library, const QString& fallback);
+/// What the user is told when the module's own library `library` is missing or names no language and no other table
+/// serves the current language. Not from a table, as none is there to give it.
+QString noLanguageTableNotice(const QString& library);
 /// What the user is told when the library `library` names another language than `language` and the module's own table
 /// `fallback` serves in its place.
 QString libraryOfAnotherLanguageNotice(const QString& library, const QString& language, const QString& fallback);

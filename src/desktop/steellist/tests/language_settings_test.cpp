@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 
 #include <sys/stat.h>
@@ -69,6 +70,22 @@ class FreshProfile : public ::testing::Test {
     }
 
     QString file(const char* name) const { return folder.filePath(QString::fromLatin1(name)); }
+
+    /// The module's settings as a start with `language` current reads them, its messages alone in `dialogs`.
+    std::unique_ptr<CKoltDoc> start(const QString& language) {
+        dialogs.messages.clear();
+        setCurrentStringTable(nullptr);
+        QVX_KoltGlobals::instance()->language = language;
+        auto document = std::make_unique<CKoltDoc>();
+        document->ReadModuleSettings();
+        return document;
+    }
+
+    /// Removes every language file that a start made.
+    void removeLanguageFiles() const {
+        for (const QString& made : QDir(folder.path()).entryList({"kolt.*"}, QDir::Files))
+            QFile::remove(folder.filePath(made));
+    }
 
     /// Opens with the German library gone and checks that its file is made from the module's own.
     void expectTheModulesOwnInPlaceOfTheLibrary();
@@ -1274,25 +1291,20 @@ TEST_F(FreshProfile, ACurrentLanguageWithoutSlotReadsTheModulesOwnAndSaysSoOnce)
                          " erzeugt";
     for (const auto& library : libraries) {
         SCOPED_TRACE(library ? library->left(40).toStdString() : "gone");
-        for (const QString& made : QDir(folder.path()).entryList({"kolt.*"}, QDir::Files))
-            QFile::remove(file(made.toLatin1().constData()));
+        removeLanguageFiles();
         QFile::remove(koltLibraryPath(0));
         if (library)
             writeFile(koltLibraryPath(0), *library);
-        for (int start = 0; start < 3; ++start) {
-            SCOPED_TRACE(start);
-            dialogs.messages.clear();
-            setCurrentStringTable(nullptr);
-            QVX_KoltGlobals::instance()->language = QStringLiteral("deutsch");
-            CKoltDoc document;
-            document.ReadModuleSettings();
-            ASSERT_EQ(dialogs.messages.size(), start == 0 ? 1 : 0);
-            if (start == 0) {
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            const std::unique_ptr<CKoltDoc> document = start(QStringLiteral("deutsch"));
+            ASSERT_EQ(dialogs.messages.size(), run == 0 ? 1 : 0);
+            if (run == 0) {
                 EXPECT_EQ(dialogs.messages.front(), told);
             }
-            EXPECT_EQ(document.m_strLanguageFile, file("Kolt.001"));
-            EXPECT_EQ(document.m_strLanguage, "english");
-            EXPECT_EQ(document.m_aSteelListTexts[0], "B A R   S C H E D U L E");
+            EXPECT_EQ(document->m_strLanguageFile, file("Kolt.001"));
+            EXPECT_EQ(document->m_strLanguage, "english");
+            EXPECT_EQ(document->m_aSteelListTexts[0], "B A R   S C H E D U L E");
             EXPECT_EQ(filesNamedKolt000(folder.path()), QStringList());
         }
         EXPECT_TRUE(fileBytes(file("KOLT.INI")).contains("aktuelleSprache/currentLanguage=deutsch\r\n"))
@@ -1300,11 +1312,72 @@ TEST_F(FreshProfile, ACurrentLanguageWithoutSlotReadsTheModulesOwnAndSaysSoOnce)
     }
     // Once it is back, the language is the current one again.
     writeFile(koltLibraryPath(0), german);
-    dialogs.messages.clear();
-    QVX_KoltGlobals::instance()->language = QStringLiteral("deutsch");
-    CKoltDoc back;
-    back.ReadModuleSettings();
+    const std::unique_ptr<CKoltDoc> back = start(QStringLiteral("deutsch"));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('\n').toStdString();
-    EXPECT_EQ(back.m_strLanguage, "deutsch");
-    EXPECT_EQ(back.m_aSteelListTexts[0], "S T A H L L I S T E");
+    EXPECT_EQ(back->m_strLanguage, "deutsch");
+    EXPECT_EQ(back->m_aSteelListTexts[0], "S T A H L L I S T E");
+}
+
+// Where no slot holds the current language and the module's own library is gone or empty too, no table gives any
+// text: the first start said ": kolt.000" (the message's own text was gone with the table), made that file of options
+// alone, and every later start asked about each of its 191 texts; a language of no slot and no file read the profile's
+// folder as its language file and the start failed. Each start now says plainly that the list prints without texts,
+// once, and makes no language file.
+TEST_F(FreshProfile, WithNoTableAtAllEachStartSaysSoOnceAndMakesNoLanguageFile) {
+    const struct {
+        const char* language;
+        std::optional<QByteArray> english;
+    } cases[] = {{"deutsch", std::nullopt},
+                 {"deutsch", QByteArray()},
+                 {"deutsch", QByteArray("\x01\xff garbage [[[ ===\n")},
+                 {"francais", std::nullopt}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.language << ", English "
+                                        << (c.english ? c.english->left(8).toStdString() : "gone"));
+        removeLanguageFiles();
+        for (int slot : {0, 1})
+            QFile::remove(koltLibraryPath(slot));
+        if (c.english)
+            writeFile(koltLibraryPath(1), *c.english);
+        const QString told = koltLibraryPath(1) + QString(" nicht gefunden, die Liste wird ohne Texte gedruckt");
+        for (int run = 0; run < 3; ++run) {
+            SCOPED_TRACE(run);
+            std::unique_ptr<CKoltDoc> document;
+            ASSERT_NO_THROW(document = start(QString::fromLatin1(c.language)));
+            EXPECT_EQ(dialogs.messages, QStringList{told});
+            EXPECT_EQ(document->m_aSteelListTexts[0], QString());
+            EXPECT_EQ(QDir(folder.path()).entryList({"kolt.0*"}, QDir::Files), QStringList());
+        }
+    }
+}
+
+// A language that no slot holds, where the module's own library is gone, read the profile's folder as its language file
+// and the start failed. The language a slot holds gives the texts, and the user is told once.
+TEST_F(FreshProfile, WithoutTheModulesOwnTableALanguageOfNoSlotReadsOneThatASlotHolds) {
+    QFile::remove(koltLibraryPath(1));
+    for (int run = 0; run < 3; ++run) {
+        SCOPED_TRACE(run);
+        std::unique_ptr<CKoltDoc> document;
+        ASSERT_NO_THROW(document = start(QStringLiteral("francais")));
+        EXPECT_EQ(dialogs.messages, run == 0 ? QStringList{"francais steht nicht in der Sprachtabelle, Texte werden "
+                                                           "aus " +
+                                                           file("Kolt.000") + " gelesen"}
+                                             : QStringList());
+        EXPECT_EQ(document->m_aSteelListTexts[0], "S T A H L L I S T E");
+        EXPECT_EQ(QDir(folder.path()).entryList({"kolt.0*"}, QDir::Files), QStringList{"Kolt.000"});
+    }
+}
+
+// A language that no slot holds, on a fresh profile whose module INI names no language file yet, was told as
+// "File not found" with the profile's folder as the file. It is told as a language the table does not hold.
+TEST_F(FreshProfile, ALanguageThatNoSlotHoldsIsNamedInItsNotice) {
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::unique_ptr<CKoltDoc> document = start(QStringLiteral("francais"));
+        EXPECT_EQ(dialogs.messages, run == 0 ? QStringList{"francais steht nicht in der Sprachtabelle, Texte werden "
+                                                           "aus " +
+                                                           file("Kolt.001") + " gelesen"}
+                                             : QStringList());
+        EXPECT_EQ(document->m_aSteelListTexts[0], "B A R   S C H E D U L E");
+    }
 }
