@@ -183,14 +183,17 @@ bool blends_finitely(const ReferenceState& state, float factor) {
 
 void blend(Evaluation& run, float factor) {
     ReferenceState& state = run.state;
+    // The end point of the entry before, as the second section gave it: the blend has moved it already.
+    float end_y_before = 0;
+    float end_z_before = 0;
     for (int index = 1; index <= state.entry_count; ++index) {
         ReferenceEntry& entry = state.entry(index);
         if (index >= 2) {
             const ReferenceEntry& before = state.entry(index - 1);
             const bool next_point = before.number == entry.number && before.type == entry.type &&
                                     entry.sub_number > 0 && entry.sub_number == before.sub_number + 1;
-            const float along = (entry.base.y - before.base.y) * (entry.current.y - before.current.y) +
-                                (entry.base.z - before.base.z) * (entry.current.z - before.current.z);
+            const float along = (entry.base.y - before.base.y) * (entry.current.y - end_y_before) +
+                                (entry.base.z - before.base.z) * (entry.current.z - end_z_before);
             if (next_point && along < 0) {
                 if (run.messages) {
                     report_reversal(run, entry);
@@ -199,6 +202,8 @@ void blend(Evaluation& run, float factor) {
                 }
             }
         }
+        end_y_before = entry.current.y;
+        end_z_before = entry.current.z;
         entry.current.y = mix(entry.base.y, entry.current.y, factor);
         entry.current.z = mix(entry.base.z, entry.current.z, factor);
         for (std::size_t value = 0; value < entry.current.values.size(); ++value) {

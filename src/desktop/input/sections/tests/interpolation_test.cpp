@@ -84,6 +84,27 @@ TEST_F(Interpolation, PointsThatSwapPlacesAreReported) {
     EXPECT_EQ(applied, rule_result::reversed);
 }
 
+
+// Whether a plate turned round is told by its ends in the two sections alone, whatever the factor: a plate
+// moved far along itself is no reversal, one turned round is one even where the blend is still near the start.
+TEST_F(Interpolation, AReversalIsToldByTheTwoSectionsWhateverTheFactor) {
+    struct Case {
+        float end_y0, end_y1;
+        bool reversed;
+    };
+    const Case cases[] = {{-4, -3, false}, {4, 3, true}, {10, 11, false}, {-10, -11, true}};
+    for (const Case& c : cases) {
+        for (const float factor : {0.1f, 0.5f, 0.9f}) {
+            SCOPED_TRACE(testing::Message() << c.end_y0 << " to " << c.end_y1 << " at " << factor);
+            store_section(0, 1, {header(), kind_record(), plate("W1", 0, 0, 1, 0, 0.2f)});
+            store_section(0, 2, {header(), kind_record(), plate("W1", c.end_y0, 0, c.end_y1, 0, 0.2f)});
+            const std::size_t before = process.messages().size();
+            load(1);
+            EXPECT_EQ(interpolate(2, factor), 0);
+            EXPECT_EQ(process.messages().size() - before, c.reversed ? 1u : 0u);
+        }
+    }
+}
 TEST_F(Interpolation, AnItemMissingFromTheStartSectionIsAMismatch) {
     store_section(0, 1, {header(), kind_record(), point("P1", 0, 0)});
     store_section(0, 2, {header(), kind_record(), point("P1", 1, 0), point("P9", 2, 0)});
