@@ -7,6 +7,8 @@
 #include <optional>
 
 #include "qvx/q/c_api.h"
+#include "qvx/q/database.h"
+#include "qvx/q/databases.h"
 
 namespace qvx::g::symbols {
 namespace {
@@ -197,6 +199,13 @@ std::string name_of(int database) {
     return name ? name : "";
 }
 
+/// What tells the database open under an index from any other: a file written again under the same name (a
+/// new analysis run) has stamps of its own, which may be as low as those read before.
+std::uint64_t identity_of(int database) {
+    const q::Database* open = q::databases().find(database);
+    return open ? open->identity() : 0;
+}
+
 }  // namespace
 
 void add_circle_points(SectionLoop& loop) {
@@ -213,21 +222,32 @@ void add_circle_points(SectionLoop& loop) {
     }
 }
 
-SectionCache::SectionCache(int database) : database_(database), database_name_(name_of(database)) {}
+SectionCache::SectionCache(int database)
+    : database_(database), database_name_(name_of(database)), database_identity_(identity_of(database)) {}
 
 const SectionShape& SectionCache::section(int number) {
     const std::string name = name_of(database_);
-    if (name != database_name_) {
+    const std::uint64_t identity = identity_of(database_);
+    if (name != database_name_ || identity != database_identity_) {
         sections_.clear();
         database_name_ = name;
+        database_identity_ = identity;
     }
     SectionShape& shape = sections_.try_emplace(number, empty_shape(number)).first->second;
     const int stamp = qvx_qdb_getupdate_ex(database_, section_group, number);
-    // A shape whose read failed keeps its old stamp, so that the next request reads it again.
-    if (stamp > shape.stamp) {
-        const int kept = shape.stamp;
-        shape.stamp = read_shape(database_, shape) ? stamp : kept;
+    if (stamp == shape.stamp) {
+        return shape;
     }
+    // Every change gives the key another stamp, and a key emptied since gets a negative one: its section is
+    // gone, and is drawn as nothing, as one never written.
+    if (stamp < 0) {
+        shape = empty_shape(number);
+        shape.stamp = stamp;
+        return shape;
+    }
+    // A shape whose read failed keeps its old stamp, so that the next request reads it again.
+    const int kept = shape.stamp;
+    shape.stamp = read_shape(database_, shape) ? stamp : kept;
     return shape;
 }
 

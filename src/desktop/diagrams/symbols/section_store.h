@@ -2,6 +2,7 @@
 // The shapes of the cross-sections of a QDB, read from their section records and kept until the records
 // change or another database sits behind the index. Process-wide and unguarded: used from the drawing thread.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,12 +43,14 @@ class SectionCache {
   public:
     explicit SectionCache(int database);
 
-    /// The shape of section `number`, read again when its records changed; a section without records is empty.
+    /// The shape of section `number`, read again when its records changed or another database was opened under
+    /// the index; a section without records is empty.
     const SectionShape& section(int number);
 
   private:
     int database_;
     std::string database_name_;
+    std::uint64_t database_identity_;
     std::map<int, SectionShape> sections_;
 };
 

@@ -487,3 +487,46 @@ TEST(SectionCacheFiles, AnotherFileUnderTheIndexEmptiesTheCache) {
 }
 
 }  // namespace
+
+// A section removed from the file is drawn as nothing, and a file written again under the same name (a new
+// analysis run, whose stamps start afresh) is read again, though its stamps are lower than those read before.
+TEST_F(SectionTest, FollowsSectionsRemovedAndFilesWrittenAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / "section_files";
+    std::filesystem::create_directories(folder);
+    const std::string drawn = (folder / "drawn.qdb").string(), rerun = (folder / "rerun.qdb").string();
+    std::filesystem::remove(drawn);
+    std::filesystem::remove(rerun);
+    database_ = qvx_qdb_init(rerun.c_str(), 0);
+    ASSERT_GT(database_, 0);
+    circle(1, 0, 0, 5);
+    ASSERT_EQ(qvx_qdb_close(database_), 0);
+
+    database_ = qvx_qdb_init(drawn.c_str(), 0);
+    ASSERT_GT(database_, 0);
+    square(1);
+    const auto outline_points = [&] {
+        RecordingDraw d;
+        tagSectionVisualize section = outline(1);
+        EXPECT_EQ(qvx_DrawSection(section, &d), 0);
+        std::size_t points = 0;
+        for (const auto& call : d.calls("Polyline")) {
+            points += call.points.size();
+        }
+        return points;
+    };
+    EXPECT_EQ(outline_points(), 5u) << "the square";
+    qvx_qdb_del(database_, section_group, 1);
+    EXPECT_EQ(outline_points(), 0u) << "removed";
+
+    square(1);
+    square(1);
+    EXPECT_EQ(shape(1).loops.size(), 2u);
+    ASSERT_EQ(qvx_qdb_close(database_), 0);
+    std::filesystem::copy_file(rerun, drawn, std::filesystem::copy_options::overwrite_existing);
+    database_ = qvx_qdb_init(drawn.c_str(), 0);
+    ASSERT_GT(database_, 0);
+    ASSERT_EQ(shape(1).loops.size(), 1u);
+    EXPECT_TRUE(shape(1).loops.front().isCircle) << "the file as written again";
+    used_.clear();
+    EXPECT_EQ(qvx_qdb_close(database_), 0);
+}
