@@ -25,7 +25,10 @@ struct ShellBuilder {
 
     void face(int a, int b, int c, int d) { faces.insert(faces.end(), {4, a, b, c, d}); }
     void draw(CQvxBaseDraw& drawer) {
-        drawer.Shell(static_cast<int>(vertices.size()), vertices.data(), static_cast<int>(faces.size()), faces.data());
+        if (all_finite(vertices)) {
+            drawer.Shell(static_cast<int>(vertices.size()), vertices.data(), static_cast<int>(faces.size()),
+                         faces.data());
+        }
     }
 };
 
@@ -103,7 +106,9 @@ void draw_axis(const tagSectionVisualize& record, const Ends& ends, CQvxBaseDraw
     drawer.setLineWidth(record.axisLineWidth > thinnest_axis_line ? record.axisLineWidth : default_axis_width);
     drawer.setLineColor(axis_colour);
     drawer.setLineType(axis_line_type);
-    drawer.Polyline(2, axis.data());
+    if (all_finite(axis)) {
+        drawer.Polyline(2, axis.data());
+    }
 }
 
 int draw_prisms(const tagSectionVisualize& record, const Ends& ends, CQvxBaseDraw& drawer) {

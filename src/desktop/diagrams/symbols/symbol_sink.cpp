@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "qvx/g/base_draw.h"
+#include "symbols/vec3.h"
 
 namespace qvx::g::symbols {
 
@@ -12,6 +13,9 @@ void SymbolSink::widen(std::span<const QVX_Point3d> points) const {
 }
 
 void SymbolSink::line(std::span<const QVX_Point3d> points) const {
+    if (!all_finite(points)) {
+        return;
+    }
     if (measuring_) {
         widen(points);
         return;
@@ -21,6 +25,9 @@ void SymbolSink::line(std::span<const QVX_Point3d> points) const {
 }
 
 void SymbolSink::shell(std::span<const QVX_Point3d> points, std::span<const int> faces) const {
+    if (!all_finite(points)) {
+        return;
+    }
     if (measuring_) {
         widen(points);
         return;
@@ -31,6 +38,9 @@ void SymbolSink::shell(std::span<const QVX_Point3d> points, std::span<const int>
 }
 
 void SymbolSink::outline(std::span<const QVX_Point3d> points, std::span<const int> faces) const {
+    if (!all_finite(points)) {
+        return;
+    }
     if (measuring_) {
         widen(points);
         return;

@@ -14,7 +14,8 @@ namespace qvx::g::symbols {
 
 class SymbolSink {
   public:
-    /// With `measuring`, nothing reaches `drawer`: the points widen [boxMin, boxMax] instead.
+    /// With `measuring`, nothing reaches `drawer`: the points widen [boxMin, boxMax] instead. A line, shell or
+    /// outline with a point that is not finite is left out of both.
     SymbolSink(CQvxBaseDraw& drawer, bool measuring, QVX_Point3d& boxMin, QVX_Point3d& boxMax)
         : drawer_(drawer), measuring_(measuring), box_min_(boxMin), box_max_(boxMax) {}
 

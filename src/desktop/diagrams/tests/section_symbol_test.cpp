@@ -530,3 +530,32 @@ TEST_F(SectionTest, FollowsSectionsRemovedAndFilesWrittenAgain) {
     used_.clear();
     EXPECT_EQ(qvx_qdb_close(database_), 0);
 }
+// Finite records and scales whose products leave the floats: the loops, plates and solids that reach no finite
+// place are left out, in the drawing and in the box it measures.
+TEST_F(SectionTest, DrawsNothingThatGrowsBeyondTheFloats) {
+    circle(31, 3e38f, 0, 3e38f);
+    circle(32, 0, 0, 3.3e38f);
+    vertex(33, 1, 3e38f, 0);
+    vertex(33, 1, -3e38f, 0);
+    vertex(33, 1, 0, 3e38f);
+    vertex(33, 1, 0, 0, 0x80);
+    plate(34, -3e38f, 0, 3e38f, 0, 3e38f);
+    for (const int number : {31, 32, 33, 34}) {
+        for (const float scale : {1.0f, 1e10f}) {
+            for (const int mode : {1, 0}) {
+                SCOPED_TRACE(testing::Message() << number << " scale " << scale << " mode " << mode);
+                RecordingDraw d;
+                tagSectionVisualize r = mode == 1 ? outline(number) : solid(number, number);
+                r.options |= 0x8;  // with the member axis
+                r.scaleY = scale;
+                EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+                EXPECT_TRUE(all_finite(d.calls()));
+                tagSectionVisualize measured = r;
+                measured.options2 |= 0x10000;  // the box only
+                EXPECT_EQ(qvx_DrawSection(measured, &d), 0);
+                EXPECT_TRUE(std::isfinite(measured.boxMin.y) && std::isfinite(measured.boxMax.y) &&
+                            std::isfinite(measured.boxMin.z) && std::isfinite(measured.boxMax.z));
+            }
+        }
+    }
+}
