@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPixmap>
+#include <QTextBoundaryFinder>
 #include <algorithm>
 #include <cmath>
 #include <span>
@@ -12,6 +13,7 @@
 #include "qvx/qt/application.h"
 #include "qvx/qt/main_window.h"
 #include "qvx/qt/page_layout.h"
+#include "qvx/t/markup.h"
 
 #ifndef QVX_TRADEMARK_LINE
 #define QVX_TRADEMARK_LINE ""
@@ -53,6 +55,16 @@ float text_width(CQvxBaseDraw& drawer, const QString& text) {
 
 void text(CQvxBaseDraw& drawer, QVX_Point3d position, const QString& text) {
     drawer.Text(position, text.toUtf8().constData());
+}
+
+/// The characters of `text` as a reader sees them, each with its accents or its two UTF-16 halves.
+QStringList whole_characters(const QString& text) {
+    QStringList characters;
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype start = 0, end = boundaries.toNextBoundary(); end > start; start = end, end = boundaries.toNextBoundary()) {
+        characters.push_back(text.mid(start, end - start));
+    }
+    return characters;
 }
 
 bool near(float value, float wanted) {
@@ -121,7 +133,7 @@ void QVX_G_LayoutStructure::drawTextFitted(CQvxBaseDraw* drawer, QVX_Point3d pos
                 text = dots;
                 break;
             }
-            text = text.left(keep) + dots;
+            text = text.left(qvx_t_wholeCharacterCut(text, keep)) + dots;
             measured = text_width(*drawer, text);
         }
     }
@@ -296,7 +308,7 @@ void QVX_G_LayoutStructure::draw_footer(CQvxBaseDraw& drawer, const HeadPoints& 
         }
         while (width > room && footer.size() > 5) {
             const int blank = footer.lastIndexOf(QLatin1Char(' '));
-            footer = blank >= 0 ? footer.left(blank) : footer.left(footer.size() - 1);
+            footer = footer.left(blank >= 0 ? blank : qvx_t_wholeCharacterCut(footer, footer.size() - 1));
             width = text_width(drawer, footer);
         }
         text(drawer, position, footer);
@@ -484,10 +496,11 @@ void QVX_G_LayoutStructure::draw_ztv_ing_head(CQvxBaseDraw& drawer, int page, co
     drawer.setFont(value_font);
     drawer.setTextAlignment(align_centre, base_line);
     // One character a cell, the last in the rightmost; a number longer than the nine cells is not written.
-    const int n = static_cast<int>(d.asb_number.size());
+    const QStringList characters = whole_characters(d.asb_number);
+    const int n = static_cast<int>(characters.size());
     if (n >= 1 && n <= 9) {
         for (int j = 0; j < n; ++j) {
-            text(drawer, at(R - (n - 1 - j) * cell - cell / 2, T + H / 2 + 4), QString(d.asb_number[j]));
+            text(drawer, at(R - (n - 1 - j) * cell - cell / 2, T + H / 2 + 4), characters[j]);
         }
     }
     drawer.setTextAlignment(align_right, base_line);

@@ -11,6 +11,8 @@
 #include <optional>
 
 #include "qvx/g/layout_structure.h"
+#include "qvx/g/draw_qt.h"
+#include <QPainter>
 #include "qvx/g/testkit/recording_draw.h"
 #include "qvx/q/c_api.h"
 #include "qvx/qt/page_layout.h"
@@ -512,3 +514,63 @@ TEST(PageHead, DrawsATypeOutsideTheListAsTheStandardHeadOnNoPoints) {
 }
 
 }  // namespace
+
+/// The painter's drawer, keeping the texts it was given as they reached it.
+class KeptTextDraw : public QVX_G_DrawQT {
+  public:
+    using QVX_G_DrawQT::QVX_G_DrawQT;
+    void Text(QVX_Point3d position, const char* text) override {
+        texts.emplace_back(text);
+        QVX_G_DrawQT::Text(position, text);
+    }
+    std::vector<std::string> texts;
+};
+
+// Texts are cut between the characters a reader sees, with the painter's own font measuring them: no half of
+// a character written with two UTF-16 units, and no letter parted from its accent, reaches the page.
+TEST(PageHead, CutsTextsBetweenWholeCharacters) {
+    QImage page(840, 1188, QImage::Format_RGB32);
+    QPainter painter(&page);
+    painter.scale(4, 4);
+    KeptTextDraw drawer(painter);
+    const QString bold_a = QString::fromUtf8("\xF0\x9D\x90\x80");  // U+1D400
+    const QString accented = QString::fromUtf8("e\xCC\x81");         // e and a combining acute
+    const auto whole = [](const std::string& drawn) {
+        const QString text = QString::fromStdString(drawn);
+        return text.toStdString() == drawn && !text.contains(QChar::ReplacementCharacter) && !text.contains('?');
+    };
+    for (const QString& text : {bold_a.repeated(30), ("a" + bold_a).repeated(20), ("Caf" + accented + " ").repeated(12)}) {
+        for (float width = 4; width < 60; width += 0.5f) {
+            drawer.texts.clear();
+            QVX_G_LayoutStructure::drawTextFitted(&drawer, {}, text, width);
+            for (const std::string& drawn : drawer.texts) {
+                SCOPED_TRACE(drawn);
+                EXPECT_TRUE(whole(drawn));
+                QString kept = QString::fromStdString(drawn);
+                if (kept != text && kept.endsWith("...")) {
+                    kept.chop(3);
+                }
+                EXPECT_TRUE(text.startsWith(kept));
+                EXPECT_FALSE(kept.endsWith('e')) << "parted from its accent";
+            }
+        }
+    }
+    for (const auto type : {QVX_G_LayoutStructure::HeadBox, QVX_G_LayoutStructure::ZtvIng}) {
+        QVX_G_LayoutStructure structure;
+        structure.type(type);
+        structure.setFooter(("Footer" + bold_a).repeated(60));
+        structure.setASBAndArchivNrs(bold_a + accented + "12", "A-7");
+        drawer.texts.clear();
+        structure.drawBoundary(&drawer, 1, nullptr, nullptr, nullptr);
+        for (const std::string& drawn : drawer.texts) {
+            SCOPED_TRACE(drawn);
+            EXPECT_TRUE(whole(drawn));
+        }
+        if (type == QVX_G_LayoutStructure::ZtvIng) {
+            const auto cell = [&](const QString& wanted) {
+                return std::count(drawer.texts.begin(), drawer.texts.end(), wanted.toStdString());
+            };
+            EXPECT_EQ(cell(bold_a) + cell(accented) + cell("1") + cell("2"), 4) << "four characters in four cells";
+        }
+    }
+}
