@@ -7,6 +7,7 @@
 #include <qvx/qt/label.h>
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/message_box.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/tab_widget.h>
 
 #include <QPushButton>
@@ -42,13 +43,22 @@ QVX_H_BoxedValuesDialog::QVX_H_BoxedValuesDialog(QWidget* parent, int database, 
 
     auto* buttons = new QVX_QT_Ok(this, QVX_QT_Ok::ok | QVX_QT_Ok::cancel, "btnOk");
     buttons->setObjectName("btnOk");
-    if (buttons->getLayout()) {
+    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
+    if (QVX_QT_HBoxLayout* row = buttons->getLayout()) {
         auto* note = new QVX_QT_InfoText(tr("Please note that changes do only affect materials and results created "
                                             "after the modification! Please also check the preset materials."),
                                          buttons, nullptr);
-        buttons->getLayout()->insertWidget(0, note);
+        // The note is one line; where that is wider than the screen leaves beside the buttons, it scrolls, so that
+        // the dialog and its buttons stay on the screen.
+        QSize room = qvx_qt_roomOnScreen(*this);
+        if (!room.isEmpty()) {
+            const QMargins margins = layout->contentsMargins();
+            room.rwidth() -= buttons->sizeHint().width() + row->spacing() + margins.left() + margins.right();
+        }
+        QScrollArea* scrolled = qvx_qt_scrolledWithin(note, room);
+        scrolled->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        row->insertWidget(0, scrolled);
     }
-    auto* layout = new QVX_QT_VBoxLayout(this, nullptr);
     connect(buttons->cmdOk(), &QPushButton::clicked, this, &QVX_H_BoxedValuesDialog::acceptStorable);
     connect(buttons->cmdCancel(), &QPushButton::clicked, this, &QDialog::reject);
 

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 #include <bit>
@@ -879,4 +880,28 @@ TEST_F(BoxedValues, ANameInBothScopesKeepsAValueInEach) {
         ASSERT_EQ(qvx_var_getValue(scope, "SHARED", 0, &read, &unit), 0) << scope;
         EXPECT_DOUBLE_EQ(read, value) << scope;
     }
+}
+
+// The note beside OK is one line long; with a large font it is wider than the screen, and the dialog, which
+// cannot be made narrower than its note, put OK and Cancel beyond the screen's edge. The note scrolls instead.
+TEST_F(BoxedValues, TheDialogKeepsOkAndCancelOnTheScreenWithALargeFont) {
+    const QFont before = QApplication::font();
+    for (const int pixels : {13, 40}) {
+        SCOPED_TRACE(pixels);
+        QFont large = before;
+        large.setPixelSize(pixels);
+        QApplication::setFont(large);
+        Dialog dialog(nullptr, -99999, "DIN_EN1992", "", 49, {Variable("D1", "D1", 1, 2, 0, "", "", false, Variable::Design)});
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        const QRect screen = dialog.screen()->availableGeometry();
+        EXPECT_LE(dialog.frameGeometry().width(), screen.width());
+        for (const char* name : {"Button Ok", "Button Cancel"}) {
+            SCOPED_TRACE(name);
+            const auto* button = dialog.findChild<QPushButton*>(name);
+            ASSERT_NE(button, nullptr);
+            EXPECT_TRUE(screen.contains(QRect(button->mapToGlobal(QPoint(0, 0)), button->size())));
+        }
+    }
+    QApplication::setFont(before);
 }
