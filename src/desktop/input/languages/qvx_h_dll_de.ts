@@ -1448,6 +1448,14 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <source>Please note that changes do only affect materials and results created after the modification! Please also check the preset materials.</source>
         <translation>Bitte beachten Sie, dass Änderungen nur auf danach erzeugte Materialien und Ergebnisse wirken! Bitte prüfen Sie auch die voreingestellten Materialien.</translation>
     </message>
+    <message>
+        <source>The boxed values could not be read: another program may be using the file, or it is damaged. Nothing is changed.</source>
+        <translation>Die hinterlegten Werte konnten nicht gelesen werden: Ein anderes Programm verwendet die Datei möglicherweise, oder sie ist beschädigt. Es wird nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The value %1 of %2 marks a value left undefined and cannot be kept. Please enter another value, or switch the variable off.</source>
+        <translation>Der Wert %1 von %2 kennzeichnet einen undefinierten Wert und kann nicht übernommen werden. Bitte geben Sie einen anderen Wert ein oder schalten Sie die Variable aus.</translation>
+    </message>
 </context>
 <context>
     <name>VariablesTable</name>

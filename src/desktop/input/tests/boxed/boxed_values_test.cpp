@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTest>
+#include <QTranslator>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -904,4 +905,30 @@ TEST_F(BoxedValues, TheDialogKeepsOkAndCancelOnTheScreenWithALargeFont) {
         }
     }
     QApplication::setFont(before);
+}
+
+// Every text the dialog shows reads German with the library's German catalogue, also the messages that say why
+// it cannot take the values.
+TEST(BoxedValuesDialogTexts, AreGermanWithTheGermanCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    const struct {
+        const char* context;
+        const char* text;
+    } texts[] = {
+        {"QVX_H_BoxedValuesDialog", "Boxed values"},
+        {"QVX_H_BoxedValuesDialog",
+         "The boxed values could not be read: another program may be using the file, or it is damaged. Nothing is "
+         "changed."},
+        {"QVX_H_BoxedValuesDialog",
+         "The value %1 of %2 marks a value left undefined and cannot be kept. Please enter another value, or switch "
+         "the variable off."},
+        {"VariablesTable", "Value"},
+    };
+    for (const auto& [context, text] : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(QCoreApplication::translate(context, text), QString::fromUtf8(text));
+    }
+    QCoreApplication::removeTranslator(&german);
 }
