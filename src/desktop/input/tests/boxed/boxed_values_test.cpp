@@ -908,7 +908,7 @@ TEST_F(BoxedValues, TheDialogKeepsOkAndCancelOnTheScreenWithALargeFont) {
 }
 
 // Every text the dialog shows reads German with the library's German catalogue, also the messages that say why
-// it cannot take the values.
+// it cannot take the values; so do the columns of the variables table beside it.
 TEST(BoxedValuesDialogTexts, AreGermanWithTheGermanCatalogue) {
     QTranslator german;
     ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
@@ -925,6 +925,9 @@ TEST(BoxedValuesDialogTexts, AreGermanWithTheGermanCatalogue) {
          "The value %1 of %2 marks a value left undefined and cannot be kept. Please enter another value, or switch "
          "the variable off."},
         {"VariablesTable", "Value"},
+        {"QVX_H_VariablesWidget", "Value"},
+        {"QVX_H_VariablesWidget", "Unit"},
+        {"QVX_H_VariablesWidget", "Comment"},
     };
     for (const auto& [context, text] : texts) {
         SCOPED_TRACE(text);
