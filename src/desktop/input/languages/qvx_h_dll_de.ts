@@ -139,6 +139,118 @@
         <source>possible input failure</source>
         <translation>möglicher Eingabefehler</translation>
     </message>
+    <message>
+        <source> , only the first one will used</source>
+        <translation> , nur der erste wird verwendet</translation>
+    </message>
+    <message>
+        <source> , only the first %1 ones will used</source>
+        <translation> , nur die ersten %1 werden verwendet</translation>
+    </message>
+    <message>
+        <source> , values missing</source>
+        <translation> , Werte fehlen</translation>
+    </message>
+    <message>
+        <source> , %1 value(s) missing</source>
+        <translation> , %1 Wert(e) fehlen</translation>
+    </message>
+    <message>
+        <source>the line length was adapted to the limits</source>
+        <translation>die Zeilenlänge wurde an die Grenzen angepasst</translation>
+    </message>
+    <message>
+        <source>the sign of increment does not match to the FROM TO input</source>
+        <translation>das Vorzeichen der Schrittweite passt nicht zur VON-BIS-Eingabe</translation>
+    </message>
+    <message>
+        <source>the space between multiplier %1 and left brace %2 should be empty</source>
+        <translation>zwischen Multiplikator %1 und linker Klammer %2 darf nichts stehen</translation>
+    </message>
+    <message>
+        <source>have to many right braces %1, left braces %2 missing</source>
+        <translation>zu viele rechte Klammern %1, linke Klammern %2 fehlen</translation>
+    </message>
+    <message>
+        <source>have to many left braces %1, right braces %2 missing</source>
+        <translation>zu viele linke Klammern %1, rechte Klammern %2 fehlen</translation>
+    </message>
+    <message>
+        <source>text is to short!&#10;</source>
+        <translation>Text ist zu kurz!&#10;</translation>
+    </message>
+    <message>
+        <source>text is to long!&#10;</source>
+        <translation>Text ist zu lang!&#10;</translation>
+    </message>
+    <message>
+        <source> is invalid (e.g. may be in use)</source>
+        <translation> ist ungültig (z. B. bereits vergeben)</translation>
+    </message>
+    <message>
+        <source>text is invalid (e.g. may be in use)</source>
+        <translation>Text ist ungültig (z. B. bereits vergeben)</translation>
+    </message>
+    <message>
+        <source>the value before multiplier %1 is invalid (e.g. is not a positive integer)</source>
+        <translation>der Wert vor Multiplikator %1 ist ungültig (z. B. keine positive ganze Zahl)</translation>
+    </message>
+    <message>
+        <source>the number of increments is invalid (e.g. is not a positive integer)</source>
+        <translation>die Anzahl der Schritte ist ungültig (z. B. keine positive ganze Zahl)</translation>
+    </message>
+    <message>
+        <source>the space after multiplier %1 is empty</source>
+        <translation>nach Multiplikator %1 steht nichts</translation>
+    </message>
+    <message>
+        <source>the input is incomplete (found &quot;-&quot; or &quot;.&quot; or &quot;-.&quot;)</source>
+        <translation>die Eingabe ist unvollständig (&quot;-&quot;, &quot;.&quot; oder &quot;-.&quot; gefunden)</translation>
+    </message>
+    <message>
+        <source>exponent is not an integer!&#10;Please input an exponent as integer.</source>
+        <translation>Exponent ist keine ganze Zahl!&#10;Bitte einen ganzzahligen Exponenten eingeben.</translation>
+    </message>
+    <message>
+        <source>exponent is to small!&#10;</source>
+        <translation>Exponent ist zu klein!&#10;</translation>
+    </message>
+    <message>
+        <source>exponent is to big!&#10;</source>
+        <translation>Exponent ist zu groß!&#10;</translation>
+    </message>
+    <message>
+        <source>invalid non ASCII character</source>
+        <translation>ungültiges Zeichen außerhalb von ASCII</translation>
+    </message>
+    <message>
+        <source>&quot;,&quot; (comma) is not a valid decimal point, please use &quot;.&quot; (point)</source>
+        <translation>&quot;,&quot; (Komma) ist kein gültiges Dezimaltrennzeichen, bitte &quot;.&quot; (Punkt) verwenden</translation>
+    </message>
+    <message>
+        <source>input text is to long!&#10;</source>
+        <translation>Eingabetext ist zu lang!&#10;</translation>
+    </message>
+    <message>
+        <source>a variable to a maximum of 16 characters (without &quot;=&quot;)</source>
+        <translation>eine Variable mit höchstens 16 Zeichen (ohne &quot;=&quot;)</translation>
+    </message>
+    <message>
+        <source>the unit which was defined for the variable is not allowed.</source>
+        <translation>die für die Variable festgelegte Einheit ist nicht zulässig.</translation>
+    </message>
+    <message>
+        <source>the space between right brace %1 and seperator %2 or after the last right brace should be empty</source>
+        <translation>zwischen rechter Klammer %1 und Trennzeichen %2 oder nach der letzten rechten Klammer darf nichts stehen</translation>
+    </message>
+    <message>
+        <source>the space between (or after the last or before the first) seperator %1 should be valid (not empty)</source>
+        <translation>zwischen Trennzeichen %1 (oder nach dem letzten oder vor dem ersten) muss ein gültiger Wert stehen (nicht leer)</translation>
+    </message>
+    <message>
+        <source>the variable name is invalid&#10;the first character must be a letter,&#10;the following characters may be a letter (A-Z), a number (0-9) or the sign &quot;_&quot; </source>
+        <translation>der Variablenname ist ungültig&#10;das erste Zeichen muss ein Buchstabe sein,&#10;die folgenden Zeichen dürfen Buchstaben (A-Z), Ziffern (0-9) oder das Zeichen &quot;_&quot; sein </translation>
+    </message>
 </context>
 <context>
     <name>QVX_H_VariablesWidget</name>

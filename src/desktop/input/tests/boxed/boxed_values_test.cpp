@@ -25,6 +25,7 @@
 #include "../qdb/qdb_fixture.h"
 #include "qvx/d/c_api.h"
 #include "qvx/h/boxed_values_dialog.h"
+#include "qvx/h/messages.h"
 #include "qvx/h/table_items.h"
 #include "qvx/h/table_widget.h"
 #include "qvx/q/c_api.h"
@@ -935,3 +936,40 @@ TEST(BoxedValuesDialogTexts, AreGermanWithTheGermanCatalogue) {
     }
     QCoreApplication::removeTranslator(&german);
 }
+
+// What the value field says when it refuses a typed value reads German as well: every message of the checks,
+// for a list of two values typed with its multiplier and braces, and for a variable name.
+TEST(BoxedValuesDialogTexts, TheMessagesOfTypedInputAreGermanWithTheGermanCatalogue) {
+    StructLineEditErrorValues err;
+    err.valueIndex = 2;
+    err.count = 3;
+    err.expectedCount = 2;
+    StructLineEditMultiInput multi;
+    const auto message = [&](int code, int kind) {
+        return qvx::h::lineErrorMessage(code, err, "x", kind, 1, 9, multi, nullptr);
+    };
+    std::vector<std::pair<int, int>> shown;
+    for (int code = -20; code <= 30; ++code) {
+        for (const int kind : {-3, 0, -15}) {
+            if (code != 1 && !message(code, kind).isEmpty()) {
+                shown.emplace_back(code, kind);
+            }
+        }
+    }
+    ASSERT_GT(shown.size(), 80u);
+    std::vector<QString> english;
+    for (const auto& [code, kind] : shown) {
+        english.push_back(message(code, kind));
+    }
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    for (std::size_t at = 0; at < shown.size(); ++at) {
+        SCOPED_TRACE(english[at].toStdString());
+        const QString translated = message(shown[at].first, shown[at].second);
+        // The part after the input's own line, which names the input in either language.
+        EXPECT_NE(translated.section('\n', 1), english[at].section('\n', 1));
+    }
+    QCoreApplication::removeTranslator(&german);
+}
+
