@@ -1604,4 +1604,127 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Kommentar</translation>
     </message>
 </context>
+<context>
+    <name>Qdb_Dialog</name>
+    <message>
+        <source>Material</source>
+        <translation>Material</translation>
+    </message>
+    <message>
+        <source>Bore Profile</source>
+        <translation>Bohrprofil</translation>
+    </message>
+    <message>
+        <source>Axis</source>
+        <translation>Achse</translation>
+    </message>
+    <message>
+        <source>Prestressing systems</source>
+        <translation>Spannverfahren</translation>
+    </message>
+    <message>
+        <source>Cross Sections</source>
+        <translation>Querschnitte</translation>
+    </message>
+    <message>
+        <source>Loadcases</source>
+        <translation>Lastfälle</translation>
+    </message>
+    <message>
+        <source>Work Law for Springs</source>
+        <translation>Arbeitslinien für Federn</translation>
+    </message>
+    <message>
+        <source>Database:    %1</source>
+        <translation>Datenbank:    %1</translation>
+    </message>
+    <message>
+        <source>Select items to be deleted</source>
+        <translation>Zu löschende Einträge auswählen</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The database %1 could not be opened.</source>
+        <translation>Die Datenbank %1 konnte nicht geöffnet werden.</translation>
+    </message>
+    <message>
+        <source>The entries of the database could not all be read; only those read are listed.</source>
+        <translation>Die Einträge der Datenbank konnten nicht alle gelesen werden; nur die gelesenen sind aufgeführt.</translation>
+    </message>
+    <message>
+        <source>Superposition Commands</source>
+        <translation>Überlagerungsbefehle</translation>
+    </message>
+    <message>
+        <source>Combination rules</source>
+        <translation>Kombinationsregeln</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Einwirkungen</translation>
+    </message>
+    <message>
+        <source>Envelopes</source>
+        <translation>Umhüllende</translation>
+    </message>
+    <message>
+        <source>New qdb</source>
+        <translation>Neue QDB</translation>
+    </message>
+    <message>
+        <source>Activate all</source>
+        <translation>Alle aktivieren</translation>
+    </message>
+    <message>
+        <source>Deactivate all</source>
+        <translation>Alle deaktivieren</translation>
+    </message>
+    <message>
+        <source>Activate all selected</source>
+        <translation>Alle markierten aktivieren</translation>
+    </message>
+    <message>
+        <source>Deactivate all selected</source>
+        <translation>Alle markierten deaktivieren</translation>
+    </message>
+    <message>
+        <source>Open all</source>
+        <translation>Alle öffnen</translation>
+    </message>
+    <message>
+        <source>Close all</source>
+        <translation>Alle schließen</translation>
+    </message>
+    <message>
+        <source>Please only delete obsolete data! Deleting data might cause an inconsistent database, e.g. if loadcases for later analysis are removed.</source>
+        <translation>Bitte löschen Sie nur nicht mehr benötigte Daten! Das Löschen kann die Datenbank inkonsistent machen, z. B. wenn Lastfälle für spätere Berechnungen entfernt werden.</translation>
+    </message>
+    <message>
+        <source>Do you want to continue?</source>
+        <translation>Möchten Sie fortfahren?</translation>
+    </message>
+    <message>
+        <source>The database could not be taken for the deletion; nothing was deleted.</source>
+        <translation>Die Datenbank konnte für das Löschen nicht übernommen werden; es wurde nichts gelöscht.</translation>
+    </message>
+    <message>
+        <source>These entries could not be deleted:&#10;%1</source>
+        <translation>Diese Einträge konnten nicht gelöscht werden:&#10;%1</translation>
+    </message>
+    <message>
+        <source>Open file</source>
+        <translation>Datei öffnen</translation>
+    </message>
+    <message>
+        <source>Files ( *.qdb )</source>
+        <translation>Dateien ( *.qdb )</translation>
+    </message>
+    <message>
+        <source>No file chosen</source>
+        <translation>Keine Datei gewählt</translation>
+    </message>
+</context>
 </TS>

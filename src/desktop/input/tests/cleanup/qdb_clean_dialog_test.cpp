@@ -10,7 +10,10 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <QTranslator>
 #include <QTreeWidget>
+#include <QGroupBox>
 #include <chrono>
 #include <set>
 
@@ -322,3 +325,43 @@ TEST_F(QdbClean, FillingGrowsLinearlyWithTheLoadCases) {
 }
 
 }  // namespace
+
+// With the library's German catalogue the dialog speaks German throughout, and load cases and envelopes are still
+// grouped under their (translated) heading.
+TEST_F(QdbClean, SpeaksGermanWithTheGermanCatalogue) {
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_h_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    {
+        Qdb_Dialog dialog(nullptr, qdb_);
+        EXPECT_NE(find(dialog, "Material"), nullptr);
+        QTreeWidgetItem* loadcases = find(dialog, QString::fromUtf8("Lastfälle"));
+        ASSERT_NE(loadcases, nullptr);
+        EXPECT_EQ(loadcases->childCount(), 3) << "two load cases and the envelopes";
+        EXPECT_NE(find(dialog, QString::fromUtf8("Umhüllende")), nullptr);
+        EXPECT_EQ(dialog.findChild<QGroupBox*>("grp_items")->title(), QString::fromUtf8("Zu löschende Einträge auswählen"));
+        QMenu* shown = nullptr;
+        QTimer::singleShot(0, [&] {
+            shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            QStringList entries;
+            if (shown) {
+                for (const QAction* action : shown->actions())
+                    if (!action->isSeparator())
+                        entries << action->text();
+                shown->close();
+            }
+            EXPECT_EQ(entries, QStringList({QString::fromUtf8("Alle aktivieren"), "Alle deaktivieren",
+                                            "Alle markierten aktivieren", "Alle markierten deaktivieren",
+                                            QString::fromUtf8("Alle öffnen"), QString::fromUtf8("Alle schließen")}));
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), dialog.mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(&dialog, &event);
+        EXPECT_NE(shown, nullptr);
+        find(dialog, "2")->setCheckState(0, Qt::Checked);
+        answer_with_ = QMessageBox::No;
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        ASSERT_EQ(boxes_.size(), 1);
+        EXPECT_TRUE(boxes_.front().contains(QString::fromUtf8("Möchten Sie fortfahren?"))) << boxes_.front().toStdString();
+    }
+    QCoreApplication::removeTranslator(&german);
+}
