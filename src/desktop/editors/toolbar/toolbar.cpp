@@ -2,10 +2,14 @@
 
 #include <qvx/qt/layouts.h>
 
+#include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QTimer>
 #include <exception>
+#include <stdexcept>
 
 #include "qvx/editors/pictures.h"
 
@@ -118,6 +122,12 @@ void Toolbar::showException(QWidget* parent, const std::exception& error) {
     QMessageBox::warning(parent, QStringLiteral("Quorvex: Exception"),
                          tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok,
                          QMessageBox::NoButton);
+}
+
+void Toolbar::showExceptionSoon(QWidget* parent, const std::exception& error) {
+    const std::runtime_error copy(error.what());
+    QTimer::singleShot(0, parent != nullptr ? static_cast<QObject*>(parent) : qApp,
+                       [parent = QPointer<QWidget>(parent), copy] { showException(parent, copy); });
 }
 
 }  // namespace qvx::qt

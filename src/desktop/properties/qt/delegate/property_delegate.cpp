@@ -167,6 +167,31 @@ bool toggle_bool_value(const QModelIndex& index) {
 }
 
 void PropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    try {
+        paint_cell(painter, option, index);
+    } catch (const std::exception& error) {
+        warn_of_unreadable(option.widget, error);
+    }
+}
+
+QSize PropertyDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    try {
+        return QStyledItemDelegate::sizeHint(option, index);
+    } catch (const std::exception& error) {
+        warn_of_unreadable(option.widget, error);
+        return QStyledItemDelegate::sizeHint(option, QModelIndex());
+    }
+}
+
+// A view paints a cell again and again, the warning's own box above it among the causes: each message is told once.
+void PropertyDelegate::warn_of_unreadable(const QWidget* view, const std::exception& error) const {
+    if (unreadable_warned_.insert(error.what()).second) {
+        qt::Toolbar::showExceptionSoon(view != nullptr ? view->window() : nullptr, error);
+    }
+}
+
+void PropertyDelegate::paint_cell(QPainter* painter, const QStyleOptionViewItem& option,
+                                  const QModelIndex& index) const {
     const auto meta = meta_tree_of(index);
     const bool values_vary = varies(index);
     if (!meta || !is_bool_cell(*meta) || (!values_vary && !holds_any(index))) {

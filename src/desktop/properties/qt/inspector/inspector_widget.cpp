@@ -1,6 +1,7 @@
 #include <qvx/assert/smart_assert.h>
 #include <qvx/editors/default_editor_factory.h>
 #include <qvx/editors/pictures.h>
+#include <qvx/editors/toolbar.h>
 #include <qvx/environment/environment.h>
 #include <qvx/properties/inspector_widget.h>
 #include <qvx/properties/item_data.h>
@@ -58,12 +59,12 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
         if (!shows_selected_keys()) {
             m_tree->discard_open_editor();
         }
-        update_from_selection();
+        update_or_warn();
         m_tree->discard_editor_of_locked_cell();
     });
     m_signals_connection = m_signals->object_changed.connect([this](const ObjectKey& key) {
         if (!m_writing && is_selected(key)) {
-            update_from_selection();
+            update_or_warn();
             // A value typed in a row that the change made read-only or hid is not written.
             m_tree->discard_editor_of_locked_cell();
         }
@@ -91,7 +92,7 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
     m_tree->setTabKeyNavigation(true);
 
     create_property_items();
-    update_from_selection();
+    update_or_warn();
 }
 
 QtInspectorWidget::~QtInspectorWidget() = default;
@@ -148,7 +149,19 @@ QTreeWidgetItem* QtInspectorWidget::find_nesting_parent(QTreeWidgetItem* categor
 void QtInspectorWidget::update_from_selection() {
     const std::vector<ObjectKey> keys(m_selection->selected_keys.begin(), m_selection->selected_keys.end());
     m_shown_keys = keys;
-    const auto records = m_inspector->inspect(keys);
+    hide_rows();
+    // No row keeps a value or write of the objects shown before, nor shows part of the new ones.
+    try {
+        for (const auto& record : m_inspector->inspect(keys)) {
+            show_record(record, keys);
+        }
+    } catch (...) {
+        hide_rows();
+        throw;
+    }
+}
+
+void QtInspectorWidget::hide_rows() {
     for (auto& [property, item] : m_property_items) {
         item->setHidden(true);
         for (const int role : kValueRoles) {
@@ -158,8 +171,14 @@ void QtInspectorWidget::update_from_selection() {
     for (auto& [category, item] : m_category_items) {
         item->setHidden(true);
     }
-    for (const auto& record : records) {
-        show_record(record, keys);
+}
+
+// The click, key or write that changed the selection or an object ends as usual; the warning follows it.
+void QtInspectorWidget::update_or_warn() {
+    try {
+        update_from_selection();
+    } catch (const std::exception& error) {
+        qt::Toolbar::showExceptionSoon(window(), error);
     }
 }
 

@@ -18,6 +18,16 @@ bool holds_any(const QVariant& value) {
     return value.canConvert(qMetaTypeId<boost::any>());
 }
 
+// False where the cell's property throws on reading, which painting the cell warns of.
+bool value_of(const QModelIndex& index, QVariant& value) {
+    try {
+        value = index.data(ValueRole);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 SortFilterModel::SortFilterModel(QObject* parent) : QSortFilterProxyModel(parent) {}
@@ -49,8 +59,13 @@ bool SortFilterModel::lessThan(const QModelIndex& left, const QModelIndex& right
         return QSortFilterProxyModel::lessThan(left, right);
     }
     const Column& column = table_of(sourceModel()).column_property(left);
-    const QVariant left_value = left.data(ValueRole);
-    const QVariant right_value = right.data(ValueRole);
+    QVariant left_value;
+    QVariant right_value;
+    const bool left_read = value_of(left, left_value);
+    const bool right_read = value_of(right, right_value);
+    if (!left_read || !right_read) {
+        return !left_read && right_read;  // cells that cannot be read come first, equal among themselves
+    }
     if (column.property && column.property->is_less && holds_any(left_value) && holds_any(right_value)) {
         return column.property->is_less(variant_value<boost::any>(left_value), variant_value<boost::any>(right_value));
     }

@@ -205,6 +205,15 @@ QVariant QtTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+// A value that cannot be read leaves its cell read-only; painting the cell tells the user why.
+bool QtTableModel::readable(const Cell& cell, boost::any& value) {
+    try {
+        return cell.property.get_value(cell.key, value);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 bool QtTableModel::cell_read_only(const Cell& cell) const {
     return !cell.property.set_value || read_only ||
            (cell.property.is_read_only && cell.property.is_read_only(cell.key));
@@ -218,7 +227,7 @@ Qt::ItemFlags QtTableModel::flags(const QModelIndex& index) const {
     const Qt::ItemFlags base = QAbstractItemModel::flags(index);
     const Qt::ItemFlags read_only_flags = base & ~(Qt::ItemIsEditable | Qt::ItemIsUserCheckable | Qt::ItemIsEnabled);
     boost::any value;
-    if (cell_read_only(*cell) || !cell->property.get_value(cell->key, value)) {
+    if (cell_read_only(*cell) || !readable(*cell, value)) {
         return read_only_flags;
     }
     const Qt::ItemFlag kind = value.type() == typeid(bool) ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;

@@ -88,6 +88,7 @@ class QtTableModel : public QtTableModelBase {
     QVariant alignment(const Cell& cell) const;
     QVariant check_state(const Cell& cell) const;
     bool cell_read_only(const Cell& cell) const;
+    static bool readable(const Cell& cell, boost::any& value);
     bool write_check_state(const Cell& cell, const QVariant& value);
     bool write_value(const QModelIndex& index, const Cell& cell, const QVariant& value);
     bool write_text(const QModelIndex& index, const Cell& cell, const QVariant& value);

@@ -1,6 +1,7 @@
 #include "selection/selection_sync.h"
 
 #include <qvx/assert/smart_assert.h>
+#include <qvx/editors/toolbar.h>
 
 #include <QSignalBlocker>
 #include <algorithm>
@@ -84,9 +85,12 @@ void SelectionSync::view_to_manager(const QItemSelection& selected, const QItemS
     } else {
         update_manager(selected, deselected);
     }
+    // A listener that fails, reading a property say, must not end the click or key that changed the selection.
     announcing_ = true;
     try {
         manager_->selection_changed();
+    } catch (const std::exception& error) {
+        qt::Toolbar::showExceptionSoon(view_.window(), error);
     } catch (...) {
         announcing_ = false;
         throw;

@@ -1,12 +1,14 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
 #include <qvx/editors/toolbar.h>
+#include <qvx/properties/inspector_widget.h>
 #include <screenshots.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QHeaderView>
+#include <QImage>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -14,6 +16,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWidgetAction>
 
 #include "next_gen_table.h"
@@ -314,6 +317,95 @@ TEST(NextGenTableView, WarnsOfACheckBoxThatCannotBeWritten) {
         },
         [](QWidget& warning) { EXPECT_TRUE(static_cast<QMessageBox&>(warning).text().contains("beam is locked")); });
     EXPECT_FALSE(shown.beam(shown.view_ids()[1])->active);
+}
+
+// The mark of beam 2 cannot be read: its property throws, as one over an object half removed does.
+void throw_on_reading_beam_2(Property& property) {
+    property.get_value = [read = property.get_value](const ObjectKey& key, boost::any& value) {
+        if (*key_value<int>(key) == 2) {
+            throw std::runtime_error("beam 2 cannot be read");
+        }
+        return read(key, value);
+    };
+}
+
+// An answer that counts the warnings shown and closes each.
+qvx::testing::ModalAnswer counting_warnings(int& warnings) {
+    return qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&warnings](QMessageBox& box) {
+        EXPECT_TRUE(box.text().contains("beam 2 cannot be read")) << box.text().toStdString();
+        ++warnings;
+        box.reject();
+    }));
+}
+
+// The pixels of a cell unlike its background: its text, if it shows any.
+int inked_pixels(QTableView& table, const QModelIndex& index) {
+    const QImage cell = table.viewport()->grab(table.visualRect(index).adjusted(2, 2, -2, -2)).toImage();
+    const QRgb background = cell.pixel(0, 0);
+    int inked = 0;
+    for (int y = 0; y < cell.height(); ++y) {
+        for (int x = 0; x < cell.width(); ++x) {
+            inked += cell.pixel(x, y) != background;
+        }
+    }
+    return inked;
+}
+
+// A click selecting an object whose property the inspector beside the table cannot read ends as a click does: the
+// selection is the object's, the inspector shows none of its rows, the tool bar's warning tells why once the click
+// is done, and the next click shows the next object.
+TEST(NextGenTableView, WarnsOfAPropertyThatCannotBeReadAsAClickSelectsItsObject) {
+    ShownTable shown({1, 2, 3});
+    shown.view->setColumnFilterFunction([](const std::string& name) { return name != "mark"; });
+    QCoreApplication::processEvents();
+    throw_on_reading_beam_2(*(*shown.shared->properties)[1]);
+    const InspectorContext& shared = *shown.shared;
+    QtInspectorWidget inspector(nullptr, shared.properties, shared.selection, shared.editor_factory,
+                                shared.validator_factory, shared.data_signals);
+    ASSERT_TRUE(qvx::testing::show_active(inspector));
+    const auto* tree = inspector.findChild<QTreeWidget*>();
+    const auto shown_rows = [tree] {
+        int rows = 0;
+        for (QTreeWidgetItemIterator item(const_cast<QTreeWidget*>(tree)); *item; ++item) {
+            rows += !(*item)->isHidden() && (*item)->parent() != nullptr;
+        }
+        return rows;
+    };
+    int warnings = 0;
+    {
+        const auto answer = counting_warnings(warnings);
+        shown.click(1, 0);
+        EXPECT_TRUE(qvx::testing::wait_for("the warning", [&] { return warnings == 1; }));
+        EXPECT_EQ(shown.shared->selection->selected_keys, keys({2}));
+        EXPECT_EQ(shown_rows(), 0);
+        shown.click(2, 1);
+        QTest::qWait(50);
+    }
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(shown.shared->selection->selected_keys, keys({3}));
+    EXPECT_EQ(selected_rows(shown.table()), (std::set<int>{2}));
+    EXPECT_EQ(shown_rows(), 3);
+}
+
+// A cell whose property cannot be read paints empty beside the others, and its warning shows once however often the
+// table paints it again.
+TEST(NextGenTableView, PaintsACellThatCannotBeReadEmptyAndWarnsOnce) {
+    int warnings = 0;
+    const auto answer = counting_warnings(warnings);
+    ShownTable shown({1, 2, 3});
+    throw_on_reading_beam_2(*(*shown.shared->properties)[1]);
+    for (const int width : {380, 440, 420}) {
+        shown.view->resize(width, 300);
+        shown.table().viewport()->repaint();
+        QTest::qWait(20);
+    }
+    EXPECT_TRUE(qvx::testing::wait_for("the warning", [&] { return warnings == 1; }));
+    shown.table().viewport()->repaint();
+    QTest::qWait(50);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(inked_pixels(shown.table(), shown.shown().index(1, 1)), 0);
+    EXPECT_GT(inked_pixels(shown.table(), shown.shown().index(0, 1)), 0);
+    EXPECT_GT(inked_pixels(shown.table(), shown.shown().index(1, 0)), 0);
 }
 
 }  // namespace

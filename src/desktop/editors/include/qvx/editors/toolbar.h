@@ -51,6 +51,10 @@ class Toolbar : public QWidget {
 
     /// The warning box in which a button's std::exception is shown, for other commands of the same views.
     static void showException(QWidget* parent, const std::exception& error);
+    /// The same warning, shown once the event being handled is done, so that a click or key that met the error
+    /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
+    /// painting, or while a click changes the selection.
+    static void showExceptionSoon(QWidget* parent, const std::exception& error);
 
   private slots:
     void onClicked();

@@ -42,7 +42,9 @@ class QtInspectorWidget : public QWidget {
     /// Rebuilds the rows from the property collection; call update_from_selection afterwards.
     void create_property_items();
     /// Shows the rows of the current selection with their merged values. Runs by itself on selection
-    /// changes, changes of selected objects and after edits.
+    /// changes, changes of selected objects and after edits. A property that throws on reading passes its
+    /// exception on and leaves no row shown; where it runs by itself, the tool bar's warning shows the exception
+    /// once the event that changed the selection or the object is done.
     void update_from_selection();
     /// Decides from a property's name whether it may be shown; empty shows all. Takes effect at the next
     /// refresh.
@@ -53,6 +55,8 @@ class QtInspectorWidget : public QWidget {
 
   private:
     void update_column_widths();
+    void hide_rows();
+    void update_or_warn();
     QTreeWidgetItem* find_nesting_parent(QTreeWidgetItem* category, int level) const;
     void show_record(const InspectedProperty& record, const std::vector<ObjectKey>& keys);
     void write_to_selection(const QModelIndex& index, const boost::any& value, const std::vector<ObjectKey>& keys);

@@ -7,7 +7,10 @@
 #include <qvx/editors/editor_factory.h>
 
 #include <QStyledItemDelegate>
+#include <exception>
 #include <memory>
+#include <set>
+#include <string>
 #include <unordered_map>
 
 namespace qvx::properties::detail {
@@ -19,7 +22,11 @@ class PropertyDelegate : public QStyledItemDelegate {
 
     /// Routes the events of an editor's widgets as `qt::routeEditorEvent` says.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// A cell whose value cannot be read (its property throws) is left empty, and the tool bar's warning tells why
+    /// once for each message, after the painting.
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    /// An empty cell's size where the value cannot be read, warned of as in `paint`.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     /// The editor of the cell's "editor.kind", or null: for boolean cells, cells without a kind and after
     /// any error (reported as a "Caught exception" assertion).
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
@@ -32,6 +39,10 @@ class PropertyDelegate : public QStyledItemDelegate {
 
   private:
     const qt::Editor& editor_of(QWidget* widget) const;
+    void paint_cell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
+    void warn_of_unreadable(const QWidget* view, const std::exception& error) const;
+
+    mutable std::set<std::string> unreadable_warned_;
 
     mutable std::unordered_map<QWidget*, std::shared_ptr<qt::Editor>> editors_;
     std::shared_ptr<qt::EditorFactory> factory_;
