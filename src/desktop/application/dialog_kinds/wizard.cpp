@@ -1,13 +1,118 @@
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/wizard.h>
+
+#include <QLabel>
+#include <QLayout>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 const QString caption_prefix = QStringLiteral("Quorvex: ");
 
+// The buttons the wizard makes at once; custom buttons it makes only where an option asks for them.
+constexpr QWizard::WizardButton standard_buttons[] = {QWizard::BackButton,   QWizard::NextButton,
+                                                      QWizard::CommitButton, QWizard::FinishButton,
+                                                      QWizard::CancelButton, QWizard::HelpButton};
+
+// What the wizard's header, margins and button row take beside and above a page, in button heights.
+constexpr int rows_beside_page = 6;
+
+// A wizard button no wider than its share of the screen: a longer text shows its start, and all of it as the tip.
+class BoundedButton : public QPushButton {
+  public:
+    explicit BoundedButton(int widest) : widest_(widest) {}
+
+    QSize sizeHint() const override {
+        const QSize wanted = QPushButton::sizeHint();
+        return {widest_ > 0 ? std::min(wanted.width(), widest_) : wanted.width(), wanted.height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint().boundedTo(QPushButton::minimumSizeHint()); }
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const int inside = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+        option.text = fontMetrics().elidedText(text(), Qt::ElideRight, inside);
+        setToolTip(option.text != text() ? text() : QString());
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+  private:
+    int widest_;
+};
+
+void wrap_wide_labels(QWidget& within, int widest) {
+    for (QLabel* label : within.findChildren<QLabel*>()) {
+        if (label->sizeHint().width() > widest) {
+            label->setWordWrap(true);
+        }
+    }
+}
+
+// Wraps the words of labels wider than `room`; a page that is still too large for it scrolls there, whole.
+void fit_page(QWizardPage& page, QSize room) {
+    wrap_wide_labels(page, room.width());
+    const QSize wanted = page.sizeHint();
+    if (page.layout() == nullptr || (wanted.width() <= room.width() && wanted.height() <= room.height())) {
+        return;
+    }
+    auto* content = new QWidget;
+    content->setLayout(page.layout());  // takes the layout and the widgets it holds over from the page
+    auto* column = new QVBoxLayout(&page);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(qvx_qt_scrolledWithin(content, room));
+}
+
 }  // namespace
 
 QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWizard(parent, flags) {
     setObjectName(QString::fromUtf8(name));
+    const QSize room = qvx_qt_roomOnScreen(*this);
+    for (const QWizard::WizardButton which : standard_buttons) {
+        auto* bounded = new BoundedButton(room.width() / 3);
+        bounded->setText(button(which)->text());  // the wizard names its own buttons only as it makes them
+        bounded->hide();                            // and shows those its layout and options ask for
+        setButton(which, bounded);
+    }
+    // The header shows the title and subtitle of the page shown, which it takes as the page changes.
+    connect(this, &QWizard::currentIdChanged, this, [this] {
+        const QSize room = qvx_qt_roomOnScreen(*this);
+        if (!room.isEmpty()) {
+            wrap_wide_labels(*this, room.width());
+            // The wizard took its minimum width from the header as it was; the same format lays it out anew.
+            setTitleFormat(titleFormat());
+        }
+    });
+    qvx_qt_keepOnScreenAsItGrows(*this);
+}
+
+void QVX_QT4_Wizard::setVisible(bool visible) {
+    if (visible) {
+        fit_within_screen();
+    }
+    QWizard::setVisible(visible);
+}
+
+// The pages' words and the header's wrap, and a page still too large scrolls, so that the buttons stay on the screen.
+void QVX_QT4_Wizard::fit_within_screen() {
+    const QSize room = qvx_qt_roomOnScreen(*this);
+    if (room.isEmpty()) {
+        return;
+    }
+    const int row = button(QWizard::CancelButton)->sizeHint().height();
+    const int margins = 4 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    const QSize page_room(room.width() - margins, room.height() - rows_beside_page * row - margins);
+    for (const int id : pageIds()) {
+        fit_page(*page(id), page_room);
+    }
+    wrap_wide_labels(*this, room.width());
 }
 
 void QVX_QT4_Wizard::callDone(int result) {

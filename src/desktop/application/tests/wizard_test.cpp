@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/wizard.h>
 #include <qvx/qt/wizard_page.h>
+#include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QAbstractButton>
@@ -10,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace {
 
@@ -74,6 +76,82 @@ TEST(Wizard, FinishesThroughItsOwnDone) {
     wizard.callDone(QDialog::Accepted);
     EXPECT_EQ(wizard.finished, QList<int>{QDialog::Accepted});
     EXPECT_FALSE(wizard.isVisible());
+}
+
+// Long texts in a page, its title or a button keep the wizard and its buttons on the screen: the page's words wrap,
+// and what still cannot fit scrolls; a button shows the start of a text too long for the screen, and all of it as
+// its tip.
+TEST(Wizard, StaysOnTheScreenBesideLongTexts) {
+    const QString wide = QStringLiteral("Import the bars of every selected schedule ").repeated(40);
+    const QString word = QStringLiteral("C:/projects/bridge/").repeated(80);
+    QString tall;
+    for (int line = 0; line < 300; ++line) {
+        tall += QStringLiteral("Schedule %1\n").arg(line);
+    }
+    struct Case {
+        const char* name;
+        std::function<void(QVX_QT4_Wizard&)> set;
+    };
+    const Case cases[] = {
+        {"wide page", [&](QVX_QT4_Wizard& w) { w.addPage(page("source", "Source", wide)); }},
+        {"one long word", [&](QVX_QT4_Wizard& w) { w.addPage(page("source", "Source", word)); }},
+        {"tall page", [&](QVX_QT4_Wizard& w) { w.addPage(page("source", "Source", tall)); }},
+        {"unwrapped label",
+         [&](QVX_QT4_Wizard& w) {
+             auto* source = page("source", "Source", "");
+             source->layout()->addWidget(new QLabel(wide + word));
+             w.addPage(source);
+         }},
+        {"page title", [&](QVX_QT4_Wizard& w) { w.addPage(page("source", wide, "Choose the file.")); }},
+        {"page subtitle",
+         [&](QVX_QT4_Wizard& w) {
+             auto* source = page("source", "Source", "Choose the file.");
+             source->setSubTitle(wide);
+             w.addPage(source);
+         }},
+        {"button", [&](QVX_QT4_Wizard& w) {
+             w.addPage(page("source", "Source", "Choose the file."));
+             w.setButtonText(QWizard::CancelButton, wide);
+         }},
+        {"page button",
+         [&](QVX_QT4_Wizard& w) {
+             auto* source = page("source", "Source", "Choose the file.");
+             source->setButtonText(QWizard::NextButton, word);
+             w.addPage(source);
+         }},
+        {"two pages",
+         [&](QVX_QT4_Wizard& w) {
+             w.addPage(page("source", wide, wide + tall));
+             w.addPage(page("target", "Target", word));
+         }},
+        {"everything",
+         [&](QVX_QT4_Wizard& w) {
+             auto* source = page("source", wide, wide + tall);
+             source->setSubTitle(wide);
+             source->setButtonText(QWizard::NextButton, word);
+             w.addPage(source);
+             w.addPage(page("target", "Target", word));
+             w.setButtonText(QWizard::CancelButton, wide);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX_QT4_Wizard wizard(nullptr, "import");
+        c.set(wizard);
+        wizard.addPage(page("last", "Target", "Choose the schedule that receives the bars."));
+        ASSERT_TRUE(qvx::testing::show_active(wizard));
+        QTest::qWait(50);
+        const QList<QAbstractButton*> buttons{wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)};
+        qvx::testing::expect_on_the_screen(wizard, buttons);
+        for (QAbstractButton* button : buttons) {
+            EXPECT_TRUE(button->text() == button->toolTip() || button->toolTip().isEmpty());
+        }
+        for (const QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
+            EXPECT_TRUE(qvx::testing::in_view(*label));
+        }
+        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+        qvx::testing::expect_on_the_screen(wizard, buttons);
+    }
 }
 
 }  // namespace

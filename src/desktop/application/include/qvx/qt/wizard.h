@@ -1,6 +1,7 @@
 #pragma once
 // The system's wizard: a QWizard with an object name, the product prefix in its caption, a beta mark, and
-// the re-open notice and finishing call of the dialog base.
+// the re-open notice and finishing call of the dialog base. It keeps within its screen beside long texts: the pages'
+// words wrap, a page still too large scrolls, and a button shows the start of a text too long for the screen.
 
 #include <QWizard>
 
@@ -20,6 +21,12 @@ class QVX_QT4_Wizard : public QWizard {
     /// Appends " - BETAPHASE! " and `text` to the title.
     void setBeta(const QString& text);
 
+    /// Fits the pages to the screen before the wizard shows.
+    void setVisible(bool visible) override;
+
   signals:
     void isReOpen(int id);
+
+  private:
+    void fit_within_screen();
 };
