@@ -51,7 +51,12 @@ struct PrivateXServer::Server {
 
 PrivateXServer::PrivateXServer() : PrivateXServer(qvx::testing::patience) {}
 
-PrivateXServer::PrivateXServer(std::chrono::milliseconds start_bound) {
+PrivateXServer::PrivateXServer(std::chrono::milliseconds start_bound) : PrivateXServer(start_bound, "800x600x24") {}
+
+PrivateXServer::PrivateXServer(int width, int height)
+    : PrivateXServer(qvx::testing::patience, std::to_string(width) + "x" + std::to_string(height) + "x24") {}
+
+PrivateXServer::PrivateXServer(std::chrono::milliseconds start_bound, const std::string& screen) {
     const int start = first_display + static_cast<int>(::getpid() % displays_to_try);
     for (int attempt = 0; attempt < displays_to_try && !server_; ++attempt) {
         const int number = first_display + (start - first_display + attempt) % displays_to_try;
@@ -62,7 +67,7 @@ PrivateXServer::PrivateXServer(std::chrono::milliseconds start_bound) {
         // Without -noreset the server starts afresh whenever its last client leaves, and refuses the next one
         // meanwhile.
         auto process =
-            qvx::os::Process::start({"Xvfb", display, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"});
+            qvx::os::Process::start({"Xvfb", display, "-screen", "0", screen, "-nolisten", "tcp", "-noreset"});
         const auto deadline = std::chrono::steady_clock::now() + start_bound;
         while (process.running() && lock_holder(number) != process.id() &&
                std::chrono::steady_clock::now() < deadline) {

@@ -19,6 +19,8 @@ class PrivateXServer {
     /// display and answered within `start_bound` (the tests' patience by default); that one is ended first.
     PrivateXServer();
     explicit PrivateXServer(std::chrono::milliseconds start_bound);
+    /// A server whose screen is `width` by `height` pixels; the others' is 800 by 600.
+    PrivateXServer(int width, int height);
     ~PrivateXServer();
     PrivateXServer(const PrivateXServer&) = delete;
     PrivateXServer& operator=(const PrivateXServer&) = delete;
@@ -27,6 +29,8 @@ class PrivateXServer {
     const std::string& display() const { return display_; }
 
   private:
+    PrivateXServer(std::chrono::milliseconds start_bound, const std::string& screen);
+
     struct Server;
     std::unique_ptr<Server> server_;
     std::string display_;

@@ -176,6 +176,11 @@ class ScreenBound : public QObject {
         const QSize shown = wrapped(*label, widest - bar);
         const int height = shown.height() + (shown.width() > widest - bar ? bar : 0);
         area->setMinimumSize(std::min(label->sizeHint().width() + bar, widest), std::min(height, tallest));
+        if (shown.width() <= widest - bar) {
+            // The box keeps a text beside an informative text at least as wide as it first laid it out; where its
+            // words can break within the area, they wrap at the area's width, so that no line scrolls sideways.
+            label->setMaximumWidth(area->minimumWidth() - bar);
+        }
         // The box takes the height its parts ask for, and a scroll area asks for more than it needs.
         area->setMaximumHeight(area->minimumHeight());
         grid->addWidget(area, row, column, rows, columns);

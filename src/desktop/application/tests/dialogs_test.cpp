@@ -12,6 +12,7 @@
 #include <qvx/qt/push_button.h>
 #include <qvx/qt/settings.h>
 #include <qvx/qt/variable_names.h>
+#include <on_a_screen_of_its_own.h>
 #include <screen_bounds.h>
 #include <xcb/xcb.h>
 
@@ -563,11 +564,15 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     }
     tall += QLatin1Char('/') + QString(QStringLiteral("deeper_folder")).repeated(300) + QStringLiteral("/report.rpq");
     const QString paragraph = QStringLiteral("The marks not found: ") + QStringLiteral("A-17, ").repeated(3000);
+    // Right to left: each line begins at its right end.
+    const QString hebrew = QString::fromUtf8("\u05D4\u05E1\u05D9\u05DE\u05DF \u05DC\u05D0 \u05E0\u05DE\u05E6\u05D0 ").repeated(1500);
     const QString word = QString(6000, QChar(0x05D0));
     const QString shortText = QStringLiteral("Open file for reading failed.");
-    for (const QString& text : {tall, paragraph, word, shortText}) {
+    for (const QString& text : {tall, paragraph, hebrew, word, shortText}) {
         SCOPED_TRACE(text.size());
-        const auto onTheScreen = [&text](QMessageBox& box) {
+        // A text of words wraps at the width of its box, so that no line of it needs scrolling sideways.
+        const bool breaks = text == paragraph || text == hebrew;
+        const auto onTheScreen = [&text, breaks](QMessageBox& box) {
             ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
             expect_on_its_screen(box);
             const QLabel* informative = box.findChild<QLabel*>("qt_msgbox_informativelabel");
@@ -578,6 +583,9 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
             const int texts = informative != nullptr && !informative->text().isEmpty() ? 2 : 1;
             for (const QScrollArea* area : box.findChildren<QScrollArea*>()) {
                 EXPECT_LE(area->height(), box.screen()->availableGeometry().height() * 6 / 10 / texts);
+                if (breaks) {
+                    EXPECT_LE(area->widget()->width(), area->viewport()->width());
+                }
             }
             box.buttons().front()->click();
         };
@@ -605,6 +613,11 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
             return box.exec();
         });
     }
+}
+
+// The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
+TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
+    qvx::testing::expect_passing_on_a_screen(640, 480, "MessageBox.KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt", 1);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen

@@ -9,18 +9,15 @@
 #include <qvx/qt/print_dialog.h>
 #include <qvx/qt/print_margins.h>
 #include <qvx/qt/printer.h>
-#include <qvx/os/process.h>
+#include <on_a_screen_of_its_own.h>
 #include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QCheckBox>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -36,7 +33,6 @@
 #include "mesa_driver.h"
 #include "qt_tests.h"
 #include "tests/numbered_view.h"
-#include "x11_desktop.h"
 
 namespace {
 
@@ -738,18 +734,7 @@ TEST_F(PrintDialog, KeepsItsButtonsOnTheScreen) {
 // The case above on a screen of 800 by 600 of its own, whatever the display the tests are given: the program runs
 // it again there.
 TEST(PrintDialogOnASmallScreen, KeepsItsButtonsOnTheScreen) {
-    const qvx::desktop_test::PrivateXServer small;
-    const QString report = QDir::temp().filePath(QStringLiteral("print_dialog_on_a_small_screen.json"));
-    QFile::remove(report);
-    const int ended = qvx::os::run({QCoreApplication::applicationFilePath().toStdString(),
-                                    "--gtest_filter=PrintDialog.KeepsItsButtonsOnTheScreen",
-                                    "--gtest_output=json:" + report.toStdString()});
-    EXPECT_EQ(ended, 0);
-    QFile written(report);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    const QJsonObject run = QJsonDocument::fromJson(written.readAll()).object();
-    EXPECT_EQ(run.value("tests").toInt(), 1) << "the case ran there";
-    EXPECT_EQ(run.value("failures").toInt(), 0);
+    qvx::testing::expect_passing_on_a_screen(800, 600, "PrintDialog.KeepsItsButtonsOnTheScreen", 1);
 }
 
 }  // namespace
