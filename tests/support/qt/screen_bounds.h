@@ -8,6 +8,7 @@
 #include <QList>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 namespace qvx::testing {
 
@@ -29,15 +30,20 @@ inline void expect_on_the_screen(const QWidget& window) {
     expect_on_the_screen(window, window.findChildren<QAbstractButton*>());
 }
 
-/// Whether some of `widget` shows on its screen through every scroll area it lies in.
+/// Whether the start of `widget` shows on its screen through every scroll area it lies in: its first pixels at its
+/// top left, or top right where it is laid out from the right, where a check box has its box and a text begins.
 inline bool in_view(const QWidget& widget) {
-    QRect shown(widget.mapToGlobal(QPoint()), widget.size());
+    constexpr int start = 8;
+    const QSize corner(std::min(widget.width(), start), std::min(widget.height(), start));
+    const QPoint at = widget.isRightToLeft() ? QPoint(widget.width() - corner.width(), 0) : QPoint();
+    const QRect wanted(widget.mapToGlobal(at), corner);
+    QRect shown = wanted;
     for (const QWidget* above = widget.parentWidget(); above != nullptr; above = above->parentWidget()) {
         if (const auto* area = qobject_cast<const QAbstractScrollArea*>(above)) {
             shown &= QRect(area->viewport()->mapToGlobal(QPoint()), area->viewport()->size());
         }
     }
-    return !(shown & widget.screen()->availableGeometry()).isEmpty();
+    return !wanted.isEmpty() && (shown & widget.screen()->availableGeometry()) == wanted;
 }
 
 }  // namespace qvx::testing

@@ -66,6 +66,16 @@ class BoundedScrollArea : public QScrollArea {
     QSize minimumSizeHint() const override { return bounded(); }
 
   protected:
+    // Qt scrolls again to a focus moved by Tab within the area, after the change of focus was announced.
+    bool focusNextPrevChild(bool next) override {
+        const bool moved = QScrollArea::focusNextPrevChild(next);
+        if (QWidget* focused = QApplication::focusWidget(); moved && focused != nullptr && widget() != nullptr &&
+                                                            widget()->isAncestorOf(focused)) {
+            show_start_of(*focused);
+        }
+        return moved;
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == widget() && event->type() == QEvent::LayoutRequest) {
             updateGeometry();
@@ -94,7 +104,19 @@ class BoundedScrollArea : public QScrollArea {
         if (now != nullptr && widget() != nullptr && widget()->isAncestorOf(now) &&
             QGuiApplication::mouseButtons() == Qt::NoButton) {
             ensureWidgetVisible(now);
+            show_start_of(*now);
         }
+    }
+
+    // Qt centres a control wider or taller than the area, hiding both its ends; its start is shown instead, where a
+    // check box has its box and a text begins.
+    void show_start_of(const QWidget& control) {
+        if (control.width() <= viewport()->width() && control.height() <= viewport()->height()) {
+            return;
+        }
+        const QPoint start =
+            control.mapTo(widget(), control.isRightToLeft() ? QPoint(control.width() - 1, 0) : QPoint());
+        ensureVisible(start.x(), start.y(), 0, 0);
     }
 
     QSize bounded() const {
