@@ -86,11 +86,20 @@ std::unique_ptr<IValidator> yes_no_validator(const ptree&) {
     return validator;
 }
 
+const ValidatorKey kChainKey{typeid(ChainedValidator), ""};
+
+// Every member is built from the chain's own description, so a chain listed among its members would build
+// itself without end; it is reported and left out.
 template <class Factory>
 std::unique_ptr<IValidator> chained_validator(const Factory& factory, const ptree& description) {
     const auto kinds = read_key<std::vector<ValidatorKey>>(description, "chained_validators").value_or(std::vector<ValidatorKey>{});
     std::deque<std::unique_ptr<IValidator>> members;
     for (const ValidatorKey& kind : kinds) {
+        if (kind == kChainKey) {
+            QVX_EDITORS_ASSERT("kind != chain", detail::kValidatorFactorySource, __LINE__)
+                .debug("a chain of validators cannot hold itself");
+            continue;
+        }
         members.push_back(factory.create(kind, description));
     }
     return std::make_unique<ChainedValidator>(std::move(members));
@@ -124,7 +133,7 @@ DefaultValidatorFactory::DefaultValidatorFactory() {
     add<std::string>("color", &color_validator);
     add<NamedValueList>("", &named_list_validator);
     add<bool>("", &yes_no_validator);
-    addWithFactory({typeid(ChainedValidator), ""}, &chained_validator<ValidatorFactory>);
+    addWithFactory(kChainKey, &chained_validator<ValidatorFactory>);
 }
 
 }  // namespace qvx::qt

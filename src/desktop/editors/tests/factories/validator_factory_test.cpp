@@ -117,6 +117,19 @@ TEST(DefaultValidatorFactory, BuildsChoicesAndChains) {
     expect_readings<bool>(*chain, {{"Yes", true, true}});
 }
 
+TEST(DefaultValidatorFactory, LeavesAChainOutOfItsOwnMembers) {
+    const DefaultValidatorFactory factory;
+    for (const std::vector<ValidatorKey>& kinds : {std::vector<ValidatorKey>{key<ChainedValidator>(), key<int>()},
+                                                   std::vector<ValidatorKey>{key<int>(), key<ChainedValidator>()}}) {
+        testing::AssertionRecorder recorder;
+        auto chain = factory.create(key<ChainedValidator>(), description({{"chained_validators", kinds}}));
+        EXPECT_EQ(recorder.take(), std::vector<std::string>{"kind != chain"});
+        expect_readings<int>(*chain, {{"12", true, 12}});
+        ASSERT_NE(dynamic_cast<ChainedValidator*>(chain.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<ChainedValidator*>(chain.get())->validators().size(), 1u);
+    }
+}
+
 TEST(DefaultValidatorFactory, YesNoComparison) {
     struct Row {
         boost::any a, b;
