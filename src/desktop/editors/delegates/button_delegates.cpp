@@ -1,6 +1,7 @@
 #include "qvx/editors/button_delegates.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QWidget>
@@ -14,19 +15,30 @@ namespace {
 
 constexpr const char* kButtonSource = "qt/delegates/button";
 
-// Marks a cell pressed for the life of one edit, whatever way the edit ends.
+// Marks a cell pressed for the life of one edit, whatever way the edit ends, and shows it pressed at once.
+// At the end the view is asked to paint the raised button, which an edit that changes nothing would not do.
 class PressedCell {
   public:
-    PressedCell(std::set<QModelIndex>& pressed, const QModelIndex& index) : pressed_(pressed), index_(index) {
+    PressedCell(std::set<QModelIndex>& pressed, const QModelIndex& index, QWidget* view)
+        : pressed_(pressed), index_(index), view_(view) {
         pressed_.insert(index_);
+        if (view_) {
+            view_->repaint();
+        }
     }
-    ~PressedCell() { pressed_.erase(index_); }
+    ~PressedCell() {
+        pressed_.erase(index_);
+        if (view_) {
+            view_->update();
+        }
+    }
     PressedCell(const PressedCell&) = delete;
     PressedCell& operator=(const PressedCell&) = delete;
 
   private:
     std::set<QModelIndex>& pressed_;
     QModelIndex index_;
+    QPointer<QWidget> view_;
 };
 
 }  // namespace
@@ -53,10 +65,7 @@ void ButtonItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QWidget* ButtonItemDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                           const QModelIndex& index) const {
-    const PressedCell pressed(m_pressed, index);
-    if (parent) {
-        parent->repaint();
-    }
+    const PressedCell pressed(m_pressed, index, parent);
     if (m_editFn) {
         m_editFn(const_cast<QAbstractItemModel*>(index.model()), index);
     }

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -82,6 +83,26 @@ TEST(ButtonItemDelegate, OnlyTheEditedCellIsSunkenWhileItsFunctionRuns) {
     table.model.setData(table.model.index(1, 0), QStringLiteral("Edit..."));
     EXPECT_NE(during_edited, painted(*delegate, table.model.index(1, 0), enabled));
     EXPECT_EQ(raised, painted(*delegate, table.model.index(1, 0), enabled));
+}
+
+// The cell as the screen shows it, not as the view would paint it afresh.
+QImage on_screen(const QTableView& view, const QModelIndex& index) {
+    const QRect cell = view.visualRect(index);
+    const QPoint at = view.viewport()->mapToGlobal(cell.topLeft());
+    return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), cell.width(), cell.height()).toImage();
+}
+
+TEST(ButtonItemDelegate, TheButtonIsRaisedAgainOnceAnEditThatChangesNothingEnds) {
+    ButtonTable table;
+    table.view.setEditTriggers(QAbstractItemView::EditKeyPressed);
+    table.view.setItemDelegate(new ButtonItemDelegate([](QAbstractItemModel*, const QModelIndex&) {}, &table.view));
+    const QModelIndex cell = table.model.index(1, 0);
+    table.view.setCurrentIndex(cell);
+    QTest::qWait(50);
+    const QImage before = on_screen(table.view, cell);
+    QTest::keyClick(&table.view, Qt::Key_F2);
+    QTest::qWait(50);
+    EXPECT_EQ(on_screen(table.view, cell), before);
 }
 
 TEST(ButtonItemDelegate, ASelectedCellOfAnEnabledViewIsNotFlat) {
