@@ -5,6 +5,7 @@
 #include <qvx/qt/list_widget.h>
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -53,7 +54,8 @@ QVX_QT_FontSelector::QVX_QT_FontSelector(int font_bits, const QFont& font, QWidg
     : QWidget(parent), impl_(std::make_unique<Impl>()) {
     setObjectName(QString::fromUtf8(name));
     impl_->family = font.family();
-    impl_->style = font.styleName();
+    // A font without a style name is drawn in a style of its family all the same; that is the one to show.
+    impl_->style = font.styleName().isEmpty() ? QFontInfo(font).styleName() : font.styleName();
     impl_->size = font.pointSize();
     if (impl_->size < 0) {
         impl_->size = point_size_for_pixels(impl_->family, font.pixelSize());
@@ -157,12 +159,39 @@ void QVX_QT_FontSelector::fillStyles() {
     const int previous = list.currentRow();
     list.clear();
     list.addItems(impl_->database.styles(impl_->family));
-    if (previous >= 0) {
+    // The row number chosen before is kept where this family has that row.
+    if (previous >= 0 && previous < list.count()) {
         list.setCurrentRow(previous);
         return;
     }
     const QList<QListWidgetItem*> same = list.findItems(impl_->style, Qt::MatchExactly);
     list.setCurrentRow(same.isEmpty() ? 0 : list.row(same.first()));
+}
+
+// The style shown in the style list, or without one the style of the family nearest to the one chosen, so that
+// the font and its sizes are never asked for in a style that another family has and this one lacks.
+void QVX_QT_FontSelector::takeStyleOfFamily() {
+    Impl& choice = *impl_;
+    if (choice.styles != nullptr) {
+        if (const QListWidgetItem* shown = choice.styles->currentItem()) {
+            choice.style = shown->text();
+        }
+        return;
+    }
+    const QStringList styles = choice.database.styles(choice.family);
+    if (styles.isEmpty() || styles.contains(choice.style)) {
+        return;
+    }
+    // The face the database matches, under the name it lists for this family; Qt's report of the face drawn may
+    // use the font file's own name instead ("Condensed Bold" for the "Bold" of a condensed family).
+    const QFont nearest = choice.database.font(choice.family, choice.style, choice.size);
+    for (const QString& name : {nearest.styleName(), QFontInfo(nearest).styleName()}) {
+        if (styles.contains(name)) {
+            choice.style = name;
+            return;
+        }
+    }
+    choice.style = styles.first();
 }
 
 void QVX_QT_FontSelector::slotFontNameChanged(int row) {
@@ -171,14 +200,13 @@ void QVX_QT_FontSelector::slotFontNameChanged(int row) {
         return;
     }
     impl_->family = item->text();
-    {
-        const QVX_QT_SignalBlocker quiet(impl_->sizes);
-        fillSizes();
-        applyFont();
-    }
     if (impl_->styles != nullptr) {
         fillStyles();
     }
+    takeStyleOfFamily();
+    const QVX_QT_SignalBlocker quiet(impl_->sizes);
+    fillSizes();
+    applyFont();
 }
 
 void QVX_QT_FontSelector::slotFontStyleChanged(int row) {

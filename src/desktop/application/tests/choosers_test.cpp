@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 #include <limits>
 
@@ -110,6 +111,77 @@ TEST(FontSelector, ChoosesStylesAndMeasuresPixelFonts) {
     styles->setCurrentRow(offered.indexOf("Bold"));
     EXPECT_TRUE(selector.getFont().bold());
     EXPECT_EQ(selector.findChild<QLineEdit*>()->text(), QString::fromUtf8("Welcome to Quorvex (ÄÖÜ äöü ß)"));
+}
+
+void click_entry(QListWidget& list, const QString& text) {
+    const QList<QListWidgetItem*> found = list.findItems(text, Qt::MatchExactly);
+    ASSERT_FALSE(found.isEmpty()) << text.toStdString();
+    list.scrollToItem(found.first());
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(found.first()).center());
+}
+
+// Whatever family is chosen, the font is in a style the family has, the one the style list shows, and the
+// family's sizes are offered with the chosen size selected.
+TEST(FontSelector, AChosenFamilyIsShownAndUsedInAStyleItHas) {
+    struct Case {
+        int bits;
+        const char* initial_style;  // "" leaves the style to the font
+        const char* clicked_style;  // "" clicks none
+        const char* family;
+    };
+    const Case cases[] = {
+        {0x1, "Oblique", "Bold Oblique", "Liberation Mono"},
+        {0x1, "", "", "Liberation Mono"},
+        {0x101, "Bold Oblique", "", "Liberation Mono"},
+        {0x101, "Book", "", "Nimbus Mono PS"},
+        {0x0, "Oblique", "Bold", "D050000L"},
+    };
+    const QFontDatabase database;
+    const auto choose = [&](const Case& row) {
+        QFont initial("DejaVu Sans Mono", 10);
+        initial.setStyleName(row.initial_style);
+        QVX_QT_FontSelector selector(row.bits, initial, nullptr, "printer");
+        ASSERT_TRUE(qvx::testing::show_active(selector));
+        auto* families = selector.findChild<QListWidget*>("fontname");
+        auto* styles = selector.findChild<QListWidget*>("fontstyle");
+        auto* sizes = selector.findChild<QListWidget*>("fontsize");
+        if (*row.clicked_style != '\0') {
+            click_entry(*styles, row.clicked_style);
+        }
+        const QStringList offered = texts_of(*families);
+        const auto family = std::find_if(offered.begin(), offered.end(),
+                                         [&](const QString& name) { return name.startsWith(row.family); });
+        ASSERT_NE(family, offered.end());
+        click_entry(*families, *family);
+
+        const QFontInfo shown(selector.getFont());
+        EXPECT_EQ(shown.family(), *family);
+        EXPECT_TRUE(database.styles(*family).contains(selector.getFont().styleName()))
+            << selector.getFont().styleName().toStdString();
+        EXPECT_EQ(shown.styleName(), selector.getFont().styleName());
+        EXPECT_EQ(shown.bold(), selector.getFont().styleName().contains("Bold"));
+        if (styles != nullptr) {
+            ASSERT_NE(styles->currentItem(), nullptr);
+            EXPECT_EQ(styles->currentItem()->text(), selector.getFont().styleName());
+        }
+        ASSERT_NE(sizes->currentItem(), nullptr);
+        EXPECT_EQ(sizes->currentItem()->text(), "10");
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.family) + " after " + row.initial_style + "/" + row.clicked_style);
+        choose(row);
+    }
+}
+
+// A font given without a style name is taken in the style it is drawn in, and the style list shows that one.
+TEST(FontSelector, AFontWithoutStyleNameKeepsTheStyleItIsDrawnIn) {
+    const QFont initial("DejaVu Sans", 10);
+    QVX_QT_FontSelector selector(0, initial, nullptr, "any");
+    auto* styles = selector.findChild<QListWidget*>("fontstyle");
+    ASSERT_NE(styles->currentItem(), nullptr);
+    EXPECT_EQ(styles->currentItem()->text(), QFontInfo(initial).styleName());
+    EXPECT_EQ(QFontInfo(selector.getFont()).styleName(), QFontInfo(initial).styleName());
+    EXPECT_FALSE(selector.isModified());
 }
 
 QList<ComboList> entries(std::initializer_list<int> ids) {

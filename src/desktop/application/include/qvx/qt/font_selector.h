@@ -1,6 +1,6 @@
 #pragma once
 // Three lists, family, style and size, over a sample line: the choice of a font, such as a fixed-pitch
-// printer font.
+// printer font. The font is always in a style of the chosen family, the one the style list shows.
 
 #include <QFont>
 #include <QWidget>
@@ -41,5 +41,6 @@ class QVX_QT_FontSelector : public QWidget {
     void fillFamilies(int font_bits);
     void fillSizes();
     void fillStyles();
+    void takeStyleOfFamily();
     void applyFont();
 };
