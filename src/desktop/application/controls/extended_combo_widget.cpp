@@ -98,9 +98,16 @@ bool QVX_QT_ExtendedComboWidget::multiEntryIsCurrent() const {
     return current >= 0 && impl_->combo->getId(current) == impl_->multi_id;
 }
 
+// The multi entry stands last, or anywhere in a sorted box; while it is current both buttons leave the
+// multi-selection, wherever it stands, as long as there is an entry to step to.
 void QVX_QT_ExtendedComboWidget::updateButtons() {
     const int current = impl_->combo->currentIndex();
     const int last = impl_->combo->count() - 1;
+    if (multiEntryIsCurrent()) {
+        impl_->plus->setEnabled(last > 0);
+        impl_->minus->setEnabled(last > 0);
+        return;
+    }
     impl_->plus->setEnabled(last >= 0 && current != last);
     impl_->minus->setEnabled(current != 0);
 }

@@ -259,6 +259,31 @@ TEST(ExtendedCombo, StepsFromAMultiSelectionOverTheEntriesAndNeverOntoItsOwnEntr
     EXPECT_EQ(combo->getStringList(), (QStringList{"#1", "Beam"}));
 }
 
+// Wherever its entry stands, last unsorted or first sorted, a multi-selection can be left by either button.
+TEST(ExtendedCombo, BothButtonsStepAwayFromAMultiSelection) {
+    struct Case {
+        bool sorted;
+        const char* button;
+        int expected;
+    };
+    const Case cases[] = {{false, "PlusButton", 5}, {false, "MinusButton", 1}, {true, "PlusButton", 5},
+                          {true, "MinusButton", 1}};
+    for (const Case& row : cases) {
+        SCOPED_TRACE(std::string(row.button) + (row.sorted ? " sorted" : ""));
+        QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+        widget.getComboBox()->setSorting(row.sorted);
+        widget.setData({{"Beam", 1, 0}, {"Column", 3, 0}, {"Slab", 5, 0}});
+        widget.setSelected(QList<int>{5, 3});
+        ASSERT_TRUE(qvx::testing::show_active(widget));
+        auto* button = widget.findChild<QToolButton*>(row.button);
+        EXPECT_TRUE(button->isEnabled());
+        const qvx::testing::ModalAnswer confirm(
+            [](QWidget* box) { qobject_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click(); });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(widget.getSelected(), QList<int>{row.expected});
+    }
+}
+
 TEST(ExtendedCombo, IgnoresSelectionsFromItsOwnSignalAndFollowsTheUser) {
     QVX_QT_ExtendedComboWidget widget(nullptr, 1);
     widget.setData(entries({2, 4}));
