@@ -31,9 +31,14 @@ void PITreeWidget::discard_editor_of_locked_cell() {
     }
 }
 
+// A held key repeats its press; the action belongs to the press alone, so that holding Space a moment too long
+// does not run it again and again.
 bool PITreeWidget::event(QEvent* event) {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space && space_action) {
-        space_action();
+    if (event->type() == QEvent::KeyPress && space_action) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+            space_action();
+        }
     }
     return QTreeWidget::event(event);
 }

@@ -8,7 +8,8 @@
 
 namespace qvx::properties::detail {
 
-/// A tree that reports its resizes and runs an action on the space key, which it still handles itself.
+/// A tree that reports its resizes and runs an action on each press of the space key (not on the repeats of a
+/// held one), which it still handles itself.
 class PITreeWidget : public QTreeWidget {
   public:
     explicit PITreeWidget(QWidget* parent) : QTreeWidget(parent) {}

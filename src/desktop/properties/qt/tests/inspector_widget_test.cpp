@@ -11,6 +11,7 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -591,6 +592,29 @@ TEST(InspectorTree, SpaceRunsTheActionAndTheTreeStillHandlesIt) {
     QTest::keyClick(&tree, Qt::Key_Space);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(item->isSelected());
+}
+
+// A held Space repeats its press; the boolean it toggles is toggled once, not once a repeat, for the whole selection.
+TEST(InspectorWidget, AHeldSpaceTogglesABooleanOnce) {
+    Inspector inspector;
+    Application& app = inspector.app;
+    app.select({1, 2, 3});
+    inspector.tree->setCurrentItem(inspector.row("Active"));
+    for (const int repeats : {4, 5}) {
+        SCOPED_TRACE(repeats);
+        const std::map<int, bool> before = app.active;
+        const int changes = app.changed;
+        for (int press = 0; press <= repeats; ++press) {
+            QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", press > 0);
+            QApplication::sendEvent(inspector.tree, &held);
+        }
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
+        QApplication::sendEvent(inspector.tree, &release);
+        EXPECT_EQ(app.changed - changes, 3);
+        for (const auto& [object, active] : app.active) {
+            EXPECT_NE(active, before.at(1)) << object;
+        }
+    }
 }
 
 // A length chosen in a dialog of the property's own is written to every selected object when the user confirms it,
