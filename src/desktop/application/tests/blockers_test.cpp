@@ -67,7 +67,28 @@ TEST(SignalBlocker, AssignedBlockerRestoresTheSourceTarget) {
         EXPECT_TRUE(second.object.signalsBlocked());
     }
     EXPECT_FALSE(second.object.signalsBlocked());
-    EXPECT_TRUE(first.object.signalsBlocked()) << "the former target is left as the blocker had set it";
+    EXPECT_TRUE(first.signals_pass()) << "the former target is given back the state it was found in";
+}
+
+// However a blocker is given another target, each target is left as it was found once the blockers have ended.
+TEST(SortingBlocker, AnAssignedBlockerLeavesEveryTableAsItWasFound) {
+    for (const bool first_sorted : {false, true}) {
+        SCOPED_TRACE(first_sorted);
+        QTableWidget first(2, 1);
+        QTableWidget second(2, 1);
+        first.setSortingEnabled(first_sorted);
+        second.setSortingEnabled(true);
+        {
+            QVX_QT_SortingBlocker blocker(&first);
+            blocker = QVX_QT_SortingBlocker(&second);
+            EXPECT_EQ(first.isSortingEnabled(), first_sorted);
+            const QVX_QT_SortingBlocker& itself = blocker;
+            blocker = itself;
+            blocker.block();
+        }
+        EXPECT_EQ(first.isSortingEnabled(), first_sorted);
+        EXPECT_TRUE(second.isSortingEnabled());
+    }
 }
 
 TEST(SortingBlocker, NestedBlockersSortAgainOnlyAfterTheOuterEnds) {

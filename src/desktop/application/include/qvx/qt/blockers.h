@@ -32,8 +32,16 @@ class ScopeBlocker {
         block();
     }
     ScopeBlocker(const ScopeBlocker&) = default;
-    /// Takes the other blocker's target and remembered state; the state of the former target stays as it is.
-    ScopeBlocker& operator=(const ScopeBlocker&) = default;
+    /// Gives the former target back the state found at construction, as the blocker's end would, then takes the
+    /// other blocker's target and remembered state.
+    ScopeBlocker& operator=(const ScopeBlocker& other) {
+        if (this != &other) {
+            put(saved_);
+            target_ = other.target_;
+            saved_ = other.saved_;
+        }
+        return *this;
+    }
 
     void block() { put(Switch::blocked); }
     /// Lifts the block whatever the state found at construction, also inside an outer blocker's scope;
