@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,17 @@ TEST_F(ChapterTree, SpaceSwitchesTheCurrentChapterAndAnnouncesItAlone) {
     ASSERT_EQ(changed.count(), 1);
     EXPECT_EQ(changed[0][0].value<RpqNode*>(), module(1));
     EXPECT_EQ(changed[0][1].value<RpqNode*>(), module(1));
+}
+
+TEST_F(ChapterTree, AHeldSpaceSwitchesTheChapterOnce) {
+    tree.setCurrentIndex(model().indexOf(module(1)));
+    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+    for (int press = 0; press < 6; ++press) {
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", press > 0);
+        QApplication::sendEvent(&tree, &held);
+    }
+    EXPECT_FALSE(RpqModel::isActive(module(1)));
+    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(ChapterTree, RemovesOnlyWhatTheUserMayRemove) {

@@ -74,9 +74,10 @@ void RpqTree::slotActivated(QModelIndex index) {
     setActiveTree(model(), index, !markOf(index));
 }
 
+// Only the press of Space switches the entry: the repeats of a held key would switch it back and forth.
 void RpqTree::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
-    if (event->key() == Qt::Key_Space && current.isValid()) {
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && current.isValid()) {
         slotActivated(current);
         RpqNode* node = nodeOf(current);
         emit signalTreeChanged(node, node);
