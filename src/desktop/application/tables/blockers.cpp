@@ -47,7 +47,7 @@ QVX_QT_DynamicSortBlocker::~QVX_QT_DynamicSortBlocker() {
 namespace qvx::qt {
 
 bool UpdateSwitch::isOn(const QVX_QT_TableWidget& target) {
-    return target.updatesEnabled();
+    return target.ownUpdatesEnabled();
 }
 
 void UpdateSwitch::set(QVX_QT_TableWidget& target, bool on) {

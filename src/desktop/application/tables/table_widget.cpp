@@ -139,7 +139,7 @@ void QVX_QT_TableWidget::setUpdatesEnabled(bool enabled) {
         return;
     }
     if (!enabled) {
-        if (updatesEnabled()) {
+        if (ownUpdatesEnabled()) {
             const bool empty = rowCount() == 0;
             if (empty)
                 setRowCount(1);
@@ -153,6 +153,10 @@ void QVX_QT_TableWidget::setUpdatesEnabled(bool enabled) {
         rows->setSectionResizeMode(d_->saved_row_mode);
         QWidget::setUpdatesEnabled(true);
     }
+}
+
+bool QVX_QT_TableWidget::ownUpdatesEnabled() const {
+    return !testAttribute(Qt::WA_ForceUpdatesDisabled);
 }
 
 void QVX_QT_TableWidget::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -446,6 +446,31 @@ TEST(UpdateBlocker, SuspendsPaintingAndRowSizingUntilTheOuterBlockerEnds) {
     }
 }
 
+// A window that suspends its own painting suspends the table's too; a blocker that comes and goes meanwhile leaves
+// the table to paint, and to size its rows, as soon as the window paints again.
+TEST(UpdateBlocker, LeavesATableToPaintAgainWithItsWindow) {
+    for (const bool unblocked_inside : {false, true}) {
+        SCOPED_TRACE(unblocked_inside);
+        QWidget window;
+        auto* table = new QVX_QT_TableWidget(3, 2, &window, "t");
+        window.setUpdatesEnabled(false);
+        {
+            QVX_QT_UpdateBlocker blocker(table);
+            if (unblocked_inside) {
+                blocker.unblock();
+            }
+        }
+        window.setUpdatesEnabled(true);
+        EXPECT_TRUE(table->updatesEnabled());
+        EXPECT_EQ(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+        {
+            const QVX_QT_UpdateBlocker blocker(table);
+            EXPECT_FALSE(table->updatesEnabled());
+        }
+        EXPECT_TRUE(table->updatesEnabled());
+    }
+}
+
 TEST(TableWidget, ReportsTheRowsOfItsSelection) {
     QVX_QT_TableWidget table(4, 2, nullptr, "t");
     table.setRangeSelected(QTableWidgetSelectionRange(1, 0, 1, 1), true);

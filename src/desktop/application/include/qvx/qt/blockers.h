@@ -85,7 +85,8 @@ struct DynamicSortSwitch {
     static void set(QSortFilterProxyModel& target, bool on);
 };
 
-/// The table's own switch, which also keeps row heights while painting is suspended.
+/// The table's own switch, which also keeps row heights while painting is suspended. The state remembered is the
+/// table's own, not what a parent that suspends painting makes of it.
 struct UpdateSwitch {
     using Target = QVX_QT_TableWidget;
     static constexpr bool blocked = false;

@@ -87,6 +87,10 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     /// Suspends or resumes painting. While painting is suspended rows keep their heights (the vertical
     /// header is Interactive); resuming restores the header's mode found when painting was suspended.
     void setUpdatesEnabled(bool enabled);
+    /// Whether the table itself lets painting go on, whatever its window does: `updatesEnabled` is also false
+    /// while a parent suspends painting, and putting that back with `setUpdatesEnabled(false)` would keep the
+    /// table from painting once the parent resumes.
+    bool ownUpdatesEnabled() const;
 
     /// The conditional format of a column, kept by its horizontal header item when that is a
     /// QVX_QT_TableWidgetItem; for any other column these do nothing.
