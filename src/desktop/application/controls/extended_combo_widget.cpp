@@ -6,6 +6,7 @@
 #include <qvx/qt/tool_button.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QMessageBox>
 #include <algorithm>
 
@@ -151,13 +152,24 @@ QList<int> QVX_QT_ExtendedComboWidget::getSelected() const {
     return impl_->selected;
 }
 
+// The entries are found by one walk over the box, so that a selection of all its entries takes time in
+// proportion to their number; an id that several entries have stands for the first of them.
 void QVX_QT_ExtendedComboWidget::changeSelectedItemState(int delta) {
+    QVX_QT4_ComboBox& combo = *impl_->combo;
+    QHash<int, int> index_of_id;
+    for (int index = combo.count() - 1; index >= 0; --index) {
+        bool has_id = false;
+        const int id = combo.getId(index, &has_id);
+        if (has_id) {
+            index_of_id.insert(id, index);
+        }
+    }
     for (const int id : impl_->selected) {
-        const int index = impl_->combo->getIndexOfId(id);
+        const auto found = index_of_id.constFind(id);
         bool has_state = false;
-        const int state = index >= 0 ? impl_->combo->getState(index, &has_state) : 0;
+        const int state = found != index_of_id.constEnd() ? combo.getState(*found, &has_state) : 0;
         if (has_state) {
-            impl_->combo->setState(index, state + delta);
+            combo.setState(*found, state + delta);
         }
     }
 }

@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <limits>
 
@@ -282,6 +283,29 @@ TEST(ExtendedCombo, BothButtonsStepAwayFromAMultiSelection) {
         QTest::mouseClick(button, Qt::LeftButton);
         EXPECT_EQ(widget.getSelected(), QList<int>{row.expected});
     }
+}
+
+// Every entry of a long list selected at once, as a selection of all objects does, and then one.
+TEST(ExtendedCombo, SelectsAllOfALongListInTimeLinearInItsLength) {
+    constexpr int count = 40000;
+    QList<ComboList> all;
+    QList<int> ids;
+    for (int id = 0; id < count; ++id) {
+        all.push_back({QString("member %1").arg(id), id, 0});
+        ids.push_back(id);
+    }
+    QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+    widget.setData(all);
+    const auto started = std::chrono::steady_clock::now();
+    widget.setSelected(ids);
+    const QVX_QT4_ComboBox& combo = *widget.getComboBox();
+    EXPECT_EQ(combo.getState(0), 1);
+    EXPECT_EQ(combo.getState(count - 1), 1);
+    widget.setSelected(7);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    EXPECT_EQ(combo.getState(0), 0);
+    EXPECT_EQ(combo.getState(7), 1);
+    EXPECT_EQ(combo.getState(count - 1), 0);
 }
 
 TEST(ExtendedCombo, IgnoresSelectionsFromItsOwnSignalAndFollowsTheUser) {
