@@ -110,18 +110,50 @@ void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* 
     }
 }
 
-// Before the first item whose text is greater, so equal texts keep the order in which they came.
-void QVX_QT4_ComboBox::insertSorted(const QString& text, const QPixmap* pixmap, int id, int state) {
-    int index = count();
-    if (impl_->sorting) {
-        for (int i = 0; i < count(); ++i) {
-            if (itemText(i) > text) {
-                index = i;
-                break;
+// Before the first item whose text is greater, so equal texts keep the order in which they came. Where the texts
+// are known to be in order that item is found by halving, so that a long list is sorted in n log n.
+int QVX_QT4_ComboBox::sortedIndex(const QString& text, bool texts_in_order) const {
+    if (!impl_->sorting) {
+        return count();
+    }
+    if (texts_in_order) {
+        int low = 0;
+        int high = count();
+        while (low < high) {
+            const int middle = low + (high - low) / 2;
+            if (itemText(middle) > text) {
+                high = middle;
+            } else {
+                low = middle + 1;
             }
         }
+        return low;
     }
-    insertOne(index, text, pixmap, id, state);
+    for (int i = 0; i < count(); ++i) {
+        if (itemText(i) > text) {
+            return i;
+        }
+    }
+    return count();
+}
+
+// Items inserted at an index of the caller's choice may stand out of order.
+bool QVX_QT4_ComboBox::textsInOrder() const {
+    for (int i = 1; i < count(); ++i) {
+        if (itemText(i - 1) > itemText(i)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void QVX_QT4_ComboBox::insertSorted(const QString& text, const QPixmap* pixmap, int id, int state) {
+    insertOne(sortedIndex(text, false), text, pixmap, id, state);
+}
+
+const QPixmap* QVX_QT4_ComboBox::statePixmap(int state) const {
+    const auto picture = impl_->state_pixmaps.find(state);
+    return picture != impl_->state_pixmaps.end() ? &picture->second : nullptr;
 }
 
 void QVX_QT4_ComboBox::addItem(const QString& text, int id) {
@@ -137,17 +169,18 @@ void QVX_QT4_ComboBox::addItem(const QPixmap& pixmap, const QString& text, int i
 }
 
 void QVX_QT4_ComboBox::addItem(const QString& text, int id, int state) {
-    const auto picture = impl_->state_pixmaps.find(state);
-    insertSorted(text, picture != impl_->state_pixmaps.end() ? &picture->second : nullptr, id, state);
+    insertSorted(text, statePixmap(state), id, state);
 }
 
 void QVX_QT4_ComboBox::addItem(const ComboList& item) {
     addItem(item.text, item.value, item.state);
 }
 
+// Inserting each item before the first greater one keeps texts that were in order in order.
 void QVX_QT4_ComboBox::addItems(const QList<ComboList>& items) {
+    const bool in_order = impl_->sorting && textsInOrder();
     for (const ComboList& item : items) {
-        addItem(item);
+        insertOne(sortedIndex(item.text, in_order), item.text, statePixmap(item.state), item.value, item.state);
     }
 }
 

@@ -13,7 +13,10 @@
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,40 @@ TEST(ComboBox, KeepsItemsSortedInTheOrderEqualTextsCame) {
     box.addItem("a", 5);
     EXPECT_EQ(box.getStringList(), (QStringList{"A", "B", "B", "C", "a"}));
     EXPECT_EQ(ids_of(box), (QList<int>{2, 1, 3, 4, 5}));
+}
+
+// A long list given at once to a sorted box, with texts repeated, lands in the order a stable sort gives, in time
+// in proportion to its length and its logarithm; after an item put out of order by hand, each later one still goes
+// before the first item whose text is greater.
+TEST(ComboBox, SortsALongListInTheOrderAStableSortGives) {
+    constexpr int count = 40000;
+    QList<ComboList> items;
+    std::vector<std::pair<QString, int>> expected;
+    for (int id = 0; id < count; ++id) {
+        const QString text = QString("item %1").arg((id * 7919) % 1000);
+        items.push_back({text, id, 0});
+        expected.emplace_back(text, id);
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    QVX_QT4_ComboBox box(nullptr, "sorted");
+    box.setSorting(true);
+    const auto started = std::chrono::steady_clock::now();
+    box.addItems(items);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+    ASSERT_EQ(box.count(), count);
+    int misplaced = 0;
+    for (int index = 0; index < count; ++index) {
+        misplaced += box.itemText(index) != expected[index].first || box.getId(index) != expected[index].second;
+    }
+    EXPECT_EQ(misplaced, 0);
+
+    QVX_QT4_ComboBox by_hand(nullptr, "by hand");
+    by_hand.setSorting(true);
+    by_hand.addItems({{"A", 1, 0}, {"C", 2, 0}});
+    by_hand.insertItem(0, "D", 3, 0);
+    by_hand.addItems({{"B", 4, 0}, {"E", 5, 0}});
+    EXPECT_EQ(by_hand.getStringList(), (QStringList{"B", "D", "A", "C", "E"})) << "each before the first greater";
 }
 
 TEST(ComboBox, ShowsStatePicturesOnTheLeadingItemsOfTheState) {

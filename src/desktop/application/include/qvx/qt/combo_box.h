@@ -122,6 +122,9 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
 
     void insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state);
     void insertSorted(const QString& text, const QPixmap* pixmap, int id, int state);
+    int sortedIndex(const QString& text, bool texts_in_order) const;
+    bool textsInOrder() const;
+    const QPixmap* statePixmap(int state) const;
     int variousIndex() const;
     /// The ids of the items that have one, in item order.
     std::vector<int> ids() const;
