@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <iterator>
 #include <thread>
 
@@ -57,18 +58,33 @@ bool is_blank(const IniLine& line) {
     return trimmed_text(line.text).empty();
 }
 
-// A settings file that is no regular file (a folder, a named pipe) reads as an empty one, never waited on.
+/// The largest settings or language file read. The lists' own hold a few kilobytes; a larger one is damaged (a hole
+/// left by a crash, a file copied over it by mistake), and reading it whole could take the machine's memory.
+constexpr std::uintmax_t largest_profile_bytes = std::uintmax_t(64) << 20;
+
+// A settings file that is no regular file (a folder, a named pipe) or too large reads as an empty one, never waited
+// on.
 std::string file_bytes(const std::filesystem::path& path) {
-    return os::read_file_contents(path).value_or(std::string());
+    return os::read_file_contents(path, largest_profile_bytes).value_or(std::string());
+}
+
+/// Whether a regular file stands at `path` that is too large to be read as a profile.
+bool too_large(const std::filesystem::path& path) {
+    struct stat status {};
+    return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           static_cast<std::uintmax_t>(status.st_size) > largest_profile_bytes;
 }
 
 /// The bytes of `path` as it stands, empty where nothing stands there; none where something stands there that
-/// cannot be read.
+/// cannot be read. A file too large to be read is never written over: it stops the write with that error.
 std::optional<std::string> current_bytes(const std::filesystem::path& path) {
     std::error_code error;
     if (std::filesystem::status(path, error).type() == std::filesystem::file_type::not_found)
         return std::string();
-    return os::read_file_contents(path);
+    std::optional<std::string> bytes = os::read_file_contents(path, largest_profile_bytes);
+    if (!bytes && too_large(path))
+        throw std::system_error(std::make_error_code(std::errc::file_too_large), "Could not read " + path.string());
+    return bytes;
 }
 
 /// Whether `access` refused for good: no right, a read-only file system, an immutable file.
@@ -85,11 +101,14 @@ bool flagged_against_replacing(const char* path) {
 }
 
 /// The reason the settings file at `path` may not be written, as a read-only file is never written over: the file
-/// grants no one writing, or not this user, or is immutable or append-only; or its folder, where its replacement is
-/// made, does not let this user make one, or is flagged so. None where it may be written, or its folder is missing.
+/// is too large to be read, grants no one writing, or not this user, or is immutable or append-only; or its folder,
+/// where its replacement is made, does not let this user make one, or is flagged so. None where it may be written,
+/// or its folder is missing.
 std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode)) {
+        if (static_cast<std::uintmax_t>(status.st_size) > largest_profile_bytes)
+            return std::errc::file_too_large;
         if ((status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)
             return std::errc::permission_denied;
         if (::access(path.c_str(), W_OK) != 0 && refused_for_good(errno))

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 namespace qvx::os {
 namespace {
@@ -26,17 +27,23 @@ class Descriptor {
     int descriptor_;
 };
 
-bool is_regular(int descriptor) {
+// Whether the file open as `descriptor` is a regular one of at most `largest` bytes.
+bool is_regular(int descriptor, std::uintmax_t largest) {
     struct stat status {};
-    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode);
+    return fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+           static_cast<std::uintmax_t>(status.st_size) <= largest;
 }
 
 }  // namespace
 
 std::optional<std::string> read_file_contents(const std::filesystem::path& file) {
+    return read_file_contents(file, std::numeric_limits<std::uintmax_t>::max());
+}
+
+std::optional<std::string> read_file_contents(const std::filesystem::path& file, std::uintmax_t largest) {
     // Without O_NONBLOCK, opening a named pipe would wait for a writer.
     const Descriptor descriptor(open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-    if (descriptor.get() < 0 || !is_regular(descriptor.get()))
+    if (descriptor.get() < 0 || !is_regular(descriptor.get(), largest))
         return std::nullopt;
     std::string bytes;
     char block[read_block];
@@ -44,6 +51,8 @@ std::optional<std::string> read_file_contents(const std::filesystem::path& file)
         const ssize_t count = read(descriptor.get(), block, sizeof block);
         if (count == 0)
             return bytes;
+        if (count > 0 && static_cast<std::uintmax_t>(count) > largest - bytes.size())
+            return std::nullopt;
         if (count > 0)
             bytes.append(block, static_cast<std::size_t>(count));
         else if (errno != EINTR)

@@ -550,6 +550,44 @@ TEST(ProfileStore, WritesAtOnceWhereTheFileSystemRefusesLocks) {
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nMine=2\r\n");
 }
 
+// A settings file of gigabytes (a hole left by a crash) was read whole, ending the lists as memory ran out, and one
+// just past what is read, or grown so while held, was written over with this run's values. It reads as empty and is
+// kept as it is, a value set named.
+TEST(ProfileStore, KeepsASettingsFileTooLargeToBeReadAndNamesAValueItCouldNotWrite) {
+    constexpr std::uintmax_t largest = std::uintmax_t(64) << 20;
+    constexpr std::string_view text = "[S]\r\nK=1\r\n";
+    const struct {
+        const char* what;
+        std::uintmax_t size;
+        bool grown_while_held;
+    } cases[] = {
+        {"one byte too large", largest + 1, false},
+        {"eight gigabytes", std::uintmax_t(8) << 30, false},
+        {"grown too large while held", largest + 1, true},
+    };
+    for (const auto& [what, size, grown_while_held] : cases) {
+        SCOPED_TRACE(what);
+        const test::TemporaryFolder folder;
+        const auto file = folder.path() / "KOLT.INI";
+        write_bytes(file, text);
+        if (!grown_while_held)
+            std::filesystem::resize_file(file, size);
+        ProfileStore store;
+        EXPECT_EQ(store.profile(file).value("S", "K"), grown_while_held ? std::optional("1"sv) : std::nullopt);
+        if (grown_while_held)
+            std::filesystem::resize_file(file, size);
+        store.profile(file).set_value("S", "K", "2");
+        std::vector<std::error_code> reported;
+        EXPECT_FALSE(store.write_back([&](const auto&, const std::system_error& error) { reported.push_back(error.code()); }));
+        EXPECT_EQ(std::filesystem::file_size(file), size);
+        std::ifstream kept(file, std::ios::binary);
+        std::string start(text.size(), '\0');
+        kept.read(start.data(), static_cast<std::streamsize>(start.size()));
+        EXPECT_EQ(start, text);
+        EXPECT_EQ(reported, std::vector{std::make_error_code(std::errc::file_too_large)});
+    }
+}
+
 // A named pipe in a settings file's place held the reading until another program wrote into it.
 TEST(ProfileStore, ReadsASettingsFileThatIsNoRegularFileAsEmpty) {
     const test::TemporaryFolder folder;

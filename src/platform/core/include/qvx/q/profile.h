@@ -110,7 +110,8 @@ class Profile {
 /// wrote into a file meanwhile stay, but for the keys this work set.
 class ProfileStore {
   public:
-    /// The profile of `path`; a file that is missing or cannot be read gives an empty profile.
+    /// The profile of `path`; a file that is missing, cannot be read or holds more than 64 MiB (no settings file
+    /// does) gives an empty profile.
     Profile& profile(const std::filesystem::path& path);
 
     /// The profile of `path` when it was read already, else null.
@@ -121,11 +122,12 @@ class ProfileStore {
 
     /// Writes every changed profile; false when one could not be written (its folder is missing, the disk is
     /// full), which `failed`, when given, is told of. The others are written all the same, and a profile that
-    /// failed stays changed. A file that is read-only, immutable, append-only or that this user may not write, or
-    /// whose folder does not let this user make its replacement (or is flagged so), is left as it is; `failed` hears of it only where a value was
-    /// changed, not for missing keys' defaults alone. Programs writing one file take turns: it is locked while it
-    /// is read again and replaced, for five seconds at most. A file that another program wrote or made meanwhile
-    /// all the same (one that gave up waiting for its turn) is read and merged into again, ten times at most.
+    /// failed stays changed. A file that is too large to be read, read-only, immutable, append-only or that this
+    /// user may not write, or whose folder does not let this user make its replacement (or is flagged so), is left
+    /// as it is; `failed` hears of it only where a value was changed, not for missing keys' defaults alone.
+    /// Programs writing one file take turns: it is locked while it is read again and replaced, for five seconds at
+    /// most. A file that another program wrote or made meanwhile all the same (one that gave up waiting for its
+    /// turn) is read and merged into again, ten times at most.
     bool write_back(const WriteFailure& failed = {});
 
     /// Writes the profile of `path` alone, where it was read and changed, as `write_back` writes each.

@@ -1,6 +1,7 @@
 #pragma once
 // Reading a whole file that the user or an installation names, without being stopped by what stands there.
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,5 +12,9 @@ namespace qvx::os {
 /// readable stands there: a missing name, a folder, a link to nothing, a file without read permission,
 /// a pipe or a device (which are not waited for), or a read that fails part way. Never throws for those.
 std::optional<std::string> read_file_contents(const std::filesystem::path& file);
+
+/// As above, and empty as well where the file holds more than `largest` bytes, as it stands when opened or as it
+/// grows while it is read: nothing more than that is read.
+std::optional<std::string> read_file_contents(const std::filesystem::path& file, std::uintmax_t largest);
 
 }  // namespace qvx::os
