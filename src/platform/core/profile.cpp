@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <ctime>
 #include <iterator>
 #include <thread>
 
@@ -138,7 +140,8 @@ constexpr int longest_merge_rounds = 10;
 /// An exclusive lock on the file standing at a path, held while it is read, merged into and replaced, so that two
 /// programs writing one settings file at once take turns and the later merges into what the earlier wrote. A file
 /// that another writer replaced while the lock was awaited is locked afresh. Nothing is locked where no regular
-/// file stands there, or it cannot be opened.
+/// file stands there, or it cannot be opened. Where the file system refuses locks (one without them, a network
+/// share whose lock service is gone), a file made anew beside it, ".<name>.turn", stands for the lock.
 class FileTurn {
   public:
     explicit FileTurn(const std::filesystem::path& path) {
@@ -149,7 +152,7 @@ class FileTurn {
                 release();
                 return;
             }
-            const bool locked = lock(give_up);
+            const bool locked = lock(give_up) || (locks_refused(errno) && take_turn_file(path, give_up));
             if (still_named(path)) {
                 given_up_ = !locked;
                 return;
@@ -163,8 +166,7 @@ class FileTurn {
     FileTurn& operator=(const FileTurn&) = delete;
 
     /// Whether this turn covers what the path names now: the file locked is still the one it names, or no regular
-    /// file stood there and none stands there yet, or the wait for the lock was given up or the file system refuses
-    /// locks. Where another writer made
+    /// file stood there and none stands there yet, or the wait for the lock was given up. Where another writer made
     /// the file since the turn was taken, the turn is to be taken again, on that file.
     bool covers(const std::filesystem::path& path) const {
         if (given_up_)
@@ -177,8 +179,7 @@ class FileTurn {
 
   private:
     /// Locks the file open, waiting while another writer holds it, until `give_up`. False where that time came, or
-    /// where the file system refuses locks (one without them, a network share whose lock service is gone), which is
-    /// not waited on.
+    /// where the file system refuses locks, which `errno` then tells.
     bool lock(std::chrono::steady_clock::time_point give_up) const {
         for (;;) {
             if (::flock(descriptor_, LOCK_EX | LOCK_NB) == 0)
@@ -186,6 +187,32 @@ class FileTurn {
             if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= give_up)
                 return false;
             std::this_thread::sleep_for(lock_poll);
+        }
+    }
+    /// Whether a lock's failure `error` tells that the file system refuses locks.
+    static bool locks_refused(int error) { return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP; }
+    /// Makes the turn file of `path`, waiting while another writer's stands there, until `give_up`. One as old as
+    /// the longest wait was left by a writer that ended while it wrote (a writer holds its turn for milliseconds),
+    /// and is removed. False where that time came, or the file cannot be made.
+    bool take_turn_file(const std::filesystem::path& path, std::chrono::steady_clock::time_point give_up) {
+        const auto name = path.parent_path() / ("." + path.filename().string() + ".turn");
+        for (;;) {
+            const int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (made >= 0) {
+                const bool known = ::fstat(made, &turn_file_status_) == 0;
+                ::close(made);
+                turn_file_ = name;
+                return known;
+            }
+            if (errno != EEXIST || std::chrono::steady_clock::now() >= give_up)
+                return false;
+            struct stat standing {};
+            if (::lstat(name.c_str(), &standing) != 0)
+                continue;  // its writer removed it meanwhile
+            if (std::abs(std::time(nullptr) - standing.st_mtime) >= longest_lock_wait.count())
+                ::unlink(name.c_str());
+            else
+                std::this_thread::sleep_for(lock_poll);
         }
     }
     static bool is_regular(int descriptor) {
@@ -203,10 +230,18 @@ class FileTurn {
         if (descriptor_ >= 0)
             ::close(descriptor_);  // which ends the lock
         descriptor_ = -1;
+        // A turn file removed meanwhile as left over may be another writer's by now: that one stays.
+        struct stat standing {};
+        if (turn_file_ && ::lstat(turn_file_->c_str(), &standing) == 0 && standing.st_dev == turn_file_status_.st_dev &&
+            standing.st_ino == turn_file_status_.st_ino)
+            ::unlink(turn_file_->c_str());
+        turn_file_.reset();
     }
 
     int descriptor_ = -1;
     bool given_up_ = false;
+    std::optional<std::filesystem::path> turn_file_;
+    struct stat turn_file_status_ {};
 };
 
 }  // namespace

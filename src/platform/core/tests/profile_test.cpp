@@ -402,8 +402,9 @@ TEST(ProfileStore, WaitsForAnotherWriterOfTheFileAndKeepsWhatItWrote) {
 }
 
 /// Writers in processes of their own: each reads `file` first, then all write at once, each its own key "K<n>" of
-/// section "S". The number of those that answered written.
-int write_at_once(const std::filesystem::path& file, int writers) {
+/// section "S", where the file system refuses them locks if `locks_refused`. The number of those that answered
+/// written; -1 where locks cannot be refused to a process here.
+int write_at_once(const std::filesystem::path& file, int writers, bool locks_refused = false) {
     int go[2];
     if (::pipe(go) != 0)
         return -1;
@@ -414,6 +415,8 @@ int write_at_once(const std::filesystem::path& file, int writers) {
             continue;
         }
         ::close(go[1]);
+        if (locks_refused && !testkit::refuse_file_locks())
+            ::_exit(2);
         ProfileStore store;
         store.profile(file).set_value("S", "K" + std::to_string(writer), std::to_string(writer));
         char byte = 0;
@@ -423,26 +426,42 @@ int write_at_once(const std::filesystem::path& file, int writers) {
     std::this_thread::sleep_for(200ms);  // every writer has read the file by now
     ::close(go[1]);
     int written = 0;
+    bool refusable = true;
     for (const pid_t child : children) {
         int status = 0;
-        written += ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 1 : 0;
+        const bool ended = ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+        written += ended && WEXITSTATUS(status) == 0 ? 1 : 0;
+        refusable = refusable && !(ended && WEXITSTATUS(status) == 2);
     }
-    return written;
+    return refusable ? written : -1;
 }
 
 // Writers of a file that was not there yet had nothing to take turns on: of ten programs making a settings file at
-// once, only the last one's value was kept.
+// once, only the last one's value was kept. Where the file system refuses locks, writers of a file that was there
+// renamed over each other's files, one in three rounds losing a value.
 TEST(ProfileStore, WritersMakingOneFileAtOnceKeepEachOthersValues) {
     const test::TemporaryFolder folder;
     constexpr int writers = 10;
-    for (const bool there : {false, true}) {
-        SCOPED_TRACE(there ? "the file is there" : "no file yet");
-        const auto file = folder.path() / (there ? "there.ini" : "new.ini");
-        if (there)
-            write_bytes(file, "[S]\r\n");
-        EXPECT_EQ(write_at_once(file, writers), writers);
-        const Profile written = Profile::parse(read_bytes(file));
-        EXPECT_EQ(written.keys("S").size(), std::size_t(writers)) << read_bytes(file);
+    constexpr int rounds_without_locks = 8;
+    for (const bool locks_refused : {false, true}) {
+        for (const bool there : {false, true}) {
+            for (int round = 0; round < (locks_refused ? rounds_without_locks : 1); ++round) {
+                SCOPED_TRACE(std::string(there ? "the file is there" : "no file yet") +
+                             (locks_refused ? ", locks refused, round " + std::to_string(round) : ""));
+                const auto file = folder.path() / (there ? "there.ini" : "new.ini");
+                std::filesystem::remove(file);
+                if (there)
+                    write_bytes(file, "[S]\r\n");
+                const int written = write_at_once(file, writers, locks_refused);
+                if (written < 0)
+                    GTEST_SKIP() << "locks cannot be refused to a process here";
+                EXPECT_EQ(written, writers);
+                const Profile kept = Profile::parse(read_bytes(file));
+                EXPECT_EQ(kept.keys("S").size(), std::size_t(writers)) << read_bytes(file);
+                for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+                    EXPECT_FALSE(entry.path().filename().string().starts_with(".")) << entry.path() << " left beside";
+            }
+        }
     }
 }
 
