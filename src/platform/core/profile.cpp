@@ -60,10 +60,6 @@ bool is_blank(const IniLine& line) {
     return trimmed_text(line.text).empty();
 }
 
-/// The largest settings or language file read. The lists' own hold a few kilobytes; a larger one is damaged (a hole
-/// left by a crash, a file copied over it by mistake), and reading it whole could take the machine's memory.
-constexpr std::uintmax_t largest_profile_bytes = std::uintmax_t(64) << 20;
-
 // A settings file that is no regular file (a folder, a named pipe) or too large reads as an empty one, never waited
 // on.
 std::string file_bytes(const std::filesystem::path& path) {

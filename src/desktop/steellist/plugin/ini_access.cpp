@@ -26,10 +26,12 @@ std::string utf8(const QString& text) {
 }
 
 /// Throws, naming `file`, where it stands but is no file that can be read: a folder fails at its first read, a
-/// named pipe waits for a writer, and a file that may not be read would be written over with the defaults.
+/// named pipe waits for a writer, and a file that may not be read, or is too large to be, would be written over with
+/// the defaults.
 void requireReadableSettings(const QString& file) {
     const QFileInfo info(file);
-    if (info.exists() && !(info.isFile() && info.isReadable()))
+    if (info.exists() && !(info.isFile() && info.isReadable() &&
+                           static_cast<std::uintmax_t>(info.size()) <= qvx::q::largest_profile_bytes))
         throw std::runtime_error(koltString(unreadableSettingsText).arg(file).toStdString());
 }
 

@@ -1,5 +1,6 @@
 #include "settings/string_table.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@ namespace {
 /// The variant of the catalogue files that holds the module's strings.
 constexpr int stringVariant = 7;
 
+/// The largest language library read. The module's own hold about ten kilobytes; a file past this is no library
+/// (a wrong file chosen, a damaged one), and reading it whole could take the machine's memory.
+constexpr std::uintmax_t largestLibraryBytes = std::uintmax_t(64) << 20;
+
 std::shared_ptr<const KoltStringTable>& current() {
     static std::shared_ptr<const KoltStringTable> table;
     return table;
@@ -22,8 +27,8 @@ std::shared_ptr<const KoltStringTable>& current() {
 
 std::shared_ptr<const KoltStringTable> KoltStringTable::load(const QString& path) {
     // Only a plain file is a table; a named pipe, also one put under the name while it is opened, is not
-    // waited on for a writer.
-    const std::optional<std::string> content = qvx::os::read_file_contents(path.toStdString());
+    // waited on for a writer. One too large is none either.
+    const std::optional<std::string> content = qvx::os::read_file_contents(path.toStdString(), largestLibraryBytes);
     if (!content)
         return nullptr;
     auto table = std::make_shared<KoltStringTable>();

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,6 +438,24 @@ TEST(StringTables, AreNotWaitedOnWhenAPipeTakesTheirName) {
         });
     EXPECT_FALSE(met.waited) << "waited for a writer on the pipe";
     EXPECT_TRUE(met.all_answered) << "a table that is not the file's was loaded";
+}
+
+// A language library of gigabytes (a wrong file chosen, a damaged one) was read whole, ending the program as memory
+// ran out. It is no table, as a file that cannot be read; the child loading it has a gigabyte of memory.
+TEST(StringTables, AFileTooLargeToBeALibraryIsNone) {
+    QTemporaryDir folder;
+    const QString table = folder.filePath("kolt.txt");
+    writeFile(table, fileBytes(koltLibraryPath(koltOwnSlot)));
+    ASSERT_TRUE(QFile(table).resize(qint64(8) << 30));
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit memory{std::uint64_t(1) << 30, std::uint64_t(1) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+        ::_exit(KoltStringTable::load(table) == nullptr ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended with status " << status;
 }
 
 void FreshProfile::expectTheModulesOwnInPlaceOfTheLibrary() {
@@ -1129,15 +1148,23 @@ TEST(ColumnCaptions, SplitAtBarsUntilAnEmptyPiece) {
 }  // namespace
 
 // A language file or module INI that was a folder showed only the library's "basic_filebuf::underflow error
-// reading the file: Is a directory", and a named pipe held the open for ever.
-TEST_F(FreshProfile, ASettingsFileThatIsNoFileIsNamedInTheMessageAndLeftAsItIs) {
+// reading the file: Is a directory", and a named pipe held the open for ever. One too large to be read (a hole a
+// crash left) was read as empty, its defaults used without a word.
+TEST_F(FreshProfile, ASettingsFileThatCannotBeReadIsNamedInTheMessageAndLeftAsItIs) {
     const auto folder = [](const QString& path) { return QDir().mkpath(path); };
     const auto pipe = [](const QString& path) { return mkfifo(path.toLocal8Bit().constData(), 0600) == 0; };
+    constexpr qint64 tooLarge = qint64(qvx::q::largest_profile_bytes) + 1;
+    const auto large = [](const QString& path) {
+        writeFile(path, "[Language]\r\nLanguage0=000,deutsch\r\n");
+        return QFile(path).resize(tooLarge);
+    };
     const struct {
         const char* name;
         std::function<bool(const QString&)> make;
-    } cases[] = {{"Kolt.000", folder}, {"Kolt.000", pipe}, {"KOLT.INI", folder}, {"KOLT.INI", pipe}};
-    for (const auto& [name, make] : cases) {
+        qint64 fileSize;  ///< of the file left there; -1 where none is
+    } cases[] = {{"Kolt.000", folder, -1}, {"Kolt.000", pipe, -1}, {"Kolt.000", large, tooLarge},
+                 {"KOLT.INI", folder, -1}, {"KOLT.INI", pipe, -1}, {"KOLT.INI", large, tooLarge}};
+    for (const auto& [name, make, fileSize] : cases) {
         const QString path = file(name);
         SCOPED_TRACE(path.toStdString());
         QFile::remove(path);
@@ -1157,7 +1184,8 @@ TEST_F(FreshProfile, ASettingsFileThatIsNoFileIsNamedInTheMessageAndLeftAsItIs) 
         }
         ASSERT_EQ(dialogs.messages.size(), 1);
         EXPECT_TRUE(expected.contains(dialogs.messages[0])) << dialogs.messages[0].toStdString();
-        EXPECT_FALSE(QFileInfo(path).isFile()) << "nothing is put in its place";
+        EXPECT_EQ(QFileInfo(path).isFile() ? QFileInfo(path).size() : -1, fileSize)
+            << "nothing is put in its place, a file too large kept as it is";
         ASSERT_TRUE(QFileInfo(path).isDir() ? QDir().rmdir(path) : QFile::remove(path)) << "and left empty";
     }
 }

@@ -13,6 +13,7 @@
 // is Windows-1252. When a value holds a character that Windows-1252 cannot hold, a Windows-1252 file is written
 // as UTF-8 with a mark instead, so that nothing is lost.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -23,6 +24,11 @@
 #include <vector>
 
 namespace qvx::q {
+
+/// The largest settings or language file read as a profile. The steel list's own hold a few kilobytes; a larger one
+/// is damaged (a hole left by a crash, a file copied over it by mistake), and reading it whole could take the
+/// machine's memory.
+inline constexpr std::uintmax_t largest_profile_bytes = std::uintmax_t(64) << 20;
 
 struct IniLine;
 
@@ -110,8 +116,8 @@ class Profile {
 /// wrote into a file meanwhile stay, but for the keys this work set.
 class ProfileStore {
   public:
-    /// The profile of `path`; a file that is missing, cannot be read or holds more than 64 MiB (no settings file
-    /// does) gives an empty profile.
+    /// The profile of `path`; a file that is missing, cannot be read or holds more than `largest_profile_bytes`
+    /// gives an empty profile.
     Profile& profile(const std::filesystem::path& path);
 
     /// The profile of `path` when it was read already, else null.
