@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <optional>
 
@@ -138,6 +139,12 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->program_name = program_name;
     d->program_version = program_version;
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
+    // A named pipe would hold the open until some program writes into it, and a device would be read without end.
+    if (const QFileInfo entry(d->file_name); entry.exists() && !entry.isFile() && !entry.isDir()) {
+        showProjectError(translated("The file %1 is no file that can be read.").arg(d->file_name));
+        d->unparsed_file = d->file_name;
+        return;
+    }
     QFile file(d->file_name);
     if (!file.open(QIODevice::ReadOnly)) {
         buildNewDocument(*d);

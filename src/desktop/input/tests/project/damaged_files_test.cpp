@@ -1,6 +1,10 @@
 // Project files damaged or written by hand: each is read with a message or refused, and the file on disk stays
 // as it was until a save.
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <functional>
 #include <optional>
@@ -314,6 +318,38 @@ TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
         ASSERT_TRUE(file.save());
     }
     EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
+}
+
+// A project name that led to a named pipe held the open for good, and one that led to a device was read without end.
+// Each is refused as no project file, and a save does not write into it. The loading runs in a child of its own, so
+// that a hold ends there.
+TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    } cases[] = {
+        {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
+        {"a link to a device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+    };
+    for (const auto& [what, make] : cases) {
+        SCOPED_TRACE(what);
+        QTemporaryDir folder;
+        const QString path = folder.filePath("pier.quorvex");
+        ASSERT_TRUE(make(path));
+        const pid_t child = ::fork();
+        if (child == 0) {
+            constexpr unsigned held_for_good_s = 10;
+            ::alarm(held_for_good_s);
+            std::optional<QVX_H_ProjectFile> loaded;
+            const QString message = onlyMessageOf([&] { loaded.emplace(path, program, "1"); });
+            const bool refused = message.contains("is no file that can be read");
+            ::_exit(refused && onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }).contains("Error to write file: ") ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended with status " << status;
+        EXPECT_FALSE(QFileInfo(path).isFile());
+    }
 }
 
 // A file of more than a gigabyte ended the program as its text was decoded, and one beyond 2 GiB was read as no bytes
