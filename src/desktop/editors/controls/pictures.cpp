@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QTextOption>
 #include <boost/make_shared.hpp>
+#include <cstdint>
 
 namespace qvx::qt {
 namespace {
@@ -78,10 +79,13 @@ QPushButton* createPushButtonWithIconAndText(QWidget* parent, const QPixmap& ico
 }
 
 void assign_style(QWidget* widget, const std::string& fileName) {
+    // A style sheet holds a few kilobytes; a file past this is none (a wrong or damaged file), and reading it whole
+    // could take the machine's memory.
+    constexpr std::uintmax_t largest_style_sheet_bytes = std::uintmax_t(16) << 20;
     if (!widget || fileName.empty()) {
         return;
     }
-    if (const auto sheet = os::read_file_contents(fileName)) {
+    if (const auto sheet = os::read_file_contents(fileName, largest_style_sheet_bytes)) {
         widget->setStyleSheet(QString::fromStdString(*sheet));
     }
 }

@@ -17,7 +17,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <utility>
 
 #include "support/assertion_recorder.h"
 
@@ -280,7 +283,8 @@ TEST(Pictures, SquareButtonsAndStyleSheets) {
     EXPECT_EQ(parent.styleSheet(), QStringLiteral("QWidget { color: red; }"));
 }
 
-// A name that a search folder answers with a folder, a pipe or a link to nothing: the widget keeps its sheet.
+// A name that a search folder answers with a folder, a pipe, a link to nothing or a file of gigabytes (which was read
+// whole, as memory lasted): the widget keeps its sheet.
 TEST(Pictures, StyleSheetsOfNoReadableFileLeaveTheWidgetAsItWas) {
     QTemporaryDir folder;
     const std::filesystem::path root(folder.path().toStdString());
@@ -288,9 +292,15 @@ TEST(Pictures, StyleSheetsOfNoReadableFileLeaveTheWidgetAsItWas) {
     std::filesystem::create_directory_symlink(root / "folder.qss", root / "to_folder.qss");
     std::filesystem::create_symlink(root / "gone.qss", root / "dangling.qss");
     ASSERT_EQ(mkfifo((root / "pipe.qss").c_str(), 0600), 0);
+    for (const auto& [name, size] : {std::pair{"past_a_sheet.qss", (std::uintmax_t(16) << 20) + 1},
+                                     std::pair{"gigabytes.qss", std::uintmax_t(8) << 30}}) {
+        std::ofstream(root / name) << "QWidget { color: red; }";
+        std::filesystem::resize_file(root / name, size);
+    }
     QWidget widget;
     widget.setStyleSheet(QStringLiteral("* {}"));
-    for (const char* name : {"folder.qss", "to_folder.qss", "dangling.qss", "pipe.qss"}) {
+    for (const char* name :
+         {"folder.qss", "to_folder.qss", "dangling.qss", "pipe.qss", "past_a_sheet.qss", "gigabytes.qss"}) {
         SCOPED_TRACE(name);
         assign_style(&widget, (root / name).string());
         EXPECT_EQ(widget.styleSheet(), QStringLiteral("* {}"));
