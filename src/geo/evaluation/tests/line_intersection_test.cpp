@@ -959,6 +959,54 @@ TEST_F(LineIntersection, TheMergedFormFindsAPointWhereAStraightTouchesAnArcOnce)
     }
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsWhereGentleArcsTouchOrCrossAtAnyRadius) {
+    // A solver run beside a point where the lines touch stops short of it, and the band where the lines pass
+    // within the tolerance widens with the root of the radius: from radii of some hundred units the runs ended
+    // beyond the tolerance, and the meeting was lost, or within it on either side, each a row of its own. Line 1
+    // is a piece of a circle about the origin from 0 to 31.6 degrees in `pieces` segments; line 2 a straight
+    // touching it, or one `gap` of the radius inside it (two shallow crossings), or a circle touching it from
+    // outside or inside, at `at` of the piece.
+    struct Case {
+        double radius;
+        int pieces;
+        double at;
+        double gap;          // of the radius, for a straight
+        double other_radius;  // 0 for a straight; negative for a circle touching from inside
+    };
+    const double span = 31.6 * degree;
+    for (const Case& test : {Case{2470, 1, 0.113, 0, 0}, Case{9780, 3, 0.705, 0, 0}, Case{1e5, 1, 0.113, 0, 0},
+                             Case{8e5, 2, 0.4, 0, 0}, Case{2e4, 2, 0.57, 1.2e-4, 0}, Case{5.4e4, 2, 0.3, 0, 9.2e4},
+                             Case{1.1e4, 3, 0.6, 0, -6e3}}) {
+        SCOPED_TRACE(testing::Message() << test.radius << " " << test.pieces << " at " << test.at << " gap "
+                                        << test.gap << " other " << test.other_radius);
+        const double r = test.radius;
+        const LineHandle piece = axis(arcs(r, 0, span, test.pieces));
+        const double angle = test.at * span;
+        std::vector<Expected> expected;
+        LineHandle other;
+        if (test.other_radius == 0) {
+            // through + t direction meets the circle where t = ±√(r² - |through|²).
+            const Vec3 through = (1 - test.gap) * r * heading(angle);
+            const double half = r * std::sqrt(1 - (1 - test.gap) * (1 - test.gap));
+            other = straight_through(through, heading(angle + pi / 2), r, r);
+            for (const double t : test.gap == 0 ? std::vector<double>{0} : std::vector<double>{-half, half}) {
+                const Vec3 point = through + t * heading(angle + pi / 2);
+                expected.push_back({r * std::atan2(point.y, point.x), r + t, meeting_class::crossing});
+            }
+        } else {
+            // The circles touch at the point of line 1 at `angle`, the other's centre on the ray through it.
+            const double q = std::fabs(test.other_radius);
+            const double centre_distance = test.other_radius > 0 ? r + q : r - q;
+            const double from = test.other_radius > 0 ? angle + pi - 0.3 : angle - 0.3;
+            other = testing_lines::line_of(line_type::arcs, {arc_about(centre_distance * heading(angle), q, from,
+                                                                       from + 0.6, 0)},
+                                           axis_number + 1);
+            expected.push_back({r * angle, q * 0.3, meeting_class::crossing});
+        }
+        expect_rows(merged(piece, other), expected, 1e-7 * r + 1e-4, 1e-4);
+    }
+}
+
 TEST_F(LineIntersection, TheMergedFormFindsALinePassingOnePointOfTheOtherTwice) {
     // A chain from (-1, -1) to (1, 1), back along y = 1 to (-1, 1) and down to (1, -1) passes the origin twice,
     // at stations √2 and 3√2 + 2, both at station 5 of the x axis from -5. Candidates sharing one station were

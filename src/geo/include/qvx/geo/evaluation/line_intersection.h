@@ -106,7 +106,8 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
 /// segments whose chords, as segments, pass within their bands (all of them; from each pair of halves that
 /// does, where the two pieces turn enough to meet twice, or from the pair itself where none does), sorted by
 /// the station on line 1, merged where both stations differ by less than the length tolerance, each refined by
-/// a solver run, merged again, also where two runs ended apart on one stretch where the lines pass close (as
+/// a solver run (carried on along line 1 by its offset from its foot on line 2 where it stopped beyond the
+/// length tolerance, as beside a point where gently bending lines touch), merged again, also where two runs ended apart on one stretch where the lines pass close (as
 /// near a touching point: the lines lie no farther apart halfway between them than at either), and written
 /// in the order of line 1 when its distance does not exceed `tolerance` (used as given, 0 included; absent:
 /// 100 times the length tolerance). A refined meeting where the lines run together within the angle tolerance is
