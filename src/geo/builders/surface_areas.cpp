@@ -40,6 +40,9 @@ constexpr double shortest_normal = static_cast<double>(1e-10f);
 constexpr double smallest_t = static_cast<double>(1e-6f);
 constexpr double closing_gap = static_cast<double>(1e-8f);
 constexpr float shortest_orientation = 1e-6f;
+/// A middle derivative shorter than this share of the other is the rounding left of one that vanishes (at a pole);
+/// a longer one, as over knots far apart in one direction only, has a direction of its own.
+constexpr double least_derivative_share = 1e-13;
 /// A weight of less magnitude is read back from the store as 1, so the builder takes it as 1 too.
 constexpr double least_weight = static_cast<double>(1e-6f);
 
@@ -335,17 +338,25 @@ bool narrows_whole(const Vec3& v) {
 /// stand. Where a derivative, their cross product or its length lies beyond the largest float (a large net, or
 /// one over knots a small step apart), each is first scaled by powers of two, which keeps their directions and
 /// so the frame. Where the normal falls to the fallback's threshold or a derivative below the least float (a
-/// small net, or one over knots far apart), both are scaled by one power of two that brings the longer near
-/// one, so that only derivatives without a normal at any scale take the level frame.
+/// small net, or one over knots far apart, in both directions or one), each is scaled near one alike, so that
+/// only derivatives without a normal at any scale take the level frame: parallel ones, or one that vanishes but
+/// for rounding, which is scaled with the other.
 std::array<Vec3f, 2> frame_derivatives(const Vec3& du, const Vec3& dv) {
     const Vec3f su = convert<float>(du);
     const Vec3f sv = convert<float>(dv);
     const float size = length(cross(su, sv));
+    const auto each_near_one = [&] {
+        return std::array<Vec3f, 2>{convert<float>(scaled_near_one(du).v), convert<float>(scaled_near_one(dv).v)};
+    };
     if (!std::isfinite(size)) {
-        return {convert<float>(scaled_near_one(du).v), convert<float>(scaled_near_one(dv).v)};
+        return each_near_one();
     }
     if (size > shortest_normal && narrows_whole(du) && narrows_whole(dv)) {
         return {su, sv};
+    }
+    const double shorter = std::min(largest_component(du), largest_component(dv));
+    if (shorter >= least_derivative_share * std::max(largest_component(du), largest_component(dv))) {
+        return each_near_one();
     }
     const ScaledVector<double> longer = scaled_near_one(largest_component(du) >= largest_component(dv) ? du : dv);
     return {convert<float>(times_power_of_two(du, -longer.exponent)),

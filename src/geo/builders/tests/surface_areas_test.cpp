@@ -409,6 +409,47 @@ TEST_F(SurfaceAreas, FramesANetWhateverItsSizeAndKnotSteps) {
     }
 }
 
+TEST_F(SurfaceAreas, FramesANetWhoseDerivativesDifferGreatlyInSizeByItsOwnNormal) {
+    // A plane net of 3 x 3 points, degree 2, tilted 0.6 radians about x: `width` along u over knots 0 and
+    // `u_step`, `depth` along v over knots 0 and `v_step`. Where the knots of one direction lay far apart, or the
+    // net was thin in one direction, the middle derivatives differed in size by ten digits or more, their normal
+    // fell below the fallback's threshold at any common scale, and the frame was written level with answer 0.
+    // The frame's z is the plane's normal (0, -sin, cos) and its x the u direction.
+    struct Case {
+        double width;
+        double depth;
+        double u_step;
+        double v_step;
+    };
+    const double c = std::cos(0.6);
+    const double s = std::sin(0.6);
+    for (const Case& test : {Case{1, 1, 1, 1e12}, Case{1, 1, 1e12, 1}, Case{1e-6, 1e-6, 1, 1e11}, Case{1, 1e-12, 1, 1},
+                             Case{1e-30, 1e-30, 1e-12, 1}, Case{1e6, 1e6, 1e12, 1e24}}) {
+        SCOPED_TRACE(::testing::Message()
+                     << test.width << " " << test.depth << " " << test.u_step << " " << test.v_step);
+        std::vector<q::Record> records;
+        for (int j = 1; j <= 3; ++j) {
+            for (int i = 1; i <= 3; ++i) {
+                const double y = (j - 1) * test.depth;
+                records.push_back(point_record(7, i, j, (i - 1) * test.width, y * c, y * s));
+            }
+        }
+        for (const bool along_u : {true, false}) {
+            records.push_back(knot_record(along_u, 1, 0, 2));
+            records.push_back(knot_record(along_u, 2, along_u ? test.u_step : test.v_step, 2));
+        }
+        put(records);
+        ASSERT_EQ(QDB_GEO_GARS(0, 5, area_number), 0);
+        const auto header = header_of(stored());
+        const Vec3f x = load3(header.vector_1);
+        const Vec3f z = load3(header.vector_3);
+        EXPECT_NEAR(x.x, 1, 1e-6);
+        EXPECT_NEAR(z.x, 0, 1e-6);
+        EXPECT_NEAR(z.y, -s, 1e-6);
+        EXPECT_NEAR(z.z, c, 1e-6);
+    }
+}
+
 TEST_F(SurfaceAreas, FramesANetWithoutANormalAtItsMiddleLevelAtAnySize) {
     // A twisted net whose u derivative vanishes at the middle has no normal there, small or large: its frame
     // falls back to the level one, however the derivatives are scaled.
