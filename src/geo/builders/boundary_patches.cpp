@@ -14,6 +14,7 @@
 #include "qvx/geo/builders/surface_areas.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/numeric/flat_frames.h"
+#include "qvx/geo/numeric/vector_algebra.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -358,7 +359,9 @@ int four_sided_patch(Face& face, const Loop& loop, const std::vector<float>& wei
     const Vec3f origin = (corner(0) + corner(1) + corner(2) + corner(3)) / 4.0f;
     const Vec3f x = (corner(1) + corner(2)) / 2.0f - (corner(0) + corner(3)) / 2.0f;
     const Vec3f y = (corner(2) + corner(3)) / 2.0f - (corner(0) + corner(1)) / 2.0f;
-    Vec3f normal = cross(x, y);
+    // Of the two directions each scaled near one by a power of two: a small patch's normal keeps above the
+    // threshold, so that it is mirrored as a large one is, and a larger patch's is the same to the bit.
+    Vec3f normal = cross(scaled_near_one(x).v, scaled_near_one(y).v);
     if (const float size = length(normal); size > 1e-8f) {
         normal = normal / size;
     }

@@ -14,6 +14,7 @@
 #include "qvx/geo/builders/axis_builders.h"
 #include "qvx/geo/classes/flat_functions.h"
 #include "qvx/geo/evaluation/area_evaluation.h"
+#include "qvx/geo/numeric/tolerances.h"
 #include "qvx/geo/storage/area_item.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_reading.h"
@@ -401,6 +402,36 @@ TEST_F(BoundaryAreas, MirrorsAPatchWhoseNormalPointsAgainstTheWantedOne) {
     ASSERT_LT(QDB_GEO_GAREA8(QDB_GEO_GET_GAR(0, 32, area_number).get(), Options{}, 2.5, -1, {}, at), 128);
     EXPECT_NEAR(at.point.x, 2.5, 1e-5);
     EXPECT_NEAR(at.point.y, 1, 1e-5);
+}
+
+TEST_F(BoundaryAreas, MirrorsASmallPatchAsALargeOne) {
+    // The rectangle scaled by `scale`, with a length tolerance well below its sides. The normal of the corners'
+    // midlines was left unit-less below an absolute 1e-8, so that a patch of sides near 1e-4 was never found to
+    // point against the wanted normal and was stored the other way round with answer 0.
+    const double tolerance = QDB_GEOX_GET_DLTOL();
+    QDB_GEOX_SET_DTOL(std::nullopt, 1e-9, std::nullopt);
+    for (const double scale : {1.0, 1e-5, 1e-6}) {
+        SCOPED_TRACE(scale);
+        geometry_store().reset();
+        std::vector<Corner> corners;
+        for (const Corner& corner : rectangle) {
+            corners.push_back({corner[0] * scale, corner[1] * scale, corner[2] * scale});
+        }
+        std::vector<q::Record> records{q::testkit::RecordBuilder(48).integer(0, 200).real(19, -1).record(),
+                                       shape_record(1)};
+        const std::vector<q::Record> edges = boundary(corners);
+        records.insert(records.end(), edges.begin(), edges.end());
+        put(records);
+        ASSERT_EQ(QDB_GEO_GARB(0, 32, area_number, 3), 0);
+        const std::vector<q::Record> result = stored();
+        std::vector<float> first_corner = words(*record_of_type(result, 12), 22, 3);
+        for (float& word : first_corner) {
+            word = static_cast<float>(word / scale);
+        }
+        expect_words(first_corner, {-5, 2, 0});
+        expect_words(words(*record_of_type(result, 10), 12, 3), {0, 0, -1});
+    }
+    QDB_GEOX_SET_DTOL(std::nullopt, tolerance, std::nullopt);
 }
 
 TEST_F(BoundaryAreas, JoinsTheEdgesOfALongSideIntoANewLine) {
