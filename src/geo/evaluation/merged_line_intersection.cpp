@@ -113,17 +113,18 @@ std::optional<std::array<Span, 2>> halves_of(const Setting& setting, const LineV
                                Span{(*chords)[1], (*chords)[1].bulge + setting.tolerance}};
 }
 
-/// The closest points of the two chords as segments, in their symmetric parameters: those of their lines where
-/// both lie on the chords, else the nearest of each chord end and its foot on the other chord. Clamping each
-/// parameter of the lines' closest points on its own may miss a chord passing close by the other's end.
+/// The closest points of the two chords as segments, in their symmetric parameters: the nearest of those of their
+/// lines, where both lie on the chords, and of each chord end and its foot on the other chord. Clamping each
+/// parameter of the lines' closest points on its own may miss a chord passing close by the other's end; and lines
+/// within the angle tolerance count as parallel, their distance taken away from a chord end that may lie on the
+/// other, as where a straight touches a gently bending line at a joint of its pieces.
 LineClosestPoints closest_on_chords(const Setting& setting, const intersection::Chord& one,
                                     const intersection::Chord& two) {
     LineClosestPoints closest =
         QDB_GEOX_LDIST2(segment_flags::unbounded, one.start, one.end, two.start, two.end, setting.angle_tolerance);
-    if (std::fabs(closest.s) <= 1 && std::fabs(closest.t) <= 1) {
-        return closest;
+    if (!(std::fabs(closest.s) <= 1 && std::fabs(closest.t) <= 1)) {
+        closest.squared_distance = std::numeric_limits<double>::infinity();
     }
-    closest.squared_distance = std::numeric_limits<double>::infinity();
     const auto consider = [&](double s, double t, double distance) {
         if (distance * distance < closest.squared_distance) {
             closest.s = s;
@@ -299,8 +300,7 @@ Candidate approached(const Setting& setting, const Candidate& from) {
         const bool same_side = !side || dot(*across, *side) >= 0;
         side = same_side ? *across : -*across;
         const double offset = (same_side ? 1 : -1) * length(offset_vector);
-        const double next =
-            std::clamp(s1 - offset / dot(*tangent, *side), setting.range1[0], setting.range1[1]);
+        const double next = std::clamp(s1 - offset / dot(*tangent, *side), setting.range1[0], setting.range1[1]);
         if (!std::isfinite(next) || std::fabs(next - s1) < approach_step_share * setting.length_tolerance) {
             break;
         }

@@ -965,20 +965,22 @@ TEST_F(LineIntersection, TheMergedFormFindsWhereGentleArcsTouchOrCrossAtAnyRadiu
     // beyond the tolerance, and the meeting was lost, or within it on either side, each a row of its own. Line 1
     // is a piece of a circle about the origin from 0 to 31.6 degrees in `pieces` segments; line 2 a straight
     // touching it, or one `gap` of the radius inside it (two shallow crossings), or a circle touching it from
-    // outside or inside, at `at` of the piece.
+    // outside or inside, at `at` of the piece. Pieces of a few degrees have chords within the angle tolerance of
+    // a straight touching them at a joint, and such a pair was taken as parallel, its chords' distance measured
+    // away from the joint, so that no candidate came from it.
     struct Case {
         double radius;
         int pieces;
         double at;
-        double gap;          // of the radius, for a straight
+        double gap;           // of the radius, for a straight
         double other_radius;  // 0 for a straight; negative for a circle touching from inside
     };
     const double span = 31.6 * degree;
     for (const Case& test : {Case{2470, 1, 0.113, 0, 0}, Case{9780, 3, 0.705, 0, 0}, Case{1e5, 1, 0.113, 0, 0},
                              Case{8e5, 2, 0.4, 0, 0}, Case{2e4, 2, 0.57, 1.2e-4, 0}, Case{5.4e4, 2, 0.3, 0, 9.2e4},
-                             Case{1.1e4, 3, 0.6, 0, -6e3}}) {
-        SCOPED_TRACE(testing::Message() << test.radius << " " << test.pieces << " at " << test.at << " gap "
-                                        << test.gap << " other " << test.other_radius);
+                             Case{1.1e4, 3, 0.6, 0, -6e3}, Case{1.5e4, 16, 0.5, 0, 0}}) {
+        SCOPED_TRACE(testing::Message() << test.radius << " " << test.pieces << " at " << test.at << " gap " << test.gap
+                                        << " other " << test.other_radius);
         const double r = test.radius;
         const LineHandle piece = axis(arcs(r, 0, span, test.pieces));
         const double angle = test.at * span;
@@ -998,8 +1000,8 @@ TEST_F(LineIntersection, TheMergedFormFindsWhereGentleArcsTouchOrCrossAtAnyRadiu
             const double q = std::fabs(test.other_radius);
             const double centre_distance = test.other_radius > 0 ? r + q : r - q;
             const double from = test.other_radius > 0 ? angle + pi - 0.3 : angle - 0.3;
-            other = testing_lines::line_of(line_type::arcs, {arc_about(centre_distance * heading(angle), q, from,
-                                                                       from + 0.6, 0)},
+            other = testing_lines::line_of(line_type::arcs,
+                                           {arc_about(centre_distance * heading(angle), q, from, from + 0.6, 0)},
                                            axis_number + 1);
             expected.push_back({r * angle, q * 0.3, meeting_class::crossing});
         }

@@ -103,16 +103,17 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
                     std::optional<std::array<float, 2>> range2 = std::nullopt);
 
 /// The meetings of `line1` and `line2` found another way: a candidate pair of stations from each pair of
-/// segments whose chords, as segments, pass within their bands (all of them; from each pair of halves that
-/// does, where the two pieces turn enough to meet twice, or from the pair itself where none does), sorted by
-/// the station on line 1, merged where both stations differ by less than the length tolerance, each refined by
-/// a solver run (carried on along line 1 by its offset from its foot on line 2 where it stopped beyond the
-/// length tolerance, as beside a point where gently bending lines touch), merged again, also where two runs ended apart on one stretch where the lines pass close (as
-/// near a touching point: the lines lie no farther apart halfway between them than at either), and written
-/// in the order of line 1 when its distance does not exceed `tolerance` (used as given, 0 included; absent:
-/// 100 times the length tolerance). A refined meeting where the lines run together within the angle tolerance is
-/// checked for the two lines sharing a stretch along all of line 1: then its two ends (class 1), or one row
-/// of class 6 where line 1's ends lie within ten length tolerances of each other, replace the candidates.
+/// segments whose chords, as segments (an end counting where it lies nearest), pass within their bands (all of
+/// them; from each pair of halves that does, where the two pieces turn enough to meet twice, or from the pair
+/// itself where none does), sorted by the station on line 1, merged where both stations differ by less than the
+/// length tolerance, each refined by a solver run (carried on along line 1 by its offset from its foot on line 2
+/// where it stopped beyond the length tolerance, as beside a point where gently bending lines touch), merged
+/// again, also where two runs ended apart on one stretch where the lines pass close (as near a touching point:
+/// the lines lie no farther apart halfway between them than at either), and written in the order of line 1
+/// when its distance does not exceed `tolerance` (used as given, 0 included; absent: 100 times the length
+/// tolerance). A refined meeting where the lines run together within the angle tolerance is checked for the two
+/// lines sharing a stretch along all of line 1: then its two ends (class 1), or one row of class 6 where line
+/// 1's ends lie within ten length tolerances of each other, replace the candidates.
 /// Other rows carry the solver's result as class; a failed run's code makes the result 128 or more.
 /// Answers the OR of the classes written; 128 with `count` unchanged for a missing line, a negative type, a
 /// tolerance or range station that is NaN, or more than 4,194,304 candidates (two lines of very many
