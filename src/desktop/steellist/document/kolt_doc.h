@@ -170,8 +170,10 @@ class CKoltDoc : public CDocument, public SteelListContents {
                                  const QString& suffix, int minimum);
     /// Widens the connecting elements' text column to the longest connecting-element text and 2.
     void AdjustConnectionTextColumn();
+    /// Reads the widths of a project summary column from `languageFile` (`defaultValue` where it has none) and lays
+    /// out its caption lines and formats.
     void ReadSumProjColumn(SumProjColumn& column, QString& caption, const QString& key, int textWidth, int& twoLines,
-                           const QString& defaultValue);
+                           const QString& defaultValue, const QString& languageFile);
 
     // The module INI, the options and the table layouts.
     void KoltIniLesen();
@@ -909,7 +911,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     void countSpacer(const ABSTANDHALTER& spacer);
 
     const LayoutSection& layoutSection(LayoutTable table) const;
-    void buildColumnRecords();
+    /// Lays out the columns of every list from the captions read and the widths that `languageFile` gives; from the
+    /// default widths, writing nothing, where it is empty.
+    void buildColumnRecords(const QString& languageFile);
     /// Reads the head and tail text files of the lists whose texts the group holds.
     void readListFiles(const TextGroup& group);
     void readHooks(const QString& hooks, BIEGEFORM& shape) const;

@@ -133,7 +133,7 @@ int CKoltDoc::PrepareAfterRead() {
     ReadListLayouts();
     // The column widths follow the longest marks and the diameters, which are known only now that the list is read.
     MeasureBarPositions();
-    buildColumnRecords();
+    buildColumnRecords(m_strLanguageFile);
     ReadOptions();
     MarkOverlengthPositions();
     SumWeightsBySteelGrade();

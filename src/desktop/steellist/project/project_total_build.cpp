@@ -187,18 +187,23 @@ bool CKoltDoc::readFrom(bool read) {
 
 void CKoltDoc::rereadProjectTotalSettings() {
     const KoltIniSession session;
+    const QString chosenFile = m_strLanguageFile, chosenLanguage = m_strLanguage;
     KoltIniLesen();
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
     const QString languageSection = QStringLiteral("Language");
     const QString language =
         readIniValue(languageSection, QStringLiteral("aktuelleSprache/currentLanguage"), QStringLiteral("@"), ini, 255);
-    if (language != QLatin1String("@")) {
+    // The file the module INI names, where it is there. Otherwise the file chosen as the total opened stays: one
+    // just made and not yet on the disk, or none in a run without a string table, which the user was told once.
+    const QString stored = QVX_KoltGlobals::instance()->getIniDirectory() +
+                           readIniValue(languageSection, QStringLiteral("aktuelleSprachDatei/currentLanguageFile"),
+                                        QStringLiteral("@"), ini, 255);
+    if (const QString found = lookUpFile(stored); found.isEmpty()) {
+        m_strLanguageFile = chosenFile;
+        m_strLanguage = chosenLanguage;
+    } else if (language != QLatin1String("@")) {
         m_strLanguage = language;
-        m_strLanguageFile = QVX_KoltGlobals::instance()->getIniDirectory() +
-                            readIniValue(languageSection, QStringLiteral("aktuelleSprachDatei/currentLanguageFile"),
-                                         QStringLiteral("@"), ini, 255);
-        if (const QString found = lookUpFile(m_strLanguageFile); !found.isEmpty())
-            m_strLanguageFile = found;
+        m_strLanguageFile = found;
     }
     m_Minimums.connectionText = 0;
     ReadLanguageIni();

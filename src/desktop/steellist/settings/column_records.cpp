@@ -165,9 +165,9 @@ void CKoltDoc::AdjustConnectionTextColumn() {
 }
 
 void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const QString& key, int textWidth,
-                                 int& twoLines, const QString& defaultValue) {
+                                 int& twoLines, const QString& defaultValue, const QString& languageFile) {
     QString value = kolt::checkedWholeNumbers(QStringLiteral("SumProjListe"), key, defaultValue, sumProjWidths,
-                                              sumProjWidthRange, m_strLanguageFile);
+                                              sumProjWidthRange, languageFile);
     column.columnWidth = kolt::leadingInt(kolt::getNextToken(value));
     column.textWidth = kolt::leadingInt(kolt::getNextToken(value));
     const int bar = caption.indexOf(QLatin1Char('|'));
@@ -191,7 +191,7 @@ void CKoltDoc::ReadSumProjColumn(SumProjColumn& column, QString& caption, const 
     column.textFormat = QStringLiteral("% -%1s").arg(column.textWidth - 1);
 }
 
-void CKoltDoc::buildColumnRecords() {
+void CKoltDoc::buildColumnRecords(const QString& languageFile) {
     buildColumns(*this, listColumns);
     auto& connections = m_Columns[int(ColumnTable::connectingElements)].records;
     constexpr int typeColumn = 2, textColumn = 5, narrowestType = 5;
@@ -218,7 +218,7 @@ void CKoltDoc::buildColumnRecords() {
 
     const int textWidth =
         int(kolt::checkedOption(QStringLiteral("SumProjListe"), QStringLiteral("AnzahlZeichenSMA/NumberCharactersSMA"),
-                                QStringLiteral("10"), sumProjWidthRange, true, m_strLanguageFile));
+                                QStringLiteral("10"), sumProjWidthRange, true, languageFile));
     int& twoLines = m_Columns[int(ColumnTable::projectSummary)].twoLines;
     const struct {
         int text;
@@ -230,6 +230,6 @@ void CKoltDoc::buildColumnRecords() {
     for (std::size_t column = 0; column < std::size(summaryColumns); ++column) {
         const auto& spec = summaryColumns[column];
         ReadSumProjColumn(m_SumProjColumns[column], m_aSumProjTexts[spec.text], QString::fromLatin1(spec.key),
-                          textWidth, twoLines, QString::fromLatin1(spec.value));
+                          textWidth, twoLines, QString::fromLatin1(spec.value), languageFile);
     }
 }

@@ -54,11 +54,12 @@ void CKoltDoc::ReadLanguageIni() {
     // is missing is laid out and printed without its texts.
     for (const TextGroup& group : textGroups())
         (this->*group.texts).resize(group.entries.size());
-    // A run without a language file was told so as its language was chosen.
-    if (m_strLanguageFile.isEmpty())
-        return;
-    if (!iniFileExists(m_strLanguageFile)) {
+    // A run without a language file was told so as its language was chosen. Its lists, a project total too, are laid
+    // out from the default widths, and no file is made of them.
+    if (!m_strLanguageFile.isEmpty() && !iniFileExists(m_strLanguageFile))
         qvx_t_userDialogs().message(koltString(234) + QStringLiteral(": ") + m_strLanguageFile, QVX_T_UserDialogs::Ok);
+    if (!iniFileExists(m_strLanguageFile)) {
+        buildColumnRecords(QString());
         return;
     }
     const QString& file = m_strLanguageFile;
@@ -85,7 +86,7 @@ void CKoltDoc::ReadLanguageIni() {
     m_aSteelListTexts[15].prepend(QStringLiteral(" * "));
     m_aSteelListTexts[16].prepend(QLatin1Char(' '));
 
-    buildColumnRecords();
+    buildColumnRecords(file);
 
     KoltDiameterSummary& sum = koltDiameterSummary();
     const QString section = QStringLiteral("SumDiameterList");

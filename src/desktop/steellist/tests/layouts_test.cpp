@@ -182,7 +182,7 @@ TEST_F(Layouts, TheProjectSummaryTakesItsWidthsFromTheFile) {
     writeFile(document.m_strLanguageFile, "[SumProjListe]\r\nAnzZeichenStabstahl/NumberCharactersBars=13 7\r\n");
     QString caption = QStringLiteral("Rebar| kg |Bars");
     document.ReadSumProjColumn(column, caption, QStringLiteral("AnzZeichenStabstahl/NumberCharactersBars"), 10,
-                               twoLines, QStringLiteral("12"));
+                               twoLines, QStringLiteral("12"), document.m_strLanguageFile);
     EXPECT_EQ(column.columnWidth, 13);
     EXPECT_EQ(column.textWidth, 7);
     EXPECT_EQ(column.firstLine, QString(8, ' ') + "Rebar");

@@ -16,6 +16,8 @@
 #include "plugin_fixture.h"
 #include "printed_pdf.h"
 #include "project/summary_file.h"
+#include "qvx/q/run_data.h"
+#include "settings/string_table.h"
 #include "report_page_view.h"
 
 namespace {
@@ -118,6 +120,31 @@ TEST_F(ProjectTotals, ADatabaseTotalsEachDrawingOnce) {
     EXPECT_EQ(lines.filter(QRegularExpression("^Total .*355.980 BST 500 SA")).size(), 1);
     EXPECT_TRUE(QFileInfo::exists(folder.filePath("p/proj.rpq")));
     EXPECT_TRUE(dialogs.messages.isEmpty()) << dialogs.messages.join('|').toStdString();
+}
+
+// A total opened first on a profile that no list has made yet read its language file again by the name the module INI
+// gives, lower case, while the file just made was not yet on the disk: "File not found" twice. Where no string table
+// is installed at all, the run has no language file: the total was told so twice more in no words, and its columns,
+// laid out only from a language file, were none, which ended the program. The total prints its weights, and a run
+// without a table is told once.
+TEST_F(ProjectTotals, AFirstTotalOnAFreshProfilePrintsItsWeightsAndAtMostSaysThatNoTableIsThere) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    const std::string installed = qvx::q::run_data_folder();
+    const QString withoutTables = folder.filePath("without tables");
+    QDir().mkpath(withoutTables);
+    for (const bool tables : {true, false}) {
+        SCOPED_TRACE(tables ? "tables installed" : "no table");
+        if (!tables)
+            qvx::q::set_run_data_folder(withoutTables.toStdString());
+        const QString told = koltLibraryPath(1) + " nicht gefunden, die Liste wird ohne Texte gedruckt";
+        for (const QString& made : QDir(folder.filePath("profile")).entryList(QDir::Files))
+            QFile::remove(folder.filePath("profile/" + made));
+        dialogs.messages.clear();
+        const QStringList lines = totalOf(database);
+        qvx::q::set_run_data_folder(installed);
+        EXPECT_EQ(dialogs.messages, tables ? QStringList() : QStringList{told});
+        EXPECT_EQ(lines.filter(QRegularExpression("178.0 BST 500 SA")).size(), 2) << lines.join('\n').toStdString();
+    }
 }
 
 // The weights' decimals come from the diameter summary's setting, which its drawing holds to 0 to 3: the
