@@ -213,7 +213,8 @@ int ShapePicture::drawNotes() {
         if (!shapeTableBeside(doc_, table_))
             return 0;
         // A picture of no height, such as a round stirrup of no diameter, leaves the row as deep as its table.
-        return drawTableBeside(right, y);
+        besideBottom_ = drawTableBeside(right, y);
+        return besideBottom_;
     }
     default: break;
     }
@@ -221,6 +222,8 @@ int ShapePicture::drawNotes() {
     const QStringList lines = sideNoteLines(doc_, shape_, valueRow);
     for (qsizetype line = 0; line < lines.size(); ++line)
         drawNoteText(right, y - int(line) * page.g_LineHeight, lines[line]);
+    if (!lines.isEmpty())
+        besideBottom_ = y - int(lines.size()) * page.g_LineHeight;
     // A picture as wide as the column would run under the note: it starts below it.
     koltPage().g_CurrentY -= sideNoteLinesOverPicture(doc_, valueRow) * page.g_LineHeight;
     return 0;
@@ -302,6 +305,9 @@ void ShapePicture::drawConnections() {
 void ShapePicture::drawMeshBendingAxis() {
     PageGeometry& page = koltPage();
     const SM_POS& position = doc_.m_MeshPositions[std::size_t(request_.position)];
+    // Below what stands beside a picture lower than it, as beside one of no height.
+    if (besideBottom_ != 0)
+        page.g_CurrentY = std::min(page.g_CurrentY, besideBottom_);
     page.g_CurrentY -= H_;
     const BendingListState& state = doc_.m_BendingList;
     doc_.SetTextSize(2);

@@ -140,6 +140,7 @@ class ShapePicture {
     std::vector<NoteCell> table_;   ///< of a spiral or a round stirrup
     int tableLayer_ = 0;            ///< the drawing layer the table's texts go on
     std::optional<int> tableLeft_;  ///< the left end of the table beside the picture, display units
+    int besideBottom_ = 0;          ///< the y below the notes or table beside the picture; 0 where there are none
 };
 
 }  // namespace kolt

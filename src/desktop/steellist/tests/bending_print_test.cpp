@@ -587,6 +587,22 @@ TEST_F(PrintedBendingList, TheTableOfARoundStirrupOfNoDiameterStaysInItsRow) {
     expectApart(words);
 }
 
+// A bent mesh's note on the axis it bends about stands under its picture. Beside a picture of no height (a round
+// stirrup of no diameter, a closed stirrup whose legs are all but nothing) the stirrup's table or its closing-angle
+// notes reach lower than the picture, and the note was printed over them.
+TEST_F(PrintedBendingList, AMeshsBendingNoteStandsBelowWhatIsBesideAPictureOfNoHeight) {
+    for (const char* shape : {"E3 - - 0 0", "E3 - - 1e-38 0", "B2 - - 1e-38 1e-38 1e-38 1e-38",
+                              "B4 - - 1e-38 1e-38 1e-38 1e-38 1e-38"}) {
+        SCOPED_TRACE(shape);
+        const QByteArray text = "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\nM M1 2 Q188A 2.30 6.00\nBGFM " +
+                                QByteArray(shape) + "\nM M2 2 Q188A 2.30 6.00\nBGFM A3 - - 0.5 2.0 0.5\nENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("meshes.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+        const std::vector<PrintedWord> words = bendingPages(print());
+        ASSERT_EQ(std::ranges::count(words, QLatin1String("longitudinal"), &PrintedWord::text), 2);
+        expectApart(words);
+    }
+}
+
 // A free form folded straight back on a leg pointing left, up or down, with its mandrel symbol drawn: the lines of such
 // legs lay a hair off the axes, so that the two legs of the fold met some millions of units away, where the symbol's
 // circle went, and the page printed not a word of the list. Each is printed as the fold on a leg pointing right is.
