@@ -2,9 +2,50 @@
 
 #include <qvx/qt/blockers.h>
 
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <optional>
+#include <vector>
 
 namespace {
+
+// Shows the hidden rows of a table while rows are removed, and hides them again where they then stand. The header
+// works through every hidden row at each removal, so that a long selection broken into runs by hidden rows took
+// time with the square of its rows. Rows are not sized to their contents meanwhile, which would size every row
+// at each row shown.
+class HiddenRowsShown {
+  public:
+    HiddenRowsShown(QTableWidget& table, const std::set<int>& removed) : table_(table) {
+        for (int row = 0; row < table.rowCount(); ++row)
+            if (table.isRowHidden(row)) hidden_.push_back(row);
+        if (hidden_.empty()) return;
+        QHeaderView& header = *table.verticalHeader();
+        sizing_ = header.sectionResizeMode(hidden_.front());
+        header.setSectionResizeMode(QHeaderView::Interactive);
+        for (const int row : hidden_) table.setRowHidden(row, false);
+        // Each kept row moves up by the rows removed above it.
+        auto gone = removed.begin();
+        int above = 0;
+        std::vector<int> kept;
+        for (const int row : hidden_) {
+            for (; gone != removed.end() && *gone < row; ++gone) ++above;
+            if (gone == removed.end() || *gone != row) kept.push_back(row - above);
+        }
+        hidden_ = std::move(kept);
+    }
+    HiddenRowsShown(const HiddenRowsShown&) = delete;
+    HiddenRowsShown& operator=(const HiddenRowsShown&) = delete;
+    ~HiddenRowsShown() {
+        if (!sizing_) return;
+        for (const int row : hidden_) table_.setRowHidden(row, true);
+        table_.verticalHeader()->setSectionResizeMode(*sizing_);
+    }
+
+  private:
+    QTableWidget& table_;
+    std::vector<int> hidden_;
+    std::optional<QHeaderView::ResizeMode> sizing_;
+};
 
 std::set<int> row_range(int first, int count) {
     std::set<int> rows;
@@ -92,11 +133,14 @@ void QVX_H_TableWidget::deleteSelectedRows() {
     // The selection goes first and each run of adjacent rows at once, the lowest run last: a long selection is
     // not removed row by row, with the selection worked out anew for every one.
     clearSelection();
-    for (auto row = selected.rbegin(); row != selected.rend();) {
-        const int bottom = *row;
-        int top = bottom;
-        while (++row != selected.rend() && *row == top - 1) top = *row;
-        model()->removeRows(top, bottom - top + 1);
+    {
+        const HiddenRowsShown kept(*this, selected);
+        for (auto row = selected.rbegin(); row != selected.rend();) {
+            const int bottom = *row;
+            int top = bottom;
+            while (++row != selected.rend() && *row == top - 1) top = *row;
+            model()->removeRows(top, bottom - top + 1);
+        }
     }
     if (!selected.empty()) emit signal_rowsDeleted(selected);
     if (rowCount() > 0) selectRow(rowCount() - 1);

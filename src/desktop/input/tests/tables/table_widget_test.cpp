@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QHeaderView>
 #include <QSignalSpy>
 #include <chrono>
 #include <cmath>
@@ -208,6 +209,43 @@ TEST(InputTable, DeletesRunsOfSelectedRowsAndLongSelectionsInLinearTime) {
     const double ratio = medianTimeRatio([&] { return deleteAll(20000); }, [&] { return deleteAll(2000); }, 3);
     std::cout << "deleting 20,000 against 2,000 selected rows: " << ratio << "\n";
     EXPECT_LT(ratio, 25);
+}
+
+// Deleting the rows shown of a table with every seventh row hidden keeps the hidden ones, still hidden, and takes
+// no longer than deleting the same rows where the rows between them are shown and not selected. Each hidden row
+// cost the header work at every run removed: 20,000 rows took five times as long, 80,000 rows 18 s against 1.1 s.
+TEST(InputTable, DeletesTheRowsShownBetweenHiddenRowsAsFastAsBetweenRowsNotSelected) {
+    constexpr int rows = 20000;
+    const auto deleteAllBut = [](bool hidden) {
+        const auto table = make_table(rows);
+        fill_numbers(*table);
+        table->show();
+        std::vector<double> kept;
+        QItemSelection runs;
+        for (int row = 1; row < rows; row += 7) {
+            if (hidden) table->setRowHidden(row, true);
+            kept.push_back(row);
+            const int end = std::min(row + 6, rows - 1);
+            runs.select(table->model()->index(row + 1, 0), table->model()->index(end, 2));
+        }
+        runs.select(table->model()->index(0, 0), table->model()->index(0, 2));
+        if (hidden)
+            table->selectAll();
+        else
+            table->selectionModel()->select(runs, QItemSelectionModel::ClearAndSelect);
+        const auto start = std::chrono::steady_clock::now();
+        table->slot_deleteSelectedRows();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(numbers(*table), kept);
+        int shown = 0;
+        for (int row = 0; row < table->rowCount(); ++row) shown += table->isRowHidden(row) ? 0 : 1;
+        EXPECT_EQ(shown, hidden ? 0 : table->rowCount()) << "the rows kept stay as they were";
+        EXPECT_EQ(table->verticalHeader()->sectionResizeMode(0), QHeaderView::ResizeToContents);
+        return seconds;
+    };
+    const double ratio = medianTimeRatio([&] { return deleteAllBut(true); }, [&] { return deleteAllBut(false); }, 3);
+    std::cout << "deleting between hidden rows against between rows not selected: " << ratio << "\n";
+    EXPECT_LT(ratio, 2);
 }
 
 // A cell showing "nan" or "inf" holds no number a user could type; such a value is refused, as typing it is.
