@@ -62,9 +62,11 @@ Cell* typed_cell(QVX_H_TableWidget& table, int row, int id) {
 
 }  // namespace
 
+// A single cell is written without suspending the table's updates: switching the sizing of its rows off and on
+// again goes through every row, so that filling a table cell by cell grew with the square of its rows. The row is
+// sized to the new text when the table next lays itself out.
 bool QVX_H_TableWidget::setLineEditItemString(int row, int id, const QString& text) {
     const QVX_QT_SignalBlocker quiet(this);
-    const QVX_QT_UpdateBlocker still(this);
     auto* cell = typed_cell<QVX_H_TwSimpleLineEditItem, QVX_H_TwHeaderLineEditItem>(*this, row, id);
     if (cell) cell->setText(text);
     return cell != nullptr;
@@ -73,7 +75,6 @@ bool QVX_H_TableWidget::setLineEditItemString(int row, int id, const QString& te
 bool QVX_H_TableWidget::setLineEditItemValue(int row, int id, double value) {
     if (!std::isfinite(value)) return false;
     const QVX_QT_SignalBlocker quiet(this);
-    const QVX_QT_UpdateBlocker still(this);
     auto* cell = typed_cell<QVX_H_TwSimpleLineEditItem, QVX_H_TwHeaderLineEditItem>(*this, row, id);
     if (cell) cell->setVal(value);
     return cell != nullptr;
@@ -81,7 +82,6 @@ bool QVX_H_TableWidget::setLineEditItemValue(int row, int id, double value) {
 
 bool QVX_H_TableWidget::setCheckBoxItemChecked(int row, int id, bool checked) {
     const QVX_QT_SignalBlocker quiet(this);
-    const QVX_QT_UpdateBlocker still(this);
     auto* cell = typed_cell<QVX_H_TwSimpleCheckBoxItem, QVX_H_TwHeaderCheckItem>(*this, row, id);
     if (cell) cell->setChecked(checked);
     return cell != nullptr;

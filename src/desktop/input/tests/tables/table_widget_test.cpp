@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <iostream>
+#include <string>
 
 #include "../tests/library/growth_timing.h"
 #include "../tests/library/qstring_printing.h"
@@ -246,6 +248,38 @@ TEST(InputTable, DeletesTheRowsShownBetweenHiddenRowsAsFastAsBetweenRowsNotSelec
     const double ratio = medianTimeRatio([&] { return deleteAllBut(true); }, [&] { return deleteAllBut(false); }, 3);
     std::cout << "deleting between hidden rows against between rows not selected: " << ratio << "\n";
     EXPECT_LT(ratio, 2);
+}
+
+// A table is filled cell by cell, as callers load their records, in time in proportion to its cells: each write
+// switched the sizing of every row off and on again, so that 40,000 rows of one column took 2.2 s.
+TEST(InputTable, FillsCellByCellInLinearTime) {
+    const struct {
+        const char* setter;
+        std::function<bool(QVX_H_TableWidget&, int)> write;
+    } setters[] = {
+        {"setLineEditItemValue",
+         [](QVX_H_TableWidget& table, int row) { return table.setLineEditItemValue(row, number_id, row); }},
+        {"setLineEditItemString", [](QVX_H_TableWidget& table, int row) {
+             return table.setLineEditItemString(row, text_id, QString::number(row));
+         }},
+        {"setCheckBoxItemChecked",
+         [](QVX_H_TableWidget& table, int row) { return table.setCheckBoxItemChecked(row, check_id, row % 2 == 0); }},
+    };
+    for (const auto& setter : setters) {
+        SCOPED_TRACE(setter.setter);
+        const auto fill = [&](int rows) {
+            const auto table = make_table(rows, {number_id, check_id, text_id});
+            table->show();
+            const auto start = std::chrono::steady_clock::now();
+            for (int row = 0; row < rows; ++row) EXPECT_TRUE(setter.write(*table, row));
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            EXPECT_EQ(numbers(*table)[rows - 1], setter.setter == std::string("setLineEditItemValue") ? rows - 1 : -1);
+            return seconds;
+        };
+        const double ratio = medianTimeRatio([&] { return fill(20000); }, [&] { return fill(2000); }, 3);
+        std::cout << setter.setter << " over 20,000 against 2,000 rows: " << ratio << "\n";
+        EXPECT_LT(ratio, 25);
+    }
 }
 
 // A cell showing "nan" or "inf" holds no number a user could type; such a value is refused, as typing it is.
