@@ -118,41 +118,61 @@ class PointList {
     tagSectionVisualize& record_;
 };
 
-/// The placed outline of one loop, closed; empty for a fallback circle drawn with fixed circles.
-std::vector<QVX_Point3d> loop_outline(tagSectionVisualize& record, const SectionLoop& loop, const QVX_Trans& place) {
-    PointList list(record);
-    const bool hole = loop.kind == 1;
-    if (loop.isCircle && list.wanted()) {
-        list.add_circle(hole ? hole_circle_code : circle_code, placed(record, place, loop.centreY, loop.centreZ),
-                        placed(record, place, loop.centreY + loop.radius, loop.centreZ));
-    }
-    std::vector<QVX_Point3d> outline;
+/// The placed points of one loop in order, not closed; empty for a fallback circle drawn with fixed circles.
+std::vector<QVX_Point3d> placed_points(const tagSectionVisualize& record, const SectionLoop& loop,
+                                       const QVX_Trans& place) {
+    std::vector<QVX_Point3d> points;
     if (record.options & fixed_circles) {
         if (loop.isFallback) {
-            return outline;
+            return points;
         }
         if (loop.isCircle) {
             for (const auto [y, z] : fixed_unit_circle()) {
-                outline.push_back(
-                    placed(record, place, loop.centreY + loop.radius * y, loop.centreZ + loop.radius * z));
+                points.push_back(placed(record, place, loop.centreY + loop.radius * y, loop.centreZ + loop.radius * z));
             }
-            outline.push_back(outline.front());
-            return outline;
+            return points;
         }
     }
     for (std::size_t i = 0; i < loop.y.size(); ++i) {
-        outline.push_back(placed(record, place, loop.y[i], loop.z[i]));
-        if (!loop.isCircle && list.wanted()) {
-            const float code = hole ? hole_polygon_code : polygon_code;
-            list.add(i + 1 == loop.y.size() ? -code : code, outline.back());
+        points.push_back(placed(record, place, loop.y[i], loop.z[i]));
+    }
+    return points;
+}
+
+/// Hands a drawn loop to the caller's point list: a circle as its centre and the point at its radius, any other
+/// loop point by point with the end mark after it.
+void list_loop(tagSectionVisualize& record, const SectionLoop& loop, const QVX_Trans& place,
+               const std::vector<QVX_Point3d>& points) {
+    PointList list(record);
+    if (!list.wanted()) {
+        return;
+    }
+    const bool hole = loop.kind == 1;
+    if (loop.isCircle) {
+        const QVX_Point3d centre = placed(record, place, loop.centreY, loop.centreZ);
+        const QVX_Point3d rim = placed(record, place, loop.centreY + loop.radius, loop.centreZ);
+        if (all_finite({centre, rim})) {
+            list.add_circle(hole ? hole_circle_code : circle_code, centre, rim);
         }
+        return;
     }
-    if (!loop.isCircle && list.wanted()) {
-        list.end_loop();
+    const float code = hole ? hole_polygon_code : polygon_code;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        list.add(i + 1 == points.size() ? -code : code, points[i]);
     }
-    if (!outline.empty()) {
-        outline.push_back(outline.front());
+    list.end_loop();
+}
+
+/// The placed outline of one loop, closed, after its entries went to the caller's point list. Empty for a
+/// fallback circle drawn with fixed circles, and for a loop with a point beyond the floats: that has no place to
+/// be drawn or listed.
+std::vector<QVX_Point3d> loop_outline(tagSectionVisualize& record, const SectionLoop& loop, const QVX_Trans& place) {
+    std::vector<QVX_Point3d> outline = placed_points(record, loop, place);
+    if (outline.empty() || !all_finite(outline)) {
+        return {};
     }
+    list_loop(record, loop, place, outline);
+    outline.push_back(outline.front());
     return outline;
 }
 

@@ -559,3 +559,36 @@ TEST_F(SectionTest, DrawsNothingThatGrowsBeyondTheFloats) {
         }
     }
 }
+
+// The caller's point list holds the loops that are drawn: a loop whose placed points leave the floats is left
+// out of it as out of the drawing, and the loops beside it keep their entries and count.
+TEST_F(SectionTest, ThePointListHoldsOnlyLoopsWithAFinitePlace) {
+    struct Row {
+        const char* what;
+        float scale;
+        int count;
+    };
+    // Section 41: a unit square, a circle far out and a triangle with one corner far out.
+    square(41);
+    circle(41, 3e38f, 0, 1);
+    vertex(41, 2, 0, 0);
+    vertex(41, 2, 2e38f, 0);
+    vertex(41, 2, 0, 1);
+    vertex(41, 2, 0, 0, 0x80);
+    for (const Row& row : {Row{"every loop finite", 1, 4 + 2 + 3}, Row{"the far points beyond the floats", 10, 4}}) {
+        SCOPED_TRACE(row.what);
+        std::vector<tagSectionPoint> list(20, tagSectionPoint{9, {}});
+        tagSectionVisualize r = outline(41);
+        r.scaleY = row.scale;
+        r.points = list.data();
+        r.pointCapacity = static_cast<int>(list.size());
+        RecordingDraw d;
+        ASSERT_EQ(qvx_DrawSection(r, &d), 0);
+        EXPECT_EQ(r.pointCount, row.count);
+        for (int i = 0; i < r.pointCount; ++i) {
+            const tagSectionPoint& p = list[static_cast<std::size_t>(i)];
+            EXPECT_TRUE(std::isfinite(p.point.x) && std::isfinite(p.point.y) && std::isfinite(p.point.z)) << i;
+        }
+        EXPECT_EQ(list[static_cast<std::size_t>(r.pointCount)].code, 0) << "the end mark after the last loop";
+    }
+}
