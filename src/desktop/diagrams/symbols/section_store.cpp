@@ -206,6 +206,13 @@ std::uint64_t identity_of(int database) {
     return open ? open->identity() : 0;
 }
 
+/// What tells whether the database changed since: a file copied over the open one can give a key other records
+/// under the stamp it had, so an equal stamp alone does not tell that the records are the same. 0 for none open.
+std::uint64_t generation_of(int database) {
+    const q::Database* open = q::databases().find(database);
+    return open ? open->generation() : 0;
+}
+
 }  // namespace
 
 void add_circle_points(SectionLoop& loop) {
@@ -234,8 +241,10 @@ const SectionShape& SectionCache::section(int number) {
         database_identity_ = identity;
     }
     SectionShape& shape = sections_.try_emplace(number, empty_shape(number)).first->second;
+    // The generation is taken before the stamp, so that a change between the two is seen at the next request.
+    const std::uint64_t generation = generation_of(database_);
     const int stamp = qvx_qdb_getupdate_ex(database_, section_group, number);
-    if (stamp == shape.stamp) {
+    if (stamp == shape.stamp && (generation == shape.generation || stamp < 0)) {
         return shape;
     }
     // Every change gives the key another stamp, and a key emptied since gets a negative one: its section is
@@ -245,9 +254,16 @@ const SectionShape& SectionCache::section(int number) {
         shape.stamp = stamp;
         return shape;
     }
-    // A shape whose read failed keeps its old stamp, so that the next request reads it again.
-    const int kept = shape.stamp;
-    shape.stamp = read_shape(database_, shape) ? stamp : kept;
+    // A shape whose read failed keeps its old stamp and generation, so that the next request reads it again.
+    const int kept_stamp = shape.stamp;
+    const std::uint64_t kept_generation = shape.generation;
+    if (read_shape(database_, shape)) {
+        shape.stamp = stamp;
+        shape.generation = generation;
+    } else {
+        shape.stamp = kept_stamp;
+        shape.generation = kept_generation;
+    }
     return shape;
 }
 

@@ -36,15 +36,17 @@ struct SectionShape {
     float offsetZ = 0;
     std::vector<SectionPlate> plates;
     std::vector<SectionLoop> loops;
-    int stamp = -1;  ///< the update counter of the records when last read
+    int stamp = -1;                ///< the update counter of the records when last read
+    std::uint64_t generation = 0;  ///< the database's generation when last read; 0 before the first read
 };
 
 class SectionCache {
   public:
     explicit SectionCache(int database);
 
-    /// The shape of section `number`, read again when its records changed or another database was opened under
-    /// the index; a section without records is empty.
+    /// The shape of section `number`, read again when its records changed, when the database changed since (also
+    /// by another program copying a file over it) or another database was opened under the index; a section
+    /// without records is empty.
     const SectionShape& section(int number);
 
   private:

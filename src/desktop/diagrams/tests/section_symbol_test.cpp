@@ -592,3 +592,33 @@ TEST_F(SectionTest, ThePointListHoldsOnlyLoopsWithAFinitePlace) {
         EXPECT_EQ(list[static_cast<std::size_t>(r.pointCount)].code, 0) << "the end mark after the last loop";
     }
 }
+
+// A file copied over the one drawn while it stays open, as a new analysis run writing its file again in place:
+// the section holds other records under the stamp it had, and is drawn as the file now holds it.
+TEST_F(SectionTest, FollowsAFileCopiedOverTheOpenOneUnderTheSameStamp) {
+    const auto folder = std::filesystem::temp_directory_path() / "section_copies";
+    std::filesystem::create_directories(folder);
+    const std::string drawn = (folder / "drawn.qdb").string(), rerun = (folder / "rerun.qdb").string();
+    // The same first write in both files gives section 1 the same stamp in both; the run writes on after it.
+    for (const auto& [name, size] : {std::pair{drawn, 1.0f}, std::pair{rerun, 7.0f}}) {
+        std::filesystem::remove(name);
+        database_ = qvx_qdb_init(name.c_str(), 0);
+        ASSERT_GT(database_, 0);
+        circle(1, 0, 0, size);
+        ASSERT_EQ(qvx_qdb_flush(database_), 0);
+        if (name == rerun) {
+            circle(2, 0, 0, size);
+        }
+        ASSERT_EQ(qvx_qdb_close(database_), 0);
+    }
+    database_ = qvx_qdb_init(drawn.c_str(), 95);
+    ASSERT_GT(database_, 0);
+    ASSERT_EQ(shape(1).loops.at(0).radius, 1.0f);
+    const int stamp = shape(1).stamp;
+    std::filesystem::copy_file(rerun, drawn, std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(qvx_qdb_getupdate_ex(database_, section_group, 1), stamp) << "the same stamp";
+    EXPECT_EQ(shape(1).loops.at(0).radius, 7.0f) << "the file as copied over";
+    used_.clear();
+    EXPECT_EQ(qvx_qdb_close(database_), 0);
+    std::filesystem::remove_all(folder);
+}
