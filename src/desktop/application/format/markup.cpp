@@ -2,6 +2,9 @@
 #include <qvx/qt/message_box.h>
 
 #include <QFileInfo>
+#include <algorithm>
+
+#include "qvx/q/utf8.h"
 
 namespace {
 
@@ -35,6 +38,17 @@ QString qvx_qt_getFileNameWithLang(const QString& fileName, int language) {
         }
     }
     return fileName;
+}
+
+int qvx_qt_wholeCharacterCut(const QString& text, int at) {
+    at = std::clamp(at, 0, static_cast<int>(text.size()));
+    // Never between the halves of a code point, whose UTF-8 form would not be that of the whole text.
+    if (at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate())
+        --at;
+    const QByteArray bytes = text.toUtf8();
+    const std::size_t byte = static_cast<std::size_t>(QStringView(text).left(at).toUtf8().size());
+    const std::size_t cut = qvx::q::whole_character_cut(std::string_view(bytes.constData(), bytes.size()), byte);
+    return static_cast<int>(QString::fromUtf8(bytes.constData(), static_cast<int>(cut)).size());
 }
 
 QString qvx_qt_htmlGreek(const QString& text) {

@@ -2,6 +2,7 @@
 
 #include <qvx/qt/document.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/formatting.h>
 #include <qvx/qt/mdi_sub_window.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
@@ -48,7 +49,7 @@ bool agrees_to_close(QVX_QT_MdiSubWindow& sub) {
 QString task_button_text(const QString& full_text, const QFontMetrics& metrics, int width, int margin) {
     QString text = file_part(full_text);
     while (text != ellipsis && metrics.horizontalAdvance(text) + text_margin + margin >= width) {
-        text = text.left(text.size() - 4) + ellipsis;
+        text = text.left(qvx_qt_wholeCharacterCut(text, static_cast<int>(text.size()) - 4)) + ellipsis;
     }
     return text;
 }

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QToolButton>
 
@@ -165,6 +166,45 @@ TEST_F(TaskBarFixture, ShowsTheFileNameShortenedToTheButton) {
     button->setMinimumWidth(0);
     button->setFixedWidth(3);
     EXPECT_EQ(shown_text(*button), "...");
+}
+
+// A name shortened to its button keeps whole characters as a reader sees them: no letter parted from its
+// accents, no emoji from its skin tone or the emoji joined to it, no flag halved, no UTF-16 half alone.
+TEST_F(TaskBarFixture, ShortensTheFileNameBetweenWholeCharacters) {
+    QWidget target;
+    const QString names[] = {
+        "/d/" +
+            QString::fromUtf8("\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7").repeated(12) +
+            ".beam",
+        "/d/" + QString::fromUtf8("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA").repeated(20) + ".beam",
+        "/d/" +
+            QString::fromUtf8("Bru\xCC\x88\xCC\x81"
+                              "cke")
+                .repeated(8) +
+            ".beam",
+        "/d/" + QString::fromUtf8("\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8").repeated(20) + ".beam",
+    };
+    for (const QString& name : names) {
+        const QString file = name.mid(3);
+        bar().addTaskButton(&target, name);
+        QToolButton* button = task_buttons(bar()).last();
+        button->setMinimumWidth(0);
+        for (int width = 200; width >= 20; width -= 7) {
+            button->setFixedWidth(width);
+            QString shown = shown_text(*button);
+            SCOPED_TRACE(shown.toStdString() + " at " + std::to_string(width));
+            if (shown == file) {
+                continue;
+            }
+            ASSERT_TRUE(shown.endsWith("..."));
+            shown.chop(3);
+            ASSERT_TRUE(file.startsWith(shown));
+            QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, file);
+            boundaries.setPosition(static_cast<int>(shown.size()));
+            EXPECT_TRUE(boundaries.isAtBoundary());
+        }
+        bar().removeTaskButton(&target);
+    }
 }
 
 TEST_F(TaskBarFixture, KeepsALongNameShortenedAsTheBarLaysItOut) {

@@ -1,8 +1,6 @@
 #include "qvx/t/markup.h"
 
-#include <algorithm>
-
-#include "qvx/q/utf8.h"
+#include "qvx/qt/formatting.h"
 #include "qvx/report/markup_tags.h"
 
 namespace {
@@ -97,13 +95,7 @@ int qvx_t_nativePos(const QString& text, int visible) {
 }
 
 int qvx_t_wholeCharacterCut(const QString& text, int at) {
-    at = std::clamp(at, 0, static_cast<int>(text.size()));
-    // Never between the halves of a code point, whose UTF-8 form would not be that of the whole text.
-    if (at > 0 && at < text.size() && text[at].isLowSurrogate() && text[at - 1].isHighSurrogate()) --at;
-    const QByteArray bytes = text.toUtf8();
-    const std::size_t byte = static_cast<std::size_t>(QStringView(text).left(at).toUtf8().size());
-    const std::size_t cut = qvx::q::whole_character_cut(std::string_view(bytes.constData(), bytes.size()), byte);
-    return static_cast<int>(QString::fromUtf8(bytes.constData(), static_cast<int>(cut)).size());
+    return qvx_qt_wholeCharacterCut(text, at);
 }
 
 int qvx_t_wholeNativePos(const QString& text, int visible) {

@@ -33,6 +33,12 @@ QStringList qvx_qt_getDralixGenerationList(const QList<int>& list);
 /// (or resource folder); a folder or a file that cannot be read is no variant.
 QString qvx_qt_getFileNameWithLang(const QString& fileName, int language);
 
+/// The index at or before `at` where `text` can be cut without parting a character as the reader sees it: a letter
+/// from its combining marks, an emoji from its skin tone or from the emoji joined to it, the two letters of a flag,
+/// the two halves of a character outside the basic plane. `at` itself when it parts none; 0 when no place before it
+/// does; `at` is first held within the text.
+int qvx_qt_wholeCharacterCut(const QString& text, int at);
+
 /// Rich-text markup: Latin letters shown as Greek ones, subscript and superscript.
 QString qvx_qt_htmlGreek(const QString& text);
 QString qvx_qt_htmlSub(const QString& text);
