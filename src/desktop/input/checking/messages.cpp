@@ -15,7 +15,10 @@ namespace {
 
 constexpr int exponent_kind = 99999;
 
-QString tr(const char* text) { return QCoreApplication::translate("QVX_H_LineEdit", text); }
+// The messages are the line edit's, translated under its context, which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_H_LineEdit)
+};
 
 /// Significant digits of a value or limit in a message: as many as a double holds reliably, so that the noise
 /// of a conversion to the shown unit is not shown.
@@ -94,29 +97,29 @@ QString quoted(const QString& symbol) { return "'" + symbol + "'"; }
 QString value_word(const StructLineEditErrorValues& err) {
     QString word;
     if (err.valueIndex == 1)
-        word = tr("the 1st value");
+        word = Texts::tr("the 1st value");
     else if (err.valueIndex == 2)
-        word = tr("the 2nd value");
+        word = Texts::tr("the 2nd value");
     else if (err.valueIndex > 2)
-        word = tr("the %1th value").arg(err.valueIndex);
+        word = Texts::tr("the %1th value").arg(err.valueIndex);
     else
-        word = tr("value");
+        word = Texts::tr("value");
     if (err.hasValue) word += QString(" (%1)").arg(general(err.value));
     return word;
 }
 
 QString too_many(const StructLineEditErrorValues& err) {
-    QString text = tr("too many values");
+    QString text = Texts::tr("too many values");
     if (err.count >= 0) text += QString(" (%1)").arg(err.count);
-    if (err.expectedCount < 2) return text + tr(" , only the first one will used");
-    return text + tr(" , only the first %1 ones will used").arg(err.expectedCount);
+    if (err.expectedCount < 2) return text + Texts::tr(" , only the first one will used");
+    return text + Texts::tr(" , only the first %1 ones will used").arg(err.expectedCount);
 }
 
 QString too_few(const StructLineEditErrorValues& err) {
-    QString text = tr("too few values");
-    if (err.count < 0) return text + tr(" , values missing");
+    QString text = Texts::tr("too few values");
+    if (err.count < 0) return text + Texts::tr(" , values missing");
     text += QString(" (%1)").arg(err.count);
-    if (err.count < err.expectedCount) text += tr(" , %1 value(s) missing").arg(err.expectedCount - err.count);
+    if (err.count < err.expectedCount) text += Texts::tr(" , %1 value(s) missing").arg(err.expectedCount - err.count);
     return text;
 }
 
@@ -135,64 +138,64 @@ QString formula_lines(const StructLineEditErrorValues& err, const FormulaService
 QString body(int error, const StructLineEditErrorValues& err, int kind, double minVal, double maxVal,
              const StructLineEditMultiInput& m, const FormulaServices* formulas) {
     const QString range = lineMinMaxVal(kind, minVal, maxVal);
-    const QString adapted = tr("and was adapted to the limits\n");
+    const QString adapted = Texts::tr("and was adapted to the limits\n");
     switch (error) {
         case codes::too_many_values: return too_many(err);
-        case codes::clamped_to_minimum: return value_word(err) + tr(" is too small!") + "\n" + adapted + range + " .";
-        case codes::clamped_to_maximum: return value_word(err) + tr(" is too big!\n") + adapted + range;
-        case codes::empty: return tr("the input is empty");
-        case codes::length_adapted: return tr("the line length was adapted to the limits");
-        case codes::wrong_increment_sign: return tr("the sign of increment does not match to the FROM TO input");
+        case codes::clamped_to_minimum: return value_word(err) + Texts::tr(" is too small!") + "\n" + adapted + range + " .";
+        case codes::clamped_to_maximum: return value_word(err) + Texts::tr(" is too big!\n") + adapted + range;
+        case codes::empty: return Texts::tr("the input is empty");
+        case codes::length_adapted: return Texts::tr("the line length was adapted to the limits");
+        case codes::wrong_increment_sign: return Texts::tr("the sign of increment does not match to the FROM TO input");
         case codes::text_before_group:
-            return tr("the space between multiplier %1 and left brace %2 should be empty")
+            return Texts::tr("the space between multiplier %1 and left brace %2 should be empty")
                 .arg(quoted(m.multiplier), quoted(m.leftBrace));
         case codes::text_after_group:
-            return tr("the space between right brace %1 and seperator %2 or after the last right brace should be "
+            return Texts::tr("the space between right brace %1 and seperator %2 or after the last right brace should be "
                       "empty")
                 .arg(quoted(m.rightBrace), quoted(m.separator));
         case codes::empty_item:
-            return tr("the space between (or after the last or before the first) seperator %1 should be valid (not "
+            return Texts::tr("the space between (or after the last or before the first) seperator %1 should be valid (not "
                       "empty)")
                 .arg(quoted(m.separator));
         case codes::missing_left_brace:
-            return tr("have to many right braces %1, left braces %2 missing").arg(quoted(m.rightBrace), quoted(m.leftBrace));
+            return Texts::tr("have to many right braces %1, left braces %2 missing").arg(quoted(m.rightBrace), quoted(m.leftBrace));
         case codes::missing_right_brace:
-            return tr("have to many left braces %1, right braces %2 missing").arg(quoted(m.leftBrace), quoted(m.rightBrace));
-        case codes::unchanged: return tr("was not changed");
-        case codes::ok: return tr("is ok");
+            return Texts::tr("have to many left braces %1, right braces %2 missing").arg(quoted(m.leftBrace), quoted(m.rightBrace));
+        case codes::unchanged: return Texts::tr("was not changed");
+        case codes::ok: return Texts::tr("is ok");
         case 1: return QString("");
-        case codes::not_integer: return value_word(err) + tr(" is not an integer!\nPlease input an integer.");
-        case codes::not_number: return value_word(err) + tr(" is not a number!\nPlease input a number.");
+        case codes::not_integer: return value_word(err) + Texts::tr(" is not an integer!\nPlease input an integer.");
+        case codes::not_number: return value_word(err) + Texts::tr(" is not a number!\nPlease input a number.");
         case codes::too_small:
-        case codes::too_small_negative: return value_word(err) + tr(" is too small!") + "\n" + range + " .";
+        case codes::too_small_negative: return value_word(err) + Texts::tr(" is too small!") + "\n" + range + " .";
         case codes::too_big:
-        case codes::too_big_negative: return value_word(err) + tr(" is too big!\n") + range;
-        case codes::text_too_short: return tr("text is to short!\n") + range + " .";
-        case codes::text_too_long: return tr("text is to long!\n") + range + " .";
-        case codes::empty_text: return tr("empty text is invalid!\nPlease input a not empty text.");
-        case codes::value_refused: return value_word(err) + tr(" is invalid (e.g. may be in use)");
-        case codes::text_refused: return tr("text is invalid (e.g. may be in use)");
+        case codes::too_big_negative: return value_word(err) + Texts::tr(" is too big!\n") + range;
+        case codes::text_too_short: return Texts::tr("text is to short!\n") + range + " .";
+        case codes::text_too_long: return Texts::tr("text is to long!\n") + range + " .";
+        case codes::empty_text: return Texts::tr("empty text is invalid!\nPlease input a not empty text.");
+        case codes::value_refused: return value_word(err) + Texts::tr(" is invalid (e.g. may be in use)");
+        case codes::text_refused: return Texts::tr("text is invalid (e.g. may be in use)");
         case codes::bad_repeat_count:
-            return tr("the value before multiplier %1 is invalid (e.g. is not a positive integer)").arg(quoted(m.multiplier));
-        case codes::bad_increment_count: return tr("the number of increments is invalid (e.g. is not a positive integer)");
-        case codes::empty_after_multiplier: return tr("the space after multiplier %1 is empty").arg(quoted(m.multiplier));
-        case codes::incomplete: return tr("the input is incomplete (found \"-\" or \".\" or \"-.\")");
-        case codes::exponent_not_integer: return tr("exponent is not an integer!\nPlease input an exponent as integer.");
+            return Texts::tr("the value before multiplier %1 is invalid (e.g. is not a positive integer)").arg(quoted(m.multiplier));
+        case codes::bad_increment_count: return Texts::tr("the number of increments is invalid (e.g. is not a positive integer)");
+        case codes::empty_after_multiplier: return Texts::tr("the space after multiplier %1 is empty").arg(quoted(m.multiplier));
+        case codes::incomplete: return Texts::tr("the input is incomplete (found \"-\" or \".\" or \"-.\")");
+        case codes::exponent_not_integer: return Texts::tr("exponent is not an integer!\nPlease input an exponent as integer.");
         case codes::exponent_too_small:
-            return tr("exponent is to small!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
-        case codes::exponent_too_big: return tr("exponent is to big!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
-        case codes::formula_invalid: return tr("Formula is invalid") + formula_lines(err, formulas);
-        case codes::not_ascii: return tr("invalid non ASCII character");
+            return Texts::tr("exponent is to small!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
+        case codes::exponent_too_big: return Texts::tr("exponent is to big!\n") + lineMinMaxVal(exponent_kind, -31, 31) + " .";
+        case codes::formula_invalid: return Texts::tr("Formula is invalid") + formula_lines(err, formulas);
+        case codes::not_ascii: return Texts::tr("invalid non ASCII character");
         case codes::too_few_values: return too_few(err);
-        case codes::decimal_comma: return tr("\",\" (comma) is not a valid decimal point, please use \".\" (point)");
+        case codes::decimal_comma: return Texts::tr("\",\" (comma) is not a valid decimal point, please use \".\" (point)");
         case codes::bad_variable_name:
-            return tr("the variable name is invalid\nthe first character must be a letter,\nthe following characters "
+            return Texts::tr("the variable name is invalid\nthe first character must be a letter,\nthe following characters "
                       "may be a letter (A-Z), a number (0-9) or the sign \"_\" ");
         case codes::variable_name_too_long:
-            return tr("input text is to long!\n") + tr("Please input ") +
-                   tr("a variable to a maximum of 16 characters (without \"=\")") + " .";
-        case codes::variable_undefined: return tr("Variable is not defined") + formula_lines(err, formulas);
-        case codes::unit_not_allowed: return tr("the unit which was defined for the variable is not allowed.");
+            return Texts::tr("input text is to long!\n") + Texts::tr("Please input ") +
+                   Texts::tr("a variable to a maximum of 16 characters (without \"=\")") + " .";
+        case codes::variable_undefined: return Texts::tr("Variable is not defined") + formula_lines(err, formulas);
+        case codes::unit_not_allowed: return Texts::tr("the unit which was defined for the variable is not allowed.");
         default: return QString();
     }
 }
@@ -215,7 +218,7 @@ QString lineErrorMessage(int error, const StructLineEditErrorValues& err, const 
     const QString text = body(error, err, kind, minVal, maxVal, multi, formulas);
     if (text.isNull()) return QString();
     if (input.isEmpty()) return text;
-    return (error > 0 ? tr("Invalid input '%1' :\n") : tr("Input '%1' :\n")).arg(input) + text;
+    return (error > 0 ? Texts::tr("Invalid input '%1' :\n") : Texts::tr("Input '%1' :\n")).arg(input) + text;
 }
 
 QString lineMinMaxVal(int kind, double minVal, double maxVal) {
@@ -233,7 +236,7 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
         return unbounded_limit(value) ? general(value) : typable(stated(value, lower));
     };
     const bool oneSided = unbounded_limit(minVal) || unbounded_limit(maxVal);
-    QString sentence = tr("Please input ");
+    QString sentence = Texts::tr("Please input ");
     if (!oneSided) {
         const char* form = kind == exponent_kind ? "an exponent from %1 to %2"
                            : kind == 0           ? "an integer from %1 to %2"
@@ -242,28 +245,28 @@ QString lineMinMaxVal(int kind, double minVal, double maxVal) {
         const auto [low, high] = lengths    ? std::pair(length(minVal), length(maxVal))
                                  : integers ? wholeRange(minVal, maxVal)
                                             : statedRange(minVal, maxVal);
-        return sentence + tr(form).arg(low, high);
+        return sentence + Texts::tr(form).arg(low, high);
     }
     const char* form = kind == exponent_kind ? "an exponent %1 than %2"
                        : kind == 0           ? "an integer %1 than %2"
                        : kind <= -15         ? "a text with a length %1 than %2"
                                              : "a number %1 than %2";
     const bool hasLower = !unbounded_limit(minVal);
-    return sentence + tr(form).arg(hasLower ? tr("greater") : tr("less"), limit(hasLower ? minVal : maxVal, hasLower));
+    return sentence + Texts::tr(form).arg(hasLower ? Texts::tr("greater") : Texts::tr("less"), limit(hasLower ? minVal : maxVal, hasLower));
 }
 
 QString inputHelp(std::uint32_t bitctrl) {
     if (bitctrl & bits::multiple_input)
-        return "<br>" + tr("mutiple input allowed with forms:<br>braces(+multiplier) '2*(13.4,7.2)' create the "
+        return "<br>" + Texts::tr("mutiple input allowed with forms:<br>braces(+multiplier) '2*(13.4,7.2)' create the "
                            "numbers 13.4,7.2,13.4,7.2<br>loop with increment '1 36 10' create the numbers "
                            "1,11,21,31,36<br>loop with numbers of increment '1 36 #5' create the numbers "
                            "1,8,15,22,29,36");
     if (bitctrl & bits::formula_input)
-        return "<br>" + tr("DRALIX input allowed:<br>variables e.g. #xi  #hn(5)  #next(#n+1)<br>arithmetic "
+        return "<br>" + Texts::tr("DRALIX input allowed:<br>variables e.g. #xi  #hn(5)  #next(#n+1)<br>arithmetic "
                            "expressions  *  /  -  +  **  &  |<br>arithmetic functions sin() cos() tan() sqr() abs() "
                            "log()...");
     if (bitctrl & bits::variable_input)
-        return "<br>" + tr("DRALIX variable input allowed:<br>one variable e.g. =xi or<br> value calculated from a "
+        return "<br>" + Texts::tr("DRALIX variable input allowed:<br>one variable e.g. =xi or<br> value calculated from a "
                            "formula e.g. #next(#n+1)/2 <br>arithmetic functions sin() cos() tan() sqr() abs() log()...");
     return QString();
 }

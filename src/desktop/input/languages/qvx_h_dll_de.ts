@@ -251,6 +251,22 @@
         <source>the variable name is invalid&#10;the first character must be a letter,&#10;the following characters may be a letter (A-Z), a number (0-9) or the sign &quot;_&quot; </source>
         <translation>der Variablenname ist ungültig&#10;das erste Zeichen muss ein Buchstabe sein,&#10;die folgenden Zeichen dürfen Buchstaben (A-Z), Ziffern (0-9) oder das Zeichen &quot;_&quot; sein </translation>
     </message>
+    <message>
+        <source>The variables could not be read:</source>
+        <translation>Die Variablen konnten nicht gelesen werden:</translation>
+    </message>
+    <message>
+        <source>mutiple input allowed with forms:&lt;br&gt;braces(+multiplier) &apos;2*(13.4,7.2)&apos; create the numbers 13.4,7.2,13.4,7.2&lt;br&gt;loop with increment &apos;1 36 10&apos; create the numbers 1,11,21,31,36&lt;br&gt;loop with numbers of increment &apos;1 36 #5&apos; create the numbers 1,8,15,22,29,36</source>
+        <translation>Mehrfacheingabe in diesen Formen möglich:&lt;br&gt;Klammern (+Multiplikator) &apos;2*(13.4,7.2)&apos; ergibt die Zahlen 13.4,7.2,13.4,7.2&lt;br&gt;Schleife mit Schrittweite &apos;1 36 10&apos; ergibt die Zahlen 1,11,21,31,36&lt;br&gt;Schleife mit Anzahl der Schritte &apos;1 36 #5&apos; ergibt die Zahlen 1,8,15,22,29,36</translation>
+    </message>
+    <message>
+        <source>DRALIX input allowed:&lt;br&gt;variables e.g. #xi  #hn(5)  #next(#n+1)&lt;br&gt;arithmetic expressions  *  /  -  +  **  &amp;  |&lt;br&gt;arithmetic functions sin() cos() tan() sqr() abs() log()...</source>
+        <translation>DRALIX-Eingabe möglich:&lt;br&gt;Variablen z. B. #xi  #hn(5)  #next(#n+1)&lt;br&gt;arithmetische Ausdrücke  *  /  -  +  **  &amp;  |&lt;br&gt;arithmetische Funktionen sin() cos() tan() sqr() abs() log()...</translation>
+    </message>
+    <message>
+        <source>DRALIX variable input allowed:&lt;br&gt;one variable e.g. =xi or&lt;br&gt; value calculated from a formula e.g. #next(#n+1)/2 &lt;br&gt;arithmetic functions sin() cos() tan() sqr() abs() log()...</source>
+        <translation>DRALIX-Variableneingabe möglich:&lt;br&gt;eine Variable z. B. =xi oder&lt;br&gt; ein aus einer Formel berechneter Wert z. B. #next(#n+1)/2 &lt;br&gt;arithmetische Funktionen sin() cos() tan() sqr() abs() log()...</translation>
+    </message>
 </context>
 <context>
     <name>QVX_H_VariablesWidget</name>
@@ -432,6 +448,474 @@ verlangt, vorher die Aufgabe &quot;%2&quot; einzufügen.</translation>
     <message>
         <source>Bore Profile</source>
         <translation>Bohrprofil</translation>
+    </message>
+    <message>
+        <source>Fundamental settings such as design code or kind of System etc.</source>
+        <translation>Grundeinstellungen wie Norm oder Art des Systems usw.</translation>
+    </message>
+    <message>
+        <source>Input of global variables</source>
+        <translation>Eingabe globaler Variablen</translation>
+    </message>
+    <message>
+        <source>Materials and characteristic values</source>
+        <translation>Materialien und charakteristische Werte</translation>
+    </message>
+    <message>
+        <source>Standard cross sections from any defined material</source>
+        <translation>Standardquerschnitte aus beliebigen definierten Materialien</translation>
+    </message>
+    <message>
+        <source>Bore profile consisting of any number of soil layers</source>
+        <translation>Bohrprofil aus beliebig vielen Bodenschichten</translation>
+    </message>
+    <message>
+        <source>Work Laws for Springs and Implicit Beam Hinges</source>
+        <translation>Arbeitsgesetze für Federn und implizite Stabgelenke</translation>
+    </message>
+    <message>
+        <source>Graphical Input of Work Laws for Springs and Hinges (max.20 points)</source>
+        <translation>Grafische Eingabe der Arbeitsgesetze für Federn und Gelenke (max. 20 Punkte)</translation>
+    </message>
+    <message>
+        <source>Prestressing systems</source>
+        <translation>Spannsysteme</translation>
+    </message>
+    <message>
+        <source>Definition of the prestressing systems</source>
+        <translation>Definition der Spannsysteme</translation>
+    </message>
+    <message>
+        <source>ZenTrak(-X): GUI for Model Creation</source>
+        <translation>ZenTrak(-X): Grafische Oberfläche zur Modellerstellung</translation>
+    </message>
+    <message>
+        <source>ZenTrak(-X): Graphical User Interface for the generation of the structural model and loads</source>
+        <translation>ZenTrak(-X): Grafische Benutzeroberfläche zur Erzeugung des statischen Modells und der Lasten</translation>
+    </message>
+    <message>
+        <source>Revit: GUI for Model Creation</source>
+        <translation>Revit: Grafische Oberfläche zur Modellerstellung</translation>
+    </message>
+    <message>
+        <source>Revit Structure: Graphical User Interface for the generation of the structural model and loads</source>
+        <translation>Revit Structure: Grafische Benutzeroberfläche zur Erzeugung des statischen Modells und der Lasten</translation>
+    </message>
+    <message>
+        <source>Rhino: GUI for Model Creation</source>
+        <translation>Rhino: Grafische Oberfläche zur Modellerstellung</translation>
+    </message>
+    <message>
+        <source>Rhino: Graphical User Interface for the generation of the structural model and loads</source>
+        <translation>Rhino: Grafische Benutzeroberfläche zur Erzeugung des statischen Modells und der Lasten</translation>
+    </message>
+    <message>
+        <source>Text Interface for Model Creation</source>
+        <translation>Texteingabe zur Modellerstellung</translation>
+    </message>
+    <message>
+        <source>Text Input for the generation of the structural model (TRELKA)</source>
+        <translation>Texteingabe zur Erzeugung des statischen Modells (TRELKA)</translation>
+    </message>
+    <message>
+        <source>Text Interface for Loads</source>
+        <translation>Texteingabe der Lasten</translation>
+    </message>
+    <message>
+        <source>Text input of all load types</source>
+        <translation>Texteingabe aller Lastarten</translation>
+    </message>
+    <message>
+        <source>Define Combinations</source>
+        <translation>Kombinationen definieren</translation>
+    </message>
+    <message>
+        <source>Input of combinations rules</source>
+        <translation>Eingabe der Kombinationsregeln</translation>
+    </message>
+    <message>
+        <source>Linear calculation of selected separate loadcases</source>
+        <translation>Lineare Berechnung ausgewählter einzelner Lastfälle</translation>
+    </message>
+    <message>
+        <source>Superpositioning</source>
+        <translation>Überlagerung</translation>
+    </message>
+    <message>
+        <source>Definition and analysis of superpositioning</source>
+        <translation>Definition und Berechnung der Überlagerung</translation>
+    </message>
+    <message>
+        <source>Design parameters of area elements</source>
+        <translation>Bemessungsparameter der Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design parameter for area elements such as cover, direction of steel, diameter, etc. </source>
+        <translation>Bemessungsparameter der Flächenelemente wie Betondeckung, Bewehrungsrichtung, Durchmesser usw. </translation>
+    </message>
+    <message>
+        <source>Design ULS - area elements</source>
+        <translation>Bemessung GZT - Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design of area elements in ultimate limit state</source>
+        <translation>Bemessung der Flächenelemente im Grenzzustand der Tragfähigkeit</translation>
+    </message>
+    <message>
+        <source>Design ACCI - area elements</source>
+        <translation>Bemessung AUSS - Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design of area elements in ultimate limit state with accidential loads</source>
+        <translation>Bemessung der Flächenelemente im Grenzzustand der Tragfähigkeit mit außergewöhnlichen Lasten</translation>
+    </message>
+    <message>
+        <source>Design SLS - area elements</source>
+        <translation>Bemessung GZG - Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design of area elements in serviceability limit state such as crack width</source>
+        <translation>Bemessung der Flächenelemente im Grenzzustand der Gebrauchstauglichkeit wie Rissbreite</translation>
+    </message>
+    <message>
+        <source>Steel - Resistance of Cross Sections</source>
+        <translation>Stahl - Querschnittswiderstand</translation>
+    </message>
+    <message>
+        <source>Stress and resistance checks of steel cross-sections</source>
+        <translation>Spannungs- und Widerstandsnachweise von Stahlquerschnitten</translation>
+    </message>
+    <message>
+        <source>Steel - Buckling Resistance of Members</source>
+        <translation>Stahl - Stabilitätswiderstand von Bauteilen</translation>
+    </message>
+    <message>
+        <source>Buckling resistance check of steel members</source>
+        <translation>Nachweis des Stabilitätswiderstands von Stahlbauteilen</translation>
+    </message>
+    <message>
+        <source>Design ULS - Beams</source>
+        <translation>Bemessung GZT - Stäbe</translation>
+    </message>
+    <message>
+        <source>Beam Design in ultimate limit state</source>
+        <translation>Stabbemessung im Grenzzustand der Tragfähigkeit</translation>
+    </message>
+    <message>
+        <source>Design ACCI - Beams</source>
+        <translation>Bemessung AUSS - Stäbe</translation>
+    </message>
+    <message>
+        <source>Beam Design in ultimate limit state with accidential loads</source>
+        <translation>Stabbemessung im Grenzzustand der Tragfähigkeit mit außergewöhnlichen Lasten</translation>
+    </message>
+    <message>
+        <source>Design SLS - Beams</source>
+        <translation>Bemessung GZG - Stäbe</translation>
+    </message>
+    <message>
+        <source>Beam Design in serviceability limit state</source>
+        <translation>Stabbemessung im Grenzzustand der Gebrauchstauglichkeit</translation>
+    </message>
+    <message>
+        <source>Non-linear analysis in ULS</source>
+        <translation>Nichtlineare Berechnung im GZT</translation>
+    </message>
+    <message>
+        <source>Non-linear analysis in ultimate limit state</source>
+        <translation>Nichtlineare Berechnung im Grenzzustand der Tragfähigkeit</translation>
+    </message>
+    <message>
+        <source>Non-linear Analysis in SLS</source>
+        <translation>Nichtlineare Berechnung im GZG</translation>
+    </message>
+    <message>
+        <source>Non-linear analysis in serviceability limit state</source>
+        <translation>Nichtlineare Berechnung im Grenzzustand der Gebrauchstauglichkeit</translation>
+    </message>
+    <message>
+        <source>Combine Results</source>
+        <translation>Ergebnisse kombinieren</translation>
+    </message>
+    <message>
+        <source>Creates combinations of results</source>
+        <translation>Erzeugt Kombinationen von Ergebnissen</translation>
+    </message>
+    <message>
+        <source>Combine Loads</source>
+        <translation>Lasten kombinieren</translation>
+    </message>
+    <message>
+        <source>Creates combinations of loads</source>
+        <translation>Erzeugt Kombinationen von Lasten</translation>
+    </message>
+    <message>
+        <source>Analysis of Combined Loadcases</source>
+        <translation>Berechnung kombinierter Lastfälle</translation>
+    </message>
+    <message>
+        <source>Analysis of combined loadcases according to 1st/2nd order theory</source>
+        <translation>Berechnung kombinierter Lastfälle nach Theorie I./II. Ordnung</translation>
+    </message>
+    <message>
+        <source>Traffic Loader</source>
+        <translation>Verkehrslasten</translation>
+    </message>
+    <message>
+        <source>Definition of axis based traffic loads</source>
+        <translation>Definition achsbezogener Verkehrslasten</translation>
+    </message>
+    <message>
+        <source>ZKM Bridge Design - Superpositioning</source>
+        <translation>ZKM Brückenbemessung - Überlagerung</translation>
+    </message>
+    <message>
+        <source>Superpositioning of actions for bridge design</source>
+        <translation>Überlagerung der Einwirkungen für die Brückenbemessung</translation>
+    </message>
+    <message>
+        <source>ZKM Bridge Design - Beams</source>
+        <translation>ZKM Brückenbemessung - Stäbe</translation>
+    </message>
+    <message>
+        <source>Design checks for bridge beam models</source>
+        <translation>Nachweise für Brückenmodelle aus Stäben</translation>
+    </message>
+    <message>
+        <source>ZKM Bridge Design - Area Elements</source>
+        <translation>ZKM Brückenbemessung - Flächenelemente</translation>
+    </message>
+    <message>
+        <source>Design checks for bridge quad models</source>
+        <translation>Nachweise für Brückenmodelle aus Flächenelementen</translation>
+    </message>
+    <message>
+        <source>Analysis of Slab Prestress</source>
+        <translation>Berechnung der Plattenvorspannung</translation>
+    </message>
+    <message>
+        <source>Wizard for Analysis of the internal forces due to prestressing</source>
+        <translation>Assistent zur Berechnung der Schnittgrößen aus Vorspannung</translation>
+    </message>
+    <message>
+        <source>Beam and Slab Bridge</source>
+        <translation>Plattenbalkenbrücke</translation>
+    </message>
+    <message>
+        <source>Wizard for Beam and Slab Bridge</source>
+        <translation>Assistent für Plattenbalkenbrücken</translation>
+    </message>
+    <message>
+        <source>Arch Bridge</source>
+        <translation>Bogenbrücke</translation>
+    </message>
+    <message>
+        <source>Wizard for Arch Bridge</source>
+        <translation>Assistent für Bogenbrücken</translation>
+    </message>
+    <message>
+        <source>Interactive Graphic</source>
+        <translation>Interaktive Grafik</translation>
+    </message>
+    <message>
+        <source>Interactive graphics are created and added to the project data.</source>
+        <translation>Interaktive Grafiken werden erzeugt und den Projektdaten hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Interactive List and Graphic</source>
+        <translation>Interaktive Liste und Grafik</translation>
+    </message>
+    <message>
+        <source>Interactive lists and graphics are created and added to the project data.</source>
+        <translation>Interaktive Listen und Grafiken werden erzeugt und den Projektdaten hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Earthquake</source>
+        <translation>Erdbeben</translation>
+    </message>
+    <message>
+        <source>Calculation Earthquake</source>
+        <translation>Erdbebenberechnung</translation>
+    </message>
+    <message>
+        <source>ZKM</source>
+        <translation>ZKM</translation>
+    </message>
+    <message>
+        <source>Zekamo</source>
+        <translation>Zekamo</translation>
+    </message>
+    <message>
+        <source>Eigenvalues</source>
+        <translation>Eigenwerte</translation>
+    </message>
+    <message>
+        <source>Calculation Eigen-values and forms (natural frequencies)</source>
+        <translation>Berechnung der Eigenwerte und Eigenformen (Eigenfrequenzen)</translation>
+    </message>
+    <message>
+        <source>Buckling Eigenvalues</source>
+        <translation>Knickeigenwerte</translation>
+    </message>
+    <message>
+        <source>Calculation buckling Eigenvalues</source>
+        <translation>Berechnung der Knickeigenwerte</translation>
+    </message>
+    <message>
+        <source>Soil-Structure-Interaction</source>
+        <translation>Boden-Bauwerk-Interaktion</translation>
+    </message>
+    <message>
+        <source>Half-Space analysis for static soil-structure-interaction</source>
+        <translation>Halbraumberechnung für die statische Boden-Bauwerk-Interaktion</translation>
+    </message>
+    <message>
+        <source>Thermal Analysis</source>
+        <translation>Thermische Berechnung</translation>
+    </message>
+    <message>
+        <source>Task for the thermal analysis and design of cross-sections</source>
+        <translation>Aufgabe für die thermische Berechnung und Bemessung von Querschnitten</translation>
+    </message>
+    <message>
+        <source>Design RC section</source>
+        <translation>Bemessung Stahlbetonquerschnitt</translation>
+    </message>
+    <message>
+        <source>Design for reinforced concrete section under biaxial bending with axial forces</source>
+        <translation>Bemessung eines Stahlbetonquerschnitts unter zweiachsiger Biegung mit Normalkraft</translation>
+    </message>
+    <message>
+        <source>User Text</source>
+        <translation>Benutzertext</translation>
+    </message>
+    <message>
+        <source>Additional text with pictures for the report</source>
+        <translation>Zusätzlicher Text mit Bildern für den Bericht</translation>
+    </message>
+    <message>
+        <source>Summary of Masses</source>
+        <translation>Massenzusammenstellung</translation>
+    </message>
+    <message>
+        <source>Summary of masses, lengths, reinforcements, etc.</source>
+        <translation>Zusammenstellung von Massen, Längen, Bewehrung usw.</translation>
+    </message>
+    <message>
+        <source>Text Editor (Notaro)</source>
+        <translation>Texteditor (Notaro)</translation>
+    </message>
+    <message>
+        <source>Blank text editor for any user input</source>
+        <translation>Leerer Texteditor für beliebige Benutzereingaben</translation>
+    </message>
+    <message>
+        <source>Column Fire Design</source>
+        <translation>Heißbemessung Stütze</translation>
+    </message>
+    <message>
+        <source>Task for fire design of reinforced concrete columns</source>
+        <translation>Aufgabe für die Heißbemessung von Stahlbetonstützen</translation>
+    </message>
+    <message>
+        <source>Column Design</source>
+        <translation>Stützenbemessung</translation>
+    </message>
+    <message>
+        <source>Design of reinforced concrete columns according to nominal curvature/general method</source>
+        <translation>Bemessung von Stahlbetonstützen nach dem Verfahren mit Nennkrümmung bzw. dem allgemeinen Verfahren</translation>
+    </message>
+    <message>
+        <source>Foundation</source>
+        <translation>Fundament</translation>
+    </message>
+    <message>
+        <source>Analyse of reinforced concrete foundations</source>
+        <translation>Berechnung von Stahlbetonfundamenten</translation>
+    </message>
+    <message>
+        <source>Column System</source>
+        <translation>Stützensystem</translation>
+    </message>
+    <message>
+        <source>Task for system definition of reinforced concrete columns</source>
+        <translation>Aufgabe für die Systemdefinition von Stahlbetonstützen</translation>
+    </message>
+    <message>
+        <source>Column Calculation</source>
+        <translation>Stützenberechnung</translation>
+    </message>
+    <message>
+        <source>Task for calculation of reinforced concrete columns</source>
+        <translation>Aufgabe für die Berechnung von Stahlbetonstützen</translation>
+    </message>
+    <message>
+        <source>Definition of reference axis</source>
+        <translation>Definition der Bezugsachse</translation>
+    </message>
+    <message>
+        <source>Action Manager</source>
+        <translation>Einwirkungsverwaltung</translation>
+    </message>
+    <message>
+        <source>Action Plugin - for internal use only!</source>
+        <translation>Einwirkungs-Plugin - nur für den internen Gebrauch!</translation>
+    </message>
+    <message>
+        <source>Loadcase Manager</source>
+        <translation>Lastfallverwaltung</translation>
+    </message>
+    <message>
+        <source>Test Plugin - for internal use only!</source>
+        <translation>Test-Plugin - nur für den internen Gebrauch!</translation>
+    </message>
+    <message>
+        <source>QA plugin</source>
+        <translation>QS-Plugin</translation>
+    </message>
+    <message>
+        <source>Task for Unit testing</source>
+        <translation>Aufgabe für Unit-Tests</translation>
+    </message>
+    <message>
+        <source>Beam Design Macro</source>
+        <translation>Makro Stabbemessung</translation>
+    </message>
+    <message>
+        <source>Independant beam design module</source>
+        <translation>Unabhängiges Stabbemessungsmodul</translation>
+    </message>
+    <message>
+        <source>Define Superpositioning. TO BECOME OBSOLETE</source>
+        <translation>Überlagerung definieren. WIRD ENTFALLEN</translation>
+    </message>
+    <message>
+        <source>Define load patterning to determine extreme values of Internal Forces, Stresses, etc. </source>
+        <translation>Lastanordnung zur Ermittlung der Extremwerte von Schnittgrößen, Spannungen usw. definieren </translation>
+    </message>
+    <message>
+        <source>Tendons</source>
+        <translation>Spannglieder</translation>
+    </message>
+    <message>
+        <source>Definition of Tendons</source>
+        <translation>Definition der Spannglieder</translation>
+    </message>
+    <message>
+        <source>Slab Bridge</source>
+        <translation>Plattenbrücke</translation>
+    </message>
+    <message>
+        <source>TOVRIN</source>
+        <translation>TOVRIN</translation>
+    </message>
+    <message>
+        <source>Tovrindal</source>
+        <translation>Tovrindal</translation>
+    </message>
+    <message>
+        <source>Calculation of Tendons</source>
+        <translation>Berechnung der Spannglieder</translation>
     </message>
 </context>
 <context>
@@ -1319,6 +1803,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <source>Elements</source>
         <translation>Elemente</translation>
     </message>
+    <message>
+        <source>Pipe elements</source>
+        <translation>Rohrelemente</translation>
+    </message>
 </context>
 <context>
     <name>GroupWdgTable</name>
@@ -1416,6 +1904,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
     <message>
         <source>The groups could not be written to the database. Its groups are unchanged.</source>
         <translation>Die Gruppen konnten nicht in die Datenbank geschrieben werden. Ihre Gruppen sind unverändert.</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
     </message>
 </context>
 <context>
@@ -1545,6 +2037,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
     <message>
         <source>no state info</source>
         <translation>keine Zustandsinformation</translation>
+    </message>
+    <message>
+        <source>The graphics program is not started: the lock %1 was left by a program that has ended, and you may not remove it from its folder. Ask its owner, %2, or an administrator to remove it.</source>
+        <translation>Das Grafikprogramm wird nicht gestartet: Die Sperre %1 stammt von einem beendeten Programm, und Sie dürfen sie nicht aus ihrem Ordner entfernen. Bitten Sie ihren Besitzer, %2, oder einen Administrator, sie zu entfernen.</translation>
     </message>
 </context>
 <context>
@@ -1725,6 +2221,60 @@ Soll die Aktion fortgesetzt werden ?</translation>
     <message>
         <source>No file chosen</source>
         <translation>Keine Datei gewählt</translation>
+    </message>
+</context>
+<context>
+    <name>ListTableWidget</name>
+    <message>
+        <source>Index</source>
+        <translation>Index</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Wert</translation>
+    </message>
+    <message>
+        <source>Indices are ambiguous:</source>
+        <translation>Die Indizes sind nicht eindeutig:</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_ComboAxisSecondary</name>
+    <message>
+        <source>Primary axis</source>
+        <translation>Hauptachse</translation>
+    </message>
+</context>
+<context>
+    <name>QVX_H_ComboLC</name>
+    <message>
+        <source>none</source>
+        <comment>keiner</comment>
+        <translation>keiner</translation>
+    </message>
+    <message>
+        <source>all</source>
+        <comment>alle</comment>
+        <translation>alle</translation>
+    </message>
+</context>
+<context>
+    <name>VarListDialog</name>
+    <message>
+        <source>Variables</source>
+        <translation>Variablen</translation>
+    </message>
+    <message>
+        <source>Invalid List, no Accept</source>
+        <translation>Ungültige Liste, keine Übernahme</translation>
+    </message>
+    <message>
+        <source>Some Values in list are corrupt!</source>
+        <translation>Einige Werte der Liste sind fehlerhaft!</translation>
+    </message>
+    <message>
+        <source>Var List is no more data element!</source>
+        <translation>Die Variablenliste ist kein Datenelement mehr!</translation>
     </message>
 </context>
 </TS>
