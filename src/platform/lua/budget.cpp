@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "library_bounds.h"
 #include "qvx/lua/state.h"
 
 namespace qvx::lua {
@@ -42,8 +43,11 @@ std::string went_beyond(const RunLimits& limits) {
 void install_budget(lua_State* state, const Budget& budget, const char* subject) {
     luaJIT_setmode(state, 0, LUAJIT_MODE_ENGINE | LUAJIT_MODE_OFF);
     lua_pushlightuserdata(state, const_cast<char*>(&limits_key));
-    new (lua_newuserdata(state, sizeof(RunLimits))) RunLimits{budget, subject, {}, nullptr, 0};
+    auto* limits = new (lua_newuserdata(state, sizeof(RunLimits))) RunLimits{};
+    limits->budget = budget;
+    limits->subject = subject;
     lua_rawset(state, LUA_REGISTRYINDEX);
+    bound_library_calls(state);
 }
 
 RunLimits& run_limits(lua_State* state) {

@@ -248,8 +248,8 @@ TEST(BarPicture, DrawsAShapeScriptAgainAsItStandsAfterAnEdit) {
 }
 
 // Shape scripts are held to the same 5 s and 256 MiB as schedule templates: a script that never ends, one whose
-// loop catches its own failure, and one that grows without bound fail the picture naming the shape, and the next
-// picture on the thread is drawn as ever.
+// loop catches its own failure, one that grows without bound and one whose searches or sorts would run on fail the
+// picture naming the shape, and the next picture on the thread is drawn as ever.
 TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
     const auto codes = empty_folder("endless_codes");
     write_file(codes / "shapes" / "plain.lua", "line(1) line(2, 90)\n");
@@ -261,6 +261,11 @@ TEST(BarPicture, FailsNamingTheShapeWhenItsScriptGoesBeyondItsBudget) {
         {"line(1) while true do end", "went beyond its time"},
         {"while true do pcall(function() while true do end end) end", "went beyond its time"},
         {"local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end", "went beyond its memory"},
+        // Pattern searches and sorts run as one library call each, which no instruction count reaches.
+        {"local s = string.rep('a', 100000) string.find(s, '.-.-.-b')", "went beyond its time"},
+        {"local s = string.rep('a', 100000) s:gsub('(.-)(.-)b', 'x')", "went beyond its time"},
+        {"local t = {} for i = 1, 1e6 do t[i] = (i * 7919) % 1000003 end for k = 1, 1e9 do table.sort(t) end",
+         "went beyond its time"},
     };
     for (const auto& test : cases) {
         SCOPED_TRACE(test.script);

@@ -195,13 +195,14 @@ TEST(FirstGenerationPicture, RaisesForScriptErrorsAndEmptyAxesAndReturnsNoPictur
     EXPECT_EQ(message(hooked), "a picture");
 }
 
-// Scripts are held to five seconds and 256 MiB, as schedule templates are: one beyond them fails the picture, a
-// shape script naming its shape.
+// Scripts are held to five seconds and 256 MiB, as schedule templates are, also within one pattern search: one
+// beyond them fails the picture, a shape script naming its shape.
 TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     const auto codes = empty_folder("v1_endless");
     write_file(codes / "shapes" / "endless.lua", "line(1) while true do pcall(function() while true do end end) end");
     write_file(codes / "shapes" / "hungry.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end");
     write_file(codes / "hooks" / "endless.lua", "while true do end");
+    write_file(codes / "shapes" / "searching.lua", "line(1) string.find(string.rep('a', 100000), '.-.-.-b')");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "endless");
     const struct {
@@ -210,6 +211,7 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     } cases[] = {
         {shaped("endless", 1), {"No picture of shape endless", "endless.lua", "went beyond its time"}},
         {shaped("hungry", 1), {"No picture of shape hungry", "hungry.lua", "went beyond its memory"}},
+        {shaped("searching", 1), {"No picture of shape searching", "searching.lua", "went beyond its time"}},
         {hooked, {"went beyond its time"}},
     };
     for (const auto& test : cases) {

@@ -23,13 +23,16 @@
 #include "fabric_cut.h"
 #include "lua_sandbox.h"
 #include "number_format.h"
-#include "pattern_steps.h"
+#include "qvx/lua/pattern_steps.h"
 #include "rebar_image_cache.h"
 #include "row_order.h"
 #include "unit_provider.h"
 
 namespace quorvex::model::cad {
 namespace {
+
+using qvx::lua::worst_case_pattern_steps;
+using qvx::lua::worst_case_pattern_steps_in;
 
 quorvex::Variant integer(std::int32_t value) {
     quorvex::Variant cell;

@@ -32,10 +32,13 @@ struct RunLimits {
     std::chrono::steady_clock::time_point deadline;
     const char* exceeded = nullptr;  ///< what the current run went beyond, if it did
     unsigned run = 0;                ///< counts the runs, so that what is paid for once a run knows its run
+    double promised_steps = 0;       ///< pattern steps that string.gmatch iterators may still take in `promised_run`
+    unsigned promised_run = 0;
+    unsigned comparisons = 0;  ///< of sorts, counted so that the time is looked at now and then
 };
 
 /// Holds every run of `state` to `budget` from now on: the state runs interpreted, since compiled code reaches no
-/// check. `state` should have been made with `budget.memory_bytes` as its memory limit, so that a single library
+/// check, and its pattern searches and sorts look at the budget themselves (see bound_library_calls()). `state` should have been made with `budget.memory_bytes` as its memory limit, so that a single library
 /// call cannot build beyond it either. `subject` is a text that lives as long as the state.
 void install_budget(lua_State* state, const Budget& budget, const char* subject);
 

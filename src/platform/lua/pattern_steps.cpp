@@ -1,4 +1,4 @@
-#include "pattern_steps.h"
+#include "qvx/lua/pattern_steps.h"
 
 #include <algorithm>
 #include <bitset>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace quorvex::model::cad {
+namespace qvx::lua {
 namespace {
 
 using CharSet = std::bitset<256>;
@@ -543,4 +543,4 @@ double worst_case_plain_find_steps(std::size_t needle_length, std::size_t subjec
     return starts * (1 + static_cast<double>(needle_length) / compared_characters_per_step);
 }
 
-}  // namespace quorvex::model::cad
+}  // namespace qvx::lua

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
-namespace quorvex::model::cad {
+namespace qvx::lua {
 
 /// An estimate of the most character steps Lua's matcher takes to search a subject of `subject_length`
 /// characters for `pattern`, trying every start position unless the pattern begins with "^" and
@@ -42,4 +42,4 @@ double worst_case_pattern_steps_in(std::string_view pattern, std::string_view su
 /// whole needle.
 double worst_case_plain_find_steps(std::size_t needle_length, std::size_t subject_length);
 
-}  // namespace quorvex::model::cad
+}  // namespace qvx::lua

@@ -1,0 +1,13 @@
+#pragma once
+// The library calls that run long without an instruction the budget's check reaches.
+
+struct lua_State;
+
+namespace qvx::lua {
+
+/// Puts a look at the run's budget before the string library's pattern searches (string.find, match, gmatch and
+/// gsub, also as methods of strings) and into every comparison of table.sort. A search whose worst case would not
+/// end within what is left of the run's time is refused before it starts. Needs the string and table libraries.
+void bound_library_calls(lua_State* state);
+
+}  // namespace qvx::lua
