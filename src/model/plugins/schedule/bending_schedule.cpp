@@ -46,14 +46,21 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
 }
 
 // The cells the weights come from are refused in the words the weight summary uses for them, whichever table meets
-// them first.
+// them first, where they hold something but no finite number (an empty one shows as empty).
 void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                               const quorvex::model::table::Row& row, const Rebar& bar) {
     static const std::map<std::string, std::string> weighed = {
         {"total_length", "length"}, {"bar_diameter", "diameter"}, {"bartype_mass_per_length", "mass per length"}};
-    if (const auto count = find_column(columns, "total_bars"); count && *count < row.cells.size())
-        if (const auto& cell = row.cells[*count]; cell.value_double && !std::isfinite(*cell.value_double))
-            stored_bar_count(cell, bar);
+    const auto stored = [&](const char* column) -> const quorvex::Variant* {
+        const auto index = find_column(columns, column);
+        return index && *index < row.cells.size() && holds_no_finite_number(row.cells[*index]) ? &row.cells[*index]
+                                                                                               : nullptr;
+    };
+    if (const auto* count = stored("total_bars"))
+        stored_bar_count(*count, bar);
+    for (const auto& [column, word] : weighed)
+        if (const auto* cell = stored(column.c_str()))
+            stored_number(*cell, bar, word.c_str());
     require_finite_cells(columns, row, named_bar(bar), weighed);
 }
 

@@ -44,7 +44,7 @@ std::string stored_text(const quorvex::Variant& cell) {
 }
 
 bool is_empty(const quorvex::Variant& cell) {
-    return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.bool_;
+    return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.value_blob && !cell.bool_;
 }
 
 // The failure of a cell that holds no `what` of `subject`, where `expected` says what it must be.
@@ -80,6 +80,10 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
     if (cell.value_double && std::isfinite(*cell.value_double))
         return *cell.value_double;
     refuse(named_bar(bar), what, "no number", cell);
+}
+
+bool holds_no_finite_number(const quorvex::Variant& cell) {
+    return !is_empty(cell) && !cell.value_int32 && !(cell.value_double && std::isfinite(*cell.value_double));
 }
 
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,

@@ -27,6 +27,9 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar);
 /// for an empty cell, a text, a blob or a number that is not finite.
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what);
 
+/// Whether `cell` holds something, but no finite number: a text, a blob, a truth value or an infinity.
+bool holds_no_finite_number(const quorvex::Variant& cell);
+
 /// Throws std::runtime_error naming `subject` ("fabric 'F1'") where a number cell of `row`, which another program
 /// may have rewritten by plain SQL, holds an infinity that the table would show as "inf"; `words` names columns in
 /// the words of the record ("total_length" as "length"), others are "value of <column>". SQLite keeps a NaN as

@@ -230,7 +230,8 @@ class ShippedTemplate(unittest.TestCase):
 
     def test_bar_cells_shown_as_infinities_fail_in_a_schedule_without_weights(self):
         # Without a weight summary nothing weighs the bar, and a length, diameter, mass or count stored as an
-        # infinity, or a finite mandrel beyond every double in millimetres, read "inf" in the bending schedule.
+        # infinity or a text, or a finite mandrel beyond every double in millimetres, was shown in the bending
+        # schedule as it stood ("inf", "-inf").
         template = os.path.join(self.folder.name, "bending-alone.docx")
         document = docx.Document()
         columns = ["entire_mark", "total_length", "bar_diameter", "standard_bend_diameter", "bartype_mass_per_length",
@@ -245,6 +246,14 @@ class ShippedTemplate(unittest.TestCase):
                                     ("bartype_mass_per_length = 9e999",
                                      "The bar 'R1' has a mass per length that is no number: inf."),
                                     ("total_bars = -9e999", count + "-inf."),
+                                    # Texts SQLite reads as no number, and blobs, are no more a size than an infinity.
+                                    ("bar_diameter = '-inf'", "The bar 'R1' has a diameter that is no number: -inf."),
+                                    ("total_length = 'Infinity'",
+                                     "The bar 'R1' has a length that is no number: Infinity."),
+                                    ("bartype_mass_per_length = 'heavy'",
+                                     "The bar 'R1' has a mass per length that is no number: heavy."),
+                                    ("total_bars = 'many'", count + "many."),
+                                    ("total_length = x'00ff'", "The bar 'R1' has a length that is no number"),
                                     ("standard_bend_diameter = 1e308", beyond % "standard_bend_diameter"),
                                     ("bar_diameter = -1e308", beyond % "bar_diameter")):
             with self.subTest(assignment):
