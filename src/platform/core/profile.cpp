@@ -435,7 +435,9 @@ bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile
         return false;
     }
     if (const auto error = write_merged(path, profile)) {
-        if (failed)
+        // A file that would be too large once written is refused as one too large to be read already.
+        const bool refused = error->code() == std::errc::file_too_large;
+        if (failed && (!refused || profile.changes_values()))
             failed(path, *error);
         return false;
     }
@@ -461,6 +463,10 @@ std::optional<std::system_error> ProfileStore::write_merged(const std::filesyste
                 profile = std::move(merged);
             }
             const std::string bytes = profile.bytes();
+            // Written so large, the file would read as empty the next time, every value in it gone from view.
+            if (bytes.size() > largest_profile_bytes)
+                throw std::system_error(std::make_error_code(std::errc::file_too_large),
+                                        "Could not replace " + path.string());
             replacement.stream().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
             replacement.commit();
             profile.mark_written();

@@ -607,6 +607,28 @@ TEST(ProfileStore, KeepsASettingsFileTooLargeToBeReadAndNamesAValueItCouldNotWri
     }
 }
 
+// A value set in a settings file of exactly the largest size read was written, the answer success, and the file then
+// read as empty, every value in it gone from view. A write that would make the file too large to be read is refused.
+TEST(ProfileStore, RefusesAValueThatWouldMakeTheFileTooLargeToBeReadAgain) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\nK=1\r\n");
+    std::filesystem::resize_file(file, largest_profile_bytes);
+    ProfileStore store;
+    ASSERT_EQ(store.profile(file).value("S", "K"), std::optional("1"sv));
+    store.profile(file).set_value("S", "Mine", "2");
+    std::vector<std::error_code> reported;
+    EXPECT_FALSE(store.write_back([&](const auto&, const std::system_error& error) { reported.push_back(error.code()); }));
+    EXPECT_EQ(reported, std::vector{std::make_error_code(std::errc::file_too_large)});
+    EXPECT_EQ(std::filesystem::file_size(file), largest_profile_bytes);
+    ProfileStore again;
+    EXPECT_EQ(again.profile(file).value("S", "K"), std::optional("1"sv)) << "the file is read as before";
+    again.profile(file).fill_value("S", "Default", "3");
+    EXPECT_FALSE(again.write_back([&](const auto&, const std::system_error& error) { reported.push_back(error.code()); }));
+    EXPECT_EQ(reported.size(), 1u) << "a default alone is not worth a word";
+    EXPECT_EQ(std::filesystem::file_size(file), largest_profile_bytes);
+}
+
 // A named pipe in a settings file's place held the reading until another program wrote into it.
 TEST(ProfileStore, ReadsASettingsFileThatIsNoRegularFileAsEmpty) {
     const test::TemporaryFolder folder;

@@ -128,9 +128,10 @@ class ProfileStore {
 
     /// Writes every changed profile; false when one could not be written (its folder is missing, the disk is
     /// full), which `failed`, when given, is told of. The others are written all the same, and a profile that
-    /// failed stays changed. A file that is too large to be read, read-only, immutable, append-only or that this
-    /// user may not write, or whose folder does not let this user make its replacement (or is flagged so), is left
-    /// as it is; `failed` hears of it only where a value was changed, not for missing keys' defaults alone.
+    /// failed stays changed. A file that is too large to be read, or would be once written, read-only, immutable,
+    /// append-only or that this user may not write, or whose folder does not let this user make its replacement (or
+    /// is flagged so), is left as it is; `failed` hears of it only where a value was changed, not for missing keys'
+    /// defaults alone.
     /// Programs writing one file take turns: it is locked while it is read again and replaced, for five seconds at
     /// most. A file that another program wrote or made meanwhile all the same (one that gave up waiting for its
     /// turn) is read and merged into again, ten times at most.
