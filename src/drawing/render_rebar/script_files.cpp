@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 
@@ -17,6 +18,9 @@ namespace {
 constexpr std::chrono::seconds coarse_file_times{2};
 // More than the scripts of a few code folders; a thread that meets more starts its list afresh.
 constexpr std::size_t largest_kept_scripts = 256;
+// A picture script holds a few kilobytes; a larger file is a wrong or damaged one, and reading it whole could take
+// the machine's memory.
+constexpr std::uintmax_t largest_script_bytes = std::uintmax_t(16) << 20;
 
 struct KeptScript {
     std::shared_ptr<const ScriptFile> script;
@@ -60,7 +64,7 @@ std::shared_ptr<const ScriptFile> read_script(const std::filesystem::path& file)
         return found->second.script;
     }
     // Read without waiting: a pipe may take the name after its version was taken.
-    auto text = qvx::os::read_file_contents(file);
+    auto text = qvx::os::read_file_contents(file, largest_script_bytes);
     if (!text) {
         kept.erase(file.native());
         return nullptr;

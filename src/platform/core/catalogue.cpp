@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <iterator>
 #include <sstream>
 
@@ -85,8 +86,13 @@ bool add_text(std::string_view line, int variant, Texts& texts) {
     return texts.emplace(std::pair(variant, *code), *text).second;
 }
 
+/// The largest catalogue file read. The largest shipped one holds a few hundred kilobytes; a larger one is a wrong or
+/// damaged file, and reading it whole could take the machine's memory.
+constexpr std::uintmax_t largest_catalogue_bytes = std::uintmax_t(64) << 20;
+
+// A file that cannot be read, or is too large to be, gives no texts.
 std::string file_content(const std::filesystem::path& path) {
-    return os::read_file_contents(path).value_or(std::string());
+    return os::read_file_contents(path, largest_catalogue_bytes).value_or(std::string());
 }
 
 Texts read_language(int language) {

@@ -1,5 +1,6 @@
 #include "qvx/q/ini_file.h"
 
+#include <cstdint>
 #include <iterator>
 
 #include "ini_lines.h"
@@ -8,6 +9,13 @@
 #include "qvx/q/text.h"
 
 namespace qvx::q {
+namespace {
+
+/// The largest INI file read. Design code files hold kilobytes; a larger one is a wrong or damaged file, and reading
+/// it whole could take the machine's memory.
+constexpr std::uintmax_t largest_ini_bytes = std::uintmax_t(64) << 20;
+
+}  // namespace
 
 std::string utf8_of_utf16le(std::string_view bytes) {
     return utf8_of_unicode(bytes, UnicodeForm::utf16le);
@@ -33,7 +41,7 @@ IniFile IniFile::parse(std::string_view bytes) {
 }
 
 std::optional<IniFile> IniFile::read(const std::filesystem::path& path) {
-    const auto bytes = os::read_file_contents(path);
+    const auto bytes = os::read_file_contents(path, largest_ini_bytes);
     if (!bytes) {
         return std::nullopt;
     }

@@ -2,6 +2,7 @@
 #include <qvx/program_options/program_options.h>
 
 #include <charconv>
+#include <cstdint>
 #include <optional>
 
 namespace qvx::program_options {
@@ -36,6 +37,10 @@ std::optional<std::pair<std::string, int>> option_positional(const bond::Metadat
     return std::pair{name.substr(0, name.find(',')), count};
 }
 
+/// The largest options or record file read. Such files hold kilobytes; a larger one is a wrong or damaged file (a hole
+/// left by a crash), and reading it whole could take the machine's memory.
+constexpr std::uintmax_t largest_json_bytes = std::uintmax_t(64) << 20;
+
 std::string json_file_text(const std::filesystem::path& path) {
     // A folder opens as a stream and fails only at its first read, a pipe waits for a writer and a device
     // may never end: each is refused with a message that names it.
@@ -45,7 +50,9 @@ std::string json_file_text(const std::filesystem::path& path) {
         throw std::runtime_error("failed to open file: " + path.string() + " (a folder)");
     if (std::filesystem::exists(there) && !std::filesystem::is_regular_file(there))
         throw std::runtime_error("failed to open file: " + path.string() + " (no regular file)");
-    std::optional<std::string> text = qvx::os::read_file_contents(path);
+    if (std::filesystem::file_size(path, unknown) > largest_json_bytes && !unknown)
+        throw std::runtime_error("failed to open file: " + path.string() + " (larger than 64 MiB)");
+    std::optional<std::string> text = qvx::os::read_file_contents(path, largest_json_bytes);
     if (!text)
         throw std::runtime_error("failed to open file: " + path.string());
     if (text->starts_with("\xEF\xBB\xBF"))

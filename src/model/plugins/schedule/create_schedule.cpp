@@ -7,6 +7,7 @@
 #include <qvx/os/read_file.h>
 
 #include <boost/locale/encoding_utf.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -82,6 +83,10 @@ void publish_document_globals(lua_State* state, ProjectContext& context, const C
     set_global_table(state, "sheet", property_texts(context.project.get_sheet(sheet).properties));
 }
 
+/// The largest table settings file read. One holds a few kilobytes; a larger one is a wrong or damaged file, and
+/// reading it whole could take the machine's memory.
+constexpr std::uintmax_t largest_table_settings_bytes = std::uintmax_t(16) << 20;
+
 }  // namespace
 
 std::map<std::string, settings::TableConfig> load_table_settings(const std::filesystem::path& file) {
@@ -90,7 +95,7 @@ std::map<std::string, settings::TableConfig> load_table_settings(const std::file
     if (!std::filesystem::exists(file, error))
         return {};
     // Read only from a regular file: a named pipe would hold the schedule until another program wrote into it.
-    const std::optional<std::string> text = qvx::os::read_file_contents(file);
+    const std::optional<std::string> text = qvx::os::read_file_contents(file, largest_table_settings_bytes);
     if (!text)
         throw std::runtime_error("The table settings " + file.string() + " cannot be read");
     settings::TablesConfigs configs;

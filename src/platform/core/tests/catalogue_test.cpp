@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <set>
 
@@ -98,6 +99,20 @@ TEST_F(CatalogueFolder, CFaceCutsAtACharacterAndAnswersTheFullLength) {
     EXPECT_EQ(qvx_q_catalogue_text(11, "10Q", buffer, 0), 8);
     EXPECT_EQ(buffer[0], 'x') << "a size of 0 writes nothing";
     EXPECT_EQ(qvx_q_catalogue_text(11, nullptr, nullptr, 0), -1);
+}
+
+// A catalogue file of gigabytes (a damaged one) was read whole, as memory lasted. One past the bound gives no texts;
+// the other files still give theirs.
+TEST_F(CatalogueFolder, GivesNoTextsOfAFileTooLargeToBeRead) {
+    for (const std::uintmax_t size : {(std::uintmax_t(64) << 20) + 1, std::uintmax_t(8) << 30}) {
+        SCOPED_TRACE(size);
+        const auto file = folder_.path() / "core" / "catalogue" / "design.en.txt";
+        write_file(file, "[1]\n1501 = Permanent action\n");
+        std::filesystem::resize_file(file, size);
+        set_run_data_folder(folder_.path());
+        EXPECT_EQ(catalogue_text(11, "1501"), std::nullopt);
+        EXPECT_EQ(catalogue_text(11, "10R"), "Input Data");
+    }
 }
 
 // Every library adds its texts to the catalogue's files; each must read whole and give every code in German

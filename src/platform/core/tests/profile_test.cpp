@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <csignal>
 #include <fstream>
 #include <iterator>
@@ -642,6 +643,20 @@ TEST(ProfileStore, ReadsASettingsFileThatIsNoRegularFileAsEmpty) {
         EXPECT_FALSE(IniFile::read(folder.path() / name).has_value());
     }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+}
+
+// A design code file of gigabytes (a damaged one) was read whole, as memory lasted; one past the bound is none.
+TEST(IniFiles, TooLargeToBeReadAreNone) {
+    const test::TemporaryFolder folder;
+    for (const std::uintmax_t size : {(std::uintmax_t(64) << 20) + 1, std::uintmax_t(8) << 30}) {
+        SCOPED_TRACE(size);
+        const auto file = folder.path() / "en.ini";
+        write_bytes(file, "[s]\r\nk=1\r\n");
+        std::filesystem::resize_file(file, size);
+        EXPECT_FALSE(IniFile::read(file).has_value());
+    }
+    write_bytes(folder.path() / "en.ini", "[s]\r\nk=1\r\n");
+    EXPECT_EQ(IniFile::read(folder.path() / "en.ini")->value("s", "k"), "1");
 }
 
 }  // namespace

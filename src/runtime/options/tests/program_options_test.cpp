@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -54,6 +55,12 @@ class SettingsFile : public testing::Test {
         const auto path = folder_ / name;
         std::ofstream(path, std::ios::binary) << content;
         return path.string();
+    }
+    /// A file that begins with `content` and is `size` bytes long, the rest a hole.
+    std::string write_sized(const std::string& name, const std::string& content, std::uintmax_t size) {
+        const std::string path = write(name, content);
+        std::filesystem::resize_file(path, size);
+        return path;
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
@@ -209,6 +216,8 @@ TEST_F(SettingsFile, FailuresAreReportedWithTheHelpAndThrownOn) {
         {write("empty.json", ""), "JSON parser error: The document is empty. at offset 0"},
         {write("broken.json", "{\"file\": "), "JSON parser error: "},
         {write("list.json", "[]"), "is not an object"},
+        {write_sized("past_the_bound.json", "{}", (std::uintmax_t(64) << 20) + 1), " (larger than 64 MiB)"},
+        {write_sized("gigabytes.json", "{}", std::uintmax_t(8) << 30), " (larger than 64 MiB)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);

@@ -5,9 +5,11 @@
 #include <qvx/qt/settings.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace {
 
@@ -102,13 +104,20 @@ TEST_F(ConfigureXlator, RegistersTheDomainsThatTheBundleFilesName) {
     EXPECT_THAT(xlator.state().domains, ElementsAre("B", "D", "F", "H", "J", "L"));
 }
 
-// Entries named like bundles that are no readable files are passed over; a pipe is not waited for.
+// Entries named like bundles that are no readable files, or too large to be read, are passed over; a pipe is not
+// waited for.
 TEST_F(ConfigureXlator, PassesOverBundleNamesThatAreNoReadableFiles) {
     const fs::path languages = make_languages();
     write_file(languages / "one.bundle", "A;B");
     fs::create_directory(languages / "folder.bundle");
     fs::create_symlink(languages / "gone", languages / "dangling.bundle");
     ASSERT_EQ(mkfifo((languages / "pipe.bundle").c_str(), 0600), 0);
+    // A file of gigabytes (a damaged one) was read whole, as memory lasted.
+    for (const auto& [name, size] : {std::pair{"past_the_bound.bundle", (std::uintmax_t(16) << 20) + 1},
+                                     std::pair{"gigabytes.bundle", std::uintmax_t(8) << 30}}) {
+        write_file(languages / name, "C;D");
+        fs::resize_file(languages / name, size);
+    }
     Xlator xlator;
     configure_xlator(xlator, "program");
     EXPECT_THAT(xlator.state().domain_map, ElementsAre(std::pair<const std::string, std::string>("A", "B")));

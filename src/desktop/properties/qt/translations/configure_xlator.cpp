@@ -5,6 +5,7 @@
 #include <qvx/qt/settings.h>
 
 #include <boost/algorithm/string/split.hpp>
+#include <cstdint>
 #include <filesystem>
 #include <locale>
 #include <map>
@@ -60,11 +61,15 @@ struct Bundles {
     std::set<std::string> domains;
 };
 
+/// The largest bundle file read. One holds a line for each bundle of a program, kilobytes; a larger one is a wrong
+/// or damaged file, and reading it whole could take the machine's memory.
+constexpr std::uintmax_t largest_bundle_bytes = std::uintmax_t(16) << 20;
+
 // Each line "bundle;domain[;...]" maps the bundle to the domain; lines of one field say nothing. Files written
 // on Windows end their lines with "\r\n", which a text stream there reads as a line feed alone.
-// A name that is no readable file (a folder, a pipe, a link to nothing) maps nothing.
+// A name that is no readable file (a folder, a pipe, a link to nothing, one too large) maps nothing.
 void read_bundle(const std::filesystem::path& file, Bundles& bundles) {
-    const auto text = os::read_file_contents(file);
+    const auto text = os::read_file_contents(file, largest_bundle_bytes);
     if (!text) {
         return;
     }

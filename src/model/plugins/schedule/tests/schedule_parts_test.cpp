@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -845,14 +846,21 @@ TEST(TableSettings, ReadFromSimpleJsonWhenThere) {
     std::filesystem::remove_all(folder);
 }
 
-// A named pipe in the settings' place held the schedule until another program wrote into it.
+// A named pipe in the settings' place held the schedule until another program wrote into it, and a file of gigabytes
+// (a damaged one) was read whole, as memory lasted.
 TEST(TableSettings, ThatAreNoFileFailNamingIt) {
     const auto folder = std::filesystem::temp_directory_path() / "quorvex_schedule_settings_kinds";
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder / "folder" / "units.json");
     std::filesystem::create_directories(folder / "pipe");
     ASSERT_EQ(mkfifo((folder / "pipe" / "units.json").c_str(), 0600), 0);
-    for (const char* kind : {"folder", "pipe"}) {
+    for (const auto& [kind, size] : {std::pair{"past_the_bound", (std::uintmax_t(16) << 20) + 1},
+                                     std::pair{"gigabytes", std::uintmax_t(8) << 30}}) {
+        std::filesystem::create_directories(folder / kind);
+        std::ofstream(folder / kind / "units.json") << R"({"tables": []})";
+        std::filesystem::resize_file(folder / kind / "units.json", size);
+    }
+    for (const char* kind : {"folder", "pipe", "past_the_bound", "gigabytes"}) {
         SCOPED_TRACE(kind);
         const auto file = folder / kind / "units.json";
         try {
