@@ -14,6 +14,7 @@
 #include "project_reading.h"
 #include "qvx/h/constants.h"
 #include "qvx/qt/file_names.h"
+#include "qvx/qt/plain_file.h"
 
 using namespace qvx::h::project;
 
@@ -103,6 +104,14 @@ void declareUtf8(QDomDocument& document) {
 /// 2 GiB: a larger file would end the program as it is decoded, or be read as no bytes at all.
 constexpr qint64 largest_project_file = qint64(512) << 20;
 
+/// Whether something stands at `name` that could not be opened as a plain file, where one may be read: a named pipe,
+/// a device or a socket, or a file in its place again after another program put one of those there as it was
+/// opened. A folder, or a file this user may not read, is none.
+bool readableYetNotOpened(const QString& name) {
+    const QFileInfo entry(name);
+    return entry.exists() && !entry.isDir() && (!entry.isFile() || entry.isReadable());
+}
+
 /// Reads the file into the document; false, with the message shown, when it does not parse or breaks a limit
 /// checked before parsing. A file that is not in the encoding it declares is read in another, after saying so.
 bool parse(QVX_H_ProjectFileData& data, QFile& file) {
@@ -139,14 +148,15 @@ QVX_H_ProjectFile::QVX_H_ProjectFile(const QString& file_name, const QString& pr
     d->program_name = program_name;
     d->program_version = program_version;
     d->file_name = QDir::toNativeSeparators(qvx_qt_fullPath(file_name));
-    // A named pipe would hold the open until some program writes into it, and a device would be read without end.
-    if (const QFileInfo entry(d->file_name); entry.exists() && !entry.isFile() && !entry.isDir()) {
+    // A named pipe would hold the open until some program writes into it, and a device would be read without end;
+    // either is refused, also where another program puts it under the name as the file is opened.
+    QFile file;
+    if (!qvx_qt_openPlainFile(file, d->file_name) && readableYetNotOpened(d->file_name)) {
         showProjectError(translated("The file %1 is no file that can be read.").arg(d->file_name));
         d->unparsed_file = d->file_name;
         return;
     }
-    QFile file(d->file_name);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.isOpen()) {
         buildNewDocument(*d);
         attach(*d);
         return;

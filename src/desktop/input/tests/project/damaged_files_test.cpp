@@ -1,13 +1,21 @@
 // Project files damaged or written by hand: each is read with a message or refused, and the file on disk stays
 // as it was until a save.
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
+#include <thread>
 #include <tuple>
 
 #include "project_fixture.h"
@@ -320,9 +328,22 @@ TEST(DamagedProjectFiles, RefuseElementsNestedTooDeepBeforeParsing) {
     EXPECT_EQ(pythonReads(path, "len(list(r.find('info').iter('x')))"), "250") << "unknown elements are kept";
 }
 
+/// Runs `call` in a child process of its own, so that a hold ends there at the alarm after `held_for_good_s`; the
+/// child's wait status, 0 where `call` answered true.
+int statusOfAChildRunning(const std::function<bool()>& call) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        constexpr unsigned held_for_good_s = 10;
+        ::alarm(held_for_good_s);
+        ::_exit(call() ? 0 : 1);
+    }
+    int status = -1;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status;
+}
+
 // A project name that led to a named pipe held the open for good, and one that led to a device was read without end.
-// Each is refused as no project file, and a save does not write into it. The loading runs in a child of its own, so
-// that a hold ends there.
+// Each is refused as no project file, and a save does not write into it.
 TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {
     const struct {
         const char* what;
@@ -330,26 +351,71 @@ TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {
     } cases[] = {
         {"a named pipe", [](const QString& path) { return ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
         {"a link to a device", [](const QString& path) { return QFile::link("/dev/zero", path); }},
+        {"a link to a link to a named pipe",
+         [](const QString& path) {
+             return ::mkfifo(QFile::encodeName(path + ".pipe").constData(), 0600) == 0 &&
+                    QFile::link(path + ".pipe", path + ".link") && QFile::link(path + ".link", path);
+         }},
+        {"a socket",
+         [](const QString& path) {
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             const QByteArray name = QFile::encodeName(path);
+             std::copy_n(name.constData(), std::min<std::size_t>(name.size(), sizeof address.sun_path - 1), address.sun_path);
+             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             return socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+         }},
     };
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);
         QTemporaryDir folder;
         const QString path = folder.filePath("pier.quorvex");
         ASSERT_TRUE(make(path));
-        const pid_t child = ::fork();
-        if (child == 0) {
-            constexpr unsigned held_for_good_s = 10;
-            ::alarm(held_for_good_s);
+        const int status = statusOfAChildRunning([&] {
             std::optional<QVX_H_ProjectFile> loaded;
             const QString message = onlyMessageOf([&] { loaded.emplace(path, program, "1"); });
             const bool refused = message.contains("is no file that can be read");
-            ::_exit(refused && onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }).contains("Error to write file: ") ? 0 : 1);
-        }
-        int status = 0;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended with status " << status;
+            return refused && onlyMessageOf([&] { EXPECT_FALSE(loaded->save()); }).contains("Error to write file: ");
+        });
+        EXPECT_EQ(status, 0) << "ended with status " << status;
         EXPECT_FALSE(QFileInfo(path).isFile());
     }
+}
+
+// A named pipe that another program put under the project's name after it was looked at, and before it was opened,
+// held the open until some program wrote into it. Loaded over and over while a file and a pipe take the name by
+// turns, each loading ends with its one message: the file's parsing error, or the name refused.
+TEST(DamagedProjectFiles, NeverWaitForAWriterWhenAPipeTakesTheNameAsItIsOpened) {
+    QTemporaryDir folder;
+    const std::filesystem::path name = QFile::encodeName(folder.filePath("pier.quorvex")).toStdString();
+    const std::filesystem::path pipe = name.string() + ".pipe";
+    const std::filesystem::path next = name.string() + ".next";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    std::ofstream(name, std::ios::binary) << "no markup";
+    const int status = statusOfAChildRunning([&] {
+        std::atomic<bool> stop = false;
+        std::thread swapper([&] {
+            while (!stop) {
+                std::ofstream(next, std::ios::binary) << "no markup";
+                std::filesystem::rename(next, name);
+                std::filesystem::create_hard_link(pipe, next);
+                std::filesystem::rename(next, name);
+            }
+        });
+        bool each_told = true;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (std::chrono::steady_clock::now() < end) {
+            const QString message = onlyMessageOf([&] { QVX_H_ProjectFile(QString::fromStdString(name), program, "1"); });
+            const bool told = message.contains("Parsing error") || message.contains("is no file that can be read");
+            if (!told)
+                ADD_FAILURE() << "told: " << message.toStdString();
+            each_told = each_told && told;
+        }
+        stop = true;
+        swapper.join();
+        return each_told;
+    });
+    EXPECT_EQ(status, 0) << "ended with status " << status << (WIFSIGNALED(status) ? ", held on the pipe" : "");
 }
 
 // A file of more than a gigabyte ended the program as its text was decoded, and one beyond 2 GiB was read as no bytes
