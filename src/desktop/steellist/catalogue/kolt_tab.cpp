@@ -2,6 +2,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -53,11 +54,15 @@ bool isUsableAmount(double value) {
 }
 
 qvx::q::Profile readProfile(const QString& path) {
-    // A named pipe would wait for a writer, and a folder holds no values: either reads as an empty catalogue.
+    // A named pipe would wait for a writer, and a folder holds no values: either reads as an empty catalogue, as
+    // does a file too large to be a settings file.
     QFile file;
-    if (!qvx_qt_openPlainFile(file, path))
+    constexpr auto largest = qint64(qvx::q::largest_profile_bytes);
+    if (!qvx_qt_openPlainFile(file, path) || file.size() > largest)
         return {};
-    const QByteArray bytes = file.readAll();
+    const QByteArray bytes = file.read(largest + 1);
+    if (bytes.size() > largest)
+        return {};
     return qvx::q::Profile::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
@@ -161,6 +166,9 @@ int QVX_CKoltTabBase::load(const QString& iniName, const QString& fallBackName) 
 }
 
 bool QVX_CKoltTabBase::readVersion(const QString& iniName) {
+    // A catalogue too large for its values to be read is none, whatever version it names.
+    if (QFileInfo(iniName).size() > qint64(qvx::q::largest_profile_bytes))
+        return false;
     std::optional<kolt::LineReader> lines = kolt::LineReader::open(iniName);
     if (!lines)
         return false;

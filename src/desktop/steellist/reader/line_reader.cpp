@@ -10,6 +10,11 @@
 namespace kolt {
 namespace {
 
+/// The largest steel-list file read. A list of a hundred thousand bars holds some ten megabytes; a larger file is a
+/// wrong or damaged one, and one of a gigabyte or two would end the program as its text is decoded (one beyond
+/// 2 GiB Qt reads as no bytes).
+constexpr qint64 largestListBytes = qint64(256) << 20;
+
 const QByteArray utf8_mark("\xEF\xBB\xBF", 3);
 const QByteArray utf16le_mark("\xFF\xFE", 2);
 
@@ -77,9 +82,12 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
 
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
+    // Nor is a file too large to be a list.
     QFile file;
-    if (!qvx_qt_openPlainFile(file, path)) return std::nullopt;
-    return LineReader(decodedText(file.readAll(), mode));
+    if (!qvx_qt_openPlainFile(file, path) || file.size() > largestListBytes) return std::nullopt;
+    const QByteArray bytes = file.read(largestListBytes + 1);  // bounded also where the file grows meanwhile
+    if (bytes.size() > largestListBytes) return std::nullopt;
+    return LineReader(decodedText(bytes, mode));
 }
 
 bool LineReader::blank() const { return std::all_of(text_.begin(), text_.end(), isWhiteSpace); }

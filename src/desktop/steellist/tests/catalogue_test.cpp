@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <future>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "catalogue/kolt_tab.h"
+#include "qvx/q/profile.h"
 #include "steel_list_fixture.h"
 
 namespace {
@@ -193,12 +195,18 @@ TEST_F(Catalogue, ReadsNothingWithoutAVersionLine) {
     EXPECT_EQ(read.load(folder.filePath("missing.ini"), QString()), 0);
 }
 
-// A named pipe in a fallback catalogue's place held the load until another program wrote into it.
+// A named pipe in a fallback catalogue's place held the load until another program wrote into it, and a file of a
+// gigabyte or two (a damaged one) ended the program as it was read.
 TEST_F(Catalogue, ReadsNothingFromAFolderOrANamedPipe) {
     const QString norm = write("NORM.INI", catalogue("Version=3\n[REINFORCEMENT]\nBarTypes=12\nBar_12=12,0,0.888,0\n"));
     ASSERT_TRUE(QDir(folder.path()).mkdir("folder.ini"));
     ASSERT_EQ(mkfifo(folder.filePath("pipe.ini").toLocal8Bit().constData(), 0600), 0);
-    for (const char* name : {"folder.ini", "pipe.ini"}) {
+    for (const auto& [name, size] : {std::pair{"past_the_bound.ini", qint64(qvx::q::largest_profile_bytes) + 1},
+                                     std::pair{"gigabytes.ini", qint64(3) << 29}}) {
+        QFile::copy(norm, folder.filePath(name));
+        ASSERT_TRUE(QFile(folder.filePath(name)).resize(size));
+    }
+    for (const char* name : {"folder.ini", "pipe.ini", "past_the_bound.ini", "gigabytes.ini"}) {
         const QString other = folder.filePath(name);
         EXPECT_EQ(loaded.load(other, QString()), 0) << name;
         EXPECT_EQ(loaded.load(norm, other), 1) << name;

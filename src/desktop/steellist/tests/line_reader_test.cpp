@@ -153,6 +153,22 @@ TEST(SteelListLines, OpenFilesAndMissOthers) {
     EXPECT_EQ(LineReader(QString()).line(), std::nullopt);
 }
 
+// A list file of a gigabyte or two (a damaged one) ended the program as its text was decoded, and one larger was read
+// as an empty list. Neither is a list.
+TEST(SteelListLines, MissFilesTooLargeToBeLists) {
+    QTemporaryDir folder;
+    for (const qint64 size : {(qint64(256) << 20) + 1, qint64(3) << 29, qint64(8) << 30}) {
+        SCOPED_TRACE(size);
+        const QString path = folder.filePath("large.klt");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("PROG KOLT\n");
+        ASSERT_TRUE(file.resize(size));
+        file.close();
+        EXPECT_FALSE(LineReader::open(path));
+    }
+}
+
 // A named pipe that another program puts under a steel list's name while it is opened is not waited on for a
 // writer, and what is read is the list's.
 TEST(SteelListLines, AreNotWaitedOnWhenAPipeTakesTheListsName) {
