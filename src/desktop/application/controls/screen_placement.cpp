@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QScrollArea>
@@ -120,7 +121,7 @@ class BoundedScrollArea : public QScrollArea {
     }
 
     QSize bounded() const {
-        const QSize wanted = widget() != nullptr ? widget()->sizeHint() : QSize();
+        const QSize wanted = widget() != nullptr ? content_hint(*widget()) : QSize();
         if (room_.isEmpty()) {
             return wanted;
         }
@@ -130,6 +131,21 @@ class BoundedScrollArea : public QScrollArea {
         const bool tall = wanted.height() > room_.height();
         return {std::min(wanted.width() + (tall ? scrollBar : 0), room_.width()),
                 std::min(wanted.height() + (wide ? scrollBar : 0), room_.height())};
+    }
+
+    // Qt tells no layout that a control not yet shown changed its size, as one given a text before the dialog
+    // shows does, and keeps the size it had; the dialog would show too small and grow once shown, its parts
+    // scrolling meanwhile.
+    static QSize content_hint(QWidget& content) {
+        if (!content.isVisible()) {
+            for (QWidget* part : content.findChildren<QWidget*>()) {
+                part->updateGeometry();
+            }
+            for (QLayout* layout : content.findChildren<QLayout*>()) {
+                layout->invalidate();
+            }
+        }
+        return content.sizeHint();
     }
 
     QSize room_;

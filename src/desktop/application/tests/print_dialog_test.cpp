@@ -706,7 +706,10 @@ TEST_F(PrintDialog, KeepsItsButtonsOnTheScreen) {
         dialog.setInfoText("Page 3 is A3, the printer holds A4.");
         dialog.setPreview(&view);
         dialog.show();
+        // Shown at the size it keeps: one that grows once shown shows its parts scrolling first.
+        const QSize first = dialog.size();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_EQ(dialog.size(), first);
         const QRect screen = dialog.screen()->availableGeometry();
         EXPECT_LE(dialog.frameGeometry().height(), screen.height());
         for (const QString& text : {QString("Print"), QString("Cancel")}) {
