@@ -8,8 +8,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "qvx/editors/pictures.h"
 
@@ -124,10 +127,71 @@ void Toolbar::showException(QWidget* parent, const std::exception& error) {
                          QMessageBox::NoButton);
 }
 
+namespace {
+
+// The most reasons one box lists; the rest are counted.
+constexpr std::size_t most_listed_reasons = 12;
+
+// Warnings waiting for the event that met them to end, gathered by the window they belong to.
+struct PendingWarning {
+    QPointer<QWidget> parent;
+    bool had_parent = false;
+    std::vector<std::string> reasons;
+};
+
+std::vector<PendingWarning>& pending_warnings() {
+    static std::vector<PendingWarning> pending;
+    return pending;
+}
+
+bool warning_shown = false;
+
+std::string listed(const std::vector<std::string>& reasons) {
+    std::string text;
+    for (std::size_t i = 0; i < std::min(reasons.size(), most_listed_reasons); ++i) {
+        text += (i == 0 ? "" : "\n") + reasons[i];
+    }
+    if (reasons.size() > most_listed_reasons) {
+        text += "\n" + Toolbar::tr("and %1 more").arg(reasons.size() - most_listed_reasons).toStdString();
+    }
+    return text;
+}
+
+// One box at a time: what is met while it is open follows in the next.
+void show_pending_warnings() {
+    if (warning_shown) {
+        return;
+    }
+    warning_shown = true;
+    auto& pending = pending_warnings();
+    while (!pending.empty()) {
+        const PendingWarning next = pending.front();
+        pending.erase(pending.begin());
+        if (next.parent != nullptr || !next.had_parent) {
+            Toolbar::showException(next.parent, std::runtime_error(listed(next.reasons)));
+        }
+    }
+    warning_shown = false;
+}
+
+}  // namespace
+
 void Toolbar::showExceptionSoon(QWidget* parent, const std::exception& error) {
-    const std::runtime_error copy(error.what());
-    QTimer::singleShot(0, parent != nullptr ? static_cast<QObject*>(parent) : qApp,
-                       [parent = QPointer<QWidget>(parent), copy] { showException(parent, copy); });
+    auto& pending = pending_warnings();
+    auto same_window = std::find_if(pending.begin(), pending.end(), [parent](const PendingWarning& each) {
+        return each.had_parent == (parent != nullptr) && each.parent == parent;
+    });
+    if (same_window == pending.end()) {
+        pending.push_back({parent, parent != nullptr, {}});
+        same_window = std::prev(pending.end());
+        if (!warning_shown) {
+            QTimer::singleShot(0, qApp, show_pending_warnings);
+        }
+    }
+    auto& reasons = same_window->reasons;
+    if (std::find(reasons.begin(), reasons.end(), error.what()) == reasons.end()) {
+        reasons.emplace_back(error.what());
+    }
 }
 
 }  // namespace qvx::qt

@@ -408,4 +408,26 @@ TEST(NextGenTableView, PaintsACellThatCannotBeReadEmptyAndWarnsOnce) {
     EXPECT_GT(inked_pixels(shown.table(), shown.shown().index(1, 0)), 0);
 }
 
+// Cells of many objects that cannot be read, each for a reason of its own, are warned of in one box naming each
+// reason, not in a box for every cell the table paints.
+TEST(NextGenTableView, WarnsOfManyCellsThatCannotBeReadInOneBox) {
+    std::vector<QString> texts;
+    const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&texts](QMessageBox& box) {
+        texts.push_back(box.text());
+        box.reject();
+    }));
+    ShownTable shown({1, 2, 3, 4, 5, 6});
+    Property& mark = *(*shown.shared->properties)[1];
+    mark.get_value = [](const ObjectKey& key, boost::any&) -> bool {
+        throw std::runtime_error("beam " + std::to_string(*key_value<int>(key)) + " cannot be read");
+    };
+    shown.table().viewport()->repaint();
+    EXPECT_TRUE(qvx::testing::wait_for("the warning", [&] { return !texts.empty(); }));
+    QTest::qWait(200);
+    ASSERT_EQ(texts.size(), 1u);
+    for (int beam = 1; beam <= 6; ++beam) {
+        EXPECT_TRUE(texts[0].contains(QString("beam %1 cannot be read").arg(beam))) << texts[0].toStdString();
+    }
+}
+
 }  // namespace

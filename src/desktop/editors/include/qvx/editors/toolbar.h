@@ -53,7 +53,8 @@ class Toolbar : public QWidget {
     static void showException(QWidget* parent, const std::exception& error);
     /// The same warning, shown once the event being handled is done, so that a click or key that met the error
     /// ends as usual; none is shown once `parent` has gone. For errors met where no box may open at once: while
-    /// painting, or while a click changes the selection.
+    /// painting, or while a click changes the selection. The errors met for one window until its box shows share
+    /// that box, each message once; one box is open at a time, the errors met meanwhile following in the next.
     static void showExceptionSoon(QWidget* parent, const std::exception& error);
 
   private slots:
