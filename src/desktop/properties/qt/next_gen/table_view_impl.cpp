@@ -102,7 +102,7 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Delete) || event->key() == Qt::Key_Backspace) {
         write_cells(clear_selected_cells);
     } else if (event->matches(QKeySequence::Copy)) {
-        copy_to_clipboard(*this);
+        warning_of_failure([this] { copy_to_clipboard(*this); });
     } else if (event->matches(QKeySequence::Cut)) {
         write_cells(cut_to_clipboard);
     } else if (event->matches(QKeySequence::Paste)) {
@@ -122,8 +122,13 @@ void QTableViewImpl::keyPressEvent(QKeyEvent* event) {
 void QTableViewImpl::write_cells(const std::function<void(QTableViewImpl&)>& command) {
     scheduleDelayedItemsLayout();
     const QVX_QT_DynamicSortBlocker held(sort_filter_model);
+    warning_of_failure([this, &command] { command(*this); });
+}
+
+// A cell that cannot be read, as one whose property throws, ends a copy the same way, the clipboard as it was.
+void QTableViewImpl::warning_of_failure(const std::function<void()>& command) {
     try {
-        command(*this);
+        command();
     } catch (const std::exception& error) {
         qt::Toolbar::showException(this, error);
     }

@@ -50,6 +50,8 @@ class QTableViewImpl : public QTableView {
     void showEvent(QShowEvent* event) override;
 
   private:
+    /// Runs `command`, ending an exception it throws with the warning the tool bar shows for its buttons.
+    void warning_of_failure(const std::function<void()>& command);
     void clear_current_if_on(const ObjectKey& key);
 
     std::unique_ptr<QtTableModelBase> source_model;

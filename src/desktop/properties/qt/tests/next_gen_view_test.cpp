@@ -430,4 +430,17 @@ TEST(NextGenTableView, WarnsOfManyCellsThatCannotBeReadInOneBox) {
     }
 }
 
+// Copy and Cut end as keys do where a cell they read cannot be read: the warning tells why.
+TEST(NextGenTableView, WarnsOfACellThatCannotBeReadAsItIsCopied) {
+    for (const QKeySequence::StandardKey key : {QKeySequence::Cut, QKeySequence::Copy}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        int warnings = 0;
+        const auto answer = counting_warnings(warnings);
+        ShownTable shown({1, 2, 3});
+        throw_on_reading_beam_2(*(*shown.shared->properties)[1]);
+        EXPECT_NO_THROW(shown.key(key));
+        EXPECT_TRUE(qvx::testing::wait_for("the warning", [&] { return warnings >= 1; }));
+    }
+}
+
 }  // namespace
