@@ -5,6 +5,8 @@
 #include <qvx/properties/table_view.h>
 
 #include <QHeaderView>
+#include <QSortFilterProxyModel>
+#include <exception>
 
 #include "selection/selection_sync.h"
 #include "table/deferred_call.h"
@@ -12,7 +14,35 @@
 namespace qvx::properties {
 
 namespace {
+
 constexpr const char* kSource = "properties/qt/src/table_view";
+
+// Sorts by the cells' texts; a cell whose property throws on reading, which its painting warns of, comes first.
+class ReadableFirstProxy : public QSortFilterProxyModel {
+  public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+
+  protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override {
+        const bool left_read = readable(left);
+        const bool right_read = readable(right);
+        if (!left_read || !right_read) {
+            return !left_read && right_read;
+        }
+        return QSortFilterProxyModel::lessThan(left, right);
+    }
+
+  private:
+    bool readable(const QModelIndex& index) const {
+        try {
+            index.data(sortRole());
+            return true;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+};
+
 }  // namespace
 
 QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
@@ -32,7 +62,7 @@ QtTableView::QtTableView(std::shared_ptr<PerColumnPropertyModel> model,
     setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
                     QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     setSortingEnabled(true);
-    m_proxy = new QSortFilterProxyModel(this);
+    m_proxy = new ReadableFirstProxy(this);
     m_proxy->setSourceModel(m_model.get());
     m_proxy->setSortRole(Qt::DisplayRole);
     setModel(m_proxy);

@@ -165,4 +165,27 @@ TEST(QtTableView, LooksRightWithASelectedRow) {
     EXPECT_TRUE(qvx::testing::save_screenshot(*table.view, "classic_table_view.png"));
 }
 
+// A column whose property cannot be read for one object, its read throwing, still sorts by a click on its header:
+// the cell that cannot be read comes first, the others in the order of their texts.
+TEST(QtTableView, SortsAColumnWithACellThatCannotBeRead) {
+    Table table;
+    Property width = int_property("Width", table.width);
+    width.get_value = [read = width.get_value](const ObjectKey& key, boost::any& value) {
+        if (*key_value<int>(key) == 3) {
+            throw std::runtime_error("object 3 cannot be read");
+        }
+        return read(key, value);
+    };
+    table.model->setProperty(1, std::move(width));
+    for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        SCOPED_TRACE(order);
+        EXPECT_NO_THROW(table.view->sortByColumn(1, order));
+        std::vector<QString> lengths = table.column_texts(0);
+        if (order == Qt::DescendingOrder) {
+            std::reverse(lengths.begin(), lengths.end());
+        }
+        EXPECT_EQ(lengths, (std::vector<QString>{"7", "30", "12", "5"}));
+    }
+}
+
 }  // namespace
