@@ -90,6 +90,12 @@ QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlag
             setTitleFormat(titleFormat());
         }
     });
+    // A page added while the wizard is shown is fitted as the pages were when it showed.
+    connect(this, &QWizard::pageAdded, this, [this](int id) {
+        if (const QSize room = page_room(); isVisible() && !room.isEmpty()) {
+            fit_page(*page(id), room);
+        }
+    });
     qvx_qt_keepOnScreenAsItGrows(*this);
 }
 
@@ -106,13 +112,18 @@ void QVX_QT4_Wizard::fit_within_screen() {
     if (room.isEmpty()) {
         return;
     }
-    const int row = button(QWizard::CancelButton)->sizeHint().height();
-    const int margins = 4 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-    const QSize page_room(room.width() - margins, room.height() - rows_beside_page * row - margins);
+    const QSize pages = page_room();
     for (const int id : pageIds()) {
-        fit_page(*page(id), page_room);
+        fit_page(*page(id), pages);
     }
     wrap_wide_labels(*this, room.width());
+}
+
+QSize QVX_QT4_Wizard::page_room() const {
+    const QSize room = qvx_qt_roomOnScreen(*this);
+    const int row = button(QWizard::CancelButton)->sizeHint().height();
+    const int margins = 4 * style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+    return room.isEmpty() ? room : QSize(room.width() - margins, room.height() - rows_beside_page * row - margins);
 }
 
 void QVX_QT4_Wizard::callDone(int result) {

@@ -154,4 +154,23 @@ TEST(Wizard, StaysOnTheScreenBesideLongTexts) {
     }
 }
 
+// Pages added while the wizard is shown keep it and its buttons on the screen as Next reaches them.
+TEST(Wizard, StaysOnTheScreenAsPagesAreAddedWhileShown) {
+    const QString wide = QStringLiteral("Import the bars of every selected schedule ").repeated(40);
+    QString tall;
+    for (int line = 0; line < 300; ++line) {
+        tall += QStringLiteral("Schedule %1\n").arg(line);
+    }
+    QVX_QT4_Wizard wizard(nullptr, "import");
+    wizard.addPage(page("source", "Source", "Choose the file."));
+    wizard.setPage(100, page("target", "Target", "Choose the schedule."));
+    ASSERT_TRUE(qvx::testing::show_active(wizard));
+    for (const QString& text : {wide, tall}) {
+        wizard.setPage(wizard.currentId() + 1, page("added", "Added", text));
+        QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+        QTest::qWait(50);
+        qvx::testing::expect_on_the_screen(wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
+    }
+}
+
 }  // namespace

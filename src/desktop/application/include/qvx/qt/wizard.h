@@ -21,7 +21,7 @@ class QVX_QT4_Wizard : public QWizard {
     /// Appends " - BETAPHASE! " and `text` to the title.
     void setBeta(const QString& text);
 
-    /// Fits the pages to the screen before the wizard shows.
+    /// Fits the pages to the screen before the wizard shows, and a page added while it is shown as it is added.
     void setVisible(bool visible) override;
 
   signals:
@@ -29,4 +29,5 @@ class QVX_QT4_Wizard : public QWizard {
 
   private:
     void fit_within_screen();
+    QSize page_room() const;
 };
