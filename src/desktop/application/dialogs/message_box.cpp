@@ -13,7 +13,9 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -117,9 +119,24 @@ class ScreenBound : public QObject {
     // The size of the label's text with its lines wrapped at `width` where they have room to break; a word wider
     // than that keeps its width.
     static QSize wrapped(const QLabel& label, int width) {
+        if (label.textFormat() == Qt::RichText ||
+            (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()))) {
+            return wrapped_markup(label, width);
+        }
         return label.fontMetrics()
             .boundingRect(QRect(0, 0, std::max(1, width), QWIDGETSIZE_MAX), Qt::TextWordWrap, label.text())
             .size();
+    }
+
+    // The same for a text of markup, laid out as the label shows it: its lines broken by tags, not by the text's
+    // own line breaks.
+    static QSize wrapped_markup(const QLabel& label, int width) {
+        QTextDocument document;
+        document.setDefaultFont(label.font());
+        document.setDocumentMargin(0);
+        document.setHtml(label.text());
+        document.setTextWidth(std::max(1, width));
+        return {static_cast<int>(std::ceil(document.idealWidth())), static_cast<int>(std::ceil(document.size().height()))};
     }
 
     // An icon larger than a share of the screen, a picture given as the icon, is shown whole at that size.

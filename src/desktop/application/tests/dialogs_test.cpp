@@ -615,9 +615,42 @@ TEST(MessageBox, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     }
 }
 
+// An about text of markup, its lines broken by tags rather than line breaks, keeps the about box and its button on
+// the screen as a plain text does.
+TEST(MessageBox, KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup) {
+    QString lines = QStringLiteral("<p><b>Quorvex</b></p><p>");
+    for (int line = 0; line < 300; ++line) {
+        lines += QStringLiteral("Contributor %1<br>").arg(line);
+    }
+    lines += QStringLiteral("</p>");
+    const QString paragraphs = QStringLiteral("<p>The bars of every schedule.</p>").repeated(200);
+    const QString breaks = QStringLiteral("<b>Quorvex</b>") + QStringLiteral("<br>-").repeated(300);
+    for (const QString& text : {lines, paragraphs, breaks}) {
+        SCOPED_TRACE(text.size());
+        answering_box(
+            [&text](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                expect_on_its_screen(box);
+                for (const QScrollArea* area : box.findChildren<QScrollArea*>()) {
+                    EXPECT_LE(area->widget()->width(), area->viewport()->width());
+                }
+                save_screenshot(box, QString("about_markup_%1.png").arg(text.size()));
+                box.buttons().front()->click();
+            },
+            [&] {
+                QVX_QT_MessageBox::about(nullptr, "About", text);
+                return 0;
+            });
+    }
+}
+
 // The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
 TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
-    qvx::testing::expect_passing_on_a_screen(640, 480, "MessageBox.KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt", 1);
+    qvx::testing::expect_passing_on_a_screen(
+        640, 480,
+        "MessageBox.KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt:"
+        "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup",
+        2);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen
