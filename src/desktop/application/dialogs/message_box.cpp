@@ -1,6 +1,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/message_box.h>
 #include <qvx/qt/message_box_answers.h>
+#include <qvx/qt/screen_placement.h>
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -278,6 +279,7 @@ int with_texts(QMessageBox::Icon icon, QWidget* parent, const QString& title, co
 
 void qvx::qt::keepOnScreen(QMessageBox& box) {
     box.installEventFilter(new ScreenBound(&box));
+    qvx_qt_keepOnScreenAsItGrows(box);
 }
 
 qvx::qt::MessageBoxAnswerer qvx::qt::setMessageBoxAnswerer(MessageBoxAnswerer answerer) {

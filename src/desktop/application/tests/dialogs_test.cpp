@@ -27,7 +27,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -644,13 +646,49 @@ TEST(MessageBox, KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup) {
     }
 }
 
+// A box whose details are shown by its button grows and stays on the screen with its buttons, a long text beside
+// them as well as a short one, and hides them again.
+TEST(MessageBox, KeepsItsButtonsOnTheScreenAsItsDetailsShow) {
+    const QString paragraph = QStringLiteral("The marks not found: ") + QStringLiteral("A-17, ").repeated(3000);
+    QString details;
+    for (int line = 0; line < 500; ++line) {
+        details += QStringLiteral("line %1 of the log\n").arg(line);
+    }
+    for (const QString& text : {paragraph, QStringLiteral("Open file for reading failed.")}) {
+        SCOPED_TRACE(text.size());
+        answering_box(
+            [](QMessageBox& box) {
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+                const auto buttons = box.buttons();
+                const auto toggle = std::find_if(buttons.begin(), buttons.end(), [&box](QAbstractButton* button) {
+                    return box.buttonRole(button) == QMessageBox::ActionRole;
+                });
+                ASSERT_NE(toggle, buttons.end());
+                for (const bool shown : {true, false}) {
+                    QTest::mouseClick(*toggle, Qt::LeftButton);
+                    QTest::qWait(100);
+                    EXPECT_EQ(box.findChild<QTextEdit*>()->isVisible(), shown);
+                    expect_on_its_screen(box);
+                }
+                box.button(QMessageBox::Ok)->click();
+            },
+            [&] {
+                QVX_QT_MessageBox box(nullptr, "open");
+                box.setText(text);
+                box.setDetailedText(details);
+                box.addButton(QMessageBox::Ok);
+                return box.exec();
+            });
+    }
+}
+
 // The cases above on a screen of 640 by 480 of its own, where a message box may take the screen's whole width.
 TEST(MessageBoxOnASmallScreen, KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt) {
     qvx::testing::expect_passing_on_a_screen(
         640, 480,
         "MessageBox.KeepsItsButtonsOnTheScreenBesideTextsTallerThanIt:"
-        "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup",
-        2);
+        "MessageBox.KeepsTheAboutBoxOnTheScreenBesideATallTextOfMarkup:MessageBox.KeepsItsButtonsOnTheScreenAsItsDetailsShow",
+        3);
 }
 
 // An icon larger than the screen, such as a picture given as the box's icon, is shown whole at a size the screen

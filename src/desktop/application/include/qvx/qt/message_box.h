@@ -56,8 +56,8 @@ class QVX_QT_MessageBox : public QMessageBox {
 namespace qvx::qt {
 
 /// Lets the text of `box` scroll within it where the text is taller than the screen holds, so that the box and
-/// its buttons stay on the screen; the text stays whole. Decided as the box is first shown. Every box of this
-/// library's has it already.
+/// its buttons stay on the screen; the text stays whole. Decided as the box is first shown. A box that grows while
+/// shown, as its details show, moves back onto the screen. Every box of this library's has it already.
 void keepOnScreen(QMessageBox& box);
 
 }  // namespace qvx::qt
