@@ -14,10 +14,10 @@ namespace {
 
 const QString caption_prefix = QStringLiteral("Quorvex: ");
 
-// The buttons the wizard makes at once; custom buttons it makes only where an option asks for them.
-constexpr QWizard::WizardButton standard_buttons[] = {QWizard::BackButton,   QWizard::NextButton,
-                                                      QWizard::CommitButton, QWizard::FinishButton,
-                                                      QWizard::CancelButton, QWizard::HelpButton};
+// Every button of the wizard's row; it shows the custom ones only where an option asks for them.
+constexpr QWizard::WizardButton row_buttons[] = {
+    QWizard::BackButton,   QWizard::NextButton,    QWizard::CommitButton,  QWizard::FinishButton, QWizard::CancelButton,
+    QWizard::HelpButton,   QWizard::CustomButton1, QWizard::CustomButton2, QWizard::CustomButton3};
 
 // What the wizard's header, margins and button row take beside and above a page, in button heights.
 constexpr int rows_beside_page = 6;
@@ -75,7 +75,7 @@ void fit_page(QWizardPage& page, QSize room) {
 QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWizard(parent, flags) {
     setObjectName(QString::fromUtf8(name));
     const QSize room = qvx_qt_roomOnScreen(*this);
-    for (const QWizard::WizardButton which : standard_buttons) {
+    for (const QWizard::WizardButton which : row_buttons) {
         auto* bounded = new BoundedButton(room.width() / 3);
         bounded->setText(button(which)->text());  // the wizard names its own buttons only as it makes them
         bounded->hide();                            // and shows those its layout and options ask for

@@ -113,6 +113,12 @@ TEST(Wizard, StaysOnTheScreenBesideLongTexts) {
              w.addPage(page("source", "Source", "Choose the file."));
              w.setButtonText(QWizard::CancelButton, wide);
          }},
+        {"custom button",
+         [&](QVX_QT4_Wizard& w) {
+             w.addPage(page("source", "Source", "Choose the file."));
+             w.setOption(QWizard::HaveCustomButton1);
+             w.setButtonText(QWizard::CustomButton1, wide);
+         }},
         {"page button",
          [&](QVX_QT4_Wizard& w) {
              auto* source = page("source", "Source", "Choose the file.");
@@ -171,6 +177,22 @@ TEST(Wizard, StaysOnTheScreenAsPagesAreAddedWhileShown) {
         QTest::qWait(50);
         qvx::testing::expect_on_the_screen(wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
     }
+}
+
+// A custom button shows only where its option asks for it, with its text, and a click on it is announced.
+TEST(Wizard, ShowsAndAnnouncesItsCustomButtons) {
+    QVX_QT4_Wizard wizard(nullptr, "import");
+    wizard.addPage(page("source", "Source", "Choose the file."));
+    wizard.setButtonText(QWizard::CustomButton1, "Preview");
+    ASSERT_TRUE(qvx::testing::show_active(wizard));
+    EXPECT_FALSE(wizard.button(QWizard::CustomButton1)->isVisible());
+    wizard.setOption(QWizard::HaveCustomButton1);
+    ASSERT_TRUE(wizard.button(QWizard::CustomButton1)->isVisible());
+    EXPECT_EQ(wizard.button(QWizard::CustomButton1)->text(), "Preview");
+    QSignalSpy clicked(&wizard, &QWizard::customButtonClicked);
+    QTest::mouseClick(wizard.button(QWizard::CustomButton1), Qt::LeftButton);
+    ASSERT_EQ(clicked.count(), 1);
+    EXPECT_EQ(clicked[0][0].toInt(), int(QWizard::CustomButton1));
 }
 
 }  // namespace
