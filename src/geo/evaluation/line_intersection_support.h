@@ -192,15 +192,36 @@ inline bool far_beside_bend_at(const LineView& line, double station) {
     return !is_failure(code) && far_beside_bend(line, result);
 }
 
+/// A point of a line and its station.
+struct OnLine {
+    double station = 0;
+    Evaluated at;
+};
+
+/// The foot of `point` on `line` walked to from `start` along the line's tangent by the gap's part along it, each
+/// step taken only where it brings the line's point nearer, until a step falls below a thousandth of the length
+/// tolerance: found to the rounding of the points, not to a foot search's own tolerance, a share of the domain,
+/// which on a long line exceeds the gap across it where lines touch or run together. Nothing where `start` or a
+/// step leaves `range`, or an evaluation fails.
+std::optional<OnLine> walked_foot(const LineView& line, const StationRange& range, const Vec3& point, double start);
+
 /// The foot of `point` on `line` with option word 0 within its domain: station and distance.
 struct FootOn {
     double station = 0;
     double distance = 0;
 };
 
+/// The foot search's foot, walked on to the nearest point about it where that lies nearer.
 inline FootOn foot_on(const LineView& line, const Vec3& point) {
     FootOn foot;
-    QDB_GEO_GAXLOT8(line, Options(), point, foot.station, &foot.distance);
+    if (is_failure(QDB_GEO_GAXLOT8(line, Options(), point, foot.station, &foot.distance))) {
+        return foot;
+    }
+    const std::optional<OnLine> walked =
+        walked_foot(line, {line.given->smin, line.given->smax}, point, foot.station);
+    if (walked && length(point - walked->at.point) < foot.distance) {
+        foot = {walked->station, length(point - walked->at.point)};
+    }
     return foot;
 }
 

@@ -804,6 +804,26 @@ TEST_F(LineIntersection, KeepsOnlyATouchAndStopsThere) {
     EXPECT_EQ(found.rows[0].kind, 0);
 }
 
+TEST_F(LineIntersection, BothFormsFindTheStretchArcsOfOneCircleShareAtAnyRadius) {
+    // The feet that tell a stretch the lines share from a touch are found to a share of the line's length, which
+    // on long arcs lies farther from the line than the ten length tolerances allowed: the stretch came back as a
+    // single crossing. Line 1 is the circle of radius r about the origin from 0.6 to 1.4 radians; line 2 the same
+    // circle from 0.3 to 2.0 radians in thirty segments.
+    for (const double r : {3e3, 1.3e4, 1.9e5}) {
+        SCOPED_TRACE(r);
+        const LineHandle part = axis({arc(r, 0.6, 1.4, 0)});
+        const LineHandle whole = testing_lines::line_of(line_type::arcs, arcs(r, 0.3, 2.0, 30), axis_number + 1);
+        constexpr int ends = meeting_class::at_end_1 | meeting_class::at_end_2;
+        const std::vector<Expected> stretch{{0, 0.3 * r, meeting_class::overlap | ends},
+                                            {0.8 * r, 1.1 * r, meeting_class::overlap | ends}};
+        for (Found found : {intersect(part, whole), merged(part, whole)}) {
+            std::sort(found.rows.begin(), found.rows.end(),
+                      [](const IntersectionRow& a, const IntersectionRow& b) { return a.s1 < b.s1; });
+            expect_rows(found, stretch, 1e-8 * r + 1e-4, 1e-4, ends);
+        }
+    }
+}
+
 TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     // Line 1: the quarter circle of radius 5 in two segments; line 2 the same circle from 45 to 135 degrees.
     const LineHandle one = axis(arcs(5, 0, pi / 2, 2));
