@@ -20,6 +20,7 @@ namespace qvx::geo {
 namespace {
 
 using intersection::Chord;
+using intersection::Meeting;
 using intersection::Setting;
 
 /// Lines within this many angle tolerances of parallel are tested for sharing a stretch.
@@ -355,15 +356,9 @@ class PieceSearch {
         }
     }
 
-    /// A meeting the pair gave: the stations and distance of the solver's end.
-    struct Meeting {
-        double s1 = 0;
-        double s2 = 0;
-        double distance = 0;
-    };
-
     // Whether the pieces' boxes meet and the chords' lines pass within both bands; then a solver run from the
-    // chords' closest points, confined to the pair of segments (`bounds`). A pair that passes but finds nothing
+    // chords' closest points, confined to the pair of segments (`bounds`), carried on by the approach where it
+    // stopped short of the other line, as beside a point where gently bending lines touch. A pair that passes but finds nothing
     // is halved on its more curved side, and the halves give the runs their starts; so is a pair that finds a
     // crossing where its pieces turn enough to cross a second time.
     std::optional<Meeting> try_pair(const Piece& one, const Piece& two, const SolverLimits<2>& bounds, int level,
@@ -384,7 +379,10 @@ class PieceSearch {
         };
         const SolverResult solved = intersection::solve_pair(setting_, x, bounds);
         outcome_.iterations = std::max(outcome_.iterations, solved.iterations);
-        const Meeting found{x[0], x[1], std::sqrt(solved.objective)};
+        // The approach may leave the pair for a neighbouring segment: a run that ended at a joint short of a
+        // touching point beyond it would otherwise count as a contact there and end the search.
+        const Meeting found = intersection::approached(setting_, {x[0], x[1], std::sqrt(solved.objective)},
+                                                       setting_.range1, setting_.range2);
         if (found.distance <= setting_.tolerance) {
             const std::optional<double> sine = meet(found, known);
             if (sine && level < halving_levels && !ended_ && may_cross_again(one, two, *sine)) {

@@ -225,6 +225,23 @@ inline FootOn foot_on(const LineView& line, const Vec3& point) {
     return foot;
 }
 
+/// A pair of stations where two lines meet, or come close, and the distance of their points.
+struct Meeting {
+    double s1 = 0;
+    double s2 = 0;
+    double distance = 0;
+};
+
+/// Near a point where the lines touch, or cross at a small angle, a solver run's system is nearly singular and the
+/// run stops short: within the tolerance but far from the meeting where the lines bend gently, or even beyond it.
+/// From the run's end `from`, each step moves along line 1 by its offset from its foot on line 2 over the offset's
+/// slope, the station on line 2 at the foot: it reaches a crossing in a few steps and halves the way to a touching
+/// point each time, so that runs from either side end together. Line 1 stays within `range1`; a foot on line 2
+/// outside `range2` ends the approach. The nearest of the points passed, or `from` (at once where its distance is
+/// 0).
+Meeting approached(const Setting& setting, const Meeting& from, const StationRange& range1,
+                   const StationRange& range2);
+
 /// The chord from `a` to `b` of a line evaluated there, its handles along the evaluated tangents.
 inline Chord evaluated_chord(const Evaluated& at_a, const Evaluated& at_b, double a, double b, double shortest,
                              double short_bulge) {

@@ -38,12 +38,6 @@ constexpr double middle_factor = 20;
 /// A pair of chords that may meet twice is halved at most this many times, the chord that bulges more first:
 /// the halves of a piece turning by up to half a turn then turn by a few degrees.
 constexpr int most_halvings = 6;
-/// The most steps of the approach to a meeting from a solver run that stopped short of it: each halves the way to
-/// a touching point, and a crossing is reached in a few.
-constexpr int most_approach_steps = 60;
-/// The approach ends with a step below this share of the length tolerance, so that runs from both sides of one
-/// touching point end closer than the length tolerance.
-constexpr double approach_step_share = 0.25;
 /// Rows after the first start with this many blanks in the trace, before the blank of their first field.
 constexpr int continued_indent = 57;
 
@@ -260,57 +254,8 @@ Candidate solved_from(const Setting& setting, double s1, double s2) {
     return {x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
 }
 
-/// Near a point where the lines touch, or cross at a small angle, a solver run's system is nearly singular and the
-/// run stops short: within the tolerance but far from the meeting where the lines bend gently, or even beyond it.
-/// From the run's end, each step moves along line 1 by its offset from its foot on line 2 over the offset's slope,
-/// the station on line 2 at the foot: it reaches a crossing in a few steps and halves the way to a touching point
-/// each time, so that runs from either side end together. The nearest of the points passed, or the run's end.
-Candidate approached(const Setting& setting, const Candidate& from) {
-    Candidate nearest = from;
-    double s1 = from.s1;
-    // The side of line 2 the gap lies on, kept from step to step as line 2's normal turns.
-    std::optional<Vec3> side;
-    double last_distance = std::numeric_limits<double>::infinity();
-    for (int step = 0; step < most_approach_steps; ++step) {
-        const intersection::Evaluated on1 = intersection::evaluated_at(setting.line1, s1);
-        const intersection::FootOn foot = intersection::foot_on(setting.line2, on1.point);
-        if (is_failure(on1.code) || foot.station < setting.range2[0] || foot.station > setting.range2[1]) {
-            break;
-        }
-        const intersection::Evaluated on2 = intersection::evaluated_at(setting.line2, foot.station);
-        const Vec3 gap = on1.point - on2.point;
-        const double distance = length(gap);
-        // Steps toward a meeting bring the lines ever closer; where they part, there is none to approach.
-        if (is_failure(on2.code) || !std::isfinite(distance) || distance > last_distance) {
-            break;
-        }
-        last_distance = distance;
-        if (distance < nearest.distance) {
-            nearest = {s1, foot.station, distance, from.iterations, from.kind};
-        }
-        // Across line 2 only: a foot found to its own tolerance leaves some of the gap along line 2.
-        const std::optional<Vec3> along2 = direction_of(on2.tangent);
-        const Vec3 offset_vector = along2 ? gap - dot(gap, *along2) * *along2 : gap;
-        const std::optional<Vec3> across = direction_of(offset_vector);
-        const std::optional<Vec3> tangent = direction_of(on1.tangent);
-        if (!across || !tangent) {
-            break;
-        }
-        // The offset is signed by the side, so that it passes through 0 at a crossing.
-        const bool same_side = !side || dot(*across, *side) >= 0;
-        side = same_side ? *across : -*across;
-        const double offset = (same_side ? 1 : -1) * length(offset_vector);
-        const double next = std::clamp(s1 - offset / dot(*tangent, *side), setting.range1[0], setting.range1[1]);
-        if (!std::isfinite(next) || std::fabs(next - s1) < approach_step_share * setting.length_tolerance) {
-            break;
-        }
-        s1 = next;
-    }
-    return nearest;
-}
-
-// Each candidate in turn: a solver run over both ranges, carried on by the approach where it stopped beyond the
-// length tolerance; one where the lines run together may show line 1 lying along line 2, which then replaces the
+// Each candidate in turn: a solver run over both ranges, carried on by the approach where it stopped short of the
+// other line; one where the lines run together may show line 1 lying along line 2, which then replaces the
 // candidates. False where it did.
 bool refine(const Setting& setting, Candidates& candidates) {
     const std::size_t first_count = candidates.count;
@@ -318,9 +263,11 @@ bool refine(const Setting& setting, Candidates& candidates) {
     for (std::size_t k = 0; k < first_count; ++k) {
         Candidate& candidate = candidates.list[k];
         candidate = solved_from(setting, candidate.s1, candidate.s2);
-        if (candidate.distance > setting.length_tolerance) {
-            candidate = approached(setting, candidate);
-        }
+        const intersection::Meeting nearest = intersection::approached(
+            setting, {candidate.s1, candidate.s2, candidate.distance}, setting.range1, setting.range2);
+        candidate.s1 = nearest.s1;
+        candidate.s2 = nearest.s2;
+        candidate.distance = nearest.distance;
         if (candidate.distance > near_factor * setting.length_tolerance) {
             continue;
         }

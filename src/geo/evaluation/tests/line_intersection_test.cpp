@@ -804,6 +804,57 @@ TEST_F(LineIntersection, KeepsOnlyATouchAndStopsThere) {
     EXPECT_EQ(found.rows[0].kind, 0);
 }
 
+TEST_F(LineIntersection, FindsWhereGentleLinesTouchOnceAtAnyRadius) {
+    // A solver run beside a point where two lines touch stops short of it, beyond the tolerance or within it some
+    // way off; and a run confined to the segment before the touching point ends at its joint, where the lines may
+    // already lie within the tolerance and run together within the angle tolerance, which ended the search there.
+    // Runs of the merged form that ended within the length tolerance some way beside the touching point each gave
+    // a row of their own. Line 1 is a piece of a circle about the origin from 0 to 40 degrees in `pieces` segments; line 2 a straight
+    // touching it at `at` of the piece, or a circle touching it there from outside (`other_radius` > 0) or inside
+    // (< 0). With `swapped` the straight is line 1.
+    struct Case {
+        double radius;
+        int pieces;
+        double at;
+        double other_radius;
+        bool swapped;
+    };
+    const double span = 40 * degree;
+    // The merged form's rows carry the solver's result, any short of a failure; the pair form's a contact's class.
+    constexpr int solver_results = 127;
+    // A touching point is told only as well as the points' rounding shows the lines apart: a few 1e-8 of the radius.
+    const auto accuracy = [](double radius) { return 3e-8 * radius + 1e-3; };
+    for (const Case& test : {Case{6.35, 18, 15.35 / 18, 0, false}, Case{640, 3, 0.21, 0, false},
+                             Case{3.1e4, 40, 0.613, 0, false}, Case{2.6e5, 2, 0.38, 0, true},
+                             Case{4.4e3, 7, 0.55, -9e2, false}, Case{7.5e4, 1, 0.7, 2.2e5, false},
+                             Case{1.2e3, 5, 0.44, -3.6e4, false}, Case{3.71e4, 48, 0.883, 0, true},
+                             Case{3.69e5, 60, 0.366, 0, false}, Case{1.13e4, 60, 0.112, 0, false}}) {
+        SCOPED_TRACE(testing::Message() << test.radius << " " << test.pieces << " at " << test.at << " other "
+                                        << test.other_radius << (test.swapped ? " swapped" : ""));
+        const double r = test.radius;
+        const LineHandle piece = axis(arcs(r, 0, span, test.pieces));
+        const double angle = test.at * span;
+        if (test.other_radius == 0) {
+            const LineHandle touching = straight_through(r * heading(angle), heading(angle + pi / 2), r / 2, r / 2);
+            const LineHandle& first = test.swapped ? touching : piece;
+            const LineHandle& second = test.swapped ? piece : touching;
+            const double s1 = test.swapped ? r / 2 : r * angle;
+            const double s2 = test.swapped ? r * angle : r / 2;
+            expect_rows(intersect(first, second), {{s1, s2, meeting_class::crossing}}, accuracy(r));
+            expect_rows(merged(first, second), {{s1, s2, solver_results}}, accuracy(r), 1e-6, solver_results);
+            continue;
+        }
+        // The circles touch at the point of line 1 at `angle`, the other's centre on the ray through it.
+        const double q = std::fabs(test.other_radius);
+        const double centre_distance = test.other_radius > 0 ? r + q : r - q;
+        const double from = test.other_radius > 0 ? angle + pi - 0.3 : angle - 0.3;
+        const LineHandle other = testing_lines::line_of(
+            line_type::arcs, {arc_about(centre_distance * heading(angle), q, from, from + 0.6, 0)}, axis_number + 1);
+        expect_rows(intersect(piece, other), {{r * angle, q * 0.3, meeting_class::crossing}}, accuracy(r));
+        expect_rows(merged(piece, other), {{r * angle, q * 0.3, solver_results}}, accuracy(r), 1e-6, solver_results);
+    }
+}
+
 TEST_F(LineIntersection, BothFormsFindTheStretchArcsOfOneCircleShareAtAnyRadius) {
     // The feet that tell a stretch the lines share from a touch are found to a share of the line's length, which
     // on long arcs lies farther from the line than the ten length tolerances allowed: the stretch came back as a

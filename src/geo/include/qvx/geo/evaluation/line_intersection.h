@@ -60,7 +60,9 @@ class QDB_GEO_GAXSCT_SOLVER : public QDB_GEOX_SOLVER<2> {
 ///   point at an angle (6), or, when both ends of the stretch two parallel lines share lie within the
 ///   tolerance, an overlap (two rows of class 1; one of class 6 when the stretch is a point).
 /// - Otherwise every pair of segments whose chords pass within the segments' bulges and the tolerance gets a
-///   solver run confined to the pair; where it finds nothing, the more curved segment is halved, down to a
+///   solver run confined to the pair, carried on along line 1 by its offset from its foot on line 2 where it
+///   stopped short of line 2 (as beside a point where gently bending lines touch; this may reach a meeting on a
+///   neighbouring segment); where it finds nothing, the more curved segment is halved, down to a
 ///   thirty-second, and the halves' chords give the starts of further runs. Rows follow line 1's segments, then
 ///   line 2's, and within a pair of segments the station on line 1, the first of them up to the capacity; a
 ///   meeting at a joint of segments may give a row for each. A meeting at an end of a range at less than ten times the angle tolerance is a
@@ -107,7 +109,7 @@ int QDB_GEO_GAXSCT2(const Line* item1, const Line* item2, Options options, std::
 /// them; from each pair of halves that does, where the two pieces turn enough to meet twice, or from the pair
 /// itself where none does), sorted by the station on line 1, merged where both stations differ by less than the
 /// length tolerance, each refined by a solver run (carried on along line 1 by its offset from its foot on line 2
-/// where it stopped beyond the length tolerance, as beside a point where gently bending lines touch), merged
+/// where it stopped short of line 2, as beside a point where gently bending lines touch), merged
 /// again, also where two runs ended apart on one stretch where the lines pass close (as near a touching point:
 /// the lines lie no farther apart halfway between them than at either), and written in the order of line 1
 /// when its distance does not exceed `tolerance` (used as given, 0 included; absent: 100 times the length
