@@ -1,4 +1,5 @@
 #include <qvx/qt/action.h>
+#include <qvx/qt/held_keys.h>
 #include <qvx/qt/application.h>
 #include <qvx/qt/blockers.h>
 #include <qvx/qt/item_delegate.h>
@@ -216,4 +217,8 @@ bool QVX_QT_TableWidget::event(QEvent* event) {
         return QTableWidget::event(event);
     QToolTip::showText(mapToGlobal(at), tip, parentWidget());
     return true;
+}
+
+bool QVX_QT_TableWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    return qvx_qt_isRepeatedToggleKey(event) || QTableWidget::edit(index, trigger, event);
 }

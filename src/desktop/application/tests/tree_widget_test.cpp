@@ -2,11 +2,16 @@
 // keyboard, the typed items, and the tips and expand entries it shares with the tree view.
 
 #include <bounded_wait.h>
+#include <held_key.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/action.h>
+#include <qvx/qt/list_widget.h>
 #include <qvx/qt/menu.h>
 #include <qvx/qt/pictures.h>
+#include <qvx/qt/table_view.h>
+#include <qvx/qt/table_widget.h>
 #include <qvx/qt/tree_widget.h>
+#include <qvx/qt/tree_view.h>
 #include <qvx/qt/tree_widget_item.h>
 
 #include <QDir>
@@ -14,6 +19,7 @@
 #include <QHelpEvent>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTest>
 #include <set>
 #include <tuple>
@@ -277,3 +283,44 @@ TEST(TreeWidget, ShowsTheWholeTextOfAnItemThatTheFirstColumnCutsOff) {
 }
 
 }  // namespace
+
+// Each of the library's views with one unchecked box, current: however long Space is held, the box is switched once.
+TEST(ItemViews, AHeldSpaceSwitchesACheckBoxOnce) {
+    QStandardItemModel model(1, 1);
+    auto* box = new QStandardItem("Self weight");
+    box->setCheckable(true);
+    box->setCheckState(Qt::Unchecked);
+    model.setItem(0, 0, box);
+    QVX_QT_TreeView tree_view(nullptr, "treeView");
+    QVX_QT_TableView table_view(nullptr, "tableView");
+    CheckTree checked_tree;
+    QVX_QT_TableWidget table_widget(1, 1, nullptr, "tableWidget");
+    auto* cell = new QTableWidgetItem("Self weight");
+    cell->setCheckState(Qt::Unchecked);
+    table_widget.setItem(0, 0, cell);
+    QVX_QT_ListWidget list_widget(nullptr, "listWidget");
+    auto* entry = new QListWidgetItem("Self weight", &list_widget);
+    entry->setCheckState(Qt::Unchecked);
+    tree_view.setModel(&model);
+    table_view.setModel(&model);
+    checked_tree.tree.setAutomaticCheckStateUpdate(false);
+    const std::vector<std::pair<QAbstractItemView*, QModelIndex>> views = {
+        {&tree_view, model.index(0, 0)},
+        {&table_view, model.index(0, 0)},
+        {&checked_tree.tree, checked_tree.tree.model()->index(0, 0)},
+        {&table_widget, table_widget.model()->index(0, 0)},
+        {&list_widget, list_widget.model()->index(0, 0)},
+    };
+    for (const auto& [view, index] : views) {
+        SCOPED_TRACE(view->objectName().toStdString());
+        view->setCurrentIndex(index);
+        for (const auto& [repeats, marked] : {std::pair{4, true}, std::pair{5, true}, std::pair{4, false}, std::pair{5, false}}) {
+            SCOPED_TRACE(::testing::Message() << repeats << (marked ? " repeats" : " repeats Qt did not mark"));
+            const QVariant before = index.data(Qt::CheckStateRole);
+            QSignalSpy changed(view->model(), &QAbstractItemModel::dataChanged);
+            qvx::testing::hold_key(*view, Qt::Key_Space, " ", repeats, marked);
+            EXPECT_NE(index.data(Qt::CheckStateRole), before);
+            EXPECT_EQ(changed.count(), 1);
+        }
+    }
+}

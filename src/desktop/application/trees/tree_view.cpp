@@ -1,4 +1,5 @@
 #include <qvx/qt/tree_view.h>
+#include <qvx/qt/held_keys.h>
 
 #include <QApplication>
 #include <QCursor>
@@ -312,4 +313,8 @@ bool QVX_QT_TreeView::viewportEvent(QEvent* event) {
     }
     event->accept();  // the model's own tool tips stay hidden while tree tips are on
     return true;
+}
+
+bool QVX_QT_TreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    return qvx_qt_isRepeatedToggleKey(event) || QTreeView::edit(index, trigger, event);
 }

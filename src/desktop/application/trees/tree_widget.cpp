@@ -1,4 +1,5 @@
 #include <qvx/qt/blockers.h>
+#include <qvx/qt/held_keys.h>
 #include <qvx/qt/formatting.h>
 #include <qvx/qt/tree_widget.h>
 
@@ -127,4 +128,8 @@ bool QVX_QT_TreeWidget::viewportEvent(QEvent* event) {
     }
     event->accept();  // the items' own tool tips stay hidden while tree tips are on
     return true;
+}
+
+bool QVX_QT_TreeWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    return qvx_qt_isRepeatedToggleKey(event) || QTreeWidget::edit(index, trigger, event);
 }

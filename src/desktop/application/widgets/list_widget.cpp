@@ -1,4 +1,5 @@
 #include <qvx/qt/list_widget.h>
+#include <qvx/qt/held_keys.h>
 
 QVX_QT_ListWidget::QVX_QT_ListWidget(QWidget* parent, const char* name) : QListWidget(parent) {
     setObjectName(QString::fromUtf8(name));
@@ -14,4 +15,8 @@ QVX_QT_ListWidgetItem::QVX_QT_ListWidgetItem(const QIcon& icon, const QString& t
 
 QVX_QT_ListWidget* QVX_QT_ListWidgetItem::listWidget() const {
     return qobject_cast<QVX_QT_ListWidget*>(QListWidgetItem::listWidget());
+}
+
+bool QVX_QT_ListWidget::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) {
+    return qvx_qt_isRepeatedToggleKey(event) || QListWidget::edit(index, trigger, event);
 }

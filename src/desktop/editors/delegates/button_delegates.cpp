@@ -1,5 +1,7 @@
 #include "qvx/editors/button_delegates.h"
 
+#include <qvx/qt/held_keys.h>
+
 #include <QApplication>
 #include <QPointer>
 #include <QStyle>
@@ -82,6 +84,11 @@ void ButtonItemDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptio
 }
 
 CheckboxItemDelegate::CheckboxItemDelegate(QObject* parent) : QItemDelegate(parent) {}
+
+bool CheckboxItemDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                                       const QModelIndex& index) {
+    return qvx_qt_isRepeatedToggleKey(event) || QItemDelegate::editorEvent(event, model, option, index);
+}
 
 void CheckboxItemDelegate::drawFocus(QPainter*, const QStyleOptionViewItem&, const QRect&) const {}
 

@@ -1,10 +1,10 @@
 #include <bounded_wait.h>
+#include <held_key.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -99,13 +99,14 @@ TEST_F(ChapterTree, SpaceSwitchesTheCurrentChapterAndAnnouncesItAlone) {
 
 TEST_F(ChapterTree, AHeldSpaceSwitchesTheChapterOnce) {
     tree.setCurrentIndex(model().indexOf(module(1)));
-    QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
-    for (int press = 0; press < 6; ++press) {
-        QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", press > 0);
-        QApplication::sendEvent(&tree, &held);
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats Qt did not mark");
+        const bool before = RpqModel::isActive(module(1));
+        QSignalSpy changed(&tree, &RpqTree::signalTreeChanged);
+        qvx::testing::hold_key(tree, Qt::Key_Space, " ", 5, marked);
+        EXPECT_NE(RpqModel::isActive(module(1)), before);
+        EXPECT_EQ(changed.count(), 1);
     }
-    EXPECT_FALSE(RpqModel::isActive(module(1)));
-    EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(ChapterTree, RemovesOnlyWhatTheUserMayRemove) {

@@ -10,6 +10,7 @@
 #include "pgrview/rpq_proxy.h"
 #include "properties_dialog.h"
 #include "qvx/qt/action.h"
+#include "qvx/qt/held_keys.h"
 #include "qvx/qt/menu.h"
 #include "qvx/qt/pictures.h"
 
@@ -77,7 +78,7 @@ void RpqTree::slotActivated(QModelIndex index) {
 // Only the press of Space switches the entry: the repeats of a held key would switch it back and forth.
 void RpqTree::keyPressEvent(QKeyEvent* event) {
     const QModelIndex current = currentIndex();
-    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && current.isValid()) {
+    if (event->key() == Qt::Key_Space && !qvx_qt_isRepeatedToggleKey(event) && current.isValid()) {
         slotActivated(current);
         RpqNode* node = nodeOf(current);
         emit signalTreeChanged(node, node);

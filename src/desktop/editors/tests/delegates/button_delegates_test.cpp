@@ -2,6 +2,7 @@
 
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <held_key.h>
 #include <screenshots.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
@@ -153,6 +155,27 @@ TEST(CheckboxItemDelegate, PaintsAsTheItemDelegateWithoutTheFocusRectangle) {
     const QStyle::State focused = enabled | QStyle::State_HasFocus;
     EXPECT_NE(painted(standard, index, focused), painted(standard, index, enabled));
     EXPECT_EQ(painted(delegate, index, focused), painted(delegate, index, enabled));
+}
+
+// In a plain Qt table the delegate alone stands between a held Space and a box switched on every repeat.
+TEST(CheckboxItemDelegate, AHeldSpaceSwitchesTheBoxOnce) {
+    QStandardItemModel model(1, 1);
+    auto* item = new QStandardItem(QStringLiteral("Active"));
+    item->setCheckable(true);
+    item->setCheckState(Qt::Unchecked);
+    model.setItem(0, 0, item);
+    QTableView view;
+    view.setModel(&model);
+    view.setItemDelegate(new CheckboxItemDelegate(&view));
+    view.setCurrentIndex(model.index(0, 0));
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats Qt did not mark");
+        const Qt::CheckState before = item->checkState();
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        qvx::testing::hold_key(view, Qt::Key_Space, " ", 5, marked);
+        EXPECT_NE(item->checkState(), before);
+        EXPECT_EQ(changed.count(), 1);
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property.h>
 #include <qvx/properties/property_delegate.h>
+#include <qvx/qt/held_keys.h>
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -239,7 +240,10 @@ bool PropertyDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, con
             return true;
         }
     }
-    // A cell that serves a check state has its box switched by the base, through the model.
+    // A cell that serves a check state has its box switched by the base, through the model; once for a held key.
+    if (qvx_qt_isRepeatedToggleKey(event)) {
+        return true;
+    }
     return reporting_refusal([&] { return QStyledItemDelegate::editorEvent(event, model, option, index); }, true);
 }
 

@@ -1,5 +1,7 @@
 #include "inspector/inspector_tree.h"
 
+#include <qvx/qt/held_keys.h>
+
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
@@ -36,7 +38,7 @@ void PITreeWidget::discard_editor_of_locked_cell() {
 bool PITreeWidget::event(QEvent* event) {
     if (event->type() == QEvent::KeyPress && space_action) {
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) {
+        if (key->key() == Qt::Key_Space && !qvx_qt_isRepeatedToggleKey(event)) {
             space_action();
         }
     }

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <held_key.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
 #include <qvx/editors/default_editor_factory.h>
@@ -11,7 +12,6 @@
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPainter>
@@ -600,16 +600,11 @@ TEST(InspectorWidget, AHeldSpaceTogglesABooleanOnce) {
     Application& app = inspector.app;
     app.select({1, 2, 3});
     inspector.tree->setCurrentItem(inspector.row("Active"));
-    for (const int repeats : {4, 5}) {
-        SCOPED_TRACE(repeats);
+    for (const auto& [repeats, marked] : {std::pair{4, true}, std::pair{5, true}, std::pair{4, false}, std::pair{5, false}}) {
+        SCOPED_TRACE(::testing::Message() << repeats << (marked ? " repeats" : " repeats Qt did not mark"));
         const std::map<int, bool> before = app.active;
         const int changes = app.changed;
-        for (int press = 0; press <= repeats; ++press) {
-            QKeyEvent held(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", press > 0);
-            QApplication::sendEvent(inspector.tree, &held);
-        }
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ");
-        QApplication::sendEvent(inspector.tree, &release);
+        qvx::testing::hold_key(*inspector.tree, Qt::Key_Space, " ", repeats, marked);
         EXPECT_EQ(app.changed - changes, 3);
         for (const auto& [object, active] : app.active) {
             EXPECT_NE(active, before.at(1)) << object;

@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <held_key.h>
 #include <qvx/editors/toolbar.h>
 #include <qvx/properties/inspector_widget.h>
 #include <screenshots.h>
@@ -317,6 +318,20 @@ TEST(NextGenTableView, WarnsOfACheckBoxThatCannotBeWritten) {
         },
         [](QWidget& warning) { EXPECT_TRUE(static_cast<QMessageBox&>(warning).text().contains("beam is locked")); });
     EXPECT_FALSE(shown.beam(shown.view_ids()[1])->active);
+}
+
+// A held Space on a check box of the table switches the beam once, however long it is held and whether or not Qt
+// marked the repeats.
+TEST(NextGenTableView, AHeldSpaceSwitchesACheckBoxOnce) {
+    ShownTable shown({1, 2, 3});
+    const int id = shown.view_ids()[1];
+    shown.table().setCurrentIndex(shown.shown().index(1, 2));
+    for (const bool marked : {true, false}) {
+        SCOPED_TRACE(marked ? "repeats marked" : "repeats Qt did not mark");
+        const bool before = shown.beam(id)->active;
+        qvx::testing::hold_key(shown.table(), Qt::Key_Space, " ", 5, marked);
+        EXPECT_NE(shown.beam(id)->active, before);
+    }
 }
 
 // The mark of beam 2 cannot be read: its property throws, as one over an object half removed does.

@@ -8,6 +8,12 @@ class QVX_QT_ListWidget : public QListWidget {
 
   public:
     QVX_QT_ListWidget(QWidget* parent, const char* name);
+
+    using QListWidget::edit;
+
+  protected:
+    /// A held Space or Select switches a check box once: the repeats of the key are taken and do nothing.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 class QVX_QT_ListWidgetItem : public QListWidgetItem {

@@ -200,6 +200,13 @@ class QVX_QT_TableWidget : public QTableWidget, public QVX_QT_StatefulControl {
     void copyToClipboard(bool showDialog);
 
     std::unique_ptr<QVX_QT_TableWidgetData> d_;
+
+  public:
+    using QTableWidget::edit;
+
+  protected:
+    /// A held Space or Select switches a check box once: the repeats of the key are taken and do nothing.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };
 
 /// The decimal point of the default locale, as a one-character text.

@@ -89,4 +89,11 @@ class QVX_QT_TreeView : public QTreeView {
     void drawInsertionLine();
 
     std::unique_ptr<QVX_QT_TreeViewData> data_;
+
+  public:
+    using QTreeView::edit;
+
+  protected:
+    /// A held Space or Select switches a check box once: the repeats of the key are taken and do nothing.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

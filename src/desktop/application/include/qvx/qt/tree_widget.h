@@ -44,4 +44,11 @@ class QVX_QT_TreeWidget : public QTreeWidget {
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
+
+  public:
+    using QTreeWidget::edit;
+
+  protected:
+    /// A held Space or Select switches a check box once: the repeats of the key are taken and do nothing.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 };

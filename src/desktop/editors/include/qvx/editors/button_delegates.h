@@ -38,6 +38,10 @@ class CheckboxItemDelegate : public QItemDelegate {
   public:
     explicit CheckboxItemDelegate(QObject* parent);
 
+    /// As the standard delegate's, but a held Space or Select switches the box once, not on each repeat.
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override;
+
   protected:
     void drawFocus(QPainter* painter, const QStyleOptionViewItem& option, const QRect& rect) const override;
 };
