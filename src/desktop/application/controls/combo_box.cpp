@@ -110,24 +110,10 @@ void QVX_QT4_ComboBox::insertOne(int index, const QString& text, const QPixmap* 
     }
 }
 
-// Before the first item whose text is greater, so equal texts keep the order in which they came. Where the texts
-// are known to be in order that item is found by halving, so that a long list is sorted in n log n.
-int QVX_QT4_ComboBox::sortedIndex(const QString& text, bool texts_in_order) const {
+// Before the first item whose text is greater, so equal texts keep the order in which they came.
+int QVX_QT4_ComboBox::sortedIndex(const QString& text) const {
     if (!impl_->sorting) {
         return count();
-    }
-    if (texts_in_order) {
-        int low = 0;
-        int high = count();
-        while (low < high) {
-            const int middle = low + (high - low) / 2;
-            if (itemText(middle) > text) {
-                high = middle;
-            } else {
-                low = middle + 1;
-            }
-        }
-        return low;
     }
     for (int i = 0; i < count(); ++i) {
         if (itemText(i) > text) {
@@ -135,6 +121,20 @@ int QVX_QT4_ComboBox::sortedIndex(const QString& text, bool texts_in_order) cons
         }
     }
     return count();
+}
+
+// The same for items in order, found by halving from `low` on.
+int QVX_QT4_ComboBox::firstGreaterFrom(const QString& text, int low) const {
+    int high = count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (itemText(middle) > text) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    return low;
 }
 
 // Items inserted at an index of the caller's choice may stand out of order.
@@ -148,7 +148,7 @@ bool QVX_QT4_ComboBox::textsInOrder() const {
 }
 
 void QVX_QT4_ComboBox::insertSorted(const QString& text, const QPixmap* pixmap, int id, int state) {
-    insertOne(sortedIndex(text, false), text, pixmap, id, state);
+    insertOne(sortedIndex(text), text, pixmap, id, state);
 }
 
 const QPixmap* QVX_QT4_ComboBox::statePixmap(int state) const {
@@ -176,11 +176,27 @@ void QVX_QT4_ComboBox::addItem(const ComboList& item) {
     addItem(item.text, item.value, item.state);
 }
 
-// Inserting each item before the first greater one keeps texts that were in order in order.
+// Each item goes before the first greater one. Into a box in order the items go in the order of a stable sort of their
+// texts, each found from where the one before went: that places them as one by one would, in n log n whatever their
+// order, and each new item where it stays, which Qt's own lookup of an item's row relies on to be quick.
 void QVX_QT4_ComboBox::addItems(const QList<ComboList>& items) {
-    const bool in_order = impl_->sorting && textsInOrder();
+    if (!impl_->sorting || !textsInOrder()) {
+        for (const ComboList& item : items) {
+            addItem(item);
+        }
+        return;
+    }
+    std::vector<const ComboList*> in_order;
+    in_order.reserve(static_cast<std::size_t>(items.size()));
     for (const ComboList& item : items) {
-        insertOne(sortedIndex(item.text, in_order), item.text, statePixmap(item.state), item.value, item.state);
+        in_order.push_back(&item);
+    }
+    std::stable_sort(in_order.begin(), in_order.end(),
+                     [](const ComboList* a, const ComboList* b) { return a->text < b->text; });
+    int index = 0;
+    for (const ComboList* item : in_order) {
+        index = firstGreaterFrom(item->text, index);
+        insertOne(index++, item->text, statePixmap(item->state), item->value, item->state);
     }
 }
 

@@ -24,6 +24,7 @@
 #include <chrono>
 #include <functional>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -306,6 +307,41 @@ TEST(ExtendedCombo, SelectsAllOfALongListInTimeLinearInItsLength) {
     EXPECT_EQ(combo.getState(0), 0);
     EXPECT_EQ(combo.getState(7), 1);
     EXPECT_EQ(combo.getState(count - 1), 0);
+}
+
+// A sorted box given a long list in reverse or scattered order sorts it as a stable sort does, and selecting all of it
+// and then one entry again stays in time near its length.
+TEST(ExtendedCombo, FillsAndSelectsALongSortedListInAnyOrderInTimeNearItsLength) {
+    constexpr int count = 200000;
+    for (const char* order : {"reverse", "scattered"}) {
+        SCOPED_TRACE(order);
+        QList<ComboList> all;
+        QList<int> ids;
+        for (int id = 0; id < count; ++id) {
+            const int key = std::string_view(order) == "reverse" ? count - id : (id * 7919) % 100003;
+            all.push_back({QString("member %1").arg(key, 6, 10, QChar('0')), id, 0});
+            ids.push_back(id);
+        }
+        QList<ComboList> expected = all;
+        std::stable_sort(expected.begin(), expected.end(),
+                         [](const ComboList& a, const ComboList& b) { return a.text < b.text; });
+        QVX_QT_ExtendedComboWidget widget(nullptr, 1);
+        QVX_QT4_ComboBox& combo = *widget.getComboBox();
+        combo.setSorting(true);
+        const auto started = std::chrono::steady_clock::now();
+        widget.setData(all);
+        widget.setSelected(ids);
+        widget.setSelected(7);
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(3));
+        ASSERT_EQ(combo.count(), count);
+        int misplaced = 0;
+        for (int index = 0; index < count; ++index) {
+            misplaced += combo.getId(index) != expected[index].value;
+        }
+        EXPECT_EQ(misplaced, 0);
+        EXPECT_EQ(combo.getState(combo.getIndexOfId(7)), 1);
+        EXPECT_EQ(combo.getState(combo.getIndexOfId(8)), 0);
+    }
 }
 
 TEST(ExtendedCombo, IgnoresSelectionsFromItsOwnSignalAndFollowsTheUser) {

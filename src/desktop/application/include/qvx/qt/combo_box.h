@@ -122,7 +122,8 @@ class QVX_QT4_ComboBox : public QComboBox, public QVX_QT_StatefulControl {
 
     void insertOne(int index, const QString& text, const QPixmap* pixmap, int id, int state);
     void insertSorted(const QString& text, const QPixmap* pixmap, int id, int state);
-    int sortedIndex(const QString& text, bool texts_in_order) const;
+    int sortedIndex(const QString& text) const;
+    int firstGreaterFrom(const QString& text, int low) const;
     bool textsInOrder() const;
     const QPixmap* statePixmap(int state) const;
     int variousIndex() const;
