@@ -91,6 +91,32 @@ TEST(SortingBlocker, AnAssignedBlockerLeavesEveryTableAsItWasFound) {
     }
 }
 
+// A blocker given a fresh one, as in `blocker = QVX_QT_SortingBlocker(&table)`, blocks that table for the rest of its
+// life, also where it blocked the same table before and when it is handed table after table in a loop; each table
+// sorts again as it was found once it is left.
+TEST(SortingBlocker, AFreshBlockerAssignedKeepsItsTableUnsortedUntilTheEnd) {
+    QTableWidget first(2, 1);
+    QTableWidget second(2, 1);
+    QTableWidget third(2, 1);
+    for (QTableWidget* table : {&first, &second, &third}) {
+        table->setSortingEnabled(true);
+    }
+    {
+        QVX_QT_SortingBlocker blocker(&first);
+        blocker = QVX_QT_SortingBlocker(&first);
+        EXPECT_FALSE(first.isSortingEnabled()) << "the same table";
+        for (QTableWidget* table : {&second, &third, &second}) {
+            blocker = QVX_QT_SortingBlocker(table);
+            EXPECT_FALSE(table->isSortingEnabled());
+        }
+        EXPECT_TRUE(first.isSortingEnabled());
+        EXPECT_TRUE(third.isSortingEnabled());
+    }
+    for (QTableWidget* table : {&first, &second, &third}) {
+        EXPECT_TRUE(table->isSortingEnabled());
+    }
+}
+
 TEST(SortingBlocker, NestedBlockersSortAgainOnlyAfterTheOuterEnds) {
     QTableWidget table(2, 1);
     table.setSortingEnabled(true);

@@ -32,17 +32,25 @@ class ScopeBlocker {
         block();
     }
     ScopeBlocker(const ScopeBlocker&) = default;
+    /// Takes over the other blocker, whose end then changes nothing.
+    ScopeBlocker(ScopeBlocker&& other) noexcept : target_(other.target_), saved_(other.saved_) { other.target_ = nullptr; }
     /// Gives the former target back the state found at construction, as the blocker's end would, then takes the
     /// other blocker's target and remembered state.
     ScopeBlocker& operator=(const ScopeBlocker& other) {
         if (this != &other) {
-            put(saved_);
-            target_ = other.target_;
-            saved_ = other.saved_;
+            take(other.target_, other.saved_);
         }
         return *this;
     }
-
+    /// The same, and the other blocker's end then changes nothing, so that a fresh blocker assigned keeps its target
+    /// blocked until this one ends.
+    ScopeBlocker& operator=(ScopeBlocker&& other) noexcept {
+        if (this != &other) {
+            take(other.target_, other.saved_);
+            other.target_ = nullptr;
+        }
+        return *this;
+    }
     void block() { put(Switch::blocked); }
     /// Lifts the block whatever the state found at construction, also inside an outer blocker's scope;
     /// the end of the blocker still restores that state.
@@ -54,6 +62,17 @@ class ScopeBlocker {
     ~ScopeBlocker() { put(saved_); }
 
   private:
+    // Of two blockers on one target the one made first remembers the state before any block, which the other saw as
+    // blocked; that state is the one to restore.
+    void take(Target* target, bool saved) {
+        if (target == target_) {
+            saved_ = saved_ == Switch::blocked ? saved : saved_;
+            return;
+        }
+        put(saved_);
+        target_ = target;
+        saved_ = saved;
+    }
     void put(bool on) {
         if (target_ != nullptr)
             Switch::set(*target_, on);
