@@ -2,8 +2,10 @@
 
 #include <QObject>
 
+#include <algorithm>
 #include <climits>
 #include <limits>
+#include <vector>
 
 #include "qvx/editors/composite_validators.h"
 #include "qvx/editors/integer_validator.h"
@@ -88,16 +90,50 @@ std::unique_ptr<IValidator> yes_no_validator(const ptree&) {
 
 const ValidatorKey kChainKey{typeid(ChainedValidator), ""};
 
+// Chains within chains come from builders of an owner's own kinds; deeper than this they are taken for a loop.
+constexpr std::size_t kMaxChainNesting = 64;
+
+// The descriptions whose chains are being built on this thread, outermost first, for as long as one is built.
+class ChainsInBuilding {
+  public:
+    explicit ChainsInBuilding(const ptree& description) { building().push_back(&description); }
+    ~ChainsInBuilding() { building().pop_back(); }
+    ChainsInBuilding(const ChainsInBuilding&) = delete;
+    ChainsInBuilding& operator=(const ChainsInBuilding&) = delete;
+
+    // Whether a chain of `description` would build itself again: its members are built from that very description,
+    // so a member whose builder asks for the chain again (an owner's kind made of this chain) would never end.
+    static bool loops(const ptree& description) {
+        const auto& chains = building();
+        return chains.size() >= kMaxChainNesting || std::find(chains.begin(), chains.end(), &description) != chains.end();
+    }
+
+  private:
+    static std::vector<const ptree*>& building() {
+        thread_local std::vector<const ptree*> chains;
+        return chains;
+    }
+};
+
+void report_chain_in_itself() {
+    QVX_EDITORS_ASSERT("kind != chain", detail::kValidatorFactorySource, __LINE__)
+        .debug("a chain of validators cannot hold itself");
+}
+
 // Every member is built from the chain's own description, so a chain listed among its members would build
-// itself without end; it is reported and left out.
+// itself without end; it is reported and left out, as is a member that comes back to the chain being built.
 template <class Factory>
 std::unique_ptr<IValidator> chained_validator(const Factory& factory, const ptree& description) {
+    if (ChainsInBuilding::loops(description)) {
+        report_chain_in_itself();
+        return nullptr;
+    }
+    const ChainsInBuilding building(description);
     const auto kinds = read_key<std::vector<ValidatorKey>>(description, "chained_validators").value_or(std::vector<ValidatorKey>{});
     std::deque<std::unique_ptr<IValidator>> members;
     for (const ValidatorKey& kind : kinds) {
         if (kind == kChainKey) {
-            QVX_EDITORS_ASSERT("kind != chain", detail::kValidatorFactorySource, __LINE__)
-                .debug("a chain of validators cannot hold itself");
+            report_chain_in_itself();
             continue;
         }
         members.push_back(factory.create(kind, description));

@@ -130,6 +130,46 @@ TEST(DefaultValidatorFactory, LeavesAChainOutOfItsOwnMembers) {
     }
 }
 
+// An owner's kind made of the chain, built from the description it is given: listed by the chain, it comes back to the
+// chain being built. Whichever of the two is asked for, the loop is reported and the other members still read.
+TEST(DefaultValidatorFactory, LeavesOutAnOwnersKindThatComesBackToTheChain) {
+    DefaultValidatorFactory factory;
+    const ValidatorKey made_of_chain{typeid(ChainedValidator), "owner's"};
+    factory.addWithFactory(made_of_chain, [](const auto& own, const ptree& description) {
+        return own.create(key<ChainedValidator>(), description);
+    });
+    for (const ValidatorKey& asked : {key<ChainedValidator>(), made_of_chain}) {
+        for (const std::vector<ValidatorKey>& kinds : {std::vector<ValidatorKey>{made_of_chain, key<int>()},
+                                                       std::vector<ValidatorKey>{key<int>(), made_of_chain}}) {
+            testing::AssertionRecorder recorder;
+            auto chain = factory.create(asked, description({{"chained_validators", kinds}}));
+            EXPECT_EQ(recorder.take(), std::vector<std::string>{"kind != chain"});
+            ASSERT_NE(chain, nullptr);
+            expect_readings<int>(*chain, {{"12", true, 12}});
+        }
+    }
+}
+
+// Chains nested through an owner's kind that builds each from a child description of its own are no loop.
+TEST(DefaultValidatorFactory, BuildsChainsNestedInOwnDescriptions) {
+    DefaultValidatorFactory factory;
+    const ValidatorKey nested{typeid(ChainedValidator), "nested"};
+    factory.addWithFactory(nested, [](const auto& own, const ptree& description) {
+        return own.create(key<ChainedValidator>(), description.get_child("inner"));
+    });
+    constexpr int depth = 20;
+    ptree tree = description({{"chained_validators", std::vector<ValidatorKey>{key<int>()}}});
+    for (int level = 0; level < depth; ++level) {
+        ptree outer = description({{"chained_validators", std::vector<ValidatorKey>{nested}}});
+        outer.put_child("inner", tree);
+        tree = std::move(outer);
+    }
+    testing::AssertionRecorder recorder;
+    auto chain = factory.create(key<ChainedValidator>(), tree);
+    EXPECT_TRUE(recorder.take().empty());
+    expect_readings<int>(*chain, {{"12", true, 12}});
+}
+
 TEST(DefaultValidatorFactory, YesNoComparison) {
     struct Row {
         boost::any a, b;
