@@ -153,19 +153,38 @@ void QVX_QT_FontSelector::fillSizes() {
     list.setCurrentRow(current_row);
 }
 
+// The family lists its styles in no fixed order, so the row chosen before would stand for another style in it: the
+// style of that name is taken where the family has one, else the one the database matches nearest, else that row.
 void QVX_QT_FontSelector::fillStyles() {
     QVX_QT_ListWidget& list = *impl_->styles;
     const QVX_QT_SignalBlocker quiet(&list);
     const int previous = list.currentRow();
     list.clear();
     list.addItems(impl_->database.styles(impl_->family));
-    // The row number chosen before is kept where this family has that row.
-    if (previous >= 0 && previous < list.count()) {
-        list.setCurrentRow(previous);
+    const QList<QListWidgetItem*> same = list.findItems(styleOfFamily(), Qt::MatchExactly);
+    if (!same.isEmpty()) {
+        list.setCurrentItem(same.first());
         return;
     }
-    const QList<QListWidgetItem*> same = list.findItems(impl_->style, Qt::MatchExactly);
-    list.setCurrentRow(same.isEmpty() ? 0 : list.row(same.first()));
+    list.setCurrentRow(previous >= 0 && previous < list.count() ? previous : 0);
+}
+
+// The chosen style where the family has it, else the family's style of the face the database matches, under the name
+// it lists for this family; Qt's report of the face drawn may use the font file's own name instead ("Condensed Bold"
+// for the "Bold" of a condensed family). Empty where the family lists neither.
+QString QVX_QT_FontSelector::styleOfFamily() const {
+    const Impl& choice = *impl_;
+    const QStringList styles = choice.database.styles(choice.family);
+    if (styles.contains(choice.style)) {
+        return choice.style;
+    }
+    const QFont nearest = choice.database.font(choice.family, choice.style, choice.size);
+    for (const QString& name : {nearest.styleName(), QFontInfo(nearest).styleName()}) {
+        if (styles.contains(name)) {
+            return name;
+        }
+    }
+    return QString();
 }
 
 // The style shown in the style list, or without one the style of the family nearest to the one chosen, so that
@@ -179,19 +198,11 @@ void QVX_QT_FontSelector::takeStyleOfFamily() {
         return;
     }
     const QStringList styles = choice.database.styles(choice.family);
-    if (styles.isEmpty() || styles.contains(choice.style)) {
+    if (styles.isEmpty()) {
         return;
     }
-    // The face the database matches, under the name it lists for this family; Qt's report of the face drawn may
-    // use the font file's own name instead ("Condensed Bold" for the "Bold" of a condensed family).
-    const QFont nearest = choice.database.font(choice.family, choice.style, choice.size);
-    for (const QString& name : {nearest.styleName(), QFontInfo(nearest).styleName()}) {
-        if (styles.contains(name)) {
-            choice.style = name;
-            return;
-        }
-    }
-    choice.style = styles.first();
+    const QString style = styleOfFamily();
+    choice.style = style.isEmpty() ? styles.first() : style;
 }
 
 void QVX_QT_FontSelector::slotFontNameChanged(int row) {

@@ -25,6 +25,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -124,6 +125,45 @@ void click_entry(QListWidget& list, const QString& text) {
 
 // Whatever family is chosen, the font is in a style the family has, the one the style list shows, and the
 // family's sizes are offered with the chosen size selected.
+// A family lists its styles in no fixed order: a style chosen is kept by its name when another family is chosen, and
+// where that family lacks it the face drawn keeps its slant and weight. The families' styles as fc-list gives them.
+TEST(FontSelector, AChosenFamilyKeepsTheStyleChosenBefore) {
+    struct Case {
+        const char* clicked_style;
+        std::vector<const char*> families;
+        const char* kept;  // the style the families of the row all have; null where the family lacks it
+        bool bold;
+        bool slanted;
+    };
+    const Case cases[] = {
+        {"Bold", {"DejaVu Sans", "Liberation Mono", "DejaVu Serif", "Liberation Sans", "DejaVu Sans Mono"}, "Bold", true, false},
+        {"Oblique", {"DejaVu Sans", "DejaVu Sans Mono"}, "Oblique", false, true},
+        {"Bold Oblique", {"Liberation Mono"}, nullptr, true, true},
+        {"Book", {"Liberation Sans"}, nullptr, false, false},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.clicked_style);
+        QVX_QT_FontSelector selector(0, QFont("DejaVu Sans Mono", 10), nullptr, "printer");
+        ASSERT_TRUE(qvx::testing::show_active(selector));
+        auto* families = selector.findChild<QListWidget*>("fontname");
+        auto* styles = selector.findChild<QListWidget*>("fontstyle");
+        click_entry(*styles, row.clicked_style);
+        for (const char* family : row.families) {
+            SCOPED_TRACE(family);
+            click_entry(*families, family);
+            const QFont chosen = selector.getFont();
+            ASSERT_NE(styles->currentItem(), nullptr);
+            EXPECT_EQ(styles->currentItem()->text(), chosen.styleName());
+            if (row.kept != nullptr) {
+                EXPECT_EQ(chosen.styleName(), row.kept);
+            }
+            const QString drawn = QFontInfo(chosen).styleName();
+            EXPECT_EQ(drawn.contains("Bold"), row.bold) << drawn.toStdString();
+            EXPECT_EQ(drawn.contains("Oblique") || drawn.contains("Italic"), row.slanted) << drawn.toStdString();
+        }
+    }
+}
+
 TEST(FontSelector, AChosenFamilyIsShownAndUsedInAStyleItHas) {
     struct Case {
         int bits;

@@ -41,6 +41,7 @@ class QVX_QT_FontSelector : public QWidget {
     void fillFamilies(int font_bits);
     void fillSizes();
     void fillStyles();
+    QString styleOfFamily() const;
     void takeStyleOfFamily();
     void applyFont();
 };
