@@ -236,6 +236,15 @@ std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, con
     return segments;
 }
 
+// True when each segment ends at a later station than it starts, or is no more than a point (whose stations
+// may differ by rounding where two corner pieces meet). Corner pieces that reach over each other leave the span
+// between them running backwards, from the end of the first back to the start of the second: a line whose
+// position is no function of its station.
+bool stations_rise(const std::vector<LineSegment>& segments) {
+    return std::ranges::all_of(
+        segments, [](const LineSegment& segment) { return segment.s1 > segment.s0 || segment.p1 == segment.p0; });
+}
+
 }  // namespace
 
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
@@ -271,7 +280,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     }
     auto segments = spans_and_corners(s, corners);
     // Points of extreme size can overflow a span's length or station, and such a line cannot be evaluated.
-    if (!segments || !std::ranges::all_of(*segments, [](const LineSegment& segment) { return is_finite(segment); })) {
+    if (!segments || !std::ranges::all_of(*segments, [](const LineSegment& segment) { return is_finite(segment); }) ||
+        !stations_rise(*segments)) {
         return GeoStatus::failed;
     }
     target.cpt = {};

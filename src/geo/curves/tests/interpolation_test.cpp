@@ -459,6 +459,35 @@ TEST(SegmentInterpolation, KeepsAStraightPieceOnItsPointWhenALengthIsNegative) {
     }
 }
 
+TEST(SegmentInterpolation, RefusesCornerPiecesThatReachOverEachOther) {
+    // A straight piece reaching 1.8 past its point ran over the start of the next corner, 1 before the point
+    // 2 on: the span between them ran back from 11.8 to 11 while its stations fell, and the call answered 0.
+    const std::vector<double> points = {0, 0, 0, 10, 0, 0, 12, 0, 0, 12, 10, 0};
+    const std::vector<double> tangents = {1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
+    const struct {
+        const char* name;
+        std::vector<double> corners;
+    } cases[] = {
+        {"two straight pieces", {0, 0, 0, 1e12, 0, 1.5, 1e12, 1.5, 0, 0, 0, 0}},
+        {"a straight piece and an arc", {0, 0, 0, 1e12, 0, 1.8, 10, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle line = testing::sample_cubic();
+        EXPECT_EQ(segments(*line, points, tangents, c.corners), 128);
+        EXPECT_EQ(line->nseg, 5);
+    }
+    // Pieces that only meet leave a span of no length between them.
+    const std::vector<double> in_line = {0, 0, 0, 10, 0, 0, 12, 0, 0, 22, 0, 0};
+    const std::vector<double> along = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
+    const LineHandle line = testing::new_line();
+    ASSERT_EQ(segments(*line, in_line, along, {{0, 0, 0, 1e12, 0, 1, 1e12, 1, 0, 0, 0, 0}}), 0);
+    ASSERT_EQ(line->geo.size(), 5u);
+    EXPECT_EQ(line->geo[2].p0, (Vec3{11, 0, 0}));
+    EXPECT_EQ(line->geo[2].p1, (Vec3{11, 0, 0}));
+    EXPECT_NEAR(line->geo[2].s0, line->geo[2].s1, 1e-14);
+}
+
 TEST(GivenParameters, AreRefusedWhereTheyRunBackOrStandWhileThePointMoves) {
     // Such parameters gave a span of no or negative parameter length between two points apart: the line
     // jumped there or ran backwards over its domain, and the call answered 0.
