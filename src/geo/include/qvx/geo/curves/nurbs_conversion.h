@@ -31,8 +31,8 @@ void QDB_GEO_GLN_DEGREEELEVATE(Line& line, int degree);
 /// taken once, the second's homogeneous points scaled to the joint's weight, which keeps its shape), the
 /// second's knots shifted to continue from the first's end (position continuity at the joint), the
 /// segments of both (the second's stations shifted as its knots, its arc-length positions continued), and
-/// the box of both. `second` is not changed; a referring `second` gives the geometry at the end of its chain.
-/// Returns 0, or 128 when either line has no NURBS form, is of type 7, `first` refers to another line, or the
+/// the box of both. `second` is not changed.
+/// Returns 0, or 128 when either line has no NURBS form, is of type 7, either refers to another line, or the
 /// second starts further than 5 % of the smaller box half-diagonal from the end of the first. A failure
 /// may leave `first` converted to NURBS form, rational or raised in degree, its shape unchanged.
 GeoStatus QDB_GEO_GLN_APPEND(Line& first, const Line& second);

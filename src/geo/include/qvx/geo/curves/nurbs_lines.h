@@ -54,9 +54,11 @@ struct SegmentSetUp {
     std::optional<double> length;  ///< the arc length, once it is measured (also when a later step fails)
 };
 
-/// Replaces the segments of the NURBS line itself (its reference is not followed) by pieces of at most 61
-/// degrees of turning between its breaks, the knots of multiplicity at least the degree across which the
-/// tangent turns by 20 degrees (degree 1) or 10 degrees (higher degrees) or more. Each segment holds its
+/// Replaces the segments of the NURBS line itself (its reference is not followed) by pieces between its
+/// breaks, the knots of multiplicity at least the degree across which the tangent turns by 20 degrees
+/// (degree 1) or 10 degrees (higher degrees) or more. Between two breaks the line is cut into one piece for
+/// every 61 degrees its sampled tangent turns, begun, at equal parameter steps: where the turning gathers in
+/// part of the stretch, a piece there turns by more. Each segment holds its
 /// parameters `s0`, `s1`, its points, its first derivatives `t0`, `t1` (not normalised), its curvatures about `tnorm`
 /// (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all magnitudes, and its
 /// arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span.
