@@ -49,6 +49,16 @@ constexpr std::size_t point_weight_word = word_of(offsetof(AreaPointRecord, weig
 constexpr std::size_t point_value_word = word_of(offsetof(AreaPointRecord, x));
 
 constexpr int inline_point_components = static_cast<int>(nurbs_data::values_per_point);
+/// The most control points a main record has room for after its knots.
+constexpr long long inline_points_room =
+    (nurbs_data::longest_words - nurbs_data::point_word) / nurbs_data::values_per_point;
+
+/// True when NURBS data of these counts fit into a main record: a record claiming more knots or points than
+/// its layout has room for is damaged, and reading it would leave the rest as zeros.
+bool fits_main_record(long long nu, long long nv, long long ku, long long kv) {
+    constexpr auto knots_room = static_cast<long long>(nurbs_data::knots_per_parameter);
+    return nu + ku - 1 <= knots_room && nv + kv - 1 <= knots_room && nu * nv <= inline_points_room;
+}
 
 class Kind32Reader {
   public:
@@ -187,7 +197,8 @@ class Kind32Reader {
         const long long nv = static_cast<long long>(record.word(count_word + 1)) + 1;
         const q::Word ku = record.word(count_word + 2);
         const q::Word kv = record.word(count_word + 3);
-        if (!make_nurbs_lists(area_, nu, nv, ku, kv, inline_point_components)) {
+        if (!make_nurbs_lists(area_, nu, nv, ku, kv, inline_point_components) ||
+            (inline_data && !fits_main_record(nu, nv, ku, kv))) {
             return false;
         }
         nurbs_lists_ = true;
@@ -203,7 +214,7 @@ class Kind32Reader {
 
     void take_inline_nurbs(const q::RecordView& record) {
         const auto fill_knots = [&](std::vector<double>& knots, std::size_t first) {
-            for (std::size_t index = 0; index < std::min(knots.size(), nurbs_data::knots_per_parameter); ++index) {
+            for (std::size_t index = 0; index < knots.size(); ++index) {
                 knots[index] = record.real(first + index);
             }
         };

@@ -79,6 +79,11 @@ Record shortened(Record record, std::size_t words) {
     return record;
 }
 
+/// A main record of 300 words, carrying its own NURBS data of these counts.
+Record inline_main(std::array<q::Word, 4> counts) {
+    return shortened(record_of(area_main(-7, counts)), 300);
+}
+
 class AreaItemsTest : public StorageTest {
   protected:
     static std::shared_ptr<Area> area(int number, int kind = structural) { return QDB_GEO_GET_GAR(0, kind, number); }
@@ -317,6 +322,9 @@ TEST_F(AreaItemsTest, DamagedRecordsDoNotRead) {
         {"a negative degree", {record_of(area_main(-8, {3, 2, -2, 2}))}},
         {"huge counts", {record_of(area_main(-8, {2'000'000'000, 2'000'000'000, 3, 3}))}},
         {"a product past the limit", {record_of(area_main(-8, {99'999, 99'999, 3, 3}))}},
+        // A main record carrying its own NURBS data has room for 128 knots a parameter and 5,110 points.
+        {"more knots than the main record holds", {inline_main({127, 2, 2, 2})}},
+        {"more points than the main record holds", {inline_main({70, 72, 1, 1})}},
         {"a reference to an area that does not read", {Record{-77}}},
         {"the smallest identifier", {Record{std::numeric_limits<q::Word>::min()}}},
     };
@@ -330,6 +338,13 @@ TEST_F(AreaItemsTest, DamagedRecordsDoNotRead) {
         EXPECT_EQ(area(number), nullptr);
     }
     EXPECT_EQ(geometry_store().counts.areas, 0);
+    // As many as the record holds still read.
+    put(structural, 60, {inline_main({126, 2, 2, 2})});
+    put(structural, 61, {inline_main({69, 72, 1, 1})});
+    ASSERT_NE(area(60), nullptr);
+    EXPECT_EQ(area(60)->u_knots.size(), 128u);
+    ASSERT_NE(area(61), nullptr);
+    EXPECT_EQ(area(61)->control_points.values.size(), 4u * 5'110);
 }
 
 TEST_F(AreaItemsTest, ADatabaseFailureIsKeptInTheStateWord) {
