@@ -219,13 +219,22 @@ std::vector<LineSegment> cut_pieces(const NurbsView& curve, const std::vector<St
             if (!sample) {
                 continue;
             }
+            // At the break the curve may turn a corner: the piece ending there takes the derivatives of the curve
+            // coming in, the next one those going out. Elsewhere the curve runs on smoothly.
+            const bool at_break = j == pieces;
+            const auto end = at_break ? curves::evaluate_from_below(curve, t) : sample;
+            if (!end) {
+                continue;
+            }
             const double arc = arc_length_at(stations, search, t);
-            close_segment(segment, t, *sample, arc, curve.normal);
+            close_segment(segment, t, *end, arc, curve.normal);
             segments.push_back(segment);
             const LineSegment& closed = segments.back();
+            const Curvatures next_start =
+                at_break ? curvatures(*sample, curve.normal) : Curvatures{closed.k1, closed.extra1};
             segment = open_segment(curve.type, t, *sample, arc);
-            segment.k0 = closed.k1;
-            segment.extra0 = closed.extra1;
+            segment.k0 = next_start.about_normal;
+            segment.extra0 = next_start.across;
         }
         from = to;
     }

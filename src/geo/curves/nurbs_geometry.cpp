@@ -43,10 +43,20 @@ std::optional<NurbsView> nurbs_view(const Line& line) {
     return view;
 }
 
-std::optional<CurvePoint> evaluate(const NurbsView& curve, double t) {
-    // A knot vector without a span of any length gives no span within the curve: take the last one.
-    const int span =
-        std::clamp(QDB_GEO_IS_IN_SPAN(t, curve.knots, curve.count, curve.degree), 1, curve.count - curve.degree);
+namespace {
+
+// The span (from 1) that `t` falls in; a knot vector without a span of any length gives no span within the
+// curve, and the last one is taken.
+int span_at(const NurbsView& curve, double t) {
+    return std::clamp(QDB_GEO_IS_IN_SPAN(t, curve.knots, curve.count, curve.degree), 1, curve.count - curve.degree);
+}
+
+// The knot where span `span` (from 1) begins.
+double span_start(const NurbsView& curve, int span) {
+    return curve.knots[static_cast<std::size_t>(span + curve.degree - 2)];
+}
+
+std::optional<CurvePoint> evaluate_span(const NurbsView& curve, int span, double t) {
     const bool rational = curve.type != line_type::nurbs;
     NurbsCurveSpan piece;
     piece.dim = curve.type == line_type::rational_nurbs_7 ? 6 : 3;
@@ -61,6 +71,20 @@ std::optional<CurvePoint> evaluate(const NurbsView& curve, double t) {
         return std::nullopt;
     }
     return CurvePoint{load3(values.data()), load3(values.data() + stride), load3(values.data() + 2 * stride)};
+}
+
+}  // namespace
+
+std::optional<CurvePoint> evaluate(const NurbsView& curve, double t) {
+    return evaluate_span(curve, span_at(curve, t), t);
+}
+
+std::optional<CurvePoint> evaluate_from_below(const NurbsView& curve, double t) {
+    int span = span_at(curve, t);
+    while (span > 1 && span_start(curve, span) >= t) {
+        --span;
+    }
+    return evaluate_span(curve, span, t);
 }
 
 Vec3 cartesian_point(std::span<const double> control_points, int rows, int type, int column) {

@@ -54,8 +54,13 @@ struct CurvePoint {
     Vec3 second;
 };
 
-/// The point and derivatives at `t`; nothing where a rational curve's weight vanishes.
+/// The point and derivatives at `t`; nothing where a rational curve's weight vanishes. At an inner knot they are
+/// those of the span that starts there.
 std::optional<CurvePoint> evaluate(const NurbsView& curve, double t);
+
+/// `evaluate`, but at an inner knot the derivatives of the span that ends there: where the curve turns a corner,
+/// those of the curve coming in.
+std::optional<CurvePoint> evaluate_from_below(const NurbsView& curve, double t);
 
 /// Control point `column` in Cartesian form: divided by its weight for the rational types.
 Vec3 cartesian_point(std::span<const double> control_points, int rows, int type, int column);

@@ -182,6 +182,19 @@ TEST(ArcLengthSegments, BreakAtSharpCornersOnly) {
     EXPECT_EQ(cornered_cubic(5)->geo.size(), 1u);
 }
 
+TEST(ArcLengthSegments, EndEachPieceAtACornerWithItsOwnTangent) {
+    // The piece before a corner took its end tangent from the piece after it.
+    for (const double degrees : {30.0, 60.0}) {
+        SCOPED_TRACE(degrees);
+        const LineHandle line = cornered_cubic(degrees);
+        ASSERT_EQ(line->geo.size(), 2u);
+        const double a = degrees * std::numbers::pi / 180;
+        // Control points a third of the piece apart at the corner: the derivative there is 3 times that step.
+        testing::expect_near(line->geo[0].t1, {9, 0, 0});
+        testing::expect_near(line->geo[1].t0, 3 * 0.3 * 10 * Vec3{std::cos(a), std::sin(a), 0});
+    }
+}
+
 TEST(ArcLengthSegments, BreakAtCornersByTheThresholdOfTheirDegree) {
     // Two straight pieces meeting at the parameter 1, a knot of full multiplicity: a break from 20 degrees of
     // turning on at degree 1, from 10 degrees on at higher degrees.

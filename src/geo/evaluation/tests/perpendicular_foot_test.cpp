@@ -16,6 +16,7 @@
 #include "line_fixtures.h"
 #include "qvx/geo/curves/line_from_points.h"
 #include "qvx/geo/curves/nurbs_conversion.h"
+#include "qvx/geo/curves/nurbs_lines.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 #include "qvx/geo/evaluation/module_state.h"
 #include "qvx/geo/numeric/tolerances.h"
@@ -279,6 +280,38 @@ TEST_F(PerpendicularFoot, FindsFeetOnANurbsArc) {
         LinePoint foot;
         ASSERT_EQ(QDB_GEO_GAXIS8(view, Options(), station, {}, foot), 0);
         EXPECT_NEAR(length(foot.point - on_circle(5, degrees * pi / 180)), 0, 1e-6);
+    }
+}
+
+TEST_F(PerpendicularFoot, FindsFeetBesideACornerOfANurbsLine) {
+    // Two straight cubic pieces of length 3 meeting at (3, 0, 0) at a corner; points beside the first piece
+    // near the corner. The first piece's end was described by the second piece's direction, and feet came
+    // out up to 0.3 off.
+    for (const double degrees : {30.0, 60.0}) {
+        SCOPED_TRACE(degrees);
+        const Vec3 turned{std::cos(degrees * pi / 180), std::sin(degrees * pi / 180), 0};
+        std::vector<double> points = {0, 0, 0, 1, 0, 0, 2, 0, 0, 3, 0, 0};
+        for (const double along : {1.0, 2.0, 3.0}) {
+            const Vec3 p = Vec3{3, 0, 0} + along * turned;
+            points.insert(points.end(), {p.x, p.y, p.z});
+        }
+        const LineHandle line = QDB_GEO_GLN_ALLOCATE(0, line_kind::axis, axis_number);
+        const std::vector<double> knots = {0, 0, 0, 1, 1, 1, 2, 2, 2};
+        ASSERT_EQ(QDB_GEO_GLN_SETUPNURBS(*line, 5, 3, PointList{points, 3}, knots), GeoStatus::ok);
+        for (const double x : {2.0, 2.5, 2.9, 2.99}) {
+            for (const double side : {-0.3, 0.3}) {
+                SCOPED_TRACE(x + side);
+                // The nearer of the two pieces: the first one, unless the point lies nearer the second.
+                const Vec3 point{x, side, 0};
+                const double along_second = std::clamp(dot(point - Vec3{3, 0, 0}, turned), 0.0, 3.0);
+                const double expected =
+                    std::min(std::abs(side), length(point - (Vec3{3, 0, 0} + along_second * turned)));
+                double station = 0;
+                double distance = 0;
+                EXPECT_EQ(QDB_GEO_GAXLOT6(line.get(), 0, Options(), point, station, &distance), 0);
+                EXPECT_NEAR(distance, expected, 1e-9);
+            }
+        }
     }
 }
 

@@ -58,10 +58,10 @@ struct SegmentSetUp {
 /// breaks, the knots of multiplicity at least the degree across which the tangent turns by 20 degrees
 /// (degree 1) or 10 degrees (higher degrees) or more. Between two breaks the line is cut into one piece for
 /// every 61 degrees its sampled tangent turns, begun, at equal parameter steps: where the turning gathers in
-/// part of the stretch, a piece there turns by more. Each segment holds its
-/// parameters `s0`, `s1`, its points, its first derivatives `t0`, `t1` (not normalised), its curvatures about `tnorm`
-/// (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all magnitudes, and its
-/// arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span.
+/// part of the stretch, a piece there turns by more. Each segment holds its parameters `s0`, `s1`, its points,
+/// its first derivatives `t0`, `t1` (not normalised; at a corner those of its own side), its curvatures about
+/// `tnorm` (`k0`, `k1`; about z when `tnorm` is shorter than 1e-6) and across it (`extra0`, `extra1`), all
+/// magnitudes, and its arc-length position `u0` and length `du`, from Gauss rules of 3 to 16 points a knot span.
 /// Fails with 128, the segments untouched, for a line that is no NURBS line, a knot vector without a span or
 /// not clamped at its end, a vanishing weight at a knot or Gauss point, or an arc length beyond the largest
 /// number.
