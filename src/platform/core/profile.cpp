@@ -161,6 +161,9 @@ class FileTurn {
     FileTurn(const FileTurn&) = delete;
     FileTurn& operator=(const FileTurn&) = delete;
 
+    /// Whether the wait for the turn was given up, so that another writer may be writing the file beside this one.
+    bool given_up() const { return given_up_; }
+
     /// Whether this turn covers what the path names now: the file locked is still the one it names, or no regular
     /// file stood there and none stands there yet, or the wait for the lock was given up. Where another writer made
     /// the file since the turn was taken, the turn is to be taken again, on that file.
@@ -424,7 +427,13 @@ bool ProfileStore::write_back(const std::filesystem::path& path, const WriteFail
     return found == profiles_.end() || write_one(found->first, found->second, failed);
 }
 
-bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed) {
+bool ProfileStore::write_back_in_turn(const std::filesystem::path& path) {
+    const auto found = profiles_.find(path.lexically_normal());
+    return found == profiles_.end() || write_one(found->first, found->second, {}, Turn::held);
+}
+
+bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed,
+                             Turn turn) {
     if (!profile.modified())
         return true;
     // Defaults for missing keys alone are not worth a word: a read-only file lacking keys would be named at every
@@ -434,7 +443,7 @@ bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile
             failed(path, std::system_error(std::make_error_code(*refused), "Could not replace " + path.string()));
         return false;
     }
-    if (const auto error = write_merged(path, profile)) {
+    if (const auto error = write_merged(path, profile, turn)) {
         // A file that would be too large once written is refused as one too large to be read already.
         const bool refused = error->code() == std::errc::file_too_large;
         if (failed && (!refused || profile.changes_values()))
@@ -444,10 +453,14 @@ bool ProfileStore::write_one(const std::filesystem::path& path, Profile& profile
     return true;
 }
 
-std::optional<std::system_error> ProfileStore::write_merged(const std::filesystem::path& path, Profile& profile) {
+std::optional<std::system_error> ProfileStore::write_merged(const std::filesystem::path& path, Profile& profile,
+                                                            Turn needed) {
     for (int round = 1;; ++round) {
         try {
             const FileTurn turn(path);
+            if (needed == Turn::held && turn.given_up())
+                return std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                         "Could not take the turn to write " + path.string());
             // Made before the file is read again, so that it replaces only the file read here: where another
             // program wrote it meanwhile (one that gave up waiting for this turn, one that made it first), this
             // work's values are merged into what that one wrote.

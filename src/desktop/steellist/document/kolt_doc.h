@@ -28,6 +28,7 @@
 #include "settings/options.h"
 #include "settings/table_layouts.h"
 
+enum class IniClaim;
 class CProjectDbLink;
 class KoltStringTable;
 class QVX_CDrawingData;
@@ -941,9 +942,9 @@ class CKoltDoc : public CDocument, public SteelListContents {
     /// recorded), else the first empty one of those that `slot` may take; -1 when none is left.
     int registerLanguage(int slot, const QString& library, const QString& name, const QString& stamp);
     /// Takes the empty `slot` of the language table with `entry` (its file's suffix and the language's name), written
-    /// at once, and holds it here; false where another copy of the program took it since the table was read, whose
-    /// entry the slot then holds here.
-    bool claimLanguageSlot(int slot, const QString& entry);
+    /// at once, and holds it here. Where another copy of the program took it since the table was read, the slot holds
+    /// that one's entry here; where the claim could not be written, what the file holds.
+    IniClaim claimLanguageSlot(int slot, const QString& entry);
 };
 
 /// The stamp of a file's modification time in local time, "%Y %m %d %H %M"; a missing file counts as time zero.

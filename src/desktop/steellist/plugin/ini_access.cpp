@@ -119,28 +119,27 @@ void makeIniFileNow(const QString& file) {
         store.write_back(path);
 }
 
-bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
+IniClaim claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
                     const QString& value, const QString& file) {
     if (file.isEmpty())
-        return true;
+        return IniClaim::made;
     const KoltIniSession session;
     makeIniFileNow(file);
     if (currentIniValue(section, key, file) != expected)
-        return false;
+        return IniClaim::lost;
     const std::filesystem::path path(utf8(file));
     // A default of its own write: it fills the key only where it still holds what was just read, as the file is
-    // locked for that write.
+    // locked for that write. A claim that cannot be written in this program's own turn is not made: written beside
+    // another copy's turn, or kept for the session's end, it could be taken by that copy too.
     qvx::q::ProfileStore now;
     now.profile(path).fill_value(utf8(section), utf8(key), utf8(value));
-    if (!now.write_back()) {
-        writeIniString(section, key, value, file);
-        return true;
-    }
+    if (!now.write_back_in_turn(path))
+        return IniClaim::not_written;
     if (currentIniValue(section, key, file) != value)
-        return false;
+        return IniClaim::lost;
     // The session's own copy holds it too, for what it reads next; as a default there, what the file holds stays.
     profileOf(file).fill_value(utf8(section), utf8(key), utf8(value));
-    return true;
+    return IniClaim::made;
 }
 
 bool iniFilePending(const QString& file) {

@@ -48,11 +48,15 @@ std::optional<QString> currentIniValue(const QString& section, const QString& ke
 /// claimed in it in turn with other programs making it too; the rest is written when the session ends.
 void makeIniFileNow(const QString& file);
 
+/// What came of a claim of a key: made; lost to another program that gave the key another value first; or not
+/// written, where the file cannot be written at once or another program held its turn past the longest wait.
+enum class IniClaim { made, lost, not_written };
+
 /// Sets the key and writes the file at once, where the key still holds `expected` (none: missing) in the file as it
-/// stands, in turn with other programs writing it; false where another program gave the key another value first,
-/// which stays. A file not there yet is made first, as `makeIniFileNow` makes it. A file that cannot be written at
-/// once gets the value as `writeIniString` sets it.
-bool claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
+/// stands, in turn with other programs writing it; a value another program gave the key first stays. A file not
+/// there yet is made first, as `makeIniFileNow` makes it. A claim not written sets nothing, here or at the session's
+/// end.
+IniClaim claimIniString(const QString& section, const QString& key, const std::optional<QString>& expected,
                     const QString& value, const QString& file);
 
 /// Whether the session holds changes of the file that it will write when it ends.

@@ -192,8 +192,12 @@ int CKoltDoc::registerLanguage(int slot, const QString& library, const QString& 
         if (!m_aLanguageName[free].isEmpty())
             continue;
         // Another copy of the program may have taken the slot since the table was read: for this language, it is
-        // the slot all the same.
-        if (!claimLanguageSlot(free, textKey(free) + QLatin1Char(',') + name) && m_aLanguageName[free] != name)
+        // the slot all the same. A claim that could not be written leaves the language without a slot for now, as
+        // every other slot's would.
+        const IniClaim claim = claimLanguageSlot(free, textKey(free) + QLatin1Char(',') + name);
+        if (claim == IniClaim::not_written && m_aLanguageName[free] != name)
+            break;
+        if (claim == IniClaim::lost && m_aLanguageName[free] != name)
             continue;
         koltTrace(QStringLiteral("Sprache kennung") + m_aLanguageSuffix[free]);
         m_aLanguageDll[free] = library;

@@ -165,16 +165,19 @@ QString CKoltDoc::ReadLanguageTable() {
     return fileName(m_strLanguageFile);
 }
 
-bool CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
+IniClaim CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
     const QString ini = QVX_KoltGlobals::instance()->moduleIni;
     // Another copy of the program may have registered a language of its own in the slot since the table was read,
     // or made the file, on a first start, since this one found it missing.
     makeIniFileNow(ini);
     const auto now = currentIniValue(languageSection, slotKey(slot), ini);
     const bool free = !now || now->isEmpty() || *now == emptySlot;
-    const bool claimed = free && claimIniString(languageSection, slotKey(slot), now, claim, ini);
-    const QString entry = claimed ? claim : currentIniValue(languageSection, slotKey(slot), ini).value_or(claim);
-    std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) = fields(entry);
+    const IniClaim claimed = free ? claimIniString(languageSection, slotKey(slot), now, claim, ini) : IniClaim::lost;
+    // A slot whose claim failed holds what the file holds now, or stays empty: never the claim itself.
+    const auto entry = claimed == IniClaim::made ? std::optional<QString>(claim) : currentIniValue(languageSection, slotKey(slot), ini);
+    const bool holdsLanguage = entry && !entry->isEmpty() && *entry != emptySlot;
+    std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) =
+        holdsLanguage ? fields(*entry) : std::pair<QString, QString>();
     return claimed;
 }
 

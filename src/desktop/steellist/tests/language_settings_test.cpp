@@ -12,6 +12,8 @@
 #include <memory>
 #include <set>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -706,6 +708,52 @@ TEST_F(FreshProfile, ANewLanguageTakesNoSlotWhereAnotherCopyTookTheLastOne) {
     const QByteArray written = fileBytes(file("KOLT.INI"));
     EXPECT_TRUE(written.contains("Language9=009,magyar\r\n")) << written.constData();
     EXPECT_FALSE(written.contains("cesky")) << written.constData();
+}
+
+// A slot whose claim cannot be written in turn with the other copies is not taken. Where another copy held the file's
+// turn past the longest wait (stopped in it, or on a machine too busy to go on), this one wrote its claim beside it
+// and was told it had the slot; the other then put back its copy with its own language in that slot, so that both
+// copies used one language file. A file that may not be written took the claim into the session alone, to the same
+// end for two copies.
+TEST_F(FreshProfile, ANewLanguageTakesNoSlotItCannotMakeSureOf) {
+    QByteArray before = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
+    for (int slot = 2; slot < 10; ++slot)
+        before += QStringLiteral("Language%1=-\r\n").arg(slot).toLatin1();
+    QByteArray otherCopys = before;
+    otherCopys.replace("Language2=-", "Language2=002,polski");
+    const QString ini = file("KOLT.INI");
+    const QString library = file("kolt.cs.txt");
+    writeFile(library, libraryNaming("cesky"));
+    for (const bool heldByAnother : {true, false}) {
+        SCOPED_TRACE(heldByAnother ? "another copy holds the turn" : "a read-only KOLT.INI");
+        QVX_KoltGlobals::instance()->moduleIni = ini;
+        QFile::remove(ini);
+        writeFile(ini, before);
+        const int turn = ::open(ini.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(turn, 0);
+        if (heldByAnother)
+            ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+        else
+            ASSERT_EQ(::chmod(ini.toLocal8Bit().constData(), 0444), 0);
+        CKoltDoc document;
+        {
+            const KoltIniSession session;
+            document.ReadLanguageTable();
+            document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+        }
+        if (heldByAnother) {
+            // The other copy ends its turn by replacing the file it read with its own claim.
+            const QString replacement = file("KOLT.INI.other");
+            writeFile(replacement, otherCopys);
+            ASSERT_EQ(::rename(replacement.toLocal8Bit().constData(), ini.toLocal8Bit().constData()), 0);
+        }
+        ::close(turn);
+        EXPECT_NE(document.m_aLanguageName[2], "cesky");
+        EXPECT_FALSE(document.m_strLanguageFile.endsWith(QStringLiteral("/Kolt.002")))
+            << document.m_strLanguageFile.toStdString();
+        EXPECT_EQ(fileBytes(ini), heldByAnother ? otherCopys : before);
+        ::chmod(ini.toLocal8Bit().constData(), 0644);
+    }
 }
 
 /// The exit status of a child process, or -1 where it did not end by exiting.

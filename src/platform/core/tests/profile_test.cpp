@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "qvx/q/ini_file.h"
@@ -378,6 +379,30 @@ TEST(ProfileStore, NamesOnlyAValueWhereTheFolderOrAFlagRefusesWriting) {
     }
 }
 
+/// Another writer of `file`, holding it locked from its making until it replaces the file with its own copy.
+class AnotherWriter {
+  public:
+    explicit AnotherWriter(const std::filesystem::path& file)
+        : file_(file), held_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+        EXPECT_EQ(::flock(held_, LOCK_EX), 0);
+    }
+    ~AnotherWriter() { ::close(held_); }
+    AnotherWriter(const AnotherWriter&) = delete;
+    AnotherWriter& operator=(const AnotherWriter&) = delete;
+
+    /// Writes `bytes` beside the file, renames them over it and ends the lock.
+    void finish(std::string_view bytes) {
+        const auto beside = file_.parent_path() / ("." + file_.filename().string() + ".other");
+        write_bytes(beside, bytes);
+        std::filesystem::rename(beside, file_);
+        ::close(std::exchange(held_, -1));
+    }
+
+  private:
+    std::filesystem::path file_;
+    int held_;
+};
+
 // Two programs ending at once each read the file as it stood and replaced it: the later one put back the file
 // without what the earlier had just written. A writer now waits while another holds the file, then merges into
 // what that one wrote, also where it replaced the file by a rename.
@@ -388,17 +413,31 @@ TEST(ProfileStore, WaitsForAnotherWriterOfTheFileAndKeepsWhatItWrote) {
     ProfileStore store;
     store.profile(file).set_value("S", "Mine", "2");
 
-    // The other writer, holding the file while it writes its own copy beside it.
-    const int held = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    AnotherWriter other(file);
     std::thread writer([&] { EXPECT_TRUE(store.write_back()); });
     std::this_thread::sleep_for(300ms);
-    const auto beside = folder.path() / ".KOLT.INI.other";
-    write_bytes(beside, "[S]\r\nK=1\r\nTheirs=3\r\n");
-    std::filesystem::rename(beside, file);
-    ::close(held);
+    other.finish("[S]\r\nK=1\r\nTheirs=3\r\n");
     writer.join();
 
+    EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\nMine=2\r\n");
+}
+
+// A writer that must not write beside another: where the other holds the file past the longest wait, nothing is
+// written and the change stays to be written; once the other is done, it is merged into what that one wrote.
+TEST(ProfileStore, WritesInItsOwnTurnOnlyWhereAskedTo) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\nK=1\r\n");
+    ProfileStore store;
+    store.profile(file).fill_value("S", "Mine", "2");
+
+    AnotherWriter other(file);
+    EXPECT_FALSE(store.write_back_in_turn(file));
+    EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\n");
+    other.finish("[S]\r\nK=1\r\nTheirs=3\r\n");
+
+    EXPECT_TRUE(store.profile(file).modified());
+    EXPECT_TRUE(store.write_back_in_turn(file));
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\nMine=2\r\n");
 }
 

@@ -140,14 +140,23 @@ class ProfileStore {
     /// Writes the profile of `path` alone, where it was read and changed, as `write_back` writes each.
     bool write_back(const std::filesystem::path& path, const WriteFailure& failed = {});
 
+    /// Writes the profile of `path` alone as `write_back` does, but only in this program's own turn: false, and
+    /// nothing written, where another program held the file's turn past the longest wait, as well as where it could
+    /// not be written, so that a value claimed in it is never written beside another program's claim.
+    bool write_back_in_turn(const std::filesystem::path& path);
+
     /// Forgets every profile without writing.
     void clear() { profiles_.clear(); }
 
   private:
+    /// Whether a write may go on where the wait for the file's turn was given up.
+    enum class Turn { waited_for, held };
     /// Writes one changed profile as `write_back` does; false where it could not.
-    static bool write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed);
+    static bool write_one(const std::filesystem::path& path, Profile& profile, const WriteFailure& failed,
+                          Turn turn = Turn::waited_for);
     /// Writes `profile` merged into the file as it stands; the error that stopped it, if any.
-    static std::optional<std::system_error> write_merged(const std::filesystem::path& path, Profile& profile);
+    static std::optional<std::system_error> write_merged(const std::filesystem::path& path, Profile& profile,
+                                                         Turn needed);
 
     std::map<std::filesystem::path, Profile> profiles_;
 };
