@@ -18,6 +18,7 @@
 #   qvx_add_run_data(<source folder> <folder below the run folder>)
 #   qvx_add_docx(<folder of DOCX parts> <file below the run folder>)
 #   qvx_add_german_catalogue(<library> <catalogue name> <.ts file>)
+#   Every catalogue declared so joins the test that names the texts of its library's sources it lacks.
 #
 # A library's public headers are in `include/` beside its CMakeLists.txt, its private sources and headers
 # anywhere else in that folder. File names in the run folder carry the release series:
@@ -495,4 +496,6 @@ function(qvx_add_german_catalogue library name source)
   add_custom_target(${library}_catalogues DEPENDS "${catalogue}")
   add_dependencies(${library} ${library}_catalogues)
   install(FILES "${catalogue}" DESTINATION languages/de)
+  set_property(GLOBAL APPEND PROPERTY QVX_GERMAN_CATALOGUES
+               "${CMAKE_CURRENT_SOURCE_DIR}=${CMAKE_CURRENT_SOURCE_DIR}/${source}")
 endfunction()

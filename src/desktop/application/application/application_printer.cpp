@@ -9,9 +9,10 @@ constexpr int print_picture = 1006;
 constexpr int print_preview_picture = 1007;
 constexpr int action_picture_size = 16;
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("QVX_QT_Application", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_QT_Application)
+};
 
 }  // namespace
 
@@ -69,15 +70,15 @@ void QVX_QT_Application::setActivePrintPreview(QWidget* preview) {
 }
 
 QVX_QT_Action* QVX_QT_Application::newPrintAction(QObject* parent, const char* name) {
-    return new QVX_QT_Action(qvx_qt_icon(print_picture, action_picture_size), translated("&Print..."),
+    return new QVX_QT_Action(qvx_qt_icon(print_picture, action_picture_size), Texts::tr("&Print..."),
                              QKeySequence(QStringLiteral("Ctrl+P")), parent, name);
 }
 
 QVX_QT_Action* QVX_QT_Application::newPrintPreviewAction(QObject* parent, const char* name) {
-    return new QVX_QT_Action(qvx_qt_icon(print_preview_picture, action_picture_size), translated("Print Pre&view"),
+    return new QVX_QT_Action(qvx_qt_icon(print_preview_picture, action_picture_size), Texts::tr("Print Pre&view"),
                              QKeySequence(QStringLiteral("Ctrl+Shift+P")), parent, name);
 }
 
 QVX_QT_Action* QVX_QT_Application::newPrinterSetupAction(QObject* parent, const char* name) {
-    return new QVX_QT_Action(translated("Printer Set&up..."), parent, name);
+    return new QVX_QT_Action(Texts::tr("Printer Set&up..."), parent, name);
 }

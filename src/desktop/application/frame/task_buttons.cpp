@@ -23,9 +23,9 @@ namespace qvx::qt::frame {
 namespace {
 
 // The menu's texts are translated as the task button's, whatever namespace the class lives in.
-QString translated(const char* text) {
-    return QCoreApplication::translate("TaskButton", text);
-}
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(TaskButton)
+};
 
 // Room between the text and the button's edges.
 constexpr int text_margin = 4;
@@ -167,20 +167,20 @@ void TaskButton::slotContextMenu(const QPoint& pos) {
         QAction* entry = menu.addAction(icon, text);
         connect(entry, &QAction::triggered, this, slot, Qt::QueuedConnection);
     };
-    add(qvx_qt_icon(1101, 16), translated("Copy Path"), &TaskButton::slotCopyPath);
-    add(qvx_qt_icon(2005, 16), translated("Explorer"), &TaskButton::slotOpenFolder);
+    add(qvx_qt_icon(1101, 16), Texts::tr("Copy Path"), &TaskButton::slotCopyPath);
+    add(qvx_qt_icon(2005, 16), Texts::tr("Explorer"), &TaskButton::slotOpenFolder);
     menu.addSeparator();
-    add(style()->standardIcon(QStyle::SP_TitleBarNormalButton), translated("Activate"), &TaskButton::slotActivate);
+    add(style()->standardIcon(QStyle::SP_TitleBarNormalButton), Texts::tr("Activate"), &TaskButton::slotActivate);
     menu.addSeparator();
     if (count > 1) {
-        add(QIcon(qvx_qt_pixmap(1005, 16)), translated("Close all"), &TaskButton::slotCloseAll);
-        add(QIcon(), translated("Close all but this"), &TaskButton::slotCloseAllButThis);
+        add(QIcon(qvx_qt_pixmap(1005, 16)), Texts::tr("Close all"), &TaskButton::slotCloseAll);
+        add(QIcon(), Texts::tr("Close all but this"), &TaskButton::slotCloseAllButThis);
     }
     if (count > 2) {
-        add(QIcon(), translated("Close all left"), &TaskButton::slotCloseAllLeft);
-        add(QIcon(), translated("Close all right"), &TaskButton::slotCloseAllRight);
+        add(QIcon(), Texts::tr("Close all left"), &TaskButton::slotCloseAllLeft);
+        add(QIcon(), Texts::tr("Close all right"), &TaskButton::slotCloseAllRight);
     }
-    add(style()->standardIcon(QStyle::SP_TitleBarCloseButton), translated("Close"), &TaskButton::slotClose);
+    add(style()->standardIcon(QStyle::SP_TitleBarCloseButton), Texts::tr("Close"), &TaskButton::slotClose);
     const QPoint global = mapToGlobal(pos);
     const int y = static_cast<int>(global.y() - 0.95 * menu.sizeHint().height());
     menu.QMenu::exec(QPoint(global.x() - 12, y));

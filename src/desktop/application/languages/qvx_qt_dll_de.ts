@@ -105,6 +105,26 @@ folgenden Zeichen enthalten: %1</translation>
         <source>Page</source>
         <translation>Seite</translation>
     </message>
+    <message>
+        <source>Could not replace %1, which is no regular file.</source>
+        <translation>%1 konnte nicht ersetzt werden, da es keine gewöhnliche Datei ist.</translation>
+    </message>
+    <message>
+        <source>Could not save %1, a link that the system cannot follow to its end.</source>
+        <translation>%1 konnte nicht gespeichert werden: eine Verknüpfung, die das System nicht bis zu ihrem Ziel verfolgen kann.</translation>
+    </message>
+    <message>
+        <source>Could not save %1, a link to a name that only a folder can have.</source>
+        <translation>%1 konnte nicht gespeichert werden: eine Verknüpfung auf einen Namen, den nur ein Ordner haben kann.</translation>
+    </message>
+    <message>
+        <source>Could not save %1, a link that would be saved over another file than it leads to.</source>
+        <translation>%1 konnte nicht gespeichert werden: eine Verknüpfung, bei der eine andere Datei überschrieben würde als die, auf die sie verweist.</translation>
+    </message>
+    <message>
+        <source>Existing file %1 is not writable</source>
+        <translation>Die vorhandene Datei %1 ist schreibgeschützt</translation>
+    </message>
 </context>
 <context>
     <name>QVX_QT4_ComboBox</name>
@@ -535,6 +555,10 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
         <source>File &quot;%1&quot; does not exist.</source>
         <translation>Die Datei &quot;%1&quot; existiert nicht.</translation>
     </message>
+    <message>
+        <source>Error: The document has no pages from %1 to %2, its pages are numbered %3 to %4. Printing aborted.</source>
+        <translation>Fehler: Das Dokument hat keine Seiten von %1 bis %2, seine Seiten sind von %3 bis %4 nummeriert. Der Druck wurde abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>PreviewWidgetView</name>
@@ -716,6 +740,10 @@ Soll der Dateiname aus der Liste der zuletzt geöffneten Dateien entfernt werden
     <message>
         <source>OK</source>
         <translation>OK</translation>
+    </message>
+    <message>
+        <source>The document has no pages from %1 on: its pages are numbered %2 to %3.</source>
+        <translation>Das Dokument hat ab %1 keine Seiten: seine Seiten sind von %2 bis %3 nummeriert.</translation>
     </message>
 </context>
 <context>

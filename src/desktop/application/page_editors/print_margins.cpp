@@ -129,10 +129,10 @@ void QVX_QT_PrintMargins::build_margins(QWidget* box) {
         int value;
     };
     const Row rows[] = {
-        {"Top", "spin_top", &Impl::top, defaults.getTopMargin()},
-        {"Bottom", "spin_bottom", &Impl::bottom, defaults.getBottomMargin()},
-        {"Left", "spin_left", &Impl::left, defaults.getLeftMargin()},
-        {"Right", "spin_right", &Impl::right, defaults.getRightMargin()},
+        {QT_TRANSLATE_NOOP("QVX_QT_PrintMargins", "Top"), "spin_top", &Impl::top, defaults.getTopMargin()},
+        {QT_TRANSLATE_NOOP("QVX_QT_PrintMargins", "Bottom"), "spin_bottom", &Impl::bottom, defaults.getBottomMargin()},
+        {QT_TRANSLATE_NOOP("QVX_QT_PrintMargins", "Left"), "spin_left", &Impl::left, defaults.getLeftMargin()},
+        {QT_TRANSLATE_NOOP("QVX_QT_PrintMargins", "Right"), "spin_right", &Impl::right, defaults.getRightMargin()},
     };
     for (int index = 0; index < 4; ++index) {
         const Row& row = rows[index];

@@ -91,12 +91,12 @@ void QVX_QT_PreviewWidget::build_tool_bar(QVX_QT_Printer*, QVX_QT_View*) {
         row->addWidget(made);
         return made;
     };
-    impl_->print = button(print_picture, "Print");
-    impl_->first = button(first_picture, "First");
-    impl_->previous = button(previous_picture, "Previous");
-    impl_->next = button(next_picture, "Next");
-    impl_->last = button(last_picture, "Last");
-    impl_->close = button(close_picture, "Close");
+    impl_->print = button(print_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "Print"));
+    impl_->first = button(first_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "First"));
+    impl_->previous = button(previous_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "Previous"));
+    impl_->next = button(next_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "Next"));
+    impl_->last = button(last_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "Last"));
+    impl_->close = button(close_picture, QT_TRANSLATE_NOOP("QVX_QT_PreviewWidget", "Close"));
     impl_->first->setShortcut(Qt::Key_Home);
     impl_->previous->setShortcut(Qt::Key_PageUp);
     impl_->next->setShortcut(Qt::Key_PageDown);

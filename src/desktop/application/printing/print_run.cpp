@@ -25,9 +25,10 @@
 
 namespace {
 
-QString translated(const char* text) {
-    return QCoreApplication::translate("QVX_QT_PreviewWidget", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_QT_PreviewWidget)
+};
 
 // The pages and sheets of one run, read from the printer before the view prepares.
 struct Sheets {
@@ -398,8 +399,8 @@ class PrintRun {
         }
         const PrintedRange printed(printer_, sheets_.first, sheets_.last);
         painter_.setPrinting(true);
-        QProgressDialog progress(translated("Printing..."), translated("Abort"), 0, sheets_.count(), &view_);
-        progress.setWindowTitle("Quorvex: " + translated("Printing"));
+        QProgressDialog progress(Texts::tr("Printing..."), Texts::tr("Abort"), 0, sheets_.count(), &view_);
+        progress.setWindowTitle("Quorvex: " + Texts::tr("Printing"));
         progress.setMinimumDuration(0);
         progress_ = &progress;
         tell(view_, info_, QVX_QT_PrintInfo::Start);
@@ -431,8 +432,8 @@ class PrintRun {
             return true;
         }
         if (sheets_.last < first || sheets_.first > last) {
-            qvx_qt_errorMessage(translated("Error: The document has no pages from %1 to %2, its pages are numbered %3 "
-                                           "to %4. Printing aborted.")
+            qvx_qt_errorMessage(Texts::tr("Error: The document has no pages from %1 to %2, its pages are numbered %3 "
+                                          "to %4. Printing aborted.")
                                     .arg(sheets_.first)
                                     .arg(sheets_.last)
                                     .arg(first)
@@ -539,13 +540,13 @@ class PrintRun {
         }
         const QString file = printer_.outputFileName();
         if (!placed) {
-            qvx_qt_errorMessage(&view_, translated("Error while creating the PDF file.") + "\n\n" + file);
+            qvx_qt_errorMessage(&view_, Texts::tr("Error while creating the PDF file.") + "\n\n" + file);
             return;
         }
         if (!rtf_) {
             if (pdf.written()) {
                 show(*pdf.written(), file, QStringLiteral("PDF"),
-                     translated("Error while creating the PDF file.") + "\n\n");
+                     Texts::tr("Error while creating the PDF file.") + "\n\n");
             }
             return;
         }
@@ -553,7 +554,7 @@ class PrintRun {
         if (info_.placedFile()) {
             show(*info_.placedFile(), file, QStringLiteral("RTF"), QString());
         } else if (!QFileInfo::exists(file) && !QFileInfo(file).isSymLink()) {
-            qvx_qt_errorMessage(&view_, translated("The RTF file \"%1\" could not be written.").arg(file));
+            qvx_qt_errorMessage(&view_, Texts::tr("The RTF file \"%1\" could not be written.").arg(file));
         }
     }
 
@@ -565,7 +566,7 @@ class PrintRun {
             qvx_qt_openWithDesktop(shown, kind);
             return;
         }
-        qvx_qt_errorMessage(&view_, heading + translated("File \"%1\" does not exist.").arg(file));
+        qvx_qt_errorMessage(&view_, heading + Texts::tr("File \"%1\" does not exist.").arg(file));
     }
 
     QVX_QT_View& view_;

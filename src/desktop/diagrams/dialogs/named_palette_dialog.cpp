@@ -128,9 +128,10 @@ CQvxCntrlDlgEx::CQvxCntrlDlgEx(QString* callerName, QWidget* parent) : QDialog(p
     auto* all = new QVBoxLayout(this);
     all->addLayout(preview, 1);
     all->addWidget(choice_);
-    for (const char* line : {"Defaultlines are the fastest to draw.", "The second choice offers more styles.",
-                             "Only the third has them with thickness.",
-                             "Default styles are three to ten times faster."}) {
+    for (const char* line : {QT_TRANSLATE_NOOP("CQvxCntrlDlgEx", "Defaultlines are the fastest to draw."),
+                             QT_TRANSLATE_NOOP("CQvxCntrlDlgEx", "The second choice offers more styles."),
+                             QT_TRANSLATE_NOOP("CQvxCntrlDlgEx", "Only the third has them with thickness."),
+                             QT_TRANSLATE_NOOP("CQvxCntrlDlgEx", "Default styles are three to ten times faster.")}) {
         all->addWidget(new QLabel(tr(line), this));
     }
 

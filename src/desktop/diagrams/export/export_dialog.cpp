@@ -14,7 +14,6 @@
 #include <qvx/t/file_pick.h>
 
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -42,37 +41,47 @@ struct OptionBox {
 };
 
 const OptionBox option_boxes[] = {
-    {1, QT_TR_NOOP("separate file for each graphic"), "check_einzeln",
-     QT_TR_NOOP("Check this to generate a separate file for each single graphic. \nFile names will created with an "
-                "additionally ordering number."),
+    {1, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "separate file for each graphic"), "check_einzeln",
+     QT_TRANSLATE_NOOP(
+         "QVX_G_ExportDialog",
+         "Check this to generate a separate file for each single graphic. \nFile names will created with an "
+         "additionally ordering number."),
      false, false},
-    {64, QT_TR_NOOP("set all coordinates on origin size (scale factor 1:1)"), "check_1to1",
-     QT_TR_NOOP("Check this to set all coordinates on origin size (scale factor 1:1)."), true, true},
-    {16, QT_TR_NOOP("suppress pictures frame"), "check_rahmen",
-     QT_TR_NOOP("Check this to suppress pictures frame, \ne.g. the frames lines and frames texts."), false, false},
-    {128, QT_TR_NOOP("set all coordinates on origin transformation (no rotation or perspective)"), "check_ursprung",
-     QT_TR_NOOP("Check this to set all coordinates on origin transformation. \nRotation or perspective is switched "
-                "off."),
+    {64, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "set all coordinates on origin size (scale factor 1:1)"), "check_1to1",
+     QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Check this to set all coordinates on origin size (scale factor 1:1)."),
      true, true},
-    {32, QT_TR_NOOP("set all colours on black/white"), "check_sw",
-     QT_TR_NOOP("Check this to set all colours on black/white, \nbut fill areas are permanent coloured."), false, true},
-    {256, QT_TR_NOOP("suppress all structure lines"), "check_nostruct",
-     QT_TR_NOOP("Check this to suppress all structure lines.\nOnly the results are presented."), false, true},
+    {16, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "suppress pictures frame"), "check_rahmen",
+     QT_TRANSLATE_NOOP("QVX_G_ExportDialog",
+                       "Check this to suppress pictures frame, \ne.g. the frames lines and frames texts."),
+     false, false},
+    {128,
+     QT_TRANSLATE_NOOP("QVX_G_ExportDialog",
+                       "set all coordinates on origin transformation (no rotation or perspective)"),
+     "check_ursprung",
+     QT_TRANSLATE_NOOP(
+         "QVX_G_ExportDialog",
+         "Check this to set all coordinates on origin transformation. \nRotation or perspective is switched "
+         "off."),
+     true, true},
+    {32, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "set all colours on black/white"), "check_sw",
+     QT_TRANSLATE_NOOP("QVX_G_ExportDialog",
+                       "Check this to set all colours on black/white, \nbut fill areas are permanent coloured."),
+     false, true},
+    {256, QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "suppress all structure lines"), "check_nostruct",
+     QT_TRANSLATE_NOOP("QVX_G_ExportDialog",
+                       "Check this to suppress all structure lines.\nOnly the results are presented."),
+     false, true},
 };
 
 const char* const selection_errors[] = {
-    QT_TR_NOOP("No pictures in RPQ file"),
-    QT_TR_NOOP("Empty input, selected pictures were not defined"),
-    QT_TR_NOOP("Missing number before \"%1\""),
-    QT_TR_NOOP("Invalid number \"%1\""),
-    QT_TR_NOOP("Unknown picture \"%1\" (to small)"),
-    QT_TR_NOOP("Unknown picture \"%1\" (to big)"),
-    QT_TR_NOOP("Picture numbers must be input in ascending order (\"%1\")"),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "No pictures in RPQ file"),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Empty input, selected pictures were not defined"),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Missing number before \"%1\""),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Invalid number \"%1\""),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Unknown picture \"%1\" (to small)"),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Unknown picture \"%1\" (to big)"),
+    QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "Picture numbers must be input in ascending order (\"%1\")"),
 };
-
-QString tr(const char* text) {
-    return QCoreApplication::translate("QVX_G_ExportDialog", text);
-}
 
 }  // namespace
 
@@ -98,7 +107,7 @@ QVX_G_ExportDialog::QVX_G_ExportDialog(QVX_G_Export* exportSettings, QWidget* pa
                                        Qt::WindowFlags flags)
     : QVX_QT_Dialog(parent, name, flags), d_(std::make_unique<Private>()) {
     d_->settings = exportSettings;
-    setWindowTitle(::tr("Export graphics"));
+    setWindowTitle(tr("Export graphics"));
     auto* layout = new QVX_QT_GridLayout(this, nullptr);
     // Each group that the export offers takes the next row; the path group depends on the type combo.
     int row = 1;
@@ -125,16 +134,16 @@ QWidget* QVX_G_ExportDialog::type_group() {
     if (std::none_of(types.begin(), types.end(), [&](int type) { return (offered_types & type) != 0; })) {
         return nullptr;
     }
-    auto* group = new QVX_QT_GroupBox(::tr("Export"), this, "group_type");
+    auto* group = new QVX_QT_GroupBox(tr("Export"), this, "group_type");
     auto* grid = new QVX_QT_GridLayout(group, nullptr);
     d_->type = new QVX_QT4_ComboBox(group, "combo_type");
-    d_->type->setToolTip(::tr("Selects the export type of the graphic format file"));
+    d_->type->setToolTip(tr("Selects the export type of the graphic format file"));
     d_->type->setWidthTextEnabled(true);
     d_->type->setSorting(false);
     d_->type->setEditable(false);
     for (const int type : types) {
         if (offered_types & type)
-            d_->type->addItem(::tr(QVX_G_Export::typeFilter(type)), type);
+            d_->type->addItem(tr(QVX_G_Export::typeFilter(type)), type);
     }
     d_->type->setCurrentId(e.getCurType());
     connect(d_->type, qOverload<int>(&QComboBox::currentIndexChanged), this, &QVX_G_ExportDialog::slotTypeChanged);
@@ -147,7 +156,7 @@ QWidget* QVX_G_ExportDialog::range_group() {
     const int pictures = e.getAnzBilder();
     if (pictures < 1)
         return nullptr;
-    auto* group = new QVX_QT_GroupBox(::tr("Range"), this, "group_range");
+    auto* group = new QVX_QT_GroupBox(tr("Range"), this, "group_range");
     auto* grid = new QVX_QT_GridLayout(group, nullptr);
     d_->scope = new QButtonGroup(this);
     const int current = std::clamp(e.getCurBild(), 1, pictures);
@@ -157,10 +166,10 @@ QWidget* QVX_G_ExportDialog::range_group() {
         int scope;
         bool disabled;
     } buttons[] = {
-        {::tr("All pictures"), "umfang_all", 0, pictures < 2},
-        {::tr("Current picture") + QStringLiteral(" %1").arg(current), "umfang_akt", 1, false},
-        {::tr("Selected pictures"), "umfang_sel", 3, pictures < 2 || e.getCurUmfang() != 3},
-        {::tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
+        {tr("All pictures"), "umfang_all", 0, pictures < 2},
+        {tr("Current picture") + QStringLiteral(" %1").arg(current), "umfang_akt", 1, false},
+        {tr("Selected pictures"), "umfang_sel", 3, pictures < 2 || e.getCurUmfang() != 3},
+        {tr("Select pictures") + QStringLiteral(" (max. %1)").arg(pictures), "umfang_str", 2, pictures < 2},
     };
     for (int i = 0; i < 4; ++i) {
         auto* radio = new QVX_QT_RadioButton(buttons[i].text, group, buttons[i].id);
@@ -170,7 +179,7 @@ QWidget* QVX_G_ExportDialog::range_group() {
     }
     d_->pictures = new QVX_QT_LineEdit(e.getUmfangString(), group, "lineEdit_pictures");
     d_->pictures->setToolTip(
-        ::tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
+        tr("Single pictures must be delimited by comma\nand picture ranges by hyphen e.g. 1,3,5-12"));
     grid->addWidget(d_->pictures, 4, 1);
     connect(d_->scope, &QButtonGroup::idClicked, this, &QVX_G_ExportDialog::slotUmfangChanged);
     const int checked = pictures < 2 ? 1 : e.getCurUmfang();
@@ -184,15 +193,16 @@ QWidget* QVX_G_ExportDialog::pen_scale_group() {
     const int pen_scale = d_->settings->getPenScale();
     if (pen_scale < 0)
         return nullptr;
-    d_->pen_scale_group = new QVX_QT_GroupBox(::tr("Pen Scale"), this, nullptr);
+    d_->pen_scale_group = new QVX_QT_GroupBox(tr("Pen Scale"), this, nullptr);
     auto* line = new QVX_QT_HBoxLayout(d_->pen_scale_group, nullptr);
     d_->pen_scale = new QButtonGroup(this);
-    const std::pair<const char*, const char*> scales[] = {{QT_TR_NOOP("simple"), "scale_none"},
-                                                          {QT_TR_NOOP("small"), "scale_small"},
-                                                          {QT_TR_NOOP("thick"), "scale_thick"},
-                                                          {QT_TR_NOOP("large"), "scale_large"}};
+    const std::pair<const char*, const char*> scales[] = {
+        {QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "simple"), "scale_none"},
+        {QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "small"), "scale_small"},
+        {QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "thick"), "scale_thick"},
+        {QT_TRANSLATE_NOOP("QVX_G_ExportDialog", "large"), "scale_large"}};
     for (int id = 0; id < 4; ++id) {
-        auto* radio = new QVX_QT_RadioButton(::tr(scales[id].first), d_->pen_scale_group, scales[id].second);
+        auto* radio = new QVX_QT_RadioButton(tr(scales[id].first), d_->pen_scale_group, scales[id].second);
         d_->pen_scale->addButton(radio, id);
         line->addWidget(radio);
         radio->setChecked(id == pen_scale);
@@ -202,7 +212,7 @@ QWidget* QVX_G_ExportDialog::pen_scale_group() {
 
 QWidget* QVX_G_ExportDialog::path_group() {
     const QVX_G_Export& e = *d_->settings;
-    auto* group = new QVX_QT_GroupBox(::tr("Outputfile"), this, "group_path");
+    auto* group = new QVX_QT_GroupBox(tr("Outputfile"), this, "group_path");
     auto* grid = new QVX_QT_GridLayout(group, nullptr);
     QString path = e.getPath().isEmpty() ? e.getRpq() : e.getPath();
     if (!path.isEmpty())
@@ -219,18 +229,18 @@ QWidget* QVX_G_ExportDialog::options_group() {
     const QVX_G_Export& e = *d_->settings;
     if (!(e.getAllOpts() & option_bits))
         return nullptr;
-    auto* group = new QVX_QT_GroupBox(::tr("Options"), this, "group_options");
+    auto* group = new QVX_QT_GroupBox(tr("Options"), this, "group_options");
     auto* grid = new QVX_QT_GridLayout(group, nullptr);
     int box_row = 1;
     for (const OptionBox& option : option_boxes) {
         if (!(e.getAllOpts() & option.bit))
             continue;
-        QString tip = ::tr(option.tip);
+        QString tip = tr(option.tip);
         if (option.long_note)
-            tip += ::tr("\nUseful e.g. for reimported DXF files.");
+            tip += tr("\nUseful e.g. for reimported DXF files.");
         if (option.slow_note)
-            tip += ::tr("\nThis option could take some time because a new calculation is necessary.");
-        auto* box = new QVX_QT_CheckBox(::tr(option.text), group, option.id, (e.getCurOpt() & option.bit) != 0);
+            tip += tr("\nThis option could take some time because a new calculation is necessary.");
+        auto* box = new QVX_QT_CheckBox(tr(option.text), group, option.id, (e.getCurOpt() & option.bit) != 0);
         box->setToolTip(tip);
         // One picture makes one file.
         if (option.bit == QVX_G_Export::optionSeparateFiles && e.getAnzBilder() < 2) {
@@ -296,7 +306,7 @@ void QVX_G_ExportDialog::slotUmfangChanged(int id) {
 
 void QVX_G_ExportDialog::slotOpen() {
     QVX_T_FilePick picker(0, 16, 16);
-    picker.AppendFilter(::tr(QVX_G_Export::typeFilter(currentType())));
+    picker.AppendFilter(tr(QVX_G_Export::typeFilter(currentType())));
     QString name = pathWithExtension();
     // The output file need not exist yet: the save form of the picker takes a new name.
     constexpr bool open_existing = false;
@@ -316,7 +326,7 @@ int QVX_G_ExportDialog::slotCheckUmfangString() {
     const int code = d_->settings->checkUmfangString(d_->pictures->text(), nullptr, &bad);
     if (code > 0 && code <= 7) {
         QMessageBox::critical(this, windowTitle(),
-                              ::tr("Select pictures: Invalid input:\n") + ::tr(selection_errors[code - 1]).arg(bad),
+                              tr("Select pictures: Invalid input:\n") + tr(selection_errors[code - 1]).arg(bad),
                               QMessageBox::Ok);
     }
     d_->pictures->setFocus();
@@ -339,9 +349,9 @@ void QVX_G_ExportDialog::accept() {
     // the folder itself: the output's name holds nothing else before its extension.
     const bool namesAFolder = QFileInfo(path).completeBaseName().remove('.').trimmed().isEmpty();
     if (!typed.isEmpty() && (namesAFolder || QFileInfo(path).isDir()))
-        refusal = ::tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed);
+        refusal = tr("The output file\n\"%1\"\nis a folder.\nPlease enter a file name.").arg(typed);
     else if (!QDir(folder).exists())
-        refusal = ::tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder);
+        refusal = tr("New path\n\"%1\"\ncould not be created.\nPlease use an other path.").arg(folder);
     if (!refusal.isEmpty()) {
         QMessageBox::critical(this, windowTitle(), refusal, QMessageBox::Ok);
         if (d_->path)

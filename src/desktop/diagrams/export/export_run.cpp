@@ -19,9 +19,10 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QVX_G_Export", text);
-}
+// The export's texts, translated under the context "QVX_G_Export", which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_G_Export)
+};
 
 /// How often the wait for the runner looks at the busy dialog's abort button.
 constexpr int abort_poll_ms = 200;
@@ -81,7 +82,7 @@ class OutputTail {
         QString shown = lines_.join(QString());
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         if (left_out_ == 0) return shown;
-        return tr("(%1 earlier lines not shown)").arg(left_out_) + QLatin1Char('\n') + shown;
+        return Texts::tr("(%1 earlier lines not shown)").arg(left_out_) + QLatin1Char('\n') + shown;
     }
 
   private:
@@ -153,8 +154,8 @@ int QVX_G_Export::execExport() {
     if (!getPath().isEmpty()) arguments << QStringLiteral("-F") + qvx_qt_maskFileName(getPath(), false);
     if (!range.isEmpty()) arguments << range;
 
-    auto busy = std::make_unique<QVX_QT_BusyDialog>(tr("Execute JVX"), QApplication::activeWindow(), nullptr);
-    busy->setText(tr("Grafic export..."));
+    auto busy = std::make_unique<QVX_QT_BusyDialog>(Texts::tr("Execute JVX"), QApplication::activeWindow(), nullptr);
+    busy->setText(Texts::tr("Grafic export..."));
     QObject::connect(busy.get(), &QVX_QT_BusyDialog::signalAborted, busy.get(), &QVX_QT_BusyDialog::slotAborted);
     busy->show();
     std::unique_ptr<QVX_QT_Process> process(GetQuorvex()->ExecuteProcess(runner, arguments));
@@ -165,28 +166,29 @@ int QVX_G_Export::execExport() {
     busy->hide();
     if (!outcome.output.isEmpty()) {
         QVX_QT_MessageBox::information(QApplication::activeWindow(),
-                                       outcome.aborted ? tr("Export aborted") : tr("Export finished"),
+                                       outcome.aborted ? Texts::tr("Export aborted") : Texts::tr("Export finished"),
                                        outcome.output.text(), QString(), QString(), QString(), 0, -1);
     }
     return outcome.failed ? 6 : 0;
 }
 
 QString QVX_G_Export::errorText(int code) {
-    static const char* const texts[] = {"No pictures in RPQ file",
-                                        "Invalid/unknown export graphic type",
-                                        "Invalid RPQ name",
-                                        "Invalid picture selection",
-                                        "Export program JVX.EXE was not found",
-                                        "Export with program JVX.EXE was finished with errors",
-                                        "The output file is the RPQ file itself"};
-    return code >= 1 && code <= static_cast<int>(std::size(texts)) ? tr(texts[code - 1]) : QString();
+    static const char* const texts[] = {
+        QT_TRANSLATE_NOOP("QVX_G_Export", "No pictures in RPQ file"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "Invalid/unknown export graphic type"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "Invalid RPQ name"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "Invalid picture selection"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "Export program JVX.EXE was not found"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "Export with program JVX.EXE was finished with errors"),
+        QT_TRANSLATE_NOOP("QVX_G_Export", "The output file is the RPQ file itself")};
+    return code >= 1 && code <= static_cast<int>(std::size(texts)) ? Texts::tr(texts[code - 1]) : QString();
 }
 
 int QVX_G_Export::execExportAndShowErrorMessages(QWidget* parent) {
     const int result = execExport();
     if (result > 0) {
-        QMessageBox::critical(parent, tr("Export graphics"), tr("Error during export:\n") + errorText(result),
-                              QMessageBox::Ok);
+        QMessageBox::critical(parent, Texts::tr("Export graphics"),
+                              Texts::tr("Error during export:\n") + errorText(result), QMessageBox::Ok);
     }
     return result;
 }

@@ -38,5 +38,9 @@
         <translation>Ein Ausnahmefehler ist aufgetreten:
 %1</translation>
     </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
 </context>
 </TS>

@@ -36,9 +36,10 @@ constexpr int least_file_column_width = 150;
 constexpr int file_column_room = 80;
 constexpr int column_room = 20;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QuorvexDefWidget", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QuorvexDefWidget)
+};
 
 struct Location {
     const char* text;
@@ -52,9 +53,11 @@ Location location_of(const QString& file) {
     }
     const QByteArray type = QStorageInfo(folder.absolutePath()).fileSystemType().toLower();
     for (const char* network : {"nfs", "nfs4", "cifs", "smb3", "smbfs", "fuse.sshfs", "sshfs"})
-        if (type == network) return {"Network", network_icon};
-    if (type == "iso9660" || type == "udf") return {"CD rom", cd_icon};
-    return {"Local computer", local_icon};
+        if (type == network)
+            return {QT_TRANSLATE_NOOP("QuorvexDefWidget", "Network"), network_icon};
+    if (type == "iso9660" || type == "udf")
+        return {QT_TRANSLATE_NOOP("QuorvexDefWidget", "CD rom"), cd_icon};
+    return {QT_TRANSLATE_NOOP("QuorvexDefWidget", "Local computer"), local_icon};
 }
 
 QString last_change(const QString& file) {
@@ -64,7 +67,9 @@ QString last_change(const QString& file) {
 void show_state(QTreeWidgetItem* item, const QString& file) {
     const bool exists = QFileInfo::exists(file);
     item->setText(ChangeColumn, last_change(file));
-    item->setText(StatusColumn, !exists ? tr("not exist") : qvx_t_isReadOnly(file) ? tr("Read only") : QString());
+    item->setText(StatusColumn, !exists                  ? Texts::tr("not exist")
+                                : qvx_t_isReadOnly(file) ? Texts::tr("Read only")
+                                                         : QString());
     item->setIcon(StatusColumn, qvx_qt_icon(exists ? existing_icon : missing_icon, icon_size));
 }
 
@@ -125,7 +130,9 @@ void QuorvexDefWidget::addItems(int mode) {
         const QString file = GetQuorvexDefFileName(index);
         auto* item = new QTreeWidgetItem(tree_);
         item->setText(FileColumn, QDir::toNativeSeparators(file));
-        const Location location = index == 1 ? Location{"Project directory", project_icon} : location_of(file);
+        const Location location =
+            index == 1 ? Location{QT_TRANSLATE_NOOP("QuorvexDefWidget", "Project directory"), project_icon}
+                       : location_of(file);
         item->setIcon(FileColumn, qvx_qt_icon(location.icon, icon_size));
         item->setText(LocationColumn, tr(location.text));
         show_state(item, file);

@@ -15,8 +15,9 @@ struct StandardFilter {
 };
 
 constexpr StandardFilter standard_filters[] = {
-    {QVX_T_FilterReports, "Reports", "*.rpq"},
-    {QVX_T_FilterPictures, "Pictures", "*.bmp *.gif *.jpg *.jpeg *.png *.pbm *.pgm *.ppm *.tiff *.xbm *.xpm"},
+    {QVX_T_FilterReports, QT_TRANSLATE_NOOP("QVX_T_FilePick", "Reports"), "*.rpq"},
+    {QVX_T_FilterPictures, QT_TRANSLATE_NOOP("QVX_T_FilePick", "Pictures"),
+     "*.bmp *.gif *.jpg *.jpeg *.png *.pbm *.pgm *.ppm *.tiff *.xbm *.xpm"},
 };
 
 // The filter without a pattern list behind its parentheses.

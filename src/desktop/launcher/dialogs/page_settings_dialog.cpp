@@ -30,7 +30,11 @@ struct FrameKind {
 };
 
 constexpr FrameKind frame_kinds[] = {
-    {0, "No frame"}, {1, "Frame"}, {3, "Frame, second kind"}, {2, "ZTV-K frame"}, {4, "ZTV-ING frame"},
+    {0, QT_TRANSLATE_NOOP("qvx::t::PageSettingsDialog", "No frame")},
+    {1, QT_TRANSLATE_NOOP("qvx::t::PageSettingsDialog", "Frame")},
+    {3, QT_TRANSLATE_NOOP("qvx::t::PageSettingsDialog", "Frame, second kind")},
+    {2, QT_TRANSLATE_NOOP("qvx::t::PageSettingsDialog", "ZTV-K frame")},
+    {4, QT_TRANSLATE_NOOP("qvx::t::PageSettingsDialog", "ZTV-ING frame")},
 };
 
 }  // namespace

@@ -30,7 +30,7 @@ struct WriteChoice {
 
 constexpr WriteChoice write_choices[] = {
     {"ANSI", 0, nullptr},
-    {"UTF-8 (without signature)", QVX_T_WriteUtf8, nullptr},
+    {QT_TRANSLATE_NOOP("TLProperties", "UTF-8 (without signature)"), QVX_T_WriteUtf8, nullptr},
     {"UTF-8", QVX_T_WriteUtf8 | QVX_T_ByteOrderMark, "  EF BB BF"},
     {"UTF-16 (big endian)", QVX_T_WriteUtf16BigEndian, "  FE FF"},
     {"UTF-16 (little endian)", QVX_T_WriteUtf16LittleEndian, "  FF FE"},

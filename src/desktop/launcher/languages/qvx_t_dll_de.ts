@@ -15,6 +15,10 @@
         <source>Write error, the file cannot be written.</source>
         <translation>Schreibfehler, die Datei kann nicht geschrieben werden.</translation>
     </message>
+    <message>
+        <source>The file is too large to be read (more than %1 MB).</source>
+        <translation>Die Datei ist zu groß zum Lesen (mehr als %1 MB).</translation>
+    </message>
 </context>
 <context>
     <name>QVX_T_Messages</name>
@@ -272,6 +276,14 @@
         <source>Signature:</source>
         <translation>Signatur:</translation>
     </message>
+    <message>
+        <source>UTF-32 (big endian)</source>
+        <translation>UTF-32 (Big Endian)</translation>
+    </message>
+    <message>
+        <source>UTF-32 (little endian)</source>
+        <translation>UTF-32 (Little Endian)</translation>
+    </message>
 </context>
 <context>
     <name>ShowLogData</name>
@@ -352,6 +364,18 @@
     <message>
         <source>Page %1</source>
         <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>No line fits on a page: it holds 1 line, and the header takes %1. Choose a smaller printer font or larger paper.</source>
+        <translation>Auf eine Seite passt keine Zeile: sie fasst 1 Zeile, und der Kopf braucht %1. Wählen Sie eine kleinere Druckerschrift oder ein größeres Papier.</translation>
+    </message>
+    <message>
+        <source>No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer font or larger paper.</source>
+        <translation>Auf eine Seite passt keine Zeile: sie fasst %1 Zeilen, und der Kopf braucht %2. Wählen Sie eine kleinere Druckerschrift oder ein größeres Papier.</translation>
+    </message>
+    <message>
+        <source>No line fits on a page. Choose a smaller printer font or larger paper.</source>
+        <translation>Auf eine Seite passt keine Zeile. Wählen Sie eine kleinere Druckerschrift oder ein größeres Papier.</translation>
     </message>
 </context>
 <context>
@@ -551,6 +575,22 @@
     <message>
         <source>Section</source>
         <translation>Schnitt</translation>
+    </message>
+    <message>
+        <source>Tallos</source>
+        <translation>Tallos</translation>
+    </message>
+    <message>
+        <source>VelMORA</source>
+        <translation>VelMORA</translation>
+    </message>
+    <message>
+        <source>Quorvex Lumesk</source>
+        <translation>Quorvex Lumesk</translation>
+    </message>
+    <message>
+        <source>Quorvex Tutorials</source>
+        <translation>Quorvex Tutorials</translation>
     </message>
 </context>
 <context>

@@ -19,9 +19,10 @@ constexpr int no = QMessageBox::No;
 constexpr int cancel_escape = QMessageBox::Cancel | QMessageBox::Escape;
 constexpr int ok = QMessageBox::Ok;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QVX_T_Messages", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_T_Messages)
+};
 
 QString formatted(const char* format, va_list arguments) {
     return format ? QString::vasprintf(format, arguments) : QString();
@@ -163,8 +164,8 @@ void ErrorNotExist(const char* name) {
 }
 
 void ErrorMissingDLL(const QString& name) {
-    const QString program = name.isEmpty() ? tr("Program") : name;
-    qvx_qt_errorMessage(program + QLatin1Char('\n') + tr("can not be executed.") + QStringLiteral("\n\n") +
-                            tr("Possibly a dll file or a ohter component is missing."),
+    const QString program = name.isEmpty() ? Texts::tr("Program") : name;
+    qvx_qt_errorMessage(program + QLatin1Char('\n') + Texts::tr("can not be executed.") + QStringLiteral("\n\n") +
+                            Texts::tr("Possibly a dll file or a ohter component is missing."),
                         true);
 }

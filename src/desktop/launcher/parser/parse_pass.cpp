@@ -20,9 +20,10 @@ using namespace qvx_t_parser;
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QVX_T_Parser", text);
-}
+// The parser's texts, translated under the context "QVX_T_Parser", which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_T_Parser)
+};
 
 QString word(const QString& text, int n) {
     QVX_T_String result;
@@ -214,7 +215,7 @@ void QVX_T_Parser::Pass::setUp(QVX_T_Zeile* from) {
     modified_ = list_.IsModified();
     total_ = list_.GetCount();
     if (bar_)
-        bar_->showMessage(tr("DRALIX - parsing ..."));
+        bar_->showMessage(Texts::tr("DRALIX - parsing ..."));
     if (progress_)
         progress_->setMaximum(total_);
     const QFileInfo file(list_.getFileName());
@@ -248,7 +249,7 @@ void QVX_T_Parser::Pass::run() {
 
 void QVX_T_Parser::Pass::showProgress() {
     if (bar_ && total_ > 0)
-        bar_->showMessage(tr("DRALIX - parsing  %1 %").arg(static_cast<qint64>(visited_) * 100 / total_));
+        bar_->showMessage(Texts::tr("DRALIX - parsing  %1 %").arg(static_cast<qint64>(visited_) * 100 / total_));
     if (progress_)
         progress_->setValue(visited_);
 }
@@ -262,7 +263,7 @@ void QVX_T_Parser::Pass::finish() {
     list_.SetModifiedFlag(modified_);
     d_.line_count = total_;
     if (bar_)
-        bar_->showMessage(tr("DRALIX - parsing done ..."));
+        bar_->showMessage(Texts::tr("DRALIX - parsing done ..."));
     if (progress_)
         progress_->setValue(progress_->maximum());
 }

@@ -24,9 +24,10 @@ constexpr int header_rows = 3;
 constexpr int right_alignment = 2;
 constexpr int centred_alignment = 132;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QVX_T_Print", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(QVX_T_Print)
+};
 
 // Where a form feed stands in the line: none, the last character (the next line starts a page) or with
 // text behind it (the line starts a page).
@@ -57,15 +58,17 @@ QString no_room_message(int linesPerPage, int flags) {
     if (text_rows(linesPerPage, flags) > 0)
         return {};
     if (flags & HeaderLineFlag && linesPerPage == 1)
-        return tr("No line fits on a page: it holds 1 line, and the header takes %1. Choose a smaller printer font "
-                  "or larger paper.")
+        return Texts::tr(
+                   "No line fits on a page: it holds 1 line, and the header takes %1. Choose a smaller printer font "
+                   "or larger paper.")
             .arg(header_rows);
     if (flags & HeaderLineFlag)
-        return tr("No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer "
-                  "font or larger paper.")
+        return Texts::tr(
+                   "No line fits on a page: it holds %1 lines, and the header takes %2. Choose a smaller printer "
+                   "font or larger paper.")
             .arg(linesPerPage)
             .arg(header_rows);
-    return tr("No line fits on a page. Choose a smaller printer font or larger paper.");
+    return Texts::tr("No line fits on a page. Choose a smaller printer font or larger paper.");
 }
 
 }  // namespace
@@ -268,7 +271,7 @@ void QVX_T_Print::drawHeader(int page, const QSizeF& logo, int columns, int& fir
     if (!(d->flags & HeaderLineFlag))
         return;
     firstRow = header_rows + 1;
-    const QString page_text = tr("Page %1").arg(page);
+    const QString page_text = Texts::tr("Page %1").arg(page);
     const QString name = d->list ? d->list->getFileName() : QString();
     d->painter->setFont(d->font);
     double rule = 0;

@@ -59,9 +59,10 @@ bool standsAsRead(RpqFile& file) {
     return true;
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PgrDoc", text);
-}
+// The document's texts, translated under the context "PgrDoc", which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PgrDoc)
+};
 
 /// The files of a report that are not read: the first few are named one by one, the rest together in one
 /// message, so that the messages stay few and no file is left out without a word.
@@ -82,7 +83,7 @@ class UnreadFiles {
     void nameTheRest() const {
         if (!rest_.isEmpty())
             qvx_qt_errorMessage(QApplication::activeWindow(), rest_.join(QLatin1Char('\n')) + QStringLiteral("\n\n") +
-                                                                  tr("Open file for reading failed."));
+                                                                  Texts::tr("Open file for reading failed."));
     }
 
   private:
@@ -91,7 +92,7 @@ class UnreadFiles {
 };
 
 QString openFailed(const QString& path) {
-    return path + QStringLiteral("\n\n") + tr("Open file for reading failed.");
+    return path + QStringLiteral("\n\n") + Texts::tr("Open file for reading failed.");
 }
 
 /// The main window's progress bar as the readers see it.
@@ -141,7 +142,7 @@ bool PgrDoc::openDocument(const QString& path) {
     model_->reading.largeReportMegabytes = pgrInit.largeRpqSize();
     proxy_ = std::make_unique<RpqProxy>(model_.get());
     if (appendRpqs(full, more, pseudos) == 0) {
-        qvx_qt_errorMessage(full + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+        qvx_qt_errorMessage(full + QStringLiteral("\n\n") + Texts::tr("Open file for reading failed."));
         return false;
     }
     // A report whose files all fail to read, though they opened a moment before, is none.
@@ -212,19 +213,20 @@ void PgrDoc::loadAllModules() {
 
 PgrDoc::LargeReportChoice PgrDoc::askLargeReport(const QString& path, double megabytes) {
     const QString quote = QStringLiteral("\"");
-    QVX_QT_MessageBox box(tr("Large File"),
-                          tr("This file exceeds the limit filesize set in menu ") + quote + QStringLiteral("Quorvex") +
-                              quote + QStringLiteral(" - ") + quote + tr("User Options") + quote + QLatin1Char('.'),
+    QVX_QT_MessageBox box(Texts::tr("Large File"),
+                          Texts::tr("This file exceeds the limit filesize set in menu ") + quote +
+                              QStringLiteral("Quorvex") + quote + QStringLiteral(" - ") + quote +
+                              Texts::tr("User Options") + quote + QLatin1Char('.'),
                           QMessageBox::Question, QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel,
                           QApplication::activeWindow(), "large_rpq");
     const QString item = QStringLiteral("\n   -  ");
-    box.setInformativeText(tr("File: %1").arg(path) + QLatin1Char('\n') + tr("Size: %1 MB").arg(megabytes) +
-                           QStringLiteral("\n\n") +
-                           tr("For a faster handling of the result file you may choose between two options:") + item +
-                           tr("Load module tree, to load on-demand using the context menu.") + item +
-                           tr("Load all data, this might take some time.") + QLatin1Char('\n'));
-    box.button(QMessageBox::Yes)->setText(tr("Load module tree"));
-    box.button(QMessageBox::No)->setText(tr("Load all data"));
+    box.setInformativeText(Texts::tr("File: %1").arg(path) + QLatin1Char('\n') +
+                           Texts::tr("Size: %1 MB").arg(megabytes) + QStringLiteral("\n\n") +
+                           Texts::tr("For a faster handling of the result file you may choose between two options:") +
+                           item + Texts::tr("Load module tree, to load on-demand using the context menu.") + item +
+                           Texts::tr("Load all data, this might take some time.") + QLatin1Char('\n'));
+    box.button(QMessageBox::Yes)->setText(Texts::tr("Load module tree"));
+    box.button(QMessageBox::No)->setText(Texts::tr("Load all data"));
     QApplication::restoreOverrideCursor();
     const int answer = box.exec();
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -252,8 +254,8 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
         if (!report) return false;
         QVX_QT_BusyDialog wait(path, QApplication::activeWindow(), "dlg_busy");
         connect(&wait, &QVX_QT_BusyDialog::signalAborted, &wait, &QVX_QT_BusyDialog::slotAborted);
-        wait.setText(tr("The project is just calculated. The data can be read only") + QLatin1Char('\n') +
-                     tr("on finishing the calculation."));
+        wait.setText(Texts::tr("The project is just calculated. The data can be read only") + QLatin1Char('\n') +
+                     Texts::tr("on finishing the calculation."));
         wait.show();
         while (wait.isVisible() && !wait.isAborted() && job.isJobRunning()) {
             QCoreApplication::processEvents();
@@ -264,13 +266,15 @@ bool PgrDoc::isRpqFile(const QString& path, bool report) {
     QFile file;
     // Only a file of its own is read: opening a named pipe would wait for a writer that never comes.
     if (!qvx_qt_openPlainFile(file, path)) {
-        if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
-                                                                         tr("Open file for reading failed."));
+        if (report)
+            qvx_qt_errorMessage(QApplication::activeWindow(),
+                                path + QStringLiteral("\n\n") + Texts::tr("Open file for reading failed."));
         return false;
     }
     if (file.read(4) != report_signature) {
-        if (report) qvx_qt_errorMessage(QApplication::activeWindow(), path + QStringLiteral("\n\n") +
-                                                                         tr("File is no valid Quorvex result file."));
+        if (report)
+            qvx_qt_errorMessage(QApplication::activeWindow(),
+                                path + QStringLiteral("\n\n") + Texts::tr("File is no valid Quorvex result file."));
         return false;
     }
     return true;
@@ -300,8 +304,9 @@ int PgrDoc::appendRpqs(const QString& path, const QString& more, const QString& 
             const QString file = qvx_qt_insertPseudoExtension(path, word, pseudo_length);
             // A word that is no pseudo extension leaves the report's own name, which is not the file it means.
             if (file == path) {
-                unread.add(word, path + QStringLiteral("\n\n") +
-                                     tr("\"%1\" is no pseudo extension: it names no file of the report.").arg(word));
+                unread.add(word,
+                           path + QStringLiteral("\n\n") +
+                               Texts::tr("\"%1\" is no pseudo extension: it names no file of the report.").arg(word));
             } else if (!model_->addFile(file)) {
                 unread.add(file, openFailed(file));
             }
@@ -325,12 +330,13 @@ int PgrDoc::readRpqs(bool showProgress) {
     model_->resetAround([&] {
         int index = -1;
         for (const auto& file : model_->files()) {
-            if (statusShown) window->statusBar()->showMessage(tr("Read file: %1 ...").arg(file->path));
+            if (statusShown)
+                window->statusBar()->showMessage(Texts::tr("Read file: %1 ...").arg(file->path));
             if (model_->readFile(file.get(), index)) {
                 ++read;
             } else {
                 qvx_qt_errorMessage(QApplication::activeWindow(),
-                                    file->path + QStringLiteral("\n\n") + tr("Open file for reading failed."));
+                                    file->path + QStringLiteral("\n\n") + Texts::tr("Open file for reading failed."));
             }
         }
     });
@@ -376,7 +382,7 @@ void PgrDoc::slotFileSave() {
 
 void PgrDoc::slotDumpFile() {
     if (!model_ || model_->files().empty()) {
-        qvx_qt_errorMessage(tr("Sorry, no RPQ files available."));
+        qvx_qt_errorMessage(Texts::tr("Sorry, no RPQ files available."));
         return;
     }
     const auto refused = [this](const QString& dump) {
@@ -402,11 +408,11 @@ bool PgrDoc::holdsAnyReport(const QString& path) {
 }
 
 QString PgrDoc::reportFileMessage(const QString& path) {
-    return path + QStringLiteral("\n\n") + tr("This file is a report of the document.");
+    return path + QStringLiteral("\n\n") + Texts::tr("This file is a report of the document.");
 }
 
 QString PgrDoc::otherReportFileMessage(const QString& path) {
-    return path + QStringLiteral("\n\n") + tr("This file is a report.");
+    return path + QStringLiteral("\n\n") + Texts::tr("This file is a report.");
 }
 
 bool PgrDoc::writesOverReport(const QString& path) {

@@ -30,18 +30,19 @@ constexpr int title_code = 2;
 constexpr int body_code = 48;
 constexpr int caption_width = 250;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("EntryCommands", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(EntryCommands)
+};
 
 /// What the user is told of a pasted graphic that was not appended. A report without modules has nowhere to
 /// take it, and a damaged one was named by its reading: of those nothing more.
 QString pastedGraphicError(RpqModel::PastedGraphic pasted) {
     switch (pasted) {
         case RpqModel::PastedGraphic::unopened:
-            return tr("Open file for reading failed.");
+            return Texts::tr("Open file for reading failed.");
         case RpqModel::PastedGraphic::empty:
-            return tr("The graphic holds no module: nothing was inserted.");
+            return Texts::tr("The graphic holds no module: nothing was inserted.");
         default:
             return {};
     }
@@ -144,8 +145,9 @@ void EntryCommands::removeText() {
     RpqNode* entry = current();
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     if (!entry || !model) return;
-    const QString question = tr("Should be the selected item \"%1\" realy removed?").arg(entry->displayText());
-    if (prompts_.ask(&tree_, tr("Remove Text"), question)) model->removeEntry(tree_.currentIndex(), true);
+    const QString question = Texts::tr("Should be the selected item \"%1\" realy removed?").arg(entry->displayText());
+    if (prompts_.ask(&tree_, Texts::tr("Remove Text"), question))
+        model->removeEntry(tree_.currentIndex(), true);
 }
 
 void EntryCommands::editCaption() {
@@ -155,13 +157,13 @@ void EntryCommands::editCaption() {
 
 bool EntryCommands::runCaptionDialog(RpqNode& entry) {
     QVX_QT_Dialog dialog(&tree_, "edit_caption", true);
-    dialog.setWindowTitle(tr("Edit Caption"));
+    dialog.setWindowTitle(Texts::tr("Edit Caption"));
     auto* grid = new QGridLayout(&dialog);
-    grid->addWidget(new QLabel(tr("Caption"), &dialog), 0, 0);
+    grid->addWidget(new QLabel(Texts::tr("Caption"), &dialog), 0, 0);
     auto* caption = new QVX_QT_LineEdit(entry.displayText(), &dialog, "edit_caption");
     caption->setMinimumWidth(caption_width);
     grid->addWidget(caption, 0, 1);
-    auto* useAsCaption = new QCheckBox(tr("Use as picture caption"), &dialog);
+    auto* useAsCaption = new QCheckBox(Texts::tr("Use as picture caption"), &dialog);
     useAsCaption->setObjectName(QStringLiteral("check_title"));
     useAsCaption->setChecked(entry.is(RpqFlag::captioned));
     grid->addWidget(useAsCaption, 1, 1);
@@ -204,7 +206,7 @@ void EntryCommands::saveGraphic() {
     }
     // The entry counts as kept in a file only once the file holds it.
     if (!entry->image->save(path)) {
-        prompts_.error(messageParent(), tr("Error: The picture could not be written to \"%1\".").arg(path));
+        prompts_.error(messageParent(), Texts::tr("Error: The picture could not be written to \"%1\".").arg(path));
         return;
     }
     entry->flags = (entry->flags & ~RpqFlag::fromClipboard) | RpqFlag::fromImageFile;
@@ -226,15 +228,16 @@ void EntryCommands::paste() {
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     if (!document || !model) return;
     if (graphic.isEmpty() || project.isEmpty() || !QFileInfo::exists(graphic)) {
-        prompts_.error(messageParent(), tr("There are no Quorvex graphic data available in the clipboard."));
+        prompts_.error(messageParent(), Texts::tr("There are no Quorvex graphic data available in the clipboard."));
         return;
     }
     const QString datFile = document->datFileName();
     if (!qvx_qt_compareFileName(qvx_qt_changeExtension(datFile, QStringLiteral("qdb")), project)) {
-        const QString question = tr("Hint: You use two different projects.") + QStringLiteral("\n\n") +
-                                 tr("Should the graphic from project \"%1\"\ninto project \"%2\"\nbe inserted?")
+        const QString question = Texts::tr("Hint: You use two different projects.") + QStringLiteral("\n\n") +
+                                 Texts::tr("Should the graphic from project \"%1\"\ninto project \"%2\"\nbe inserted?")
                                      .arg(project, document->getFileName());
-        if (!prompts_.ask(messageParent(), tr("Insert Graphic to RPQ"), question)) return;
+        if (!prompts_.ask(messageParent(), Texts::tr("Insert Graphic to RPQ"), question))
+            return;
     }
     const RpqModel::PastedGraphic pasted = model->appendPastedFile(graphic);
     if (pasted != RpqModel::PastedGraphic::appended) {
@@ -250,19 +253,22 @@ void EntryCommands::pasteImage() {
     auto* model = qobject_cast<RpqModel*>(tree_.model());
     const QImage image = QApplication::clipboard()->image();
     if (model && !image.isNull() && current())
-        model->insertPicture(tree_.currentIndex(), tr("Image from Clipboard"), image, false);
+        model->insertPicture(tree_.currentIndex(), Texts::tr("Image from Clipboard"), image, false);
 }
 
 bool EntryCommands::confirmSupplement(const QString& datFile) {
-    const QString question = tr("Hint:") + QLatin1Char('\n') +
-                             tr("The imported graphics should be available for a recalculation.\nTherefore it must "
-                                "be complemented in the input file.") +
-                             QStringLiteral("\n\n") + tr("File \"%1\" with the graphic data supplement?").arg(datFile);
-    if (!prompts_.ask(messageParent(), tr("Append Data"), question)) return false;
+    const QString question = Texts::tr("Hint:") + QLatin1Char('\n') +
+                             Texts::tr(
+                                 "The imported graphics should be available for a recalculation.\nTherefore it must "
+                                 "be complemented in the input file.") +
+                             QStringLiteral("\n\n") +
+                             Texts::tr("File \"%1\" with the graphic data supplement?").arg(datFile);
+    if (!prompts_.ask(messageParent(), Texts::tr("Append Data"), question))
+        return false;
     if (QFileInfo::exists(datFile)) return true;
-    return prompts_.ask(messageParent(), tr("Append Data"),
-                        tr("\"%1\" does not exist.").arg(datFile) + QStringLiteral("\n\n") +
-                            tr("Should be create a new file?"));
+    return prompts_.ask(messageParent(), Texts::tr("Append Data"),
+                        Texts::tr("\"%1\" does not exist.").arg(datFile) + QStringLiteral("\n\n") +
+                            Texts::tr("Should be create a new file?"));
 }
 
 bool EntryCommands::refusesReport(const QString& file) {
@@ -285,8 +291,8 @@ void EntryCommands::appendSupplement(const QString& supplement) {
     QVX_T_Liste list(datFile);
     // A file the user has just agreed to create starts empty; an existing one must be read whole first.
     if (QFileInfo::exists(datFile) && !document->readDatFile(&list, QString())) {
-        prompts_.error(messageParent(), tr("Error while reading dat file.") + QStringLiteral("\n\n") +
-                                            tr("Maybe the file \"%1\"\nis empty or not readable.").arg(datFile));
+        prompts_.error(messageParent(), Texts::tr("Error while reading dat file.") + QStringLiteral("\n\n") +
+                                            Texts::tr("Maybe the file \"%1\"\nis empty or not readable.").arg(datFile));
         return;
     }
     list.Append(QString());

@@ -239,6 +239,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
         <source>This file is a report.</source>
         <translation>Diese Datei ist eine RPQ-Datei.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is no pseudo extension: it names no file of the report.</source>
+        <translation>&quot;%1&quot; ist keine Pseudoerweiterung: es bezeichnet keine Datei des Berichts.</translation>
+    </message>
 </context>
 <context>
     <name>RpqFile</name>
@@ -308,6 +312,10 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
     <message>
         <source>Unexpected error while reading file: %1</source>
         <translation>Unerwarteter Fehler beim Lesen der Datei: %1</translation>
+    </message>
+    <message>
+        <source>Open file for reading failed.</source>
+        <translation>Die Datei kann nicht zum Lesen geöffnet werden.</translation>
     </message>
 </context>
 <context>
@@ -416,6 +424,54 @@ enthält keine Anweisung PROG TEMPLATE.</translation>
     <message>
         <source>Export to text file ...</source>
         <translation>Export in Textdatei ...</translation>
+    </message>
+    <message>
+        <source>reduced scale factor</source>
+        <translation>verkleinerter Maßstab</translation>
+    </message>
+    <message>
+        <source>At this point it is not possible to mark a word.</source>
+        <translation>An dieser Stelle kann kein Wort markiert werden.</translation>
+    </message>
+    <message>
+        <source>Activate page breaks inside: %1</source>
+        <translation>Seitenumbrüche aktivieren in: %1</translation>
+    </message>
+    <message>
+        <source>Delete page breaks inside: %1</source>
+        <translation>Seitenumbrüche löschen in: %1</translation>
+    </message>
+    <message>
+        <source>Mark Word</source>
+        <translation>Wort markieren</translation>
+    </message>
+    <message>
+        <source>Mark Line</source>
+        <translation>Zeile markieren</translation>
+    </message>
+    <message>
+        <source>Mark Selection</source>
+        <translation>Auswahl markieren</translation>
+    </message>
+    <message>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>Unmark</source>
+        <translation>Markierung entfernen</translation>
+    </message>
+    <message>
+        <source>Format pages in progress, please wait...</source>
+        <translation>Die Seiten werden formatiert, bitte warten...</translation>
+    </message>
+    <message>
+        <source>Landscape</source>
+        <translation>Querformat</translation>
+    </message>
+    <message>
+        <source>Portrait</source>
+        <translation>Hochformat</translation>
     </message>
 </context>
 <context>
@@ -1418,6 +1474,10 @@ Dazu muss die Eingabedatei ergänzt werden.</translation>
 is empty or not readable.</source>
         <translation>Eventuell ist die Datei &quot;%1&quot;
 leer oder nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>Open file for reading failed.</source>
+        <translation>Die Datei kann nicht zum Lesen geöffnet werden.</translation>
     </message>
 </context>
 </TS>

@@ -122,8 +122,8 @@ class FileReader {
         return whole_;
     }
 
-  private:
-    QString tr(const char* text) const { return QCoreApplication::translate("RpqModel", text); }
+    // The reader's texts are the model's, translated under its context.
+    Q_DECLARE_TR_FUNCTIONS(RpqModel)
 
     /// Reads the next record at file level; false when the entry ends.
     bool readRecord(int entry) {

@@ -34,9 +34,10 @@ constexpr int cell_row_span = 2;
 constexpr int cell_category = 3;
 constexpr int cell_spanned_category = 5;
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("RpqModel", text);
-}
+// The model's texts, translated under the context "RpqModel", which the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(RpqModel)
+};
 
 /// A primitive read whole: the head, its integers and points.
 RpqPrimitive readPrimitive(int workstation) {
@@ -85,8 +86,8 @@ QString rpqMidWhole(const QString& text, int first, int end) {
 
 void rpqReportModuleError(const RpqNode* module) {
     const QString path = module->file ? module->file->path : QString();
-    qvx_qt_errorMessage(tr("Error in Module %1").arg(module->displayText()) + QStringLiteral("\n\n") +
-                        tr("Unexpected error while reading file: %1").arg(path));
+    qvx_qt_errorMessage(Texts::tr("Error in Module %1").arg(module->displayText()) + QStringLiteral("\n\n") +
+                        Texts::tr("Unexpected error while reading file: %1").arg(path));
 }
 
 RpqModuleReader::RpqModuleReader(RpqModel& model, RpqNode* module, int& pictureCounter)
@@ -193,7 +194,7 @@ void RpqModuleReader::finishMessages() {
     if (pendingMessages.empty()) return;
     if (!page || !list) {
         closeBlock(1);
-        newGeneratedPage(tr("Errors/Warnings"), RpqPageCode::generated);
+        newGeneratedPage(Texts::tr("Errors/Warnings"), RpqPageCode::generated);
     }
     appendMessagesTo(list);
 }
@@ -318,7 +319,8 @@ void RpqModuleReader::movePendingMessagesBeforePicture() {
         appendMessagesTo(inputList);
         return;
     }
-    if (!page || !list) newGeneratedPage(tr("Errors/Warnings"), RpqPageCode::generated);
+    if (!page || !list)
+        newGeneratedPage(Texts::tr("Errors/Warnings"), RpqPageCode::generated);
     appendMessagesTo(list);
 }
 

@@ -27,10 +27,6 @@ namespace {
 constexpr int placementGap = 26;
 constexpr int okButton = 1;
 
-QString tr(const char* text) {
-    return RpqTree::tr(text);
-}
-
 /// A box of caption/value rows; the third column takes the extra width.
 class RowBox {
   public:
@@ -60,7 +56,7 @@ int lastPage(int first, int count) {
 }
 
 QString pagesText(int first, int last, std::int64_t shareBytes, std::int64_t total) {
-    QString text = last < 1 ? tr("Empty") : QStringLiteral("%1 - %2").arg(first).arg(last);
+    QString text = last < 1 ? RpqTree::tr("Empty") : QStringLiteral("%1 - %2").arg(first).arg(last);
     if (shareBytes > 0 && total > 0) {
         text += QStringLiteral("  (") + QChar(0x2248) + QString::number(RpqModel::sharePercent(shareBytes, total), 'g', 6) +
                 QStringLiteral(" %)");
@@ -70,7 +66,7 @@ QString pagesText(int first, int last, std::int64_t shareBytes, std::int64_t tot
 
 QString moduleTitle(const RpqNode& module) {
     const QString& text = module.displayText();
-    return text.indexOf(QLatin1Char(':')) >= 1 ? text : tr("Module:") + QLatin1Char(' ') + text;
+    return text.indexOf(QLatin1Char(':')) >= 1 ? text : RpqTree::tr("Module:") + QLatin1Char(' ') + text;
 }
 
 /// The bytes of a module in its file.
@@ -84,25 +80,26 @@ void addFileRows(RowBox& box, const RpqNode& module, const PgrDoc& document) {
     const RpqFile* file = module.file;
     if (!file)
         return;
-    box.add(tr("File name:"), file->path);
+    box.add(RpqTree::tr("File name:"), file->path);
     if (file->flags & RpqFile::TemporaryCopy)
-        box.add(QString(), tr("Temporary copy from clipboard, created by VelMora"));
-    box.add(tr("File info:"), LongNumberStr(static_cast<std::uint64_t>(file->size)) + QLatin1Char(' ') + tr("Byte") +
-                                  QStringLiteral(",  ") + file->time.toString(Qt::TextDate));
+        box.add(QString(), RpqTree::tr("Temporary copy from clipboard, created by VelMora"));
+    box.add(RpqTree::tr("File info:"), LongNumberStr(static_cast<std::uint64_t>(file->size)) + QLatin1Char(' ') +
+                                           RpqTree::tr("Byte") + QStringLiteral(",  ") +
+                                           file->time.toString(Qt::TextDate));
     if (const PgrTL* settings = document.pgrTL()) {
-        box.add(tr("PGR file:"), settings->getFileName());
-        box.add(tr("PGR Id:"), module.moduleName.isEmpty() ? tr("<none>") : module.moduleName);
+        box.add(RpqTree::tr("PGR file:"), settings->getFileName());
+        box.add(RpqTree::tr("PGR Id:"), module.moduleName.isEmpty() ? RpqTree::tr("<none>") : module.moduleName);
     }
 }
 
 void addModuleBox(QWidget* dialog, QVBoxLayout* layout, RpqNode* group, RpqNode* module, RpqTree& tree) {
-    RowBox box(dialog, layout, tr("Module"));
+    RowBox box(dialog, layout, RpqTree::tr("Module"));
     const auto* model = qobject_cast<RpqModel*>(tree.model());
     int first = 0;
     int last = 0;
     std::int64_t share = 0;
     if (group) {
-        box.setTitle(tr("Chapter:") + QLatin1Char(' ') + group->displayText());
+        box.setTitle(RpqTree::tr("Chapter:") + QLatin1Char(' ') + group->displayText());
         if (group->children.empty())
             return;
         module = group->children.front().get();
@@ -115,28 +112,28 @@ void addModuleBox(QWidget* dialog, QVBoxLayout* layout, RpqNode* group, RpqNode*
         if (!module)
             return;
         box.setTitle(moduleTitle(*module));
-        box.add(tr("Module:"), module->name);
+        box.add(RpqTree::tr("Module:"), module->name);
         first = module->startPage;
         last = lastPage(first, module->pageSpan);
         if (model)
             share = shareOf(*module, *model);
     }
     const std::int64_t total = model ? model->totalSize() : 0;
-    box.add(tr("Pages:"), pagesText(first, last, share, total));
-    box.add(tr("Calculation:"), module->date);
+    box.add(RpqTree::tr("Pages:"), pagesText(first, last, share, total));
+    box.add(RpqTree::tr("Calculation:"), module->date);
     addFileRows(box, *module, *tree.document());
 }
 
 QString rotationText(const RpqNode& picture) {
     if (picture.is(RpqFlag::turnedToFit))
-        return tr("automatic turned by Report Browser");
+        return RpqTree::tr("automatic turned by Report Browser");
     if (picture.is(RpqFlag::userRotated))
-        return tr("%1 degree, clockwise").arg(picture.textRotation);
-    return tr("no rotation");
+        return RpqTree::tr("%1 degree, clockwise").arg(picture.textRotation);
+    return RpqTree::tr("no rotation");
 }
 
 QString sizeText(const RpqNode& picture) {
-    return tr("%1 x %2 mm, Format %3 (%4 x %5 mm)")
+    return RpqTree::tr("%1 x %2 mm, Format %3 (%4 x %5 mm)")
         .arg(pictureWidthMM(picture))
         .arg(pictureHeightMM(picture))
         .arg(paperName(picture))
@@ -157,36 +154,38 @@ constexpr TextKind textKinds[] = {
 
 void addPictureKind(RowBox& box, const RpqNode& picture) {
     if (picture.scale > 0)
-        box.add(tr("Scaling"), QString::number(picture.scale / 10.0, 'g', 6) + QStringLiteral(" %"));
+        box.add(RpqTree::tr("Scaling"), QString::number(picture.scale / 10.0, 'g', 6) + QStringLiteral(" %"));
     if (picture.is(RpqFlag::userPicture) && picture.is(RpqFlag::fromImageFile)) {
-        box.add(tr("Kind of Picture:"), tr("User inserted graphic from file"));
-        box.add(tr("File name:"), picture.name);
+        box.add(RpqTree::tr("Kind of Picture:"), RpqTree::tr("User inserted graphic from file"));
+        box.add(RpqTree::tr("File name:"), picture.name);
     } else if (picture.is(RpqFlag::userPicture)) {
-        box.add(tr("Kind of Picture:"), tr("User inserted picture from clipboard"));
+        box.add(RpqTree::tr("Kind of Picture:"), RpqTree::tr("User inserted picture from clipboard"));
     } else if (picture.is(RpqFlag::image)) {
-        box.add(tr("Kind of Picture:"), tr("Per <<LINK>> inserted picture"));
+        box.add(RpqTree::tr("Kind of Picture:"), RpqTree::tr("Per <<LINK>> inserted picture"));
     } else {
-        box.add(tr("Kind of Picture:"), tr("Quorvex jvx picture"));
+        box.add(RpqTree::tr("Kind of Picture:"), RpqTree::tr("Quorvex jvx picture"));
     }
-    box.add(tr("Distance"), picture.is(RpqFlag::distance) ? tr("is used") : tr("not used"));
+    box.add(RpqTree::tr("Distance"), picture.is(RpqFlag::distance) ? RpqTree::tr("is used") : RpqTree::tr("not used"));
 }
 
 void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* module) {
     const bool picture = entry.is(RpqFlag::picture);
-    const QString kind = picture ? tr("Picture") : entry.parent == module ? tr("Chapter") : tr("Subchapter");
+    const QString kind = picture                  ? RpqTree::tr("Picture")
+                         : entry.parent == module ? RpqTree::tr("Chapter")
+                                                  : RpqTree::tr("Subchapter");
     RowBox box(dialog, layout, kind + QStringLiteral(": ") + entry.displayText());
     const int first = entry.startPage;
     if (picture) {
-        box.add(tr("Page:"), QString::number(first));
-        box.add(tr("Rotation:"), rotationText(entry));
-        box.add(tr("Size:"), sizeText(entry));
+        box.add(RpqTree::tr("Page:"), QString::number(first));
+        box.add(RpqTree::tr("Rotation:"), rotationText(entry));
+        box.add(RpqTree::tr("Size:"), sizeText(entry));
     } else {
         const int last = entry.pageSpan > 0 ? first + entry.pageSpan - 1 : first;
-        box.add(tr("Pages:"), QStringLiteral("%1 - %2").arg(first).arg(last));
+        box.add(RpqTree::tr("Pages:"), QStringLiteral("%1 - %2").arg(first).arg(last));
     }
     for (const TextKind& textKind : textKinds)
         if (entry.is(textKind.flag))
-            box.add(tr("Kind of Text:"), tr(textKind.text));
+            box.add(RpqTree::tr("Kind of Text:"), RpqTree::tr(textKind.text));
     if (picture)
         addPictureKind(box, entry);
 }
@@ -195,7 +194,7 @@ void addEntryBox(QWidget* dialog, QVBoxLayout* layout, RpqNode& entry, RpqNode* 
 
 std::unique_ptr<QVX_QT_Dialog> makePropertiesDialog(RpqTree& tree, RpqNode& node) {
     auto dialog = std::make_unique<QVX_QT_Dialog>(&tree, "dlg_properties");
-    dialog->setCaption(tr("Properties"));
+    dialog->setCaption(RpqTree::tr("Properties"));
     auto* layout = new QVBoxLayout(dialog.get());
     auto* content = new QWidget;
     auto* boxes = new QVBoxLayout(content);

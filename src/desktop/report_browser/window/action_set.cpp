@@ -258,28 +258,29 @@ void makeGroups(QWidget* parent) {
                                       V::actionLastPicture, V::actionAnimationStart, V::actionAnimationStop});
 }
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PgrView", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PgrView)
+};
 
 void makeMenus(QWidget* parent) {
     using V = PgrView;
-    V::menuZoom = makeMenu(tr("Zoom"), parent, "menu_zoom",
+    V::menuZoom = makeMenu(Texts::tr("Zoom"), parent, "menu_zoom",
                            {V::actionZoomPageWidth, V::actionZoomPageHeight, nullptr, V::actionZoom200,
                             V::actionZoom150, V::actionZoom100, V::actionZoom75, V::actionZoom50});
-    V::menuPage =
-        makeMenu(tr("Page Frame"), parent, "menu_page", {V::actionNativePage, V::actionFramePage, V::actionZtvkPage});
-    V::menuSelect = makeMenu(tr("Select"), parent, nullptr,
+    V::menuPage = makeMenu(Texts::tr("Page Frame"), parent, "menu_page",
+                           {V::actionNativePage, V::actionFramePage, V::actionZtvkPage});
+    V::menuSelect = makeMenu(Texts::tr("Select"), parent, nullptr,
                              {V::actionSelectModul, V::actionSelectCaption, nullptr, V::actionSelectPage,
                               V::actionSelectColumn, V::actionSelectAll});
     V::menuTreeActivate =
-        makeMenu(tr("Activate"), parent, nullptr,
+        makeMenu(Texts::tr("Activate"), parent, nullptr,
                  {V::actionTreeActivateSelection, nullptr, V::actionTreeActivateChapters, V::actionTreeActivateModule,
                   nullptr, V::actionTreeActivateEcho, V::actionTreeActivateCaptions, V::actionTreeActivatePictures,
                   V::actionTreeActivateTexte, nullptr, V::actionTreeActivateAll});
     V::menuTreeActivate->setIcon(qvx_qt_icon(2703, iconSize));
     V::menuTreeDeactivate =
-        makeMenu(tr("Deactivate"), parent, nullptr,
+        makeMenu(Texts::tr("Deactivate"), parent, nullptr,
                  {V::actionTreeDeactivateSelection, nullptr, V::actionTreeDeactivateChapters,
                   V::actionTreeDeactivateModule, nullptr, V::actionTreeDeactivateEcho, V::actionTreeDeactivateCaptions,
                   V::actionTreeDeactivatePictures, V::actionTreeDeactivateTexte, nullptr, V::actionTreeDeactivateAll});

@@ -45,9 +45,10 @@ enum Menu {
     scheduleMenu = 9
 };
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("PgrView", text);
-}
+// The texts of this file, translated under the context the catalogue's tools read from here.
+struct Texts {
+    Q_DECLARE_TR_FUNCTIONS(PgrView)
+};
 
 void routeEnvironmentAction(QVX_QT_Multiplexer* multiplexer, QAction* action, const char* slot) {
     if (action)
@@ -132,15 +133,15 @@ void addSteelListToolBar(QVX_QT_MainWindow* mainWindow, QVX_QT_Collector* collec
 void createMainMenus(QVX_QT_MainWindow* mainWindow, QVX_QT_Collector* collector) {
     if (!collector)
         return;
-    collector->createMenu(tr("&File"), mainWindow, reportChildId, fileMenu);
-    collector->createMenu(tr("&Edit"), mainWindow, reportChildId, editMenu);
-    collector->createMenu(tr("&View"), mainWindow, reportChildId, viewMenu);
-    V::menuSpezial = collector->createMenu(tr("&Document"), mainWindow, reportChildId, documentMenu);
+    collector->createMenu(Texts::tr("&File"), mainWindow, reportChildId, fileMenu);
+    collector->createMenu(Texts::tr("&Edit"), mainWindow, reportChildId, editMenu);
+    collector->createMenu(Texts::tr("&View"), mainWindow, reportChildId, viewMenu);
+    V::menuSpezial = collector->createMenu(Texts::tr("&Document"), mainWindow, reportChildId, documentMenu);
     if (V::koltPlugin)
-        collector->createMenu(tr("S&chedule"), mainWindow, reportChildId, scheduleMenu);
+        collector->createMenu(Texts::tr("S&chedule"), mainWindow, reportChildId, scheduleMenu);
     collector->createMenu(QStringLiteral("&Quorvex"), mainWindow, reportChildId, makerMenu);
-    collector->createMenu(tr("&Windows"), mainWindow, reportChildId, windowsMenu);
-    collector->createMenu(tr("&Help"), mainWindow, reportChildId, helpMenu);
+    collector->createMenu(Texts::tr("&Windows"), mainWindow, reportChildId, windowsMenu);
+    collector->createMenu(Texts::tr("&Help"), mainWindow, reportChildId, helpMenu);
 }
 
 QVX_QT4_ComboBox* makeCombo(QWidget* parent, const char* name, int widthInXxx, bool editable, const char* tip) {
@@ -149,7 +150,7 @@ QVX_QT4_ComboBox* makeCombo(QWidget* parent, const char* name, int widthInXxx, b
     box->setFixedWidth(widthInXxx * xxx);
     box->setDuplicatesEnabled(false);
     box->setEditable(editable);
-    box->setToolTip(tr(tip));
+    box->setToolTip(Texts::tr(tip));
     return box;
 }
 

@@ -7,7 +7,6 @@
 #include <qvx/properties/item_data.h>
 #include <qvx/properties/property_delegate.h>
 
-#include <QCoreApplication>
 #include <QHeaderView>
 #include <QScopedValueRollback>
 #include <QStyle>
@@ -96,14 +95,6 @@ QtInspectorWidget::QtInspectorWidget(QWidget* parent, std::shared_ptr<Properties
 }
 
 QtInspectorWidget::~QtInspectorWidget() = default;
-
-QString QtInspectorWidget::tr(const char* text, const char* disambiguation, int n) {
-    return QCoreApplication::translate("QtInspectorWidget", text, disambiguation, n);
-}
-
-QString QtInspectorWidget::trUtf8(const char* text, const char* disambiguation, int n) {
-    return tr(text, disambiguation, n);
-}
 
 void QtInspectorWidget::setPropertyFilterFunction(std::function<bool(const std::string&)> filter) {
     m_property_filter = std::move(filter);

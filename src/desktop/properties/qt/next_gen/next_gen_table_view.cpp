@@ -5,7 +5,6 @@
 
 #include <QBoxLayout>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QMenu>
@@ -46,10 +45,6 @@ qt::Toolbar* add_toolbar(QWidget* row) {
 
 QFont QtTableView::icon_font() {
     return QFont("FontAwesome");
-}
-
-QString QtTableView::tr(const char* text) {
-    return QCoreApplication::translate("QtTableView", text);
 }
 
 QtTableView* QtTableView::create(const std::shared_ptr<Context>& context, QWidget* parent) {
@@ -203,19 +198,23 @@ QTableView& QtTableView::table() const {
 void QtTableView::show_context_menu(const QPoint& position) {
     QMenu menu(this);
     if (detail::has_check_state(*impl)) {
-        const char* context = "Table View Context Menu";
-        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate selected", context), this,
-                       [this] { impl->write_cells(detail::activate_selected); });
-        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate selected", context), this,
+        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate selected", "Table View Context Menu"),
+                       this, [this] { impl->write_cells(detail::activate_selected); });
+        menu.addAction(qt::render_fa_icon(kUncheckedGlyph),
+                       QObject::tr("Deactivate selected", "Table View Context Menu"), this,
                        [this] { impl->write_cells(detail::deactivate_selected); });
-        menu.addAction(QObject::tr("Invert activation of selected items", context), this,
+        menu.addAction(QObject::tr("Invert activation of selected items", "Table View Context Menu"), this,
                        [this] { impl->write_cells(detail::invert_activation); });
-        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate all", context), this, [this] {
-            impl->write_cells([](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Checked); });
-        });
-        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate all", context), this, [this] {
-            impl->write_cells([](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Unchecked); });
-        });
+        menu.addAction(qt::render_fa_icon(kCheckedGlyph), QObject::tr("Activate all", "Table View Context Menu"), this,
+                       [this] {
+                           impl->write_cells(
+                               [](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Checked); });
+                       });
+        menu.addAction(qt::render_fa_icon(kUncheckedGlyph), QObject::tr("Deactivate all", "Table View Context Menu"),
+                       this, [this] {
+                           impl->write_cells(
+                               [](detail::QTableViewImpl& view) { detail::set_all_check_states(view, Qt::Unchecked); });
+                       });
     }
     context_menu_signal(menu);
     menu.exec(mapToGlobal(position));

@@ -6,6 +6,7 @@
 #include <qvx/properties/inspector.h>
 #include <qvx/properties/selection_manager.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <boost/signals2/connection.hpp>
 #include <functional>
@@ -50,8 +51,8 @@ class QtInspectorWidget : public QWidget {
     /// refresh.
     void setPropertyFilterFunction(std::function<bool(const std::string&)> filter);
 
-    static QString tr(const char* text, const char* disambiguation = nullptr, int n = -1);
-    static QString trUtf8(const char* text, const char* disambiguation = nullptr, int n = -1);
+    // Its texts are translated under the context "QtInspectorWidget", which the catalogue's tools read here.
+    Q_DECLARE_TR_FUNCTIONS(QtInspectorWidget)
 
   private:
     void update_column_widths();

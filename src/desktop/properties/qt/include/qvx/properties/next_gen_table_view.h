@@ -8,6 +8,7 @@
 #include <qvx/properties/context.h>
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QTableView>
 #include <QWidget>
 #include <boost/signals2/connection.hpp>
@@ -94,8 +95,8 @@ class QtTableView : public QWidget {
 
     /// The family "FontAwesome" at the default size and weight.
     static QFont icon_font();
-    /// Translates under the context "QtTableView".
-    static QString tr(const char* text);
+    // Its texts are translated under the context "QtTableView", which the catalogue's tools read here.
+    Q_DECLARE_TR_FUNCTIONS(QtTableView)
 
     void set_row_filter(RowFilter filter);
     std::set<int> selected_model_rows() const;
