@@ -9,12 +9,14 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -924,6 +926,42 @@ TEST(SaveWhole, RefusesALinkToANameOnlyAFolderCanHave) {
             EXPECT_EQ(contentsOf(folder.filePath("deeper/kept")), "reached");
         }
     }
+}
+
+// In a German program each reason a target cannot be saved under is given in German: a folder, a link back to
+// itself, a link to a name only a folder can have and one that would be saved over another file.
+TEST(SaveWhole, SaysInGermanWhyATargetCannotBeSaved) {
+    int argc = 1;
+    char name[] = "save_file_test";
+    char* argv[] = {name, nullptr};
+    const QCoreApplication application(argc, argv);
+    QTranslator german;
+    ASSERT_TRUE(german.load(QStringLiteral(QVX_RUN_DIR "/languages/de/qvx_qt_dll.qm")));
+    QCoreApplication::installTranslator(&german);
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkpath("deeper/folder"));
+    ASSERT_TRUE(QFile::link("deeper/folder", folder.filePath("linked")));
+    writeFile(folder.filePath("kept"), "kept");
+    writeFile(folder.filePath("deeper/kept"), "reached");
+    ASSERT_TRUE(QFile::link("loop", folder.filePath("loop")));
+    ASSERT_TRUE(QFile::link("missing/", folder.filePath("to a folder name")));
+    ASSERT_TRUE(QFile::link("linked/../kept", folder.filePath("elsewhere")));
+    const std::pair<const char*, const char*> targets[] = {
+        {"deeper", "%1 konnte nicht ersetzt werden, da es keine gewöhnliche Datei ist."},
+        {"loop", "%1 konnte nicht gespeichert werden: eine Verknüpfung, die das System nicht bis zu ihrem Ziel "
+                 "verfolgen kann."},
+        {"to a folder name", "%1 konnte nicht gespeichert werden: eine Verknüpfung auf einen Namen, den nur ein "
+                             "Ordner haben kann."},
+        {"elsewhere", "%1 konnte nicht gespeichert werden: eine Verknüpfung, bei der eine andere Datei überschrieben "
+                      "würde als die, auf die sie verweist."},
+    };
+    for (const auto& [name, reason] : targets) {
+        SCOPED_TRACE(name);
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(qvx_qt_saveWhole(path, "text").value_or(QString()).toStdString(),
+                  QString::fromUtf8(reason).arg(path).toStdString());
+    }
+    QCoreApplication::removeTranslator(&german);
 }
 
 // A link that another program swaps between two files while a program saves through it leads each save to one of
