@@ -77,10 +77,13 @@ inline StationRange ordered_range(const LineView& line, const std::optional<Stat
 
 /// How far along either line the ends of solver runs may lie from a meeting at the angle whose sine is `sine`
 /// and still belong to it: the lines pass within the tolerance over a stretch some tolerances over the sine
-/// long, the angle tolerance standing for smaller angles.
+/// long, the angle tolerance standing for smaller angles. A tolerance below the length tolerance counts as that:
+/// runs end only as near as the length tolerance, and beside a touching point the points' rounding spreads them
+/// over a stretch that a smaller tolerance does not shorten.
 inline double stretch_reach(const Setting& setting, double sine) {
     constexpr double stretch_factor = 4;
-    return stretch_factor * setting.tolerance / std::clamp(sine, setting.angle_tolerance, 1.0);
+    return stretch_factor * std::max(setting.tolerance, setting.length_tolerance) /
+           std::clamp(sine, setting.angle_tolerance, 1.0);
 }
 
 /// The setting of a call with the meeting tolerance `tolerance`.

@@ -72,6 +72,7 @@ Meeting approached(const Setting& setting, const Meeting& from, const StationRan
     // The side of line 2 the gap lies on, kept from step to step as line 2's normal turns.
     std::optional<Vec3> side;
     double last_distance = std::numeric_limits<double>::infinity();
+    bool last_step = false;
     for (int step = 0; step < most_approach_steps; ++step) {
         const Evaluated on1 = evaluated_at(setting.line1, s1);
         if (is_failure(on1.code)) {
@@ -107,9 +108,12 @@ Meeting approached(const Setting& setting, const Meeting& from, const StationRan
         side = same_side ? *across : -*across;
         const double offset = (same_side ? 1 : -1) * length(offset_vector);
         const double next = std::clamp(s1 - offset / dot(*tangent, *side), range1[0], range1[1]);
-        if (!std::isfinite(next) || std::fabs(next - s1) < approach_step_share * setting.length_tolerance) {
+        if (!std::isfinite(next) || last_step) {
             break;
         }
+        // A small step is still taken and its point weighed: from a run that ended near a crossing it reaches the
+        // crossing to the points' rounding, which a call with a tolerance below the length tolerance asks for.
+        last_step = std::fabs(next - s1) < approach_step_share * setting.length_tolerance;
         s1 = next;
     }
     return nearest;

@@ -875,6 +875,47 @@ TEST_F(LineIntersection, BothFormsFindTheStretchArcsOfOneCircleShareAtAnyRadius)
     }
 }
 
+/// Both forms' rows of a call with `tolerance`, the merged form's classes left out: they carry the solver's result.
+std::array<Found, 2> both_forms(const LineHandle& one, const LineHandle& two, double tolerance) {
+    Found merged_rows = merged(one, two, 8, tolerance);
+    for (IntersectionRow& row : merged_rows.rows) {
+        row.kind = 0;
+    }
+    return {intersect(one, two, Options(), 8, tolerance), merged_rows};
+}
+
+TEST_F(LineIntersection, BothFormsMeetAtATightToleranceOnce) {
+    // The approach from a run's end stopped before a step below a share of the length tolerance, so a crossing
+    // was left that far off and lost to a tolerance below it; and runs from both sides of a touching point,
+    // spread along it by the points' rounding, were told apart by a reach that shrank with the tolerance, so
+    // the touch came back twice. Line 1 is the circle of radius r about the origin from 0 to 0.7 radians in
+    // five segments; line 2 a radial straight through it at 0.2 radians, or a straight touching it at 0.3.
+    struct Case {
+        double radius;
+        double tolerance;
+        bool touching;
+    };
+    for (const Case& test : {Case{10, 1e-9, false}, Case{10, 1e-12, false}, Case{1e4, 1e-12, false},
+                             Case{1e4, 1e-6, true}, Case{1e4, 1e-9, true}, Case{3e3, 1e-7, true}}) {
+        SCOPED_TRACE(testing::Message() << test.radius << " tolerance " << test.tolerance
+                                        << (test.touching ? " touching" : " radial"));
+        const double r = test.radius;
+        const LineHandle piece = axis(arcs(r, 0, 0.7, 5));
+        if (!test.touching) {
+            const LineHandle radial = straight_through(0.5 * r * heading(0.2), heading(0.2), 0, r);
+            for (const Found& found : both_forms(piece, radial, test.tolerance)) {
+                expect_rows(found, {{0.2 * r, 0.5 * r, meeting_class::crossing}}, 1e-9 * r, test.tolerance);
+            }
+            continue;
+        }
+        const LineHandle touching = straight_through(r * heading(0.3), heading(0.3 + pi / 2), r / 2, r / 2);
+        for (const Found& found : both_forms(piece, touching, test.tolerance)) {
+            // A touching point is told only as well as the points' rounding shows the lines apart.
+            expect_rows(found, {{0.3 * r, r / 2, meeting_class::crossing}}, 1e-3, test.tolerance);
+        }
+    }
+}
+
 TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     // Line 1: the quarter circle of radius 5 in two segments; line 2 the same circle from 45 to 135 degrees.
     const LineHandle one = axis(arcs(5, 0, pi / 2, 2));
