@@ -416,25 +416,26 @@ class PieceSearch {
         return first;
     }
 
-    /// Whether `found`, where the lines meet at the angle whose sine is `sine`, is a meeting already known or
-    /// stored. Runs that end within the tolerance of the other line may end anywhere along the stretch where
-    /// the lines pass closer than the tolerance, some tolerances over the sine long (the angle tolerance
-    /// standing for smaller angles): two ends there are one meeting when the lines pass within the tolerance
-    /// halfway between them too.
-    bool already_met(const Meeting& found, const Meeting* known, double sine) const {
-        const double tolerance = setting_.tolerance;
+    /// Whether `found`, where the lines meet at the angle whose sine is `sine`, is `known` or the stored row
+    /// `row`. Runs that end within the tolerance of the other line may end anywhere along the stretch where the
+    /// lines pass closer than the tolerance, some tolerances over the sine long (the angle tolerance standing for
+    /// smaller angles): two ends there are one meeting when the lines pass within the tolerance halfway between
+    /// them too.
+    bool same_meeting(const Meeting& found, double s1, double s2, double sine) const {
         const double reach = intersection::stretch_reach(setting_, sine);
-        const auto same = [&](double s1, double s2) {
-            if (std::fabs(found.s1 - s1) >= reach || std::fabs(found.s2 - s2) >= reach) {
-                return false;
-            }
-            const Vec3 one = intersection::evaluated_at(setting_.line1, (found.s1 + s1) / 2).point;
-            const Vec3 two = intersection::evaluated_at(setting_.line2, (found.s2 + s2) / 2).point;
-            return length(one - two) <= tolerance;
-        };
-        return (known && same(known->s1, known->s2)) ||
-               std::any_of(outcome_.rows.begin(), outcome_.rows.end(),
-                           [&](const IntersectionRow& row) { return same(row.s1, row.s2); });
+        if (std::fabs(found.s1 - s1) >= reach || std::fabs(found.s2 - s2) >= reach) {
+            return false;
+        }
+        const Vec3 one = intersection::evaluated_at(setting_.line1, (found.s1 + s1) / 2).point;
+        const Vec3 two = intersection::evaluated_at(setting_.line2, (found.s2 + s2) / 2).point;
+        return length(one - two) <= setting_.tolerance;
+    }
+
+    /// The stored row that is the same meeting as `found`.
+    std::vector<IntersectionRow>::iterator stored_same(const Meeting& found, double sine) {
+        return std::find_if(outcome_.rows.begin(), outcome_.rows.end(), [&](const IntersectionRow& row) {
+            return same_meeting(found, row.s1, row.s2, sine);
+        });
     }
 
     // A crossing is stored, and the sine of its angle answered, also for one already known, which is not
@@ -446,9 +447,22 @@ class PieceSearch {
         intersection::Evaluated one = intersection::evaluated_at(setting_.line1, found.s1);
         intersection::Evaluated two = intersection::evaluated_at(setting_.line2, found.s2);
         const double sine = QDB_GEOX_DSINVEC(one.tangent, two.tangent);
-        if (already_met(found, known, sine)) {
+        if (known && same_meeting(found, known->s1, known->s2, sine)) {
             return sine;
         }
+        // A meeting found again nearer than its stored row, as a run that ended beside it at a joint of
+        // segments, takes the row's place.
+        const auto same = stored_same(found, sine);
+        if (same != outcome_.rows.end() && !(found.distance < same->distance)) {
+            return sine;
+        }
+        const auto put = [&](const IntersectionRow& row) {
+            if (same != outcome_.rows.end()) {
+                *same = row;
+            } else {
+                outcome_.rows.push_back(row);
+            }
+        };
         const StationRange& r1 = setting_.range1;
         const StationRange& r2 = setting_.range2;
         const bool at_end1 = std::fabs(found.s1 - r1[0]) < lt || std::fabs(found.s1 - r1[1]) < lt;
@@ -456,11 +470,11 @@ class PieceSearch {
         const int ends = (at_end1 ? meeting_class::at_end_1 : 0) | (at_end2 ? meeting_class::at_end_2 : 0);
         const double at = setting_.angle_tolerance;
         if (sine >= parallel_factor * at || (sine >= at && ends == 0)) {
-            keep({found.distance, found.s1, found.s2, two.code});
+            put({found.distance, found.s1, found.s2, two.code});
             return sine;
         }
         if (sine >= at) {
-            keep({found.distance, found.s1, found.s2, ends});
+            put({found.distance, found.s1, found.s2, ends});
             return sine;
         }
         outcome_.rows.clear();
@@ -527,9 +541,6 @@ class PieceSearch {
         onto(row.s1, setting_.range1, meeting_class::at_end_1);
         onto(row.s2, setting_.range2, meeting_class::at_end_2);
     }
-
-    /// A crossing or a meeting at a range end, kept until the pair of segments is searched.
-    void keep(const IntersectionRow& row) { outcome_.rows.push_back(row); }
 
     /// A row of a contact, which ends the search once the capacity is reached.
     void store(const IntersectionRow& row) {

@@ -916,6 +916,32 @@ TEST_F(LineIntersection, BothFormsMeetAtATightToleranceOnce) {
     }
 }
 
+TEST_F(LineIntersection, BothFormsFindACrossingAtALineEndBesideAJoint) {
+    // A run of the pair form confined to the segment before a crossing ended at its joint, within a wide
+    // tolerance of the other line; the crossing itself, found next from the following segment, counted as that
+    // meeting and was dropped, so the row stood at the joint, up to the tolerance away. Line 1 is the circle of
+    // radius 10 about the origin from 0 to 0.7 radians in five segments (joints every 0.14 radians); line 2 the
+    // chord from its point at 0.05 radians to that at `b`, crossing it at both its ends.
+    struct Case {
+        double b;
+        double tolerance;
+    };
+    for (const Case& test : {Case{0.36, 0.1}, Case{0.455, 0.1}, Case{0.59, 0.1}, Case{0.3, 0.03}, Case{0.563, 0.01}}) {
+        SCOPED_TRACE(testing::Message() << "b " << test.b << " tolerance " << test.tolerance);
+        constexpr double r = 10;
+        const LineHandle piece = axis(arcs(r, 0, 0.7, 5));
+        const Vec3 from = r * heading(0.05);
+        const Vec3 to = r * heading(test.b);
+        const LineHandle chord = straight_through(from, (to - from) * (1 / length(to - from)), 0, length(to - from));
+        // The chord meets the arc at half its turn, below ten angle tolerances: a meeting at a line end at such an
+        // angle is a row with the bit of that end (which the merged form's rows do not carry).
+        constexpr int end = meeting_class::at_end_2;
+        for (const Found& found : both_forms(piece, chord, test.tolerance)) {
+            expect_rows(found, {{0.05 * r, 0, end}, {test.b * r, length(to - from), end}}, 1e-6, 1e-6, end);
+        }
+    }
+}
+
 TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     // Line 1: the quarter circle of radius 5 in two segments; line 2 the same circle from 45 to 135 degrees.
     const LineHandle one = axis(arcs(5, 0, pi / 2, 2));
