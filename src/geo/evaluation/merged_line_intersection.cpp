@@ -246,12 +246,29 @@ Along along_line_2(const Setting& setting, Candidates& candidates) {
     return Along::overlap;
 }
 
-/// The candidate a solver run over both ranges ends at, started from `s1` and `s2`.
+/// `candidate` with its stations held within the ranges, and its distance measured there where that moved one.
+Candidate held_within_ranges(const Setting& setting, Candidate candidate) {
+    const double s1 = std::clamp(candidate.s1, setting.range1[0], setting.range1[1]);
+    const double s2 = std::clamp(candidate.s2, setting.range2[0], setting.range2[1]);
+    if (s1 == candidate.s1 && s2 == candidate.s2) {
+        return candidate;
+    }
+    candidate.s1 = s1;
+    candidate.s2 = s2;
+    candidate.distance = length(intersection::evaluated_at(setting.line1, s1).point -
+                                intersection::evaluated_at(setting.line2, s2).point);
+    return candidate;
+}
+
+/// The candidate a solver run over both ranges ends at, started from `s1` and `s2`. The solver may step beyond
+/// a bound by its own tolerance, a share of the longer range, which on long lines leaves a station well outside
+/// the line; without a station-handling bit the stations are held within the ranges.
 Candidate solved_from(const Setting& setting, double s1, double s2) {
     const SolverLimits<2> bounds{setting.range1[0], setting.range1[1], setting.range2[0], setting.range2[1]};
     std::array<double, 2> x{s1, s2};
     const SolverResult solved = intersection::solve_pair(setting, x, bounds);
-    return {x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+    const Candidate ended{x[0], x[1], std::sqrt(solved.objective), solved.iterations, solved.status};
+    return setting.extends() ? ended : held_within_ranges(setting, ended);
 }
 
 // Each candidate in turn: a solver run over both ranges, carried on by the approach where it stopped short of the

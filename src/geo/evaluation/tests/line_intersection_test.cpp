@@ -942,6 +942,39 @@ TEST_F(LineIntersection, BothFormsFindACrossingAtALineEndBesideAJoint) {
     }
 }
 
+TEST_F(LineIntersection, BothFormsKeepTheStationsOfMeetingsAtLineEndsWithinTheLines) {
+    // The solver may step beyond a bound by a share of the longer range; on lines of a million units the merged
+    // form wrote meetings at line ends at stations a third of a unit outside the lines, some twice. Line 1 is the
+    // circle of radius r about the origin from -a to a radians in three segments; line 2 an arc of the circle
+    // about (d, 0) through both its ends, from the lower to the upper, with a trailing piece of length 0 where
+    // `trailing`: the lines meet at both ends of each.
+    struct Case {
+        double a;
+        double d;
+        bool trailing;
+    };
+    constexpr double r = 1e6;
+    for (const Case& test : {Case{1.2, 0.4 * r, false}, Case{1.2, 0.4 * r, true}, Case{0.3, 3 * r, true},
+                             Case{1.2, 3 * r, true}}) {
+        SCOPED_TRACE(testing::Message() << "a " << test.a << " d " << test.d << (test.trailing ? " trailing" : ""));
+        const LineHandle one = axis(arcs(r, -test.a, test.a, 3));
+        const Vec3 centre{test.d, 0, 0};
+        const Vec3 start = r * heading(-test.a);
+        const double q = length(start - centre);
+        const double from = std::atan2(start[1], start[0] - test.d);
+        std::vector<LineSegment> segments{arc_about(centre, q, from, -from, 0)};
+        if (test.trailing) {
+            segments.push_back(arc_about(centre, q, -from, -from, -2 * from * q));
+        }
+        const LineHandle two = testing_lines::line_of(line_type::arcs, segments, axis_number + 1);
+        for (const Found& found : both_forms(one, two, intersection_tolerance_factor * QDB_GEOX_GET_DLTOL())) {
+            // The lines meet at some twenty degrees, near ten angle tolerances: a row may carry the bits of its ends.
+            constexpr int ends = meeting_class::at_both_ends;
+            expect_rows(found, {{0, 0, ends}, {2 * test.a * r, -2 * from * q, ends}}, 1e-6, 1e-6, ends);
+        }
+    }
+}
+
 TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
     // Line 1: the quarter circle of radius 5 in two segments; line 2 the same circle from 45 to 135 degrees.
     const LineHandle one = axis(arcs(5, 0, pi / 2, 2));
