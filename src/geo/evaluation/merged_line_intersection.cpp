@@ -277,6 +277,7 @@ Candidate solved_from(const Setting& setting, double s1, double s2) {
 bool refine(const Setting& setting, Candidates& candidates) {
     const std::size_t first_count = candidates.count;
     bool replaced = false;
+    bool off_line_2 = false;
     for (std::size_t k = 0; k < first_count; ++k) {
         Candidate& candidate = candidates.list[k];
         candidate = solved_from(setting, candidate.s1, candidate.s2);
@@ -290,10 +291,13 @@ bool refine(const Setting& setting, Candidates& candidates) {
         }
         const Vec3 t1 = intersection::evaluated_at(setting.line1, candidate.s1).tangent;
         const Vec3 t2 = intersection::evaluated_at(setting.line2, candidate.s2).tangent;
-        if (QDB_GEOX_DSINVEC(t1, t2) >= setting.angle_tolerance) {
+        // The test looks only at the lines' ends and their feet, each foot a search over a whole line: where it
+        // found line 1 off line 2 once, it would again for every candidate along a touch.
+        if (QDB_GEOX_DSINVEC(t1, t2) >= setting.angle_tolerance || off_line_2) {
             continue;
         }
         const Along along = along_line_2(setting, candidates);
+        off_line_2 = along == Along::no;
         replaced = replaced || along != Along::no;
         if (along == Along::overlap) {
             return false;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <iomanip>
 #include <limits>
@@ -973,6 +974,20 @@ TEST_F(LineIntersection, BothFormsKeepTheStationsOfMeetingsAtLineEndsWithinTheLi
             expect_rows(found, {{0, 0, ends}, {2 * test.a * r, -2 * from * q, ends}}, 1e-6, 1e-6, ends);
         }
     }
+}
+
+TEST_F(LineIntersection, TheMergedFormFindsATouchOnALineOfManySegmentsInLinearTime) {
+    // Every candidate along a touch ran the test for line 1 lying along line 2, four foot searches over whole
+    // lines, though it looks only at the lines' ends: candidates and searches both grew with the segments, and
+    // a straight touching an arc of 100,000 segments took some five seconds. Line 1 is the circle of radius 1e4
+    // about the origin from 0 to 1 radian; line 2 the straight touching it at 0.5 radians.
+    constexpr double r = 1e4;
+    const LineHandle piece = axis(arcs(r, 0, 1, 100000));
+    const LineHandle touching = straight_through(r * heading(0.5), heading(0.5 + pi / 2), 300, 300);
+    const auto start = std::chrono::steady_clock::now();
+    const Found found = merged(piece, touching);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    expect_rows(found, {{0.5 * r, 300, 127}}, 1e-3, 1e-6, 127);
 }
 
 TEST_F(LineIntersection, ReportsASharedStretchByItsEndsWithinTheCapacity) {
