@@ -58,7 +58,12 @@ bool draw_shape(ShapeScriptState& state, const model::Rebar& bar, const std::str
                    << " reaches beyond single precision, which the picture is drawn in";
         return false;
     }
-    draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink);
+    if (const auto refused =
+            draw_stored_geometry(state, bar.geometry, options.noshape_autogenerate_angle_dimensions_at_kink)) {
+        QVX_LOG(3) << "create_pixmap: no picture of bar " << code << ": its stored path reaches beyond single "
+                   << "precision, which the picture is drawn in (" << *refused << ")";
+        return false;
+    }
     return true;
 }
 

@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "qvx/gs/vg/xform.h"
-#include "qvx/log/log.h"
 #include "qvx/model/cad/picture_support.h"
 
 namespace qvx::model::cad {
@@ -163,15 +162,14 @@ std::optional<double> beyond_single_precision(const model::RebarGeometry& geomet
     return std::nullopt;
 }
 
-void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& geometry, bool label_every_kink) {
+std::optional<std::string> draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& geometry,
+                                                bool label_every_kink) {
     std::vector<AngleLabel> angles;
     for (const auto& object : geometry.objects) {
         try {
             add_object(state, object);
         } catch (const std::invalid_argument& refused) {
-            // What follows would start from a place no float holds: the bar is drawn as far as it goes.
-            QVX_LOG(2) << "the stored geometry of the bar is drawn up to an element it cannot draw: " << refused.what();
-            break;
+            return std::string(refused.what());
         }
         add_labels(state, object, angles);
     }
@@ -183,6 +181,7 @@ void draw_stored_geometry(ShapeScriptState& state, const model::RebarGeometry& g
     if (label_every_kink) {
         add_kink_angle_labels(state, state.mastercurve.curve);
     }
+    return std::nullopt;
 }
 
 }  // namespace qvx::model::cad

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "cad_types.h"
 #include "shape_state.h"
@@ -13,8 +14,10 @@ std::optional<double> beyond_single_precision(const ::quorvex::model::cad::Rebar
 
 /// Draws the bar's stored geometry objects into `state`, with their length and angle labels; every joint
 /// gets its angle when `label_every_kink`, else only kinks with an angle label. An arc whose turn is not
-/// finite or beyond a thousand full turns adds no segment.
-void draw_stored_geometry(ShapeScriptState& state, const ::quorvex::model::cad::RebarGeometry& geometry,
+/// finite or beyond a thousand full turns adds no segment. Answers why the bar has no picture where its path
+/// would leave single precision somewhere (two legs that fit, one after the other, may end beyond it): drawn
+/// only up to there, a bent bar would read as another shape. Nothing when the bar was drawn.
+std::optional<std::string> draw_stored_geometry(ShapeScriptState& state, const ::quorvex::model::cad::RebarGeometry& geometry,
                           bool label_every_kink);
 
 }  // namespace qvx::model::cad

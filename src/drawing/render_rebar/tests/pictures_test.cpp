@@ -861,20 +861,51 @@ TEST(BarPicture, DrawsTheRadiusCalloutOfABarOfAnySize) {
     }
 }
 
-// A stored bar is drawn up to an element that would leave the floats, where the refusal ended the whole
-// program's run; an arc whose length alone is beyond the floats turns as its length over its radius, where it
-// was left out.
-TEST(BarPicture, DrawsStoredGeometryAsFarAsTheFloatsHoldIt) {
+// A stored bar whose legs each fit single precision but whose path leaves it, where they add up beyond it or an
+// arc swings out, has no picture: drawn up to there, it came out as a straight bar without its angle, as success.
+// A path that comes back within the floats keeps its picture.
+TEST(BarPicture, DrawsNothingForAStoredBarWhosePathLeavesSinglePrecision) {
     const std::string codes = shipped_codes();
     const double pi = std::numbers::pi;
-    std::string drawn;
-    ASSERT_NO_THROW(drawn = render(bar_of({object(model::kLine, 2e38), object(model::kLine, 2e38)}), codes));
-    EXPECT_TRUE(drawn == render(bar_of({object(model::kLine, 2e38)}), codes));
-    ASSERT_NO_THROW(drawn = render(bar_of({object(model::kLine, 1), object(model::kArc, 5e38, std::nullopt, 2.5e38),
-                                           object(model::kLine, 1)}),
-                                   codes));
-    EXPECT_TRUE(drawn == render(bar_of({object(model::kLine, 1)}), codes));
-    // A half turn of radius 1.5e38 is drawn as the same bar a tenth of its size is, its labels aside.
+    const auto kink = [](double turn) {
+        model::GeometryObject result = object(model::kKink, std::nullopt, turn);
+        result.labels.push_back({model::Angle, ""});
+        return result;
+    };
+    const auto line = [](double length) { return object(model::kLine, length); };
+    struct Case {
+        const char* name;
+        std::vector<model::GeometryObject> objects;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"two legs of 3e38, then a right angle", {line(3e38), line(3e38), kink(pi / 2), line(1)}, false},
+        {"two legs of 2e38 in a row", {line(2e38), line(2e38)}, false},
+        {"a leg back the other way by a negative length", {line(2e38), kink(pi), line(-2e38)}, false},
+        {"a right angle, then legs adding up upwards", {line(1), kink(pi / 2), line(1.8e38), line(1.8e38)}, false},
+        {"an arc of radius 2.5e38 swinging beyond", {line(1), object(model::kArc, 5e38, std::nullopt, 2.5e38), line(1)},
+         false},
+        {"a square of legs 3e38", {line(3e38), kink(pi / 2), line(3e38), kink(pi / 2), line(3e38), kink(pi / 2),
+                                   line(3e38)}, true},
+        {"a leg of 3e38 there and back", {line(3e38), kink(pi), line(3e38)}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        std::string drawn;
+        ASSERT_NO_THROW(drawn = render(bar_of(test.objects), codes));
+        if (test.drawn) {
+            EXPECT_GT(decode_with_pillow(drawn).height, 0);
+        } else {
+            EXPECT_TRUE(drawn.empty()) << "a picture of " << drawn.size() << " bytes";
+        }
+    }
+}
+
+// An arc whose length alone is beyond the floats turns as its length over its radius, where it was left out: a
+// half turn of radius 1.5e38 is drawn as the same bar a tenth of its size is, its labels aside.
+TEST(BarPicture, TurnsAStoredArcLongerThanTheFloatsByItsLengthOverItsRadius) {
+    const std::string codes = shipped_codes();
+    const double pi = std::numbers::pi;
     const auto half_turn = [&](double radius) {
         return render(bar_of({object(model::kLine, radius), object(model::kArc, pi * radius, std::nullopt, -radius),
                               object(model::kLine, radius)}),
