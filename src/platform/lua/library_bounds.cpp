@@ -41,14 +41,16 @@ int checked_comparison_call(lua_State* state) {
     return 1;
 }
 
-// The checked comparison for the comparator given (nil for "<").
-int make_checked_comparison(lua_State* state) {
+// Answers `call` closed over the one argument given: the checked comparison for a comparator (nil for "<"), the
+// guarded message handler for a handler.
+template <lua_CFunction call>
+int closure_over_argument(lua_State* state) {
     lua_settop(state, 1);
-    lua_pushcclosure(state, checked_comparison_call, 1);
+    lua_pushcclosure(state, call, 1);
     return 1;
 }
 
-// Given the library's sort and make_checked_comparison, answers table.sort with checked comparisons. The library's
+// Given the library's sort and the checked comparison's maker, answers table.sort with checked comparisons. The library's
 // sort is called with the arguments as given wherever it would refuse them, and by a tail call, so that its errors
 // read as they always have.
 constexpr const char* checked_sort = R"lua(
@@ -60,6 +62,33 @@ return function(...)
     return sort(...)
   end
   return sort(list, checked_comparison(less))
+end
+)lua";
+
+// A message handler of xpcall that the budget's own error reaches runs inside the check that raised it, where the
+// interpreter calls no check, so it would run unbounded. Once the run is beyond its budget the handler is passed over
+// and the message kept: the run fails whatever it answers.
+int guarded_handler_call(lua_State* state) {
+    if (run_limits(state).exceeded) {
+        lua_settop(state, 1);
+        return 1;
+    }
+    lua_pushvalue(state, lua_upvalueindex(1));
+    lua_insert(state, 1);
+    lua_call(state, lua_gettop(state) - 1, LUA_MULTRET);
+    return lua_gettop(state);
+}
+
+// Given the library's xpcall and the guarded handler's maker, answers xpcall with a guarded handler; a handler that is no
+// function goes to the library as given, so that its errors read as they always have.
+constexpr const char* guarded_xpcall = R"lua(
+local xpcall, guarded = ...
+local type = type
+return function(f, handler, ...)
+  if type(handler) ~= "function" then
+    return xpcall(f, handler, ...)
+  end
+  return xpcall(f, guarded(handler), ...)
 end
 )lua";
 
@@ -206,10 +235,20 @@ void check_sorts(lua_State* state) {
     if (luaL_loadbuffer(state, checked_sort, std::strlen(checked_sort), "=checked sort") != 0)
         throw std::logic_error(lua_tostring(state, -1));
     lua_getfield(state, -2, "sort");
-    lua_pushcfunction(state, make_checked_comparison);
+    lua_pushcfunction(state, closure_over_argument<checked_comparison_call>);
     lua_call(state, 2, 1);
     lua_setfield(state, -2, "sort");
     lua_pop(state, 1);
+}
+
+// Puts guarded_xpcall in place of xpcall.
+void guard_message_handlers(lua_State* state) {
+    if (luaL_loadbuffer(state, guarded_xpcall, std::strlen(guarded_xpcall), "=guarded xpcall") != 0)
+        throw std::logic_error(lua_tostring(state, -1));
+    lua_getglobal(state, "xpcall");
+    lua_pushcfunction(state, closure_over_argument<guarded_handler_call>);
+    lua_call(state, 2, 1);
+    lua_setglobal(state, "xpcall");
 }
 
 }  // namespace
@@ -217,6 +256,7 @@ void check_sorts(lua_State* state) {
 void bound_library_calls(lua_State* state) {
     bound_pattern_functions(state);
     check_sorts(state);
+    guard_message_handlers(state);
 }
 
 }  // namespace qvx::lua

@@ -203,6 +203,8 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
     write_file(codes / "shapes" / "hungry.lua", "local t = {} while true do t[#t + 1] = string.rep('x', 1e6) .. #t end");
     write_file(codes / "hooks" / "endless.lua", "while true do end");
     write_file(codes / "shapes" / "searching.lua", "line(1) string.find(string.rep('a', 100000), '.-.-.-b')");
+    write_file(codes / "shapes" / "handling.lua",
+               "line(1) xpcall(function() while true do end end, function(m) while true do end end)");
     model::Rebar hooked = bar_of({object(model::kLine, 1.0)});
     hooked.end_hook = hook(0.5, "endless");
     const struct {
@@ -212,6 +214,7 @@ TEST(FirstGenerationPicture, RaisesForAScriptBeyondItsTimeOrMemory) {
         {shaped("endless", 1), {"No picture of shape endless", "endless.lua", "went beyond its time"}},
         {shaped("hungry", 1), {"No picture of shape hungry", "hungry.lua", "went beyond its memory"}},
         {shaped("searching", 1), {"No picture of shape searching", "searching.lua", "went beyond its time"}},
+        {shaped("handling", 1), {"No picture of shape handling", "handling.lua", "went beyond its time"}},
         {hooked, {"went beyond its time"}},
     };
     for (const auto& test : cases) {
