@@ -86,12 +86,28 @@ bool holds_no_finite_number(const quorvex::Variant& cell) {
     return !is_empty(cell) && !cell.value_int32 && !(cell.value_double && std::isfinite(*cell.value_double));
 }
 
+namespace {
+
+// Whether a cell of `column` would be shown as a number it does not hold: an infinity, or, in a column declared to hold
+// numbers, a text SQLite could not read as one ("12abc", "-inf") or a blob. An empty text or blob shows empty. A
+// material id is refused as no material of the project, by the material's own check.
+bool holds_damaged_number(const quorvex::model::table::ColumnSpec& column, const quorvex::Variant& cell) {
+    if (cell.value_double)
+        return !std::isfinite(*cell.value_double);
+    const bool of_numbers = (column.data_type == quorvex::kDouble || column.data_type == quorvex::kInt32) &&
+                            column.name != "material_id";
+    return of_numbers && ((cell.value_string && !cell.value_string->empty()) ||
+                          (cell.value_blob && !cell.value_blob->empty()));
+}
+
+}  // namespace
+
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                           const quorvex::model::table::Row& row, const std::string& subject,
                           const std::map<std::string, std::string>& words) {
     for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
         const auto& cell = row.cells[i];
-        if (!cell.value_double || std::isfinite(*cell.value_double))
+        if (!holds_damaged_number(columns[i], cell))
             continue;
         const auto word = words.find(columns[i].name);
         refuse(subject, word != words.end() ? word->second : "value of " + columns[i].name, "no number", cell);

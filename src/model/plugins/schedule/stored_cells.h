@@ -31,9 +31,10 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
 bool holds_no_finite_number(const quorvex::Variant& cell);
 
 /// Throws std::runtime_error naming `subject` ("fabric 'F1'") where a number cell of `row`, which another program
-/// may have rewritten by plain SQL, holds an infinity that the table would show as "inf"; `words` names columns in
+/// may have rewritten by plain SQL, holds an infinity that the table would show as "inf", or, in a column declared
+/// to hold numbers, a text that is no number or a blob, which it would show as they stand; `words` names columns in
 /// the words of the record ("total_length" as "length"), others are "value of <column>". SQLite keeps a NaN as
-/// NULL, which shows nothing.
+/// NULL, which shows nothing, as an empty text does.
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                           const quorvex::model::table::Row& row, const std::string& subject,
                           const std::map<std::string, std::string>& words = {});

@@ -265,6 +265,33 @@ class ShippedTemplate(unittest.TestCase):
                                                template)
         self.assertEqual(returncode, 0)
 
+    def test_texts_and_blobs_in_shown_number_cells_fail_naming_the_row(self):
+        # SQLite keeps what it cannot read as a number as it was written; the bending schedule showed "12abc", "-inf"
+        # or a blob's bytes as a leg or a mandrel. A text it reads as a number is one, and an empty text shows empty.
+        template = os.path.join(self.folder.name, "legs.docx")
+        document = docx.Document()
+        columns = ["entire_mark", "A", "B_rounded", "standard_bend_diameter"]
+        # The headings' first cell titles the table, as the shipped template's title row does.
+        add_record_table(document, ["@quorvex", "table: bending_schedule", "sort_by: mark"],
+                         ["Bending schedule"] + columns[1:], ["{%s}" % column for column in columns])
+        document.save(template)
+        for column, value, shown in (("A", "'12abc'", "12abc."), ("B_rounded", "'0x1A'", "0x1A."),
+                                     ("standard_bend_diameter", "'-inf'", "-inf."),
+                                     ("A", "x'00ff'", "")):
+            with self.subTest(column=column, value=value):
+                returncode, log, _ = self.rewritten("update rebar set %s = %s where mark = 'R1'" % (column, value),
+                                                    template)
+                self.assertNotEqual(returncode, 0)
+                self.assertIn("The bar 'R1' has a value of %s that is no number: %s" % (column, shown), log)
+        for value, shown in (("' 12'", "12.000"), ("'1e5'", "100000.000"), ("''", ""), ("x''", "")):
+            with self.subTest(value=value):
+                returncode, _, tables = self.rewritten("update rebar set A = %s where mark = 'R1'" % value, template)
+                self.assertEqual(returncode, 0)
+                self.assertIn(["R1", shown], [[cell.strip() for cell in row[:2]] for row in tables["Bending schedule"][0]])
+        returncode, log, _ = self.rewritten("update barspacer set length = 'long'")
+        self.assertNotEqual(returncode, 0)
+        self.assertIn("The bar spacer 'S' has a value of length that is no number: long.", log)
+
     def test_fabric_and_spacer_cells_stored_as_infinities_fail_naming_the_row(self):
         for statement, message in (("update fabric set A = 9e999", "The fabric 'F1' has a value of A that is no number: inf."),
                                    ("update fabric set width = -9e999",
