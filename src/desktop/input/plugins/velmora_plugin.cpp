@@ -1,6 +1,7 @@
 // The interactive graphic: the task's input goes to the graphics program in a file of its own beside the QDB,
 // and what the user changed there comes back as the task's generated input.
 
+#include <qvx/os/read_file.h>
 #include <qvx/q/c_api.h>
 #include <qvx/qt/file_names.h>
 #include <qvx/qt/message_box.h>
@@ -77,11 +78,12 @@ bool waitUntilEnded(qint64 processId, int milliseconds) {
     return !IsRunning(processId);
 }
 
-// What the file holds, where it is a plain file: another program may put a named pipe or a link to a device under
-// its name at any moment, which is neither waited on nor read.
-QByteArray bytesOf(const QString& fileName) {
-    QFile file;
-    return qvx_qt_openPlainFile(file, fileName) ? file.readAll() : QByteArray();
+// What the file holds, where it is a plain file that can be read as a list: another program may put a named pipe or
+// a link to a device under its name at any moment, which is neither waited on nor read, and a file grown past what
+// a list reads is not read whole only to be compared. Empty for either.
+std::optional<std::string> bytesOf(const QString& fileName) {
+    return qvx::os::read_file_contents(QFile::encodeName(fileName).toStdString(),
+                                       static_cast<std::uintmax_t>(qvx_t_largestTextFile));
 }
 
 bool userAccepts(const QVX_H_PluginParameter& parameter) {

@@ -45,10 +45,6 @@ QByteArray utf32_bytes(const QString& text, bool big_endian) {
     return QByteArray::fromStdString(bytes);
 }
 
-// The text of a file takes two bytes a character once decoded, and Qt's strings hold at most 2 GiB; Qt reads a file
-// beyond that as no bytes at all. A larger file is refused rather than read as less than it holds.
-constexpr qint64 largest_text_file = qint64(512) << 20;
-
 QString tr(const char* text) {
     return QCoreApplication::translate("QVX_T_Liste", text);
 }
@@ -162,10 +158,10 @@ int QVX_T_Liste::ReadTxtFile(QFile& file, QProgressBar* progress, int tabWidth) 
     modified_ = false;
     // Another program may make the file larger or shorter while it is read.
     const qint64 size = file.size() - file.pos();
-    const QByteArray bytes = size > largest_text_file ? QByteArray() : file.readAll();
-    if (size > largest_text_file || bytes.size() > largest_text_file) {
+    const QByteArray bytes = size > qvx_t_largestTextFile ? QByteArray() : file.readAll();
+    if (size > qvx_t_largestTextFile || bytes.size() > qvx_t_largestTextFile) {
         qvx_qt_errorMessage(file_name_ + QLatin1Char('\n') +
-                            tr("The file is too large to be read (more than %1 MB).").arg(largest_text_file >> 20));
+                            tr("The file is too large to be read (more than %1 MB).").arg(qvx_t_largestTextFile >> 20));
         return QVX_T_ReadIncomplete;
     }
     const auto decoded =

@@ -9,6 +9,7 @@
 #include <fcntl.h>
 #include <qvx/t/text_list.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -584,17 +585,41 @@ TEST_F(GraphicsPlugin, AStaleLockOfAnotherUserThatMayNotBeRemovedIsNamedAsWhatHo
     EXPECT_FALSE(QFile::exists(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"))) << "not started";
 }
 
+// The most memory this process has held so far, in bytes.
+std::int64_t peakMemory() {
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::int64_t(usage.ru_maxrss) << 10;
+}
+
 // A file handed over that grew beyond what can be read as text was taken back as input of no lines, answered as
-// changes taken over. Nothing is taken over, and the file stays.
+// changes taken over; one short of Qt's 2 GiB was read whole into memory only to be compared with what was handed
+// over, ending the program where memory was short. Nothing is taken over, the file stays, and it is not read whole.
 TEST_F(GraphicsPlugin, ChangesTooLargeToBeReadAreNotTakenOver) {
-    ShownBoxes asked(QMessageBox::Yes);
-    plugin_.function(QVX_H_Plugin::Execute, &parameter_);
-    started();
-    constexpr qint64 grown = qint64(2500) << 20;
-    ASSERT_TRUE(QFile(handedOver()).resize(grown));
-    EXPECT_EQ(afterProgram(), 0);
-    EXPECT_EQ(parameter_.input, nullptr);
-    EXPECT_EQ(QFileInfo(handedOver()).size(), grown);
+    for (const qint64 grown : {qvx_t_largestTextFile + 1, qint64(1500) << 20, qint64(2500) << 20}) {
+        SCOPED_TRACE(grown);
+        ShownBoxes asked(QMessageBox::Yes);
+        VelmoraPlugin host;
+        host.function(QVX_H_Plugin::Execute, &parameter_);
+        started();
+        // Grown within the tick of the hand-over, the file keeps its time: what it holds tells the change.
+        QFile file(handedOver());
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QDateTime dated = file.fileTime(QFileDevice::FileModificationTime);
+        ASSERT_TRUE(file.resize(grown));
+        ASSERT_TRUE(file.setFileTime(dated, QFileDevice::FileModificationTime));
+        file.close();
+        const std::int64_t before = peakMemory();
+        int answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        for (int tries = 0; answer == 0 && QFile::exists(handedOver()) && tries < 20; ++tries)
+            answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        EXPECT_EQ(answer, 0);
+        EXPECT_LT(peakMemory() - before, std::int64_t(256) << 20) << "read into memory";
+        EXPECT_EQ(parameter_.input, nullptr);
+        EXPECT_EQ(QFileInfo(handedOver()).size(), grown);
+        QFile::remove(handedOver());
+        QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
+    }
 }
 
 TEST_F(GraphicsPlugin, RefusedChangesAreDropped) {

@@ -4,10 +4,11 @@
 
 #include <qvx/qt/taken_lock.h>
 
-#include <QByteArray>
 #include <QDateTime>
 #include <QString>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "qvx/h/plugin.h"
 
@@ -28,7 +29,7 @@ class VelmoraPlugin : public QVX_H_Plugin {
 
     qint64 processId_ = 0;  ///< the running graphics program, 0 for none
     QDateTime fileTime_;    ///< when the file handed over was written
-    QByteArray fileBytes_;  ///< what it held then
+    std::optional<std::string> fileBytes_;  ///< what it held then, empty where it could not be read
     QString fileName_;      ///< the file handed over
     /// Held from the hand-over until its changes are taken over, so that no other host hands the file over again.
     std::unique_ptr<QVX_QT_TakenLock> handOverLock_;

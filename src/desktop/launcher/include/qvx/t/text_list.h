@@ -81,6 +81,11 @@ enum QVX_T_Encoding : int {
     QVX_T_WriteUtf32LittleEndian = 0x80000,
 };
 
+/// The largest text file QVX_T_Liste::ReadTxtFile reads; a larger one is refused as too large. The text of a file
+/// takes two bytes a character once decoded, and Qt's strings hold at most 2 GiB; Qt reads a file beyond that as no
+/// bytes at all, so a larger file is refused rather than read as less than it holds.
+inline constexpr qint64 qvx_t_largestTextFile = qint64(512) << 20;
+
 /// The results of QVX_T_Liste::ReadTxtFile.
 enum QVX_T_ReadResult : int {
     QVX_T_ReadDone = 1,
