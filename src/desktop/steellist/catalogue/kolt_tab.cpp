@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
+#include <string>
 
+#include "qvx/os/read_file.h"
 #include "qvx/q/profile.h"
 #include "qvx/qt/plain_file.h"
 #include "qvx/t/user_dialogs.h"
@@ -56,14 +59,9 @@ bool isUsableAmount(double value) {
 qvx::q::Profile readProfile(const QString& path) {
     // A named pipe would wait for a writer, and a folder holds no values: either reads as an empty catalogue, as
     // does a file too large to be a settings file.
-    QFile file;
-    constexpr auto largest = qint64(qvx::q::largest_profile_bytes);
-    if (!qvx_qt_openPlainFile(file, path) || file.size() > largest)
-        return {};
-    const QByteArray bytes = file.read(largest + 1);
-    if (bytes.size() > largest)
-        return {};
-    return qvx::q::Profile::parse(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+    const std::optional<std::string> bytes =
+        qvx::os::read_file_contents(QFile::encodeName(path).toStdString(), qvx::q::largest_profile_bytes);
+    return bytes ? qvx::q::Profile::parse(*bytes) : qvx::q::Profile();
 }
 
 /// The items of a comma list; runs of commas count as one.

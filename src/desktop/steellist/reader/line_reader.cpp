@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QTextCodec>
 #include <algorithm>
+#include <cstdint>
+#include <string>
 
+#include "qvx/os/read_file.h"
 #include "qvx/q/unicode_units.h"
-#include "qvx/qt/plain_file.h"
 
 namespace kolt {
 namespace {
@@ -82,12 +84,12 @@ QString decodedText(const QByteArray& bytes, TextMode mode) {
 
 std::optional<LineReader> LineReader::open(const QString& path, TextMode mode) {
     // A folder, a named pipe or a device is none to read: a pipe would wait for a writer, a device might never end.
-    // Nor is a file too large to be a list.
-    QFile file;
-    if (!qvx_qt_openPlainFile(file, path) || file.size() > largestListBytes) return std::nullopt;
-    const QByteArray bytes = file.read(largestListBytes + 1);  // bounded also where the file grows meanwhile
-    if (bytes.size() > largestListBytes) return std::nullopt;
-    return LineReader(decodedText(bytes, mode));
+    // Nor is a file too large to be a list, also one that grows so while it is read. A short list takes only the
+    // room it needs.
+    const std::optional<std::string> bytes =
+        qvx::os::read_file_contents(QFile::encodeName(path).toStdString(), std::uintmax_t(largestListBytes));
+    if (!bytes) return std::nullopt;
+    return LineReader(decodedText(QByteArray::fromRawData(bytes->data(), int(bytes->size())), mode));
 }
 
 bool LineReader::blank() const { return std::all_of(text_.begin(), text_.end(), isWhiteSpace); }

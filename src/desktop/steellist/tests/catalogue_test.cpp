@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <little_room.h>
 
 #include <QDir>
 #include <chrono>
@@ -213,6 +214,19 @@ TEST_F(Catalogue, ReadsNothingFromAFolderOrANamedPipe) {
         EXPECT_DOUBLE_EQ(loaded.getVersion(), 3.0) << name;
         EXPECT_EQ(loaded.getBarTypeCount(), 1) << name;
     }
+}
+
+// Reading a catalogue took room for the largest one whatever the file's size: with the room a program may take
+// bounded, a catalogue of a few lines was read as none.
+TEST_F(Catalogue, LoadsWithinLittleAddressRoom) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs address room beyond any bound";
+#endif
+    const QString norm = write("NORM.INI", catalogue("Version=3\n[REINFORCEMENT]\nBarTypes=12\nBar_12=12,0,0.888,0\n"));
+    EXPECT_EQ(qvx::testing::answer_within_little_room(std::uint64_t(32) << 20,
+                                                      [&] { return loaded.load(norm, QString()) == 1 &&
+                                                                   loaded.getBarTypeCount() == 1; }),
+              0);
 }
 
 // Whether the catalogue had changed since it was read was asked of a named pipe or a device in a file's place by

@@ -1,12 +1,14 @@
 #include "reader/line_reader.h"
 
 #include <gtest/gtest.h>
+#include <little_room.h>
 #include <pipe_swap.h>
 #include <qvx/t/text_list.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -167,6 +169,24 @@ TEST(SteelListLines, MissFilesTooLargeToBeLists) {
         file.close();
         EXPECT_FALSE(LineReader::open(path));
     }
+}
+
+// Reading a list took room for the largest list whatever the file's size: with the room a program may take bounded,
+// a list of one line ended the program. A short list is read within the room it needs.
+TEST(SteelListLines, OpenShortFilesWithinLittleAddressRoom) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer needs address room beyond any bound";
+#endif
+    QTemporaryDir folder;
+    const QString path = folder.filePath("short.klt");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("PROG KOLT\n");
+    file.close();
+    EXPECT_EQ(qvx::testing::answer_within_little_room(std::uint64_t(128) << 20,
+                                                      [&path] { return LineReader::open(path).has_value(); }),
+              0)
+        << "1: not opened, 2: out of room";
 }
 
 // A named pipe that another program puts under a steel list's name while it is opened is not waited on for a
