@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QListView>
+#include <QPersistentModelIndex>
 #include <QScreen>
 #include <QStylePainter>
 #include <QStyledItemDelegate>
@@ -193,10 +194,21 @@ void QVX_QT4_ComboBox::addItems(const QList<ComboList>& items) {
     }
     std::stable_sort(in_order.begin(), in_order.end(),
                      [](const ComboList* a, const ComboList* b) { return a->text < b->text; });
+    const bool was_empty = count() == 0;
+    QPersistentModelIndex first_of_list;
     int index = 0;
     for (const ComboList* item : in_order) {
         index = firstGreaterFrom(item->text, index);
-        insertOne(index++, item->text, statePixmap(item->state), item->value, item->state);
+        insertOne(index, item->text, statePixmap(item->state), item->value, item->state);
+        if (item == &items.front()) {
+            first_of_list = model()->index(index, modelColumn());
+        }
+        ++index;
+    }
+    // Qt makes the first item put into an empty box current; one by one that is the first of the list.
+    if (was_empty && currentIndex() != -1 && first_of_list.isValid()) {
+        const QVX_QT_SignalBlocker quiet(this);
+        setCurrentIndex(first_of_list.row());
     }
 }
 

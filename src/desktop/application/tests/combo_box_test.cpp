@@ -96,6 +96,35 @@ TEST(ComboBox, KeepsItemsSortedInTheOrderEqualTextsCame) {
     EXPECT_EQ(ids_of(box), (QList<int>{2, 1, 3, 4, 5}));
 }
 
+// A list given at once leaves the same entry current as the entries added one by one: into an empty box the first
+// of the list, into a filled box the entry current before.
+TEST(ComboBox, ASortedBoxFilledAtOnceKeepsTheCurrentEntryOfOneByOne) {
+    const QList<ComboList> before{{"M", 10, 0}, {"D", 11, 0}};
+    for (const QList<ComboList>& items : {QList<ComboList>{{"B", 1, 0}, {"A", 2, 0}, {"C", 3, 0}},
+                                          QList<ComboList>{{"c", 1, 0}, {"C", 2, 0}, {"b", 3, 0}, {"B", 4, 0}},
+                                          QList<ComboList>{{"Z", 1, 0}, {"Z", 2, 0}, {"A", 3, 0}}}) {
+        for (const bool filled : {false, true}) {
+            SCOPED_TRACE(items.front().text.toStdString() + (filled ? " into a filled box" : " into an empty box"));
+            QVX_QT4_ComboBox at_once(nullptr, "at once");
+            QVX_QT4_ComboBox one_by_one(nullptr, "one by one");
+            for (QVX_QT4_ComboBox* box : {&at_once, &one_by_one}) {
+                box->setSorting(true);
+                if (filled) {
+                    box->addItems(before);
+                    box->setCurrentId(11);
+                }
+            }
+            at_once.addItems(items);
+            for (const ComboList& item : items) {
+                one_by_one.addItem(item);
+            }
+            EXPECT_EQ(at_once.getStringList(), one_by_one.getStringList());
+            EXPECT_EQ(at_once.getCurrentId(), one_by_one.getCurrentId());
+            EXPECT_EQ(at_once.getCurrentId(), filled ? 11 : 1);
+        }
+    }
+}
+
 // A long list given at once to a sorted box, with texts repeated, lands in the order a stable sort gives, in time
 // in proportion to its length and its logarithm; after an item put out of order by hand, each later one still goes
 // before the first item whose text is greater.
