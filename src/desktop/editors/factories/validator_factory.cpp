@@ -92,11 +92,21 @@ const ValidatorKey kChainKey{typeid(ChainedValidator), ""};
 
 // Chains within chains come from builders of an owner's own kinds; deeper than this they are taken for a loop.
 constexpr std::size_t kMaxChainNesting = 64;
+// Nor does one chain hold more chains than this, all levels together: builders that come back to the chain through
+// copies of its description, two in one chain, would build it again twice at every level down to the deepest.
+constexpr std::size_t kMaxChainsInOneChain = 1024;
 
-// The descriptions whose chains are being built on this thread, outermost first, for as long as one is built.
+// The descriptions whose chains are being built on this thread, outermost first, for as long as one is built, and the
+// count of chains begun since the outermost one.
 class ChainsInBuilding {
   public:
-    explicit ChainsInBuilding(const ptree& description) { building().push_back(&description); }
+    explicit ChainsInBuilding(const ptree& description) {
+        if (building().empty()) {
+            begun() = 0;
+        }
+        building().push_back(&description);
+        ++begun();
+    }
     ~ChainsInBuilding() { building().pop_back(); }
     ChainsInBuilding(const ChainsInBuilding&) = delete;
     ChainsInBuilding& operator=(const ChainsInBuilding&) = delete;
@@ -105,13 +115,18 @@ class ChainsInBuilding {
     // so a member whose builder asks for the chain again (an owner's kind made of this chain) would never end.
     static bool loops(const ptree& description) {
         const auto& chains = building();
-        return chains.size() >= kMaxChainNesting || std::find(chains.begin(), chains.end(), &description) != chains.end();
+        return chains.size() >= kMaxChainNesting || (!chains.empty() && begun() >= kMaxChainsInOneChain) ||
+               std::find(chains.begin(), chains.end(), &description) != chains.end();
     }
 
   private:
     static std::vector<const ptree*>& building() {
         thread_local std::vector<const ptree*> chains;
         return chains;
+    }
+    static std::size_t& begun() {
+        thread_local std::size_t count = 0;
+        return count;
     }
 };
 

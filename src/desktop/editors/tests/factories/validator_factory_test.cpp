@@ -6,7 +6,9 @@
 #include <qvx/editors/numeric_validators.h>
 #include <qvx/editors/validator_factory.h>
 
+#include <chrono>
 #include <optional>
+#include <tuple>
 
 #include "support/assertion_recorder.h"
 
@@ -148,6 +150,32 @@ TEST(DefaultValidatorFactory, LeavesOutAnOwnersKindThatComesBackToTheChain) {
             expect_readings<int>(*chain, {{"12", true, 12}});
         }
     }
+}
+
+// Owner's kinds that build the chain again from a copy of their description, narrowed by a bound of their own, come
+// back to the chain as surely as from the description itself. Two of them in one chain would build it again twice
+// at every level; the loop is cut short and reported, and the other members still read.
+TEST(DefaultValidatorFactory, LeavesOutOwnersKindsThatComeBackThroughCopies) {
+    DefaultValidatorFactory factory;
+    const ValidatorKey upper{typeid(ChainedValidator), "upper"};
+    const ValidatorKey lower{typeid(ChainedValidator), "lower"};
+    for (const auto& [kind, bound, value] : {std::tuple{upper, "maximum", 100}, std::tuple{lower, "minimum", 0}}) {
+        const std::string path = bound;
+        const int limit = value;
+        factory.addWithFactory(kind, [path, limit](const auto& own, const ptree& description) {
+            ptree narrowed = description;
+            narrowed.put_child(path, ptree(boost::any(limit)));
+            return own.create(key<ChainedValidator>(), narrowed);
+        });
+    }
+    testing::AssertionRecorder recorder;
+    const auto started = std::chrono::steady_clock::now();
+    auto chain = factory.create(key<ChainedValidator>(),
+                                description({{"chained_validators", std::vector<ValidatorKey>{upper, lower, key<int>()}}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(recorder.take().empty());
+    ASSERT_NE(chain, nullptr);
+    expect_readings<int>(*chain, {{"12", true, 12}});
 }
 
 // Chains nested through an owner's kind that builds each from a child description of its own are no loop.
