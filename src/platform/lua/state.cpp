@@ -1,9 +1,17 @@
 #include "qvx/lua/state.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <lua.hpp>
 #include <new>
+#include <optional>
 #include <utility>
+
+#include "qvx/os/read_file.h"
 
 namespace qvx::lua {
 namespace {
@@ -37,6 +45,25 @@ std::string call_loaded(lua_State* state, int load_status) {
     }
     lua_settop(state, base);
     return {};
+}
+
+// Why `file` could not be read whole, in the words Lua uses for a file it cannot load.
+std::string unreadable(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) {
+        return "cannot open " + file.string() + ": " + std::strerror(errno);
+    }
+    if (S_ISDIR(status.st_mode)) {
+        return "cannot read " + file.string() + ": " + std::strerror(EISDIR);
+    }
+    if (!S_ISREG(status.st_mode)) {
+        return "cannot read " + file.string() + ": not a regular file";
+    }
+    if (::access(file.c_str(), R_OK) != 0) {
+        return "cannot read " + file.string() + ": " + std::strerror(errno);
+    }
+    // A regular file now, and readable: something else stood at the name while it was read.
+    return "cannot read " + file.string() + ": it was replaced while it was read";
 }
 
 }  // namespace
@@ -118,8 +145,20 @@ void call(lua_State* state, int arguments, int results) {
     }
 }
 
+int load_file(lua_State* state, const std::filesystem::path& file) {
+    // Lua's own loader opens the name as it stands and waits there for a pipe's writer for good.
+    const std::optional<std::string> text = qvx::os::read_file_contents(file);
+    if (!text) {
+        const std::string why = unreadable(file);
+        lua_pushlstring(state, why.data(), why.size());
+        return LUA_ERRFILE;
+    }
+    const std::string chunk_name = "@" + file.string();
+    return luaL_loadbuffer(state, text->data(), text->size(), chunk_name.c_str());
+}
+
 std::string run_file(lua_State* state, const std::filesystem::path& file) {
-    return call_loaded(state, luaL_loadfile(state, file.c_str()));
+    return call_loaded(state, load_file(state, file));
 }
 
 std::string run_string(lua_State* state, const std::string& source, const std::string& chunk_name) {

@@ -1,6 +1,7 @@
 // Hook and end-treatment templates: what they draw into a group, and what a failing one leaves.
 
 #include <gtest/gtest.h>
+#include <pipe_swap.h>
 
 #include <cmath>
 #include <filesystem>
@@ -184,6 +185,27 @@ TEST(Templates, AreNotLookedForWithoutACodeFolder) {
     std::filesystem::current_path(previous);
     EXPECT_TRUE(group.paths.empty());
     EXPECT_FALSE(qvx::model::cad::script_path("", "shapes", "11"));
+}
+
+TEST(Templates, AtANamedPipeAreNotWaitedFor) {
+    // Another program may put a pipe where a template stands at any moment; a read that waited would hold the
+    // picture, and the server thread drawing it, for good.
+    const auto folder = empty_folder("piped_templates");
+    for (const std::filesystem::path file : {"hooks/hook.lua", "end_treatment/t.lua"}) {
+        SCOPED_TRACE(file.string());
+        std::filesystem::create_directories((folder / file).parent_path());
+        const auto met = qvx::testing::read_while_a_pipe_takes_the_name(folder / file, "addRect(0, 0, 1, 1)", [&] {
+            vg::Group group;
+            group.strokes.emplace_back();
+            if (file.parent_path() == "hooks")
+                qvx::model::cad::load_hook_template(group, {}, true, folder.string());
+            else
+                qvx::model::cad::load_end_treatment_template(group, "t", folder.string());
+            return group.paths.size() <= 1;
+        });
+        EXPECT_FALSE(met.waited);
+        EXPECT_TRUE(met.all_answered);
+    }
 }
 
 }  // namespace

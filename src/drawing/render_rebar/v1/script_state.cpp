@@ -45,7 +45,7 @@ void ScriptState::run_loaded(int load_status) {
 }
 
 void ScriptState::run_file(const std::filesystem::path& file) {
-    run_loaded(luaL_loadfile(m_state, file.c_str()));
+    run_loaded(qvx::lua::load_file(m_state, file));
 }
 
 void ScriptState::run_string(const std::string& source) {

@@ -54,7 +54,13 @@ void call(lua_State* state, int arguments, int results);
 /// "(error object is not a string)".
 std::string error_text(lua_State* state, int index);
 
-/// Loads the file (source or precompiled) and runs it in the global environment, results discarded. Returns
+/// Loads the regular file `file` (source or precompiled) as the chunk "@" and its path, and pushes it as
+/// `lua_load` does; returns `lua_load`'s status. Anything else standing at the name (a pipe, a device, a folder)
+/// is not waited for: LUA_ERRFILE with "cannot read <file>: not a regular file" (or Lua's texts for a folder or
+/// a missing file) pushed instead.
+int load_file(lua_State* state, const std::filesystem::path& file);
+
+/// Loads the file (source or precompiled) as `load_file` does and runs it in the global environment, results discarded. Returns
 /// the error message without any prefix when loading or running fails ("(error with an empty message)" for an
 /// empty one), an empty text otherwise.
 std::string run_file(lua_State* state, const std::filesystem::path& file);

@@ -1,0 +1,62 @@
+// Script files as the runners read them: only a regular file is read, so nothing at its name can hold a run.
+
+#include <gtest/gtest.h>
+#include <pipe_swap.h>
+#include <test_files.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <lua.hpp>
+#include <string>
+
+#include "qvx/lua/state.h"
+
+namespace {
+
+TEST(ScriptFiles, RunWithoutWaitingAtAPipeThatTakesTheirName) {
+    qvx::lua::State state;
+    const auto file = qvx::testing::fresh_folder("lua_script_pipe") / "script.lua";
+    const std::string refusals[] = {"cannot read " + file.string() + ": not a regular file",
+                                    "cannot read " + file.string() + ": it was replaced while it was read"};
+    const auto reading = qvx::testing::read_while_a_pipe_takes_the_name(file, "ran = true", [&] {
+        lua_pushnil(state);
+        lua_setglobal(state, "ran");
+        const std::string error = qvx::lua::run_file(state, file);
+        lua_getglobal(state, "ran");
+        const bool ran = lua_toboolean(state, -1) != 0;
+        lua_pop(state, 1);
+        return error.empty() ? ran : std::find(std::begin(refusals), std::end(refusals), error) != std::end(refusals);
+    });
+    EXPECT_FALSE(reading.waited);
+    EXPECT_TRUE(reading.all_answered);
+}
+
+TEST(ScriptFiles, NameWhatStandsWhereAScriptCannotBeRead) {
+    qvx::lua::State state;
+    const auto folder = qvx::testing::fresh_folder("lua_script_kinds");
+    std::filesystem::create_directories(folder / "folder.lua");
+    std::filesystem::create_symlink("/dev/null", folder / "device.lua");
+    const struct {
+        const char* name;
+        std::string error;
+    } cases[] = {
+        {"device.lua", "not a regular file"},
+        {"folder.lua", "Is a directory"},
+        {"missing.lua", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string error = qvx::lua::run_file(state, folder / c.name);
+        EXPECT_NE(error.find((folder / c.name).string() + ": " + c.error), std::string::npos) << error;
+    }
+}
+
+TEST(ScriptFiles, KeepTheirNameAndLinesAndSkipAFirstLineOfHash) {
+    qvx::lua::State state;
+    const auto file = qvx::testing::fresh_folder("lua_script_lines") / "lines.lua";
+    std::ofstream(file) << "#!/usr/bin/env luajit\nlocal x = 1\nerror('stop here')\n";
+    EXPECT_EQ(qvx::lua::run_file(state, file), file.string() + ":3: stop here");
+}
+
+}  // namespace
