@@ -1,6 +1,8 @@
 #include "render/batch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace qvx::kit3d::detail {
@@ -73,6 +75,121 @@ bool inside_triangle(Flat p, Flat a, Flat b, Flat c) {
     return turn(a, b, p) >= 0 && turn(b, c, p) >= 0 && turn(c, a, p) >= 0;
 }
 
+/// The reflex corners of a polygon by where they lie, so that an ear is checked only against the corners near it.
+/// Only a reflex corner can lie inside an ear of a simple polygon; corners that turn convex or are cut off stay
+/// listed and are skipped.
+class ReflexGrid {
+  public:
+    ReflexGrid(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& reflex) {
+        for (const std::uint32_t i : reflex) {
+            low_.x = std::min(low_.x, flat[i].x), low_.y = std::min(low_.y, flat[i].y);
+            high_.x = std::max(high_.x, flat[i].x), high_.y = std::max(high_.y, flat[i].y);
+        }
+        side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(reflex.size()))));
+        cells_.resize(side_ * side_);
+        for (const std::uint32_t i : reflex)
+            cells_[cell(column(flat[i].x), row(flat[i].y))].push_back(i);
+    }
+
+    /// Whether `wanted` holds for a listed corner within the box of `a`, `b` and `c`. Corners for which `live`
+    /// no longer holds are dropped from the list as they are met.
+    template <typename Live, typename Wanted>
+    bool any_in_box(Flat a, Flat b, Flat c, const Live& live, const Wanted& wanted) {
+        if (cells_.empty() || !(low_.x <= high_.x))
+            return false;
+        const std::size_t first_column = column(std::min({a.x, b.x, c.x}));
+        const std::size_t last_column = column(std::max({a.x, b.x, c.x}));
+        const std::size_t first_row = row(std::min({a.y, b.y, c.y}));
+        const std::size_t last_row = row(std::max({a.y, b.y, c.y}));
+        for (std::size_t y = first_row; y <= last_row; ++y) {
+            for (std::size_t x = first_column; x <= last_column; ++x) {
+                std::vector<std::uint32_t>& corners = cells_[cell(x, y)];
+                std::erase_if(corners, [&](std::uint32_t i) { return !live(i); });
+                for (const std::uint32_t i : corners) {
+                    if (wanted(i))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+  private:
+    // The cell along one axis, held to the grid: a coordinate outside the corners' box (or NaN) takes the nearest.
+    std::size_t index(double value, double low, double high) const {
+        const double at = high > low ? (value - low) / (high - low) * double(side_) : 0;
+        return at >= 0 ? std::min(side_ - 1, std::size_t(std::min(at, double(side_)))) : 0;
+    }
+    std::size_t column(double x) const { return index(x, low_.x, high_.x); }
+    std::size_t row(double y) const { return index(y, low_.y, high_.y); }
+    std::size_t cell(std::size_t x, std::size_t y) const { return y * side_ + x; }
+
+    Flat low_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Flat high_{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::size_t side_ = 1;
+    std::vector<std::vector<std::uint32_t>> cells_;
+};
+
+/// Cuts the polygon `flat` (counter-clockwise) into triangles by ear clipping: a convex corner whose triangle holds
+/// no other corner is cut off, until three are left. Corners are kept in a ring, so that cutting one costs nothing.
+void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triangles) {
+    const std::size_t n = flat.size();
+    std::vector<std::uint32_t> previous(n), next(n);
+    for (std::uint32_t i = 0; i < n; ++i) {
+        previous[i] = std::uint32_t((i + n - 1) % n);
+        next[i] = std::uint32_t((i + 1) % n);
+    }
+    const auto reflex_at = [&](std::uint32_t i) { return turn(flat[previous[i]], flat[i], flat[next[i]]) <= 0; };
+    std::vector<char> reflex(n);
+    std::vector<std::uint32_t> reflex_corners;
+    for (std::uint32_t i = 0; i < n; ++i) {
+        reflex[i] = reflex_at(i);
+        if (reflex[i])
+            reflex_corners.push_back(i);
+    }
+    ReflexGrid grid(flat, reflex_corners);
+    std::size_t reflex_left = reflex_corners.size();
+    const auto still_reflex = [&](std::uint32_t i, bool now) {
+        if (reflex[i] && !now)
+            --reflex_left;
+        reflex[i] = reflex[i] && now;
+    };
+    std::size_t left = n;
+    std::size_t misses = 0;
+    std::uint32_t b = 0;
+    while (left > 3 && misses < left) {
+        const std::uint32_t a = previous[b], c = next[b];
+        const bool ear = turn(flat[a], flat[b], flat[c]) > 0 &&
+                         !(reflex_left > 0 &&
+                           grid.any_in_box(
+                               flat[a], flat[b], flat[c], [&](std::uint32_t other) { return reflex[other] != 0; },
+                               [&](std::uint32_t other) {
+                                   return other != a && other != b && other != c &&
+                                          inside_triangle(flat[other], flat[a], flat[b], flat[c]);
+                               }));
+        if (!ear) {
+            b = next[b];
+            ++misses;
+            continue;
+        }
+        triangles.insert(triangles.end(), {a, b, c});
+        next[a] = c;
+        previous[c] = a;
+        still_reflex(b, false);
+        --left;
+        // Cutting an ear only turns its neighbours further convex; one that was convex is never looked for again.
+        still_reflex(a, reflex_at(a));
+        still_reflex(c, reflex_at(c));
+        misses = 0;
+        // Going on past the next corner cuts the ring round by round, so that ears stay small where a fan about
+        // one corner would span the polygon and meet every corner listed.
+        b = next[c];
+    }
+    const std::uint32_t a = previous[b], c = next[b];
+    if (left == 3 && turn(flat[a], flat[b], flat[c]) != 0)
+        triangles.insert(triangles.end(), {a, b, c});
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
@@ -94,33 +211,7 @@ std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
         else
             flat.push_back(n.y > 0 ? Flat{p.z, p.x} : Flat{p.x, p.z});
     }
-    std::vector<std::uint32_t> left(points.size());
-    for (std::uint32_t i = 0; i < left.size(); ++i)
-        left[i] = i;
-    // Ear clipping: cut off a convex corner whose triangle holds no other corner, until three are left.
-    std::size_t misses = 0;
-    std::size_t at = 0;
-    while (left.size() > 3 && misses < left.size()) {
-        const std::size_t count = left.size();
-        const std::uint32_t a = left[(at + count - 1) % count], b = left[at % count], c = left[(at + 1) % count];
-        bool ear = turn(flat[a], flat[b], flat[c]) > 0;
-        for (std::size_t k = 0; ear && k < count; ++k) {
-            const std::uint32_t other = left[k];
-            if (other != a && other != b && other != c && inside_triangle(flat[other], flat[a], flat[b], flat[c]))
-                ear = false;
-        }
-        if (ear) {
-            triangles.insert(triangles.end(), {a, b, c});
-            left.erase(left.begin() + std::ptrdiff_t(at % count));
-            misses = 0;
-        } else {
-            ++at;
-            ++misses;
-        }
-        at %= left.size();
-    }
-    if (left.size() == 3 && turn(flat[left[0]], flat[left[1]], flat[left[2]]) != 0)
-        triangles.insert(triangles.end(), {left[0], left[1], left[2]});
+    clip_ears(flat, triangles);
     return triangles;
 }
 

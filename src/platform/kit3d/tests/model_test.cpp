@@ -1,6 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
+#include <numbers>
+#include <random>
+
 #include "model/model_data.h"
 #include "model/resolved.h"
 #include "qvx/kit3d/events.h"
@@ -280,6 +285,37 @@ TEST(Kit3dBatch, TriangulatesPolygonsOfAnySize) {
             }
             EXPECT_NEAR(area / (double(scale) * scale), 3, 1e-5);
         }
+    }
+}
+
+// A disc or a star of many corners is cut in time that grows with its corners, not with their square: a polygon
+// of 100,000 corners took 9 s a frame that rebuilt its segment.
+TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
+    constexpr int corners = 100000;
+    // A disc, a star of spikes and a ragged star of radii at random (which stays simple about its middle).
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> ragged(0.2, 1.0);
+    for (const double inner : {1.0, 0.5, -1.0}) {
+        SCOPED_TRACE(inner);
+        std::vector<Point> points;
+        for (int k = 0; k < corners; ++k) {
+            const double angle = 2 * std::numbers::pi * k / corners;
+            const double radius = inner < 0 ? ragged(random) : k % 2 ? inner : 1.0;
+            points.push_back({float(radius * std::cos(angle)), float(radius * std::sin(angle)), 0});
+        }
+        // The shoelace area of the corners as given, in double.
+        double expected = 0;
+        for (int k = 0; k < corners; ++k) {
+            const Point& a = points[k];
+            const Point& b = points[(k + 1) % corners];
+            expected += (double(a.x) * b.y - double(b.x) * a.y) / 2;
+        }
+        const auto started = std::chrono::steady_clock::now();
+        const std::vector<std::uint32_t> triangles = detail::triangulate(points);
+        const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+        EXPECT_EQ(triangles.size(), std::size_t(corners - 2) * 3);
+        EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
+        EXPECT_LT(spent.count(), 1.0);
     }
 }
 
