@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "curves/local_tangents.h"
@@ -236,13 +237,28 @@ std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, con
     return segments;
 }
 
-// True when each segment ends at a later station than it starts, or is no more than a point (whose stations
-// may differ by rounding where two corner pieces meet). Corner pieces that reach over each other leave the span
-// between them running backwards, from the end of the first back to the start of the second: a line whose
-// position is no function of its station.
-bool stations_rise(const std::vector<LineSegment>& segments) {
-    return std::ranges::all_of(
-        segments, [](const LineSegment& segment) { return segment.s1 > segment.s0 || segment.p1 == segment.p0; });
+// True when the corner pieces on each chord stay apart: the piece after a point and the piece before the next
+// reach no further together than the chord is long. A straight piece longer than the chord overshoots the next
+// point, and pieces reaching over each other overlap; either way the span between them runs back, so the line
+// folds over itself. Pieces that only meet leave a span of no length, which may differ from a point by rounding.
+bool corner_pieces_apart(const Stations& s, const std::vector<LineSegment>& segments) {
+    constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
+    std::size_t k = 0;
+    for (const LineSegment& span : segments) {
+        if (span.type != cubic_span) {
+            continue;
+        }
+        const Vec3& from = s.points[k];
+        const Vec3& to = s.points[k + 1];
+        ++k;
+        const double chord = length(to - from);
+        const double reach = length(span.p0 - from) + length(to - span.p1);
+        const double scale = std::max({chord, length(from), length(to)});
+        if (reach > chord && length(span.p1 - span.p0) > rounding * scale) {
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -275,13 +291,14 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     }
     s.u = parameters && !parameters->empty() ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                              : curves::centripetal_parameters(points, n);
-    if (!curves::parameters_follow_points(points, s.u, n) || !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
+    if (!curves::parameters_follow_points(points, s.u, n) ||
+        !complete_tangents(s, (flags & line_interpolation::rescale_given_tangents) != 0)) {
         return GeoStatus::failed;
     }
     auto segments = spans_and_corners(s, corners);
     // Points of extreme size can overflow a span's length or station, and such a line cannot be evaluated.
     if (!segments || !std::ranges::all_of(*segments, [](const LineSegment& segment) { return is_finite(segment); }) ||
-        !stations_rise(*segments)) {
+        !corner_pieces_apart(s, *segments)) {
         return GeoStatus::failed;
     }
     target.cpt = {};

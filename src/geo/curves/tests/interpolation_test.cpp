@@ -459,9 +459,10 @@ TEST(SegmentInterpolation, KeepsAStraightPieceOnItsPointWhenALengthIsNegative) {
     }
 }
 
-TEST(SegmentInterpolation, RefusesCornerPiecesThatReachOverEachOther) {
-    // A straight piece reaching 1.8 past its point ran over the start of the next corner, 1 before the point
-    // 2 on: the span between them ran back from 11.8 to 11 while its stations fell, and the call answered 0.
+TEST(SegmentInterpolation, RefusesCornerPiecesThatFoldTheLine) {
+    // Pieces on one chord reaching further together than it is long left the span between them running back:
+    // over the next corner (its stations falling) or past the next point (its stations still rising), and the
+    // call answered 0.
     const std::vector<double> points = {0, 0, 0, 10, 0, 0, 12, 0, 0, 12, 10, 0};
     const std::vector<double> tangents = {1, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
     const struct {
@@ -470,6 +471,10 @@ TEST(SegmentInterpolation, RefusesCornerPiecesThatReachOverEachOther) {
     } cases[] = {
         {"two straight pieces", {0, 0, 0, 1e12, 0, 1.5, 1e12, 1.5, 0, 0, 0, 0}},
         {"a straight piece and an arc", {0, 0, 0, 1e12, 0, 1.8, 10, 0, 0, 0, 0, 0}},
+        {"a straight piece past the next point", {0, 0, 0, 1e12, 0, 2.5, 0, 0, 0, 0, 0, 0}},
+        {"a straight piece at the first point past the second", {1e12, 0, 10.5, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"a straight piece back past the point before", {0, 0, 0, 1e12, 10.25, 0, 0, 0, 0, 0, 0, 0}},
+        {"a straight piece at the last point back past the one before", {0, 0, 0, 0, 0, 0, 0, 0, 0, 1e12, 11, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,15 +482,40 @@ TEST(SegmentInterpolation, RefusesCornerPiecesThatReachOverEachOther) {
         EXPECT_EQ(segments(*line, points, tangents, c.corners), 128);
         EXPECT_EQ(line->nseg, 5);
     }
-    // Pieces that only meet leave a span of no length between them.
-    const std::vector<double> in_line = {0, 0, 0, 10, 0, 0, 12, 0, 0, 22, 0, 0};
+    // Pieces that only meet leave a span of no length between them, also where their lengths add up to the
+    // chord only within rounding.
     const std::vector<double> along = {1, 0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0};
-    const LineHandle line = testing::new_line();
-    ASSERT_EQ(segments(*line, in_line, along, {{0, 0, 0, 1e12, 0, 1, 1e12, 1, 0, 0, 0, 0}}), 0);
-    ASSERT_EQ(line->geo.size(), 5u);
-    EXPECT_EQ(line->geo[2].p0, (Vec3{11, 0, 0}));
-    EXPECT_EQ(line->geo[2].p1, (Vec3{11, 0, 0}));
-    EXPECT_NEAR(line->geo[2].s0, line->geo[2].s1, 1e-14);
+    const struct {
+        const char* name;
+        std::vector<double> points;
+        std::vector<double> corners;
+        Vec3 meeting;
+    } meetings[] = {
+        {"lengths adding up to the chord",
+         {0, 0, 0, 10, 0, 0, 12, 0, 0, 22, 0, 0},
+         {0, 0, 0, 1e12, 0, 1, 1e12, 1, 0, 0, 0, 0},
+         {11, 0, 0}},
+        {"lengths adding up to the chord in decimals",
+         {0, 0, 0, 0.1, 0, 0, 0.4, 0, 0, 1, 0, 0},
+         {0, 0, 0, 1e12, 0, 0.1, 1e12, 0.2, 0, 0, 0, 0},
+         {0.2, 0, 0}},
+        {"lengths one unit in the last place too long",
+         {0, 0, 0, 0.1, 0, 0, 0.4, 0, 0, 1, 0, 0},
+         {0, 0, 0, 1e12, 0, 0.2, 1e12, std::nextafter(0.1, 1.0), 0, 0, 0, 0},
+         {0.3, 0, 0}},
+    };
+    for (const auto& m : meetings) {
+        SCOPED_TRACE(m.name);
+        const LineHandle line = testing::new_line();
+        EXPECT_EQ(segments(*line, m.points, along, m.corners), 0);
+        if (line->geo.size() != 5u) {
+            ADD_FAILURE() << line->geo.size() << " segments";
+            continue;
+        }
+        EXPECT_NEAR(length(line->geo[2].p0 - m.meeting), 0, 1e-15);
+        EXPECT_NEAR(length(line->geo[2].p1 - m.meeting), 0, 1e-15);
+        EXPECT_NEAR(line->geo[2].s0, line->geo[2].s1, 1e-14);
+    }
 }
 
 TEST(GivenParameters, AreRefusedWhereTheyRunBackOrStandWhileThePointMoves) {

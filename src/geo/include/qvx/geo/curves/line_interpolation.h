@@ -76,7 +76,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 /// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
 /// fewer than 3 rows or holding a value that is not finite, fewer than 2 points, parameters that run backwards
 /// or stand still between points apart, a division by zero from equal parameters or coincident corner ends,
-/// corner pieces that reach over each other (the span between them would run back), or segments whose
+/// corner pieces that reach over each other or a straight piece longer than its chord (together the pieces on
+/// a chord reach further than it is long, and the span between them would run back), or segments whose
 /// numbers would overflow. A negative length of a straight corner piece counts as none.
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
                                   std::optional<std::span<const double>> parameters = std::nullopt,
