@@ -116,6 +116,7 @@ LineClosestPoints closest_on_chords(const Setting& setting, const intersection::
                                     const intersection::Chord& two) {
     LineClosestPoints closest =
         QDB_GEOX_LDIST2(segment_flags::unbounded, one.start, one.end, two.start, two.end, setting.angle_tolerance);
+    const bool parallel = closest.status == line_result::parallel;
     if (!(std::fabs(closest.s) <= 1 && std::fabs(closest.t) <= 1)) {
         closest.squared_distance = std::numeric_limits<double>::infinity();
     }
@@ -126,6 +127,15 @@ LineClosestPoints closest_on_chords(const Setting& setting, const intersection::
             closest.squared_distance = distance * distance;
         }
     };
+    // Chords closer to parallel than the angle tolerance may still cross within their lengths, where their ends
+    // lie far apart: their lines' own closest points count too.
+    if (parallel) {
+        const LineClosestPoints crossing =
+            QDB_GEOX_LDIST2(segment_flags::unbounded, one.start, one.end, two.start, two.end, 0.0);
+        if (crossing.status == line_result::crossing && std::fabs(crossing.s) <= 1 && std::fabs(crossing.t) <= 1) {
+            consider(crossing.s, crossing.t, std::sqrt(crossing.squared_distance));
+        }
+    }
     for (const double end : {-1.0, 1.0}) {
         const SegmentDistance on_two = QDB_GEOX_PLDIST(0, end < 0 ? one.start : one.end, two.start, two.end, 0);
         consider(end, on_two.parameter, on_two.distance);

@@ -885,6 +885,24 @@ std::array<Found, 2> both_forms(const LineHandle& one, const LineHandle& two, do
     return {intersect(one, two, Options(), 8, tolerance), merged_rows};
 }
 
+TEST_F(LineIntersection, TheMergedFormFindsCrossingsAtAnglesBelowTheAngleTolerance) {
+    // The x axis from 0 to 100 in two pieces against a straight through (37.3, 0) at a small angle, its station 40
+    // there. Chords closer to parallel than the angle tolerance were measured only from their ends, which lie
+    // well apart at such angles, so the crossing had no candidate.
+    const LineHandle x_axis = axis({straight({0, 0, 0}, {60, 0, 0}, 0, 60), straight({60, 0, 0}, {100, 0, 0}, 60, 100)});
+    // At 0.01 degrees the straight stays within the default tolerance of the axis over its whole length.
+    const struct {
+        double degrees;
+        std::optional<double> tolerance;
+    } cases[] = {{1.5, std::nullopt}, {1.5, 1e-6}, {0.1, std::nullopt}, {0.1, 1e-6}, {0.01, 1e-6}, {0.01, 1e-12}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.degrees);
+        SCOPED_TRACE(c.tolerance.value_or(0));
+        const LineHandle across = straight_through({37.3, 0, 0}, heading(c.degrees * degree), 40, 40);
+        expect_rows(merged(x_axis, across, 8, c.tolerance), {{37.3, 40, meeting_class::crossing}}, 1e-6);
+    }
+}
+
 TEST_F(LineIntersection, BothFormsMeetAtATightToleranceOnce) {
     // The approach from a run's end stopped before a step below a share of the length tolerance, so a crossing
     // was left that far off and lost to a tolerance below it; and runs from both sides of a touching point,
