@@ -1,6 +1,7 @@
 #include "qvx/editors/toolbar.h"
 
 #include <qvx/qt/layouts.h>
+#include <qvx/qt/message_box.h>
 
 #include <QApplication>
 #include <QLabel>
@@ -122,9 +123,9 @@ void Toolbar::onClicked() {
 }
 
 void Toolbar::showException(QWidget* parent, const std::exception& error) {
-    QMessageBox::warning(parent, QStringLiteral("Quorvex: Exception"),
-                         tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok,
-                         QMessageBox::NoButton);
+    // The library's box, which keeps itself and its button on the screen beside long or many reasons.
+    QVX_QT_MessageBox::warning(parent, QStringLiteral("Quorvex: Exception"),
+                               tr("An exception occurred:\n%1").arg(QString::fromUtf8(error.what())), QMessageBox::Ok);
 }
 
 namespace {

@@ -445,6 +445,41 @@ TEST(NextGenTableView, WarnsOfManyCellsThatCannotBeReadInOneBox) {
     }
 }
 
+// Reasons long enough together to fill more than the screen, in lines or in one unbroken word, keep the warning and
+// its button on the screen.
+TEST(NextGenTableView, KeepsAWarningOfLongReasonsOnTheScreen) {
+    const std::string tall = [] {
+        std::string lines;
+        for (int line = 0; line < 150; ++line) {
+            lines += "section " + std::to_string(line) + " of the member is missing\n";
+        }
+        return lines;
+    }();
+    const std::string wide(4000, 'x');
+    for (const std::string& reason : {tall, wide}) {
+        SCOPED_TRACE(reason.size());
+        bool on_screen = false;
+        bool answered = false;
+        const auto answer = qvx::testing::ModalAnswer::each(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+            const QRect screen = box.screen()->availableGeometry();
+            on_screen = screen.contains(box.frameGeometry());
+            for (const QAbstractButton* button : box.buttons()) {
+                on_screen = on_screen && screen.contains(QRect(button->mapToGlobal(QPoint()), button->size()));
+            }
+            answered = true;
+            box.reject();
+        }));
+        ShownTable shown({1, 2, 3, 4, 5, 6});
+        Property& mark = *(*shown.shared->properties)[1];
+        mark.get_value = [reason](const ObjectKey& key, boost::any&) -> bool {
+            throw std::runtime_error("beam " + std::to_string(*key_value<int>(key)) + ": " + reason);
+        };
+        shown.table().viewport()->repaint();
+        ASSERT_TRUE(qvx::testing::wait_for("the warning", [&] { return answered; }));
+        EXPECT_TRUE(on_screen);
+    }
+}
+
 // Copy and Cut end as keys do where a cell they read cannot be read: the warning tells why.
 TEST(NextGenTableView, WarnsOfACellThatCannotBeReadAsItIsCopied) {
     for (const QKeySequence::StandardKey key : {QKeySequence::Cut, QKeySequence::Copy}) {
