@@ -121,12 +121,20 @@ class BoundedScrollArea : public QScrollArea {
     }
 
     QSize bounded() const {
-        const QSize wanted = widget() != nullptr ? content_hint(*widget()) : QSize();
+        QSize wanted = widget() != nullptr ? content_hint(*widget()) : QSize();
         if (room_.isEmpty()) {
             return wanted;
         }
         // A scroll bar one way takes its breadth from the other.
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (widget()->hasHeightForWidth()) {
+            // A text that wraps is as tall as the width it gets makes it, more than its hint where that is narrower.
+            const int width = std::min(wanted.width(), room_.width());
+            const int height = widget()->heightForWidth(width);
+            wanted.setHeight(std::max(wanted.height(), height > room_.height()
+                                                           ? widget()->heightForWidth(width - scrollBar)
+                                                           : height));
+        }
         const bool wide = wanted.width() > room_.width();
         const bool tall = wanted.height() > room_.height();
         return {std::min(wanted.width() + (tall ? scrollBar : 0), room_.width()),
@@ -196,6 +204,14 @@ QSize qvx_qt_roomOnScreen(const QWidget& widget) {
 
 QScrollArea* qvx_qt_scrolledWithin(QWidget* content, QSize room) {
     auto* area = new BoundedScrollArea(room);
+    // Qt's scroll area gives a content its height for its width only where its layout or size policy asks for it;
+    // one without a layout, such as a tab widget, answers it without asking, and the wrapped texts of its pages
+    // were cut at the height of their hint.
+    if (content->layout() == nullptr) {
+        QSizePolicy policy = content->sizePolicy();
+        policy.setHeightForWidth(true);
+        content->setSizePolicy(policy);
+    }
     area->setWidget(content);
     return area;
 }

@@ -221,6 +221,37 @@ TEST(TabDialog, StaysOnTheScreenBesideLongTexts) {
     }
 }
 
+// A page whose text wraps keeps all of it: the page is as tall as the text at the page's width, scrolled where that
+// is taller than the screen holds, whether the text was set before the dialog showed or after.
+TEST(TabDialog, KeepsAWrappedTextOfAPageWhole) {
+    QString words;
+    for (int word = 0; word < 3000; ++word) {
+        words += QStringLiteral("beam%1 ").arg(word);
+    }
+    for (const bool before : {true, false}) {
+        for (const int count : {300, 3000}) {
+            SCOPED_TRACE(testing::Message() << count << (before ? " words set before showing" : " set after"));
+            const QString text = words.section(QLatin1Char(' '), 0, count - 1);
+            QVX_QT_TabDialog dialog(nullptr, "loads");
+            auto* page = new QWidget;
+            auto* label = new QLabel(QStringLiteral("x"));
+            label->setWordWrap(true);
+            (new QVBoxLayout(page))->addWidget(label);
+            dialog.addTab(page, QStringLiteral("Loads"));
+            if (before) {
+                label->setText(text);
+            }
+            ASSERT_TRUE(qvx::testing::show_active(dialog));
+            label->setText(text);
+            QTest::qWait(100);
+            const int needed =
+                label->fontMetrics().boundingRect(0, 0, label->width(), 1 << 24, Qt::TextWordWrap, text).height();
+            EXPECT_GE(label->height(), needed) << label->width();
+            qvx::testing::expect_on_the_screen(dialog, {dialog.getOkButton()});
+        }
+    }
+}
+
 // Tab and Shift+Tab reach every control of a dialog whose pages and buttons scroll, and each is scrolled into view
 // as it takes the focus, the buttons at the left of the row among them; a dialog that fits stops only at its
 // controls, as it did before it could scroll.
