@@ -56,6 +56,30 @@ void wrap_wide_labels(QWidget& within, int widest) {
     }
 }
 
+bool in_a_page(const QWidget& wizard, const QWidget& widget) {
+    for (const QWidget* above = widget.parentWidget(); above != nullptr && above != &wizard;
+         above = above->parentWidget()) {
+        if (qobject_cast<const QWizardPage*>(above) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The header's labels are the wizard's own, outside the pages, and cannot scroll: they are no wider than `widest`, a
+// word wider than that cut there; the bound holds for titles the pages are given while the wizard shows.
+// True where a label was given its bound now.
+bool bound_header(QWidget& wizard, int widest) {
+    bool bounded = false;
+    for (QLabel* label : wizard.findChildren<QLabel*>()) {
+        if (!in_a_page(wizard, *label) && label->maximumWidth() != widest) {
+            label->setMaximumWidth(widest);
+            bounded = true;
+        }
+    }
+    return bounded;
+}
+
 // Wraps the words of labels wider than `room`; a page that is still too large for it scrolls there, whole.
 void fit_page(QWizardPage& page, QSize room) {
     wrap_wide_labels(page, room.width());
@@ -94,6 +118,15 @@ QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlag
     connect(this, &QWizard::pageAdded, this, [this](int id) {
         if (const QSize room = page_room(); isVisible() && !room.isEmpty()) {
             fit_page(*page(id), room);
+        }
+    });
+    // The wizard makes its header's labels as it first turns to a page, and fixes its least size from them then;
+    // the current title given again has it measured afresh.
+    connect(this, &QWizard::currentIdChanged, this, [this] {
+        if (const QSize room = page_room(); !room.isEmpty() && bound_header(*this, room.width())) {
+            if (QWizardPage* shown = currentPage(); shown != nullptr) {
+                shown->setTitle(shown->title());
+            }
         }
     });
     qvx_qt_keepOnScreenAsItGrows(*this);

@@ -179,6 +179,38 @@ TEST(Wizard, StaysOnTheScreenAsPagesAreAddedWhileShown) {
     }
 }
 
+// A title or subtitle of one word wider than the screen, given before the wizard shows or while it shows, keeps the
+// wizard and its buttons on the screen: the header wraps at the screen's width and cuts such a word there.
+TEST(Wizard, StaysOnTheScreenBesideAHeaderOfOneLongWord) {
+    const QString word(3000, QLatin1Char('w'));
+    struct Case {
+        const char* name;
+        std::function<void(QWizardPage&)> set;
+    };
+    const Case cases[] = {
+        {"title", [&](QWizardPage& p) { p.setTitle(word); }},
+        {"subtitle", [&](QWizardPage& p) { p.setSubTitle(word); }},
+    };
+    for (const Case& c : cases) {
+        for (const bool before : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.name << (before ? " set before showing" : " set while shown"));
+            QVX_QT4_Wizard wizard(nullptr, "import");
+            wizard.addPage(page("source", "Source", "Choose the file."));
+            wizard.addPage(page("target", "Target", "Choose the schedule."));
+            if (before) {
+                c.set(*wizard.page(0));
+            }
+            ASSERT_TRUE(qvx::testing::show_active(wizard));
+            if (!before) {
+                c.set(*wizard.page(0));
+            }
+            QTest::qWait(50);
+            qvx::testing::expect_on_the_screen(
+                wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
+        }
+    }
+}
+
 // A custom button shows only where its option asks for it, with its text, and a click on it is announced.
 TEST(Wizard, ShowsAndAnnouncesItsCustomButtons) {
     QVX_QT4_Wizard wizard(nullptr, "import");
