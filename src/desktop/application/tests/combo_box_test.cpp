@@ -125,6 +125,46 @@ TEST(ComboBox, ASortedBoxFilledAtOnceKeepsTheCurrentEntryOfOneByOne) {
     }
 }
 
+// Filled twice, and again after its current entry went, a box filled at once has the current entry of one by one
+// and announces no more than one by one does.
+TEST(ComboBox, ASortedBoxFilledAtOnceAnnouncesWhatOneByOneAnnounces) {
+    for (const QList<ComboList>& items : {QList<ComboList>{{"B", 1, 0}, {"A", 2, 0}, {"C", 3, 0}},
+                                          QList<ComboList>{{"Z", 4, 0}, {"Y", 5, 0}}}) {
+        SCOPED_TRACE(items.front().text.toStdString());
+        QVX_QT4_ComboBox at_once(nullptr, "at once");
+        QVX_QT4_ComboBox one_by_one(nullptr, "one by one");
+        at_once.setSorting(true);
+        one_by_one.setSorting(true);
+        QSignalSpy heard_at_once(&at_once, &QVX_QT4_ComboBox::currentIdChanged);
+        QSignalSpy heard_one_by_one(&one_by_one, &QVX_QT4_ComboBox::currentIdChanged);
+        for (int fill = 0; fill < 2; ++fill) {
+            at_once.addItems(items);
+            for (const ComboList& item : items) {
+                one_by_one.addItem(item);
+            }
+        }
+        EXPECT_EQ(at_once.getCurrentId(), one_by_one.getCurrentId());
+        for (QVX_QT4_ComboBox* box : {&at_once, &one_by_one}) {
+            box->removeItem(box->currentIndex());
+        }
+        at_once.addItems(items);
+        for (const ComboList& item : items) {
+            one_by_one.addItem(item);
+        }
+        EXPECT_EQ(at_once.getStringList(), one_by_one.getStringList());
+        EXPECT_EQ(at_once.getCurrentId(), one_by_one.getCurrentId());
+        QList<int> ids_at_once;
+        QList<int> ids_one_by_one;
+        for (const QList<QVariant>& signal : heard_at_once) {
+            ids_at_once << signal.at(0).toInt();
+        }
+        for (const QList<QVariant>& signal : heard_one_by_one) {
+            ids_one_by_one << signal.at(0).toInt();
+        }
+        EXPECT_EQ(ids_at_once, ids_one_by_one);
+    }
+}
+
 // A long list given at once to a sorted box, with texts repeated, lands in the order a stable sort gives, in time
 // in proportion to its length and its logarithm; after an item put out of order by hand, each later one still goes
 // before the first item whose text is greater.

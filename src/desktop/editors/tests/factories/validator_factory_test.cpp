@@ -152,6 +152,49 @@ TEST(DefaultValidatorFactory, LeavesOutAnOwnersKindThatComesBackToTheChain) {
     }
 }
 
+// A wide chain of sound members, many of them chains of their own, is built whole and without a report, in time,
+// and so is one asked for just after a chain whose loop was cut short.
+TEST(DefaultValidatorFactory, BuildsAWideChainOfManyChainsWhole) {
+    DefaultValidatorFactory factory;
+    const ValidatorKey looping{typeid(ChainedValidator), "looping"};
+    factory.addWithFactory(looping, [](const auto& own, const ptree& description) {
+        ptree narrowed = description;
+        narrowed.put_child("maximum", ptree(boost::any(100)));
+        return own.create(key<ChainedValidator>(), narrowed);
+    });
+    std::vector<ValidatorKey> members;
+    std::vector<std::string> kinds;
+    for (int i = 0; i < 1000; ++i) {
+        kinds.push_back("part " + std::to_string(i));
+    }
+    for (const std::string& kind : kinds) {
+        const ValidatorKey part{typeid(ChainedValidator), kind};
+        factory.addWithFactory(part, [](const auto& own, const ptree&) {
+            return own.create(key<ChainedValidator>(),
+                              description({{"chained_validators", std::vector<ValidatorKey>{key<int>()}}}));
+        });
+        members.push_back(part);
+    }
+    members.push_back(key<int>());
+    for (const bool after_a_loop : {false, true}) {
+        SCOPED_TRACE(after_a_loop ? "after a loop" : "first");
+        if (after_a_loop) {
+            const testing::AssertionRecorder quiet;
+            factory.create(key<ChainedValidator>(),
+                           description({{"chained_validators", std::vector<ValidatorKey>{looping, looping, key<int>()}}}));
+        }
+        testing::AssertionRecorder recorder;
+        const auto started = std::chrono::steady_clock::now();
+        auto chain = factory.create(key<ChainedValidator>(), description({{"chained_validators", members}}));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+        EXPECT_TRUE(recorder.take().empty());
+        auto* chained = dynamic_cast<ChainedValidator*>(chain.get());
+        ASSERT_NE(chained, nullptr);
+        EXPECT_EQ(chained->validators().size(), members.size());
+        expect_readings<int>(*chain, {{"12", true, 12}});
+    }
+}
+
 // Owner's kinds that build the chain again from a copy of their description, narrowed by a bound of their own, come
 // back to the chain as surely as from the description itself. Two of them in one chain would build it again twice
 // at every level; the loop is cut short and reported, and the other members still read.
