@@ -10,6 +10,11 @@
 #include <lua.hpp>
 #include <string>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include "qvx/lua/state.h"
 
 namespace {
@@ -37,11 +42,23 @@ TEST(ScriptFiles, NameWhatStandsWhereAScriptCannotBeRead) {
     const auto folder = qvx::testing::fresh_folder("lua_script_kinds");
     std::filesystem::create_directories(folder / "folder.lua");
     std::filesystem::create_symlink("/dev/null", folder / "device.lua");
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    std::filesystem::create_symlink(folder / "pipe", folder / "linked pipe.lua");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listening, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socket_name = (folder / "socket.lua").string();
+    ASSERT_LT(socket_name.size(), sizeof(address.sun_path));
+    socket_name.copy(address.sun_path, socket_name.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     const struct {
         const char* name;
         std::string error;
     } cases[] = {
         {"device.lua", "not a regular file"},
+        {"linked pipe.lua", "not a regular file"},
+        {"socket.lua", "not a regular file"},
         {"folder.lua", "Is a directory"},
         {"missing.lua", "No such file or directory"},
     };
@@ -50,6 +67,7 @@ TEST(ScriptFiles, NameWhatStandsWhereAScriptCannotBeRead) {
         const std::string error = qvx::lua::run_file(state, folder / c.name);
         EXPECT_NE(error.find((folder / c.name).string() + ": " + c.error), std::string::npos) << error;
     }
+    ::close(listening);
 }
 
 TEST(ScriptFiles, KeepTheirNameAndLinesAndSkipAFirstLineOfHash) {
