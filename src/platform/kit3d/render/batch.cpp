@@ -139,11 +139,24 @@ void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triang
         previous[i] = std::uint32_t((i + n - 1) % n);
         next[i] = std::uint32_t((i + 1) % n);
     }
+    // A corner given again at once, or the first given again at the end, makes no triangle of its own and would
+    // never be cut: it leaves the ring before any ear is looked for.
+    std::vector<char> repeated(n);
+    std::size_t left = n;
+    for (std::uint32_t i = 0; i < n && left > 3; ++i) {
+        const Flat here = flat[i], before = flat[previous[i]];
+        if (here.x == before.x && here.y == before.y) {
+            next[previous[i]] = next[i];
+            previous[next[i]] = previous[i];
+            repeated[i] = 1;
+            --left;
+        }
+    }
     const auto reflex_at = [&](std::uint32_t i) { return turn(flat[previous[i]], flat[i], flat[next[i]]) <= 0; };
     std::vector<char> reflex(n);
     std::vector<std::uint32_t> reflex_corners;
     for (std::uint32_t i = 0; i < n; ++i) {
-        reflex[i] = reflex_at(i);
+        reflex[i] = !repeated[i] && reflex_at(i);
         if (reflex[i])
             reflex_corners.push_back(i);
     }
@@ -154,9 +167,8 @@ void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triang
             --reflex_left;
         reflex[i] = reflex[i] && now;
     };
-    std::size_t left = n;
     std::size_t misses = 0;
-    std::uint32_t b = 0;
+    std::uint32_t b = repeated[0] ? next[previous[0]] : 0;
     while (left > 3 && misses < left) {
         const std::uint32_t a = previous[b], c = next[b];
         const bool ear = turn(flat[a], flat[b], flat[c]) > 0 &&

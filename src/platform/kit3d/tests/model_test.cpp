@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <numbers>
@@ -284,6 +285,43 @@ TEST(Kit3dBatch, TriangulatesPolygonsOfAnySize) {
                 area += std::hypot(u * y - v * x, v * z - w * y, w * x - u * z) / 2;
             }
             EXPECT_NEAR(area / (double(scale) * scale), 3, 1e-5);
+        }
+    }
+}
+
+// Outlines that come back to themselves along a cut (a hole joined to the outline, a notch), runs of corners on one
+// line and corners given twice, at once or first and last, are filled over their own area and no more: the triangles do not overlap, nor cover the hole.
+TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
+    const struct {
+        const char* name;
+        std::vector<Point> outline;
+        double area;
+    } cases[] = {
+        {"hole joined by a cut",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {1, 2, 0}, {1, 3, 0}, {3, 3, 0}, {3, 1, 0},
+          {1, 1, 0}, {1, 2, 0}, {0, 2, 0}},
+         12},
+        {"runs on one line",
+         {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {3, 2, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}, {0, 1, 0}},
+         5},
+        {"corners given twice",
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 0, 0}},
+         3},
+        {"a notch back to the outline",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 1, 0}, {2, 4, 0}, {0, 4, 0}},
+         16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool reversed : {false, true}) {
+            std::vector<Point> outline = c.outline;
+            if (reversed)
+                std::reverse(outline.begin(), outline.end());
+            for (std::size_t start = 0; start < outline.size(); ++start) {
+                SCOPED_TRACE(start);
+                std::rotate(outline.begin(), outline.begin() + 1, outline.end());
+                EXPECT_NEAR(area_of(outline, detail::triangulate(outline)), c.area, 1e-6);
+            }
         }
     }
 }
