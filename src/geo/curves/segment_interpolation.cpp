@@ -238,9 +238,10 @@ std::optional<std::vector<LineSegment>> spans_and_corners(const Stations& s, con
 }
 
 // True when the corner pieces on each chord stay apart: the piece after a point and the piece before the next
-// reach no further together than the chord is long. A straight piece longer than the chord overshoots the next
-// point, and pieces reaching over each other overlap; either way the span between them runs back, so the line
-// folds over itself. Pieces that only meet leave a span of no length, which may differ from a point by rounding.
+// reach no further together along the chord than it is long. A straight piece reaching past the next point, and
+// pieces reaching over each other, leave the span between them running back, so the line folds over itself.
+// Pieces leaving the chord at an angle reach along it only as far as they go its way. Pieces that only meet
+// leave a span of no length, which may differ from a point by rounding.
 bool corner_pieces_apart(const Stations& s, const std::vector<LineSegment>& segments) {
     constexpr double rounding = 64 * std::numeric_limits<double>::epsilon();
     std::size_t k = 0;
@@ -252,7 +253,8 @@ bool corner_pieces_apart(const Stations& s, const std::vector<LineSegment>& segm
         const Vec3& to = s.points[k + 1];
         ++k;
         const double chord = length(to - from);
-        const double reach = length(span.p0 - from) + length(to - span.p1);
+        const Vec3 way = chord > 0 ? (to - from) / chord : Vec3{};
+        const double reach = dot(span.p0 - from, way) + dot(to - span.p1, way);
         const double scale = std::max({chord, length(from), length(to)});
         if (reach > chord && length(span.p1 - span.p0) > rounding * scale) {
             return false;

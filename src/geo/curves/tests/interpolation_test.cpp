@@ -516,6 +516,27 @@ TEST(SegmentInterpolation, RefusesCornerPiecesThatFoldTheLine) {
         EXPECT_NEAR(length(line->geo[2].p1 - m.meeting), 0, 1e-15);
         EXPECT_NEAR(line->geo[2].s0, line->geo[2].s1, 1e-14);
     }
+    // Straight pieces leaving a chord at an angle reach further together than it is long, yet stay apart: the
+    // span between them runs on, and the line is built.
+    const double c60 = 0.5, s60 = std::sqrt(3.0) / 2;
+    const struct {
+        const char* name;
+        std::vector<double> tangents;
+        std::vector<double> corners;
+    } arches[] = {
+        {"an arch of two pieces of 6 on a chord of 10",
+         {1, 0, 0, c60, s60, 0, c60, -s60, 0, 1, 0, 0},
+         {0, 0, 0, 1e12, 0, 6, 1e12, 6, 0, 0, 0, 0}},
+        {"one piece of 9 and an arc",
+         {1, 0, 0, c60, s60, 0, c60, -s60, 0, 1, 0, 0},
+         {0, 0, 0, 1e12, 0, 9, 10, 0, 0, 0, 0, 0}},
+    };
+    const std::vector<double> level = {0, 0, 0, 10, 0, 0, 20, 0, 0, 30, 0, 0};
+    for (const auto& a : arches) {
+        SCOPED_TRACE(a.name);
+        const LineHandle line = testing::new_line();
+        EXPECT_EQ(segments(*line, level, a.tangents, a.corners), 0);
+    }
 }
 
 TEST(GivenParameters, AreRefusedWhereTheyRunBackOrStandWhileThePointMoves) {
