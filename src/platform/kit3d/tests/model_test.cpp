@@ -353,7 +353,9 @@ TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
         const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
         EXPECT_EQ(triangles.size(), std::size_t(corners - 2) * 3);
         EXPECT_NEAR(area_of(points, triangles), expected, 1e-4 * expected);
-        EXPECT_LT(spent.count(), 1.0);
+        // Cut in time growing with the square of the corners, each of these took 6 to 9 s; in proportion to them
+        // a few hundredths, and little more than a second in a sanitizer's build on a busy machine.
+        EXPECT_LT(spent.count(), 4.0);
     }
 }
 
