@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -12,14 +13,17 @@ namespace {
 // Shows the hidden rows of a table while rows are removed, and hides them again where they then stand. The header
 // works through every hidden row at each removal, so that a long selection broken into runs by hidden rows took
 // time with the square of its rows. Rows are not sized to their contents meanwhile, which would size every row
-// at each row shown.
+// at each row shown. The changes of the row count are held meanwhile (`holds`), so that no one who hears of them
+// sees the hidden rows shown; the caller tells them once the rows are hidden again.
 class HiddenRowsShown {
   public:
-    HiddenRowsShown(QTableWidget& table, const std::set<int>& removed) : table_(table) {
+    HiddenRowsShown(QVX_H_TableWidget& table, const std::set<int>& removed) : table_(table) {
         for (int row = 0; row < table.rowCount(); ++row)
             if (table.isRowHidden(row)) hidden_.push_back(row);
         if (hidden_.empty()) return;
         QHeaderView& header = *table.verticalHeader();
+        QObject::disconnect(&header, &QHeaderView::sectionCountChanged, &table,
+                            &QVX_H_TableWidget::signal_rowCountChanged);
         sizing_ = header.sectionResizeMode(hidden_.front());
         header.setSectionResizeMode(QHeaderView::Interactive);
         for (const int row : hidden_) table.setRowHidden(row, false);
@@ -38,11 +42,16 @@ class HiddenRowsShown {
     ~HiddenRowsShown() {
         if (!sizing_) return;
         for (const int row : hidden_) table_.setRowHidden(row, true);
-        table_.verticalHeader()->setSectionResizeMode(*sizing_);
+        QHeaderView& header = *table_.verticalHeader();
+        header.setSectionResizeMode(*sizing_);
+        QObject::connect(&header, &QHeaderView::sectionCountChanged, &table_,
+                         &QVX_H_TableWidget::signal_rowCountChanged);
     }
 
+    bool holds() const { return sizing_.has_value(); }
+
   private:
-    QTableWidget& table_;
+    QVX_H_TableWidget& table_;
     std::vector<int> hidden_;
     std::optional<QHeaderView::ResizeMode> sizing_;
 };
@@ -133,15 +142,19 @@ void QVX_H_TableWidget::deleteSelectedRows() {
     // The selection goes first and each run of adjacent rows at once, the lowest run last: a long selection is
     // not removed row by row, with the selection worked out anew for every one.
     clearSelection();
+    std::vector<std::pair<int, int>> held_counts;
     {
         const HiddenRowsShown kept(*this, selected);
         for (auto row = selected.rbegin(); row != selected.rend();) {
             const int bottom = *row;
             int top = bottom;
             while (++row != selected.rend() && *row == top - 1) top = *row;
+            const int before = rowCount();
             model()->removeRows(top, bottom - top + 1);
+            if (kept.holds()) held_counts.emplace_back(before, rowCount());
         }
     }
+    for (const auto& [before, after] : held_counts) emit signal_rowCountChanged(before, after);
     if (!selected.empty()) emit signal_rowsDeleted(selected);
     if (rowCount() > 0) selectRow(rowCount() - 1);
 }

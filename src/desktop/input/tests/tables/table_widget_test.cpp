@@ -250,6 +250,35 @@ TEST(InputTable, DeletesTheRowsShownBetweenHiddenRowsAsFastAsBetweenRowsNotSelec
     EXPECT_LT(ratio, 2);
 }
 
+// While rows go, a program counting the rows shown at each change of the row count, as a status line does,
+// sees the hidden rows still hidden, and the changes lead from the old count to the new one.
+TEST(InputTable, TellsTheRowCountOfADeleteWithTheHiddenRowsStillHidden) {
+    constexpr int rows = 60;
+    const auto table = make_table(rows);
+    fill_numbers(*table);
+    for (int row = 0; row < rows; row += 4) table->setRowHidden(row, true);
+    for (int row = 20; row < 30; ++row) table->setRowHidden(row, true);
+    table->show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(table.get()));
+    std::vector<std::pair<int, int>> counts;
+    std::vector<int> shown;
+    QObject::connect(table.get(), &QVX_H_TableWidget::signal_rowCountChanged, [&](int before, int after) {
+        counts.emplace_back(before, after);
+        int visible = 0;
+        for (int row = 0; row < table->rowCount(); ++row) visible += table->isRowHidden(row) ? 0 : 1;
+        shown.push_back(visible);
+    });
+    QTest::keyClick(table.get(), Qt::Key_A, Qt::ControlModifier);
+    table->slot_deleteSelectedRows();
+    constexpr int kept = 15 + 7;  // every fourth row, and rows 21 to 23, 25 to 27 and 29
+    ASSERT_EQ(table->rowCount(), kept);
+    ASSERT_FALSE(counts.empty());
+    EXPECT_EQ(counts.front().first, rows);
+    EXPECT_EQ(counts.back().second, kept);
+    for (std::size_t i = 1; i < counts.size(); ++i) EXPECT_EQ(counts[i].first, counts[i - 1].second) << i;
+    EXPECT_EQ(shown, std::vector<int>(counts.size(), 0)) << "the rows kept are the hidden ones";
+}
+
 // A table is filled cell by cell, as callers load their records, in time in proportion to its cells: each write
 // switched the sizing of every row off and on again, so that 40,000 rows of one column took 2.2 s.
 TEST(InputTable, FillsCellByCellInLinearTime) {
