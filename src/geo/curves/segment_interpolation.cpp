@@ -255,8 +255,9 @@ bool corner_pieces_apart(const Stations& s, const std::vector<LineSegment>& segm
         const double chord = length(to - from);
         const Vec3 way = chord > 0 ? (to - from) / chord : Vec3{};
         const double reach = dot(span.p0 - from, way) + dot(to - span.p1, way);
-        const double scale = std::max({chord, length(from), length(to)});
-        if (reach > chord && length(span.p1 - span.p0) > rounding * scale) {
+        // Rounding is that of the largest coordinate taken: a long piece at a steep angle ends far off the chord.
+        const double scale = std::max({chord, length(from), length(to), length(span.p0), length(span.p1)});
+        if (reach - chord > rounding * scale) {
             return false;
         }
     }

@@ -610,5 +610,38 @@ TEST(SegmentInterpolation, RefusesEqualParametersAndListsOfTooFewRows) {
     EXPECT_EQ(line->nseg, 5);
 }
 
+// A straight corner piece that leaves the chord at an angle and ends right over the next point leaves the span
+// beside it standing across the chord, not running back: the line is built, on a chord in any direction and with
+// pieces long against it. A piece reaching one per cent further is refused.
+TEST(SegmentInterpolation, BuildsCornerPiecesEndingRightOverTheNextPoint) {
+    const Vec3 ex = Vec3{1, 2, 3} / std::sqrt(14.0);
+    const Vec3 ey = Vec3{-2, 1, 0} / std::sqrt(5.0);
+    const auto place = [&](double x, double y) { return ex * x + ey * y; };
+    const auto flat = [](std::initializer_list<Vec3> vectors) {
+        std::vector<double> values;
+        for (const Vec3& v : vectors)
+            values.insert(values.end(), {v.x, v.y, v.z});
+        return values;
+    };
+    const std::vector<double> points = flat({place(0, 0), place(10, 0), place(20, 0), place(30, 0)});
+    for (const double degrees : {60.0, 85.0, 89.9}) {
+        SCOPED_TRACE(degrees);
+        const double angle = degrees * std::numbers::pi / 180;
+        const std::vector<double> tangents = flat({place(1, 0), place(std::cos(angle), std::sin(angle)),
+                                                   place(std::cos(angle), -std::sin(angle)), place(1, 0)});
+        for (const bool after : {true, false}) {
+            SCOPED_TRACE(after ? "the piece after a point" : "the piece before the next");
+            for (const double share : {1.0, 1.01}) {
+                SCOPED_TRACE(share);
+                const double reach = share * 10 / std::cos(angle);
+                const std::vector<double> corners = {0, 0, 0, 1e12, 0, after ? reach : 0, 1e12, after ? 0 : reach, 0,
+                                                     0, 0, 0};
+                const LineHandle line = testing::new_line();
+                EXPECT_EQ(segments(*line, points, tangents, corners), share > 1 ? 128 : 0);
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo
