@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <numeric>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -139,24 +140,36 @@ void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triang
         previous[i] = std::uint32_t((i + n - 1) % n);
         next[i] = std::uint32_t((i + 1) % n);
     }
-    // A corner given again at once, or the first given again at the end, makes no triangle of its own and would
-    // never be cut: it leaves the ring before any ear is looked for.
-    std::vector<char> repeated(n);
+    // Corners that add no area leave the ring before any ear is looked for: a corner given again at once (or the
+    // first again at the end), and the tip of a spike that runs out and comes back along itself. Neither makes an
+    // ear of its own, so neither would ever be cut. Dropping one may leave its neighbours such a corner in turn.
+    std::vector<char> dropped(n);
     std::size_t left = n;
-    for (std::uint32_t i = 0; i < n && left > 3; ++i) {
-        const Flat here = flat[i], before = flat[previous[i]];
-        if (here.x == before.x && here.y == before.y) {
-            next[previous[i]] = next[i];
-            previous[next[i]] = previous[i];
-            repeated[i] = 1;
-            --left;
-        }
+    const auto adds_nothing = [&](std::uint32_t i) {
+        const Flat a = flat[previous[i]], b = flat[i], c = flat[next[i]];
+        const bool repeat = b.x == a.x && b.y == a.y;
+        const bool turns_back = turn(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0;
+        return repeat || turns_back;
+    };
+    std::vector<std::uint32_t> pending(n);
+    std::iota(pending.rbegin(), pending.rend(), 0u);
+    while (!pending.empty() && left > 3) {
+        const std::uint32_t i = pending.back();
+        pending.pop_back();
+        if (dropped[i] || !adds_nothing(i))
+            continue;
+        next[previous[i]] = next[i];
+        previous[next[i]] = previous[i];
+        dropped[i] = 1;
+        --left;
+        pending.push_back(next[i]);
+        pending.push_back(previous[i]);
     }
     const auto reflex_at = [&](std::uint32_t i) { return turn(flat[previous[i]], flat[i], flat[next[i]]) <= 0; };
     std::vector<char> reflex(n);
     std::vector<std::uint32_t> reflex_corners;
     for (std::uint32_t i = 0; i < n; ++i) {
-        reflex[i] = !repeated[i] && reflex_at(i);
+        reflex[i] = !dropped[i] && reflex_at(i);
         if (reflex[i])
             reflex_corners.push_back(i);
     }
@@ -168,7 +181,9 @@ void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triang
         reflex[i] = reflex[i] && now;
     };
     std::size_t misses = 0;
-    std::uint32_t b = repeated[0] ? next[previous[0]] : 0;
+    std::uint32_t b = 0;
+    while (dropped[b])
+        ++b;
     while (left > 3 && misses < left) {
         const std::uint32_t a = previous[b], c = next[b];
         const bool ear = turn(flat[a], flat[b], flat[c]) > 0 &&

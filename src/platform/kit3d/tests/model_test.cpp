@@ -289,8 +289,9 @@ TEST(Kit3dBatch, TriangulatesPolygonsOfAnySize) {
     }
 }
 
-// Outlines that come back to themselves along a cut (a hole joined to the outline, a notch), runs of corners on one
-// line and corners given twice, at once or first and last, are filled over their own area and no more: the triangles do not overlap, nor cover the hole.
+// Outlines that come back to themselves along a cut (a hole joined to the outline, a notch, a spike), runs of corners
+// on one line and corners given again, at once or first and last, are filled over their own area and no more: the
+// triangles do not overlap, nor cover the hole.
 TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
     const struct {
         const char* name;
@@ -310,6 +311,15 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
         {"a notch back to the outline",
          {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {2, 4, 0}, {2, 1, 0}, {2, 4, 0}, {0, 4, 0}},
          16},
+        {"a spike out and back",
+         {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {3, 3, 0}, {2, 2, 0}, {0, 2, 0}},
+         4},
+        {"a spike of two pieces out and back, one corner given twice",
+         {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 0}, {3, 3, 0}, {2, 2, 0}, {0, 2, 0}},
+         4},
+        {"a corner given three times and the first twice more at the end",
+         {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
