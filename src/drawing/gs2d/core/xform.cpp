@@ -23,6 +23,10 @@ Xform rotation(float angle) {
     return Xform{{c, -s, 0, s, c, 0, 0, 0, 1}};
 }
 
+bool has_finite_entries(const Xform& m) {
+    return std::all_of(std::begin(m.a), std::end(m.a), [](float entry) { return std::isfinite(entry); });
+}
+
 Xform operator*(const Xform& a, const Xform& b) {
     return boost::qvm::operator*(a, b);
 }
@@ -30,7 +34,7 @@ Xform operator*(const Xform& a, const Xform& b) {
 Xform inverse(const Xform& m) {
     if (std::isnormal(boost::qvm::determinant(m))) {
         const Xform result = boost::qvm::inverse(m);
-        if (std::all_of(std::begin(result.a), std::end(result.a), [](float entry) { return std::isfinite(entry); })) {
+        if (has_finite_entries(result)) {
             return result;
         }
     }

@@ -109,14 +109,7 @@ void NanoVGWidget::paintGL() {
 }
 
 void NanoVGWidget::resizeGL(int width, int height) {
-    Viewport& viewport = m_impl->viewport;
-    const float old_width = viewport.width;
-    const float old_height = viewport.height;
-    viewport.width = static_cast<float>(width);
-    viewport.height = static_cast<float>(height);
-    if (std::sqrt(old_width * old_width + old_height * old_height) > 1) {
-        viewport.zoom *= std::min(viewport.width / old_width, viewport.height / old_height);
-    }
+    m_impl->resize(static_cast<float>(width), static_cast<float>(height));
 }
 
 void NanoVGWidget::mousePressEvent(QMouseEvent* event) {

@@ -30,6 +30,21 @@ constexpr unsigned depth_test = 0x0B71;
 constexpr const char* system_font_folder = "/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF";
 constexpr const char* font_file_name = "Roboto-Regular.ttf";
 
+// Whether the view maps the scene to the surface and back in finite numbers, so that every wheel step and drag
+// can still move it.
+bool is_usable(const CommonRendererImpl& view) {
+    const Viewport& v = view.viewport;
+    if (!std::isfinite(v.zoom) || v.zoom == 0 || !std::isfinite(v.offset.x) || !std::isfinite(v.offset.y)) {
+        return false;
+    }
+    const Xform forward = view.view_transform();
+    try {
+        return has_finite_entries(forward) && has_finite_entries(inverse(forward));
+    } catch (const boost::qvm::zero_determinant_error&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 Impl::Impl() = default;
@@ -51,8 +66,13 @@ bool Impl::forward_event(QEvent* event) {
 }
 
 void Impl::pan(Vector movement) {
+    const Viewport before = viewport;
     viewport.offset.x += movement.x / (viewport.zoom * viewport.x_scale);
     viewport.offset.y += movement.y / (viewport.zoom * viewport.y_scale);
+    if (!is_usable(*this)) {
+        viewport = before;
+        return;
+    }
     on_change();
 }
 
@@ -64,17 +84,27 @@ void Impl::zoom_about(float x, float y, float steps) {
         viewport.zoom *= 1 + zoom_per_step * steps;
         const Point p1 = apply(inverse(view_transform()), at);
         viewport.offset = viewport.offset + (p1 - p0);
-        const bool usable = std::isfinite(viewport.zoom) && viewport.zoom != 0 && std::isfinite(viewport.offset.x) &&
-                            std::isfinite(viewport.offset.y);
-        if (!usable) {
-            viewport = before;
-            return;
-        }
     } catch (const boost::qvm::zero_determinant_error&) {
         viewport = before;
         return;
     }
+    if (!is_usable(*this)) {
+        viewport = before;
+        return;
+    }
     on_change();
+}
+
+void Impl::resize(float width, float height) {
+    const Viewport before = viewport;
+    viewport.width = width;
+    viewport.height = height;
+    if (std::hypot(before.width, before.height) > 1) {
+        viewport.zoom *= std::min(width / before.width, height / before.height);
+        if (!is_usable(*this)) {
+            viewport.zoom = before.zoom;
+        }
+    }
 }
 
 bool Impl::create_nanovg() {

@@ -40,11 +40,15 @@ class Impl : public CommonRendererImpl {
     /// Offers `event` to the operators, the last first; whether one took it.
     bool forward_event(QEvent* event);
 
-    /// Moves the view by a mouse movement of (dx, dy) surface pixels.
+    /// Moves the view by a mouse movement of (dx, dy) surface pixels; a move that would take the view beyond the
+    /// floats is ignored.
     void pan(Vector movement);
     /// Zooms by 1 + 0.2 `steps` about the surface pixel (x, y), keeping the scene point there in place. A step
     /// that would make the view singular or not finite is ignored.
     void zoom_about(float x, float y, float steps);
+    /// Takes the new surface size in pixels and scales the zoom by the smaller ratio of the sides, except on the
+    /// first size. A scaling that would make the view singular or not finite keeps the zoom.
+    void resize(float width, float height);
 
     /// Creates the NanoVG context on the current OpenGL context, registers the font as "sans" and makes the
     /// renderer. False when NanoVG could not be created.

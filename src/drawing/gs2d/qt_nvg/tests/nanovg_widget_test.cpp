@@ -263,6 +263,45 @@ TEST(NanoVGWidget, IgnoresAZoomThatWouldMakeTheViewSingularOrInfinite) {
     }
 }
 
+// The move is sent to the widget itself: QTest moves the pointer, whose move the display may merge or drop.
+void drag_with_middle_button(NanoVGWidget& widget, QPoint from, QPoint to) {
+    QTest::mousePress(&widget, Qt::MiddleButton, Qt::NoModifier, from);
+    QMouseEvent move(QEvent::MouseMove, to, widget.mapToGlobal(to), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &move);
+    QTest::mouseRelease(&widget, Qt::MiddleButton, Qt::NoModifier, to);
+}
+
+bool view_is_finite(const detail::Impl& view) {
+    return std::isfinite(view.viewport.zoom) && view.viewport.zoom > 0 &&
+           has_finite_entries(inverse(view.view_transform()));
+}
+
+// Far in or far out, a larger window or a long drag must not take the view where no wheel step can bring it
+// back: each step back still zooms by its factor.
+TEST(NanoVGWidget, ComesBackByTheWheelFromAViewResizedOrPannedAtItsFarthestZoom) {
+    for (const int delta : {-120, 120}) {
+        SCOPED_TRACE(delta);
+        ShownWidget shown;
+        shown.widget.add(sample_group());
+        for (int step = 0; step < 2000; ++step) {
+            send_wheel(shown.widget, {10, 10}, delta);
+        }
+        shown.widget.resize(1600, 1200);
+        shown.widget.grabFramebuffer();
+        for (int drag = 0; drag < 4; ++drag) {
+            drag_with_middle_button(shown.widget, {10, 10}, {390, 290});
+        }
+        for (int drag = 0; drag < 8; ++drag) {
+            drag_with_middle_button(shown.widget, {390, 290}, {10, 10});
+        }
+        EXPECT_TRUE(view_is_finite(shown.widget.view()));
+        const float far = shown.widget.view().viewport.zoom;
+        send_wheel(shown.widget, {10, 10}, -delta);
+        EXPECT_FLOAT_EQ(shown.widget.view().viewport.zoom, far * (delta > 0 ? 0.8f : 1.2f));
+        shown.widget.grabFramebuffer();
+    }
+}
+
 TEST(NanoVGWidget, LeavesTheLeftButtonToTheWidget) {
     NanoVGWidget widget;
     QMouseEvent left(QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

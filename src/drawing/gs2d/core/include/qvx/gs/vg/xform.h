@@ -10,6 +10,9 @@ Xform scaling(float sx, float sy);
 /// A turn by `angle` radians about the origin.
 Xform rotation(float angle);
 
+/// Whether every entry of `m` is finite.
+bool has_finite_entries(const Xform& m);
+
 /// The product a * b, which applies b first.
 Xform operator*(const Xform& a, const Xform& b);
 /// The inverse of `m`, also where its determinant, or a product of its scaling and translation, is beyond the
