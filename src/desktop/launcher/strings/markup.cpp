@@ -45,6 +45,16 @@ int qvx_t_tagId(const QString& text, int position, int length) {
     return qvx::report::markup_tag_id(text.mid(position + 1, length - 2).toUtf8().toStdString());
 }
 
+QString qvx_t_literalMarkup(const QString& text) {
+    QString markup;
+    markup.reserve(text.size());
+    for (const QChar c : text) {
+        markup += c;
+        if (c == QLatin1Char('<') || c == QLatin1Char('>')) markup += c;
+    }
+    return markup;
+}
+
 QString qvx_t_removeTags(const QString& text) {
     QString clean;
     clean.reserve(text.size());

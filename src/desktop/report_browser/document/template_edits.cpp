@@ -22,6 +22,7 @@
 #include "qvx/qt/view.h"
 #include "qvx/t/edit_fields.h"
 #include "qvx/t/environment.h"
+#include "qvx/t/markup.h"
 #include "qvx/t/parameter_view.h"
 #include "qvx/t/string.h"
 #include "qvx/t/text_list.h"
@@ -90,7 +91,7 @@ bool PgrDoc::writeEdits(QVX_T_Liste* list) {
             QString name, value;
             qvx_t_editTag(line, position, name, value, file_value_mode);
             name = name.trimmed();
-            value = value.trimmed();
+            value = qvx_t_removeTags(value).trimmed();
             const QVX_T_String wide_name(name), wide_value(value);
             if (!parameters.ResetParameter(wide_name.GetQString().utf16(), wide_value.GetQString().utf16(),
                                            parameters.GetFirst())) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTest>
 
 #include "pgrview/pgr_doc.h"
@@ -12,6 +13,7 @@
 #include "qvx/report/writer.h"
 #include "qvx/t/markup.h"
 #include "sample_report.h"
+#include "message_box_answers.h"
 #include "text_view_harness.h"
 
 namespace {
@@ -112,6 +114,40 @@ TEST_F(TagEditor, AFieldWithUpdateRunsTheTemplateAfterTheEdit) {
     settle();
     const std::string said = testing::internal::GetCapturedStdout();
     EXPECT_NE(said.find("is empty or not readable"), std::string::npos) << said;
+}
+
+// Brackets are markup in a report line: typed ones went in as they stand, so that "</EDIT>" ended the field
+// early and the input file got another value than the one typed.
+TEST_F(TagEditor, TypedBracketsStayPartOfTheValueOnThePageAndInTheInputFile) {
+    const QString dat = path.left(path.lastIndexOf(QLatin1Char('.'))) + QStringLiteral(".dat");
+    for (const char* typed : {"0.3</EDIT>9", "<B>1</B>", "a<<b>>c", "x<y"}) {
+        SCOPED_TRACE(typed);
+        QFile file(dat);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("#DEFINE THICK = 0.30\n#DEFINE SHAPE = 1\n#DEFINE LOAD = 5\n");
+        file.close();
+        const int field = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
+        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
+        auto* editor = view->findChild<TagEditDialog*>();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(shown("Thickness").toStdString(), std::string("Thickness t = ") + typed + " m");
+        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
+        auto* again = view->findChild<TagEditDialog*>();
+        ASSERT_TRUE(again);
+        EXPECT_EQ(again->text().toStdString(), typed) << "the editor shows the value as typed";
+        QTest::keyClick(again, Qt::Key_Escape);
+        settle();
+        {
+            const BoxAnswer save(QMessageBox::Yes);
+            EXPECT_TRUE(document.saveTemplate());
+        }
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readLine().trimmed().toStdString(), std::string("#DEFINE THICK = ") + typed);
+    }
 }
 
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {

@@ -53,7 +53,7 @@ void RpqView::openTagEditor(QPoint point, int page, int line, int column) {
     const TagEditPlace place{page, line, column};
     const QPoint centre = viewport()->mapTo(this, point);
     if (flags & EditFieldFlag::freeValue) {
-        auto* editor = new TagEditDialog(place, value.trimmed(), this);
+        auto* editor = new TagEditDialog(place, qvx_t_removeTags(value).trimmed(), this);
         connect(editor, &TagEditDialog::signalAcceptTemplateEdit, this, &RpqView::slotAcceptTemplateEdit,
                 Qt::DirectConnection);
         editor->selectAll();
@@ -88,6 +88,8 @@ void RpqView::slotAcceptTemplateEdit() {
     } else {
         return;
     }
+    // Brackets the user typed are text, not tags that could end the field.
+    value = qvx_t_literalMarkup(value);
     const RpqPageLine* laidOut = lineRecord(place.page, place.line);
     RpqNode* chapter = chapterOfPage(place.page);
     if (!laidOut || !chapter || !laidOut->source || !holdsLine(*chapter, laidOut->source)) return;

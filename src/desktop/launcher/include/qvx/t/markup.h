@@ -28,6 +28,8 @@ int qvx_t_tagLen(const QString& text, int position);
 int qvx_t_tagId(const QString& text, int position, int length);
 /// The text without the known tags, "<<" and ">>" as single brackets.
 QString qvx_t_removeTags(const QString& text);
+/// Markup that shows `text` as it stands: every "<" and ">" doubled. qvx_t_removeTags gives the text back.
+QString qvx_t_literalMarkup(const QString& text);
 /// Removes the tags in place; the same pointer.
 unsigned short* qvx_t_removeTags(unsigned short* text);
 /// The number of visible characters: known tags not counted, "<<" and ">>" as one.
