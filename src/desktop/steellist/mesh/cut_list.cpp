@@ -33,7 +33,7 @@ class PrintedCutTrace final : public kolt::MeshCutTrace {
             line(numbers("%4i", {field.index}) + numbers("%8i", {field.x, field.y, field.laenge, field.breite}) +
                  numbers("%4i", {field.position, field.erstesTeil, field.naechstes, field.status, field.herkunft,
                                  field.belegt}) +
-                 QLatin1Char(' ') + field.schluessel);
+                 QLatin1Char(' ') + field.schluessel.text());
     }
 
     void heads(const std::vector<int>& heads) override {

@@ -4,6 +4,27 @@
 // says otherwise; every record copies by value.
 
 #include <QString>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+
+/// The key by which fields and strips are cut, the greatest first: four whole numbers and, for a strip, a fifth,
+/// compared as numbers. A field's key sorts below a strip's that is equal in the first four.
+struct MeshSortKey {
+    std::array<int, 4> numbers{};
+    std::optional<int> fifth;
+
+    /// The key as the traces show it: each number in five places, a field's key ending in four blanks. Compared
+    /// as text, it would put a number of six places (an area of 1000 m² or more) behind smaller ones.
+    QString text() const {
+        const QString first = QString::asprintf("%5i%5i%5i%5i", numbers[0], numbers[1], numbers[2], numbers[3]);
+        return first + (fifth ? QString::asprintf("%5i", *fifth) : QStringLiteral("    "));
+    }
+    bool operator<(const MeshSortKey& other) const {
+        return std::tie(numbers, fifth) < std::tie(other.numbers, other.fifth);
+    }
+};
 
 /// One mesh field: a piece of one position that must be cut from a standard mesh, or a strip made of such
 /// pieces.
@@ -22,7 +43,7 @@ struct E_MAT {
     int status = 0;       ///< one of `MeshFieldStatus`
     int herkunft = 0;     ///< place in the complete field list, kept through sorting and copying
     int belegt = -1;      ///< 1 while the free lengths are refilled, else -1
-    QString schluessel;   ///< sort key; the greater key is cut first
+    MeshSortKey schluessel;  ///< the greater key is cut first
 };
 
 /// The states of a mesh field.
@@ -42,7 +63,9 @@ struct VER_MAT {
     int y = 0;
     int feld = 0;        ///< the placed field's index
     int anzahl = 0;      ///< first placement of a standard mesh: the placements in it
-    int verschnitt = 0;  ///< first placement of a standard mesh: its area less the covered area, mm²
+    /// First placement of a standard mesh: its area less the covered area, mm², which passes the range of an int
+    /// from a standard mesh of 2148 m² on.
+    std::int64_t verschnitt = 0;
 };
 
 /// The free length left in one standard mesh, 20 mm or more.

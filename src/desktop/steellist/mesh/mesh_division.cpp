@@ -198,7 +198,7 @@ std::vector<E_MAT> buildStrips(std::vector<E_MAT>& fields, std::vector<E_MAT>& m
 /// The placements of one standard mesh.
 struct MeshPlacements {
     std::vector<VER_MAT> placements;
-    int waste() const { return placements.empty() ? 0 : placements.front().verschnitt; }
+    std::int64_t waste() const { return placements.empty() ? 0 : placements.front().verschnitt; }
 };
 
 /// The fields of `fields` packed into standard meshes of `extent` along and `depth` across.
@@ -239,7 +239,7 @@ std::vector<MeshPlacements> buildMeshField(const MeshSheet& sheet, std::vector<E
             }
         }
         mesh.placements.front().anzahl = int(mesh.placements.size());
-        mesh.placements.front().verschnitt = int(std::int64_t(extent) * depth - covered);
+        mesh.placements.front().verschnitt = std::int64_t(extent) * depth - covered;
         meshes.push_back(std::move(mesh));
     }
     return meshes;
@@ -320,12 +320,12 @@ int freeLength(const std::vector<E_MAT>& fields, int head, int length) {
 
 }  // namespace
 
-QString sortKey(int a, int b, int c, int d) {
-    return QString::asprintf("%5i%5i%5i%5i    ", a, b, c, d);
+MeshSortKey sortKey(int a, int b, int c, int d) {
+    return {{a, b, c, d}, std::nullopt};
 }
 
-QString sortKey(int a, int b, int c, int d, int fifth) {
-    return QString::asprintf("%5i%5i%5i%5i%5i", a, b, c, d, fifth);
+MeshSortKey sortKey(int a, int b, int c, int d, int fifth) {
+    return {{a, b, c, d}, fifth};
 }
 
 int keyArea(float squareMetres) {

@@ -53,9 +53,9 @@ std::vector<int> meshChain(const std::vector<E_MAT>& fields, int head);
 /// them before and after under `what` and " vor MattenSort", " nach MattenSort".
 void sortByKey(std::vector<E_MAT>& fields, const MeshSheet* sheet = nullptr, const char* what = nullptr);
 
-/// "%5i%5i%5i%5i" followed by four blanks, or by `fifth` as "%5i".
-QString sortKey(int a, int b, int c, int d);
-QString sortKey(int a, int b, int c, int d, int fifth);
+/// The key of a field, or with `fifth` that of a strip.
+MeshSortKey sortKey(int a, int b, int c, int d);
+MeshSortKey sortKey(int a, int b, int c, int d, int fifth);
 
 /// The area in a key: hundredths of a square metre, truncated.
 int keyArea(float squareMetres);

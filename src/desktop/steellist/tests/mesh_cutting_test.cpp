@@ -253,6 +253,41 @@ TEST(MeshCutting, RandomListsPlaceEveryPieceOnce) {
     }
 }
 
+TEST(MeshCutting, KeysShowFivePlacesAndOrderAsNumbers) {
+    using kolt::mesh::sortKey;
+    EXPECT_EQ(sortKey(kolt::mesh::keyArea(12.5f), 5000, 2500, 1).text(), " 1250 5000 2500    1    ");
+    EXPECT_EQ(sortKey(1250, 5000, 2500, 1, 0).text(), " 1250 5000 2500    1    0");
+    EXPECT_LT(sortKey(1250, 5000, 2500, 1), sortKey(1250, 5000, 2500, 1, 0)) << "a field below its equal strip";
+    EXPECT_LT(sortKey(99999, 1, 1, 1), sortKey(100000, 1, 1, 1));
+}
+
+// The cutting works in whole millimetres and compares sizes only with one another, so a list and its copy ten
+// or forty times larger cut alike. Keys compared as text put an area of 1000 m² or more, whose number takes six
+// places, behind smaller ones: from sixteen times the size on, the cuts took up to a quarter more meshes.
+TEST(MeshCutting, ListsOfAnySizeCutAsTheirSmallCopy) {
+    for (const unsigned seed : {7u, 8u, 10u}) {
+        std::mt19937 random(seed);
+        std::vector<SM_POS> small;
+        for (int i = 0; i < 40; ++i) {
+            const float l = std::uniform_int_distribution(100, 6000)(random) / 1000.0f;
+            const float w = std::uniform_int_distribution(100, 2300)(random) / 1000.0f;
+            small.push_back(meshPosition(QStringLiteral("P%1").arg(i), 1, l, w));
+        }
+        const MeshTypeCut reference = cutMeshType(job(6.0f, 2.3f, small));
+        for (const float scale : {10.0f, 16.0f, 40.0f}) {
+            SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << scale << " times");
+            std::vector<SM_POS> large = small;
+            for (SM_POS& position : large) {
+                position.length *= scale;
+                position.width *= scale;
+            }
+            const MeshTypeCut cut = cutMeshType(job(6.0f * scale, 2.3f * scale, large));
+            EXPECT_EQ(cut.standardMeshes, reference.standardMeshes);
+            EXPECT_EQ(cut.patterns, reference.patterns);
+        }
+    }
+}
+
 using MeshCutList = PrintedListTest;
 
 TEST_F(MeshCutList, GrossWeightIsThatOfTheCutStandardMeshes) {
