@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 #include "pgrview/pgr_doc.h"
@@ -148,6 +149,36 @@ TEST_F(TagEditor, TypedBracketsStayPartOfTheValueOnThePageAndInTheInputFile) {
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readLine().trimmed().toStdString(), std::string("#DEFINE THICK = ") + typed);
     }
+}
+
+/// The widest extent across one pixel row of the shading of edit fields in `picture`.
+int widestShading(const QImage& picture) {
+    int widest = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        int left = picture.width(), right = -1;
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == QColor(Qt::lightGray).rgb()) left = std::min(left, x), right = std::max(right, x);
+        widest = std::max(widest, right - left + 1);
+    }
+    return widest;
+}
+
+TEST_F(TagEditor, TheShadingOfAFieldSpansTheBracketsTypedIntoIt) {
+    const int field = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
+    std::vector<int> widths;
+    // The same number of characters, the second with brackets.
+    for (const char* typed : {"0.3xxEDITx9", "0.3</EDIT>9"}) {
+        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
+        auto* editor = view->findChild<TagEditDialog*>();
+        ASSERT_TRUE(editor);
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        widths.push_back(widestShading(view->grab().toImage()));
+    }
+    EXPECT_GT(widths[0], 0);
+    EXPECT_EQ(widths[1], widths[0]);
 }
 
 TEST_F(TagEditor, PicturesMessagesAndPlainTextOpenNoEditor) {

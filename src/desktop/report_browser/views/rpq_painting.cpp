@@ -96,7 +96,8 @@ int fieldLength(const QString& text, int position) {
     while (end < text.size()) {
         const int length = qvx_t_tagLen(text, end);
         if (length > 0 && qvx_t_tagId(text, end, length) == -MarkupTag::editField) break;
-        ++end;
+        // A doubled "<" is a literal one: the "</EDIT>" of a value "<</EDIT>>" is no end tag.
+        end += text[end] == QLatin1Char('<') && end + 1 < text.size() && text[end + 1] == QLatin1Char('<') ? 2 : 1;
     }
     return qvx_t_cleanedLen(text.mid(position, end - position));
 }
