@@ -47,6 +47,22 @@ class TagEditor : public ShownReportTest {
         view->openTagEditor(QPoint(300, 100), 1, line, column);
         return view->findChild<Editor*>();
     }
+    /// The line editor opened on the thickness field, whatever its value; null when none opens.
+    TagEditDialog* openThickness() {
+        const int field = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
+        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
+        return view->findChild<TagEditDialog*>();
+    }
+    /// Types `typed` over the thickness and accepts it with Return; false when no editor opens.
+    bool typeThickness(const char* typed) {
+        TagEditDialog* editor = openThickness();
+        if (!editor) return false;
+        editor->selectAll();
+        QTest::keyClicks(editor, QString::fromUtf8(typed));
+        QTest::keyClick(editor, Qt::Key_Return);
+        settle();
+        return true;
+    }
     int editors() const {
         return view->findChildren<TagEditDialog*>().size() + view->findChildren<TagComboDialog*>().size();
     }
@@ -127,17 +143,9 @@ TEST_F(TagEditor, TypedBracketsStayPartOfTheValueOnThePageAndInTheInputFile) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("#DEFINE THICK = 0.30\n#DEFINE SHAPE = 1\n#DEFINE LOAD = 5\n");
         file.close();
-        const int field = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
-        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
-        auto* editor = view->findChild<TagEditDialog*>();
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromUtf8(typed));
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
+        ASSERT_TRUE(typeThickness(typed));
         EXPECT_EQ(shown("Thickness").toStdString(), std::string("Thickness t = ") + typed + " m");
-        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
-        auto* again = view->findChild<TagEditDialog*>();
+        auto* again = openThickness();
         ASSERT_TRUE(again);
         EXPECT_EQ(again->text().toStdString(), typed) << "the editor shows the value as typed";
         QTest::keyClick(again, Qt::Key_Escape);
@@ -164,17 +172,10 @@ int widestShading(const QImage& picture) {
 }
 
 TEST_F(TagEditor, TheShadingOfAFieldSpansTheBracketsTypedIntoIt) {
-    const int field = shown("Thickness").indexOf(QLatin1String("= ")) + 2;
     std::vector<int> widths;
     // The same number of characters, the second with brackets.
     for (const char* typed : {"0.3xxEDITx9", "0.3</EDIT>9"}) {
-        view->openTagEditor(QPoint(300, 100), 1, lineWith("Thickness"), field);
-        auto* editor = view->findChild<TagEditDialog*>();
-        ASSERT_TRUE(editor);
-        editor->selectAll();
-        QTest::keyClicks(editor, QString::fromUtf8(typed));
-        QTest::keyClick(editor, Qt::Key_Return);
-        settle();
+        ASSERT_TRUE(typeThickness(typed));
         widths.push_back(widestShading(view->grab().toImage()));
     }
     EXPECT_GT(widths[0], 0);
