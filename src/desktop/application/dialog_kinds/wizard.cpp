@@ -1,8 +1,10 @@
 #include <qvx/qt/screen_placement.h>
 #include <qvx/qt/wizard.h>
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
+#include <QPointer>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -66,18 +68,82 @@ bool in_a_page(const QWidget& wizard, const QWidget& widget) {
     return false;
 }
 
-// The header's labels are the wizard's own, outside the pages, and cannot scroll: they are no wider than `widest`, a
-// word wider than that cut there; the bound holds for titles the pages are given while the wizard shows.
-// True where a label was given its bound now.
-bool bound_header(QWidget& wizard, int widest) {
+// Has the wizard measure itself afresh, as it does when the current page's title changes.
+void measure_again(QWizard& wizard) {
+    if (QWizardPage* shown = wizard.currentPage(); shown != nullptr) {
+        shown->setTitle(shown->title());
+    }
+}
+
+// Gives a header label whose words wrap the height its text takes at its width, as far as the wizard's least height
+// then stays within `room`; a text taller than that is still cut. The wizard is measured first, so that its least
+// height is the one of its pages as they are now, and the label never takes more than the room has.
+void settle_header_label(QWizard& wizard, QLabel& label, QSize room) {
+    measure_again(wizard);
+    const int taken = std::max(label.minimumHeight(), label.minimumSizeHint().height());
+    const int spare = std::max(0, room.height() - wizard.minimumHeight());
+    const int height = std::min(label.heightForWidth(label.width()), taken + spare);
+    if (height > 0 && height != label.minimumHeight()) {
+        label.setMinimumHeight(height);
+        measure_again(wizard);
+    }
+}
+
+// Qt lays a header label whose words wrap out at the height of its first lines and cuts the rest; such a label is
+// settled once the resize or the turn that changed it has ended.
+void fit_header_label(QWizard& wizard, QLabel& label, QSize room) {
+    if (!label.wordWrap() || !wizard.isVisible() || label.heightForWidth(label.width()) == label.minimumHeight()) {
+        return;
+    }
+    QMetaObject::invokeMethod(
+        &wizard,
+        [shown = QPointer<QWizard>(&wizard), fitted = QPointer<QLabel>(&label), room] {
+            if (shown != nullptr && fitted != nullptr) {
+                settle_header_label(*shown, *fitted, room);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+// Fits a header label as the wizard gives it a new width.
+class HeaderLabelHeight : public QObject {
+  public:
+    explicit HeaderLabelHeight(QWizard& wizard) : QObject(&wizard), wizard_(wizard) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (auto* label = qobject_cast<QLabel*>(watched); label != nullptr && event->type() == QEvent::Resize) {
+            fit_header_label(wizard_, *label, qvx_qt_roomOnScreen(wizard_));
+        }
+        return false;
+    }
+
+  private:
+    QWizard& wizard_;
+};
+
+// The header's labels are the wizard's own, outside the pages, and cannot scroll: they are no wider than the room, a
+// word wider than that cut there, and as tall as their wrapped lines; the bounds hold for titles the pages are given
+// while the wizard shows. True where a label was given its bound now.
+bool bound_header(QWizard& wizard, QSize room) {
     bool bounded = false;
     for (QLabel* label : wizard.findChildren<QLabel*>()) {
-        if (!in_a_page(wizard, *label) && label->maximumWidth() != widest) {
-            label->setMaximumWidth(widest);
-            bounded = true;
+        if (in_a_page(wizard, *label) || label->maximumWidth() == room.width()) {
+            continue;
         }
+        label->setMaximumWidth(room.width());
+        label->installEventFilter(new HeaderLabelHeight(wizard));
+        bounded = true;
     }
     return bounded;
+}
+
+// Fits the header to the texts of the page turned to.
+void fit_header(QWizard& wizard, QSize room) {
+    for (QLabel* label : wizard.findChildren<QLabel*>()) {
+        if (!in_a_page(wizard, *label)) {
+            fit_header_label(wizard, *label, room);
+        }
+    }
 }
 
 // Wraps the words of labels wider than `room`; a page that is still too large for it scrolls there, whole.
@@ -112,6 +178,10 @@ QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlag
             wrap_wide_labels(*this, room.width());
             // The wizard took its minimum width from the header as it was; the same format lays it out anew.
             setTitleFormat(titleFormat());
+            // It grew to the unwrapped header meanwhile, and goes back within the screen where it now may.
+            if (width() > room.width() && minimumWidth() <= room.width()) {
+                resize(room.width(), height());
+            }
         }
     });
     // A page added while the wizard is shown is fitted as the pages were when it showed.
@@ -123,10 +193,12 @@ QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlag
     // The wizard makes its header's labels as it first turns to a page, and fixes its least size from them then;
     // the current title given again has it measured afresh.
     connect(this, &QWizard::currentIdChanged, this, [this] {
-        if (const QSize room = page_room(); !room.isEmpty() && bound_header(*this, room.width())) {
-            if (QWizardPage* shown = currentPage(); shown != nullptr) {
-                shown->setTitle(shown->title());
-            }
+        if (const QSize room = page_room(); !room.isEmpty() && bound_header(*this, room)) {
+            measure_again(*this);
+        }
+        // A page turned to brings its own title and subtitle, at the width the header has.
+        if (isVisible()) {
+            fit_header(*this, qvx_qt_roomOnScreen(*this));
         }
     });
     qvx_qt_keepOnScreenAsItGrows(*this);

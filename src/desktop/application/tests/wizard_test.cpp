@@ -1,5 +1,6 @@
 #include <bounded_wait.h>
 #include <gtest/gtest.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/wizard.h>
 #include <qvx/qt/wizard_page.h>
 #include <screen_bounds.h>
@@ -205,6 +206,50 @@ TEST(Wizard, StaysOnTheScreenBesideAHeaderOfOneLongWord) {
                 c.set(*wizard.page(0));
             }
             QTest::qWait(50);
+            qvx::testing::expect_on_the_screen(
+                wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
+        }
+    }
+}
+
+// A title or subtitle whose words wrap shows all its lines, on the first page and on one turned to, in German as in
+// English, as far as the screen has room for them; the wizard stays on the screen.
+TEST(Wizard, ShowsAWrappedHeaderWhole) {
+    const QString english = QStringLiteral("Import the bars of every selected schedule ").repeated(30);
+    const QString german = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ").repeated(30);
+    struct Case {
+        const char* name;
+        std::function<void(QWizardPage&)> set;
+    };
+    const Case cases[] = {
+        {"title", [&](QWizardPage& p) { p.setTitle(english); }},
+        {"subtitle", [&](QWizardPage& p) { p.setSubTitle(german); }},
+        {"both",
+         [&](QWizardPage& p) {
+             p.setTitle(german);
+             p.setSubTitle(english);
+         }},
+    };
+    for (const Case& c : cases) {
+        for (const int shown : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << c.name << " on page " << shown);
+            QVX_QT4_Wizard wizard(nullptr, "import");
+            wizard.addPage(page("source", "Source", "Choose the file."));
+            wizard.addPage(page("target", "Target", "Choose the schedule."));
+            c.set(*wizard.page(shown));
+            ASSERT_TRUE(qvx::testing::show_active(wizard));
+            if (shown == 1) {
+                QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
+            }
+            QTest::qWait(100);
+            for (const QLabel* label : wizard.findChildren<QLabel*>()) {
+                if (label->isVisible() && label->wordWrap() && label->text().size() > 100) {
+                    // Where the screen has no room for all of it, the wizard takes the room it has.
+                    EXPECT_TRUE(label->height() >= label->heightForWidth(label->width()) ||
+                                wizard.height() >= qvx_qt_roomOnScreen(wizard).height())
+                        << label->height() << " of " << label->heightForWidth(label->width()) << " px";
+                }
+            }
             qvx::testing::expect_on_the_screen(
                 wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
         }
