@@ -25,13 +25,15 @@ constexpr int tree_width_margin = 50;
 // Pages gathered in one section stand this many layout spacings apart.
 constexpr int gathered_page_gap = 5;
 
-// The title above a page: bold and 2 points larger than a label's font.
+// The title above a page: bold and 2 points larger than a label's font. A long title wraps its words, so that it
+// does not widen the page and run the page's own wrapped texts sideways with it.
 QLabel* page_title(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     QFont font = title->font();
     font.setBold(true);
     font.setPointSizeF(font.pointSizeF() + 2);
     title->setFont(font);
+    title->setWordWrap(true);
     return title;
 }
 

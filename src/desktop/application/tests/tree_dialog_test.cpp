@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -142,6 +143,30 @@ TEST(TreeDialog, TitlesAPageByItsOwnTitleElseByTheSectionText) {
         EXPECT_EQ(caption->child(caption->childCount() - 1)->text(0), test.entry);
         EXPECT_EQ(title_above(page), test.title);
         EXPECT_TRUE(page->parentWidget()->parentWidget()->parentWidget()->inherits("QScrollArea"));
+    }
+}
+
+// A long page title wraps its words, shown whole above the page, so that neither it nor the wrapped text of the page
+// runs sideways past the page's area; a short one stays on one line.
+TEST(TreeDialog, WrapsALongPageTitle) {
+    const QString paragraph = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ").repeated(30);
+    for (const QString& title : {paragraph, QStringLiteral("Bars of every schedule imported ").repeated(40)}) {
+        SCOPED_TRACE(title.size());
+        QVX_QT_TreeDialog dialog(nullptr, "options");
+        dialog.addCaption("Import");
+        auto* page = titled_page(title, paragraph);
+        static_cast<QLabel*>(page)->setWordWrap(true);
+        dialog.addSection(page);
+        dialog.showSection(0);
+        ASSERT_TRUE(qvx::testing::show_active(dialog));
+        QTest::qWait(50);
+        const auto* area = qobject_cast<const QScrollArea*>(page_stack(dialog)->currentWidget());
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->widget()->width();
+        const auto* above = qobject_cast<const QLabel*>(page->parentWidget()->layout()->itemAt(0)->widget());
+        ASSERT_NE(above, nullptr);
+        EXPECT_GE(above->height(), above->heightForWidth(above->width()));
+        EXPECT_LE(above->width(), area->viewport()->width());
     }
 }
 
