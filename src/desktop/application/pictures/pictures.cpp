@@ -119,7 +119,12 @@ QIcon qvx_qt_icon(int id, int size) {
 
 QIcon qvx_qt_add_missing_icon_sizes(const QIcon& icon) {
     QIcon completed = icon;
-    const QPixmap master = to_standard_size(icon.pixmap(32, QIcon::Normal, QIcon::Off));
+    const QPixmap largest = icon.pixmap(32, QIcon::Normal, QIcon::Off);
+    // Padding nothing would give a square of the mark colour where no picture was meant.
+    if (largest.isNull()) {
+        return completed;
+    }
+    const QPixmap master = to_standard_size(largest);
     for (const int extent : standard_sizes) {
         if (icon.pixmap(extent, QIcon::Normal, QIcon::Off).width() != extent) {
             completed.addPixmap(master.scaled(extent, extent, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <qvx/qt/action.h>
 #include <qvx/qt/pictures.h>
 
 #include <QApplication>
@@ -74,6 +75,18 @@ TEST(Pictures, CompleteIconsToEveryStandardSize) {
     const QIcon completed = qvx_qt_add_missing_icon_sizes(small);
     EXPECT_EQ(completed.pixmap(24).width(), 24);
     EXPECT_EQ(completed.pixmap(32).width(), 32);
+}
+
+TEST(Pictures, LeaveAnIconWithoutAPictureWithoutOne) {
+    // No icon at all, and one of a picture file that is not there: neither has anything to scale.
+    for (const QIcon& empty : {QIcon(), QIcon(QStringLiteral(":/no_such_picture.png"))}) {
+        const QIcon completed = qvx_qt_add_missing_icon_sizes(empty);
+        for (const int extent : {16, 24, 32}) {
+            EXPECT_TRUE(completed.pixmap(extent).isNull()) << extent;
+        }
+        const QVX_QT_Action action(empty, QStringLiteral("Close"), nullptr, "close");
+        EXPECT_TRUE(action.icon().pixmap(16).isNull()) << "a menu entry without a picture shows none";
+    }
 }
 
 TEST(Pictures, DrawEveryIdOfTheTablesAsAPictureOfItsOwn) {

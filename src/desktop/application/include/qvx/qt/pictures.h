@@ -19,6 +19,7 @@ QPixmap qvx_qt_pixmap(int id, int size);
 /// The icon of the picture and its large variant, completed to every standard size.
 QIcon qvx_qt_icon(int id, int size);
 /// A copy of the icon that delivers 16, 24 and 32 pixels, scaling its 32-pixel picture where it has none.
+/// An icon without any picture is answered as it is.
 QIcon qvx_qt_add_missing_icon_sizes(const QIcon& icon);
 
 /// The flag of a UI language number (20 x 16, or 32 x 20 with size bit 32 where there is one); numbers
