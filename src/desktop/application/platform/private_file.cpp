@@ -9,22 +9,36 @@ namespace qvx::qt::platform {
 
 namespace {
 
-bool is_plain(mode_t file_type) { return file_type == S_IFREG; }
-bool is_pipe(mode_t file_type) { return file_type == S_IFIFO; }
-bool is_device(mode_t file_type) { return file_type == S_IFCHR || file_type == S_IFBLK; }
+mode_t file_type(const struct stat& status) {
+    return status.st_mode & S_IFMT;
+}
+bool is_plain(const struct stat& status) {
+    return file_type(status) == S_IFREG;
+}
+bool is_pipe(const struct stat& status) {
+    return file_type(status) == S_IFIFO;
+}
+bool is_device(const struct stat& status) {
+    return file_type(status) == S_IFCHR || file_type(status) == S_IFBLK;
+}
+// A file under a fixed name in a folder that others may write to may have been put there by another user, who
+// would read what is written into it.
+bool is_own_plain(const struct stat& status) {
+    return is_plain(status) && status.st_uid == ::geteuid();
+}
 
 // True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
 // writes waiting as any file of its kind does.
-bool is_of_kind(int descriptor, bool (*accepted)(mode_t)) {
+bool is_of_kind(int descriptor, bool (*accepted)(const struct stat&)) {
     struct stat status {};
-    return ::fstat(descriptor, &status) == 0 && accepted(status.st_mode & S_IFMT) &&
+    return ::fstat(descriptor, &status) == 0 && accepted(status) &&
            ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK) == 0;
 }
 
 // The open does not wait for the other end of a pipe, so a pipe planted in a file's place cannot hold the
 // program; anything of a kind that `accepted` does not take is refused, a device among them unless it is asked for.
 bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode mode,
-               bool (*accepted)(mode_t) = is_plain) {
+               bool (*accepted)(const struct stat&) = is_plain) {
     const int descriptor = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK, 0600);
     if (descriptor < 0) {
         return false;
@@ -44,16 +58,25 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
 }  // namespace
 
 bool open_emptied_without_links(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, QIODevice::WriteOnly);
+    // Emptied only once it is known to be this user's: O_TRUNC would empty another user's file before the check.
+    if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW, QIODevice::WriteOnly, is_own_plain)) {
+        return false;
+    }
+    if (!file.resize(0)) {
+        file.close();
+        return false;
+    }
+    return true;
 }
 
 bool open_new_without_links(QFile& file, const QString& path) {
     ::unlink(QFile::encodeName(path).constData());
-    return open_with(file, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, QIODevice::ReadWrite);
+    return open_with(file, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, QIODevice::ReadWrite, is_own_plain);
 }
 
 bool open_appending_without_links(QFile& file, const QString& path) {
-    return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, QIODevice::WriteOnly | QIODevice::Append);
+    return open_with(file, path, O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW, QIODevice::WriteOnly | QIODevice::Append,
+                     is_own_plain);
 }
 
 bool open_pipe_for_writing(QFile& file, const QString& path) {

@@ -8,8 +8,8 @@
 namespace qvx::qt::platform {
 
 /// Opens `path` for writing only, emptied, or creates it owner-only, through `file`. A symbolic link at
-/// `path` is never followed, and anything there that is not a plain file (a pipe, a device) is left alone:
-/// the open then fails. False when the file cannot be opened.
+/// `path` is never followed, and anything there that is not a plain file of this user (a pipe, a device, a file
+/// that another user put there) is left alone: the open then fails. False when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path);
 
 /// Removes what is at `path` and creates the file anew, owner-only, for reading and writing. False when
@@ -17,7 +17,7 @@ bool open_emptied_without_links(QFile& file, const QString& path);
 bool open_new_without_links(QFile& file, const QString& path);
 
 /// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link, nor
-/// into anything but a plain file.
+/// into anything but a plain file of this user.
 bool open_appending_without_links(QFile& file, const QString& path);
 
 /// Opens the named pipe `path` for writing through `file` where a program reads it, links followed, without

@@ -10,6 +10,7 @@
 #include <qvx/qt/settings.h>
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/wide_string.h>
+#include <unistd.h>
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -133,6 +134,27 @@ TEST(Diagnostics, NumbersTheDebugRecordsOfAProcessInAFreshFile) {
     const std::string long_message(20000, 'x');
     write_debug("%s", long_message.c_str());
     EXPECT_EQ(QFileInfo(path).size(), 8191);
+}
+
+// A shared temporary folder may hold a file of another user under the trace's name, there before the first
+// record or put there between two; its owner would read the records, and they would be lost to this user.
+TEST(Diagnostics, NeverWritesIntoAnotherUsersFileInTheTracesPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make a file of another user";
+    }
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    const auto plant = [&] {
+        QFile::remove(path);
+        QFile planted(path);
+        ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+        planted.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+        ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+    };
+    write_debug("mine");
+    plant();
+    write_debug("into the planted file");
+    EXPECT_EQ(read_all(path), "");
+    QFile::remove(path);
 }
 
 // A record cut at its limit keeps no half of a character: the trace stays UTF-8 that any reader takes.

@@ -102,6 +102,28 @@ TEST(ProgramLog, NeverWritesThroughALinkInItsPlace) {
     EXPECT_EQ(lines_of(target), QStringList{"keep me"});
 }
 
+// The log's folder is shared: a file that another user left there under the log's name is theirs to read.
+TEST(ProgramLog, NeverWritesIntoAnotherUsersFileInItsPlace) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make a file of another user";
+    }
+    const QString planted = QDir::tempPath() + "/qvx_others.log";
+    QFile::remove(planted);
+    QFile others(planted);
+    ASSERT_TRUE(others.open(QIODevice::WriteOnly));
+    others.write("theirs\n");
+    others.close();
+    others.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    ASSERT_EQ(::chown(QFile::encodeName(planted).constData(), 65534, 65534), 0);
+    {
+        QVX_QT_ProgramLog log("qvx_others.log");
+        log.startLog();
+        log.writeLog("secret");
+    }
+    EXPECT_EQ(lines_of(planted), QStringList{"theirs"});
+    QFile::remove(planted);
+}
+
 TEST(ProgramLog, NeverWaitsForNorWritesIntoAPipeInItsPlace) {
     const QString planted = QDir::tempPath() + "/qvx_pipe.log";
     QFile::remove(planted);

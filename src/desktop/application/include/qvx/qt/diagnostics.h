@@ -7,7 +7,7 @@ bool qvx_qt_assert(const char* expression, const char* file, int line);
 
 /// Appends a numbered record ("  3: <message>", printf formatting) to "debug.out" in the temporary folder;
 /// the first record of a process starts the file anew. A record is cut at 8191 bytes. A file that cannot
-/// be written, or a link in its place, loses the record.
+/// be written, or a link or another user's file in its place, loses the record.
 void write_debug(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))

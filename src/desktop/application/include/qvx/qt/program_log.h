@@ -14,7 +14,8 @@ class QVX_QT_ProgramLog {
     ~QVX_QT_ProgramLog();
 
     /// Empties or creates the file and writes "**** Starting log at <date and time> ****". A symbolic link
-    /// in the file's place is not followed, nor a pipe opened: the log's lines are then lost, without a message.
+    /// in the file's place is not followed, nor a pipe opened, nor a file of another user written: the log's lines
+    /// are then lost, without a message.
     void startLog();
     /// Writes the text as one line while the log runs.
     void writeLog(const QString& text);
