@@ -43,6 +43,8 @@ bool qvx_qt_assert(const char* expression, const char* file, int line) {
                          QString::number(line) + ")";
     QMessageBox box(QMessageBox::Critical, "Quorvex Assertion failed", text,
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, parent);
+    // An expression such as "0 < i && i > n" looks like markup to Qt, which would drop its middle and its line breaks.
+    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(QMessageBox::Ignore);
     const int answer = box.exec();

@@ -17,9 +17,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <map>
 
 namespace {
 
@@ -194,6 +196,25 @@ TEST(Diagnostics, AnswersWhetherTheUserIgnoredTheAssertion) {
         });
         EXPECT_EQ(qvx_qt_assert("x > 0", "lib/qt/src/box", 12), button != QMessageBox::Ignore);
     }
+}
+
+// An expression may hold what looks like a tag ("<i && i>"): it is shown as written, on its own line, with no
+// part of it taken for markup.
+TEST(Diagnostics, ShowsTheExpressionOfTheAssertionAsWritten) {
+    std::map<std::string, int> lines_shown;
+    for (const char* expression : {"0 < i && i > n", "0<i && i>n", "a<b>c</b>"}) {
+        const qvx::testing::ModalAnswer look([&](QWidget* box) {
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            lines_shown[expression] = label->height() / label->fontMetrics().lineSpacing();
+            EXPECT_EQ(label->text(), QString(expression) + "\nfailed in file\nlib/qt/src/box(12)");
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ignore)->click();
+        });
+        qvx_qt_assert(expression, "lib/qt/src/box", 12);
+    }
+    EXPECT_EQ(lines_shown["0 < i && i > n"], 3);
+    EXPECT_EQ(lines_shown["0<i && i>n"], 3);
+    EXPECT_EQ(lines_shown["a<b>c</b>"], 3);
 }
 
 TEST(TextConversion, ReadsUtf8AndUtf16UpToTheTerminator) {
