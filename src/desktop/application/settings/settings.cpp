@@ -1,6 +1,7 @@
 #include <qvx/qt/settings.h>
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QDialog>
 #include <QEvent>
 #include <QFile>
@@ -117,6 +118,18 @@ int nearest_int(const QVariant& value) {
                                                        : std::numeric_limits<int>::max();
     }
     return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Whether `state` holds every size that its count claims. Qt makes room for that many sizes before it reads them,
+// so a damaged count would ask for gigabytes and end the program.
+bool holds_its_sizes(const QByteArray& state) {
+    QDataStream stream(state);
+    qint32 marker = 0;
+    qint32 version = 0;
+    quint32 count = 0;
+    stream >> marker >> version >> count;
+    const qint64 left = state.size() - stream.device()->pos();
+    return stream.status() == QDataStream::Ok && qint64{count} * qint64{sizeof(qint32)} <= left;
 }
 
 QString geometry_key(const QWidget* widget, const char* key) {
@@ -481,7 +494,8 @@ bool QVX_QT_Settings::restoreSplitterPosition(QSplitter* splitter, const QString
     if (splitter == nullptr) {
         return false;
     }
-    return splitter->restoreState(value(geometry_section + "/" + owner + "/" + splitter->objectName()).toByteArray());
+    const QByteArray state = value(geometry_section + "/" + owner + "/" + splitter->objectName()).toByteArray();
+    return holds_its_sizes(state) && splitter->restoreState(state);
 }
 
 QStringList QVX_QT_Settings::getRecentFileList() {

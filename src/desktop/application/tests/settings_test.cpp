@@ -367,6 +367,30 @@ TEST(Settings, RestoresSplitterStates) {
     settings.saveSplitterPosition(nullptr, "main");
 }
 
+// A splitter state damaged in the file, its count of sizes beyond what it holds, leaves the splitter as it is: Qt
+// would make room for that many sizes first, and a few damaged bytes would end the program as a dialog opened.
+TEST(Settings, RestoresNoSplitterStateThatClaimsMoreSizesThanItHolds) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("damaged.ini");
+    for (const quint32 count : {0x7fffffffu, 0x40000000u, 3u}) {
+        SCOPED_TRACE(count);
+        QByteArray state;
+        QDataStream stream(&state, QIODevice::WriteOnly);
+        stream << qint32(0xff) << qint32(0) << count << qint32(100) << qint32(300);
+        QSettings(file, QSettings::IniFormat).setValue("Geometry/main/split", state);
+        QSplitter splitter;
+        splitter.setObjectName("split");
+        splitter.addWidget(new QWidget);
+        splitter.addWidget(new QWidget);
+        splitter.resize(400, 100);
+        splitter.setSizes({250, 150});
+        const QList<int> before = splitter.sizes();
+        QVX_QT_Settings settings(file, QSettings::IniFormat);
+        EXPECT_FALSE(settings.restoreSplitterPosition(&splitter, "main"));
+        EXPECT_EQ(splitter.sizes(), before);
+    }
+}
+
 QByteArray bytes_of(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
