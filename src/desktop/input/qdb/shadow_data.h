@@ -17,6 +17,8 @@ struct QVX_H_ShadowDatabaseData {
     QString shadow_file_name;
     /// The stamp of each key of the QDB as last taken into the shadow (or written back from it).
     std::map<qvx::q::Key, std::int64_t> update_counters;
+    /// The file name of the QDB whose stamps `update_counters` holds.
+    QString counters_qdb_name;
     /// In the order of registration, which is the order of every walk.
     std::vector<std::unique_ptr<QVX_H_ShadowSyncer>> syncers;
 

@@ -34,6 +34,15 @@ bool blocked() {
     return qvx_qdb_isblocked() != 0;
 }
 
+// Stamps seen in one QDB say nothing of another's keys: compared with them, a key of the other QDB could look
+// unchanged, stay out of the shadow and then be erased from the QDB by the write-back.
+void forgetStampsOfAnotherQdb(QVX_H_ShadowDatabaseData& data, int qdb) {
+    const QString name = QString::fromUtf8(qvx_qdb_getname(qdb));
+    if (name != data.counters_qdb_name)
+        data.update_counters.clear();
+    data.counters_qdb_name = name;
+}
+
 }  // namespace
 
 QVX_H_ShadowSyncer* QVX_H_ShadowDatabaseData::registerSyncer(std::unique_ptr<QVX_H_ShadowSyncer> syncer) {
@@ -68,6 +77,7 @@ int QVX_H_ShadowDatabase::open(int qdb) {
         return 0;
     data_->qdb_index = qdb;
     data_->shadow_index = index();
+    forgetStampsOfAnotherQdb(*data_, qdb);
     return existed ? 1 : 2;
 }
 

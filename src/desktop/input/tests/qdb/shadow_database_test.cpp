@@ -244,6 +244,30 @@ TEST_F(Shadow, KeepsTheProjectsPagesWhateverReadOfTheSaveFails) {
     EXPECT_GT(failingSaves, 3);
 }
 
+// The stamps seen in one QDB say nothing of another's keys: taken for them, a key of the second QDB with a lower
+// stamp looks unchanged, stays out of its shadow and is then erased by the write-back.
+TEST_F(Shadow, OpenedOnAnotherQdbTakesInAllOfItsKeys) {
+    for (int i = 0; i < 50; ++i)
+        put(qdb, 5, 1, {{i}});
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    shadow.close();
+    const int other = newQdb("abutment.qdb");
+    put(other, 5, 1, {{77}});
+    put(other, 5, 2, {{88}});
+    ASSERT_EQ(shadow.open(other), 2);
+    EXPECT_TRUE(shadow.abgleich());
+    EXPECT_EQ(inShadow(5, 1), Records({{77}}));
+    ASSERT_TRUE(shadow.save());
+    EXPECT_EQ(get(other, 5, 1), Records({{77}}));
+    EXPECT_EQ(get(other, 5, 2), Records({{88}}));
+
+    shadow.close();
+    ASSERT_EQ(shadow.open(other), 1);
+    put(shadow.index(), 5, 1, {{700}});
+    EXPECT_FALSE(shadow.abgleich()) << "the same QDB again: what the shadow holds is kept";
+    EXPECT_EQ(inShadow(5, 1), Records({{700}}));
+}
+
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     put(shadow.index(), 5, 1, {{100}});
