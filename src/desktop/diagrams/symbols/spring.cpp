@@ -208,19 +208,37 @@ bool known_type(int type) {
     return type >= 0 && type <= 9;
 }
 
+/// The box of the record's own points, before any symbol widens it.
+void begin_box(tagFeder& r) {
+    r.boxMin = r.start;
+    r.boxMax = r.start;
+    if (spans_two_points(r.type)) {
+        CQvxBaseDraw::UpdateBoundingRect(1, &r.end, r.boxMin, r.boxMax);
+    }
+}
+
+/// The outputs of a record that has no symbol: a joint's element line runs between its own ends, and the box
+/// holds the record's points where they are finite.
+void answer_no_symbol(tagFeder& r) {
+    if (r.type == 8) {
+        r.endPointA = r.start;
+        r.endPointB = r.end;
+    }
+    if ((r.mode & box_only) != 0 && all_finite({r.start, r.end})) {
+        begin_box(r);
+    }
+}
+
 int draw_current(tagFeder& r, CQvxBaseDraw& drawer) {
     if (!finite_record(r)) {
         // Nothing to draw; an unknown type is still refused as such.
+        answer_no_symbol(r);
         return known_type(r.type) ? 0 : -1;
     }
     clean_record(r);
     const bool measuring = (r.mode & box_only) != 0;
     if (measuring) {
-        r.boxMin = r.start;
-        r.boxMax = r.start;
-        if (spans_two_points(r.type)) {
-            CQvxBaseDraw::UpdateBoundingRect(1, &r.end, r.boxMin, r.boxMax);
-        }
+        begin_box(r);
     } else if (!(r.flags & keep_attributes)) {
         drawer.setLineType(1);
     }

@@ -189,6 +189,30 @@ TEST(JointEnds, EachCodeDrawsItsSolidAndTellsWhereTheLineEnds) {
     }
 }
 
+// A caller draws the element's line between the two answered points, so they are written also when the joint
+// solids cannot be drawn, and a measuring call answers the box of the record's own point.
+TEST(JointEnds, ARecordThatCannotBeDrawnStillTellsWhereTheLineRuns) {
+    for (const int mode : {0, 0x10000}) {
+        for (const int field : {0, 1, 2}) {
+            SCOPED_TRACE(std::to_string(mode) + " field " + std::to_string(field));
+            tagFeder r = spring(8);
+            r.start = {1, 2, 3};
+            r.end = {11, 2, 3};
+            r.mode = mode;
+            r.endCodeA = 0x80;
+            r.endPointA = r.endPointB = r.boxMin = r.boxMax = {-7, -7, -7};
+            (field == 0 ? r.length : field == 1 ? r.axes[0].y : r.transValues[0]) = std::nanf("");
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+            EXPECT_TRUE(d.calls("Shell").empty());
+            EXPECT_TRUE(points_near({r.endPointA, r.endPointB}, {r.start, r.end}));
+            if (mode != 0) {
+                EXPECT_TRUE(points_near({r.boxMin, r.boxMax}, {r.start, r.start}));
+            }
+        }
+    }
+}
+
 TEST(Bedding, SpringsStandAlongTheLineBySpacingOrByCount) {
     struct Row {
         int count;
