@@ -246,18 +246,20 @@ bool finite_placement(const tagSectionVisualize& r) {
 }
 
 int draw_current(tagSectionVisualize& record, CQvxBaseDraw& drawer) {
-    // A section placed at or scaled by a number that is not finite has nowhere to be drawn; an unknown mode is
-    // still refused as such.
-    if (!finite_placement(record)) {
-        return record.mode == solid_mode || record.mode == outline_mode ? 0 : -1;
-    }
     const bool measuring = (record.options2 & box_only) != 0;
-    if (measuring) {
+    // The box of the place and no listed points, before the drawing adds any; also the answer of a section
+    // that cannot be drawn.
+    if (measuring && all_finite({record.positionA})) {
         record.boxMin = record.positionA;
         record.boxMax = record.positionA;
     }
     if (record.points) {
         record.pointCount = 0;
+    }
+    // A section placed at or scaled by a number that is not finite has nowhere to be drawn; an unknown mode is
+    // still refused as such.
+    if (!finite_placement(record)) {
+        return record.mode == solid_mode || record.mode == outline_mode ? 0 : -1;
     }
     if (!(record.options & keep_attributes) && !(measuring && record.mode == outline_mode)) {
         drawer.setLineType(1);

@@ -354,14 +354,15 @@ bool known_kind(int kind) {
 }
 
 int draw_current(tagAuflager& r, CQvxBaseDraw& drawer) {
+    const bool measuring = (r.mode & box_only) != 0;
+    // The box of the place, before any symbol widens it; also the answer of a support without a symbol.
+    if (measuring && all_finite({r.position})) {
+        r.boxMin = r.position;
+        r.boxMax = r.position;
+    }
     if (!finite_record(r)) {
         // Nothing to draw; an unknown kind is still refused as such, where a fixity asks for a drawing.
         return r.fixity != 0 && !known_kind(r.kind) ? -1 : 0;
-    }
-    const bool measuring = (r.mode & box_only) != 0;
-    if (measuring) {
-        r.boxMin = r.position;
-        r.boxMax = r.position;
     }
     if (r.fixity == 0) {
         return 0;

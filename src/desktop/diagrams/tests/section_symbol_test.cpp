@@ -184,6 +184,18 @@ TEST_F(SectionTest, DrawsOnlyFiniteCoordinates) {
             RecordingDraw d;
             EXPECT_EQ(qvx_DrawSection(r, &d), 0);
             EXPECT_TRUE(all_finite(d.calls()));
+            // Measured into a point list, it answers no points and the box of its place where that is finite.
+            std::vector<tagSectionPoint> list(4, tagSectionPoint{9, {}});
+            r.points = list.data();
+            r.pointCapacity = 4;
+            r.pointCount = 3;
+            r.options2 = 0x10000;
+            r.positionA.y = 2;
+            r.boxMin = r.boxMax = {-7, -7, -7};
+            EXPECT_EQ(qvx_DrawSection(r, &d), 0);
+            EXPECT_EQ(r.pointCount, 0);
+            const QVX_Point3d expected = field == 1 ? QVX_Point3d{-7, -7, -7} : r.positionA;
+            EXPECT_TRUE(points_near({r.boxMin, r.boxMax}, {expected, expected}));
         }
     }
 }

@@ -390,6 +390,13 @@ TEST(SupportSymbols, ARecordOfNumbersThatAreNotFiniteDrawsNothing) {
                 RecordingDraw d;
                 EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), 0);
                 EXPECT_TRUE(all_finite(d.calls()));
+                // Measured, it answers the box of its place where that is finite, not what the box held before.
+                r.mode = 0x10000;
+                r.position.y = 2;
+                r.boxMin = r.boxMax = {-7, -7, -7};
+                EXPECT_EQ(qvx_DrawBoundaryCond(&r, &d), 0);
+                const QVX_Point3d expected = field == 1 ? QVX_Point3d{-7, -7, -7} : r.position;
+                EXPECT_TRUE(points_near({r.boxMin, r.boxMax}, {expected, expected}));
             }
         }
     }
