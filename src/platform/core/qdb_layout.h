@@ -72,9 +72,11 @@ inline constexpr const char* sql_update =
 inline constexpr const char* sql_delete = "DELETE FROM qdb_record WHERE key_high = ?1 AND key_low = ?2";
 // The key steps, plain and passing over the keys that are no pair of 32-bit integers (text, reals or larger
 // integers in a damaged file). The plain form is tried first, as it costs no test of every row it passes.
+// The bounds are tested on each row found ("+" keeps SQLite from searching the primary key by them): searched
+// by them, a step began at the lowest key and passed over every key before the one it stepped from.
 #define QVX_QDB_REPRESENTABLE_KEY                                                                          \
     " AND typeof(key_high) = 'integer' AND typeof(key_low) = 'integer'"                                     \
-    " AND key_high BETWEEN -2147483648 AND 2147483647 AND key_low BETWEEN -2147483648 AND 2147483647"
+    " AND +key_high BETWEEN -2147483648 AND 2147483647 AND +key_low BETWEEN -2147483648 AND 2147483647"
 // A step to the next key looks beyond the key low under the same key high and beyond the key high, and takes the
 // nearer: SQLite would search a comparison of the pair (key_high, key_low) from the first record of the key
 // stepped from and test every record of that key.

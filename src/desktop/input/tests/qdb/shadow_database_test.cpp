@@ -1,7 +1,10 @@
 #include "qvx/h/shadow_database.h"
 
 #include <QFileInfo>
+#include <chrono>
+#include <iostream>
 
+#include "../library/growth_timing.h"
 #include "qdb_fixture.h"
 #include "qvx/h/project_file.h"
 #include "qvx/q/testkit/faults.h"
@@ -266,6 +269,29 @@ TEST_F(Shadow, OpenedOnAnotherQdbTakesInAllOfItsKeys) {
     put(shadow.index(), 5, 1, {{700}});
     EXPECT_FALSE(shadow.abgleich()) << "the same QDB again: what the shadow holds is kept";
     EXPECT_EQ(inShadow(5, 1), Records({{700}}));
+}
+
+// Reconciling walks every key the QDB ever held under a high key, the removed ones too: each step of the walk
+// must find the next key directly, not pass again over every key before it.
+TEST_F(Shadow, ReconcilesInTimeInProportionToTheKeys) {
+    int files = 0;
+    const auto reconcile = [&](int keys) {
+        const int walked = newQdb(QString("walked%1.qdb").arg(++files));
+        QVX_H_ShadowDatabase walking;
+        EXPECT_EQ(walking.open(walked), 2);
+        EXPECT_TRUE(walking.qdb2shadow(7, false));
+        for (int low = 0; low < keys; ++low)
+            put(walked, 7, low, {{low}});
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(walking.abgleich());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(get(walking.index(), 7, keys - 1), Records({{keys - 1}}));
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return reconcile(20000); },
+                                                          [&] { return reconcile(2000); }, 3);
+    std::cout << "reconciling 20,000 against 2,000 keys: " << ratio << "\n";
+    EXPECT_LT(ratio, 25);
 }
 
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
