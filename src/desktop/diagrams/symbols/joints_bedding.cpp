@@ -73,9 +73,10 @@ QVX_Point3d draw_joint(const Spring& s, const QVX_Point3d& p, const QVX_Point3d*
         return p + size * inwards;
     }
     if (code == disc_about_axis_3 || code == disc_about_axis_2) {
-        const QVX_Point3d far = p + size * axes[0];
+        // The line leaves the disc along axis 1 on the element's side; at end B axis 1 points out of the element.
+        const QVX_Point3d along_axis = dot(axes[0], inwards) < 0 ? -axes[0] : axes[0];
         draw_disc(s, p, size * axes[0], size * (code == disc_about_axis_3 ? axes[2] : axes[1]));
-        return far;
+        return p + size * along_axis;
     }
     const QVX_Point3d far = p + size * inwards;
     draw_diamond(s, p, far);

@@ -172,6 +172,8 @@ TEST(JointEnds, EachCodeDrawsItsSolidAndTellsWhereTheLineEnds) {
         {0x10, 0, {1, 0, 0}, {10, 0, 0}, 8, {{-1, 0, -1}, {1, 0, 1}}},
         {0x1, 0, {1, 0, 0}, {10, 0, 0}, 6, {{0, -0.6f, -0.6f}, {1, 0.6f, 0.6f}}},
         {0, 0x80, {0, 0, 0}, {9, 0, 0}, 24, {{9, -0.5f, -0.5f}, {10, 0.5f, 0.5f}}},
+        // At end B the line leaves a disc on the element's side too, not beyond the element's end.
+        {0, 0x20, {0, 0, 0}, {9, 0, 0}, 8, {{9, -1, 0}, {11, 1, 0}}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.code_a + row.code_b);
