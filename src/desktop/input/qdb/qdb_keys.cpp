@@ -1,6 +1,7 @@
 #include "qdb/qdb_keys.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "qvx/q/databases.h"
 
@@ -12,20 +13,29 @@ Database* openDatabase(int index) {
 
 namespace {
 
-std::vector<std::int32_t> lowKeysWithRecords(const Database& database, const KeyRange& range) {
-    std::vector<std::int32_t> lows = database.keys(range.high);
-    std::erase_if(lows, [&](std::int32_t low) { return !range.holds(low); });
+// The low keys of `range` that a walk from `first` (the first key of a high key) by `next` (the key after a
+// key) finds. A range of low keys is walked from its first low key to its last, not over every low key of
+// its high key.
+template <class First, class Next>
+std::vector<std::int32_t> walkRange(const KeyRange& range, First first, Next next) {
+    const bool from_lowest = range.everyLow() || range.first == std::numeric_limits<std::int32_t>::min();
+    std::vector<std::int32_t> lows;
+    for (auto key = from_lowest ? first(range.high) : next(Key{range.high, range.first - 1});
+         key && key->high == range.high && (range.everyLow() || key->low <= range.last); key = next(*key))
+        lows.push_back(key->low);
     return lows;
 }
 
+std::vector<std::int32_t> lowKeysWithRecords(const Database& database, const KeyRange& range) {
+    return walkRange(
+        range, [&](std::int32_t high) { return database.first_key(high); },
+        [&](Key key) { return database.next_key(key); });
+}
+
 std::vector<std::int32_t> lowKeysKnown(const Database& database, const KeyRange& range) {
-    std::vector<std::int32_t> lows;
-    for (auto key = database.first_known_key(range.high); key && key->high == range.high;
-         key = database.next_known_key(*key)) {
-        if (range.holds(key->low))
-            lows.push_back(key->low);
-    }
-    return lows;
+    return walkRange(
+        range, [&](std::int32_t high) { return database.first_known_key(high); },
+        [&](Key key) { return database.next_known_key(key); });
 }
 
 }  // namespace

@@ -294,6 +294,33 @@ TEST_F(Shadow, ReconcilesInTimeInProportionToTheKeys) {
     EXPECT_LT(ratio, 25);
 }
 
+// A range of low keys is walked over its own keys, not over every low key of its high key.
+TEST_F(Shadow, ReconcilesARangeInTimeThatTheOtherKeysDoNotChange) {
+    int files = 0;
+    const auto reconcile = [&](int keys) {
+        const int walked = newQdb(QString("ranged%1.qdb").arg(++files));
+        QVX_H_ShadowDatabase walking;
+        EXPECT_EQ(walking.open(walked), 2);
+        for (int low = 0; low < keys; ++low)
+            put(walked, 7, low, {{low}});
+        EXPECT_TRUE(walking.qdb2shadow(7, 3, 4, false));
+        put(walked, 7, 3, {{-3}});
+        EXPECT_TRUE(walking.abgleich());
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < 100; ++round)
+            EXPECT_FALSE(walking.abgleich());
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        EXPECT_EQ(get(walking.index(), 7, 3), Records({{-3}}));
+        EXPECT_EQ(get(walking.index(), 7, 4), Records({{4}}));
+        EXPECT_TRUE(get(walking.index(), 7, 5).empty());
+        return seconds;
+    };
+    const double ratio = qvx::h::testing::medianTimeRatio([&] { return reconcile(10000); },
+                                                          [&] { return reconcile(1000); }, 5);
+    std::cout << "reconciling two keys among 10,000 against among 1,000: " << ratio << "\n";
+    EXPECT_LT(ratio, 5);
+}
+
 TEST_F(Shadow, DoesNothingWhileTheSystemIsBlockedOrClosed) {
     ASSERT_TRUE(shadow.qdb2shadow(5, false));
     put(shadow.index(), 5, 1, {{100}});
