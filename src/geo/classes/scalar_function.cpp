@@ -42,6 +42,18 @@ double bezier(double p0, double p1, double p2, double p3, double t) {
     return d + t * (e - d);
 }
 
+/// Whether every break point, every segment's width and every ordinate is a finite double, so that no value of
+/// the function is NaN for an input within its range.
+bool representable(const std::vector<double>& x, const std::vector<double>& y) {
+    const auto finite = [](double v) { return std::isfinite(v); };
+    for (std::size_t k = 0; k + 1 < x.size(); ++k) {
+        if (!std::isfinite(x[k + 1] - x[k])) {
+            return false;
+        }
+    }
+    return std::all_of(x.begin(), x.end(), finite) && std::all_of(y.begin(), y.end(), finite);
+}
+
 }  // namespace
 
 std::unique_ptr<SegmentalBezierFunction> SegmentalBezierFunction::create(const std::vector<SplineSegment>& segments,
@@ -79,7 +91,7 @@ bool SegmentalBezierFunction::initialize(const std::vector<SplineSegment>& segme
     }
     m_x.push_back(segments.back().x_value);
     m_y.push_back(segments.back().y_value);
-    return true;
+    return representable(m_x, m_y);
 }
 
 bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& points, const std::string& name) {
@@ -128,7 +140,7 @@ bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& poi
         }
         m_y.insert(m_y.end(), {p1, p2, b.y_value});
     }
-    return true;
+    return representable(m_x, m_y);
 }
 
 geo::Interval SegmentalBezierFunction::x_range() const {

@@ -71,6 +71,39 @@ TEST(SegmentalBezierFunction, RefusesTooLittleInput) {
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(1, 1), Segment(1, 2), Segment(1, 3)}));
 }
 
+TEST(SegmentalBezierFunction, RefusesInputWhoseOrdinatesNoDoubleHolds) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    // Each of these was built with NaN or infinite ordinates, or a segment too wide to divide by, and evaluated
+    // to NaN or to its start value everywhere.
+    const std::vector<std::vector<Support>> points{
+        {point(0, 0), point(nan, 1), point(2, 0)},
+        {point(0, 0), point(1, nan)},
+        {point(0, 0), point(inf, 1)},
+        {point(0, 0, 3, nan), point(1, 1, 3)},
+        {point(-1e308, 0), point(1e308, 1)},
+        {point(0, 1e308), point(1, -1e308)},
+    };
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(SegmentalBezierFunction::create(points[k]));
+    }
+    const std::vector<std::vector<Segment>> segments{
+        {Segment(0, 0, 1), Segment(nan, 1)},
+        {Segment(0, 0, nan), Segment(1, 1)},
+        {Segment(0, 0, 0, inf), Segment(1, 1)},
+        {Segment(-1e308, 0, 1), Segment(1e308, 1)},
+    };
+    for (std::size_t k = 0; k < segments.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_FALSE(SegmentalBezierFunction::create(segments[k]));
+    }
+    // The unused cubic coefficient may be anything.
+    const auto f = SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1, 0, nan), Segment(2, 2)});
+    ASSERT_TRUE(f);
+    EXPECT_DOUBLE_EQ(f->eval(1), 1);
+}
+
 TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {
     const auto square =
         SegmentalBezierFunction::create(std::vector{point(0, 0, 4), point(1, 1, 4), point(2, 4, 4), point(3, 9, 4)});

@@ -60,10 +60,11 @@ class SegmentalBezierFunction : public ScalarFunction {
         double dy_value = 0;
     };
 
-    /// Empty for fewer than two segments, or when all their abscissae coincide.
+    /// Empty for fewer than two segments, when all their abscissae coincide, or when a break point, a segment's
+    /// width or an ordinate is not a finite double (NaN or infinite input, or values near the largest double).
     static std::unique_ptr<SegmentalBezierFunction> create(const std::vector<SplineSegment>& segments,
                                                            const std::string& name = std::string());
-    /// Empty for fewer than two points.
+    /// Empty for fewer than two points, or where a break point, a width or an ordinate is not finite.
     static std::unique_ptr<SegmentalBezierFunction> create(const std::vector<SupportingPoint>& points,
                                                            const std::string& name = std::string());
 
