@@ -175,8 +175,9 @@ double positiveAngle(const Vector2d& v) {
     return a < 0 ? a + 2 * pi : a;
 }
 
-/// The number of chords of an arc of `sweep` radians whose chord heights may reach `ratio` times the radius,
-/// for a tolerance `tol` that demands an exact polyline when it is not positive.
+/// The fewest chords of an arc of `sweep` radians whose chord heights stay within `ratio` times the radius,
+/// for a tolerance `tol` that demands an exact polyline when it is not positive. Each chord spans at most twice
+/// the half angle whose height is the allowed one, so the count is rounded up.
 int chordCount(double sweep, double ratio, double tol) {
     if (tol <= 0) {
         return max_chords;
@@ -188,7 +189,7 @@ int chordCount(double sweep, double ratio, double tol) {
     if (!(count >= 1)) {
         return 1;  // short arcs, and a sweep of 0
     }
-    return count >= max_chords ? max_chords : static_cast<int>(count);
+    return count >= max_chords ? max_chords : static_cast<int>(std::ceil(count));
 }
 
 }  // namespace

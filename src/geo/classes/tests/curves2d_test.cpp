@@ -860,9 +860,9 @@ TEST(Curves2d, GiveNoPolygonOverARangeThatIsNotFinite) {
 TEST(Arc2d, ApproximatesWithAtLeastOneChord) {
     const Arc2d quarter({0, 0}, {10, 0}, {0, 10});
     std::vector<Point2d> points;
-    // Chord height tol * l for l = 5 pi: half angle acos(1 - 5 pi tol / 10), count pi/2 / (2 h).
+    // Chord height tol * l for l = 5 pi: half angle acos(1 - 5 pi tol / 10), count pi/2 / (2 h) rounded up.
     ASSERT_TRUE(quarter.getPolygonalApproximation(points, 0.001));
-    const auto n = static_cast<std::size_t>(pi / 2 / (2 * std::acos(1 - 5 * pi * 0.001 / 10)));
+    const auto n = static_cast<std::size_t>(std::ceil(pi / 2 / (2 * std::acos(1 - 5 * pi * 0.001 / 10))));
     ASSERT_EQ(points.size(), n + 1);
     expect_point(points.front(), {10, 0});
     expect_point(points.back(), {0, 10});
@@ -891,6 +891,31 @@ TEST(Arc2d, ApproximatesWithAtLeastOneChord) {
         }
         expect_point(points[1], c.arc.startPoint());
         expect_point(points.back(), c.arc.endPoint());
+    }
+}
+
+TEST(Arc2d, KeepsEveryChordHeightWithinTheTolerance) {
+    // The height of a chord c on a circle of radius r is r - sqrt(r² - c²/4); the tolerance allows tol times
+    // the arc's length. Counts a whole chord short gave heights of up to 3.4 times that.
+    for (const double sweep : {0.3, 1.9, pi / 2, pi, 5.0}) {
+        for (const double tol : {0.2, 0.05, 0.013, 0.001, 1e-5}) {
+            SCOPED_TRACE(testing::Message() << sweep << " rad, tol " << tol);
+            const Arc2d arc({0, 0}, Vector2d(1, 0), 10, sweep);
+            std::vector<Point2d> points;
+            ASSERT_TRUE(arc.getPolygonalApproximation(points, tol));
+            ASSERT_GE(points.size(), 2u);
+            double highest = 0;
+            for (std::size_t k = 1; k < points.size(); ++k) {
+                const double c = points[k].distanceTo(points[k - 1]);
+                highest = std::max(highest, 10 - std::sqrt(100 - c * c / 4));
+            }
+            EXPECT_LE(highest, tol * arc.length() * (1 + 1e-9));
+            // And no more chords than that takes.
+            const double needed = sweep / (2 * std::acos(1 - arc.length() * tol / 10));
+            if (points.size() < 1001 && needed < 1000) {
+                EXPECT_LE(points.size() - 1, static_cast<std::size_t>(std::max(1.0, std::ceil(needed))));
+            }
+        }
     }
 }
 
