@@ -258,8 +258,10 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
         }
         const LeastSquaresFit solved = DLFIT(matrix, n, static_cast<int>(m), static_cast<int>(leading));
         // A column without information (samples along one line, fewer samples than terms) is solved with its
-        // term near 0, which still fits; only a solution that did not come out is no fit.
-        if (!solved_finitely(solved)) {
+        // term near 0. The first fit stands so, as for the ends and middle of one straight boundary, whose
+        // fallback is no fit of the samples; beyond it the free terms only bend the fit between the samples,
+        // and the fit before it is kept.
+        if (!solved_finitely(solved) || (solved.null_column > 0 && n > 3)) {
             fit.terms = previous.terms;
             fit.c = previous.c;
             return;

@@ -158,6 +158,28 @@ TEST_F(AreaThickness, TakesNoSampleWithANumberThatIsNotFinite) {
     }
 }
 
+TEST_F(AreaThickness, KeepsTheFitBeforeOneWithMoreTermsThanTheSamplesDetermine) {
+    // Nine samples on a 3 x 3 grid, 0.3 but for 0.6 at (10, 5) and 0.5 at (5, 0): no fit of six terms comes
+    // within 5 %, and ten terms are more than three abscissae determine. The fit of six terms stands, here
+    // worked by NumPy's least squares; the fit with two columns solved as near 0 was answered instead, up to
+    // 0.07 away from it.
+    std::vector<q::Record> records{plane_record(-1)};
+    for (float x : {0.0F, 5.0F, 10.0F}) {
+        for (float y : {0.0F, 5.0F, 10.0F}) {
+            const float t = x == 10 && y == 5 ? 0.6F : (x == 5 && y == 0 ? 0.5F : 0.3F);
+            records.push_back(thickness_point({x, y, 0}, t));
+        }
+    }
+    put(records);
+    const struct {
+        float x, y, t;
+    } expected[] = {{2, 3, 0.377778F}, {7.5F, 7.5F, 0.398611F}, {10, 0, 0.411111F}, {8, 2, 0.431111F}, {0, 10, 0.3F}};
+    for (const auto& e : expected) {
+        SCOPED_TRACE(::testing::Message() << e.x << ", " << e.y);
+        EXPECT_NEAR(at(e.x, e.y), e.t, 1e-5);
+    }
+}
+
 TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
     // Samples so thick that the fit's sums overflow have no fit: the main record's word 6 (-1) was answered as
     // the thickness, below every sample; the fallback now has the bound of a fit, 1.1 where every sample is

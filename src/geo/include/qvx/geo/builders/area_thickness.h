@@ -18,8 +18,9 @@ namespace qvx::geo {
 /// word 9 at words 6 to 8). A thickness point whose word 1 is below -1 switches the boundary samples off.
 /// Samples closer than 1e-6 to an earlier one count once; a sample with a position or thickness that is not
 /// finite is left out. The fit rises through 3, 4, 6 and 10 terms of 1, u, v, uv, u^2, v^2, u^3, u^2 v,
-/// u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution keeps the
-/// fit before it (the uniform thickness, or the first boundary sample). Where there are samples, the result
+/// u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution, or one
+/// of 4 terms or more that the samples do not determine, keeps the fit before it (the uniform thickness, or
+/// the first boundary sample, before the first). Where there are samples, the result
 /// is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give 0; one
 /// sample its thickness.
 ///
