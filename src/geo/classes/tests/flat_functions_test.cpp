@@ -68,6 +68,37 @@ TEST_F(FlatFunctions, EndATextAtItsLastLetter) {
     EXPECT_EQ(std::string(text, 8), "xxxxxxxx");
 }
 
+TEST_F(FlatFunctions, EndATextAfterItsLastWholeCharacter) {
+    // "abcde" and a two-byte letter fill seven bytes; the end that makes room for the zero character took the
+    // letter's second byte and left its first.
+    struct Case {
+        const char* stored;
+        int length;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"abcde\xc3\xbc", 7, std::string("abcde\0\0", 7)},
+        {"abcd\xe2\x82\xac", 7, std::string("abcd\0\0\0", 7)},
+        {"ab\xc3\xbc", 4, std::string("ab\0\0", 4)},
+        {"ab\xc3\xbc", 5, std::string("ab\xc3\xbc\0", 5)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        qvx::geo::geometry_store().reset();
+        structural_line(c.stored);
+        int line[3] = {0, 31, 1};
+        int a[12] = {};
+        int b[12] = {};
+        int n = 0;
+        float d = 0;
+        float e[3] = {};
+        char text[8];
+        std::memset(text, 'x', sizeof text);
+        ASSERT_EQ(qvx_geo_sln_properties(line, a, b, n, d, e, text, c.length), 0);
+        EXPECT_EQ(std::string(text, static_cast<std::size_t>(c.length)), c.expected);
+    }
+}
+
 TEST_F(FlatFunctions, EvaluateAnAxisFromPointsThroughEveryForm) {
     ASSERT_EQ(quarter_circle(), 0);
     int axis[3] = {0, 3, 1000001};
@@ -254,6 +285,7 @@ TEST_F(FlatFunctions, MapComponentsBetweenLocalAndGlobalAxes) {
     float mixed[3] = {1, 2, 3};
     qvx_geo_trans_to_global(mixed, axes, global);
     EXPECT_EQ((std::vector<float>(global, global + 3)), (std::vector<float>{-2, 1, 3}));
+
 }
 
 TEST_F(FlatFunctions, ConvertRecordLengthsInBytes) {
