@@ -1,6 +1,9 @@
 // The flat functions of frames: rotation set-up, beam and quad frames, and components between local and
 // global axes.
 
+#include <algorithm>
+#include <array>
+
 #include "classes/flat_entries.h"
 #include "classes/flat_support.h"
 #include "qvx/geo/classes/flat_functions.h"
@@ -23,22 +26,23 @@ void qvx_geo_gset_tgquad(float axes[][3], int a, float b) {
     QVX_FLIB_GSET_TGQUAD(values_of(axes), &a, &b);
 }
 
+// Both sums are formed before any component is written, so that `result` may be `v`.
 void qvx_geo_trans_to_global(float v[3], float axes[][3], float result[3]) {
+    std::array<float, 3> sums{};
     for (int j = 0; j < 3; ++j) {
-        float sum = 0;
         for (int i = 0; i < 3; ++i) {
-            sum += v[i] * axes[i][j];
+            sums[j] += v[i] * axes[i][j];
         }
-        result[j] = sum;
     }
+    std::copy(sums.begin(), sums.end(), result);
 }
 
 void qvx_geo_trans_to_local(float v[3], float axes[][3], float result[3]) {
+    std::array<float, 3> sums{};
     for (int i = 0; i < 3; ++i) {
-        float sum = 0;
         for (int j = 0; j < 3; ++j) {
-            sum += axes[i][j] * v[j];
+            sums[i] += axes[i][j] * v[j];
         }
-        result[i] = sum;
     }
+    std::copy(sums.begin(), sums.end(), result);
 }

@@ -286,6 +286,13 @@ TEST_F(FlatFunctions, MapComponentsBetweenLocalAndGlobalAxes) {
     qvx_geo_trans_to_global(mixed, axes, global);
     EXPECT_EQ((std::vector<float>(global, global + 3)), (std::vector<float>{-2, 1, 3}));
 
+    // In place, as a caller turns one vector: the components written first were read again, giving
+    // (-2, -2, 3).
+    float turned[3] = {1, 2, 3};
+    qvx_geo_trans_to_global(turned, axes, turned);
+    EXPECT_EQ((std::vector<float>(turned, turned + 3)), (std::vector<float>{-2, 1, 3}));
+    qvx_geo_trans_to_local(turned, axes, turned);
+    EXPECT_EQ((std::vector<float>(turned, turned + 3)), (std::vector<float>{1, 2, 3}));
 }
 
 TEST_F(FlatFunctions, ConvertRecordLengthsInBytes) {

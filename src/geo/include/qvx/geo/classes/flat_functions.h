@@ -203,9 +203,9 @@ void qvx_geo_gset_rotp(double matrix[][3], double first_vector[3], double second
 void qvx_geo_gset_tgbeam(float axes[][3], int a, float b, int c);
 /// The quad frame from the normal in row 3: code word `a`, angle `b` (full turns).
 void qvx_geo_gset_tgquad(float axes[][3], int a, float b);
-/// Local components to global (`axes` rows are the local axes); `result` must not overlap `v`.
+/// Local components to global (`axes` rows are the local axes); `result` may be `v`.
 void qvx_geo_trans_to_global(float v[3], float axes[][3], float result[3]);
-/// Global components to local.
+/// Global components to local; `result` may be `v`.
 void qvx_geo_trans_to_local(float v[3], float axes[][3], float result[3]);
 
 // Builders
