@@ -6,6 +6,7 @@
 
 #include "exports/forward.h"
 #include "qvx/geo/evaluation/axis_frames.h"
+#include "qvx/geo/evaluation/line_coordinate_systems.h"
 #include "qvx/geo/evaluation/line_evaluation.h"
 
 using namespace qvx::geo;
@@ -221,4 +222,39 @@ QVX_GEO_API int QDB_GEO_0_mp_QDB_GEO_GAXISX7(const int* descriptor, const int* c
                          return QDB_GEO_GAXISX7(descriptor_of(descriptor, count), Options(*options), *station,
                                                 request, result);
                      });
+}
+
+// Beam frames along lines
+
+/// Evaluates the line ITEM at STATION with option word OPTIONS: the point, the length from the start when
+/// LENGTH is given and, when FRAME is given, the local frame of the line's beam code there. 0, or 128 for a
+/// missing line, when only the point is written.
+QVX_GEO_API int QDB_GEO_mp_QDB_GEO_EVAL_GLN(const Line* const* item, const int* options, const double* station,
+                                            double* point, double* length, double* frame) noexcept {
+    return exports::guarded([&] {
+        Vec3 evaluated;
+        double along = 0;
+        Frame axes;
+        const int code = QDB_GEO_EVAL_GLN(item_of(item), Options(*options), *station, evaluated,
+                                          length ? &along : nullptr, frame ? &axes : nullptr);
+        store3(evaluated, point);
+        if (!is_failure(code)) {
+            exports::store_optional(length, along);
+            if (frame) {
+                store9(axes, frame);
+            }
+        }
+        return code;
+    });
+}
+
+/// The beam frame of beam code CODE with origin ORIGIN and x axis along X_AXIS, turned by ROTATION (full
+/// turns), REFERENCE being the reference direction, into FRAME.
+QVX_GEO_API void QDB_GEO_mp_QDB_GEO_GET_LINE_COORDSYST(const int* code, const double* reference, const double* rotation,
+                                                       const double* origin, const double* x_axis,
+                                                       double* frame) noexcept {
+    exports::guarded([&] {
+        store9(QDB_GEO_GET_LINE_COORDSYST(*code, load3(reference), *rotation, load3(origin), load3(x_axis)), frame);
+        return 0;
+    });
 }

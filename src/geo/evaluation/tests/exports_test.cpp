@@ -19,6 +19,10 @@ int QDB_GEO_0_mp_QDB_GEO_GAXIS8(const qvx::geo::Line* const* item, const int* op
                                 double* point, double* tangent, double* second, double* length, double* frame);
 int QDB_GEO_0_mp_QDB_GEO_GAXIS2(const qvx::geo::Line* const* item, const int* options, const float* station,
                                 float* point, float* tangent, float* second, float* length, float* frame);
+int QDB_GEO_mp_QDB_GEO_EVAL_GLN(const qvx::geo::Line* const* item, const int* options, const double* station,
+                                double* point, double* length, double* frame);
+void QDB_GEO_mp_QDB_GEO_GET_LINE_COORDSYST(const int* code, const double* reference, const double* rotation,
+                                           const double* origin, const double* x_axis, double* frame);
 int QDB_GEO_0_mp_QDB_GEO_GAXISX2(const qvx::geo::Line* const* item, const int* options, const float* station,
                                  float* point, float* length, float* curvature, float* frenet, float* frame);
 }
@@ -113,6 +117,46 @@ TEST_F(EvaluationExports, EvaluateLinesWithTheOutputsGiven) {
               128);
     EXPECT_EQ(point, (std::array<double, 3>{}));
     EXPECT_EQ(length, 7.5);
+}
+
+TEST_F(EvaluationExports, BuildBeamFramesAlongLinesAndAxesHandedIn) {
+    // The line from (0, 0, 0) to (3, 4, 0) over stations 0 to 5 with beam code 15: y across the z reference,
+    // z x t = (-0.8, 0.6, 0), and z = t x y = (0, 0, 1), in the single precision of the beam frame.
+    LineHandle line =
+        testing_lines::line_of(line_type::straight, {testing_lines::straight({0, 0, 0}, {3, 4, 0}, 0, 5)});
+    line->tnorm = {0, 0, 1};
+    line->orient = 15;
+    const Line* item = line.get();
+    const int options = 0;
+    const double station = 2.5;
+    std::array<double, 3> point{};
+    double length = 0;
+    std::array<double, 9> frame{};
+    ASSERT_EQ(QDB_GEO_mp_QDB_GEO_EVAL_GLN(&item, &options, &station, point.data(), &length, frame.data()), 0);
+    const std::array<double, 9> expected{0.6, 0.8, 0, -0.8, 0.6, 0, 0, 0, 1};
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_NEAR(frame[k], expected[k], 1e-7) << k;
+    }
+    EXPECT_NEAR(point[0], 1.5, 1e-12);
+    EXPECT_NEAR(point[1], 2, 1e-12);
+    EXPECT_EQ(length, 2.5);
+    EXPECT_EQ(QDB_GEO_mp_QDB_GEO_EVAL_GLN(&item, &options, &station, point.data(), nullptr, nullptr), 0);
+
+    const Line* missing = nullptr;
+    std::array<double, 9> untouched{7, 7, 7};
+    EXPECT_EQ(QDB_GEO_mp_QDB_GEO_EVAL_GLN(&missing, &options, &station, point.data(), &length, untouched.data()), 128);
+    EXPECT_EQ(untouched, (std::array<double, 9>{7, 7, 7}));
+
+    // The same frame for the axis handed in, of any length.
+    const int code = 15;
+    const std::array<double, 3> reference{0, 0, 1};
+    const double rotation = 0;
+    const std::array<double, 3> axis{30, 40, 0};
+    std::array<double, 9> handed{};
+    QDB_GEO_mp_QDB_GEO_GET_LINE_COORDSYST(&code, reference.data(), &rotation, point.data(), axis.data(), handed.data());
+    for (std::size_t k = 0; k < 9; ++k) {
+        EXPECT_NEAR(handed[k], expected[k], 1e-7) << k;
+    }
 }
 
 }  // namespace
