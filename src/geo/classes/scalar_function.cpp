@@ -81,6 +81,9 @@ bool SegmentalBezierFunction::initialize(const std::vector<SplineSegment>& segme
         if (std::abs(h) < same_abscissa) {
             continue;
         }
+        if (h < 0) {
+            return false;  // break points that go back
+        }
         const double p1 = s.y_value + s.dy_value * h / 3;
         m_x.push_back(s.x_value);
         m_y.insert(m_y.end(), {s.y_value, p1, 2 * p1 - s.y_value + s.ddy_value * h * h / 3});
@@ -108,6 +111,9 @@ bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& poi
         const SupportingPoint& a = points[i - 1];
         const SupportingPoint& b = points[i];
         const double h = b.x_value - a.x_value;
+        if (h <= -same_abscissa) {
+            return false;  // break points that go back
+        }
         m_x.push_back(b.x_value);
         if (std::abs(h) < same_abscissa) {
             m_y.insert(m_y.end(), {jump_near * a.y_value + jump_far * b.y_value,

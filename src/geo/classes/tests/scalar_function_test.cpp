@@ -104,6 +104,18 @@ TEST(SegmentalBezierFunction, RefusesInputWhoseOrdinatesNoDoubleHolds) {
     EXPECT_DOUBLE_EQ(f->eval(1), 1);
 }
 
+TEST(SegmentalBezierFunction, RefusesBreakPointsThatGoBack) {
+    // Points at 0, 2, 1 gave the range [0, 1] and values searched for among unsorted break points.
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(2, 1), point(1, 5)}));
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(3, 0), point(0, 1)}));
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(2, 1), Segment(1, 5)}));
+    // A step back within the abscissa tolerance is the same abscissa: a jump, or no segment.
+    EXPECT_TRUE(
+        SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(1 - 1e-13, 1), point(2, 1)}));
+    EXPECT_TRUE(SegmentalBezierFunction::create(
+        std::vector{Segment(0, 0), Segment(1, 1), Segment(1 - 1e-13, 1), Segment(2, 2)}));
+}
+
 TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {
     const auto square =
         SegmentalBezierFunction::create(std::vector{point(0, 0, 4), point(1, 1, 4), point(2, 4, 4), point(3, 9, 4)});
