@@ -46,7 +46,8 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
 }
 
 // The cells the weights come from are refused in the words the weight summary uses for them, whichever table meets
-// them first, where they hold something but no finite number (an empty one shows as empty).
+// them first, where they hold no finite number, empty ones included; a leg or mandrel whose NaN the store kept
+// only in the record is refused as no number.
 void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                               const quorvex::model::table::Row& row, const Rebar& bar) {
     static const std::map<std::string, std::string> weighed = {
@@ -61,7 +62,10 @@ void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpe
     for (const auto& [column, word] : weighed)
         if (const auto* cell = stored(column.c_str()))
             stored_number(*cell, bar, word.c_str());
-    require_finite_cells(columns, row, named_bar(bar), weighed);
+    std::map<std::string, std::string> present = weighed;
+    present.emplace("total_bars", "number of bars");
+    require_present_cells(columns, row, named_bar(bar), present);
+    require_finite_cells(columns, row, named_bar(bar), weighed, record_numbers(bar));
 }
 
 }  // namespace
@@ -138,7 +142,7 @@ void GenerateTable_BendingSchedule::prepare_row(const quorvex::model::table::Row
         set_material(nullptr);
     }
     set_number("weight", bar.bar_type_mass_per_length * bar.total_length * bar.total_bars);
-    set_properties(bar.properties);
+    set_properties(bar.properties, named_bar(bar));
 }
 
 quorvex::docx::CellValue GenerateTable_BendingSchedule::image() {

@@ -20,6 +20,7 @@
 #include "project_context.h"
 #include "row_order.h"
 #include "schedule_query.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -42,7 +43,9 @@ void refuse_template_as_output(const std::filesystem::path& template_path, const
         throw std::runtime_error("The output " + output.string() + " is the schedule template itself");
 }
 
-std::map<std::string, std::string> property_texts(const std::map<std::string, quorvex::Variant>& properties) {
+std::map<std::string, std::string> property_texts(const std::map<std::string, quorvex::Variant>& properties,
+                                                  const std::string& subject) {
+    require_finite_properties(properties, subject);
     std::map<std::string, std::string> texts;
     for (const auto& [key, value] : properties)
         texts[key] = variant_text(value);
@@ -72,15 +75,16 @@ Revision current_revision(ProjectContext& context, const CreateSchedule& request
 
 // The globals "project", "sheet" and "current_revision" of the document's placeholders.
 void publish_document_globals(lua_State* state, ProjectContext& context, const CreateSchedule& request) {
-    set_global_table(state, "project", property_texts(context.project.get_project(GetProject{}).properties));
+    set_global_table(state, "project", property_texts(context.project.get_project(GetProject{}).properties, "project"));
     const Revision revision = current_revision(context, request);
-    std::map<std::string, std::string> revision_fields = property_texts(revision.properties);
+    std::map<std::string, std::string> revision_fields =
+        property_texts(revision.properties, "revision '" + revision.name + "'");
     revision_fields["name"] = revision.name;
     revision_fields["uid"] = revision.uid;
     set_global_table(state, "current_revision", revision_fields);
     SheetRef sheet;
     sheet.id = request.sheet_id;
-    set_global_table(state, "sheet", property_texts(context.project.get_sheet(sheet).properties));
+    set_global_table(state, "sheet", property_texts(context.project.get_sheet(sheet).properties, "sheet"));
 }
 
 /// The largest table settings file read. One holds a few kilobytes; a larger one is a wrong or damaged file, and

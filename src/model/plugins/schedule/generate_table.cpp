@@ -9,6 +9,7 @@
 
 #include "placeholders.h"
 #include "row_order.h"
+#include "stored_cells.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -170,7 +171,9 @@ void GenerateTable::set_optional_text(const std::string& key, const std::optiona
         set_nil(key);
 }
 
-void GenerateTable::set_properties(const std::map<std::string, quorvex::Variant>& properties) {
+void GenerateTable::set_properties(const std::map<std::string, quorvex::Variant>& properties,
+                                   const std::string& subject) {
+    require_finite_properties(properties, subject);
     for (const auto& [key, value] : properties) {
         set_text(key, variant_text(value));
         m_property_globals.insert(key);
@@ -178,6 +181,7 @@ void GenerateTable::set_properties(const std::map<std::string, quorvex::Variant>
 }
 
 void GenerateTable::set_revision(const Revision& revision) {
+    require_finite_properties(revision.properties, "revision '" + revision.name + "'");
     std::map<std::string, std::string> fields;
     for (const auto& [key, value] : revision.properties)
         fields[key] = variant_text(value);

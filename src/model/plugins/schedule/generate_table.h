@@ -66,9 +66,10 @@ class GenerateTable : public quorvex::docx::DOCX::RecordGeneratorInterface {
     void set_integer(const std::string& key, std::int64_t value);
     void set_nil(const std::string& key);
     void set_optional_text(const std::string& key, const std::optional<std::string>& text);
-    /// Publishes a record's properties as text; they are cleared again before the next record.
-    void set_properties(const std::map<std::string, quorvex::Variant>& properties);
-    /// The global table "revision": "uid", "name" and the revision's properties.
+    /// Publishes a record's properties as text; they are cleared again before the next record. Throws
+    /// std::runtime_error naming `subject` ("bar '2.a'") for a property that is not finite.
+    void set_properties(const std::map<std::string, quorvex::Variant>& properties, const std::string& subject);
+    /// The global table "revision": "uid", "name" and the revision's properties, which must be finite.
     void set_revision(const Revision& revision);
     /// The eight material variables, or nil for all of them without a material.
     void set_material(const Material* material);

@@ -78,7 +78,9 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     m_fabric = decode_raw<Fabric>(row.cells.front());
     const Fabric& fabric = m_fabric;
     require_finite_numbers(fabric);
-    require_finite_cells(table().column_specs, row, "fabric '" + entire_mark(fabric) + "'");
+    const std::string subject = "fabric '" + entire_mark(fabric) + "'";
+    require_present_cells(table().column_specs, row, subject, {{"fabric_weight", "weight"}});
+    require_finite_cells(table().column_specs, row, subject, {}, record_numbers(fabric));
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
     set_optional_text("type_name", type.type_name.empty() ? std::nullopt : std::optional(type.type_name));
@@ -89,7 +91,7 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     set_text("entire_mark", entire_mark(fabric));
     set_revision(decode_raw<Revision>(row.cells.back()));
     set_material(&type.material);
-    set_properties(fabric.properties);
+    set_properties(fabric.properties, subject);
 }
 
 quorvex::docx::CellValue GenerateTable_FabricSchedule::image() {
@@ -147,7 +149,7 @@ void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row)
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);
-    set_properties(spacer.properties);
+    set_properties(spacer.properties, "bar spacer '" + spacer.mark + "'");
     // The store keeps a spacer added without a revision, or whose revision was deleted: it shows none.
     const auto& revision = row.cells.back();
     if (revision.value_string)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "generate_table.h"
+#include "schedule_query.h"
 
 namespace quorvex::model::cad {
 namespace {
@@ -100,18 +101,82 @@ bool holds_damaged_number(const quorvex::model::table::ColumnSpec& column, const
                           (cell.value_blob && !cell.value_blob->empty()));
 }
 
+// The number of `kept` that an empty cell of `column` stands for, where it is not finite.
+std::optional<quorvex::Variant> lost_number(const RecordNumbers& kept, const std::string& column,
+                                            const quorvex::Variant& cell) {
+    const auto number = kept.find(column);
+    if (!is_empty(cell) || number == kept.end() || !number->second || std::isfinite(*number->second))
+        return std::nullopt;
+    quorvex::Variant lost;
+    lost.value_double = *number->second;
+    return lost;
+}
+
+std::string column_words(const std::map<std::string, std::string>& words, const std::string& column) {
+    const auto word = words.find(column);
+    return word != words.end() ? word->second : "value of " + column;
+}
+
+void add_parameters(RecordNumbers& numbers, const RebarParams& legs, const std::string& suffix) {
+    const std::pair<const char*, const bond::nullable<double>*> columns[] = {
+        {"A", &legs.a}, {"B", &legs.b}, {"C", &legs.c}, {"D", &legs.d}, {"E", &legs.e}, {"F", &legs.f}, {"R", &legs.r}};
+    for (const auto& [column, leg] : columns)
+        numbers[column + suffix] = *leg ? std::optional(leg->value()) : std::nullopt;
+}
+
 }  // namespace
+
+RecordNumbers record_numbers(const Rebar& bar) {
+    RecordNumbers numbers = {
+        {"total_length", bar.total_length},
+        {"bar_diameter", bar.bar_diameter},
+        {"standard_bend_diameter", bar.standard_bend_diameter},
+        {"hook_bend_diameter", bar.hook_bend_diameter ? std::optional(bar.hook_bend_diameter.value()) : std::nullopt},
+        {"bartype_mass_per_length", bar.bar_type_mass_per_length},
+    };
+    add_parameters(numbers, bar.parameters_exact, "");
+    add_parameters(numbers, bar.parameters_rounded, "_rounded");
+    return numbers;
+}
+
+RecordNumbers record_numbers(const Fabric& fabric) {
+    RecordNumbers numbers = {
+        {"length", fabric.length},
+        {"width", fabric.width},
+        {"standard_bend_diameter", fabric.standard_bend_diameter},
+        {"fabric_weight", fabric.fabric_weight},
+    };
+    add_parameters(numbers, fabric.parameters_exact, "");
+    add_parameters(numbers, fabric.parameters_rounded, "_rounded");
+    return numbers;
+}
 
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                           const quorvex::model::table::Row& row, const std::string& subject,
-                          const std::map<std::string, std::string>& words) {
+                          const std::map<std::string, std::string>& words, const RecordNumbers& kept) {
     for (std::size_t i = 0; i < row.cells.size() && i < columns.size(); ++i) {
         const auto& cell = row.cells[i];
-        if (!holds_damaged_number(columns[i], cell))
-            continue;
-        const auto word = words.find(columns[i].name);
-        refuse(subject, word != words.end() ? word->second : "value of " + columns[i].name, "no number", cell);
+        if (holds_damaged_number(columns[i], cell))
+            refuse(subject, column_words(words, columns[i].name), "no number", cell);
+        if (const auto lost = lost_number(kept, columns[i].name, cell))
+            refuse(subject, column_words(words, columns[i].name), "no number", *lost);
     }
+}
+
+void require_present_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                           const quorvex::model::table::Row& row, const std::string& subject,
+                           const std::map<std::string, std::string>& words) {
+    for (const auto& [column, word] : words) {
+        const auto index = find_column(columns, column);
+        if (index && (*index >= row.cells.size() || is_empty(row.cells[*index])))
+            refuse(subject, word, "no number", quorvex::Variant{});
+    }
+}
+
+void require_finite_properties(const std::map<std::string, quorvex::Variant>& properties, const std::string& subject) {
+    for (const auto& [key, value] : properties)
+        if (value.value_double && !std::isfinite(*value.value_double))
+            refuse(subject, "property '" + key + "'", "no number", value);
 }
 
 std::string named_bar(const Rebar& bar) {

@@ -30,14 +30,34 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
 /// Whether `cell` holds something, but no finite number: a text, a blob, a truth value or an infinity.
 bool holds_no_finite_number(const quorvex::Variant& cell);
 
+/// The numbers of a stored record behind the number columns that the store fills from it, by column name; none
+/// for a field the record leaves out (a leg that does not apply). SQLite keeps a NaN as NULL, so only the record
+/// tells an empty cell that lost a NaN from one that holds nothing.
+using RecordNumbers = std::map<std::string, std::optional<double>>;
+
+/// The legs, mandrels, sizes and weights of the stored records, by the columns the store writes them into.
+RecordNumbers record_numbers(const Rebar& bar);
+RecordNumbers record_numbers(const Fabric& fabric);
+
 /// Throws std::runtime_error naming `subject` ("fabric 'F1'") where a number cell of `row`, which another program
 /// may have rewritten by plain SQL, holds an infinity that the table would show as "inf", or, in a column declared
-/// to hold numbers, a text that is no number or a blob, which it would show as they stand; `words` names columns in
-/// the words of the record ("total_length" as "length"), others are "value of <column>". SQLite keeps a NaN as
-/// NULL, which shows nothing, as an empty text does.
+/// to hold numbers, a text that is no number or a blob, which it would show as they stand; and where an empty
+/// cell stands for a number of `kept`, the row's stored record, that is not finite ("nan"), which it would show as
+/// a value that does not apply. `words` names columns in the words of the record ("total_length" as "length"),
+/// others are "value of <column>". An empty cell with nothing behind it shows nothing, as an empty text does.
 void require_finite_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                           const quorvex::model::table::Row& row, const std::string& subject,
-                          const std::map<std::string, std::string>& words = {});
+                          const std::map<std::string, std::string>& words = {}, const RecordNumbers& kept = {});
+
+/// Throws std::runtime_error naming `subject` ("The fabric 'F1' has no weight.") where the cell of a column of
+/// `words` is empty: the row's weight is made from it, so another program's NULL is no value that does not apply.
+void require_present_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                           const quorvex::model::table::Row& row, const std::string& subject,
+                           const std::map<std::string, std::string>& words);
+
+/// Throws std::runtime_error naming `subject` ("bar 'L5'", "project") where one of its `properties` holds a number
+/// that is not finite, which a schedule would show as "nan" or "inf".
+void require_finite_properties(const std::map<std::string, quorvex::Variant>& properties, const std::string& subject);
 
 /// The bar as messages name it: "bar '2.a'".
 std::string named_bar(const Rebar& bar);

@@ -254,6 +254,9 @@ class ShippedTemplate(unittest.TestCase):
                                      "The bar 'R1' has a mass per length that is no number: heavy."),
                                     ("total_bars = 'many'", count + "many."),
                                     ("total_length = x'00ff'", "The bar 'R1' has a length that is no number"),
+                                    # Another program's NULL, which a weight summary would refuse as well.
+                                    ("total_length = null", "The bar 'R1' has no length."),
+                                    ("bar_diameter = null", "The bar 'R1' has no diameter."),
                                     ("standard_bend_diameter = 1e308", beyond % "standard_bend_diameter"),
                                     ("bar_diameter = -1e308", beyond % "bar_diameter")):
             with self.subTest(assignment):
@@ -302,6 +305,32 @@ class ShippedTemplate(unittest.TestCase):
                 returncode, log, _ = self.rewritten(statement)
                 self.assertNotEqual(returncode, 0)
                 self.assertIn(message, log)
+
+    def test_legs_and_mandrels_sent_as_nan_fail_naming_the_row(self):
+        # The store's columns keep a NaN as NULL, which the schedule showed as a leg or mandrel that does not apply;
+        # the record a client sent still holds the NaN.
+        bar = "The bar '%s' has a value of %s that is no number: nan."
+        for kept, message in (("L1", bar % ("L1", "A")), ("L2", bar % ("L2", "C_rounded")),
+                              ("L3", bar % ("L3", "hook_bend_diameter")), ("L4", bar % ("L4", "standard_bend_diameter")),
+                              # Shown as "nan".
+                              ("L5", "The bar 'L5' has a property 'cover' that is no number: nan."),
+                              ("", "The fabric 'F5' has a value of B that is no number: nan.")):
+            with self.subTest(kept):
+                returncode, log, _ = self.rewritten("delete from rebar where mark like 'L_' and mark <> '%s'" % kept,
+                                                    variant="lost_legs")
+                self.assertEqual(returncode, 1)
+                self.assertIn(message, log)
+
+    def test_a_project_property_that_is_not_finite_fails(self):
+        # The head showed "inf".
+        self.assertIn("The project has a property 'budget' that is no number: inf.",
+                      self.log_of_failed("endless_project_property"))
+
+    def test_a_fabric_weight_another_program_left_empty_fails_naming_the_fabric(self):
+        # The fabric's weight is made from it, as a bar's is from its length.
+        returncode, log, _ = self.rewritten("update fabric set fabric_weight = null where mark = 'F1'")
+        self.assertEqual(returncode, 1)
+        self.assertIn("The fabric 'F1' has no weight.", log)
 
     def test_a_bar_length_that_is_no_number_fails_naming_the_bar(self):
         self.assertIn("The bar 'N1' has a length, diameter or mass per length that is not finite",

@@ -120,28 +120,66 @@ void add_details(ProjectComm::SyncClient& project, const quorvex::examples::Samp
                          place + ", null, 5, 'M2', 'A')");
 }
 
-// Straight bars of 20 mm and 2.466 kg/m in wall "Wall X", one bar row for each entry of `marks_and_counts`.
+// A straight bar `mark` of 20 mm and 2.466 kg/m of the first revision, in wall "Wall X".
+Rebar straight_bar(std::int32_t material_id, const quorvex::examples::SampleProject& sample, const std::string& mark,
+                   std::int32_t count, double length) {
+    Rebar bar;
+    bar.rev_id = sample.first_revision_id;
+    bar.material_id = material_id;
+    bar.member = "Wall X";
+    bar.mark = mark;
+    bar.total_bars = count;
+    bar.total_length = length;
+    bar.bar_diameter = 0.02;
+    bar.bar_type_name = "B500B";
+    bar.bar_type_mass_per_length = 2.466;
+    bar.shape_code = "00";
+    GeometryObject straight;
+    straight.length = length;
+    bar.geometry.objects = {straight};
+    return bar;
+}
+
+// Straight bars, one bar row for each entry of `marks_and_counts`.
 void add_straight_bars(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample,
                        const std::vector<std::pair<std::string, std::int32_t>>& marks_and_counts, double length) {
     const std::int32_t steel = project.list_materials(ListMaterials{}).data.front().id;
     quorvex::Batch<Rebar> bars;
-    for (const auto& [mark, count] : marks_and_counts) {
-        Rebar& bar = bars.data.emplace_back();
-        bar.rev_id = sample.first_revision_id;
-        bar.material_id = steel;
-        bar.member = "Wall X";
-        bar.mark = mark;
-        bar.total_bars = count;
-        bar.total_length = length;
-        bar.bar_diameter = 0.02;
-        bar.bar_type_name = "B500B";
-        bar.bar_type_mass_per_length = 2.466;
-        bar.shape_code = "00";
-        GeometryObject straight;
-        straight.length = length;
-        bar.geometry.objects = {straight};
-    }
+    for (const auto& [mark, count] : marks_and_counts)
+        bars.data.push_back(straight_bar(steel, sample, mark, count, length));
     project.add_rebar(bars);
+}
+
+quorvex::Variant number(double value) {
+    quorvex::Variant variant;
+    variant.value_double = value;
+    return variant;
+}
+
+// Bars "L1" to "L4" whose leg A, rounded leg C, hook mandrel or standard mandrel a client sent as NaN, bar "L5"
+// whose property "cover" it sent so, and fabric "F5" whose leg B it sent so, each with other legs set. The store's
+// columns keep such a NaN as NULL; the property lives only in the record.
+void add_rows_of_lost_legs(ProjectComm::SyncClient& project, const quorvex::examples::SampleProject& sample) {
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::int32_t steel = project.list_materials(ListMaterials{}).data.front().id;
+    quorvex::Batch<Rebar> bars;
+    for (const char* mark : {"L1", "L2", "L3", "L4", "L5"}) {
+        Rebar& bar = bars.data.emplace_back(straight_bar(steel, sample, mark, 1, 1.0));
+        bar.parameters_exact.a = 1.0;
+        bar.parameters_exact.b = 0.5;
+        bar.parameters_rounded.c = 0.25;
+        bar.hook_bend_diameter = 0.08;
+    }
+    bars.data[0].parameters_exact.a = nan;
+    bars.data[1].parameters_rounded.c = nan;
+    bars.data[2].hook_bend_diameter = nan;
+    bars.data[3].standard_bend_diameter = nan;
+    bars.data[4].properties["cover"] = number(nan);
+    project.add_rebar(bars);
+    Fabric fabric = fabric_row(sample, "F5", 1, 0.5, sample_fabric_type(project));
+    fabric.parameters_exact.a = 0.5;
+    fabric.parameters_exact.b = nan;
+    project.add_fabric(quorvex::Batch<Fabric>{{fabric}});
 }
 
 // A fabric row of `count` 0.5 x 0.5 pieces of the sample's fabric type.
@@ -249,6 +287,17 @@ constexpr Variant variants[] = {
     {"not_finite",
      [](ProjectComm::SyncClient& project, const Sample& sample, CreateSchedule&) {
          add_straight_bars(project, sample, {{"N1", 1}}, std::numeric_limits<double>::quiet_NaN());
+     }},
+    // Legs and mandrels that a client sent as NaN (see add_rows_of_lost_legs).
+    {"lost_legs", [](ProjectComm::SyncClient& project, const Sample& sample,
+                     CreateSchedule&) { add_rows_of_lost_legs(project, sample); }},
+    // A project property that a client sent as infinite.
+    {"endless_project_property",
+     [](ProjectComm::SyncClient& project, const Sample&, CreateSchedule&) {
+         UpdateProject update;
+         update.item = project.get_project(GetProject{});
+         update.item.properties["budget"] = number(std::numeric_limits<double>::infinity());
+         project.update_project(update);
      }},
     // The details, then changes that the store takes (see edit_through_store).
     {"store_edits", [](ProjectComm::SyncClient& project, const Sample& sample,
