@@ -29,10 +29,6 @@ constexpr float ruler_label_distance = 12;
 constexpr float major_mark_length = 7;
 constexpr float minor_mark_length = 3;
 
-float along(Point p, std::int32_t orientation) {
-    return orientation == 0 ? p.x : p.y;
-}
-
 float screen_position(float value, const Xform& m, std::int32_t orientation) {
     return orientation == 0 ? value * m.a[0] + m.a[2] : value * m.a[4] + m.a[5];
 }
@@ -57,8 +53,13 @@ struct AxisRange {
 /// None when the range is not finite. The surface's end is taken in surface pixels, not logical pixels, so
 /// with a pixel ratio above 1 the range runs on past the visible edge.
 std::optional<AxisRange> visible_range(const CommonRendererImpl& view, const Xform& m_inverse, std::int32_t axis) {
+    // In doubles: zoomed far out, the width times the scene length of a pixel can leave the floats on the way to
+    // a far end that does not.
     const auto scene_at = [&](float pixel) {
-        return along(apply(m_inverse, axis == 0 ? Point{pixel, 0} : Point{0, pixel}), axis);
+        const auto& a = m_inverse.a;
+        const double scale = axis == 0 ? a[0] : a[4];
+        const double shift = axis == 0 ? a[2] : a[5];
+        return static_cast<float>(scale * pixel + shift);
     };
     const float start = scene_at(0);
     const float end = scene_at(axis == 0 ? view.viewport.width : view.viewport.height);
@@ -108,15 +109,16 @@ float minor_tick_step(float f) {
         g = static_cast<float>(static_cast<double>(g) / 10);
         k = static_cast<float>(static_cast<double>(k) + 1);
     }
-    const float power = static_cast<float>(std::pow(10.0, static_cast<double>(k) - 1));
+    // The power stays a double: ten to the 39 leaves the floats while a step of 5e36 does not.
+    const double power = std::pow(10.0, static_cast<double>(k) - 1);
     const double widened = g;
     if (widened < 0.0009999999776482583) {
-        return power * 0.001f;
+        return static_cast<float>(power * 0.001f);
     }
     if (widened < 0.0019999999552965165) {
-        return power * 0.002f;
+        return static_cast<float>(power * 0.002f);
     }
-    return power * 0.005f;
+    return static_cast<float>(power * 0.005f);
 }
 
 void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform& m, const Xform& m_inverse) {

@@ -12,8 +12,18 @@ namespace qvx::gs::vg {
 namespace {
 
 TEST(MinorTickStep, RoundsUpInTheSeriesOneTwoFive) {
-    const std::pair<float, float> cases[] = {{10, 10}, {0.37f, 0.5f}, {1.5f, 2},        {3, 5},
-                                             {12, 20}, {5, 10},       {0.0001f, 0.001f}};
+    const std::pair<float, float> cases[] = {{10, 10},
+                                             {0.37f, 0.5f},
+                                             {1.5f, 2},
+                                             {3, 5},
+                                             {12, 20},
+                                             {5, 10},
+                                             {0.0001f, 0.001f},
+                                             // Far out, where ten to the power of the step leaves the floats
+                                             // before the step does.
+                                             {3e35f, 5e35f},
+                                             {3e36f, 5e36f},
+                                             {1.5e37f, 2e37f}};
     for (const auto& [f, step] : cases) {
         SCOPED_TRACE(f);
         EXPECT_FLOAT_EQ(minor_tick_step(f), step);
@@ -65,6 +75,23 @@ TEST(ComputeTicks, EndsFarFromTheOriginAtAnyZoom) {
     }
     view.viewport.zoom = INFINITY;
     EXPECT_TRUE(ticks_of(view, 0).major.empty());
+}
+
+TEST(ComputeTicks, MarksAViewZoomedOutAlmostToTheEndOfTheFloats) {
+    // Majors every 2.5e37 from one step beyond either end. At 1200 pixels the surface's far end lies at 2.9e38,
+    // though a float cannot hold 1200 times the scene length of one pixel on the way there.
+    struct Case {
+        float width, zoom;
+        std::size_t majors;
+        float second;
+    };
+    for (const Case& c : {Case{400, 3e-36f, 7, -5e37f}, Case{1200, 2.0646e-36f, 25, -2.75e38f}}) {
+        SCOPED_TRACE(c.width);
+        const AxisTicks ticks = ticks_of(view_of(c.width, 300, c.zoom), 0);
+        ASSERT_EQ(ticks.major.size(), c.majors);
+        EXPECT_FLOAT_EQ(ticks.major[1].value, c.second);
+        EXPECT_NEAR(ticks.major[1].position, c.width / 2 + static_cast<double>(c.second) * c.zoom, 1e-3);
+    }
 }
 
 TEST(ComputeTicks, GivesNoneWhenTenPixelsSpanMoreThanAFloat) {
