@@ -3,6 +3,11 @@
 #include "qvx/h/shadow_database.h"
 
 #include <qvx/qt/file_names.h>
+#include <sys/stat.h>
+
+#include <QFile>
+#include <algorithm>
+#include <cstdlib>
 
 #include "qdb/shadow_data.h"
 #include "qvx/h/project_file.h"
@@ -34,13 +39,54 @@ bool blocked() {
     return qvx_qdb_isblocked() != 0;
 }
 
-// Stamps seen in one QDB say nothing of another's keys: compared with them, a key of the other QDB could look
-// unchanged, stay out of the shadow and then be erased from the QDB by the write-back.
-void forgetStampsOfAnotherQdb(QVX_H_ShadowDatabaseData& data, int qdb) {
-    const QString name = QString::fromUtf8(qvx_qdb_getname(qdb));
-    if (name != data.counters_qdb_name)
+std::optional<QVX_H_FilePlace> placeOf(const QString& name) {
+    struct stat status {};
+    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &status) != 0)
+        return std::nullopt;
+    return QVX_H_FilePlace{status.st_dev, status.st_ino};
+}
+
+std::optional<QVX_H_StampOrigin> stampOrigin(const Database& qdb, const QString& qdb_name,
+                                             const QString& shadow_name) {
+    const auto qdb_place = placeOf(qdb_name);
+    const auto shadow_place = placeOf(shadow_name);
+    if (!qdb_place || !shadow_place)
+        return std::nullopt;
+    try {
+        return QVX_H_StampOrigin{*qdb_place, *shadow_place, qdb.last_stamp()};
+    } catch (const qvx::q::StorageError&) {
+        return std::nullopt;
+    }
+}
+
+// Within one file stamps only grow, a removal's negative one included; one that went back tells of another file
+// copied into its place.
+bool noStampWentBack(const QVX_H_ShadowDatabaseData& data, const Database& qdb, const QVX_H_StampOrigin& now) {
+    if (now.qdb_last_stamp < data.counters_origin->qdb_last_stamp)
+        return false;
+    try {
+        return std::all_of(data.update_counters.begin(), data.update_counters.end(), [&](const auto& noted) {
+            return std::abs(qdb.stamp(noted.first)) >= std::abs(noted.second);
+        });
+    } catch (const qvx::q::StorageError&) {
+        return false;
+    }
+}
+
+// Stamps noted from one QDB say nothing of another's keys, nor of what another shadow holds: compared with
+// them, a key of the other QDB could look unchanged, stay out of the shadow and then be overwritten or erased in
+// the QDB by the write-back. The same files, reached by another name, keep them.
+void forgetStampsOfOtherFiles(QVX_H_ShadowDatabaseData& data, bool shadow_created) {
+    const Database* qdb = openDatabase(data.qdb_index);
+    const auto now = qdb ? stampOrigin(*qdb, QString::fromUtf8(qvx_qdb_getname(data.qdb_index)),
+                                       data.shadow_file_name)
+                         : std::nullopt;
+    const bool same_files = !shadow_created && now && data.counters_origin &&
+                            data.counters_origin->qdb == now->qdb && data.counters_origin->shadow == now->shadow &&
+                            noStampWentBack(data, *qdb, *now);
+    if (!same_files)
         data.update_counters.clear();
-    data.counters_qdb_name = name;
+    data.counters_origin = now;
 }
 
 }  // namespace
@@ -77,7 +123,7 @@ int QVX_H_ShadowDatabase::open(int qdb) {
         return 0;
     data_->qdb_index = qdb;
     data_->shadow_index = index();
-    forgetStampsOfAnotherQdb(*data_, qdb);
+    forgetStampsOfOtherFiles(*data_, !existed);
     return existed ? 1 : 2;
 }
 

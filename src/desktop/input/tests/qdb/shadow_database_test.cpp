@@ -1,12 +1,18 @@
 #include "qvx/h/shadow_database.h"
 
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+#include <QFile>
 #include <QFileInfo>
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 
 #include "../library/growth_timing.h"
 #include "qdb_fixture.h"
 #include "qvx/h/project_file.h"
+#include "qvx/q/c_api.h"
 #include "qvx/q/testkit/faults.h"
 
 namespace {
@@ -21,6 +27,35 @@ class Shadow : public QdbFixture {
         ASSERT_EQ(shadow.open(qdb), 2);
     }
     Records inShadow(int high, int low) { return get(shadow.index(), high, low); }
+    /// Opens pier.qdb again (its index closed before) and answers its index.
+    int reopenQdb() {
+        reopened_.push_back(std::make_unique<QVX_H_QDBDoc>());
+        EXPECT_TRUE(reopened_.back()->open(path("pier.qdb")));
+        return reopened_.back()->index();
+    }
+    static ino_t inodeOf(const QString& name) {
+        struct stat status {};
+        EXPECT_EQ(::stat(QFile::encodeName(name).constData(), &status), 0);
+        return status.st_ino;
+    }
+    /// The words of the key's first record in hexadecimal, as SQLite itself reads them from the file.
+    static std::string wordsInFile(const QString& name, qvx::q::Key key) {
+        sqlite3* file = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(name).constData(), &file, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        sqlite3_stmt* query = nullptr;
+        sqlite3_prepare_v2(file,
+                           "SELECT hex(words) FROM qdb_record WHERE key_high = ?1 AND key_low = ?2 ORDER BY number",
+                           -1, &query, nullptr);
+        sqlite3_bind_int(query, 1, key.high);
+        sqlite3_bind_int(query, 2, key.low);
+        std::string words;
+        if (sqlite3_step(query) == SQLITE_ROW)
+            words = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        sqlite3_finalize(query);
+        sqlite3_close(file);
+        return words;
+    }
     /// Raises the shadow's stamps far above the QDB's.
     void writeManyTimesIntoTheShadow() {
         for (int i = 0; i < 200; ++i)
@@ -29,6 +64,9 @@ class Shadow : public QdbFixture {
 
     int qdb = 0;
     QVX_H_ShadowDatabase shadow;
+
+  private:
+    std::vector<std::unique_ptr<QVX_H_QDBDoc>> reopened_;
 };
 
 TEST_F(Shadow, IsCreatedBesideItsQdbAndOpenedAgain) {
@@ -269,6 +307,49 @@ TEST_F(Shadow, OpenedOnAnotherQdbTakesInAllOfItsKeys) {
     put(shadow.index(), 5, 1, {{700}});
     EXPECT_FALSE(shadow.abgleich()) << "the same QDB again: what the shadow holds is kept";
     EXPECT_EQ(inShadow(5, 1), Records({{700}}));
+}
+
+// A QDB put in the place of another under its name, by a rename or by a copy into the same file, is another QDB
+// too: taken for the old one's, its keys would stay out of the shadow and be overwritten by the write-back.
+TEST_F(Shadow, OpenedOnAQdbReplacedUnderItsNameTakesInAllOfItsKeys) {
+    for (const bool by_rename : {true, false}) {
+        SCOPED_TRACE(by_rename ? "replaced by a rename" : "replaced by a copy");
+        const std::string replacement = path("replacement.qdb").toStdString();
+        const int other = newQdb("replacement.qdb");
+        put(other, 5, 1, {{77}});
+        put(other, 5, 2, {{88}});
+        ASSERT_EQ(qvx_qdb_close(other), 0);
+
+        for (int i = 0; i < 50; ++i)
+            put(qdb, 5, 1, {{i}});
+        ASSERT_TRUE(shadow.qdb2shadow(5, false));
+        shadow.close();
+        const ino_t inode = inodeOf(path("pier.qdb"));
+        ASSERT_EQ(qvx_qdb_close(qdb), 0);
+        if (by_rename) {
+            std::filesystem::rename(replacement, path("pier.qdb").toStdString());
+        } else {
+            std::filesystem::copy_file(replacement, path("pier.qdb").toStdString(),
+                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::remove(replacement);
+            ASSERT_EQ(inodeOf(path("pier.qdb")), inode) << "copied into the same file";
+        }
+
+        qdb = reopenQdb();
+        ASSERT_EQ(shadow.open(qdb), 1);
+        shadow.abgleich();
+        ASSERT_TRUE(shadow.save());
+        shadow.close();
+        ASSERT_EQ(qvx_qdb_close(qdb), 0);
+        EXPECT_EQ(wordsInFile(path("pier.qdb"), {5, 1}), "4D000000");
+        EXPECT_EQ(wordsInFile(path("pier.qdb"), {5, 2}), "58000000");
+
+        qdb = reopenQdb();
+        ASSERT_EQ(shadow.open(qdb), 1);
+        put(shadow.index(), 5, 1, {{700}});
+        EXPECT_FALSE(shadow.abgleich()) << "the same QDB again: what the shadow holds is kept";
+        EXPECT_EQ(inShadow(5, 1), Records({{700}}));
+    }
 }
 
 // Reconciling walks every key the QDB ever held under a high key, the removed ones too: each step of the walk
