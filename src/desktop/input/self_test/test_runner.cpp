@@ -30,6 +30,8 @@ int runChecks(QObject& checks, const QString& programName, const QString& logFil
     const int answer = QTest::qExec(&checks, QStringList{programName, QStringLiteral("-o"), report});
     if (!scratch.isValid() || !copyReport(report, logFile)) {
         qWarning("The self test's report could not be written to %s", qPrintable(logFile));
+        // A host that collects the logs would take a run whose log is lost for one that passed.
+        return answer != 0 ? answer : 1;
     }
     return answer;
 }

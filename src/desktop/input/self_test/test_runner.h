@@ -9,8 +9,8 @@ class QObject;
 namespace qvx::h::self_test {
 
 /// Runs the slots of `checks` as the program `programName` and writes the report to `logFile` (a file that is
-/// there already is replaced). The runner's answer: 0 when every check passed. A log that cannot be written is
-/// warned about; the checks still count.
+/// there already is replaced). The runner's answer: 0 when every check passed and the log was written. A log
+/// that cannot be written is warned about and answered as a failure (1 when every check passed).
 int runChecks(QObject& checks, const QString& programName, const QString& logFile);
 
 /// A test class and the name of its log file.

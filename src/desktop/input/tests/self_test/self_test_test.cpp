@@ -231,6 +231,24 @@ TEST(SelfTest, AFailedClassDoesNotStopTheOthers) {
     EXPECT_EQ(qvx::h::self_test::runClasses({{&passing, "passing.log"}}, "UNITTEST", logs), 0);
 }
 
+// A host program that collects the logs must not take a run whose log is lost for a run that passed.
+TEST(SelfTest, ALogThatCannotBeWrittenIsAnsweredAsAFailure) {
+    QTemporaryDir temporary;
+    const QDir folder(temporary.path());
+    QFile plain(folder.filePath("plain"));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(folder.mkdir("taken.log"));
+    for (const QString& log : {folder.filePath("missing/checks.log"), folder.filePath("plain/checks.log"),
+                               folder.filePath("taken.log")}) {
+        SCOPED_TRACE(log.toStdString());
+        PassingChecks checks;
+        EXPECT_NE(qvx::h::self_test::runChecks(checks, "UNITTEST", log), 0);
+    }
+    EXPECT_EQ(qvx::h::qvx_unittests({"logpath:" + folder.filePath("missing")}), 1);
+    EXPECT_EQ(qvx::h::qvx_unittests({"logpath:" + folder.filePath("plain")}), 1);
+}
+
 TEST(SelfTest, AFolderWithACommaDoesNotEndTheProgram) {
     QTemporaryDir temporary;
     const QString folder = QDir(temporary.path()).filePath("a,b");
