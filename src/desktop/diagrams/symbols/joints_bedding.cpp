@@ -120,6 +120,12 @@ BeddingRow bedding_row(const tagFeder& r) {
     return {r.start + step / 2, step, r.bedCount};
 }
 
+/// Where the element's line leaves a joint symbol at `end`: a symbol whose far side lies beyond the floats is not
+/// drawn, and the line then runs from the end itself.
+QVX_Point3d line_end(const QVX_Point3d& far_side, const QVX_Point3d& end) {
+    return all_finite({far_side}) ? far_side : end;
+}
+
 }  // namespace
 
 int draw_joint_ends(const Spring& s) {
@@ -127,12 +133,12 @@ int draw_joint_ends(const Spring& s) {
     const QVX_Point3d along = normalised(r.end - r.start);
     r.endPointA = r.start;
     if (r.endCodeA != 0) {
-        r.endPointA = draw_joint(s, r.start, r.axes, r.endCodeA, along);
+        r.endPointA = line_end(draw_joint(s, r.start, r.axes, r.endCodeA, along), r.start);
     }
     r.endPointB = r.end;
     if (r.endCodeB != 0) {
         const QVX_Point3d* axes = (r.flags & end_b_own_axes) ? r.axesB : r.axes;
-        r.endPointB = draw_joint(s, r.end, axes, r.endCodeB, -along);
+        r.endPointB = line_end(draw_joint(s, r.end, axes, r.endCodeB, -along), r.end);
     }
     return 0;
 }

@@ -215,6 +215,38 @@ TEST(JointEnds, ARecordThatCannotBeDrawnStillTellsWhereTheLineRuns) {
     }
 }
 
+// Finite numbers near the top of the floats whose symbol would lie beyond them: nothing is drawn, and the line
+// still runs between the element's own ends, never from a point that is not finite.
+TEST(JointEnds, ASymbolBeyondTheFloatsStillTellsWhereTheLineRuns) {
+    struct Row {
+        QVX_Point3d start, end;
+        float size;
+        int code;
+    } rows[] = {
+        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x20},  // the disc's far side beyond the floats
+        {{3e38f, 0, 0}, {3.4e38f, 0, 0}, 3e38f, 0x80},
+        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x80},  // an element longer than the floats: no direction
+        {{3.3e38f, 0, 0}, {-3.3e38f, 0, 0}, 1, 0x01},
+    };
+    for (const int mode : {0, 0x10000}) {
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::to_string(mode) + " code " + std::to_string(row.code));
+            tagFeder r = spring(8, row.end);
+            r.start = row.start;
+            r.length = row.size;
+            r.mode = mode;
+            r.endCodeA = r.endCodeB = row.code;
+            r.endPointA = r.endPointB = {-7, -7, -7};
+            RecordingDraw d;
+            EXPECT_EQ(qvx_DrawFeder(&r, &d), 0);
+            for (const QVX_Point3d& p : {r.endPointA, r.endPointB}) {
+                EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+                EXPECT_TRUE(points_near({p}, {r.start}) || points_near({p}, {r.end}));
+            }
+        }
+    }
+}
+
 TEST(Bedding, SpringsStandAlongTheLineBySpacingOrByCount) {
     struct Row {
         int count;
