@@ -21,11 +21,12 @@ struct QVX_H_FilePlace {
     bool operator==(const QVX_H_FilePlace&) const = default;
 };
 
-/// The files that update stamps were taken from, and the QDB's latest stamp then.
+/// The files that update stamps were taken from, and the latest stamp of each then.
 struct QVX_H_StampOrigin {
     QVX_H_FilePlace qdb;
     QVX_H_FilePlace shadow;
     std::int64_t qdb_last_stamp = 0;
+    std::int64_t shadow_last_stamp = 0;
 };
 
 struct QVX_H_ShadowDatabaseData {

@@ -46,24 +46,28 @@ std::optional<QVX_H_FilePlace> placeOf(const QString& name) {
     return QVX_H_FilePlace{status.st_dev, status.st_ino};
 }
 
-std::optional<QVX_H_StampOrigin> stampOrigin(const Database& qdb, const QString& qdb_name,
-                                             const QString& shadow_name) {
-    const auto qdb_place = placeOf(qdb_name);
-    const auto shadow_place = placeOf(shadow_name);
-    if (!qdb_place || !shadow_place)
+// The files the shadow stands on now; none when either cannot be found or read.
+std::optional<QVX_H_StampOrigin> stampOrigin(const QVX_H_ShadowDatabaseData& data) {
+    const Database* qdb = openDatabase(data.qdb_index);
+    const Database* shadow = openDatabase(data.shadow_index);
+    const auto qdb_place = placeOf(QString::fromUtf8(qvx_qdb_getname(data.qdb_index)));
+    const auto shadow_place = placeOf(data.shadow_file_name);
+    if (!qdb || !shadow || !qdb_place || !shadow_place)
         return std::nullopt;
     try {
-        return QVX_H_StampOrigin{*qdb_place, *shadow_place, qdb.last_stamp()};
+        return QVX_H_StampOrigin{*qdb_place, *shadow_place, qdb->last_stamp(), shadow->last_stamp()};
     } catch (const qvx::q::StorageError&) {
         return std::nullopt;
     }
 }
 
 // Within one file stamps only grow, a removal's negative one included; one that went back tells of another file
-// copied into its place.
-bool noStampWentBack(const QVX_H_ShadowDatabaseData& data, const Database& qdb, const QVX_H_StampOrigin& now) {
-    if (now.qdb_last_stamp < data.counters_origin->qdb_last_stamp)
+// (an older copy, say) put in its place.
+bool noStampWentBack(const QVX_H_ShadowDatabaseData& data, const QVX_H_StampOrigin& now) {
+    const QVX_H_StampOrigin& before = *data.counters_origin;
+    if (now.qdb_last_stamp < before.qdb_last_stamp || now.shadow_last_stamp < before.shadow_last_stamp)
         return false;
+    const Database& qdb = *openDatabase(data.qdb_index);
     try {
         return std::all_of(data.update_counters.begin(), data.update_counters.end(), [&](const auto& noted) {
             return std::abs(qdb.stamp(noted.first)) >= std::abs(noted.second);
@@ -77,16 +81,25 @@ bool noStampWentBack(const QVX_H_ShadowDatabaseData& data, const Database& qdb, 
 // them, a key of the other QDB could look unchanged, stay out of the shadow and then be overwritten or erased in
 // the QDB by the write-back. The same files, reached by another name, keep them.
 void forgetStampsOfOtherFiles(QVX_H_ShadowDatabaseData& data, bool shadow_created) {
-    const Database* qdb = openDatabase(data.qdb_index);
-    const auto now = qdb ? stampOrigin(*qdb, QString::fromUtf8(qvx_qdb_getname(data.qdb_index)),
-                                       data.shadow_file_name)
-                         : std::nullopt;
+    const auto now = stampOrigin(data);
     const bool same_files = !shadow_created && now && data.counters_origin &&
                             data.counters_origin->qdb == now->qdb && data.counters_origin->shadow == now->shadow &&
-                            noStampWentBack(data, *qdb, *now);
+                            noStampWentBack(data, *now);
     if (!same_files)
         data.update_counters.clear();
     data.counters_origin = now;
+}
+
+// The shadow's own edits since it was opened raise its stamps; an older copy of it put back lowers them again.
+void noteShadowStamp(QVX_H_ShadowDatabaseData& data) {
+    const Database* shadow = openDatabase(data.shadow_index);
+    if (!data.counters_origin || !shadow)
+        return;
+    try {
+        data.counters_origin->shadow_last_stamp = shadow->last_stamp();
+    } catch (const qvx::q::StorageError&) {
+        data.counters_origin.reset();
+    }
 }
 
 }  // namespace
@@ -139,6 +152,7 @@ int QVX_H_ShadowDatabase::reopen(int qdb) {
 
 bool QVX_H_ShadowDatabase::close() {
     if (index() > 0) {
+        noteShadowStamp(*data_);
         QVX_H_QDBDoc::close();
         qvx_q_prepare_shadow_file(data_->shadow_file_name.toUtf8().constData());
     }

@@ -352,6 +352,26 @@ TEST_F(Shadow, OpenedOnAQdbReplacedUnderItsNameTakesInAllOfItsKeys) {
     }
 }
 
+// The same holds for the shadow: an older copy of it put back holds keys older than the QDB's, and taken for the
+// shadow the stamps were noted for, it would write them back over what the QDB took in since.
+TEST_F(Shadow, OpenedOnAnOlderCopyOfItselfTakesInTheQdbsKeysAgain) {
+    ASSERT_TRUE(shadow.qdb2shadow(5, false));
+    shadow.close();
+    const std::string copy = path("copy.sdb").toStdString();
+    std::filesystem::copy_file(path("pier.sdb").toStdString(), copy);
+    ASSERT_EQ(shadow.open(qdb), 1);
+    put(shadow.index(), 5, 1, {{77}});
+    ASSERT_TRUE(shadow.save());
+    shadow.close();
+    std::filesystem::copy_file(copy, path("pier.sdb").toStdString(), std::filesystem::copy_options::overwrite_existing);
+
+    ASSERT_EQ(shadow.open(qdb), 1);
+    shadow.abgleich();
+    ASSERT_TRUE(shadow.save());
+    ASSERT_EQ(qvx_qdb_flush(qdb), 0);
+    EXPECT_EQ(wordsInFile(path("pier.qdb"), {5, 1}), "4D000000");
+}
+
 // Reconciling walks every key the QDB ever held under a high key, the removed ones too: each step of the walk
 // must find the next key directly, not pass again over every key before it.
 TEST_F(Shadow, ReconcilesInTimeInProportionToTheKeys) {
