@@ -128,10 +128,29 @@ std::optional<std::errc> refusal_to_write(const std::filesystem::path& path) {
 /// How long a writer waits for another profile writer of the same file to finish: one that takes longer, or holds
 /// the file locked for good, is not waited on further, and the file is written as it stands.
 constexpr auto longest_lock_wait = std::chrono::seconds(5);
+/// How long a writer waits in all while the writers before it each finish within the longest wait: many programs
+/// writing one file at once on a disk slowed by other work are waited through in turn, but not without end.
+constexpr auto longest_queue_wait = std::chrono::seconds(60);
 constexpr auto lock_poll = std::chrono::milliseconds(10);
 /// How often a writer merges again into a file that another program wrote while this one wrote its own: a file
 /// that keeps changing under every write is named as one that could not be written.
 constexpr int longest_merge_rounds = 10;
+
+/// The time a writer waits for its turn: the longest wait since another writer was last seen to finish, within
+/// the longest wait for a queue.
+class TurnWait {
+  public:
+    using Clock = std::chrono::steady_clock;
+
+    Clock::time_point give_up() const { return give_up_; }
+    bool over() const { return Clock::now() >= give_up_; }
+    /// Another writer finished: the one holding the turn now gets the longest wait afresh.
+    void another_finished() { give_up_ = std::min(Clock::now() + longest_lock_wait, started_ + longest_queue_wait); }
+
+  private:
+    Clock::time_point started_ = Clock::now();
+    Clock::time_point give_up_ = started_ + longest_lock_wait;
+};
 
 /// An exclusive lock on the file standing at a path, held while it is read, merged into and replaced, so that two
 /// programs writing one settings file at once take turns and the later merges into what the earlier wrote. A file
@@ -141,19 +160,21 @@ constexpr int longest_merge_rounds = 10;
 class FileTurn {
   public:
     explicit FileTurn(const std::filesystem::path& path) {
-        const auto give_up = std::chrono::steady_clock::now() + longest_lock_wait;
-        while (std::chrono::steady_clock::now() < give_up) {
+        TurnWait wait;
+        while (!wait.over()) {
             descriptor_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
             if (descriptor_ < 0 || !is_regular(descriptor_)) {
                 release();
                 return;
             }
-            const bool locked = lock(give_up) || (locks_refused(errno) && take_turn_file(path, give_up));
+            const bool locked = lock(wait.give_up()) || (locks_refused(errno) && take_turn_file(path, wait));
             if (still_named(path)) {
                 given_up_ = !locked;
                 return;
             }
+            // Another writer replaced the file meanwhile, so the writers before this one are getting on.
             release();
+            wait.another_finished();
         }
         given_up_ = true;
     }
@@ -190,11 +211,12 @@ class FileTurn {
     }
     /// Whether a lock's failure `error` tells that the file system refuses locks.
     static bool locks_refused(int error) { return error == ENOLCK || error == ENOSYS || error == EOPNOTSUPP; }
-    /// Makes the turn file of `path`, waiting while another writer's stands there, until `give_up`. One as old as
-    /// the longest wait was left by a writer that ended while it wrote (a writer holds its turn for milliseconds),
-    /// and is removed. False where that time came, or the file cannot be made.
-    bool take_turn_file(const std::filesystem::path& path, std::chrono::steady_clock::time_point give_up) {
+    /// Makes the turn file of `path`, waiting while another writer's stands there, until `wait` is over. One as old
+    /// as the longest wait was left by a writer that ended while it wrote (a writer holds its turn for
+    /// milliseconds), and is removed. False where that time came, or the file cannot be made.
+    bool take_turn_file(const std::filesystem::path& path, TurnWait& wait) {
         const auto name = path.parent_path() / ("." + path.filename().string() + ".turn");
+        ino_t seen = 0;
         for (;;) {
             const int made = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
             if (made >= 0) {
@@ -203,11 +225,16 @@ class FileTurn {
                 turn_file_ = name;
                 return known;
             }
-            if (errno != EEXIST || std::chrono::steady_clock::now() >= give_up)
+            if (errno != EEXIST || wait.over())
                 return false;
             struct stat standing {};
-            if (::lstat(name.c_str(), &standing) != 0)
-                continue;  // its writer removed it meanwhile
+            if (::lstat(name.c_str(), &standing) != 0) {
+                wait.another_finished();  // its writer removed it meanwhile
+                continue;
+            }
+            if (seen != 0 && standing.st_ino != seen)
+                wait.another_finished();
+            seen = standing.st_ino;
             if (std::abs(std::time(nullptr) - standing.st_mtime) >= longest_lock_wait.count())
                 ::unlink(name.c_str());
             else

@@ -764,7 +764,8 @@ int statusOfChild(pid_t child) {
 
 // The same with copies in processes of their own, each of which has read the language table before any registers its
 // language: on a profile whose KOLT.INI was there, on its very first start, and where KOLT.INI was removed after the
-// copies read it. On a first start every copy took slot 2.
+// copies read it. On a first start every copy took slot 2. Eight copies on a disk slowed by other work queued longer
+// than a writer waited for its turn, and the last took no slot.
 TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
     const QByteArray table = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
     const struct {
@@ -778,6 +779,10 @@ TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
         {"two copies on a first start", false, false, {"polski", "cesky"}},
         {"three copies on a first start", false, false, {"polski", "cesky", "magyar"}},
         {"three copies, KOLT.INI removed between", true, true, {"polski", "cesky", "magyar"}},
+        {"eight copies, one for each slot left",
+         true,
+         false,
+         {"polski", "cesky", "magyar", "slovensky", "romana", "hrvatski", "slovenski", "srpski"}},
     };
     for (const auto& [what, there, removedBetween, languages] : cases) {
         for (int round = 0; round < 3; ++round) {

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -439,6 +440,44 @@ TEST(ProfileStore, WritesInItsOwnTurnOnlyWhereAskedTo) {
     EXPECT_TRUE(store.profile(file).modified());
     EXPECT_TRUE(store.write_back_in_turn(file));
     EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\nMine=2\r\n");
+}
+
+/// Writers of `file` one after the other, each holding it for `held` as a disk busy with other work would, and taking
+/// the lock on its own copy before it puts that copy in place, so that no one else comes between them. Writer n adds
+/// "Q<n>=n" to section "S".
+void queue_of_writers(const std::filesystem::path& file, int writers, std::chrono::milliseconds held) {
+    auto holder = std::make_unique<AnotherWriter>(file);
+    std::string bytes = read_bytes(file);
+    for (int writer = 0; writer < writers; ++writer) {
+        std::this_thread::sleep_for(held);
+        bytes += "Q" + std::to_string(writer) + "=" + std::to_string(writer) + "\r\n";
+        const auto next = file.parent_path() / ("." + file.filename().string() + ".next");
+        write_bytes(next, bytes);
+        auto following = std::make_unique<AnotherWriter>(next);
+        std::filesystem::rename(next, file);
+        holder = std::move(following);
+    }
+}
+
+// Where many programs wrote one settings file at once on a busy disk, the writers before one took longer than the
+// longest wait between them, each in time: that one gave up its turn, and a value it had to write in turn was not
+// written. The wait now starts afresh each time another writer finishes, and what they all wrote is kept.
+TEST(ProfileStore, WaitsThroughAQueueOfWritersThatEachFinishInTime) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    write_bytes(file, "[S]\r\n");
+    constexpr int writers = 7;
+    ProfileStore store;
+    store.profile(file).fill_value("S", "Mine", "x");
+
+    std::thread queue([&] { queue_of_writers(file, writers, 1s); });
+    std::this_thread::sleep_for(100ms);  // the first writer holds the file by now
+    EXPECT_TRUE(store.write_back_in_turn(file));
+    queue.join();
+
+    const Profile kept = Profile::parse(read_bytes(file));
+    EXPECT_EQ(kept.keys("S").size(), std::size_t(writers + 1)) << read_bytes(file);
+    EXPECT_EQ(kept.value("S", "Mine"), "x");
 }
 
 /// Writers in processes of their own: each reads `file` first, then all write at once, each its own key "K<n>" of
