@@ -497,12 +497,19 @@ std::optional<std::system_error> ProfileStore::write_merged(const std::filesyste
             // The file as it stands now takes this work's values, so that what another program wrote since it was
             // read stays; one that was removed meanwhile comes back with this work's values alone. One that cannot
             // be read now is written from what was read.
-            if (const auto current = current_bytes(path)) {
+            const auto current = current_bytes(path);
+            if (current) {
                 Profile merged = Profile::parse(*current);
                 profile.replay_changes(merged);
                 profile = std::move(merged);
             }
             const std::string bytes = profile.bytes();
+            // Where another program wrote the very values meanwhile, or every default was filled by then, the file
+            // is left as it is: a write that changes nothing would only hold up the writers waiting for this turn.
+            if (current && !current->empty() && *current == bytes) {
+                profile.mark_written();
+                return std::nullopt;
+            }
             // Written so large, the file would read as empty the next time, every value in it gone from view.
             if (bytes.size() > largest_profile_bytes)
                 throw std::system_error(std::make_error_code(std::errc::file_too_large),

@@ -480,6 +480,36 @@ TEST(ProfileStore, WaitsThroughAQueueOfWritersThatEachFinishInTime) {
     EXPECT_EQ(kept.value("S", "Mine"), "x");
 }
 
+// A default filled where another program had given the key a value meanwhile, or a value set as the file already
+// holds it, replaced the file all the same, each such write holding up every writer waiting for its turn.
+TEST(ProfileStore, LeavesTheFileAsItIsWhereAWriteChangesNothing) {
+    const test::TemporaryFolder folder;
+    const auto file = folder.path() / "KOLT.INI";
+    const struct {
+        const char* what;
+        bool fill;
+    } cases[] = {{"a default the other gave a value", true}, {"the value the other wrote", false}};
+    for (const auto& [what, fill] : cases) {
+        SCOPED_TRACE(what);
+        write_bytes(file, "[S]\r\nK=1\r\n");
+        ProfileStore store;
+        if (fill)
+            store.profile(file).fill_value("S", "Theirs", "mine");
+        else
+            store.profile(file).set_value("S", "Theirs", "3");
+        write_bytes(file, "[S]\r\nK=1\r\nTheirs=3\r\n");
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+
+        EXPECT_TRUE(store.write_back());
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(read_bytes(file), "[S]\r\nK=1\r\nTheirs=3\r\n");
+        EXPECT_FALSE(store.profile(file).modified());
+    }
+}
+
 /// Writers in processes of their own: each reads `file` first, then all write at once, each its own key "K<n>" of
 /// section "S", where the file system refuses them locks if `locks_refused`. The number of those that answered
 /// written; -1 where locks cannot be refused to a process here.
