@@ -35,6 +35,14 @@ void requireReadableSettings(const QString& file) {
         throw std::runtime_error(koltString(unreadableSettingsText).arg(file).toStdString());
 }
 
+/// The value of `key` in `profile`, cut to the characters a read gives; none where the key is missing.
+std::optional<QString> valueIn(const qvx::q::Profile& profile, const QString& section, const QString& key) {
+    const auto value = profile.value(utf8(section), utf8(key));
+    if (!value)
+        return std::nullopt;
+    return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
+}
+
 qvx::q::Profile& profileOf(const QString& file) {
     const std::filesystem::path path(utf8(file));
     if (!store.find(path))
@@ -105,10 +113,7 @@ std::optional<QString> currentIniValue(const QString& section, const QString& ke
         return std::nullopt;
     requireReadableSettings(file);
     qvx::q::ProfileStore now;
-    const auto value = now.profile(std::filesystem::path(utf8(file))).value(utf8(section), utf8(key));
-    if (!value)
-        return std::nullopt;
-    return qvx::project::cut(QString::fromUtf8(value->data(), static_cast<int>(value->size())), maxIniValueLength);
+    return valueIn(now.profile(std::filesystem::path(utf8(file))), section, key);
 }
 
 void makeIniFileNow(const QString& file) {
@@ -125,14 +130,18 @@ IniClaim claimIniString(const QString& section, const QString& key, const std::o
         return IniClaim::made;
     const KoltIniSession session;
     makeIniFileNow(file);
-    if (currentIniValue(section, key, file) != expected)
-        return IniClaim::lost;
+    requireReadableSettings(file);
     const std::filesystem::path path(utf8(file));
     // A default of its own write: it fills the key only where it still holds what was just read, as the file is
-    // locked for that write. A claim that cannot be written in this program's own turn is not made: written beside
-    // another copy's turn, or kept for the session's end, it could be taken by that copy too.
+    // locked for that write. So the key is compared in that very read: where another copy took it between two
+    // reads, a default over what the later read found would write over that copy's claim. A claim that cannot be
+    // written in this program's own turn is not made: written beside another copy's turn, or kept for the
+    // session's end, it could be taken by that copy too.
     qvx::q::ProfileStore now;
-    now.profile(path).fill_value(utf8(section), utf8(key), utf8(value));
+    qvx::q::Profile& read = now.profile(path);
+    if (valueIn(read, section, key) != expected)
+        return IniClaim::lost;
+    read.fill_value(utf8(section), utf8(key), utf8(value));
     if (!now.write_back_in_turn(path))
         return IniClaim::not_written;
     if (currentIniValue(section, key, file) != value)
