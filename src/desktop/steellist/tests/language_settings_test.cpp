@@ -836,7 +836,7 @@ TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
                                                  .arg(taken[copy], 3, 10, QLatin1Char('0'))
                                                  .arg(languages[copy])
                                                  .toLatin1()))
-                    << languages[copy] << " in " << written.constData();
+                    << languages[copy] << ", which ended with " << taken[copy] << ", in " << written.constData();
         }
     }
 }
