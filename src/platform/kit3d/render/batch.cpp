@@ -5,6 +5,7 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <optional>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -76,9 +77,13 @@ bool inside_triangle(Flat p, Flat a, Flat b, Flat c) {
     return turn(a, b, p) >= 0 && turn(b, c, p) >= 0 && turn(c, a, p) >= 0;
 }
 
+bool same_spot(Flat a, Flat b) {
+    return a.x == b.x && a.y == b.y;
+}
+
 /// The reflex corners of a polygon by where they lie, so that an ear is checked only against the corners near it.
 /// Only a reflex corner can lie inside an ear of a simple polygon; corners that turn convex or are cut off stay
-/// listed and are skipped.
+/// listed and are skipped, and corners that turn reflex are added.
 class ReflexGrid {
   public:
     ReflexGrid(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& reflex) {
@@ -89,15 +94,16 @@ class ReflexGrid {
         side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(reflex.size()))));
         cells_.resize(side_ * side_);
         for (const std::uint32_t i : reflex)
-            cells_[cell(column(flat[i].x), row(flat[i].y))].push_back(i);
+            add(i, flat[i]);
     }
+
+    /// Lists corner `i` at `at`, also where it lies outside the box the grid was made for.
+    void add(std::uint32_t i, Flat at) { cells_[cell(column(at.x), row(at.y))].push_back(i); }
 
     /// Whether `wanted` holds for a listed corner within the box of `a`, `b` and `c`. Corners for which `live`
     /// no longer holds are dropped from the list as they are met.
     template <typename Live, typename Wanted>
     bool any_in_box(Flat a, Flat b, Flat c, const Live& live, const Wanted& wanted) {
-        if (cells_.empty() || !(low_.x <= high_.x))
-            return false;
         const std::size_t first_column = column(std::min({a.x, b.x, c.x}));
         const std::size_t last_column = column(std::max({a.x, b.x, c.x}));
         const std::size_t first_row = row(std::min({a.y, b.y, c.y}));
@@ -131,91 +137,221 @@ class ReflexGrid {
     std::vector<std::vector<std::uint32_t>> cells_;
 };
 
-/// Cuts the polygon `flat` (counter-clockwise) into triangles by ear clipping: a convex corner whose triangle holds
-/// no other corner is cut off, until three are left. Corners are kept in a ring, so that cutting one costs nothing.
-void clip_ears(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triangles) {
-    const std::size_t n = flat.size();
-    std::vector<std::uint32_t> previous(n), next(n);
-    for (std::uint32_t i = 0; i < n; ++i) {
-        previous[i] = std::uint32_t((i + n - 1) % n);
-        next[i] = std::uint32_t((i + 1) % n);
+/// For each corner the next one on the same spot, round in a loop; a corner alone is its own. An outline that
+/// touches itself, as two squares meeting at a corner do, passes such a spot more than once. Corners that are
+/// not finite are taken as alone.
+std::vector<std::uint32_t> corners_on_one_spot(const std::vector<Flat>& flat) {
+    std::vector<std::uint32_t> twin(flat.size());
+    std::iota(twin.begin(), twin.end(), 0u);
+    std::vector<std::uint32_t> order;
+    for (std::uint32_t i = 0; i < flat.size(); ++i) {
+        if (std::isfinite(flat[i].x) && std::isfinite(flat[i].y))
+            order.push_back(i);
     }
-    // Corners that add no area leave the ring before any ear is looked for: a corner given again at once (or the
-    // first again at the end), and the tip of a spike that runs out and comes back along itself. Neither makes an
-    // ear of its own, so neither would ever be cut. Dropping one may leave its neighbours such a corner in turn.
-    std::vector<char> dropped(n);
-    std::size_t left = n;
-    const auto adds_nothing = [&](std::uint32_t i) {
-        const Flat a = flat[previous[i]], b = flat[i], c = flat[next[i]];
-        const bool repeat = b.x == a.x && b.y == a.y;
-        const bool turns_back = turn(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0;
-        return repeat || turns_back;
-    };
-    std::vector<std::uint32_t> pending(n);
-    std::iota(pending.rbegin(), pending.rend(), 0u);
-    while (!pending.empty() && left > 3) {
-        const std::uint32_t i = pending.back();
-        pending.pop_back();
-        if (dropped[i] || !adds_nothing(i))
-            continue;
-        next[previous[i]] = next[i];
-        previous[next[i]] = previous[i];
-        dropped[i] = 1;
-        --left;
-        pending.push_back(next[i]);
-        pending.push_back(previous[i]);
+    std::ranges::sort(order, [&](std::uint32_t i, std::uint32_t j) {
+        return flat[i].x < flat[j].x || (flat[i].x == flat[j].x && flat[i].y < flat[j].y);
+    });
+    for (std::size_t first = 0; first < order.size();) {
+        std::size_t end = first + 1;
+        while (end < order.size() && same_spot(flat[order[end]], flat[order[first]]))
+            ++end;
+        for (std::size_t k = first; k < end; ++k)
+            twin[order[k]] = order[k + 1 < end ? k + 1 : first];
+        first = end;
     }
-    const auto reflex_at = [&](std::uint32_t i) { return turn(flat[previous[i]], flat[i], flat[next[i]]) <= 0; };
-    std::vector<char> reflex(n);
-    std::vector<std::uint32_t> reflex_corners;
-    for (std::uint32_t i = 0; i < n; ++i) {
-        reflex[i] = !dropped[i] && reflex_at(i);
-        if (reflex[i])
-            reflex_corners.push_back(i);
-    }
-    ReflexGrid grid(flat, reflex_corners);
-    std::size_t reflex_left = reflex_corners.size();
-    const auto still_reflex = [&](std::uint32_t i, bool now) {
-        if (reflex[i] && !now)
-            --reflex_left;
-        reflex[i] = reflex[i] && now;
-    };
-    std::size_t misses = 0;
-    std::uint32_t b = 0;
-    while (dropped[b])
-        ++b;
-    while (left > 3 && misses < left) {
-        const std::uint32_t a = previous[b], c = next[b];
-        const bool ear = turn(flat[a], flat[b], flat[c]) > 0 &&
-                         !(reflex_left > 0 &&
-                           grid.any_in_box(
-                               flat[a], flat[b], flat[c], [&](std::uint32_t other) { return reflex[other] != 0; },
-                               [&](std::uint32_t other) {
-                                   return other != a && other != b && other != c &&
-                                          inside_triangle(flat[other], flat[a], flat[b], flat[c]);
-                               }));
-        if (!ear) {
-            b = next[b];
-            ++misses;
-            continue;
-        }
-        triangles.insert(triangles.end(), {a, b, c});
-        next[a] = c;
-        previous[c] = a;
-        still_reflex(b, false);
-        --left;
-        // Cutting an ear only turns its neighbours further convex; one that was convex is never looked for again.
-        still_reflex(a, reflex_at(a));
-        still_reflex(c, reflex_at(c));
-        misses = 0;
-        // Going on past the next corner cuts the ring round by round, so that ears stay small where a fan about
-        // one corner would span the polygon and meet every corner listed.
-        b = next[c];
-    }
-    const std::uint32_t a = previous[b], c = next[b];
-    if (left == 3 && turn(flat[a], flat[b], flat[c]) != 0)
-        triangles.insert(triangles.end(), {a, b, c});
+    return twin;
 }
+
+/// Cuts a polygon (counter-clockwise) into triangles by ear clipping: a convex corner whose triangle holds no
+/// other corner is cut off, until three are left. Corners are kept in a ring, so that cutting one costs nothing.
+/// Where the outline passes a spot again, the parts meeting there are cut apart: an ear may have a corner there
+/// unless the outline runs on from that spot into it, and what is left of a part that adds no area is dropped.
+class EarClipper {
+  public:
+    EarClipper(const std::vector<Flat>& flat, std::vector<std::uint32_t>& triangles)
+        : flat_(flat),
+          triangles_(triangles),
+          previous_(flat.size()),
+          next_(flat.size()),
+          gone_(flat.size()),
+          left_(flat.size()),
+          twin_(corners_on_one_spot(flat)) {
+        const std::size_t n = flat.size();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            previous_[i] = std::uint32_t((i + n - 1) % n);
+            next_[i] = std::uint32_t((i + 1) % n);
+        }
+        std::vector<std::uint32_t> pending(n);
+        std::iota(pending.rbegin(), pending.rend(), 0u);
+        drop_empty_corners(pending);
+        std::vector<std::uint32_t> reflex_corners;
+        reflex_.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i) {
+            reflex_[i] = !gone_[i] && reflex_at(i);
+            if (reflex_[i])
+                reflex_corners.push_back(i);
+        }
+        reflex_left_ = reflex_corners.size();
+        grid_.emplace(flat, reflex_corners);
+    }
+
+    void cut() {
+        std::size_t misses = 0;
+        std::uint32_t b = live_from(0);
+        while (left_ > 3 && misses < left_) {
+            if (!is_ear(b)) {
+                b = next_[b];
+                ++misses;
+                continue;
+            }
+            const std::uint32_t a = previous_[b], c = next_[b];
+            triangles_.insert(triangles_.end(), {a, b, c});
+            remove(b);
+            // Cutting an ear only turns its neighbours further convex, unless it leaves one of them adding nothing.
+            set_reflex(a, reflex_at(a));
+            set_reflex(c, reflex_at(c));
+            std::vector<std::uint32_t> pending = {c, a};
+            drop_empty_corners(pending);
+            misses = 0;
+            // Going on past the next corner cuts the ring round by round, so that ears stay small where a fan about
+            // one corner would span the polygon and meet every corner listed.
+            b = next_[live_from(c)];
+        }
+        const std::uint32_t a = previous_[b], c = next_[b];
+        if (left_ == 3 && turn(flat_[a], flat_[b], flat_[c]) != 0)
+            triangles_.insert(triangles_.end(), {a, b, c});
+    }
+
+  private:
+    bool reflex_at(std::uint32_t i) const { return turn(flat_[previous_[i]], flat_[i], flat_[next_[i]]) <= 0; }
+
+    // A corner given again at once (or the first again at the end), or the tip of a spike that runs out and comes
+    // back along itself: neither makes an ear of its own, so neither would ever be cut.
+    bool adds_nothing(std::uint32_t i) const {
+        const Flat a = flat_[previous_[i]], b = flat_[i], c = flat_[next_[i]];
+        const bool turns_back = turn(a, b, c) == 0 && (b.x - a.x) * (c.x - b.x) + (b.y - a.y) * (c.y - b.y) < 0;
+        return same_spot(a, b) || turns_back;
+    }
+
+    // Takes the corners that add no area out of the ring, starting from the last of `pending`. Dropping one may
+    // leave its neighbours such a corner in turn, and may turn them either way. Before the reflex corners are
+    // listed, only the ring changes.
+    void drop_empty_corners(std::vector<std::uint32_t>& pending) {
+        while (!pending.empty() && left_ > 3) {
+            const std::uint32_t i = pending.back();
+            pending.pop_back();
+            if (gone_[i] || !adds_nothing(i))
+                continue;
+            remove(i);
+            for (const std::uint32_t neighbour : {previous_[i], next_[i]}) {
+                if (grid_)
+                    set_reflex(neighbour, reflex_at(neighbour));
+                pending.push_back(neighbour);
+            }
+        }
+    }
+
+    void remove(std::uint32_t i) {
+        next_[previous_[i]] = next_[i];
+        previous_[next_[i]] = previous_[i];
+        gone_[i] = 1;
+        --left_;
+        if (grid_)
+            set_reflex(i, false);
+    }
+
+    // The first corner still in the ring from `i` on: the links a corner had when it left lead back into it.
+    std::uint32_t live_from(std::uint32_t i) const {
+        while (gone_[i])
+            i = next_[i];
+        return i;
+    }
+
+    void set_reflex(std::uint32_t i, bool now) {
+        if (now && !reflex_[i])
+            grid_->add(i, flat_[i]), ++reflex_left_;
+        else if (!now && reflex_[i])
+            --reflex_left_;
+        reflex_[i] = now;
+    }
+
+    bool is_ear(std::uint32_t b) {
+        const std::uint32_t a = previous_[b], c = next_[b];
+        const Flat pa = flat_[a], pb = flat_[b], pc = flat_[c];
+        if (turn(pa, pb, pc) <= 0)
+            return false;
+        // Corners on the spot of one of the triangle's own are its corners too; whether the outline runs on from
+        // them into the triangle is asked of their edges.
+        const auto inside = [&](std::uint32_t other) {
+            const Flat p = flat_[other];
+            return !same_spot(p, pa) && !same_spot(p, pb) && !same_spot(p, pc) && inside_triangle(p, pa, pb, pc);
+        };
+        if (reflex_left_ > 0 && grid_->any_in_box(
+                                    pa, pb, pc, [&](std::uint32_t i) { return reflex_[i] != 0; }, inside))
+            return false;
+        const Meeting meeting = std::max({meeting_at(a, b, c), meeting_at(b, c, a), meeting_at(c, a, b)});
+        return meeting == Meeting::apart || (meeting == Meeting::along && winds_round(b));
+    }
+
+    // How the outline, passing again through the spot of a corner of an ear, meets the ear there: not at all, only
+    // along its sides (as a cut or a part cut down to a line does, from either side), or running into it.
+    enum class Meeting { apart, along, into };
+
+    // How the outline meets the triangle's angle at corner `at`, which opens counter-clockwise from the way to
+    // `from` to the way to `to`, where it passes the spot of `at` again.
+    Meeting meeting_at(std::uint32_t at, std::uint32_t from, std::uint32_t to) const {
+        const Flat p = flat_[at];
+        Meeting meeting = Meeting::apart;
+        for (std::uint32_t t = twin_[at]; t != at; t = twin_[t]) {
+            if (gone_[t] || t == from || t == to)
+                continue;
+            for (const std::uint32_t q : {previous_[t], next_[t]}) {
+                const double after_from = turn(p, flat_[from], flat_[q]), before_to = turn(p, flat_[q], flat_[to]);
+                if (after_from > 0 && before_to > 0)
+                    return Meeting::into;
+                if ((after_from == 0 && ahead(p, flat_[from], flat_[q])) ||
+                    (before_to == 0 && ahead(p, flat_[to], flat_[q])))
+                    meeting = Meeting::along;
+            }
+        }
+        return meeting;
+    }
+
+    // Whether `q` lies on the way from `p` to `way`, not behind `p`.
+    static bool ahead(Flat p, Flat way, Flat q) {
+        return (way.x - p.x) * (q.x - p.x) + (way.y - p.y) * (q.y - p.y) > 0;
+    }
+
+    // Whether what is left of the outline winds round the inside of the triangle: where the outline runs along an
+    // ear's sides, the ear lies either inside or between two runs of the outline along one line.
+    bool winds_round(std::uint32_t ear) const {
+        const Flat a = flat_[previous_[ear]], b = flat_[ear], c = flat_[next_[ear]];
+        const Flat m{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
+        int winding = 0;
+        std::uint32_t i = ear;
+        do {
+            // Edges crossing the line through the middle to its right: upwards with it on their left, or down.
+            const Flat p = flat_[i], q = flat_[next_[i]];
+            if (p.y <= m.y && q.y > m.y && turn(p, q, m) > 0)
+                ++winding;
+            else if (p.y > m.y && q.y <= m.y && turn(p, q, m) < 0)
+                --winding;
+            i = next_[i];
+        } while (i != ear);
+        return winding > 0;
+    }
+
+    const std::vector<Flat>& flat_;
+    std::vector<std::uint32_t>& triangles_;
+    std::vector<std::uint32_t> previous_;
+    std::vector<std::uint32_t> next_;
+    std::vector<char> gone_;
+    std::size_t left_;
+    std::vector<std::uint32_t> twin_;
+    std::vector<char> reflex_;
+    std::size_t reflex_left_ = 0;
+    std::optional<ReflexGrid> grid_;
+};
 
 }  // namespace
 
@@ -238,7 +374,7 @@ std::vector<std::uint32_t> triangulate(std::span<const Point> points) {
         else
             flat.push_back(n.y > 0 ? Flat{p.z, p.x} : Flat{p.x, p.z});
     }
-    clip_ears(flat, triangles);
+    EarClipper(flat, triangles).cut();
     return triangles;
 }
 

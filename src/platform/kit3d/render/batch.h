@@ -34,8 +34,10 @@ Batch make_batch(const Segment& segment);
 /// The corners of a circle, counter-clockwise about its normal.
 std::vector<Point> circle_outline(const CircleShape& circle);
 
-/// Triangles that cover a simple polygon (convex or not), as indices into `points` in threes. Degenerate
-/// polygons (fewer than three corners, or all on a line) give none.
+/// Triangles that cover a simple polygon (convex or not), as indices into `points` in threes. The outline may
+/// also come back to itself: along a cut to a hole, in a spike out and back, or through a corner it passed
+/// before, as two squares meeting at a corner. Degenerate polygons (fewer than three corners, or all on a line)
+/// give none.
 std::vector<std::uint32_t> triangulate(std::span<const Point> points);
 
 }  // namespace qvx::kit3d::detail

@@ -142,6 +142,46 @@ TEST(Kit3dCanvas, DrawsLinesPolygonsAndCirclesWithTheirSegmentsAttributes) {
     EXPECT_TRUE(near(changed.pixelColor(scene.pixel_of({-1, 0, 0})), blue, 0.25)) << "the polygon's edge";
 }
 
+/// The pixels of `image` of a colour near `color`.
+int count_in_image(const QImage& image, Color color) {
+    int count = 0;
+    for (int x = 0; x < image.width(); ++x)
+        count += count_in_column(image, x, color);
+    return count;
+}
+
+// An outline that passes through one of its corners again, as two squares meeting at a corner or a bow-tie of
+// two triangles, is filled over both parts and nowhere between them: 50 pixels a unit, so 2,500 a unit square.
+TEST(Kit3dCanvas, FillsBothPartsOfAnOutlineMeetingItselfAtACorner) {
+    const struct {
+        const char* name;
+        std::vector<Point> outline;
+        int pixels;
+        Point filled, empty;
+    } cases[] = {
+        {"two squares", {{-2, -2, 0}, {0, -2, 0}, {0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 0}, {-2, 0, 0}},
+         5 * 2500, {0.5f, 0.5f, 0}, {-1, 0.5f, 0}},
+        {"a bow-tie", {{-2, -1, 0}, {0, 0, 0}, {2, -1, 0}, {2, 1, 0}, {0, 0, 0}, {-2, 1, 0}},
+         4 * 2500, {1.5f, 0, 0}, {0, 0.5f, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const bool reversed : {false, true}) {
+            Scene scene;
+            SegmentKey faces = scene.model.segment().subsegment("faces");
+            faces.set_color(Colored::Faces, green);
+            std::vector<Point> outline = c.outline;
+            if (reversed)
+                std::reverse(outline.begin(), outline.end());
+            faces.insert_polygon(outline);
+            const QImage image = scene.grab("meeting");
+            EXPECT_NEAR(count_in_image(image, green), c.pixels, 100);
+            EXPECT_TRUE(near(image.pixelColor(scene.pixel_of(c.filled)), green));
+            EXPECT_FALSE(near(image.pixelColor(scene.pixel_of(c.empty)), green, 0.1));
+        }
+    }
+}
+
 TEST(Kit3dCanvas, RunsALinePatternOnAlongAPolylineOfShortPieces) {
     Scene scene;
     SegmentKey dashed = scene.model.segment().subsegment("dashed");

@@ -289,9 +289,49 @@ TEST(Kit3dBatch, TriangulatesPolygonsOfAnySize) {
     }
 }
 
-// Outlines that come back to themselves along a cut (a hole joined to the outline, a notch, a spike), runs of corners
-// on one line and corners given again, at once or first and last, are filled over their own area and no more: the
-// triangles do not overlap, nor cover the hole.
+/// How many points of a grid over the outline's box are covered otherwise than the outline winds round them: by
+/// no triangle inside it, by one outside it, or by two anywhere. The points lie off every grid line of a tenth.
+int points_covered_wrongly(const std::vector<Point>& outline, const std::vector<std::uint32_t>& triangles) {
+    float low_x = outline[0].x, high_x = low_x, low_y = outline[0].y, high_y = low_y;
+    for (const Point& p : outline) {
+        low_x = std::min(low_x, p.x), high_x = std::max(high_x, p.x);
+        low_y = std::min(low_y, p.y), high_y = std::max(high_y, p.y);
+    }
+    const auto side = [](double x0, double y0, double x1, double y1, double x, double y) {
+        return (x1 - x0) * (y - y0) - (y1 - y0) * (x - x0);
+    };
+    int wrong = 0;
+    constexpr int steps = 60;
+    for (int i = 0; i < steps; ++i) {
+        for (int j = 0; j < steps; ++j) {
+            const double x = low_x + (high_x - low_x) * (i + 0.4142) / steps;
+            const double y = low_y + (high_y - low_y) * (j + 0.7321) / steps;
+            int winding = 0;
+            for (std::size_t k = 0; k < outline.size(); ++k) {
+                const Point& a = outline[k];
+                const Point& b = outline[(k + 1) % outline.size()];
+                const double at = side(a.x, a.y, b.x, b.y, x, y);
+                winding += a.y <= y && b.y > y && at > 0 ? 1 : b.y <= y && a.y > y && at < 0 ? -1 : 0;
+            }
+            int covered = 0;
+            for (std::size_t k = 0; k + 2 < triangles.size(); k += 3) {
+                const Point& a = outline[triangles[k]];
+                const Point& b = outline[triangles[k + 1]];
+                const Point& c = outline[triangles[k + 2]];
+                const double ab = side(a.x, a.y, b.x, b.y, x, y), bc = side(b.x, b.y, c.x, c.y, x, y),
+                             ca = side(c.x, c.y, a.x, a.y, x, y);
+                covered += (ab > 0 && bc > 0 && ca > 0) || (ab < 0 && bc < 0 && ca < 0) ? 1 : 0;
+            }
+            wrong += covered != (winding != 0 ? 1 : 0) ? 1 : 0;
+        }
+    }
+    return wrong;
+}
+
+// Outlines that come back to themselves along a cut (a hole joined to the outline, a notch, a spike), that meet
+// themselves at a corner (two squares, a bow-tie, a hole touching the outline, rings round one point), runs of
+// corners on one line and corners given again, at once or first and last, are filled over their own area and no
+// more: the triangles do not overlap, nor cover the hole, nor the space between the parts.
 TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
     const struct {
         const char* name;
@@ -320,6 +360,33 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
         {"a corner given three times and the first twice more at the end",
          {{0, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}, {0, 0, 0}},
          4},
+        {"two squares meeting at a corner",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {3, 1, 0}, {3, 3, 0}, {1, 3, 0}, {1, 1, 0}, {0, 1, 0}},
+         5},
+        {"a bow-tie of two triangles meeting at a corner",
+         {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {2, 2, 0}, {1, 1, 0}, {0, 2, 0}},
+         2},
+        {"three triangles round one point",
+         {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 0, 0}, {-1, 2, 0}, {-2, 2, 0}, {0, 0, 0}, {-1, -2, 0}, {0, -2, 0}},
+         3},
+        {"a hole touching the outline at its corner",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}},
+         14},
+        // Cut in some orders, the squares leave runs of the outline to and fro along one line between them.
+        {"a staircase of squares meeting at corners",
+         {{5, 4, 0}, {5, 5, 0}, {4, 5, 0}, {4, 4, 0}, {4, 3, 0}, {3, 3, 0}, {3, 2, 0}, {2, 2, 0}, {2, 3, 0}, {1, 3, 0},
+          {0, 3, 0}, {0, 2, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}, {3, 1, 0}, {3, 2, 0}, {4, 2, 0}, {4, 3, 0}, {5, 3, 0}},
+         6},
+        {"a chain of triangles meeting tip to tip",
+         {{0, 0, 0}, {1, 0.5f, 0}, {2, 0, 0}, {3, 0.5f, 0}, {4, 0, 0}, {4, 1, 0}, {3, 0.5f, 0}, {2, 1, 0}, {1, 0.5f, 0},
+          {0, 1, 0}},
+         2},
+        // Turned by 45 degrees, the pieces of the spike no longer lie on one line in floats: the spike is a sliver
+        // meeting the square at its base.
+        {"a spike out in pieces and back in one, turned",
+         {{0, 0, 0}, {1.41421354f, 1.41421354f, 0}, {2.22044605e-16f, 2.82842708f, 0}, {4.4408921e-16f, 4.2426405f, 0},
+          {4.4408921e-16f, 7.07106781f, 0}, {2.22044605e-16f, 2.82842708f, 0}, {-1.41421354f, 1.41421354f, 0}},
+         4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -330,7 +397,9 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
             for (std::size_t start = 0; start < outline.size(); ++start) {
                 SCOPED_TRACE(start);
                 std::rotate(outline.begin(), outline.begin() + 1, outline.end());
-                EXPECT_NEAR(area_of(outline, detail::triangulate(outline)), c.area, 1e-6);
+                const std::vector<std::uint32_t> triangles = detail::triangulate(outline);
+                EXPECT_NEAR(area_of(outline, triangles), c.area, 1e-6);
+                EXPECT_EQ(points_covered_wrongly(outline, triangles), 0);
             }
         }
     }
