@@ -76,9 +76,11 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 /// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
 /// fewer than 3 rows or holding a value that is not finite, fewer than 2 points, parameters that run backwards
 /// or stand still between points apart, a division by zero from equal parameters or coincident corner ends,
-/// corner pieces that reach over each other or a straight piece longer than its chord (together the pieces on
-/// a chord reach further than it is long, and the span between them would run back), or segments whose
-/// numbers would overflow. A negative length of a straight corner piece counts as none.
+/// corner pieces that reach over each other or a straight piece reaching past the next point (together the
+/// pieces on a chord reach further along it than it is long, beyond the rounding of the largest coordinate
+/// taken, and the span between them would run back), or segments whose numbers would overflow. Pieces rising
+/// from the chord at an angle reach along it only as far as they go its way. A negative length of a straight
+/// corner piece counts as none.
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
                                   std::optional<std::span<const double>> parameters = std::nullopt,
                                   std::optional<PointList> corners = std::nullopt);
