@@ -5,6 +5,9 @@
 #include "mesh/mesh_cutting.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
 #include <optional>
 
 #include "mesh/mesh_division.h"
@@ -35,21 +38,26 @@ int centimetres(float metres) {
 }
 
 /// Positions of equal length and width merged into the first of them: the marks joined by "/", the counts
-/// added, the later counts 0.
+/// added, the later counts 0. A sum beyond the range of an int, far more pieces than are ever cut, is held at its
+/// end. Equal sizes are found through an index, as a list can hold many thousands of positions.
 void mergeEqualPositions(std::vector<SM_POS>& positions) {
-    for (std::size_t first = 0; first < positions.size(); ++first) {
-        SM_POS& kept = positions[first];
-        if (kept.count == 0)
+    std::map<std::pair<float, float>, std::size_t> firstOfSize;
+    std::vector<long long> sums(positions.size());
+    for (std::size_t at = 0; at < positions.size(); ++at) {
+        SM_POS& position = positions[at];
+        // A size that is no number equals no other.
+        if (position.count == 0 || std::isnan(position.length) || std::isnan(position.width))
             continue;
-        for (std::size_t later = first + 1; later < positions.size(); ++later) {
-            SM_POS& equal = positions[later];
-            if (equal.count == 0 || equal.length != kept.length || equal.width != kept.width)
-                continue;
-            kept.mark += QLatin1Char('/') + equal.mark;
-            kept.count += equal.count;
-            equal.count = 0;
-        }
+        const auto [first, isNew] = firstOfSize.try_emplace({position.length, position.width}, at);
+        sums[first->second] += position.count;
+        if (isNew)
+            continue;
+        positions[first->second].mark += QLatin1Char('/') + position.mark;
+        position.count = 0;
     }
+    for (const auto& [size, at] : firstOfSize)
+        positions[at].count =
+            int(std::clamp<long long>(sums[at], std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 /// One field per piece. A position whose piece rounds to 0 mm either way could never be placed, and is

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QMap>
+#include <chrono>
 #include <random>
 
 #include "mesh/mesh_division.h"
@@ -205,6 +206,43 @@ TEST(MeshCutting, ATypeOfMorePiecesThanCanBeCutInMomentsIsNamedAndLeftOut) {
     const MeshTypeCut cut = cutMeshType(
         job(6.0f, 2.3f, {meshPosition("A", kolt::mostPiecesToCut, 2.0f, 1.0f), meshPosition("B", 1, 3.0f, 2.3f)}));
     EXPECT_TRUE(cut.entries.empty());
+    EXPECT_EQ(cut.tooMany, QStringList{"Q188A"});
+}
+
+// Positions of one size merge into one, whose count added up in an int: past its range the sum came back as
+// a few pieces or none, and the type was cut from those, or left out, without a word.
+TEST(MeshCutting, PositionsOfOneSizeCountedPastAnyNumberOfPiecesAreNotCut) {
+    const struct {
+        const char* name;
+        int positions, count, last;  ///< the last position's count
+        bool named;
+    } cases[] = {
+        {"just past the largest int", 21475, 100000, 100000, true},
+        {"six past its range", 42950, 100000, 67302, true},  // 2^32 + 6 pieces in all
+        {"as many taken away", 21475, -100000, -100000, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<SM_POS> input;
+        for (int p = 0; p < c.positions; ++p)
+            input.push_back(meshPosition(QStringLiteral("P%1").arg(p), c.count, 3.0f, 2.3f));
+        input.back().count = c.last;
+        const MeshTypeCut cut = cutMeshType(job(6.0f, 2.3f, input));
+        EXPECT_TRUE(cut.entries.empty());
+        EXPECT_EQ(cut.tooMany, c.named ? QStringList{"Q188A"} : QStringList{});
+    }
+}
+
+// Equal sizes were looked for among all later positions, so a list of many sizes took minutes before it was
+// found too large to cut.
+TEST(MeshCutting, AListOfManySizesIsFoundTooLargeToCutInMoments) {
+    std::vector<SM_POS> input;
+    for (int p = 0; p < 200000; ++p)
+        input.push_back(meshPosition(QStringLiteral("P%1").arg(p), 1, 1.0f + float(p % 5000) * 0.001f,
+                                     1.0f + float(p / 5000) * 0.01f));
+    const auto start = std::chrono::steady_clock::now();
+    const MeshTypeCut cut = cutMeshType(job(6.0f, 2.3f, input));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
     EXPECT_EQ(cut.tooMany, QStringList{"Q188A"});
 }
 
