@@ -14,8 +14,9 @@ struct STAB_TYP {
     double m_SummeLaenge = 0;
     double m_LaengeGerade = 0;   ///< total length of straight bars, m
     double m_LaengeGebogen = 0;  ///< total length of machined bars, m
-    int m_AnzahlGerade = 0;
-    int m_AnzahlGebogen = 0;
+    /// Pieces of straight and of machined bars: lines of a list add up to more than an int holds.
+    long long m_AnzahlGerade = 0;
+    long long m_AnzahlGebogen = 0;
     int m_PositionenGerade = 0;
     int m_PositionenGebogen = 0;
     int m_Aktiv = 1;  ///< bit 0: the type may be listed
@@ -56,5 +57,5 @@ struct MATTEN_TYP_SORT {
 struct ABST_TYP {
     QString m_Name;
     float m_Wert = 0;
-    int m_Anzahl = 0;  ///< spacers of the type, counted by the printed list
+    long long m_Anzahl = 0;  ///< spacers of the type, counted by the printed list
 };

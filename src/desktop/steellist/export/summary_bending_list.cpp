@@ -40,7 +40,7 @@ Borders bordersOf(const Widths& widths) {
 
 /// The sums of one side of the table.
 struct SideSums {
-    int count = 0;
+    long long count = 0;
     double weight = 0;
 };
 
@@ -178,7 +178,7 @@ class SummaryGradeTable {
     }
 
     /// `length` is a sum of the bar schedule, in the list's unit as its rows printed it: inches in inch mode.
-    void sideCells(const STAB_TYP& type, double length, int count, std::size_t side, Cells& cells,
+    void sideCells(const STAB_TYP& type, double length, long long count, std::size_t side, Cells& cells,
                    SideSums& sums) const {
         cells[1 + side] = QString::number(count);
         cells[2 + side] = doc_.FormatLength(1, length);

@@ -623,7 +623,7 @@ void CKoltDoc::PrintProcessedBarsTable(const QString& grade) {
     struct Pass {
         int text;
         double STAB_TYP::*length;
-        int STAB_TYP::*count;
+        long long STAB_TYP::*count;
         double sum = 0;
     };
     Pass passes[] = {{SumBendText::straight, &STAB_TYP::m_LaengeGerade, &STAB_TYP::m_AnzahlGerade},

@@ -185,7 +185,7 @@ struct SUM_DIM {
 
 /// The support stirrups of one height, counted by the printed bar tables.
 struct STUETZ_TYP {
-    int count = 0;
+    long long count = 0;
     float height = 0;
 };
 

@@ -305,6 +305,22 @@ TEST_F(BarTables, TheProcessedBarsTableSplitsStraightFromMachined) {
     EXPECT_TRUE(linesWith("Total weight").back().endsWith("59.330")) << shown.toStdString();
 }
 
+// The pieces of a bar type were added up in an int: 21,475 lines of 100,000 straight bars came to a count below
+// none, and the table of straight bars, which lists the types that have any, was left out.
+TEST_F(BarTables, TheProcessedBarsTableListsBarsCountedPastAnInt) {
+    QString list;
+    for (int line = 1; line <= 21475; ++line)
+        list += QStringLiteral("P %1 100000 12 3.00\n").arg(line);
+    ASSERT_TRUE(readList(list));
+    printForm(document, Form::single);
+    lines.clear();
+    document.PrintProcessedBarsTable(document.m_SteelGrades[0].name);
+    // 2,147,500,000 bars of 3 m at 0.888 kg/m.
+    EXPECT_EQ(linesWith("Fixed and standard lengths").size(), 2) << lines.join('\n').toStdString();
+    ASSERT_FALSE(linesWith("Total weight").isEmpty());
+    EXPECT_TRUE(linesWith("Total weight").back().endsWith("5720940000.000")) << lines.join('\n').toStdString();
+}
+
 // 100,000 bars of 40 mm, 100 m long, weigh 98,600 t, and as many of 32 mm, 1,000 m long, 631,000 t: weights and
 // lengths that fill their fields still stand a blank from what precedes them.
 TEST_F(BarTables, WeightsThatFillTheirFieldsStandApart) {

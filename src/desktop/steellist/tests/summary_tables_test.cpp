@@ -221,6 +221,29 @@ TEST_F(SummaryTables, TheSpacerTableSetsSpacersBesideSupportStirrups) {
     EXPECT_TRUE(entitiesOf(drawn([&] { document.OutputCountTable(); }), "INSERT").empty());
 }
 
+// The spacers of a type were counted in an int: 21,475 lines of 100,000 came to a count below none, and the
+// count table left the type out.
+using CountTable = PrintedListTest;
+
+TEST_F(CountTable, ShowsSpacersCountedPastAnInt) {
+    QString list;
+    for (int line = 1; line <= 21475; ++line)
+        list += QStringLiteral("A S%1 100000 DS25 0.0125\n").arg(line);
+    ASSERT_TRUE(readList(list));
+    document.PrintSteelList();
+    DxfContext& dxf = koltDxf();
+    dxf = DxfContext{};
+    dxf.g_DxfMode = 1;
+    dxf.DxfWriteHeader();
+    document.OutputCountTable();
+    dxf.DxfEndBlockAndInsert();
+    QStringList shown;
+    for (const DxfEntity& text : entitiesOf(dxfGroups(dxf.fileLines()), "TEXT"))
+        shown << text.value(1);
+    dxf = DxfContext{};
+    EXPECT_TRUE(shown.contains("2147500000")) << shown.join(' ').toStdString();
+}
+
 TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
     auto& columns = document.m_Layouts[int(LayoutTable::summary2)].columns;
     ASSERT_EQ(columns.size(), 5u);
