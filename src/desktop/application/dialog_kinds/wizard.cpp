@@ -11,6 +11,7 @@
 #include <QStylePainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -75,14 +76,31 @@ void measure_again(QWizard& wizard) {
     }
 }
 
+// The height the wrapped text of `label` takes at its width. Qt answers no less than the label's least height, which
+// the label keeps from the longest title it showed; asked without it, a shorter title gets its own height back.
+int text_height(QLabel& label) {
+    const int least = label.minimumHeight();
+    if (const int asked = label.heightForWidth(label.width()); asked > least || least == 0) {
+        return asked;
+    }
+    label.setMinimumHeight(0);
+    const int height = label.heightForWidth(label.width());
+    label.setMinimumHeight(least);
+    return height;
+}
+
 // Gives a header label whose words wrap the height its text takes at its width, as far as the wizard's least height
-// then stays within `room`; a text taller than that is still cut. The wizard is measured first, so that its least
-// height is the one of its pages as they are now, and the label never takes more than the room has.
+// then stays within `room`; a text taller than that is still cut, down to one line where the wizard is over the room.
+// The wizard is measured first, so that its least height is the one of its pages as they are now, and the label never
+// takes more than the room has. A label the page shown leaves hidden is left as it is: the room is another page's.
 void settle_header_label(QWizard& wizard, QLabel& label, QSize room) {
+    if (!label.isVisible()) {
+        return;
+    }
     measure_again(wizard);
     const int taken = std::max(label.minimumHeight(), label.minimumSizeHint().height());
-    const int spare = std::max(0, room.height() - wizard.minimumHeight());
-    const int height = std::min(label.heightForWidth(label.width()), taken + spare);
+    const int spare = room.height() - wizard.minimumHeight();
+    const int height = std::max(std::min(text_height(label), taken + spare), label.fontMetrics().height());
     if (height > 0 && height != label.minimumHeight()) {
         label.setMinimumHeight(height);
         measure_again(wizard);
@@ -92,7 +110,7 @@ void settle_header_label(QWizard& wizard, QLabel& label, QSize room) {
 // Qt lays a header label whose words wrap out at the height of its first lines and cuts the rest; such a label is
 // settled once the resize or the turn that changed it has ended.
 void fit_header_label(QWizard& wizard, QLabel& label, QSize room) {
-    if (!label.wordWrap() || !wizard.isVisible() || label.heightForWidth(label.width()) == label.minimumHeight()) {
+    if (!label.wordWrap() || !label.isVisible() || text_height(label) == label.minimumHeight()) {
         return;
     }
     QMetaObject::invokeMethod(
@@ -123,28 +141,59 @@ class HeaderLabelHeight : public QObject {
 
 // The header's labels are the wizard's own, outside the pages, and cannot scroll: they are no wider than the room, a
 // word wider than that cut there, and as tall as their wrapped lines; the bounds hold for titles the pages are given
-// while the wizard shows. True where a label was given its bound now.
-bool bound_header(QWizard& wizard, QSize room) {
-    bool bounded = false;
+// while the wizard shows.
+void bound_header(QWizard& wizard, QSize room) {
     for (QLabel* label : wizard.findChildren<QLabel*>()) {
         if (in_a_page(wizard, *label) || label->maximumWidth() == room.width()) {
             continue;
         }
         label->setMaximumWidth(room.width());
         label->installEventFilter(new HeaderLabelHeight(wizard));
-        bounded = true;
     }
-    return bounded;
 }
 
-// Fits the header to the texts of the page turned to.
-void fit_header(QWizard& wizard, QSize room) {
+// Fits the header's heights to the texts of the page shown.
+void fit_header_heights(QWizard& wizard, QSize room) {
     for (QLabel* label : wizard.findChildren<QLabel*>()) {
         if (!in_a_page(wizard, *label)) {
             fit_header_label(wizard, *label, room);
         }
     }
 }
+
+// Has the wizard fit its header to the texts of the page shown: as it turns to a page, and where the page shown is
+// given a title or subtitle while it shows. Qt then lays the header out anew, making the labels of a header it had
+// not shown yet, and asks the wizard for a new layout.
+class HeaderTexts : public QObject {
+  public:
+    HeaderTexts(QWizard& wizard, std::function<void()> fit) : QObject(&wizard), wizard_(wizard), fit_(std::move(fit)) {
+        connect(&wizard, &QWizard::currentIdChanged, this, &HeaderTexts::fit_now);
+        wizard.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::LayoutRequest && wizard_.isVisible() && shown_texts() != fitted_) {
+            QMetaObject::invokeMethod(this, &HeaderTexts::fit_now, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+  private:
+    // Before the wizard shows, its header has no width yet to fit the heights to: that is done once it shows.
+    void fit_now() {
+        fitted_ = wizard_.isVisible() ? shown_texts() : QStringList();
+        fit_();
+    }
+
+    QStringList shown_texts() const {
+        const QWizardPage* shown = wizard_.currentPage();
+        return shown != nullptr ? QStringList{shown->title(), shown->subTitle()} : QStringList();
+    }
+
+    QWizard& wizard_;
+    std::function<void()> fit_;
+    QStringList fitted_;
+};
 
 // Wraps the words of labels wider than `room`; a page that is still too large for it scrolls there, whole.
 void fit_page(QWizardPage& page, QSize room) {
@@ -171,37 +220,37 @@ QVX_QT4_Wizard::QVX_QT4_Wizard(QWidget* parent, const char* name, Qt::WindowFlag
         bounded->hide();                            // and shows those its layout and options ask for
         setButton(which, bounded);
     }
-    // The header shows the title and subtitle of the page shown, which it takes as the page changes.
-    connect(this, &QWizard::currentIdChanged, this, [this] {
-        const QSize room = qvx_qt_roomOnScreen(*this);
-        if (!room.isEmpty()) {
-            wrap_wide_labels(*this, room.width());
-            // The wizard took its minimum width from the header as it was; the same format lays it out anew.
-            setTitleFormat(titleFormat());
-            // It grew to the unwrapped header meanwhile, and goes back within the screen where it now may.
-            if (width() > room.width() && minimumWidth() <= room.width()) {
-                resize(room.width(), height());
-            }
-        }
-    });
     // A page added while the wizard is shown is fitted as the pages were when it showed.
     connect(this, &QWizard::pageAdded, this, [this](int id) {
         if (const QSize room = page_room(); isVisible() && !room.isEmpty()) {
             fit_page(*page(id), room);
         }
     });
-    // The wizard makes its header's labels as it first turns to a page, and fixes its least size from them then;
-    // the current title given again has it measured afresh.
-    connect(this, &QWizard::currentIdChanged, this, [this] {
-        if (const QSize room = page_room(); !room.isEmpty() && bound_header(*this, room)) {
-            measure_again(*this);
-        }
-        // A page turned to brings its own title and subtitle, at the width the header has.
-        if (isVisible()) {
-            fit_header(*this, qvx_qt_roomOnScreen(*this));
-        }
-    });
+    new HeaderTexts(*this, [this] { fit_header(); });
     qvx_qt_keepOnScreenAsItGrows(*this);
+}
+
+// The header shows the title and subtitle of the page shown, which it takes as the page changes or is given new ones.
+void QVX_QT4_Wizard::fit_header() {
+    const QSize room = qvx_qt_roomOnScreen(*this);
+    if (room.isEmpty()) {
+        return;
+    }
+    wrap_wide_labels(*this, room.width());
+    // The wizard took its least size from the header as it was; the same format measures it anew.
+    setTitleFormat(titleFormat());
+    // It grew to the unwrapped header meanwhile, and goes back within the screen where it now may. Before it shows it
+    // has no size of its own yet, and is given one as it shows.
+    if (isVisible() && width() > room.width() && minimumWidth() <= room.width()) {
+        resize(room.width(), height());
+    }
+    // The wizard makes its header's labels as it first needs them, and takes its least size from them then.
+    bound_header(*this, page_room());
+    measure_again(*this);
+    // A page turned to brings its own title and subtitle, at the width the header has.
+    if (isVisible()) {
+        fit_header_heights(*this, room);
+    }
 }
 
 void QVX_QT4_Wizard::setVisible(bool visible) {

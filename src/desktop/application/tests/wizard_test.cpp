@@ -3,16 +3,22 @@
 #include <qvx/qt/screen_placement.h>
 #include <qvx/qt/wizard.h>
 #include <qvx/qt/wizard_page.h>
+#include <on_a_screen_of_its_own.h>
 #include <screen_bounds.h>
 #include <screenshots.h>
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -77,6 +83,27 @@ TEST(Wizard, FinishesThroughItsOwnDone) {
     wizard.callDone(QDialog::Accepted);
     EXPECT_EQ(wizard.finished, QList<int>{QDialog::Accepted});
     EXPECT_FALSE(wizard.isVisible());
+}
+
+// Whether the start of `widget`, scrolled above the view of the page it lies in, shows once the wheel is turned up
+// over the page, as on a screen too small for the page the wizard opens it scrolled to its first field.
+bool start_shown_by_wheel(const QWidget& widget) {
+    const QAbstractScrollArea* area = nullptr;
+    for (const QWidget* above = widget.parentWidget(); above != nullptr && area == nullptr;
+         above = above->parentWidget()) {
+        area = qobject_cast<const QAbstractScrollArea*>(above);
+    }
+    if (area == nullptr) {
+        return false;
+    }
+    constexpr int most_turns = 200;
+    for (int turn = 0; turn < most_turns && area->verticalScrollBar()->value() > 0; ++turn) {
+        const QPoint middle = area->viewport()->rect().center();
+        QWheelEvent up(middle, area->viewport()->mapToGlobal(middle), {}, {0, QWheelEvent::DefaultDeltasPerStep}, {},
+                       {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(area->viewport(), &up);
+    }
+    return qvx::testing::in_view(widget);
 }
 
 // Long texts in a page, its title or a button keep the wizard and its buttons on the screen: the page's words wrap,
@@ -154,7 +181,7 @@ TEST(Wizard, StaysOnTheScreenBesideLongTexts) {
             EXPECT_TRUE(button->text() == button->toolTip() || button->toolTip().isEmpty());
         }
         for (const QLabel* label : wizard.currentPage()->findChildren<QLabel*>()) {
-            EXPECT_TRUE(qvx::testing::in_view(*label));
+            EXPECT_TRUE(qvx::testing::in_view(*label) || start_shown_by_wheel(*label));
         }
         QTest::mouseClick(wizard.button(QWizard::NextButton), Qt::LeftButton);
         qvx::testing::expect_on_the_screen(wizard, buttons);
@@ -256,6 +283,134 @@ TEST(Wizard, ShowsAWrappedHeaderWhole) {
     }
 }
 
+// The labels of the wizard's header that wrap a long text: outside the pages, shown.
+QList<const QLabel*> wrapped_header(const QWizard& wizard) {
+    QList<const QLabel*> labels;
+    for (const QLabel* label : wizard.findChildren<QLabel*>()) {
+        bool in_page = false;
+        for (const QWidget* above = label->parentWidget(); above != &wizard; above = above->parentWidget()) {
+            in_page = in_page || qobject_cast<const QWizardPage*>(above) != nullptr;
+        }
+        if (!in_page && label->isVisible() && label->wordWrap() && label->text().size() > 100) {
+            labels << label;
+        }
+    }
+    return labels;
+}
+
+// The height of a label's plain text wrapped at the width it has. The label may lay a bold text out a pixel shorter.
+int wrapped_text_height(const QLabel& label) {
+    constexpr int rounding = 1;
+    const QRect inside = label.contentsRect();
+    return QFontMetrics(label.font())
+               .boundingRect(QRect(0, 0, inside.width(), 0), Qt::TextWordWrap | label.alignment(), label.text())
+               .height() -
+           rounding;
+}
+
+// A sentence as many times the room's width as `times`, in the font of a wizard's labels.
+QString sentence_of(const QString& words, double times, const QWidget& wizard) {
+    const int room = qvx_qt_roomOnScreen(wizard).width();
+    const int repeats = int(times * room / QFontMetrics(QLabel().font()).horizontalAdvance(words)) + 1;
+    return words.repeated(repeats);
+}
+
+// Turned back and forth, each page's header takes the height its own title and subtitle need (a shorter one gets
+// no blank lines from a longer one shown before), as far as the screen has room; a header taller than the room is
+// cut, and the wizard keeps the size it took, on the screen.
+TEST(Wizard, GivesEachPageItsOwnHeaderHeightAsItTurns) {
+    const QString words = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ");
+    struct Case {
+        const char* name;
+        double title_times;
+        double subtitle_times[2];
+    };
+    const Case cases[] = {
+        {"a shorter subtitle after a longer", 0, {1.5, 3}},
+        {"a header taller than the screen, then none", 40, {40, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX_QT4_Wizard wizard(nullptr, "import");
+        wizard.addPage(page("source", "Source", "Choose the file."));
+        wizard.addPage(page("target", "Target", "Choose the schedule."));
+        if (c.title_times > 0) {
+            wizard.page(0)->setTitle(sentence_of(words, c.title_times, wizard));
+        }
+        for (const int id : {0, 1}) {
+            if (c.subtitle_times[id] > 0) {
+                wizard.page(id)->setSubTitle(sentence_of(words, c.subtitle_times[id], wizard));
+            }
+        }
+        ASSERT_TRUE(qvx::testing::show_active(wizard));
+        QTest::qWait(100);
+        const QSize room = qvx_qt_roomOnScreen(wizard);
+        QSize first_round;
+        for (int turn = 0; turn < 6; ++turn) {
+            QTest::mouseClick(wizard.button(turn % 2 == 0 ? QWizard::NextButton : QWizard::BackButton), Qt::LeftButton);
+            QTest::qWait(100);
+            SCOPED_TRACE(testing::Message() << "turn " << turn << " to page " << wizard.currentId());
+            qvx::testing::expect_on_the_screen(
+                wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
+            EXPECT_LE(wizard.height(), room.height());
+            for (const QLabel* label : wrapped_header(wizard)) {
+                const int needed = wrapped_text_height(*label);
+                EXPECT_TRUE(label->contentsRect().height() >= needed || wizard.height() == room.height())
+                    << label->contentsRect().height() << " of " << needed << " px";
+                EXPECT_LE(label->contentsRect().height(), needed + label->fontMetrics().lineSpacing());
+            }
+            if (turn == 1) {
+                first_round = wizard.size();
+            }
+            if (turn > 1) {
+                EXPECT_EQ(wizard.size(), first_round);
+            }
+        }
+    }
+}
+
+// A title or subtitle given to the page shown, while it shows, keeps the wizard and its buttons on the screen and is
+// shown whole where the screen has room for it, as one the page had when turned to.
+TEST(Wizard, FitsAHeaderGivenWhileShown) {
+    const QString english = QStringLiteral("Import the bars of every selected schedule ");
+    const QString german = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ");
+    struct Step {
+        bool title;
+        double times;
+    };
+    struct Case {
+        const char* name;
+        const QString& words;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"subtitle", english, {{false, 2}}},
+        {"title, then subtitle", german, {{true, 2}, {false, 2}}},
+        {"subtitle, then title", english, {{false, 2}, {true, 3}}},
+        {"a longer subtitle, then a shorter", german, {{false, 1.5}, {false, 4}, {false, 1.5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QVX_QT4_Wizard wizard(nullptr, "import");
+        wizard.addPage(page("source", "Source", "Choose the file."));
+        wizard.addPage(page("target", "Target", "Choose the schedule."));
+        ASSERT_TRUE(qvx::testing::show_active(wizard));
+        for (const Step& step : c.steps) {
+            const QString text = sentence_of(c.words, step.times, wizard);
+            step.title ? wizard.currentPage()->setTitle(text) : wizard.currentPage()->setSubTitle(text);
+            QTest::qWait(100);
+            qvx::testing::expect_on_the_screen(
+                wizard, {wizard.button(QWizard::NextButton), wizard.button(QWizard::CancelButton)});
+        }
+        for (const QLabel* label : wrapped_header(wizard)) {
+            EXPECT_LE(label->width(), qvx_qt_roomOnScreen(wizard).width());
+            EXPECT_TRUE(label->contentsRect().height() >= wrapped_text_height(*label) ||
+                        wizard.height() >= qvx_qt_roomOnScreen(wizard).height())
+                << label->contentsRect().height() << " of " << wrapped_text_height(*label) << " px";
+        }
+    }
+}
+
 // A custom button shows only where its option asks for it, with its text, and a click on it is announced.
 TEST(Wizard, ShowsAndAnnouncesItsCustomButtons) {
     QVX_QT4_Wizard wizard(nullptr, "import");
@@ -270,6 +425,15 @@ TEST(Wizard, ShowsAndAnnouncesItsCustomButtons) {
     QTest::mouseClick(wizard.button(QWizard::CustomButton1), Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), int(QWizard::CustomButton1));
+}
+
+// The cases above that keep the wizard within its screen, on a screen of 640 by 400 of its own: narrower than the size
+// a window has before it first shows, and lower than it.
+TEST(WizardOnASmallScreen, StaysOnTheScreenBesideLongTexts) {
+    qvx::testing::expect_passing_on_a_screen(640, 400,
+                                             "Wizard.StaysOnTheScreen*:Wizard.ShowsAWrappedHeaderWhole:"
+                                             "Wizard.GivesEachPageItsOwnHeaderHeightAsItTurns:Wizard.FitsAHeaderGivenWhileShown",
+                                             6);
 }
 
 }  // namespace

@@ -29,5 +29,6 @@ class QVX_QT4_Wizard : public QWizard {
 
   private:
     void fit_within_screen();
+    void fit_header();
     QSize page_room() const;
 };
