@@ -3,6 +3,7 @@
 #include <qvx/qt/layouts.h>
 #include <qvx/qt/option_gathering_widget.h>
 #include <qvx/qt/option_widget.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/splitter.h>
 #include <qvx/qt/stacked_widget.h>
 #include <qvx/qt/tree_dialog.h>
@@ -25,8 +26,9 @@ constexpr int tree_width_margin = 50;
 // Pages gathered in one section stand this many layout spacings apart.
 constexpr int gathered_page_gap = 5;
 
-// The title above a page: bold and 2 points larger than a label's font. A long title wraps its words, so that it
-// does not widen the page and run the page's own wrapped texts sideways with it.
+// The title above a page: bold and 2 points larger than a label's font. A long title wraps its words at the width the
+// page takes, and a word wider than that is cut there: the title never widens the page, which would run the page's
+// own wrapped texts sideways with it.
 QLabel* page_title(const QString& text, QWidget* parent) {
     auto* title = new QLabel(text, parent);
     QFont font = title->font();
@@ -34,6 +36,9 @@ QLabel* page_title(const QString& text, QWidget* parent) {
     font.setPointSizeF(font.pointSizeF() + 2);
     title->setFont(font);
     title->setWordWrap(true);
+    QSizePolicy policy = title->sizePolicy();  // keeps the height for the width that wrapping asks for
+    policy.setHorizontalPolicy(QSizePolicy::Ignored);
+    title->setSizePolicy(policy);
     return title;
 }
 
@@ -210,6 +215,16 @@ QPushButton* QVX_QT_TreeDialog::getCancelButton() const {
 
 QPushButton* QVX_QT_TreeDialog::getHelpButton() const {
     return d_->buttons->cmdHelp();
+}
+
+// Qt opens a window that was given no size at no more than two thirds of its screen, which on a small screen left the
+// pages narrower than they ask, scrolling sideways beside room the screen had.
+void QVX_QT_TreeDialog::setVisible(bool visible) {
+    if (const QSize room = qvx_qt_roomOnScreen(*this);
+        visible && !isVisible() && isWindow() && !testAttribute(Qt::WA_Resized) && !room.isEmpty()) {
+        resize(sizeHint().boundedTo(room).expandedTo(minimumSizeHint()));
+    }
+    QVX_QT_Dialog::setVisible(visible);
 }
 
 void QVX_QT_TreeDialog::slotSectionChanged(QTreeWidgetItem* item) {

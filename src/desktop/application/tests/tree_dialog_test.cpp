@@ -1,8 +1,10 @@
 #include <bounded_wait.h>
+#include <on_a_screen_of_its_own.h>
 #include <gtest/gtest.h>
 #include <qvx/qt/option_collector.h>
 #include <qvx/qt/option_gathering_widget.h>
 #include <qvx/qt/option_widget.h>
+#include <qvx/qt/screen_placement.h>
 #include <qvx/qt/splitter.h>
 #include <qvx/qt/tree_dialog.h>
 #include <qvx/qt/tree_widget.h>
@@ -105,6 +107,8 @@ TEST(TreeDialog, ShowsAPageAndItsEntryBySection) {
     EXPECT_TRUE(first->isVisible());
 }
 
+// The dialog opens as wide and tall as its pages ask, as far as the room its screen leaves allows: Qt alone opens it at
+// two thirds of a small screen, the page scrolling sideways beside room the screen had.
 TEST(TreeDialog, OpensWideEnoughForItsPages) {
     QVX_QT_TreeDialog dialog;
     dialog.addCaption("Schedules");
@@ -112,8 +116,12 @@ TEST(TreeDialog, OpensWideEnoughForItsPages) {
     dialog.showSection(0);
     ASSERT_TRUE(qvx::testing::exposed(&dialog));
     const QStackedWidget* pages = page_stack(dialog);
-    EXPECT_GE(pages->width(), pages->sizeHint().width());
-    EXPECT_GE(pages->height(), pages->sizeHint().height());
+    const QSize room = qvx_qt_roomOnScreen(dialog);
+    EXPECT_TRUE(pages->width() >= pages->sizeHint().width() || dialog.width() == room.width())
+        << pages->width() << " of " << pages->sizeHint().width() << " px in " << dialog.width();
+    EXPECT_TRUE(pages->height() >= pages->sizeHint().height() || dialog.height() == room.height())
+        << pages->height() << " of " << pages->sizeHint().height() << " px in " << dialog.height();
+    EXPECT_LE(dialog.width(), room.width());
 }
 
 TEST(TreeDialog, TitlesAPageByItsOwnTitleElseByTheSectionText) {
@@ -146,27 +154,38 @@ TEST(TreeDialog, TitlesAPageByItsOwnTitleElseByTheSectionText) {
     }
 }
 
-// A long page title wraps its words, shown whole above the page, so that neither it nor the wrapped text of the page
-// runs sideways past the page's area; a short one stays on one line.
+// A long page title wraps its words, shown whole above the page, and a word wider than the page is cut at its edge,
+// so that neither the title nor the page's wrapped text runs sideways past the page's area: on every page, as the
+// pages are switched, and as the dialog is made narrower.
 TEST(TreeDialog, WrapsALongPageTitle) {
     const QString paragraph = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ").repeated(30);
-    for (const QString& title : {paragraph, QStringLiteral("Bars of every schedule imported ").repeated(40)}) {
-        SCOPED_TRACE(title.size());
-        QVX_QT_TreeDialog dialog(nullptr, "options");
-        dialog.addCaption("Import");
+    const QString titles[] = {paragraph, QStringLiteral("Bars of every schedule imported ").repeated(40),
+                              QString(3000, QLatin1Char('w')), QStringLiteral("Loads")};
+    QVX_QT_TreeDialog dialog(nullptr, "options");
+    dialog.addCaption("Import");
+    for (const QString& title : titles) {
         auto* page = titled_page(title, paragraph);
         static_cast<QLabel*>(page)->setWordWrap(true);
         dialog.addSection(page);
-        dialog.showSection(0);
-        ASSERT_TRUE(qvx::testing::show_active(dialog));
-        QTest::qWait(50);
-        const auto* area = qobject_cast<const QScrollArea*>(page_stack(dialog)->currentWidget());
-        ASSERT_NE(area, nullptr);
-        EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->widget()->width();
-        const auto* above = qobject_cast<const QLabel*>(page->parentWidget()->layout()->itemAt(0)->widget());
-        ASSERT_NE(above, nullptr);
-        EXPECT_GE(above->height(), above->heightForWidth(above->width()));
-        EXPECT_LE(above->width(), area->viewport()->width());
+    }
+    dialog.getDialogTree()->expandAll();
+    dialog.showSection(0);
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    for (const double narrower : {1.0, 0.7}) {
+        dialog.resize(int(dialog.width() * narrower), dialog.height());
+        for (int shown = 0; shown < 4; ++shown) {
+            SCOPED_TRACE(testing::Message() << "page " << shown << " at " << dialog.width() << " px");
+            click_entry(dialog.getDialogTree(), dialog.getDialogTree()->topLevelItem(0)->child(shown));
+            QTest::qWait(50);
+            const auto* area = qobject_cast<const QScrollArea*>(page_stack(dialog)->currentWidget());
+            ASSERT_NE(area, nullptr);
+            EXPECT_EQ(area->horizontalScrollBar()->maximum(), 0) << area->widget()->width();
+            const auto* above = qobject_cast<const QLabel*>(area->widget()->layout()->itemAt(0)->widget());
+            ASSERT_NE(above, nullptr);
+            EXPECT_EQ(above->text(), titles[shown]);
+            EXPECT_GE(above->height(), above->heightForWidth(above->width()));
+            EXPECT_LE(above->width(), area->viewport()->width());
+        }
     }
 }
 
@@ -265,6 +284,13 @@ TEST(TreeDialog, TakesTheSectionsThatTheRegisteredCollectorsAdd) {
     ASSERT_TRUE(qvx::testing::show_active(options));
     QTest::qWait(50);
     EXPECT_TRUE(qvx::testing::save_screenshot(options, "tree_dialog.png"));
+}
+
+// The cases above that size the dialog and its titles to their pages, on a screen of 800 by 600 of its own, where Qt
+// alone would open the dialog narrower than its pages.
+TEST(TreeDialogOnASmallScreen, OpensWideEnoughForItsPages) {
+    qvx::testing::expect_passing_on_a_screen(800, 600, "TreeDialog.OpensWideEnoughForItsPages:TreeDialog.WrapsALongPageTitle",
+                                             2);
 }
 
 }  // namespace

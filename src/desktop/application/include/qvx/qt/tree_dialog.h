@@ -52,6 +52,10 @@ class QVX_QT_TreeDialog : public QVX_QT_Dialog {
     QPushButton* getCancelButton() const;
     QPushButton* getHelpButton() const;
 
+    /// Opens as large as the pages and the tree ask, within the room of the screen, unless the dialog was given a
+    /// size before.
+    void setVisible(bool visible) override;
+
   protected slots:
     /// Shows the page of a section entry; a caption or null changes nothing.
     void slotSectionChanged(QTreeWidgetItem* item);
