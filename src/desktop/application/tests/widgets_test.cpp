@@ -25,9 +25,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHelpEvent>
+#include <QMainWindow>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 #include <algorithm>
 #include <memory>
@@ -97,6 +101,43 @@ TEST(Labels, StatusLabelsStayOneLineHighAndReportLeftClicks) {
     EXPECT_EQ(made->objectName(), "made");
     EXPECT_EQ(made->textFormat(), Qt::PlainText);
     EXPECT_EQ(made->minimumHeight(), made->maximumHeight());
+}
+
+// The tip a hover over `widget` shows, empty where it shows none.
+QString tip_over(QWidget& widget) {
+    QToolTip::hideText();
+    const QPoint middle = widget.rect().center();
+    QHelpEvent hover(QEvent::ToolTip, middle, widget.mapToGlobal(middle));
+    QApplication::sendEvent(&widget, &hover);
+    return hover.isAccepted() ? QToolTip::text() : QString();
+}
+
+// A long text in a status label, such as a path the user opened, leaves the window its width on the screen: the label
+// shows the start of the text and all of it as its tip, unless the program gave it a tip of its own.
+TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
+    QMainWindow window;
+    auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+    window.setStatusBar(bar);
+    const QString path = QStringLiteral("/home/user/projects/bridge/").repeated(100);
+    const QString german = QStringLiteral("Träger über Stütze ").repeated(60);
+    auto* clickable = new QVX_QT_StatusLabel(path, bar, "path");
+    QVX_QT_Label* made = QVX_QT_Label::newStatusLabel(bar, "member");
+    made->setText(german);
+    auto* tipped = new QVX_QT_StatusLabel(german, bar, "tipped");
+    tipped->setToolTip("Member of the selection");
+    auto* short_one = new QVX_QT_StatusLabel("Ready", bar, "ready");
+    for (QWidget* label : std::initializer_list<QWidget*>{clickable, made, tipped, short_one}) {
+        bar->addPermanentWidget(label);
+    }
+    window.resize(600, 400);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+    EXPECT_LE(window.minimumSizeHint().width(), window.screen()->availableGeometry().width());
+    EXPECT_EQ(window.width(), 600);
+    EXPECT_EQ(clickable->text(), path);
+    EXPECT_EQ(tip_over(*clickable), path);
+    EXPECT_EQ(tip_over(*made), german);
+    EXPECT_EQ(tip_over(*tipped), "Member of the selection");
+    EXPECT_EQ(tip_over(*short_one), "");
 }
 
 TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
