@@ -8,6 +8,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeySequence>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -48,15 +49,32 @@ QToolButton* button_of(QWidget& page, const QString& text) {
     return nullptr;
 }
 
-// The texts of the recent-file entries, which carry the file's path as tip.
+// The files of the recent-file entries, in their order: each entry carries its file's path as tip. A long path is
+// shown shortened, so the tip, not the text, names the file.
 QStringList recent_entries(QWidget& page) {
-    QStringList texts;
+    QStringList files;
     for (QToolButton* button : page.findChildren<QToolButton*>()) {
         if (!button->toolTip().isEmpty()) {
-            texts << button->text();
+            files << button->toolTip();
         }
     }
-    return texts;
+    return files;
+}
+
+// The recent-file entry that opens `path`.
+QToolButton* entry_of(QWidget& page, const QString& path) {
+    for (QToolButton* button : page.findChildren<QToolButton*>()) {
+        if (button->toolTip() == path) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// Whether the entry of `path` shows the path, or, where it is long, at least its file's name at the end.
+bool shows_its_file(QWidget& page, const QString& path) {
+    const QToolButton* entry = entry_of(page, path);
+    return entry != nullptr && (entry->text() == path || entry->text().endsWith('/' + QFileInfo(path).fileName()));
 }
 
 struct StartUpFixture : ::testing::Test {
@@ -100,6 +118,8 @@ TEST_F(StartUpFixture, ListsTheRecentFilesWhenItShowsNext) {
     EXPECT_TRUE(recent_entries(page).isEmpty()) << "rebuilt only as it shows";
     page.show();
     EXPECT_EQ(recent_entries(page), (QStringList{second, first}));
+    EXPECT_TRUE(shows_its_file(page, first));
+    EXPECT_TRUE(shows_its_file(page, second));
 }
 
 TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
@@ -110,7 +130,7 @@ TEST_F(StartUpFixture, OpensTheClickedRecentFileAndListsItFirst) {
     QVX_QT_StartUp page(nullptr, "start");
     page.show();
     ASSERT_TRUE(qvx::testing::exposed(&page));
-    QPointer<QToolButton> entry = button_of(page, first);
+    QPointer<QToolButton> entry = entry_of(page, first);
     ASSERT_NE(entry, nullptr);
     QTest::mouseClick(entry, Qt::LeftButton);
     EXPECT_EQ(window.opened, QStringList{first});
