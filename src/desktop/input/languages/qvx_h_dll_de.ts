@@ -1935,6 +1935,10 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <translation>Das Grafikprogramm hat die Eingabe dieser Aufgabe noch, oder seine Änderungen wurden noch nicht übernommen. Schließen Sie es und übernehmen Sie seine Änderungen, bevor Sie es erneut starten.</translation>
     </message>
     <message>
+        <source>The graphics program left no file %1: there are no changes to take over, and the task's input stays as it was.</source>
+        <translation>Das Grafikprogramm hat keine Datei %1 hinterlassen: Es gibt keine Änderungen zu übernehmen, und die Eingabe der Aufgabe bleibt, wie sie war.</translation>
+    </message>
+    <message>
         <source>Accept changes ?</source>
         <translation>Änderungen übernehmen ?</translation>
     </message>

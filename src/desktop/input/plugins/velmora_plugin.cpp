@@ -103,6 +103,19 @@ void tellOfAnEarlierHandOver(const QVX_H_PluginParameter& parameter) {
         QMessageBox::Ok);
 }
 
+// The graphics program ended without leaving the file `fileName` it was given (or left a link to a file it removed):
+// there is nothing to take over.
+void tellOfAFileGone(const QVX_H_PluginParameter& parameter, const QString& fileName) {
+    const QString caption = parameter.task != nullptr ? parameter.task->getName() : QString();
+    QVX_QT_MessageBox::warning(parameter.parent, caption,
+                               QCoreApplication::translate("PluginPropDlg",
+                                                           "The graphics program left no file %1: there are no "
+                                                           "changes to take over, and the task's input stays as it "
+                                                           "was.")
+                                   .arg(QDir::toNativeSeparators(fileName)),
+                               QMessageBox::Ok);
+}
+
 // The lock `lock` of a program that ended stands where this user may not remove it: that program is not asked to be
 // closed, the lock and who may remove it are named.
 void tellOfALockLeftForGood(const QVX_H_PluginParameter& parameter, const QString& lock) {
@@ -251,13 +264,23 @@ int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
     }
     processId_ = 0;
     const std::unique_ptr<QVX_QT_TakenLock> releasedOnReturn = std::move(handOverLock_);
-    if (!changedSinceHandedOver() || parameter == nullptr || !userAccepts(*parameter)) {
+    if (!changedSinceHandedOver() || parameter == nullptr) {
         QFile::remove(fileName_);
         return NothingDone;
     }
+    // The changes are read before they are offered, so that only changes that can be taken over are: the list
+    // names a file it cannot read, which is kept, and a file the graphics program removed is named here.
     auto lines = std::make_unique<QVX_T_Liste>(fileName_);
     lines->SetEncoding(utf8_encoding);
-    if (lines->ReadTxtFile(nullptr, tab_width) != QVX_T_ReadDone) {
+    const int read = lines->ReadTxtFile(nullptr, tab_width);
+    if (read == QVX_T_ReadNoFile) {
+        tellOfAFileGone(*parameter, fileName_);
+    }
+    if (read != QVX_T_ReadDone) {
+        return NothingDone;
+    }
+    if (!userAccepts(*parameter)) {
+        QFile::remove(fileName_);
         return NothingDone;
     }
     if (parameter->task != nullptr) {

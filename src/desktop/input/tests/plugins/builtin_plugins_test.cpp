@@ -218,6 +218,20 @@ class GraphicsPlugin : public ::testing::Test {
                                        QFileDevice::FileModificationTime));
     }
 
+    // Hands the task over by `host`, once its program has started.
+    void handOverBy(VelmoraPlugin& host) {
+        host.function(QVX_H_Plugin::Execute, &parameter_);
+        started();
+    }
+
+    // Code 8 to `host` until its program has ended and it told something or took something over.
+    int takeBackBy(VelmoraPlugin& host, const ShownBoxes& asked) {
+        int answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        for (int tries = 0; answer == 0 && asked.texts.isEmpty() && tries < 20; ++tries)
+            answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        return answer;
+    }
+
     // Code 8 until it is done, for a program that ends on its own.
     int afterProgram() {
         int answer = plugin_.function(QVX_H_Plugin::AfterExecute, &parameter_);
@@ -617,6 +631,81 @@ TEST_F(GraphicsPlugin, ChangesTooLargeToBeReadAreNotTakenOver) {
         EXPECT_LT(peakMemory() - before, std::int64_t(256) << 20) << "read into memory";
         EXPECT_EQ(parameter_.input, nullptr);
         EXPECT_EQ(QFileInfo(handedOver()).size(), grown);
+        QFile::remove(handedOver());
+        QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
+    }
+}
+
+// The graphics program may remove the file it was given, or leave a link to a file it removed: "Accept changes ?" was
+// asked, and a Yes then took over nothing and said nothing. No changes are offered that cannot be read; a file gone
+// is named, and the task's input stays as it was.
+TEST_F(GraphicsPlugin, AFileTheProgramRemovedOffersNoChangesAndSaysSo) {
+    const QByteArray elsewhere = QFile::encodeName(folder_.filePath("elsewhere.vl#"));
+    const struct {
+        const char* what;
+        std::function<bool(const QByteArray&)> leave;
+    } cases[] = {
+        {"removed", [](const QByteArray& handed) { return ::unlink(handed.constData()) == 0; }},
+        {"moved away", [&](const QByteArray& handed) { return ::rename(handed.constData(), elsewhere.constData()) == 0; }},
+        {"a link to a removed file",
+         [&](const QByteArray& handed) {
+             return ::rename(handed.constData(), elsewhere.constData()) == 0 &&
+                    ::symlink(elsewhere.constData(), handed.constData()) == 0 && ::unlink(elsewhere.constData()) == 0;
+         }},
+    };
+    const QString told = "The graphics program left no file " + QDir::toNativeSeparators(handedOver()) +
+                         ": there are no changes to take over, and the task's input stays as it was.";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownBoxes asked(QMessageBox::Yes);
+        VelmoraPlugin host;
+        handOverBy(host);
+        ASSERT_TRUE(c.leave(QFile::encodeName(handedOver())));
+        const int answer = takeBackBy(host, asked);
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(asked.texts, QStringList{told});
+        EXPECT_EQ(parameter_.input, nullptr);
+        EXPECT_EQ(host.function(QVX_H_Plugin::AfterExecute, &parameter_), 0) << "nothing left to take over";
+        EXPECT_EQ(asked.texts.size(), 1);
+        ::unlink(QFile::encodeName(handedOver()).constData());
+        ::unlink(elsewhere.constData());
+        QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
+    }
+}
+
+// What the program left that cannot be read as the task's input was offered as changes, and only after a Yes did the
+// reading tell why it took none. The reading tells it, and no changes are offered.
+TEST_F(GraphicsPlugin, AFileThatCannotBeReadOffersNoChanges) {
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> put;
+        const char* told;
+    } cases[] = {
+        {"a folder", [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); },
+         "Access denied, file cannot be read."},
+        {"marked UTF-8, cut inside a character",
+         [](const QString& handed) {
+             QFile file(handed);
+             return file.open(QIODevice::WriteOnly) && file.write("\xef\xbb\xbf+PROG VORP\nNODE \xc3") > 0;
+         },
+         "Read error, file is not complete, possibly !"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ShownBoxes asked(QMessageBox::Yes);
+        VelmoraPlugin host;
+        handOverBy(host);
+        ASSERT_TRUE(c.put(handedOver()));
+        // Without the library's application the reading's message goes to the standard output.
+        testing::internal::CaptureStdout();
+        const int answer = takeBackBy(host, asked);
+        const std::string told = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(answer, 0);
+        EXPECT_EQ(asked.texts, QStringList()) << "no changes offered";
+        EXPECT_NE(told.find(c.told), std::string::npos) << told;
+        EXPECT_EQ(parameter_.input, nullptr);
+        EXPECT_TRUE(QFileInfo::exists(handedOver())) << "what the program left is kept";
+        QDir().rmdir(handedOver());
         QFile::remove(handedOver());
         QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
     }
