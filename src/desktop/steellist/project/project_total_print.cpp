@@ -12,6 +12,7 @@
 #include "qvx/q/program.h"
 #include "reader/numbers.h"
 #include "reader/shell_sort.h"
+#include "settings/text_groups.h"
 
 using namespace kolt;
 
@@ -49,6 +50,23 @@ int copiesWidth(const std::vector<INDEX_2001c>& rows) {
     for (const INDEX_2001c& row : rows)
         widest = std::max(widest, int(QStringLiteral("(*%1)").arg(row.copies).size()));
     return widest + 1;
+}
+
+/// The width of a plan cell that holds every row of `rows` whole, its name and copies, with the blank after them.
+int plansWidth(const std::vector<INDEX_2001c>& rows) {
+    int widest = 0;
+    for (const INDEX_2001c& row : rows)
+        widest = std::max(widest, shownWidth(row.name + QStringLiteral("(*%1)").arg(row.copies)));
+    return widest + 1;
+}
+
+/// The plan column's width in the language files the string table makes: its caption's place in the group.
+int shippedPlanWidth() {
+    constexpr int planCaption = 1;
+    for (const TextGroup& group : textGroups())
+        if (QLatin1String(group.section) == QLatin1String("SumProjListe"))
+            return std::abs(group.entries[planCaption].width);
+    return 0;
 }
 
 /// The plan's cell of `width` characters, the last a blank: its name and "(*copies)" in `format`. A name too
@@ -116,8 +134,11 @@ void CKoltDoc::AddToGradeTotals(int kind, double value, const QString& name, int
 CKoltDoc::ProjectTotalLayout CKoltDoc::projectTotalLayout() const {
     const auto& records = m_Columns[int(ColumnTable::projectSummary)].records;
     ProjectTotalLayout layout;
-    // A caption narrower than the copies would cut "(*12)" to "(*1": the column widens to hold them.
-    layout.planWidth = std::max(records[planColumn].width, copiesWidth(m_ProjectIndex));
+    // A caption narrower than the copies would cut "(*12)" to "(*1": the column widens to hold them. One narrower
+    // than the shipped column, or none at all, would cut the names away: the column shows as much of them as the
+    // shipped one does, and is no wider than they need.
+    const int leastWidth = std::min(plansWidth(m_ProjectIndex), shippedPlanWidth());
+    layout.planWidth = std::max({records[planColumn].width, copiesWidth(m_ProjectIndex), leastWidth});
     layout.componentWidth = records[componentColumn].width;
     int needed = layout.planWidth + records[componentColumn].width + records[componentColumn].widthCopy;
     for (int group = 0; group < groupCount; ++group) {

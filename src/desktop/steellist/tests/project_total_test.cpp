@@ -662,6 +662,46 @@ TEST_F(ProjectTotals, APlanNameLongerThanItsColumnKeepsItsCopiesInSight) {
     EXPECT_EQ(lines.filter(QRegularExpression("^4712\\(\\*10000\\) ")).size(), 1);
 }
 
+// The plan column takes its width from its caption, and printed names cut so that their copies show: with the caption
+// missing (a run without a string table) or empty, or one of a letter, the names were cut away whole and every row
+// read "(*2)". A column narrower than the shipped one shows as much of the name as the shipped one, and no more
+// than the names need.
+TEST_F(ProjectTotals, APlanColumnWithoutACaptionStillShowsThePlans) {
+    close("p/a.klt", steelList("PLNR A-1"));
+    close("p/b.klt", steelList("PLNR 4712-GROUND-FLOOR-WEST"));
+    const QStringList lists = steelListNames(database);
+    ASSERT_EQ(lists.size(), 2);
+    const QString summary = folder.filePath("p/two.sum");
+    ASSERT_EQ(kolt::writeSummaryFile(summary, {"", "", "", {{database, {kolt::SummaryPlan{2, "", "a", lists[0], "x"},
+                                                                         kolt::SummaryPlan{3, "", "b", lists[1], "y"}}}}}),
+              QString());
+    totalOf(summary);
+    const struct {
+        const char* caption;
+        const char* cutName;
+    } cases[] = {{"Plan number  |", "4712-GRO(*3)"}, {"|", "4712-GRO(*3)"}, {"", "4712-GRO(*3)"},
+                 {"P|", "4712-GRO(*3)"}, {"Plan number of every drawing set|", "4712-GROUND-FLOOR-WEST(*3)"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.caption);
+        setLanguageFileKey("SumProjListe", "001", QStringLiteral(">%1<").arg(c.caption));
+        const QStringList lines = totalOf(summary);
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        EXPECT_EQ(lines.filter(QRegularExpression("^A-1\\(\\*2\\) ")).size(), 1);
+        EXPECT_EQ(lines.filter(QRegularExpression("^" + QRegularExpression::escape(c.cutName) + " ")).size(), 1);
+    }
+    const std::string installed = qvx::q::run_data_folder();
+    const QString withoutTables = folder.filePath("without tables");
+    QDir().mkpath(withoutTables);
+    qvx::q::set_run_data_folder(withoutTables.toStdString());
+    for (const QString& made : QDir(folder.filePath("profile")).entryList(QDir::Files))
+        QFile::remove(folder.filePath("profile/" + made));
+    const QStringList lines = totalOf(summary);
+    qvx::q::set_run_data_folder(installed);
+    SCOPED_TRACE("no table: " + lines.join('\n').toStdString());
+    EXPECT_EQ(lines.filter(QRegularExpression("^A-1\\(\\*2\\) ")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^4712-GRO\\(\\*3\\) ")).size(), 1);
+}
+
 // A plan name may carry the report's markup, which the page does not show: its cell was cut and padded by the raw
 // text, so the figures of its row stood as many columns left as its tags are long.
 TEST_F(ProjectTotals, APlanNameWithMarkupKeepsItsRowsFiguresUnderTheirCaptions) {
@@ -1144,7 +1184,8 @@ TEST_F(ProjectTotals, ANarrowNumberWidthStillPrintsTheWeight) {
 
 }  // namespace
 
-// A plan column narrowed to its caption ("Plan") cut "(*12)" to "(*1": the plan read as taken once.
+// A plan column narrowed to its caption ("Plan") cut "(*12)" to "(*1": the plan read as taken once, and the name
+// before "(*10000)" was cut away whole.
 TEST_F(ProjectTotals, APlanColumnNarrowerThanItsCopiesWidensToKeepThemWhole) {
     close("p/a.klt", steelList("PLNR A-1"));
     close("p/b.klt", steelList("PLNR B-2"));
@@ -1162,9 +1203,9 @@ TEST_F(ProjectTotals, APlanColumnNarrowerThanItsCopiesWidensToKeepThemWhole) {
     const QStringList lines = totalOf(summary);
     SCOPED_TRACE(lines.join('\n').toStdString());
     EXPECT_EQ(lines.filter(QRegularExpression("^A-1\\(\\*12\\) *$")).size(), 1);
-    EXPECT_EQ(lines.filter(QRegularExpression("^\\(\\*10000\\) *$")).size(), 1);
-    EXPECT_EQ(lines.filter(QRegularExpression("^         Rebar ")).size(), 2) << "the rows keep their columns";
+    EXPECT_EQ(lines.filter(QRegularExpression("^B-2\\(\\*10000\\) *$")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^            Rebar ")).size(), 2) << "the rows keep their columns";
     // The next caption stands over its column, after the widest plan cell.
-    EXPECT_EQ(lines.filter(QRegularExpression("^Plan     Component")).size(), 1);
+    EXPECT_EQ(lines.filter(QRegularExpression("^Plan        Component")).size(), 1);
 }
 
