@@ -5,8 +5,10 @@
 #include <linux/fs.h>
 #include <spawn.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -189,6 +191,23 @@ std::string sqlite3_output(const std::filesystem::path& file, const std::string&
         throw std::runtime_error("sqlite3 failed on: " + sql);
     }
     return output;
+}
+
+int bound_socket(const std::filesystem::path& path) {
+    const int folder = ::open(path.parent_path().c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return -1;
+    const std::string through_folder = "/proc/self/fd/" + std::to_string(folder) + "/" + path.filename().string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const int listener = through_folder.size() < sizeof address.sun_path ? ::socket(AF_UNIX, SOCK_STREAM, 0) : -1;
+    through_folder.copy(address.sun_path, through_folder.size());
+    const bool bound =
+        listener >= 0 && ::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(folder);
+    if (!bound && listener >= 0)
+        ::close(listener);
+    return bound ? listener : -1;
 }
 
 }  // namespace qvx::testing

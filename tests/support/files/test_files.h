@@ -68,6 +68,11 @@ class AppendOnly {
 /// not run, where the thread cannot give it up.
 bool run_bound_by_permissions(const std::function<void()>& body);
 
+/// A socket bound at `path`, as a program that serves on it makes one: its descriptor, which the caller closes, or
+/// -1 where it could not be made. The address of a socket holds at most 107 bytes, fewer than a path below a deep
+/// temporary folder takes, so the socket is bound through the folder's descriptor, and any length of folder does.
+int bound_socket(const std::filesystem::path& path);
+
 /// The working folder of this program, and so of a server it starts, while the object lives.
 class WorkingFolder {
   public:

@@ -10,9 +10,7 @@
 #include <lua.hpp>
 #include <string>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include "qvx/lua/state.h"
@@ -44,14 +42,8 @@ TEST(ScriptFiles, NameWhatStandsWhereAScriptCannotBeRead) {
     std::filesystem::create_symlink("/dev/null", folder / "device.lua");
     ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
     std::filesystem::create_symlink(folder / "pipe", folder / "linked pipe.lua");
-    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int listening = qvx::testing::bound_socket(folder / "socket.lua");
     ASSERT_GE(listening, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string socket_name = (folder / "socket.lua").string();
-    ASSERT_LT(socket_name.size(), sizeof(address.sun_path));
-    socket_name.copy(address.sun_path, socket_name.size());
-    ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
     const struct {
         const char* name;
         std::string error;
@@ -74,7 +66,14 @@ TEST(ScriptFiles, KeepTheirNameAndLinesAndSkipAFirstLineOfHash) {
     qvx::lua::State state;
     const auto file = qvx::testing::fresh_folder("lua_script_lines") / "lines.lua";
     std::ofstream(file) << "#!/usr/bin/env luajit\nlocal x = 1\nerror('stop here')\n";
-    EXPECT_EQ(qvx::lua::run_file(state, file), file.string() + ":3: stop here");
+    const std::string error = qvx::lua::run_file(state, file);
+    const std::string line = ":3: stop here";
+    ASSERT_TRUE(error.ends_with(line)) << error;
+    // Lua names a script by the end of a long path, "..." standing for the folders it leaves out in front.
+    const std::string named = error.substr(0, error.size() - line.size());
+    EXPECT_TRUE(named == file.string() || (named.starts_with("...") && file.string().ends_with(named.substr(3)) &&
+                                           named.ends_with("/lines.lua")))
+        << error;
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
 #include "qvx/os/registry.h"
 
 #include <gmock/gmock.h>
+#include <test_files.h>
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -99,13 +98,8 @@ TEST(Registry, AKeyThatIsNoFolderHoldsNoValues) {
 
 // Makes a socket of this process's at `path`, as a program that serves on it would.
 void make_socket(const std::filesystem::path& path) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    ASSERT_LT(path.native().size(), sizeof address.sun_path);
-    path.native().copy(address.sun_path, path.native().size());
-    const int socket_descriptor = socket(AF_UNIX, SOCK_STREAM, 0);
+    const int socket_descriptor = qvx::testing::bound_socket(path);
     ASSERT_GE(socket_descriptor, 0);
-    EXPECT_EQ(bind(socket_descriptor, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     close(socket_descriptor);
 }
 

@@ -1,11 +1,10 @@
 #include "qvx/os/replace_file.h"
 
 #include <gmock/gmock.h>
+#include <test_files.h>
 #include <grp.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -454,12 +453,8 @@ TEST(ReplaceFile, MakesTheFileThatALinkNamesAndKeepsTheLink) {
 TEST(ReplaceFile, NeverPutsAFileInPlaceOfAPipeSocketOrFolder) {
     const auto folder = fresh_folder();
     ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
-    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{.sun_family = AF_UNIX, .sun_path = {}};
-    const std::string socket_name = (folder / "socket").string();
-    ASSERT_LT(socket_name.size(), sizeof address.sun_path);
-    socket_name.copy(address.sun_path, socket_name.size());
-    ASSERT_EQ(bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const int listener = qvx::testing::bound_socket(folder / "socket");
+    ASSERT_GE(listener, 0);
     std::filesystem::create_directory(folder / "folder");
     std::filesystem::create_symlink("pipe", folder / "link to pipe");
     replace_file_contents(folder / "plain", "kept");

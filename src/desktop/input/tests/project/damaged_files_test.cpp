@@ -1,9 +1,8 @@
 // Project files damaged or written by hand: each is read with a message or refused, and the file on disk stays
 // as it was until a save.
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <test_files.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -357,14 +356,7 @@ TEST(DamagedProjectFiles, RefuseANameThatLeadsToNoFile) {
                     QFile::link(path + ".pipe", path + ".link") && QFile::link(path + ".link", path);
          }},
         {"a socket",
-         [](const QString& path) {
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             const QByteArray name = QFile::encodeName(path);
-             std::copy_n(name.constData(), std::min<std::size_t>(name.size(), sizeof address.sun_path - 1), address.sun_path);
-             const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-             return socket >= 0 && ::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-         }},
+         [](const QString& path) { return qvx::testing::bound_socket(QFile::encodeName(path).toStdString()) >= 0; }},
     };
     for (const auto& [what, make] : cases) {
         SCOPED_TRACE(what);

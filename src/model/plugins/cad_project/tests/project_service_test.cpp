@@ -1,11 +1,10 @@
 // The CAD project services through the real model server.
 
 #include <bond/bond.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <gmock/gmock.h>
+#include <test_files.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -111,11 +110,8 @@ TEST_F(ProjectService, OpensAFileRemovedOrReplacedSinceItWasOpenedAnew) {
 TEST_F(ProjectService, RefusesNamesThatCanNeverOpenAtOnceWhileOthersAreAnswered) {
     std::filesystem::create_directories(folder / "a folder");
     ASSERT_EQ(mkfifo(file("fifo.db").c_str(), 0600), 0);
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    file("socket.db").copy(address.sun_path, sizeof address.sun_path - 1);
-    ASSERT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const int socket = qvx::testing::bound_socket(file("socket.db"));
+    ASSERT_GE(socket, 0);
     std::ofstream(folder / "text.db") << "This is a text file of more than a hundred bytes, which no SQLite database"
                                          " is, whatever its name says about it.\n";
     const struct {
