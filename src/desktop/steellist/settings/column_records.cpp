@@ -10,6 +10,7 @@
 #include "reader/tokens.h"
 #include "settings/checked_option.h"
 #include "settings/module_settings.h"
+#include "settings/text_groups.h"
 
 namespace {
 
@@ -105,6 +106,20 @@ void padBoth(ColumnRecord& record, int width, bool left) {
     pad(record.secondLine);
 }
 
+/// The width the string table gives caption `index` of `texts` in the language files it makes: where a caption is
+/// missing (a run without a table) or empty, its column takes this much, so that its figures stand apart from their
+/// neighbours as under the shipped caption.
+int shippedWidth(std::vector<QString> CKoltDoc::*texts, int index) {
+    for (const TextGroup& group : textGroups())
+        if (group.texts == texts && index < int(group.entries.size()))
+            return std::abs(group.entries[std::size_t(index)].width);
+    return 0;
+}
+
+bool isMissing(QString caption) {
+    return caption.remove(QLatin1Char('|')).trimmed().isEmpty();
+}
+
 /// Builds the records of `specs` in order; a group's flag starts at 0 with its first record. A record keeps its
 /// second line when its new caption has none.
 void buildColumns(CKoltDoc& document, std::span<const ColumnSpec> specs) {
@@ -119,9 +134,12 @@ void buildColumns(CKoltDoc& document, std::span<const ColumnSpec> specs) {
         const QString suffix = QString::fromLatin1(spec.suffix) == QLatin1String(weightSuffix)
                                    ? document.m_WeightFormat
                                    : QString::fromLatin1(spec.suffix);
-        CKoltDoc::SetColumnCaption(group.records[index], (document.*spec.texts)[spec.index], group.twoLines,
-                                   QString::fromLatin1(spec.prefix), suffix,
-                                   spec.minimum ? document.m_Minimums.*spec.minimum : 0);
+        const QString& caption = (document.*spec.texts)[spec.index];
+        int minimum = spec.minimum ? document.m_Minimums.*spec.minimum : 0;
+        if (isMissing(caption))
+            minimum = std::max(minimum, shippedWidth(spec.texts, spec.index));
+        CKoltDoc::SetColumnCaption(group.records[index], caption, group.twoLines, QString::fromLatin1(spec.prefix),
+                                   suffix, minimum);
         ++index;
     }
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "document/kolt_doc.h"
 #include "file_bytes.h"
@@ -18,6 +19,7 @@
 #include "plugin/kolt_globals.h"
 #include "plugin/kolt_module_plugin.h"
 #include "qvx/report/reader.h"
+#include "qvx/q/run_data.h"
 #include "steel_list_fixture.h"
 
 namespace {
@@ -71,6 +73,47 @@ class ReportOfASteelList : public SteelListTest {
 
     KOLT_ModulePlugin* plugin = nullptr;
 };
+
+// The columns of the lists take their widths from their captions. In a run without a string table, which prints the
+// lists without their texts, the figures of a row ran together: "14 126.25" for mark 1, 4 bars of d 12 and 6.25 m,
+// "M12 Q188A    6.002.30" for a mesh, "E1    8 StkAnker" for a mount part. A column without a caption is as wide
+// as the shipped one, so the figures stand apart as they do under the shipped captions.
+TEST_F(ReportOfASteelList, RowsWithoutCaptionsKeepTheirFiguresApart) {
+    const auto rowsApart = [](const QStringList& lines) {
+        SCOPED_TRACE(lines.join('\n').toStdString());
+        for (const char* row : {"^line:1 +4 +12 +6\\.25 ", "^line:4 +2 +25 +12\\.00 ", "^line:M1 +2 +Q188A +6\\.00 +2\\.30 ",
+                                "^line:DS1 +40 +DS25 +0\\.012 +0\\.480", "^line:E1 +8 +Stk +Anker", "^line:2 +20 +"})
+            EXPECT_EQ(lines.filter(QRegularExpression(row)).size(), 1) << row;
+    };
+    {
+        SCOPED_TRACE("captions emptied in the language file");
+        openAndClose("full-list.klt", "full.klt");
+        const QDir profile(QVX_KoltGlobals::instance()->getIniDirectory());
+        const struct {
+            const char* section;
+            std::vector<const char*> keys;
+        } emptied[] = {{"StahlListe/SteelList", {"002", "003", "004"}},
+                       {"MattenListe/MeshList", {"002", "004", "005"}},
+                       {"AbstandshalterListe/SpacerList", {"002", "004"}},
+                       {"EinbauteilListe/MountPartsList", {"002", "003"}},
+                       {"VerbindungsmittelListe/ConnectingElementsList", {"002"}}};
+        for (const QString& file : profile.entryList({QStringLiteral("kolt.0*")}, QDir::Files))
+            for (const auto& section : emptied)
+                for (const char* key : section.keys)
+                    writeIniString(section.section, key, QStringLiteral(">|<"), profile.filePath(file));
+        rowsApart(reportLines(openAndClose("full-list.klt", "emptied/full.klt") + ".rpq"));
+    }
+    SCOPED_TRACE("no string table");
+    const std::string installed = qvx::q::run_data_folder();
+    const QString withoutTables = folder.filePath("without tables");
+    QDir().mkpath(withoutTables);
+    qvx::q::set_run_data_folder(withoutTables.toStdString());
+    for (const QString& made : QDir(folder.filePath("profile")).entryList(QDir::Files))
+        QFile::remove(folder.filePath("profile/" + made));
+    const QString base = openAndClose("full-list.klt", "bare/full.klt");
+    qvx::q::set_run_data_folder(installed);
+    rowsApart(reportLines(base + ".rpq"));
+}
 
 TEST_F(ReportOfASteelList, ReadsBackWithItsHeadsTitlesAndBoldLines) {
     const QString base = openAndClose("full-list.klt", "full.klt");
