@@ -8,14 +8,17 @@ kind=$1
 shift
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/qvx-test.XXXXXX") || exit 1
+# The runtime folder holds the programs' sockets, whose paths may be at most 107 bytes long: it is made in /tmp, as a
+# user's own (/run/user/<id>) is short, so that a deep TMPDIR leaves the tests' sockets within reach.
+runtime=$(mktemp -d /tmp/qvx-run.XXXXXX) || { rm -rf "$root"; exit 1; }
 # Also where a Ctrl-\ or a closed terminal stops the run: the program, which the signal reaches too, ends first.
 # The shell then reports how it ended ("Quit", "Hangup") on the output that ctest reads; where ctest has already
 # gone, that write raises a broken pipe, which would end the shell before it removes the folders.
-trap 'rm -rf "$root"' EXIT HUP INT PIPE QUIT TERM
-for folder in runtime config data state cache home tmp; do
+trap 'rm -rf "$root" "$runtime"' EXIT HUP INT PIPE QUIT TERM
+for folder in config data state cache home tmp; do
   mkdir -m 700 "$root/$folder"
 done
-export XDG_RUNTIME_DIR="$root/runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
+export XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$root/config" XDG_DATA_HOME="$root/data"
 export XDG_STATE_HOME="$root/state" XDG_CACHE_HOME="$root/cache" HOME="$root/home"
 # Tells the program that its folders are set (tests/support/home makes its own where this is unset).
 export QVX_TEST_ROOT="$root"
@@ -23,7 +26,7 @@ export QVX_TEST_ROOT="$root"
 # Qt's accessibility asks for the bus would start a bus itself, by forking the test program; a child forked
 # from a sanitized program whose other threads are busy (the web engine's) can hang for good on a lock of the
 # sanitizer's allocator before it starts the bus, and the test with it.
-export DBUS_SESSION_BUS_ADDRESS="unix:path=$root/runtime/no-session-bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$runtime/no-session-bus"
 export TEMP="$root/tmp" TMP="$root/tmp" TMPDIR="$root/tmp"
 # Qt WebEngine's sandbox refuses to run as root; only tests run so, and only then is it turned off.
 if [ "$(id -u)" = 0 ]; then

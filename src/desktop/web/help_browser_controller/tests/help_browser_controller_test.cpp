@@ -381,7 +381,8 @@ TEST(HelpSocket, TalksOnlyToAProgramOfTheSameUser) {
     if (::geteuid() != 0) {
         GTEST_SKIP() << "needs to become another user";
     }
-    const fs::path endpoint = fs::temp_directory_path() / "other user's help";
+    // Beside the help program's own endpoint, in the runtime folder, where a socket's path fits its address.
+    const fs::path endpoint = help_browser_endpoint().parent_path() / "other user's help";
     OtherUsersListener listener(endpoint);
     EXPECT_EQ(platform::deliver_message(endpoint, R"({"open":null,"close_app":true})", 2s), std::nullopt);
     EXPECT_EQ(listener.received(), 0) << "nothing may reach another user's program";
