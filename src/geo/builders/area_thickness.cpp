@@ -11,7 +11,7 @@
 #include "builders/entry_reads.h"
 #include "qvx/geo/builders/record_entries.h"
 #include "qvx/geo/evaluation/flat_entry_points.h"
-#include "qvx/geo/numeric/linear_systems.h"
+#include "qvx/geo/numeric/minimum_norm_fit.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/q/databases.h"
 #include "qvx/q/record_view.h"
@@ -41,6 +41,9 @@ constexpr float bound_start = 1.1F;
 /// A fit is good when its residual's root is within this share of the largest sample.
 constexpr double good_fit = 0.05;
 constexpr int thickness_point = 11;
+/// A term counts as undetermined when the samples fix it no better than the single precision of their
+/// parameters, for each row or term.
+constexpr double parameter_precision = 1.1920928955078125e-07;
 /// Control word 1 of the flat line entry points: look the line up by number, extended.
 constexpr int by_number = 1;
 
@@ -228,50 +231,49 @@ std::array<double, 2> parameters_of(int area, const Vec3f& point) {
     return {u, v};
 }
 
+double fit_tolerance(std::size_t samples, std::size_t terms) {
+    return parameter_precision * static_cast<double>(std::max(samples, terms));
+}
+
 /// The next number of terms after `terms`.
 int more_terms(int terms) {
     return terms == 3 ? 4 : (terms == 4 ? 6 : 10);
-}
-
-bool solved_finitely(const LeastSquaresFit& solved) {
-    return std::isfinite(solved.residual_sum_of_squares) &&
-           std::all_of(solved.solution.begin(), solved.solution.end(), [](double c) { return std::isfinite(c); });
 }
 
 /// Fits `samples` with ever more terms into `fit`, starting from the fallback `previous`.
 void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThicknessFit previous) {
     const std::size_t m = samples.rows().size();
     std::vector<std::array<double, 10>> rows;
+    std::vector<double> thickness;
     for (const Sample& sample : samples.rows()) {
         const auto [u, v] = parameters_of(fit.area, sample.position);
         rows.push_back(terms_at(u, v));
+        thickness.push_back(sample.thickness);
     }
     for (int n = 3;; n = more_terms(n)) {
         const std::size_t unknowns = static_cast<std::size_t>(n);
-        const std::size_t leading = std::max(m, unknowns);
-        std::vector<double> matrix(leading * (unknowns + 1), 0.0);
+        std::vector<double> matrix(m * unknowns);
         for (std::size_t i = 0; i < m; ++i) {
             for (std::size_t j = 0; j < unknowns; ++j) {
-                matrix[i + leading * j] = rows[i][j];
+                matrix[i + m * j] = rows[i][j];
             }
-            matrix[i + leading * unknowns] = samples.rows()[i].thickness;
         }
-        const LeastSquaresFit solved = DLFIT(matrix, n, static_cast<int>(m), static_cast<int>(leading));
-        // A column without information (samples along one line, fewer samples than terms) is solved with its
-        // term near 0. The first fit stands so, as for the ends and middle of one straight boundary, whose
-        // fallback is no fit of the samples; beyond it the free terms only bend the fit between the samples,
-        // and the fit before it is kept.
-        if (!solved_finitely(solved) || (solved.null_column > 0 && n > 3)) {
+        const auto solved = minimum_norm_fit(matrix, thickness, static_cast<int>(m), n, fit_tolerance(m, unknowns));
+        const float residual = solved ? static_cast<float>(solved->residual_sum_of_squares) : 0;
+        // Terms the samples do not determine (samples along one line, fewer samples than terms) are solved as
+        // 0 along the directions left free. The first fit stands so, as for two samples apart in v only, or the
+        // ends and middle of one straight boundary; beyond it the free terms only bend the fit between the
+        // samples, and the fit before it is kept.
+        if (!solved || !std::isfinite(residual) || (solved->rank < n && n > 3)) {
             fit.terms = previous.terms;
             fit.c = previous.c;
             return;
         }
         fit.terms = n;
         fit.c = {};
-        std::copy_n(solved.solution.begin(), unknowns, fit.c.begin());
+        std::copy_n(solved->solution.begin(), unknowns, fit.c.begin());
         previous = fit;
-        if (std::sqrt(static_cast<double>(solved.residual_sum_of_squares)) <= good_fit * samples.thickest() ||
-            n == 10) {
+        if (std::sqrt(static_cast<double>(residual)) <= good_fit * samples.thickest() || n == 10) {
             return;
         }
     }

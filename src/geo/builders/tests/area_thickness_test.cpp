@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -177,6 +178,36 @@ TEST_F(AreaThickness, KeepsTheFitBeforeOneWithMoreTermsThanTheSamplesDetermine) 
     for (const auto& e : expected) {
         SCOPED_TRACE(::testing::Message() << e.x << ", " << e.y);
         EXPECT_NEAR(at(e.x, e.y), e.t, 1e-5);
+    }
+}
+
+TEST_F(AreaThickness, FollowsSamplesThatTheFirstFitDeterminesAlongOneLineOnly) {
+    // Samples on one line fix the fit of 1, u, v along it only; the least-squares fit of least norm (NumPy's,
+    // of the terms scaled to unit length) is taken. Two samples apart in v only gave their mean everywhere,
+    // the v column never reached; along a diagonal the fit depended on the order of the columns.
+    const struct {
+        const char* name;
+        std::vector<std::array<float, 3>> samples;
+        std::array<float, 4> expected;  // at (3, 5), (7, 2.5), (0, 10), (10, 0)
+    } cases[] = {
+        {"apart in v", {{0, 0, 0.5F}, {0, 10, 0.9F}}, {0.7F, 0.6F, 0.9F, 0.5F}},
+        {"apart in u", {{0, 0, 0.5F}, {10, 0, 0.9F}}, {0.62F, 0.78F, 0.5F, 0.9F}},
+        {"on a diagonal", {{0, 0, 0.5F}, {5, 5, 0.7F}, {10, 10, 0.9F}}, {0.66F, 0.69F, 0.7F, 0.7F}},
+        {"four in u, not linear", {{0, 0, 0.5F}, {3, 0, 0.8F}, {6, 0, 0.6F}, {10, 0, 0.9F}},
+         {0.645662F, 0.769863F, 0.552511F, 0.863014F}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (const auto& [x, y, t] : c.samples) {
+            records.push_back(thickness_point({x, y, 0}, t));
+        }
+        put(records);
+        const std::array<std::pair<float, float>, 4> points{{{3, 5}, {7, 2.5F}, {0, 10}, {10, 0}}};
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            EXPECT_NEAR(at(points[k].first, points[k].second), c.expected[k], 1e-5) << k;
+        }
     }
 }
 

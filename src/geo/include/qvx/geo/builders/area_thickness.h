@@ -20,7 +20,9 @@ namespace qvx::geo {
 /// finite is left out. The fit rises through 3, 4, 6 and 10 terms of 1, u, v, uv, u^2, v^2, u^3, u^2 v,
 /// u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution, or one
 /// of 4 terms or more that the samples do not determine, keeps the fit before it (the uniform thickness, or
-/// the first boundary sample, before the first). Where there are samples, the result
+/// the first boundary sample, before the first). The fit of 3 terms is the least-squares fit of least norm
+/// (terms taken at the samples' scale), so two samples apart in v only give the thickness varying in v, and
+/// samples along one line a fit that is constant across it. Where there are samples, the result
 /// is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give 0; one
 /// sample its thickness.
 ///

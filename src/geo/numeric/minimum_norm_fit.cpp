@@ -1,0 +1,134 @@
+#include "qvx/geo/numeric/minimum_norm_fit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+
+namespace qvx::geo {
+namespace {
+
+// One-sided Jacobi rotations make the columns of A V orthogonal; their lengths are then the singular values.
+// Each sweep squares the remaining coupling, so a few sweeps reach rounding; the cap only ends a sweep that
+// rounding keeps from settling.
+constexpr int most_sweeps = 60;
+constexpr double coupling_tolerance = std::numeric_limits<double>::epsilon();
+
+/// Columns of `rows` values each, over one flat array.
+class Columns {
+  public:
+    Columns(std::size_t rows, std::size_t columns) : rows_(rows), values_(rows * columns, 0.0) {}
+    double* column(std::size_t c) { return values_.data() + c * rows_; }
+    double& operator()(std::size_t r, std::size_t c) { return values_[r + c * rows_]; }
+    std::size_t rows() const { return rows_; }
+
+  private:
+    std::size_t rows_;
+    std::vector<double> values_;
+};
+
+double dot(const double* a, const double* b, std::size_t count) {
+    double sum = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        sum += a[k] * b[k];
+    }
+    return sum;
+}
+
+void rotate(double* p, double* q, std::size_t count, double cosine, double sine) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const double a = p[k];
+        const double b = q[k];
+        p[k] = cosine * a - sine * b;
+        q[k] = sine * a + cosine * b;
+    }
+}
+
+/// Rotates the pair (p, q) of `w` and `v` so that those columns of `w` are orthogonal; false when they are so.
+bool orthogonalise(Columns& w, Columns& v, std::size_t p, std::size_t q) {
+    const double alpha = dot(w.column(p), w.column(p), w.rows());
+    const double beta = dot(w.column(q), w.column(q), w.rows());
+    const double gamma = dot(w.column(p), w.column(q), w.rows());
+    if (gamma == 0 || std::fabs(gamma) <= coupling_tolerance * std::sqrt(alpha * beta)) {
+        return false;
+    }
+    const double zeta = (beta - alpha) / (2 * gamma);
+    const double t = std::copysign(1.0, zeta) / (std::fabs(zeta) + std::hypot(1.0, zeta));
+    const double cosine = 1 / std::hypot(1.0, t);
+    rotate(w.column(p), w.column(q), w.rows(), cosine, cosine * t);
+    rotate(v.column(p), v.column(q), v.rows(), cosine, cosine * t);
+    return true;
+}
+
+bool all_finite(std::span<const double> values) {
+    return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
+}
+
+}  // namespace
+
+std::optional<MinimumNormFit> minimum_norm_fit(std::span<const double> matrix, std::span<const double> right_side,
+                                               int equations, int unknowns, double relative_tolerance) {
+    const std::size_t m = static_cast<std::size_t>(std::max(equations, 0));
+    const std::size_t n = static_cast<std::size_t>(std::max(unknowns, 0));
+    const std::span<const double> a = matrix.first(m * n);
+    const std::span<const double> b = right_side.first(m);
+    if (!all_finite(a) || !all_finite(b)) {
+        return std::nullopt;
+    }
+    Columns w(m, n);
+    Columns v(n, n);
+    std::copy(a.begin(), a.end(), w.column(0));
+    // Each column is taken at unit length, so that the tolerance measures how far it lies from the others, not
+    // its size; the least norm is then that of the scaled unknowns.
+    std::vector<double> scale(n, 1.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double length = std::sqrt(dot(w.column(k), w.column(k), m));
+        if (length > 0) {
+            scale[k] = length;
+            std::for_each(w.column(k), w.column(k) + m, [length](double& value) { value /= length; });
+        }
+        v(k, k) = 1;
+    }
+    for (int sweep = 0; sweep < most_sweeps; ++sweep) {
+        bool rotated = false;
+        for (std::size_t p = 0; p + 1 < n; ++p) {
+            for (std::size_t q = p + 1; q < n; ++q) {
+                rotated = orthogonalise(w, v, p, q) || rotated;
+            }
+        }
+        if (!rotated) {
+            break;
+        }
+    }
+    std::vector<double> singular(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        singular[k] = std::sqrt(dot(w.column(k), w.column(k), m));
+    }
+    const double largest = n > 0 ? *std::max_element(singular.begin(), singular.end()) : 0.0;
+    MinimumNormFit fit;
+    fit.solution.assign(n, 0.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        if (singular[k] == 0 || singular[k] <= relative_tolerance * largest) {
+            continue;
+        }
+        ++fit.rank;
+        // w's column is the singular value times the left singular vector.
+        const double weight = dot(w.column(k), b.data(), m) / (singular[k] * singular[k]);
+        for (std::size_t j = 0; j < n; ++j) {
+            fit.solution[j] += weight * v(j, k);
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+        fit.solution[k] /= scale[k];
+    }
+    for (std::size_t r = 0; r < m; ++r) {
+        double residual = b[r];
+        for (std::size_t c = 0; c < n; ++c) {
+            residual -= a[r + c * m] * fit.solution[c];
+        }
+        fit.residual_sum_of_squares += residual * residual;
+    }
+    return fit;
+}
+
+}  // namespace qvx::geo
