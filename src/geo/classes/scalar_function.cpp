@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 namespace qvx::math {
@@ -40,6 +41,19 @@ double bezier(double p0, double p1, double p2, double p3, double t) {
     const double d = a + t * (b - a);
     const double e = b + t * (c - b);
     return d + t * (e - d);
+}
+
+/// Whether no break point lies 1e-12 or more below an earlier one. Steps back within the tolerance are one
+/// abscissa, but they may not add up to more: the search for a segment needs the break points sorted.
+bool sorted_within_tolerance(const std::vector<double>& x) {
+    double highest = -std::numeric_limits<double>::infinity();
+    for (const double value : x) {
+        if (value <= highest - same_abscissa) {
+            return false;
+        }
+        highest = std::max(highest, value);
+    }
+    return true;
 }
 
 /// Whether every break point, every segment's width and every ordinate is a finite double, so that no value of
@@ -81,9 +95,6 @@ bool SegmentalBezierFunction::initialize(const std::vector<SplineSegment>& segme
         if (std::abs(h) < same_abscissa) {
             continue;
         }
-        if (h < 0) {
-            return false;  // break points that go back
-        }
         const double p1 = s.y_value + s.dy_value * h / 3;
         m_x.push_back(s.x_value);
         m_y.insert(m_y.end(), {s.y_value, p1, 2 * p1 - s.y_value + s.ddy_value * h * h / 3});
@@ -94,7 +105,7 @@ bool SegmentalBezierFunction::initialize(const std::vector<SplineSegment>& segme
     }
     m_x.push_back(segments.back().x_value);
     m_y.push_back(segments.back().y_value);
-    return representable(m_x, m_y);
+    return sorted_within_tolerance(m_x) && representable(m_x, m_y);
 }
 
 bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& points, const std::string& name) {
@@ -111,9 +122,6 @@ bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& poi
         const SupportingPoint& a = points[i - 1];
         const SupportingPoint& b = points[i];
         const double h = b.x_value - a.x_value;
-        if (h <= -same_abscissa) {
-            return false;  // break points that go back
-        }
         m_x.push_back(b.x_value);
         if (std::abs(h) < same_abscissa) {
             m_y.insert(m_y.end(), {jump_near * a.y_value + jump_far * b.y_value,
@@ -146,7 +154,7 @@ bool SegmentalBezierFunction::initialize(const std::vector<SupportingPoint>& poi
         }
         m_y.insert(m_y.end(), {p1, p2, b.y_value});
     }
-    return representable(m_x, m_y);
+    return sorted_within_tolerance(m_x) && representable(m_x, m_y);
 }
 
 geo::Interval SegmentalBezierFunction::x_range() const {

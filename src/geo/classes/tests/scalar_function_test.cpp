@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 namespace qvx::math {
@@ -109,11 +110,21 @@ TEST(SegmentalBezierFunction, RefusesBreakPointsThatGoBack) {
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(2, 1), point(1, 5)}));
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(3, 0), point(0, 1)}));
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(2, 1), Segment(1, 5)}));
+    // Steps back of 0.9e-12 each, three in a row, are 2.7e-12 back: break points 1 then 1 - 2.7e-12 gave the
+    // value after the jumps (9) to points of the first segment near 1.
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 1), point(1 - 9e-13, 5),
+                                                             point(1 - 1.8e-12, 7), point(1 - 2.7e-12, 9),
+                                                             point(2, 10)}));
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(1e-12, 1), Segment(1e-13, 5),
+                                                             Segment(-8e-13, 7), Segment(-1.7e-12, 9), Segment(1, 9)}));
     // A step back within the abscissa tolerance is the same abscissa: a jump, or no segment.
     EXPECT_TRUE(
         SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(1 - 1e-13, 1), point(2, 1)}));
     EXPECT_TRUE(SegmentalBezierFunction::create(
         std::vector{Segment(0, 0), Segment(1, 1), Segment(1 - 1e-13, 1), Segment(2, 2)}));
+    const double ulp_below_one = std::nextafter(1.0, 0.0);
+    EXPECT_TRUE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(ulp_below_one, 1),
+                                                            point(2, 1)}));
 }
 
 TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {

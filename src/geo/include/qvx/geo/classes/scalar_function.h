@@ -60,12 +60,13 @@ class SegmentalBezierFunction : public ScalarFunction {
         double dy_value = 0;
     };
 
-    /// Empty for fewer than two segments, when all their abscissae coincide, when an abscissa lies more than
-    /// 1e-12 below the one before it, or when a break point, a segment's width or an ordinate is not a finite
+    /// Empty for fewer than two segments, when all their abscissae coincide, when a break point lies 1e-12 or
+    /// more below an earlier one (steps back within 1e-12 are one abscissa, but may not add up to more), or when a break point, a segment's width or an ordinate is not a finite
     /// double (NaN or infinite input, or values near the largest double).
     static std::unique_ptr<SegmentalBezierFunction> create(const std::vector<SplineSegment>& segments,
                                                            const std::string& name = std::string());
-    /// Empty for fewer than two points, where an abscissa lies 1e-12 or more below the one before it, or where
+    /// Empty for fewer than two points, where an abscissa lies 1e-12 or more below an earlier one (steps back
+    /// within 1e-12, each a jump, may not add up to more), or where
     /// a break point, a width or an ordinate is not finite.
     static std::unique_ptr<SegmentalBezierFunction> create(const std::vector<SupportingPoint>& points,
                                                            const std::string& name = std::string());
