@@ -165,12 +165,7 @@ void QtGraphicsWidget::Impl::paint_frame() {
     if (!model_view_data)
         return;
     const std::shared_ptr<detail::ModelViewData> data = model_view_data;
-    data->pixel_size = [canvas = canvas](const kit3d::Point& p) {
-        const kit3d::Point pixel = canvas.convert(kit3d::Space::World, p, kit3d::Space::Pixel);
-        const kit3d::Point next =
-            canvas.convert(kit3d::Space::Pixel, {pixel.x + 1, pixel.y, pixel.z}, kit3d::Space::World);
-        return double(kit3d::length(next - p));
-    };
+    data->pixel_size = [canvas = canvas](const kit3d::Point& p) { return canvas.projector().pixel_length(p); };
     // Whatever fails in one step, the frame is finished: the model shown and the pixel size removed.
     // The queued actions are taken out first: one may queue another, which then waits for the next frame.
     for (const auto& action : std::exchange(data->pre_frame_actions, {}))

@@ -67,6 +67,40 @@ TEST(Kit3dProjector, ShowsTheFieldInTheWindowsShape) {
     EXPECT_NEAR(length(next - Point{1, 1, 0}), 8.0 / 800, 1e-6);
 }
 
+// The length of a pixel step agrees with the step converted to pixels and back, and stays a positive length
+// with fields and distances far below what the conversion through window space can take.
+TEST(Kit3dProjector, MeasuresAPixelAtAnyScale) {
+    const struct {
+        Projection projection;
+        float field;
+        float depth;     // of the measured point, a multiple of the camera's distance to its target
+        double length;   // a pixel at that point, over the field's width
+    } cases[] = {
+        {Projection::Orthographic, 4, 1, 2.0 / 800},  // the wide window shows twice the field's width
+        {Projection::Orthographic, 4e-37f, 3, 2.0 / 800},
+        {Projection::Stretched, 4e-30f, 1, 1.0 / 800},
+        {Projection::Perspective, 4, 1, 2.0 / 800},
+        {Projection::Perspective, 4, 2.5f, 2.5 * 2 / 800},
+        {Projection::Perspective, 4e-37f, 0.5f, 0.5 * 2 / 800},
+        {Projection::Perspective, 4, -1, 1e-6 * 2 / 800},  // behind the eye: as just in front of it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.projection)) + ", field " + std::to_string(c.field) + ", depth " +
+                     std::to_string(c.depth));
+        Camera camera = looking_down_z_with_y_down();
+        camera.projection = c.projection;
+        camera.field_width = camera.field_height = c.field;
+        const float distance = camera.distance();
+        const Point p = camera.position + camera.forward() * (distance * c.depth) + camera.right() * 0.5f;
+        const double expected = c.length * c.field;
+        EXPECT_NEAR(Projector(camera, 800, 400).pixel_length(p), expected, expected * 1e-5);
+    }
+    const Projector wide(looking_down_z_with_y_down(), 800, 400);
+    const Point pixel = wide.convert(Space::World, {1, 1, 0}, Space::Pixel);
+    const Point next = wide.convert(Space::Pixel, {pixel.x + 1, pixel.y, pixel.z}, Space::World);
+    EXPECT_NEAR(wide.pixel_length({1, 1, 0}), length(next - Point{1, 1, 0}), 1e-6);
+}
+
 struct CameraCounter : EventHandler {
     int changes = 0;
     CameraCounter() { subscribe(*this, EventType::CameraChanged); }

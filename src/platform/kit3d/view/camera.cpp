@@ -89,6 +89,19 @@ Point Projector::pixel_to_window(Point p) const {
     return {p.x / float(width_) * 2 - 1, 1 - p.y / float(height_) * 2, p.z};
 }
 
+double Projector::pixel_length(Point p) const {
+    const double visible_width = visible_width_;
+    const double per_pixel = visible_width / width_;
+    if (camera_.projection != Projection::Perspective)
+        return per_pixel;
+    const Point eye = camera_.position;
+    const Vector forward = camera_.forward();
+    const double depth = (double(p.x) - eye.x) * forward.x + (double(p.y) - eye.y) * forward.y +
+                         (double(p.z) - eye.z) * forward.z;
+    const double target_distance = target_distance_of(camera_);
+    return per_pixel * std::max(depth, nearest_depth * target_distance) / target_distance;
+}
+
 Point Projector::convert(Space from, Point p, Space to) const {
     if (from == to)
         return p;

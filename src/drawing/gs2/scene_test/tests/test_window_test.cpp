@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -253,6 +254,42 @@ TEST(GraphicsWidget, PerspectiveFitFillsTheWindowAfterTheWheelZoomedOut) {
         EXPECT_NEAR(again.right, fitted.right, 2);
         EXPECT_NEAR(again.top, fitted.top, 2);
         EXPECT_NEAR(again.bottom, fitted.bottom, 2);
+    }
+}
+
+// Zoomed in far, a pixel is still a positive length: a notch in divides it by 1.25, in a plan and in perspective,
+// and where the camera stops zooming in, a notch out multiplies it by 1.25 again.
+TEST(GraphicsWidget, MeasuresAPixelZoomedInAsFarAsTheWheelGoes) {
+    for (const auto kind : {QtGraphicsWidget::Kind::View2d, QtGraphicsWidget::Kind::View3d}) {
+        SCOPED_TRACE(kind == QtGraphicsWidget::Kind::View2d ? "plan" : "perspective");
+        QtGraphicsWidget widget(kind, nullptr);
+        widget.resize(640, 480);
+        auto measuring = std::make_shared<Measuring>(edges_only(widget));
+        widget.scene()->add_renderable(measuring);
+        widget.view()->fit();
+        widget.show();
+        ASSERT_TRUE(qvx::testing::exposed(&widget));
+        const auto measure = [&] {
+            measuring->update();
+            let_frames_pass();
+            return measuring->pixel;
+        };
+        const double fitted = measure();
+        ASSERT_GT(fitted, 0);
+        int turned = 0;
+        for (const int notches : {60, 200, 300}) {
+            SCOPED_TRACE(std::to_string(notches) + " notches in");
+            turn_wheel(widget, notches - turned);
+            turned = notches;
+            const double expected = fitted / std::pow(1.25, notches);
+            EXPECT_NEAR(measure(), expected, expected * 0.01);
+        }
+        turn_wheel(widget, 300);
+        const double stopped = measure();
+        EXPECT_GT(stopped, 0);
+        EXPECT_LE(stopped, fitted / std::pow(1.25, 300));
+        turn_wheel(widget, -1);
+        EXPECT_NEAR(measure(), stopped * 1.25, stopped * 0.01) << "a notch out from the stop";
     }
 }
 

@@ -48,6 +48,10 @@ public:
     Projector(const Camera& camera, int width, int height);
 
     Point convert(Space from, Point p, Space to) const;
+    /// The world length of one pixel step along the window's x direction at the world point `p`: in perspective
+    /// it grows with the point's depth, a point at or behind the eye taken as just in front of it. Worked in
+    /// double, so it is a positive length at any zoom where the camera holds a positive field.
+    double pixel_length(Point p) const;
     /// The world width and height that the window shows in the plane through the target.
     float visible_width() const { return visible_width_; }
     float visible_height() const { return visible_height_; }
