@@ -66,8 +66,11 @@ std::optional<AxisRange> visible_range(const CommonRendererImpl& view, const Xfo
     if (!std::isfinite(start) || !std::isfinite(end)) {
         return std::nullopt;
     }
-    // An axis that runs upwards on the screen has its lower end at the bottom.
-    return AxisRange{std::min(start, end), std::max(start, end), std::abs(scene_at(1) - start)};
+    // An axis that runs upwards on the screen has its lower end at the bottom. The length of a pixel is the
+    // scale itself: far from the origin, the difference of two scene points is rounded to the floats' steps
+    // there, which may be as long as a pixel.
+    const float per_pixel = std::abs(axis == 0 ? m_inverse.a[0] : m_inverse.a[4]);
+    return AxisRange{std::min(start, end), std::max(start, end), per_pixel};
 }
 
 /// Between each two neighbouring major ticks the five minor steps, both majors included.
@@ -142,8 +145,11 @@ void compute_ticks(AxisTicks& ticks, const CommonRendererImpl& view, const Xform
         return;
     }
     for (std::int64_t i = low; i <= high; ++i) {
+        // Near the floats' end the step beyond an end may lie beyond them.
         const float value = static_cast<float>(i) * major_step;
-        ticks.major.push_back({value, screen_position(value, m, axis)});
+        if (std::isfinite(value)) {
+            ticks.major.push_back({value, screen_position(value, m, axis)});
+        }
     }
     add_minor_ticks(ticks, m);
 }

@@ -85,12 +85,37 @@ TEST(ComputeTicks, MarksAViewZoomedOutAlmostToTheEndOfTheFloats) {
         std::size_t majors;
         float second;
     };
-    for (const Case& c : {Case{400, 3e-36f, 7, -5e37f}, Case{1200, 2.0646e-36f, 25, -2.75e38f}}) {
+    // Closer to the end, a step beyond either end would lie beyond the floats, and is left out.
+    for (const Case& c : {Case{400, 3e-36f, 7, -5e37f}, Case{1200, 2.0646e-36f, 25, -2.75e38f},
+                          Case{400, 6.2e-37f, 7, -2e38f}, Case{1200, 1.85e-36f, 13, -2.5e38f}}) {
         SCOPED_TRACE(c.width);
         const AxisTicks ticks = ticks_of(view_of(c.width, 300, c.zoom), 0);
         ASSERT_EQ(ticks.major.size(), c.majors);
+        for (const Tick& tick : ticks.minor) {
+            EXPECT_TRUE(std::isfinite(tick.value) && std::isfinite(tick.position)) << tick.value;
+        }
         EXPECT_FLOAT_EQ(ticks.major[1].value, c.second);
         EXPECT_NEAR(ticks.major[1].position, c.width / 2 + static_cast<double>(c.second) * c.zoom, 1e-3);
+    }
+}
+
+TEST(ComputeTicks, StepsByTenPixelsFarFromTheOrigin) {
+    // Far from the origin the floats round a scene point to steps near a pixel's length; the step still follows
+    // the scene length of ten pixels, not that rounded to the floats' steps there.
+    struct Case {
+        float centre, zoom, major;
+    };
+    for (const Case& c : {Case{1e6f, 4.9f, 25}, Case{-1e6f, 4.9f, 25}, Case{33000, 187.888f, 0.5f},
+                          Case{-2.5e5f, 12.7f, 5}}) {
+        for (const std::int32_t axis : {0, 1}) {
+            SCOPED_TRACE(std::to_string(c.centre) + " at zoom " + std::to_string(c.zoom) + ", axis " +
+                         std::to_string(axis));
+            CommonRendererImpl view = view_of(400, 400, c.zoom);
+            view.viewport.offset = axis == 0 ? Vector{-c.centre, 0} : Vector{0, -c.centre};
+            const AxisTicks ticks = ticks_of(view, axis);
+            ASSERT_GE(ticks.major.size(), 2u);
+            EXPECT_FLOAT_EQ(ticks.major[1].value - ticks.major[0].value, c.major);
+        }
     }
 }
 
