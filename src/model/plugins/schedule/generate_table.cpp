@@ -66,7 +66,16 @@ Record decode_raw(const quorvex::Variant& cell) {
     const std::string empty;
     const std::string& bytes = cell.value_string ? *cell.value_string : empty;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    return bond::deserialize<Record>(bond::InputBuffer(std::span<const std::uint8_t>(data, bytes.size())));
+    bond::InputBuffer input(std::span<const std::uint8_t>(data, bytes.size()));
+    bond::CompactBinaryReader reader(input);
+    Record record{};
+    bond::read_record(reader, record);
+    // A record ends where its bytes do: bytes after its end are a damaged record, which would otherwise be
+    // read as one of default values, shown without its mark and weighed as nothing.
+    if (input.remaining() != 0)
+        throw std::runtime_error("A stored record of the project is damaged: " + std::to_string(input.remaining()) +
+                                 " of its " + std::to_string(bytes.size()) + " bytes follow its end.");
+    return record;
 }
 
 template Rebar decode_raw(const quorvex::Variant&);

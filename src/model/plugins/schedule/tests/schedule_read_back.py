@@ -166,6 +166,7 @@ class ShippedTemplate(unittest.TestCase):
         document.save(summary_alone)
         count = "The bar 'R1' has a number of bars that is no whole number within ±9007199254740992: "
         material = "The bar 'R1' has a material id that is no material of the project: "
+        damaged = "A stored record of the project is damaged: "
         cases = [("total_bars = 2.5", SHIPPED_TEMPLATE, count + "2.5."),
                  ("total_length = 'long'", SHIPPED_TEMPLATE, "The bar 'R1' has a length that is no number: long."),
                  ("bar_diameter = 9e999", SHIPPED_TEMPLATE, "The bar 'R1' has a diameter that is no number: inf."),
@@ -182,7 +183,10 @@ class ShippedTemplate(unittest.TestCase):
                  ("total_length = printf('%.*c', 100000, 'x')", SHIPPED_TEMPLATE,
                   "The bar 'R1' has a length that is no number: " + "x" * 60 + "... (100000 bytes)."),
                  ("material_id = 'a' || replace(printf('%.*c', 50000, 'x'), 'x', 'é')", SHIPPED_TEMPLATE,
-                  material + "a" + "é" * 29 + "... (100001 bytes).")]
+                  material + "a" + "é" * 29 + "... (100001 bytes)."),
+                 # A damaged record that ends early was shown without its mark and weighed as nothing.
+                 ("raw = x'00ff00'", SHIPPED_TEMPLATE, damaged + "2 of its 3 bytes follow its end."),
+                 ("raw = raw || x'00'", summary_alone, damaged + "1 of its ")]
         statements = [("update rebar set %s where mark = 'R1'" % assignment, template, "straight", message)
                       for assignment, template, message in cases]
         part = "The mounting part 'M2' has a material id that is no material of the project: "
@@ -193,6 +197,8 @@ class ShippedTemplate(unittest.TestCase):
         document.save(cut_alone)
         statements.append(("update fabric set raw = null", cut_alone, "straight",
                            "A fabric row of the project holds no fabric record"))
+        statements.append(("update fabric set raw = raw || x'0000'", cut_alone, "straight",
+                           damaged + "2 of its "))
         statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
                         "details", part + shown) for value, shown in (("2.5", "2.5."), ("'steel'", "steel."))]
         for statement, template, variant, message in statements:
