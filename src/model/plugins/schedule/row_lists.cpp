@@ -79,7 +79,8 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     const Fabric& fabric = m_fabric;
     require_finite_numbers(fabric);
     const std::string subject = "fabric '" + entire_mark(fabric) + "'";
-    require_present_cells(table().column_specs, row, subject, {{"fabric_weight", "weight"}});
+    require_present_cells(table().column_specs, row, subject,
+                          {{"fabric_weight", "weight"}, {"total_fabrics", "number of pieces"}});
     require_finite_cells(table().column_specs, row, subject, {}, record_numbers(fabric));
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
@@ -145,11 +146,13 @@ GenerateTable_BarSpacer::GenerateTable_BarSpacer(std::shared_ptr<ProjectContext>
 void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row) {
     const BarSpacer spacer = decode_raw<BarSpacer>(row.cells.front());
     require_finite_numbers(spacer);
-    require_finite_cells(table().column_specs, row, "bar spacer '" + spacer.mark + "'");
+    const std::string subject = "bar spacer '" + spacer.mark + "'";
+    require_present_cells(table().column_specs, row, subject, {{"quantity", "number of pieces"}});
+    require_finite_cells(table().column_specs, row, subject);
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);
     set_number("weight_mark", spacer.quantity * weight_per_piece);
-    set_properties(spacer.properties, "bar spacer '" + spacer.mark + "'");
+    set_properties(spacer.properties, subject);
     // The store keeps a spacer added without a revision, or whose revision was deleted: it shows none.
     const auto& revision = row.cells.back();
     if (revision.value_string)

@@ -199,6 +199,11 @@ class ShippedTemplate(unittest.TestCase):
                            "A fabric row of the project holds no fabric record"))
         statements.append(("update fabric set raw = raw || x'0000'", cut_alone, "straight",
                            damaged + "2 of its "))
+        # A count emptied by another program showed empty while the weights still counted the pieces.
+        statements += [("update barspacer set quantity = null", SHIPPED_TEMPLATE, "straight",
+                        "The bar spacer 'S' has no number of pieces."),
+                       ("update fabric set total_fabrics = null", SHIPPED_TEMPLATE, "straight",
+                        "The fabric 'F1' has no number of pieces.")]
         statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
                         "details", part + shown) for value, shown in (("2.5", "2.5."), ("'steel'", "steel."))]
         for statement, template, variant, message in statements:
