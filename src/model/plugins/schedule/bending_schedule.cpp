@@ -46,7 +46,7 @@ std::vector<SortKey> bar_sort_columns(const std::string& sort_text) {
 }
 
 // The cells the weights come from are refused in the words the weight summary uses for them, whichever table meets
-// them first, where they hold no finite number, empty ones included; a leg or mandrel whose NaN the store kept
+// them first, where they hold no finite number (or, for the count, no whole one), empty ones included; a leg or mandrel whose NaN the store kept
 // only in the record is refused as no number.
 void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpec>& columns,
                               const quorvex::model::table::Row& row, const Rebar& bar) {
@@ -57,8 +57,10 @@ void require_finite_bar_cells(const std::vector<quorvex::model::table::ColumnSpe
         return index && *index < row.cells.size() && holds_no_finite_number(row.cells[*index]) ? &row.cells[*index]
                                                                                                : nullptr;
     };
-    if (const auto* count = stored("total_bars"))
-        stored_bar_count(*count, bar);
+    // A count is refused as the weight summary refuses it, whole numbers within the exact doubles alone.
+    const auto count = find_column(columns, "total_bars");
+    if (count && *count < row.cells.size() && !is_empty(row.cells[*count]))
+        stored_bar_count(row.cells[*count], bar);
     for (const auto& [column, word] : weighed)
         if (const auto* cell = stored(column.c_str()))
             stored_number(*cell, bar, word.c_str());

@@ -44,9 +44,6 @@ std::string stored_text(const quorvex::Variant& cell) {
     return {};
 }
 
-bool is_empty(const quorvex::Variant& cell) {
-    return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.value_blob && !cell.bool_;
-}
 
 // The failure of a cell that holds no `what` of `subject`, where `expected` says what it must be.
 [[noreturn]] void refuse(const std::string& subject, const std::string& what, const std::string& expected,
@@ -81,6 +78,10 @@ double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char*
     if (cell.value_double && std::isfinite(*cell.value_double))
         return *cell.value_double;
     refuse(named_bar(bar), what, "no number", cell);
+}
+
+bool is_empty(const quorvex::Variant& cell) {
+    return !cell.value_int32 && !cell.value_double && !cell.value_string && !cell.value_blob && !cell.bool_;
 }
 
 bool holds_no_finite_number(const quorvex::Variant& cell) {

@@ -27,6 +27,9 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar);
 /// for an empty cell, a text, a blob or a number that is not finite.
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what);
 
+/// Whether `cell` holds nothing at all, as a column left NULL.
+bool is_empty(const quorvex::Variant& cell);
+
 /// Whether `cell` holds something, but no finite number: a text, a blob, a truth value or an infinity.
 bool holds_no_finite_number(const quorvex::Variant& cell);
 

@@ -264,6 +264,9 @@ class ShippedTemplate(unittest.TestCase):
                                     ("bartype_mass_per_length = 'heavy'",
                                      "The bar 'R1' has a mass per length that is no number: heavy."),
                                     ("total_bars = 'many'", count + "many."),
+                                    # A count the weight summary would refuse, shown as stored without it.
+                                    ("total_bars = 2.5", count + "2.5."),
+                                    ("total_bars = 1e308", count + "1e+308."),
                                     ("total_length = x'00ff'", "The bar 'R1' has a length that is no number"),
                                     # Another program's NULL, which a weight summary would refuse as well.
                                     ("total_length = null", "The bar 'R1' has no length."),
