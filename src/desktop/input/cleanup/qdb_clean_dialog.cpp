@@ -31,8 +31,9 @@ constexpr int open_status = 99;
 constexpr int in_use = 1;
 constexpr int released = -1;
 constexpr int next_key = 1;
-constexpr int key_found = 0;  // a step that fails (no database, say) leaves the key where it was
+constexpr int key_found = 0;       // a step that fails (no database, say) leaves the key where it was
 constexpr int no_further_key = 4;  // a step past the last key; any other answer is a failure
+constexpr int key_absent = 0;      // the answer of a key look-up that found no records; a failure answers -1
 constexpr int kinds_in_order[] = {1, 9, 2, 173, 4, 14, 3, 12};
 
 const char* groupTitle(int high) {
@@ -78,10 +79,9 @@ int labelNumber(const QString& label) {
     return label.section(' ', 0, 0).simplified().toInt();
 }
 
-bool keyExists(int database, int high, int low) {
-    int h = high;
-    int l = low - 1;
-    return qvx_qdb_kenq_ex(database, &h, &l, next_key) == key_found && h == high && l == low;
+/// Whether the key is gone from the database: a key that cannot be looked up is not taken as gone.
+bool keyGone(int database, int high, int low) {
+    return qvx_qdb_kexist_ex(database, high, low) == key_absent;
 }
 
 }  // namespace
@@ -293,9 +293,9 @@ QStringList Qdb_Dialog::deleteChecked() {
         bool gone = true;
         if (high == loadcase_kind) {
             qvx::d::QDB_DEL_LF(database_, low);
-            gone = !keyExists(database_, high, low);
+            gone = keyGone(database_, high, low);
         } else {
-            gone = qvx_qdb_kdel_ex(database_, high, low) == 0 && !keyExists(database_, high, low);
+            gone = qvx_qdb_kdel_ex(database_, high, low) == 0 && keyGone(database_, high, low);
         }
         if (!gone)
             failed << item->text(0).simplified();

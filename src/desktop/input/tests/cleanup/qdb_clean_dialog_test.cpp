@@ -7,13 +7,13 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <QGroupBox>
 #include <chrono>
 #include <set>
 
@@ -209,6 +209,43 @@ TEST_F(QdbClean, NamesWhatStaysAndKeepsTheDialogOpen) {
     EXPECT_FALSE(ok(dialog)->isEnabled());
 }
 
+// Reads that fail during the deletion, from the first on or from a later one, for good or only once: an entry that
+// stays must be named, and the dialog is not done while a checked entry stays.
+TEST_F(QdbClean, NamesEveryEntryItCouldNotSeeGone) {
+    const std::vector<std::pair<Key, QString>> checked = {{{1, 2}, "2 B500"}, {{12, 12}, "12 traffic"}};
+    for (const int readsBefore : {0, 1, 2, 3, 4, 6, 8})
+        for (const int readFailures : {-1, 1})
+            for (const int writesBefore : {-1, 0}) {
+                SCOPED_TRACE(testing::Message() << readsBefore << " reads before " << readFailures
+                                                << " failures, writes " << writesBefore);
+                put(qdb_, 1, 2, {titled(0, 3, "B500")});
+                put(qdb_, 12, 12, {titled(1, 30, "traffic")});
+                boxes_.clear();
+                Qdb_Dialog dialog(nullptr, qdb_);
+                for (const auto& entry : checked)
+                    find(dialog, entry.second.section(' ', 0, 0) + " ")->setCheckState(0, Qt::Checked);
+                int failures = 0;
+                {
+                    const qvx::q::testkit::InjectedFaults faults(database(qdb_),
+                                                                 {readsBefore, writesBefore, readFailures, -1});
+                    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+                    failures = faults.failures();
+                }
+                const std::set<Key> after = keys();
+                const QString told = boxes_.join('\n');
+                bool allGone = true;
+                for (const auto& [key, label] : checked) {
+                    const bool stays = after.count(key) > 0;
+                    allGone = allGone && !stays;
+                    EXPECT_TRUE(!stays || (told.contains("These entries could not be deleted") && told.contains(label)))
+                        << label.toStdString() << " stays unnamed in: " << told.toStdString();
+                }
+                const bool done = dialog.result() == QDialog::Accepted;
+                EXPECT_TRUE(allGone || !done) << "done with an entry left";
+                EXPECT_TRUE(failures > 0 || done) << "not done without a failure";
+            }
+}
+
 TEST_F(QdbClean, DeletesNothingWhenTheDatabaseIsRefused) {
     Qdb_Dialog dialog(nullptr, qdb_);
     find(dialog, "2 ")->setCheckState(0, Qt::Checked);
@@ -339,7 +376,8 @@ TEST_F(QdbClean, SpeaksGermanWithTheGermanCatalogue) {
         ASSERT_NE(loadcases, nullptr);
         EXPECT_EQ(loadcases->childCount(), 3) << "two load cases and the envelopes";
         EXPECT_NE(find(dialog, QString::fromUtf8("Umhüllende")), nullptr);
-        EXPECT_EQ(dialog.findChild<QGroupBox*>("grp_items")->title(), QString::fromUtf8("Zu löschende Einträge auswählen"));
+        EXPECT_EQ(dialog.findChild<QGroupBox*>("grp_items")->title(),
+                  QString::fromUtf8("Zu löschende Einträge auswählen"));
         QMenu* shown = nullptr;
         QTimer::singleShot(0, [&] {
             shown = qobject_cast<QMenu*>(QApplication::activePopupWidget());
@@ -361,7 +399,8 @@ TEST_F(QdbClean, SpeaksGermanWithTheGermanCatalogue) {
         answer_with_ = QMessageBox::No;
         QTest::mouseClick(ok(dialog), Qt::LeftButton);
         ASSERT_EQ(boxes_.size(), 1);
-        EXPECT_TRUE(boxes_.front().contains(QString::fromUtf8("Möchten Sie fortfahren?"))) << boxes_.front().toStdString();
+        EXPECT_TRUE(boxes_.front().contains(QString::fromUtf8("Möchten Sie fortfahren?")))
+            << boxes_.front().toStdString();
     }
     QCoreApplication::removeTranslator(&german);
 }
