@@ -285,6 +285,7 @@ void Qdb_Dialog::slotDeactivateSelected() {
 
 QStringList Qdb_Dialog::deleteChecked() {
     QStringList failed;
+    QStringList deleted;
     const auto remove = [&](const QTreeWidgetItem* item) {
         const auto key = keyOf(item);
         if (!key || item->checkState(0) != Qt::Checked)
@@ -297,8 +298,7 @@ QStringList Qdb_Dialog::deleteChecked() {
         } else {
             gone = qvx_qdb_kdel_ex(database_, high, low) == 0 && keyGone(database_, high, low);
         }
-        if (!gone)
-            failed << item->text(0).simplified();
+        (gone ? deleted : failed) << item->text(0).simplified();
     };
     const std::function<void(QTreeWidgetItem*)> visit = [&](QTreeWidgetItem* item) {
         for (int index = 0; index < item->childCount(); ++index) {
@@ -312,6 +312,9 @@ QStringList Qdb_Dialog::deleteChecked() {
         if (top->text(0) == tr("Superposition Commands"))
             remove(top);
     }
+    // A deletion is only done once it is in the file: a commit that fails puts every entry back.
+    if (!deleted.isEmpty() && qvx_qdb_flush(database_) != 0)
+        failed << deleted;
     return failed;
 }
 

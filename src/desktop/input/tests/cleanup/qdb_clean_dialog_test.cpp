@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QMenu>
 #include <QPushButton>
@@ -244,6 +245,25 @@ TEST_F(QdbClean, NamesEveryEntryItCouldNotSeeGone) {
                 EXPECT_TRUE(allGone || !done) << "done with an entry left";
                 EXPECT_TRUE(failures > 0 || done) << "not done without a failure";
             }
+}
+
+// A file damaged by another program while the dialog is open takes no deletion: the commit fails, and the dialog
+// must say so rather than end as if the entries were gone.
+TEST_F(QdbClean, NamesTheEntriesOfADeletionTheFileDidNotTake) {
+    ASSERT_EQ(qvx_qdb_close(qdb_), 0);
+    Qdb_Dialog dialog(nullptr, path("clean.qdb"));
+    find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+    find(dialog, "12 ")->setCheckState(0, Qt::Checked);
+    {
+        QFile file(path("clean.qdb"));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(4096));
+        ASSERT_EQ(file.write(QByteArray(3 * 4096, '\x5a')), 3 * 4096);
+    }
+    QTest::mouseClick(ok(dialog), Qt::LeftButton);
+    ASSERT_GE(boxes_.size(), 2);
+    EXPECT_TRUE(boxes_[1].contains("2 B500") && boxes_[1].contains("12 traffic")) << boxes_[1].toStdString();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST_F(QdbClean, DeletesNothingWhenTheDatabaseIsRefused) {

@@ -47,7 +47,7 @@ class Qdb_Dialog : public QVX_QT_Dialog {
     void fillTree();
     /// False when a step through the keys failed, so that the tree may lack entries of the database.
     bool addEntries();
-    /// Deletes the checked entries; the names of those that stay.
+    /// Deletes the checked entries and commits the deletion; the names of those that stay or could not be seen gone.
     QStringList deleteChecked();
 
     /// The index when no database could be opened; 0 is the work database.
