@@ -17,6 +17,16 @@ QString scratchTemplate() {
            QStringLiteral("/qvx_h_self_test-XXXXXX");
 }
 
+// The runner does not tell a report it could not write whole (on a full disc, say); its last line is always the
+// one that closes the run.
+bool reportIsWhole(const QString& report) {
+    QFile file(report);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray last = file.readAll().trimmed().split('\n').last();
+    return last.startsWith("********* Finished testing of ");
+}
+
 bool copyReport(const QString& report, const QString& target) {
     QFile::remove(target);
     return QFile::copy(report, target);
@@ -28,7 +38,7 @@ int runChecks(QObject& checks, const QString& programName, const QString& logFil
     const QTemporaryDir scratch(scratchTemplate());
     const QString report = scratch.isValid() ? scratch.filePath(QStringLiteral("report.log")) : QStringLiteral("-");
     const int answer = QTest::qExec(&checks, QStringList{programName, QStringLiteral("-o"), report});
-    if (!scratch.isValid() || !copyReport(report, logFile)) {
+    if (!scratch.isValid() || !reportIsWhole(report) || !copyReport(report, logFile)) {
         qWarning("The self test's report could not be written to %s", qPrintable(logFile));
         // A host that collects the logs would take a run whose log is lost for one that passed.
         return answer != 0 ? answer : 1;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <qvx/q/c_api.h>
+#include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <csignal>
 #include <limits>
 
 #include "../self_test/test_runner.h"
@@ -247,6 +249,31 @@ TEST(SelfTest, ALogThatCannotBeWrittenIsAnsweredAsAFailure) {
     }
     EXPECT_EQ(qvx::h::qvx_unittests({"logpath:" + folder.filePath("missing")}), 1);
     EXPECT_EQ(qvx::h::qvx_unittests({"logpath:" + folder.filePath("plain")}), 1);
+}
+
+// A full disc cuts the report where the runner writes it, which the runner does not tell; a file size limit cuts
+// it the same way.
+TEST(SelfTest, AReportCutByAFullDiscIsAnsweredAsAFailure) {
+    QTemporaryDir temporary;
+    const QDir folder(temporary.path());
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t room : {rlim_t(0), rlim_t(64), rlim_t(300)}) {
+        SCOPED_TRACE(room);
+        rlimit cut = before;
+        cut.rlim_cur = room;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        PassingChecks checks;
+        const int answer = qvx::h::self_test::runChecks(checks, "UNITTEST", folder.filePath("checks.log"));
+        const int whole = qvx::h::qvx_unittests({"logpath:" + folder.path()});
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_NE(answer, 0);
+        EXPECT_EQ(whole, 1);
+    }
+    std::signal(SIGXFSZ, handler);
+    PassingChecks checks;
+    EXPECT_EQ(qvx::h::self_test::runChecks(checks, "UNITTEST", folder.filePath("checks.log")), 0);
 }
 
 TEST(SelfTest, AFolderWithACommaDoesNotEndTheProgram) {
