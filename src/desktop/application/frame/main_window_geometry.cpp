@@ -11,6 +11,7 @@
 #include <QScreen>
 
 #include "frame/main_window_impl.h"
+#include "frame/main_window_state.h"
 
 namespace {
 
@@ -28,6 +29,14 @@ QVX_QT_Application* application() {
 QVX_QT_Settings* settings() {
     QVX_QT_Application* app = application();
     return app != nullptr ? app->getAppSettings() : nullptr;
+}
+
+// Restores the tool bars and docks from `state`, unless it is damaged: Qt would end the program on some damaged
+// states, so the window then keeps the layout it has.
+void restore_layout(QMainWindow& window, const QByteArray& state) {
+    if (qvx::qt::frame::is_whole_main_window_state(state)) {
+        window.restoreState(state, 0);
+    }
 }
 
 }  // namespace
@@ -73,7 +82,7 @@ bool QVX_QT_MainWindow::restoreGeometry() {
     if (stored == nullptr || !QMainWindow::restoreGeometry(stored->value(geometry_key).toByteArray())) {
         return false;
     }
-    restoreState(stored->value(state_key).toByteArray(), 0);
+    restore_layout(*this, stored->value(state_key).toByteArray());
     return true;
 }
 
@@ -86,7 +95,7 @@ bool QVX_QT_MainWindow::restoreGeometry(int x, int y, int w, int h) {
                 return false;
             }
             if (QMainWindow::restoreGeometry(stored->value(geometry_key).toByteArray())) {
-                restoreState(stored->value(state_key).toByteArray(), 0);
+                restore_layout(*this, stored->value(state_key).toByteArray());
                 return true;
             }
         }
@@ -128,7 +137,7 @@ void QVX_QT_MainWindow::slotCtrlShiftHome() {
         stored->removeGeometry(static_cast<QMainWindow*>(this));
         stored->remove(state_key);
         QMainWindow::restoreGeometry(stored->value(default_geometry_key).toByteArray());
-        restoreState(stored->value(default_state_key).toByteArray(), 0);
+        restore_layout(*this, stored->value(default_state_key).toByteArray());
     }
 }
 
@@ -138,7 +147,7 @@ void QVX_QT_MainWindow::slotRestoreToolbars() {
     }
     if (QVX_QT_Settings* stored = settings()) {
         stored->remove(state_key);
-        restoreState(stored->value(default_state_key).toByteArray(), 0);
+        restore_layout(*this, stored->value(default_state_key).toByteArray());
         if (QVX_QT_StatusBar* bar = getStatusBar()) {
             bar->show();
         }

@@ -16,7 +16,9 @@
 
 #include <QAbstractButton>
 #include <QCloseEvent>
+#include <QDataStream>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QGuiApplication>
@@ -41,6 +43,39 @@ namespace {
 
 QVX_QT_Application& application() {
     return *static_cast<QVX_QT_Application*>(QCoreApplication::instance());
+}
+
+// A main window with one dock, docked on the left unless a stored state moves it.
+struct DockedWindow : TestMainWindow {
+    DockedWindow() {
+        dock->setObjectName("dock");
+        addDockWidget(Qt::LeftDockWidgetArea, dock);
+    }
+    QDockWidget* dock = new QDockWidget("Dock", this);
+};
+
+QByteArray with_word(QByteArray state, int offset, qint32 word) {
+    QDataStream stream(&state, QIODevice::ReadWrite);
+    stream.device()->seek(offset);
+    stream << word;
+    return state;
+}
+
+// A state that holds only docks, nested `depth` layouts deep, as the window's version 0 writes them.
+QByteArray nested_docks(int depth) {
+    QByteArray state;
+    QDataStream stream(&state, QIODevice::WriteOnly);
+    stream << qint32{0xff} << qint32{0} << quint8{0xfd} << qint32{1} << qint32{0} << QSize(100, 100);
+    for (int level = 0; level < depth; ++level) {
+        stream << quint8{0xfc} << quint8{Qt::Vertical} << qint32{1} << quint8{0xfc} << qint32{0} << qint32{0}
+               << qint32{0} << qint32{0};
+    }
+    stream << quint8{0xfc} << quint8{Qt::Vertical} << qint32{0} << QSize(10, 10);
+    for (const Qt::DockWidgetArea corner :
+         {Qt::TopDockWidgetArea, Qt::TopDockWidgetArea, Qt::BottomDockWidgetArea, Qt::BottomDockWidgetArea}) {
+        stream << qint32{corner};
+    }
+    return state;
 }
 
 }  // namespace
@@ -291,6 +326,46 @@ TEST(MainWindow, RestoresItsGeometryOrTakesTheRectangleGiven) {
     EXPECT_EQ(window.size(), QSize(640, 480));
     EXPECT_EQ(QVX_QT_MdiSubWindow::getShowStatus(), 0);
     QVX_QT_MdiSubWindow::setShowStatus(1);
+}
+
+TEST(MainWindow, KeepsItsOwnLayoutWhereTheStoredDocksAreDamaged) {
+    QVX_QT_Settings& settings = *application().getAppSettings();
+    QByteArray stored;
+    {
+        DockedWindow window;
+        window.addDockWidget(Qt::RightDockWidgetArea, window.dock);
+        window.show();
+        ASSERT_TRUE(qvx::testing::exposed(&window));
+        window.saveGeometry();
+        stored = settings.value("Geometry/Toolbars").toByteArray();
+    }
+    // The version's two words, the docks' marker and their count come before the area of the first dock.
+    constexpr int first_area = 13;
+    ASSERT_EQ(static_cast<quint8>(stored.at(8)), 0xfd);
+    const struct {
+        const char* what;
+        QByteArray state;
+        Qt::DockWidgetArea kept;
+    } cases[] = {
+        {"as stored", stored, Qt::RightDockWidgetArea},
+        {"an area past the last", with_word(stored, first_area, 4), Qt::LeftDockWidgetArea},
+        {"a negative area", with_word(stored, first_area, -1), Qt::LeftDockWidgetArea},
+        {"the largest area", with_word(stored, first_area, 0x7fffffff), Qt::LeftDockWidgetArea},
+        {"cut within the dock's name", stored.left(first_area + 30), Qt::LeftDockWidgetArea},
+        {"docks nested ten deep", nested_docks(10), Qt::LeftDockWidgetArea},
+        {"docks nested past the stack", nested_docks(100000), Qt::LeftDockWidgetArea},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        settings.setValue("Geometry/Toolbars", each.state);
+        DockedWindow window;
+        window.show();
+        ASSERT_TRUE(qvx::testing::exposed(&window));
+        EXPECT_TRUE(window.restoreGeometry());
+        EXPECT_EQ(window.dockWidgetArea(window.dock), each.kept);
+        EXPECT_FALSE(window.dock->isFloating());
+    }
+    settings.remove("Geometry/Toolbars");
 }
 
 TEST(MainWindow, ScalesItsIconsWithTheDisplayOnce) {

@@ -63,7 +63,7 @@ class QVX_QT_MainWindow : public QMainWindow {
     int getSupportFlag() const;
     void setSupportFlag(int flag);
 
-    /// The stored geometry and tool bars; false when none was stored.
+    /// The stored geometry and tool bars; false when none was stored. Damaged tool bars and docks are left as they are.
     bool restoreGeometry();
     /// The same, or the given rectangle when nothing is stored; false when the rectangle lies on no screen.
     bool restoreGeometry(int x, int y, int w, int h);
