@@ -1,6 +1,7 @@
 #include <qvx/qt/application.h>
 #include <qvx/qt/diagnostics.h>
 #include <qvx/qt/file_names.h>
+#include <qvx/qt/message_box.h>
 #include <qvx/q/text.h>
 
 #include <QFile>
@@ -45,6 +46,8 @@ bool qvx_qt_assert(const char* expression, const char* file, int line) {
                     QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, parent);
     // An expression such as "0 < i && i > n" looks like markup to Qt, which would drop its middle and its line breaks.
     box.setTextFormat(Qt::PlainText);
+    // A long expression scrolls within the box, which stays on the screen with its buttons.
+    qvx::qt::keepOnScreen(box);
     box.setDefaultButton(QMessageBox::Retry);
     box.setEscapeButton(QMessageBox::Ignore);
     const int answer = box.exec();

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <map>
 
@@ -215,6 +216,32 @@ TEST(Diagnostics, ShowsTheExpressionOfTheAssertionAsWritten) {
     EXPECT_EQ(lines_shown["0 < i && i > n"], 3);
     EXPECT_EQ(lines_shown["0<i && i>n"], 3);
     EXPECT_EQ(lines_shown["a<b>c</b>"], 3);
+}
+
+// An expression longer than the screen, in one unbroken line or in many, stays whole within a box on the screen.
+TEST(Diagnostics, KeepsALongAssertionWholeOnTheScreen) {
+    const std::string wide(3000, 'x');
+    const std::string tall = [] {
+        std::string lines;
+        for (int line = 0; line < 200; ++line) {
+            lines += "i < n &&\n";
+        }
+        return lines;
+    }();
+    for (const std::string& expression : {wide, tall}) {
+        SCOPED_TRACE(expression.size());
+        const qvx::testing::ModalAnswer look([&](QWidget* box) {
+            const QRect screen = box->screen()->availableGeometry();
+            EXPECT_TRUE(screen.contains(box->frameGeometry()));
+            const QLabel* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            const QSize text = label->fontMetrics().size(0, label->text());
+            EXPECT_GE(label->width(), text.width()) << "no line cut at the side";
+            EXPECT_GE(label->height(), text.height()) << "no line cut at the foot";
+            static_cast<QMessageBox*>(box)->button(QMessageBox::Ignore)->click();
+        });
+        qvx_qt_assert(expression.c_str(), "lib/qt/src/box", 12);
+    }
 }
 
 TEST(TextConversion, ReadsUtf8AndUtf16UpToTheTerminator) {

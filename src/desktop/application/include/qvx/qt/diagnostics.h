@@ -1,7 +1,8 @@
 #pragma once
 // The assertion box of the desktop programs and the debug trace file.
 
-/// Shows "Quorvex Assertion failed" with the expression, file and line as written, and Abort, Retry and Ignore.
+/// Shows "Quorvex Assertion failed" with the expression, file and line as written (a long one scrolls within the
+/// box, which stays on the screen), and Abort, Retry and Ignore.
 /// True unless the user chose Ignore. Automated runs ("QVX_QS_TEST" set) show nothing and answer false.
 bool qvx_qt_assert(const char* expression, const char* file, int line);
 
