@@ -27,6 +27,22 @@ bool is_own_plain(const struct stat& status) {
     return is_plain(status) && status.st_uid == ::geteuid();
 }
 
+// Removes what this user put at `path` (a file, a link or a pipe), so that it can be made anew. What another user
+// put there stays: in a shared folder it is theirs, and the open that follows fails on it.
+void remove_own_entry(const QByteArray& name) {
+    struct stat status {};
+    if (::lstat(name.constData(), &status) == 0 && status.st_uid == ::geteuid() && !S_ISDIR(status.st_mode)) {
+        ::unlink(name.constData());
+    }
+}
+
+// A file of this user's that others may read or write: one of them may hold it open and read what is written.
+bool is_own_plain_open_to_others(const QByteArray& name) {
+    struct stat status {};
+    return ::lstat(name.constData(), &status) == 0 && is_own_plain(status) &&
+           (status.st_mode & (S_IRWXG | S_IRWXO)) != 0;
+}
+
 // True where what `descriptor` opened is of a kind that `accepted` takes (is_plain, is_pipe), which then reads and
 // writes waiting as any file of its kind does.
 bool is_of_kind(int descriptor, bool (*accepted)(const struct stat&)) {
@@ -58,6 +74,11 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
 }  // namespace
 
 bool open_emptied_without_links(QFile& file, const QString& path) {
+    const QByteArray name = QFile::encodeName(path);
+    if (is_own_plain_open_to_others(name)) {
+        // Made anew, owner-only: emptying it would leave it open to whoever holds it.
+        remove_own_entry(name);
+    }
     // Emptied only once it is known to be this user's: O_TRUNC would empty another user's file before the check.
     if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW, QIODevice::WriteOnly, is_own_plain)) {
         return false;
@@ -70,7 +91,7 @@ bool open_emptied_without_links(QFile& file, const QString& path) {
 }
 
 bool open_new_without_links(QFile& file, const QString& path) {
-    ::unlink(QFile::encodeName(path).constData());
+    remove_own_entry(QFile::encodeName(path));
     return open_with(file, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, QIODevice::ReadWrite, is_own_plain);
 }
 

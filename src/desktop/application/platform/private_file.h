@@ -9,11 +9,12 @@ namespace qvx::qt::platform {
 
 /// Opens `path` for writing only, emptied, or creates it owner-only, through `file`. A symbolic link at
 /// `path` is never followed, and anything there that is not a plain file of this user (a pipe, a device, a file
-/// that another user put there) is left alone: the open then fails. False when the file cannot be opened.
+/// that another user put there) is left alone: the open then fails. A file of this user's that others may read or
+/// write is made anew, owner-only. False when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path);
 
-/// Removes what is at `path` and creates the file anew, owner-only, for reading and writing. False when
-/// something else took the name in between.
+/// Removes what this user has at `path` and creates the file anew, owner-only, for reading and writing. False
+/// where another user's file, link or pipe is there (it stays), or something else took the name in between.
 bool open_new_without_links(QFile& file, const QString& path);
 
 /// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link, nor

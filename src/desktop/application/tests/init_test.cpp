@@ -10,6 +10,7 @@
 #include <qvx/qt/settings.h>
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/wide_string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -23,6 +24,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <map>
+
+#include "platform/private_file.h"
 
 namespace {
 
@@ -157,6 +160,36 @@ TEST(Diagnostics, NeverWritesIntoAnotherUsersFileInTheTracesPlace) {
     plant();
     write_debug("into the planted file");
     EXPECT_EQ(read_all(path), "");
+    QFile::remove(path);
+}
+
+// The trace's first record of a process makes the file anew; in a shared folder where this user may remove every
+// file (root may), another user's file, link or pipe under that name is theirs and stays.
+TEST(Diagnostics, LeavesAnotherUsersFileInTheTracesPlaceWhereItStarts) {
+    if (::geteuid() != 0) {
+        GTEST_SKIP() << "needs to make a file of another user";
+    }
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    const QByteArray name = QFile::encodeName(path);
+    const struct {
+        const char* what;
+        bool (*plant)(const QByteArray& name);
+    } planted[] = {
+        {"a file", [](const QByteArray& at) { return QFile(QFile::decodeName(at)).open(QIODevice::WriteOnly); }},
+        {"a link", [](const QByteArray& at) { return ::symlink("/nowhere", at.constData()) == 0; }},
+        {"a pipe", [](const QByteArray& at) { return ::mkfifo(at.constData(), 0666) == 0; }},
+    };
+    for (const auto& each : planted) {
+        SCOPED_TRACE(each.what);
+        QFile::remove(path);
+        ASSERT_TRUE(each.plant(name));
+        ASSERT_EQ(::lchown(name.constData(), 65534, 65534), 0);
+        QFile trace;
+        EXPECT_FALSE(qvx::qt::platform::open_new_without_links(trace, path));
+        struct stat status {};
+        ASSERT_EQ(::lstat(name.constData(), &status), 0) << "still there";
+        EXPECT_EQ(status.st_uid, 65534u);
+    }
     QFile::remove(path);
 }
 

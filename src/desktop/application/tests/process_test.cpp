@@ -102,6 +102,34 @@ TEST(ProgramLog, NeverWritesThroughALinkInItsPlace) {
     EXPECT_EQ(lines_of(target), QStringList{"keep me"});
 }
 
+// A log file of this user's that others may read or write may be held open by one of them: the records go into a
+// file made anew, owner-only, and never reach what they hold.
+TEST(ProgramLog, MakesItsOwnFileThatOthersMayOpenAnewOwnerOnly) {
+    const QString path = QDir::tempPath() + "/qvx_open.log";
+    for (const QFile::Permissions others : {QFile::Permissions(QFile::ReadOther | QFile::WriteOther),
+                                            QFile::Permissions(QFile::ReadOther), QFile::Permissions(QFile::WriteGroup)}) {
+        SCOPED_TRACE(static_cast<int>(others));
+        QFile::remove(path);
+        QFile before(path);
+        ASSERT_TRUE(before.open(QIODevice::WriteOnly));
+        before.write("old\n");
+        before.close();
+        ASSERT_TRUE(before.setPermissions(QFile::ReadOwner | QFile::WriteOwner | others));
+        QFile held(path);
+        ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+        {
+            QVX_QT_ProgramLog log("qvx_open.log");
+            log.startLog();
+            log.writeLog("secret");
+        }
+        EXPECT_EQ(held.readAll(), "old\n");
+        EXPECT_EQ(QFile(path).permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+                  QFile::Permissions());
+        EXPECT_TRUE(lines_of(path).contains("secret"));
+    }
+    QFile::remove(path);
+}
+
 // The log's folder is shared: a file that another user left there under the log's name is theirs to read.
 TEST(ProgramLog, NeverWritesIntoAnotherUsersFileInItsPlace) {
     if (::geteuid() != 0) {
