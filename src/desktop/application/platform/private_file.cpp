@@ -80,7 +80,9 @@ bool open_emptied_without_links(QFile& file, const QString& path) {
         remove_own_entry(name);
     }
     // Emptied only once it is known to be this user's: O_TRUNC would empty another user's file before the check.
-    if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW, QIODevice::WriteOnly, is_own_plain)) {
+    // Every write goes to the end, so that a second writer emptying it or writing beside leaves each line whole.
+    if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_APPEND, QIODevice::WriteOnly | QIODevice::Append,
+                   is_own_plain)) {
         return false;
     }
     if (!file.resize(0)) {

@@ -102,6 +102,26 @@ TEST(ProgramLog, NeverWritesThroughALinkInItsPlace) {
     EXPECT_EQ(lines_of(target), QStringList{"keep me"});
 }
 
+// Two runs of one program write the same log at once: the second empties it as it starts, and from then on the
+// lines of both follow one another whole, none written over another.
+TEST(ProgramLog, KeepsTheLinesOfTwoLogsAtOnceWhole) {
+    const QString path = QDir::tempPath() + "/qvx_twice.log";
+    QFile::remove(path);
+    QVX_QT_ProgramLog first("qvx_twice.log");
+    QVX_QT_ProgramLog second("qvx_twice.log");
+    first.startLog();
+    first.writeLog("first run, step 1");
+    second.startLog();
+    second.writeLog("2");
+    first.writeLog("first run, step 2");
+    second.writeLog("second run, step 3");
+    const QStringList lines = lines_of(path);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[0].startsWith("**** Starting log at "));
+    EXPECT_EQ(lines.mid(1), QStringList({"2", "first run, step 2", "second run, step 3"}));
+    QFile::remove(path);
+}
+
 // A log file of this user's that others may read or write may be held open by one of them: the records go into a
 // file made anew, owner-only, and never reach what they hold.
 TEST(ProgramLog, MakesItsOwnFileThatOthersMayOpenAnewOwnerOnly) {
