@@ -120,16 +120,27 @@ int nearest_int(const QVariant& value) {
     return int(std::clamp<qlonglong>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
-// Whether `state` holds every size that its count claims. Qt makes room for that many sizes before it reads them,
-// so a damaged count would ask for gigabytes and end the program.
-bool holds_its_sizes(const QByteArray& state) {
+// Whether `state` holds every field that QSplitter::saveState writes, with one of the two orientations. Qt makes room
+// for every size that the count claims before it reads them, so a damaged count would ask for gigabytes and end the
+// program; and it takes the fields of a state cut short, or a damaged orientation, as they come, which would leave
+// the splitter laid out in neither direction from then on.
+bool is_whole_splitter_state(const QByteArray& state) {
     QDataStream stream(state);
     qint32 marker = 0;
     qint32 version = 0;
     quint32 count = 0;
     stream >> marker >> version >> count;
     const qint64 left = state.size() - stream.device()->pos();
-    return stream.status() == QDataStream::Ok && qint64{count} * qint64{sizeof(qint32)} <= left;
+    if (stream.status() != QDataStream::Ok || qint64{count} * qint64{sizeof(qint32)} > left) {
+        return false;
+    }
+    stream.skipRawData(static_cast<int>(count * sizeof(qint32)));
+    bool collapsible = false;
+    qint32 handle_width = 0;
+    bool opaque = false;
+    qint32 orientation = 0;
+    stream >> collapsible >> handle_width >> opaque >> orientation;
+    return stream.status() == QDataStream::Ok && (orientation == Qt::Horizontal || orientation == Qt::Vertical);
 }
 
 QString geometry_key(const QWidget* widget, const char* key) {
@@ -495,7 +506,7 @@ bool QVX_QT_Settings::restoreSplitterPosition(QSplitter* splitter, const QString
         return false;
     }
     const QByteArray state = value(geometry_section + "/" + owner + "/" + splitter->objectName()).toByteArray();
-    return holds_its_sizes(state) && splitter->restoreState(state);
+    return is_whole_splitter_state(state) && splitter->restoreState(state);
 }
 
 QStringList QVX_QT_Settings::getRecentFileList() {

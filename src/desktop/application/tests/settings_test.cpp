@@ -26,6 +26,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyle>
 #include <QStorageInfo>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -388,6 +389,44 @@ TEST(Settings, RestoresNoSplitterStateThatClaimsMoreSizesThanItHolds) {
         QVX_QT_Settings settings(file, QSettings::IniFormat);
         EXPECT_FALSE(settings.restoreSplitterPosition(&splitter, "main"));
         EXPECT_EQ(splitter.sizes(), before);
+    }
+}
+
+// A state cut after its sizes, or with an orientation that is neither, leaves the splitter as it was: Qt would take
+// the missing or damaged fields and lay the splitter out in neither direction.
+TEST(Settings, RestoresNoSplitterStateCutShortOrInNoOrientation) {
+    QTemporaryDir folder;
+    const QString file = folder.filePath("damaged.ini");
+    const auto state_of = [](qint32 orientation, int cut_to) {
+        QByteArray state;
+        QDataStream stream(&state, QIODevice::WriteOnly);
+        stream << qint32(0xff) << qint32(1) << QList<int>{100, 300} << true << qint32(5) << true << orientation << true;
+        return cut_to < 0 ? state : state.left(cut_to);
+    };
+    // The marker, the version and the two sizes with their count take 20 bytes.
+    const struct {
+        const char* what;
+        QByteArray state;
+        bool restored;
+    } cases[] = {
+        {"whole", state_of(Qt::Vertical, -1), true},
+        {"cut after the sizes", state_of(Qt::Vertical, 20), false},
+        {"cut within the orientation", state_of(Qt::Vertical, 28), false},
+        {"orientation 0", state_of(0, -1), false},
+        {"orientation 7", state_of(7, -1), false},
+        {"orientation -1", state_of(-1, -1), false},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        QSettings(file, QSettings::IniFormat).setValue("Geometry/main/split", each.state);
+        QSplitter splitter(Qt::Horizontal);
+        splitter.setObjectName("split");
+        splitter.addWidget(new QWidget);
+        splitter.addWidget(new QWidget);
+        QVX_QT_Settings settings(file, QSettings::IniFormat);
+        EXPECT_EQ(settings.restoreSplitterPosition(&splitter, "main"), each.restored);
+        EXPECT_EQ(splitter.orientation(), each.restored ? Qt::Vertical : Qt::Horizontal);
+        EXPECT_EQ(splitter.handleWidth(), each.restored ? 5 : splitter.style()->pixelMetric(QStyle::PM_SplitterWidth));
     }
 }
 

@@ -148,7 +148,8 @@ class QVX_QT_Settings : public QObject {
 
     /// Stores the splitter's state under "Geometry/<owner>/<splitter object name>".
     void saveSplitterPosition(QSplitter* splitter, const QString& owner);
-    /// Restores it; false for a null splitter, no stored state, or one that claims more sizes than it holds.
+    /// Restores it; false for a null splitter, no stored state, or a damaged one: claiming more sizes than it holds,
+    /// cut short, or in neither orientation.
     bool restoreSplitterPosition(QSplitter* splitter, const QString& owner);
 
     /// The recent files, in stored order, without gaps.
