@@ -26,6 +26,37 @@ int pageUnits(const QString& dxfValue) {
     return int(std::lround(dxfValue.toDouble() / 0.005));
 }
 
+/// Draws with `draw` into a fresh DXF drawing; its groups.
+template <typename Draw>
+std::vector<DxfGroup> drawnGroups(Draw draw) {
+    DxfContext& dxf = koltDxf();
+    dxf = DxfContext{};
+    dxf.g_DxfMode = 1;
+    dxf.DxfWriteHeader();
+    draw();
+    dxf.DxfEndBlockAndInsert();
+    dxf.g_DxfMode = 0;
+    return dxfGroups(dxf.fileLines());
+}
+
+/// The texts that `draw` draws into a fresh DXF drawing.
+template <typename Draw>
+QStringList dxfTexts(Draw draw) {
+    QStringList found;
+    for (const DxfEntity& text : entitiesOf(drawnGroups(draw), "TEXT"))
+        found << text.value(1);
+    koltDxf() = DxfContext{};
+    return found;
+}
+
+/// `lines` written 21,475 times, "%1" the time: lines of 100,000 pieces come to 2,147,500,000, just past an int.
+QString linesPastAnInt(const char* lines) {
+    QString list;
+    for (int time = 1; time <= 21475; ++time)
+        list += QString::fromLatin1(lines).arg(time);
+    return list;
+}
+
 /// The tables are drawn into a DXF drawing, which gives back every text and line with its place.
 class SummaryTables : public PrintedListTest {
   protected:
@@ -57,19 +88,6 @@ class SummaryTables : public PrintedListTest {
                 type.m_PositionenGerade = straight > 0 ? 1 : 0;
                 type.m_PositionenGebogen = machined > 0 ? 1 : 0;
             }
-    }
-
-    /// Draws with `draw` into a fresh DXF drawing; its groups.
-    template <typename Draw>
-    std::vector<DxfGroup> drawn(Draw draw) {
-        DxfContext& dxf = koltDxf();
-        dxf = DxfContext{};
-        dxf.g_DxfMode = 1;
-        dxf.DxfWriteHeader();
-        draw();
-        dxf.DxfEndBlockAndInsert();
-        dxf.g_DxfMode = 0;
-        return dxfGroups(dxf.fileLines());
     }
 
     static std::vector<Drawn> texts(const std::vector<DxfGroup>& groups) {
@@ -106,7 +124,7 @@ class SummaryTables : public PrintedListTest {
 };
 
 TEST_F(SummaryTables, TheSummaryBendingListWeighsTheLengthsItShowsInItsColumns) {
-    const auto groups = drawn([&] { document.OutputSummaryBendingList(QStringLiteral("Wall")); });
+    const auto groups = drawnGroups([&] { document.OutputSummaryBendingList(QStringLiteral("Wall")); });
     EXPECT_EQ(verticals(groups), (std::set<int>{0, 150, 400, 650, 800, 900, 1050, 1300, 1550}));
     EXPECT_EQ(koltPage().g_TableWidth, 1550);
     const std::vector<Drawn> all = texts(groups);
@@ -126,7 +144,7 @@ TEST_F(SummaryTables, TheSummaryBendingListWeighsTheLengthsItShowsInItsColumns) 
     // A type without length is left out; its diameter shows only when every diameter is asked for.
     EXPECT_EQ(find(all, "  20"), nullptr);
     koltModuleOptions().g_alleDurchmesser = 1;
-    const std::vector<Drawn> every = texts(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    const std::vector<Drawn> every = texts(drawnGroups([&] { document.OutputSummaryBendingList(QString()); }));
     ASSERT_NE(find(every, "  20"), nullptr);
     EXPECT_EQ(
         std::count_if(every.begin(), every.end(), [&](const Drawn& text) { return text.y == find(every, "  20")->y; }),
@@ -148,19 +166,19 @@ TEST_F(SummaryTables, ThePicturesOfAReportCarryTheirAlignments) {
 
 TEST_F(SummaryTables, CountThePositionsOrTheBarsAndMultiplyByThePlanCopies) {
     document.m_PlanMultiplier = 3;
-    QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    QStringList shown = textsOnly(drawnGroups([&] { document.OutputSummaryBendingList(QString()); }));
     EXPECT_TRUE(shown.contains("1"));
     EXPECT_TRUE(shown.contains("Number   3"));
     EXPECT_TRUE(shown.contains("177.990"));
     document.m_aSumBendTexts[14].clear();
-    shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    shown = textsOnly(drawnGroups([&] { document.OutputSummaryBendingList(QString()); }));
     EXPECT_TRUE(shown.contains("4"));
     EXPECT_TRUE(shown.contains("10"));
 }
 
 TEST_F(SummaryTables, InchesWeighAsMetres) {
     const auto weighed = [&] {
-        return weights(drawn([&] {
+        return weights(drawnGroups([&] {
             document.OutputSummaryBendingList(QString());
             document.OutputWeightTable(QString());
         }));
@@ -183,11 +201,11 @@ TEST_F(SummaryTables, MillimetresWeighAThousandthAMillimetre) {
     // The bar lists print in millimetres; the switch a list printed last does not count.
     document.m_Options.m_MillimeterStab = 1;
     document.m_Options.m_Millimeter = 0;
-    const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+    const QStringList shown = textsOnly(drawnGroups([&] { document.OutputSummaryBendingList(QString()); }));
     EXPECT_TRUE(shown.contains("12500"));
     EXPECT_TRUE(shown.contains("11.100"));
     // The weight table's total length is in millimetres as its rows are: 12500 + 23500.
-    const QStringList table = textsOnly(drawn([&] { document.OutputWeightTable(QString()); }));
+    const QStringList table = textsOnly(drawnGroups([&] { document.OutputWeightTable(QString()); }));
     EXPECT_TRUE(table.contains("23500"));
     EXPECT_TRUE(table.contains("36000")) << table.join(' ').toStdString();
 }
@@ -197,7 +215,7 @@ TEST_F(SummaryTables, AGradeWithTheUnprocessedMarkListsItsSteelGradesBars) {
     document.m_SteelGrades = {MATERIAL_TYP{grade + " (straight)", 1}};
     for (const auto& [mark, listed] : {std::pair{" (straight)", true}, {"", false}}) {
         document.m_Options.m_TextNichtBearbeiteteEisen = mark;
-        const QStringList shown = textsOnly(drawn([&] { document.OutputSummaryBendingList(QString()); }));
+        const QStringList shown = textsOnly(drawnGroups([&] { document.OutputSummaryBendingList(QString()); }));
         EXPECT_EQ(shown.contains("22.200"), listed) << mark;
     }
 }
@@ -205,7 +223,7 @@ TEST_F(SummaryTables, AGradeWithTheUnprocessedMarkListsItsSteelGradesBars) {
 TEST_F(SummaryTables, TheSpacerTableSetsSpacersBesideSupportStirrups) {
     document.m_SpacerTypes = {ABST_TYP{"DS25", 0.0125f, 7}, ABST_TYP{"DS30", 0.02f, 0}};
     document.m_SupportTypes = {STUETZ_TYP{3, 0.15f}, STUETZ_TYP{0, 0.2f}};
-    const auto groups = drawn([&] { document.OutputCountTable(); });
+    const auto groups = drawnGroups([&] { document.OutputCountTable(); });
     const std::vector<Drawn> all = texts(groups);
     ASSERT_NE(find(all, "15.0"), nullptr);
     EXPECT_EQ(find(all, "15.0")->x, 200 + 300 + 250 - 10);
@@ -218,7 +236,7 @@ TEST_F(SummaryTables, TheSpacerTableSetsSpacersBesideSupportStirrups) {
 
     document.m_SpacerTypes.clear();
     document.m_SupportTypes.clear();
-    EXPECT_TRUE(entitiesOf(drawn([&] { document.OutputCountTable(); }), "INSERT").empty());
+    EXPECT_TRUE(entitiesOf(drawnGroups([&] { document.OutputCountTable(); }), "INSERT").empty());
 }
 
 // The spacers of a type were counted in an int: 21,475 lines of 100,000 came to a count below none, and the
@@ -226,22 +244,27 @@ TEST_F(SummaryTables, TheSpacerTableSetsSpacersBesideSupportStirrups) {
 using CountTable = PrintedListTest;
 
 TEST_F(CountTable, ShowsSpacersCountedPastAnInt) {
-    QString list;
-    for (int line = 1; line <= 21475; ++line)
-        list += QStringLiteral("A S%1 100000 DS25 0.0125\n").arg(line);
-    ASSERT_TRUE(readList(list));
+    ASSERT_TRUE(readList(linesPastAnInt("A S%1 100000 DS25 0.0125\n")));
     document.PrintSteelList();
-    DxfContext& dxf = koltDxf();
-    dxf = DxfContext{};
-    dxf.g_DxfMode = 1;
-    dxf.DxfWriteHeader();
-    document.OutputCountTable();
-    dxf.DxfEndBlockAndInsert();
-    QStringList shown;
-    for (const DxfEntity& text : entitiesOf(dxfGroups(dxf.fileLines()), "TEXT"))
-        shown << text.value(1);
-    dxf = DxfContext{};
+    const QStringList shown = dxfTexts([&] { document.OutputCountTable(); });
     EXPECT_TRUE(shown.contains("2147500000")) << shown.join(' ').toStdString();
+}
+
+// The summary bending list shows the bars of each side where no position count is asked for. Their pieces were
+// added up in an int, so 21,475 lines of 100,000 bars of a side showed a count below none.
+using SummaryBendingList = PrintedListTest;
+
+TEST_F(SummaryBendingList, CountsTheBarsOfEachSidePastAnInt) {
+    ASSERT_TRUE(readList(linesPastAnInt("P S%1 100000 12 3.00\nP B%1 100000 16 2.00\nBGFM A3 - - 0.5 1.0 0.5\n")));
+    document.PrintSteelList();
+    document.m_aSumBendTexts[14].clear();  // the bars, not the positions
+    const QStringList shown = dxfTexts([&] { document.OutputSummaryBendingList(QString()); });
+    // Each side's row and total: 2,147,500,000 straight bars of 3 m at 0.888 kg/m, 5,720,940,000 kg, and as many
+    // machined bars of 2 m at 1.58 kg/m, 6,786,100,000 kg.
+    EXPECT_EQ(shown.count("2147500000"), 4) << shown.join(' ').toStdString();
+    EXPECT_EQ(shown.count("5720940000.000"), 2);
+    EXPECT_EQ(shown.count("6786100000.000"), 2);
+    EXPECT_TRUE(shown.contains("12507040000.000"));
 }
 
 TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
@@ -253,7 +276,7 @@ TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
     columns[3].m_Nummer = 4;
     // Captions of the totals short enough to stand in the columns before their sums, which keep their widths so.
     document.m_aSumBend2Texts = {QStringLiteral("Weights"), QStringLiteral("L"), QStringLiteral("W")};
-    const auto groups = drawn([&] { document.OutputWeightTable(QStringLiteral("B500")); });
+    const auto groups = drawnGroups([&] { document.OutputWeightTable(QStringLiteral("B500")); });
     const std::vector<Drawn> all = texts(groups);
     const int charHeight = koltPage().g_CharHeight;
     ASSERT_NE(find(all, "22.200"), nullptr);
@@ -265,7 +288,7 @@ TEST_F(SummaryTables, TheWeightTableFollowsItsLayoutsColumnOrder) {
     EXPECT_EQ(verticals(groups), (std::set<int>{0, 200, 500, 700, 900}));
 
     columns[3].m_Sichtbar = 0;
-    const QStringList hidden = textsOnly(drawn([&] { document.OutputWeightTable(QString()); }));
+    const QStringList hidden = textsOnly(drawnGroups([&] { document.OutputWeightTable(QString()); }));
     EXPECT_FALSE(hidden.contains("25.00"));
     EXPECT_FALSE(hidden.contains("48.50"));
     EXPECT_TRUE(hidden.contains("59.330"));
@@ -289,7 +312,7 @@ TEST_F(SummaryTables, TheProjectTotalSumsEachDiameterOverThePlans) {
     } cases[] = {{5, {"2.235", "0.500", "2.000", "4.735"}}, {-1, {"2", "2", "4"}}, {1, {"2.2", "0.5", "2.0", "4.7"}}};
     for (const auto& c : cases) {
         settings.decimals = c.decimals;
-        const auto groups = drawn([&] { document.OutputProjectTotalByDiameter(); });
+        const auto groups = drawnGroups([&] { document.OutputProjectTotalByDiameter(); });
         const std::vector<Drawn> all = texts(groups);
         const Drawn* sums = find(all, "Sums");
         ASSERT_NE(sums, nullptr);
