@@ -44,11 +44,12 @@ double bezier(double p0, double p1, double p2, double p3, double t) {
 }
 
 /// Whether no break point lies 1e-12 or more below an earlier one. Steps back within the tolerance are one
-/// abscissa, but they may not add up to more: the search for a segment needs the break points sorted.
+/// abscissa, but they may not add up to more: the search for a segment needs the break points sorted. The
+/// step is measured as a difference, since far from 0 subtracting 1e-12 leaves the highest point as it is.
 bool sorted_within_tolerance(const std::vector<double>& x) {
     double highest = -std::numeric_limits<double>::infinity();
     for (const double value : x) {
-        if (value <= highest - same_abscissa) {
+        if (highest - value >= same_abscissa) {
             return false;
         }
         highest = std::max(highest, value);

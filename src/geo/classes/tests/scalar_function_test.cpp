@@ -112,9 +112,8 @@ TEST(SegmentalBezierFunction, RefusesBreakPointsThatGoBack) {
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(2, 1), Segment(1, 5)}));
     // Steps back of 0.9e-12 each, three in a row, are 2.7e-12 back: break points 1 then 1 - 2.7e-12 gave the
     // value after the jumps (9) to points of the first segment near 1.
-    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 1), point(1 - 9e-13, 5),
-                                                             point(1 - 1.8e-12, 7), point(1 - 2.7e-12, 9),
-                                                             point(2, 10)}));
+    EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{
+        point(0, 0), point(1, 1), point(1 - 9e-13, 5), point(1 - 1.8e-12, 7), point(1 - 2.7e-12, 9), point(2, 10)}));
     EXPECT_FALSE(SegmentalBezierFunction::create(std::vector{Segment(0, 0, 1), Segment(1e-12, 1), Segment(1e-13, 5),
                                                              Segment(-8e-13, 7), Segment(-1.7e-12, 9), Segment(1, 9)}));
     // A step back within the abscissa tolerance is the same abscissa: a jump, or no segment.
@@ -123,8 +122,25 @@ TEST(SegmentalBezierFunction, RefusesBreakPointsThatGoBack) {
     EXPECT_TRUE(SegmentalBezierFunction::create(
         std::vector{Segment(0, 0), Segment(1, 1), Segment(1 - 1e-13, 1), Segment(2, 2)}));
     const double ulp_below_one = std::nextafter(1.0, 0.0);
-    EXPECT_TRUE(SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(ulp_below_one, 1),
-                                                            point(2, 1)}));
+    EXPECT_TRUE(
+        SegmentalBezierFunction::create(std::vector{point(0, 0), point(1, 0), point(ulp_below_one, 1), point(2, 1)}));
+}
+
+TEST(SegmentalBezierFunction, JumpsAtAnyAbscissa) {
+    // Where 1e-12 is below half an ulp, an abscissa given twice was taken for a step back and refused.
+    for (const double x : {1e6, -1e6, 1e15, -1e15}) {
+        SCOPED_TRACE(x);
+        const double before = x - 1e3;
+        const double after = x + 1e3;
+        const auto f =
+            SegmentalBezierFunction::create(std::vector{point(before, 0), point(x, 0), point(x, 1), point(after, 1)});
+        ASSERT_TRUE(f);
+        EXPECT_DOUBLE_EQ(f->eval(x), 1);
+        EXPECT_DOUBLE_EQ(f->eval(x - 500), 0);
+        // One ulp back is a step back: the ulp there is more than 1e-12.
+        EXPECT_FALSE(SegmentalBezierFunction::create(
+            std::vector{point(before, 0), point(x, 0), point(std::nextafter(x, before), 1), point(after, 1)}));
+    }
 }
 
 TEST(SegmentalBezierFunction, EstimatesSlopesOverEachPointsOwnInterval) {
