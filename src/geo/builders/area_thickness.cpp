@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "builders/entry_reads.h"
@@ -223,6 +224,79 @@ std::array<double, 10> terms_at(double u, double v) {
     return {1, u, v, u * v, u * u, v * v, u * u * u, u * u * v, u * v * v, v * v * v};
 }
 
+/// The powers of u and v in each of the ten terms.
+struct Powers {
+    int u;
+    int v;
+};
+constexpr std::array<Powers, 10> term_powers{
+    {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {3, 0}, {2, 1}, {1, 2}, {0, 3}}};
+
+std::size_t term_of(int u_power, int v_power) {
+    const auto found = std::find_if(term_powers.begin(), term_powers.end(),
+                                    [&](const Powers& p) { return p.u == u_power && p.v == v_power; });
+    return static_cast<std::size_t>(found - term_powers.begin());
+}
+
+double binomial(int n, int k) {
+    return k == 0 || k == n ? 1.0 : binomial(n - 1, k - 1) + binomial(n - 1, k);
+}
+
+/// Where the samples' parameters are centred, and by what length they are scaled.
+struct FitFrame {
+    std::array<double, 2> centre{};
+    double length = 1;
+    /// How many times the length the largest parameter is: the rounding of the parameters, in the fit's terms,
+    /// grows with it.
+    double reach = 1;
+};
+
+/// The mean of the samples' parameters and the largest distance of one from it in u or v. Centred terms keep
+/// the fit of samples along a line that misses the parameters' origin constant across it; one length for both
+/// parameters keeps a term that varies only within their precision (samples a billionth of the area off a line)
+/// below the fit's tolerance, and the fit the same at any scale.
+FitFrame frame_of(const std::vector<std::array<double, 2>>& parameters) {
+    FitFrame frame;
+    for (const auto& uv : parameters) {
+        frame.centre[0] += uv[0] / static_cast<double>(parameters.size());
+        frame.centre[1] += uv[1] / static_cast<double>(parameters.size());
+    }
+    double largest = 0;
+    double farthest = 0;
+    for (const auto& uv : parameters) {
+        largest = std::max({largest, std::fabs(uv[0] - frame.centre[0]), std::fabs(uv[1] - frame.centre[1])});
+        farthest = std::max({farthest, std::fabs(uv[0]), std::fabs(uv[1])});
+    }
+    frame.length = largest > 0 ? largest : 1.0;
+    frame.reach = std::max(1.0, farthest / frame.length);
+    return frame;
+}
+
+/// The scale of each term: the frame's length to the term's degree.
+std::array<double, 10> term_scales(const FitFrame& frame) {
+    std::array<double, 10> scales{};
+    for (std::size_t k = 0; k < scales.size(); ++k) {
+        scales[k] = std::pow(frame.length, term_powers[k].u + term_powers[k].v);
+    }
+    return scales;
+}
+
+/// The coefficients of the terms in u and v of the polynomial whose coefficients `centred` are of the terms in
+/// u - u0 and v - v0. A term's expansion holds only terms before it, so the first n stay the first n.
+std::array<double, 10> uncentred(const std::array<double, 10>& centred, const std::array<double, 2>& centre) {
+    std::array<double, 10> c{};
+    for (std::size_t k = 0; k < centred.size(); ++k) {
+        const auto [a, b] = term_powers[k];
+        for (int i = 0; i <= a; ++i) {
+            for (int j = 0; j <= b; ++j) {
+                c[term_of(i, j)] += centred[k] * binomial(a, i) * binomial(b, j) * std::pow(-centre[0], a - i) *
+                                    std::pow(-centre[1], b - j);
+            }
+        }
+    }
+    return c;
+}
+
 std::array<double, 2> parameters_of(int area, const Vec3f& point) {
     float u = 0;
     float v = 0;
@@ -231,8 +305,8 @@ std::array<double, 2> parameters_of(int area, const Vec3f& point) {
     return {u, v};
 }
 
-double fit_tolerance(std::size_t samples, std::size_t terms) {
-    return parameter_precision * static_cast<double>(std::max(samples, terms));
+double fit_tolerance(std::size_t samples, std::size_t terms, const FitFrame& frame) {
+    return parameter_precision * frame.reach * static_cast<double>(std::max(samples, terms));
 }
 
 /// The next number of terms after `terms`.
@@ -243,13 +317,18 @@ int more_terms(int terms) {
 /// Fits `samples` with ever more terms into `fit`, starting from the fallback `previous`.
 void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThicknessFit previous) {
     const std::size_t m = samples.rows().size();
+    std::vector<std::array<double, 2>> parameters;
     std::vector<std::array<double, 10>> rows;
     std::vector<double> thickness;
     for (const Sample& sample : samples.rows()) {
-        const auto [u, v] = parameters_of(fit.area, sample.position);
-        rows.push_back(terms_at(u, v));
+        parameters.push_back(parameters_of(fit.area, sample.position));
         thickness.push_back(sample.thickness);
     }
+    const FitFrame frame = frame_of(parameters);
+    for (const auto& uv : parameters) {
+        rows.push_back(terms_at(uv[0] - frame.centre[0], uv[1] - frame.centre[1]));
+    }
+    const std::array<double, 10> scales = term_scales(frame);
     for (int n = 3;; n = more_terms(n)) {
         const std::size_t unknowns = static_cast<std::size_t>(n);
         std::vector<double> matrix(m * unknowns);
@@ -258,7 +337,8 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
                 matrix[i + m * j] = rows[i][j];
             }
         }
-        const auto solved = minimum_norm_fit(matrix, thickness, static_cast<int>(m), n, fit_tolerance(m, unknowns));
+        const auto solved = minimum_norm_fit(matrix, thickness, static_cast<int>(m), n,
+                                             fit_tolerance(m, unknowns, frame), std::span(scales).first(unknowns));
         const float residual = solved ? static_cast<float>(solved->residual_sum_of_squares) : 0;
         // Terms the samples do not determine (samples along one line, fewer samples than terms) are solved as
         // 0 along the directions left free. The first fit stands so, as for two samples apart in v only, or the
@@ -270,8 +350,9 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
             return;
         }
         fit.terms = n;
-        fit.c = {};
-        std::copy_n(solved->solution.begin(), unknowns, fit.c.begin());
+        std::array<double, 10> centred{};
+        std::copy_n(solved->solution.begin(), unknowns, centred.begin());
+        fit.c = uncentred(centred, frame.centre);
         previous = fit;
         if (std::sqrt(static_cast<double>(residual)) <= good_fit * samples.thickest() || n == 10) {
             return;

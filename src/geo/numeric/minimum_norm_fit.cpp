@@ -64,29 +64,45 @@ bool all_finite(std::span<const double> values) {
     return std::all_of(values.begin(), values.end(), [](double value) { return std::isfinite(value); });
 }
 
+/// The scale of each column: the one given, or its length (1 for a null column).
+std::vector<double> scales_of(Columns& w, std::size_t n, std::span<const double> given) {
+    std::vector<double> scale(n, 1.0);
+    for (std::size_t k = 0; k < n; ++k) {
+        const double length = given.empty() ? std::sqrt(dot(w.column(k), w.column(k), w.rows())) : given[k];
+        if (length > 0) {
+            scale[k] = length;
+        }
+    }
+    return scale;
+}
+
+bool valid_scales(std::span<const double> scales, std::size_t n) {
+    return scales.empty() ||
+           (scales.size() >= n && std::all_of(scales.begin(), scales.begin() + static_cast<std::ptrdiff_t>(n),
+                                              [](double s) { return std::isfinite(s) && s > 0; }));
+}
+
 }  // namespace
 
 std::optional<MinimumNormFit> minimum_norm_fit(std::span<const double> matrix, std::span<const double> right_side,
-                                               int equations, int unknowns, double relative_tolerance) {
+                                               int equations, int unknowns, double relative_tolerance,
+                                               std::span<const double> column_scales) {
     const std::size_t m = static_cast<std::size_t>(std::max(equations, 0));
     const std::size_t n = static_cast<std::size_t>(std::max(unknowns, 0));
     const std::span<const double> a = matrix.first(m * n);
     const std::span<const double> b = right_side.first(m);
-    if (!all_finite(a) || !all_finite(b)) {
+    if (!all_finite(a) || !all_finite(b) || !valid_scales(column_scales, n)) {
         return std::nullopt;
     }
     Columns w(m, n);
     Columns v(n, n);
     std::copy(a.begin(), a.end(), w.column(0));
-    // Each column is taken at unit length, so that the tolerance measures how far it lies from the others, not
-    // its size; the least norm is then that of the scaled unknowns.
-    std::vector<double> scale(n, 1.0);
+    // The tolerance then measures how far a scaled column lies from the others, and the least norm is that of
+    // the scaled unknowns.
+    const std::vector<double> scale = scales_of(w, n, column_scales);
     for (std::size_t k = 0; k < n; ++k) {
-        const double length = std::sqrt(dot(w.column(k), w.column(k), m));
-        if (length > 0) {
-            scale[k] = length;
-            std::for_each(w.column(k), w.column(k) + m, [length](double& value) { value /= length; });
-        }
+        const double s = scale[k];
+        std::for_each(w.column(k), w.column(k) + m, [s](double& value) { value /= s; });
         v(k, k) = 1;
     }
     for (int sweep = 0; sweep < most_sweeps; ++sweep) {

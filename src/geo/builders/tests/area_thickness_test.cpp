@@ -193,8 +193,12 @@ TEST_F(AreaThickness, FollowsSamplesThatTheFirstFitDeterminesAlongOneLineOnly) {
         {"apart in v", {{0, 0, 0.5F}, {0, 10, 0.9F}}, {0.7F, 0.6F, 0.9F, 0.5F}},
         {"apart in u", {{0, 0, 0.5F}, {10, 0, 0.9F}}, {0.62F, 0.78F, 0.5F, 0.9F}},
         {"on a diagonal", {{0, 0, 0.5F}, {5, 5, 0.7F}, {10, 10, 0.9F}}, {0.66F, 0.69F, 0.7F, 0.7F}},
-        {"four in u, not linear", {{0, 0, 0.5F}, {3, 0, 0.8F}, {6, 0, 0.6F}, {10, 0, 0.9F}},
+        {"four in u, not linear",
+         {{0, 0, 0.5F}, {3, 0, 0.8F}, {6, 0, 0.6F}, {10, 0, 0.9F}},
          {0.645662F, 0.769863F, 0.552511F, 0.863014F}},
+        // A line that misses the parameters' origin: the fit tilted across it, 0.875 at v = 10 for 0.625 on it.
+        {"along v = 5", {{0, 5, 0.5F}, {4, 5, 0.6F}, {10, 5, 0.75F}}, {0.575F, 0.675F, 0.5F, 0.75F}},
+        {"along u = 2", {{2, 0, 0.4F}, {2, 10, 0.6F}}, {0.5F, 0.45F, 0.6F, 0.4F}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,6 +211,82 @@ TEST_F(AreaThickness, FollowsSamplesThatTheFirstFitDeterminesAlongOneLineOnly) {
         const std::array<std::pair<float, float>, 4> points{{{3, 5}, {7, 2.5F}, {0, 10}, {10, 0}}};
         for (std::size_t k = 0; k < points.size(); ++k) {
             EXPECT_NEAR(at(points[k].first, points[k].second), c.expected[k], 1e-5) << k;
+        }
+    }
+}
+
+TEST_F(AreaThickness, TakesSamplesOffALineByRoundingAsOnIt) {
+    // Samples 1e-8 to either side of a line across an area of 10, or off a line only by the rounding of their
+    // coordinates near 1e6, say nothing about the thickness across it: the fit must be the one of the samples on
+    // the line (NumPy's least squares of 1 and the station along it; along the diagonal 0.4 + 0.02 k at
+    // (1e6 + 2.1 k, 1e6 + 1.3 k), also 5 to either side). Each term scaled to unit length on its own made the
+    // offsets a whole direction: 5 away from the line the thickness came out in the millions, and 0.41 or 0.45
+    // beside the diagonal.
+    const float diagonal_x = 1e6F + 2.1F * 1.5F;
+    const float diagonal_y = 1e6F + 1.3F * 1.5F;
+    const float across_x = -1.3F / 2.4698178F * 5;
+    const float across_y = 2.1F / 2.4698178F * 5;
+    const struct {
+        const char* name;
+        std::vector<std::array<float, 3>> samples;
+        std::vector<std::array<float, 3>> expected;  // x, y, thickness
+        double tolerance;
+    } cases[] = {
+        {"along u",
+         {{0, 1e-8F, 0.5F}, {3, -1e-8F, 0.52F}, {6, 1e-8F, 0.49F}, {10, -1e-8F, 0.51F}},
+         {{5, 5, 0.5050228F}, {5, -5, 0.5050228F}, {2, 10, 0.5047489F}, {8, 0, 0.5052968F}},
+         1e-6},
+        {"along v",
+         {{1e-8F, 0, 0.4F}, {-1e-8F, 4, 0.6F}, {1e-8F, 10, 0.5F}},
+         {{5, 5, 0.5026316F}, {-5, 5, 0.5026316F}, {10, 2, 0.47894737F}, {3, 8, 0.5263158F}},
+         1e-6},
+        {"a diagonal far out",
+         {{1e6F, 1e6F, 0.4F},
+          {1e6F + 2.1F, 1e6F + 1.3F, 0.42F},
+          {1e6F + 4.2F, 1e6F + 2.6F, 0.44F},
+          {1e6F + 6.3F, 1e6F + 3.9F, 0.46F}},
+         {{diagonal_x, diagonal_y, 0.43F},
+          {diagonal_x + across_x, diagonal_y + across_y, 0.43F},
+          {diagonal_x - across_x, diagonal_y - across_y, 0.43F}},
+         1e-3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (const auto& [x, y, t] : c.samples) {
+            records.push_back(thickness_point({x, y, 0}, t));
+        }
+        put(records);
+        for (const auto& [x, y, t] : c.expected) {
+            EXPECT_NEAR(at(x, y), t, c.tolerance) << x << ", " << y;
+        }
+    }
+}
+
+TEST_F(AreaThickness, FitsAnAreaAtAnyScaleAsItsUnscaledCopy) {
+    // The same samples and points scaled from 1e-6 to 1e6: the fit of the terms the samples determine is
+    // the same, and so is every thickness.
+    const std::vector<std::array<float, 3>> samples{{0, 0, 0.3F},  {10, 0, 0.5F}, {0, 10, 0.35F}, {10, 10, 0.6F},
+                                                    {5, 5, 0.44F}, {2, 7, 0.38F}, {8, 3, 0.5F},   {3, 2, 0.36F},
+                                                    {7, 8, 0.52F}, {4, 9, 0.4F},  {9, 6, 0.55F},  {1, 4, 0.33F}};
+    const std::vector<std::pair<float, float>> points{{1, 2}, {5, 5}, {9, 1.5F}, {0, 10}, {3, 7}};
+    std::vector<float> unscaled;
+    for (const float scale : {1.0F, 1e-6F, 1e-3F, 1e3F, 1e6F}) {
+        SCOPED_TRACE(scale);
+        QDB_GEO_DATA_INIT(0);
+        std::vector<q::Record> records{plane_record(-1)};
+        for (const auto& [x, y, t] : samples) {
+            records.push_back(thickness_point({x * scale, y * scale, 0}, t));
+        }
+        put(records);
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            const float t = at(points[k].first * scale, points[k].second * scale);
+            if (scale == 1.0F) {
+                unscaled.push_back(t);
+            } else {
+                EXPECT_NEAR(t, unscaled[k], 1e-5) << k;
+            }
         }
     }
 }

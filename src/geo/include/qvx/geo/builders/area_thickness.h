@@ -20,11 +20,12 @@ namespace qvx::geo {
 /// finite is left out. The fit rises through 3, 4, 6 and 10 terms of 1, u, v, uv, u^2, v^2, u^3, u^2 v,
 /// u v^2, v^3 until its residual is within 5 % of the largest sample; a system without a solution, or one
 /// of 4 terms or more that the samples do not determine, keeps the fit before it (the uniform thickness, or
-/// the first boundary sample, before the first). The fit of 3 terms is the least-squares fit of least norm
-/// (terms taken at the samples' scale), so two samples apart in v only give the thickness varying in v, and
-/// samples along one line a fit that is constant across it. Where there are samples, the result
-/// is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give 0; one
-/// sample its thickness.
+/// the first boundary sample, before the first). Each fit is the least-squares fit of least norm in the
+/// parameters taken from the samples' mean and scaled by their spread, a direction fixed no better than the
+/// parameters' single precision left free: two samples apart in v only give the thickness varying in v, and
+/// samples along one line, or off it by rounding, a fit that is constant across it, at any scale. Where there are
+/// samples, the result is never below the smallest of them, nor below 1.1 when every sample is thicker. No samples give
+/// 0; one sample its thickness.
 ///
 /// The fit is kept for the current database's slot, the databases the records came from and the area, and
 /// dropped when the slot is initialised or released (qvx/geo/storage/geometry_store.h). An area whose records
