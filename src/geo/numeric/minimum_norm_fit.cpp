@@ -76,6 +76,42 @@ std::vector<double> scales_of(Columns& w, std::size_t n, std::span<const double>
     return scale;
 }
 
+/// The triangle R of w = Q R (Householder reflections), with Q^T applied to `rhs`, whose first columns-many values
+/// are then those of Q^T b. Rotating the triangle instead of w gives the same singular values and right vectors
+/// at a cost that does not grow with the rows.
+Columns triangle_of(Columns& w, std::size_t n, std::vector<double>& rhs) {
+    const std::size_t m = w.rows();
+    for (std::size_t k = 0; k < n; ++k) {
+        double* x = w.column(k) + k;
+        const std::size_t count = m - k;
+        const double norm = std::sqrt(dot(x, x, count));
+        if (norm == 0) {
+            continue;
+        }
+        // The reflection sends x to -sign(x0) |x| e0; its vector is x + sign(x0) |x| e0, kept in x.
+        const double alpha = -std::copysign(norm, x[0]);
+        x[0] -= alpha;
+        const double vv = dot(x, x, count);
+        const auto reflect = [&](double* y) {
+            const double f = 2 * dot(x, y, count) / vv;
+            for (std::size_t i = 0; i < count; ++i) {
+                y[i] -= f * x[i];
+            }
+        };
+        for (std::size_t c = k + 1; c < n; ++c) {
+            reflect(w.column(c) + k);
+        }
+        reflect(rhs.data() + k);
+        x[0] = alpha;
+        std::fill(x + 1, x + count, 0.0);
+    }
+    Columns r(n, n);
+    for (std::size_t c = 0; c < n; ++c) {
+        std::copy_n(w.column(c), std::min(c + 1, n), r.column(c));
+    }
+    return r;
+}
+
 bool valid_scales(std::span<const double> scales, std::size_t n) {
     return scales.empty() ||
            (scales.size() >= n && std::all_of(scales.begin(), scales.begin() + static_cast<std::ptrdiff_t>(n),
@@ -105,6 +141,11 @@ std::optional<MinimumNormFit> minimum_norm_fit(std::span<const double> matrix, s
         std::for_each(w.column(k), w.column(k) + m, [s](double& value) { value /= s; });
         v(k, k) = 1;
     }
+    std::vector<double> rhs(b.begin(), b.end());
+    if (m > n) {
+        w = triangle_of(w, n, rhs);
+    }
+    const std::size_t rows = w.rows();
     for (int sweep = 0; sweep < most_sweeps; ++sweep) {
         bool rotated = false;
         for (std::size_t p = 0; p + 1 < n; ++p) {
@@ -118,7 +159,7 @@ std::optional<MinimumNormFit> minimum_norm_fit(std::span<const double> matrix, s
     }
     std::vector<double> singular(n);
     for (std::size_t k = 0; k < n; ++k) {
-        singular[k] = std::sqrt(dot(w.column(k), w.column(k), m));
+        singular[k] = std::sqrt(dot(w.column(k), w.column(k), rows));
     }
     const double largest = n > 0 ? *std::max_element(singular.begin(), singular.end()) : 0.0;
     MinimumNormFit fit;
@@ -129,7 +170,7 @@ std::optional<MinimumNormFit> minimum_norm_fit(std::span<const double> matrix, s
         }
         ++fit.rank;
         // w's column is the singular value times the left singular vector.
-        const double weight = dot(w.column(k), b.data(), m) / (singular[k] * singular[k]);
+        const double weight = dot(w.column(k), rhs.data(), rows) / (singular[k] * singular[k]);
         for (std::size_t j = 0; j < n; ++j) {
             fit.solution[j] += weight * v(j, k);
         }
