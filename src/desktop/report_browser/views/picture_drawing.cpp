@@ -96,9 +96,7 @@ int BaseView::drawPicture(QVX_QT_Painter& painter, QRectF target, RpqNode* pictu
     int pending = 0;
     for (RpqPrimitive item : picture->primitives) {
         if (item.kind == kindViewport) {
-            int rotation = picture->graphicRotation;
-            if (textMode_)
-                rotation = picture->is(RpqFlag::turnedToFit) && !keepTarget ? 90 : picture->textRotation;
+            const int rotation = drawnRotation(*picture, keepTarget);
             if (!keepTarget) result = naturalScale(target, *picture, rotation);
             gks.SetViewport(target.toRect());
             gks.SetDrehung(rotation);
@@ -115,6 +113,19 @@ int BaseView::drawPicture(QVX_QT_Painter& painter, QRectF target, RpqNode* pictu
         interpret(gks, item);
     }
     return result;
+}
+
+int BaseView::drawnRotation(const RpqNode& picture, bool keepTarget) const {
+    if (!textMode_) return picture.graphicRotation;
+    return picture.is(RpqFlag::turnedToFit) && !keepTarget ? 90 : picture.textRotation;
+}
+
+int BaseView::drawnScale(const QRectF& target, const RpqNode& picture) const {
+    if (picture.is(RpqFlag::image) || pictureWidthMM(picture) <= 0 || pictureHeightMM(picture) <= 0) return fullScale;
+    const bool opened = std::ranges::any_of(picture.primitives, [](const RpqPrimitive& item) {
+        return item.kind == kindViewport;
+    });
+    return opened ? naturalScale(target, picture, drawnRotation(picture, false)) : fullScale;
 }
 
 int BaseView::naturalScale(const QRectF& target, const RpqNode& picture, int rotation) const {

@@ -52,6 +52,20 @@ constexpr int category_bold = 0x60000;
 const QColor cursor_colour(232, 255, 255);
 const QColor mark_colour(255, 255, 127);
 
+// The note under a picture drawn reduced: a proportional face three points smaller than the text, where that
+// leaves it readable.
+QFont scaleNoteFont(const QFont& fixed) {
+    QFont font(QStringLiteral("Liberation Sans"));
+    const int points = fixed.pointSize();
+    font.setPointSize(points < 6 ? points : points - 3);
+    return font;
+}
+
+// The note's text for a picture drawn at `scale` per mille.
+QString scaleNote(int scale) {
+    return RpqView::tr("reduced scale factor") + QStringLiteral(" %1").arg(scale / 1000.0, 0, 'f', 3);
+}
+
 bool isHeadingCode(int code) { return code >= PageLineCode::heading && code <= last_heading_code; }
 bool isLegendCode(int code) { return code == PageLineCode::legend || code == PageLineCode::legendEnd; }
 bool isSpecialCode(int code) {
@@ -356,16 +370,25 @@ void RpqView::drawPictureLine(PagePainting& paint, const RpqPageLine& line, int 
         if (layout && paint.info && paint.info->printer() &&
             paint.info->printer()->outputFormat() == QPrinter::PdfFormat)
             selectUsableArea(*layout, picture->fontState);
-        const int scale = drawPicture(painter, rect, picture, paint.page, false);
+        // A drawing shown reduced says so at its foot, in a strip of its own, so that the note never prints over
+        // what the drawing holds there (a list's last line of totals, say).
+        // A note wider than a narrow picture goes on over lines of its own.
+        const bool noted = !PgrView::koltPlugin && drawnScale(rect, *picture) < full_scale;
+        const QFont font = scaleNoteFont(paint.fixed);
+        constexpr int note_flags = Qt::AlignRight | Qt::AlignBottom | Qt::TextWordWrap;
+        const double strip =
+            noted ? std::min(QFontMetricsF(font, painter.device())
+                                 .boundingRect(QRectF(0, 0, rect.width(), rect.height()), note_flags, scaleNote(0))
+                                 .height(),
+                             rect.height() / 2)
+                  : 0;
+        const QRectF drawn = rect.adjusted(0, 0, 0, -strip);
+        const int scale = drawPicture(painter, drawn, picture, paint.page, false);
         if (!(paint.style & no_picture_frame)) painter.drawRect(rect);
-        if (scale > 0 && scale < full_scale && !PgrView::koltPlugin) {
-            QFont font(QStringLiteral("Liberation Sans"));
-            const int points = paint.fixed.pointSize();
-            font.setPointSize(points < 6 ? points : points - 3);
+        if (noted && scale > 0 && scale < full_scale) {
             painter.save();
             painter.setFont(font);
-            const QString text = tr("reduced scale factor") + QStringLiteral(" %1").arg(scale / 1000.0, 0, 'f', 3);
-            painter.drawText(rect, Qt::AlignRight | Qt::AlignBottom, text);
+            painter.drawText(QRectF(rect.left(), drawn.bottom(), rect.width(), strip), note_flags, scaleNote(scale));
             painter.restore();
         }
     }

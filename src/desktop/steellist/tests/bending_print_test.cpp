@@ -1622,3 +1622,18 @@ TEST_F(PrintedBendingList, TheCuttingSketchWritesNoLengthPastItsPieceOrOverItsWi
     EXPECT_TRUE(texts.contains(QStringLiteral("150"))) << texts.join(' ').toStdString();
 }
 
+
+// A list too wide for its page is drawn shrunk, and the browser names the scale at the picture's foot. The note
+// printed over the list's last words ("reduced scale factor 0.989" over "Total weight (kg) 1776.000"); now it stands
+// clear of each word of the list, whichever shape or column made the list too wide.
+TEST_F(PrintedBendingList, TheNoteOfAShrunkListStandsClearOfTheListsWords) {
+    for (const char* bar : {"P 1 2 12 1000.0\nBGFM A3 - - 0.5 999.0 0.5\n", "P 1 2 12 1000.0\nBGFM 00 - - 1000.0\n",
+                            "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 3 20 900.0\nBGFM 11 - - 0.5 899.5\n",
+                            "P 1 2 12 999.0\nBGFM B4 - - 300.0 300.0 300.0 99.0 120\n",
+                            "P 1 2 12 999.0\nBGFM A1 2 - 999.0 0 0 0 0 500.0 500.0\n"}) {
+        SCOPED_TRACE(bar);
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n") + bar + "ENDE\n";
+        ASSERT_TRUE(reopen(QStringLiteral("shrunk.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+        expectScaleNotesApart(folder.filePath("printed.pdf"), bendingPages(print()));
+    }
+}

@@ -165,6 +165,25 @@ inline std::vector<PrintedColumnLine> printedColumnLines(const QString& pdf, int
     return lines;
 }
 
+/// Fails unless the words `words` of `pdf` hold a note of a picture drawn reduced ("reduced scale factor 0.nnn"), for
+/// every word that a word of such a note runs into, and for every line up the page (a frame's or a column's border)
+/// that runs through one.
+inline void expectScaleNotesApart(const QString& pdf, const std::vector<PrintedWord>& words) {
+    std::vector<const PrintedWord*> notes;
+    for (std::size_t at = 0; at + 3 < words.size(); ++at)
+        if (words[at].text == QLatin1String("reduced") && words[at + 2].text == QLatin1String("factor"))
+            notes.insert(notes.end(), {&words[at], &words[at + 1], &words[at + 2], &words[at + 3]});
+    ASSERT_FALSE(notes.empty()) << "a picture is drawn reduced and says so";
+    for (const PrintedWord* part : notes) {
+        for (const PrintedWord& word : words)
+            EXPECT_TRUE(std::ranges::find(notes, &word) != notes.end() || !part->overlaps(word))
+                << "page " << word.page << ": " << part->text.toStdString() << " over " << word.text.toStdString();
+        for (const PrintedColumnLine& line : printedColumnLines(pdf, part->page))
+            EXPECT_FALSE(line.crosses(*part)) << "page " << part->page << ": the line at " << line.x
+                                              << " runs through " << part->text.toStdString();
+    }
+}
+
 /// Saves the pages of `pdf` as pictures, and `pdf` itself, beside the prefix in KOLT_PDF_SCREENSHOT followed by
 /// `name`, when it is set.
 inline void photographPages(const QString& pdf, const QString& name = {}) {

@@ -18,6 +18,11 @@
 
 namespace {
 
+const char twoGrades[] =
+    "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Widerlager Nord\nPLNR 4711-W\nDAT 29.12.2026\nN4S DIN\n"
+    "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\nP 3 6 20 4.00 '' B500B\n"
+    "A S1 40 DS25 0.0125\nA S2 12 DS30 0.02\nENDE\n";
+
 class SummaryTablesInTheBrowser : public SteelListTest {
   protected:
     /// The words of the report of the bar list `bars`, with the summary bending list, the weight table when asked
@@ -43,12 +48,33 @@ class SummaryTablesInTheBrowser : public SteelListTest {
         plugin.closeFile(list);
         return words;
     }
+
+    /// The words of the report of `twoGrades`, written as `name`.klt, with every column of the summary bending list
+    /// and of the weight table 900 wide, printed to `name`.pdf; the weight table only when `weightTable`.
+    std::vector<PrintedWord> printedWideSummary(const QString& name, bool weightTable) {
+        KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
+        const QString list = writeList(name + ".klt", twoGrades);
+        EXPECT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
+        std::vector<PrintedWord> words;
+        if (CKoltDoc* opened = CKoltDoc::getDocument(list, false)) {
+            for (int& width : koltModuleOptions().summaryWidths)
+                width = 900;
+            for (SPALTE& column : opened->m_Layouts[int(LayoutTable::summary2)].columns)
+                column.m_Breite = 900;
+            koltModuleOptions().g_SummeBiegeListe = 1;
+            koltModuleOptions().g_SummeBiegeListe2 = weightTable ? 1 : 0;
+            opened->m_Options.m_Biegeliste = 0;
+            EXPECT_TRUE(opened->RebuildReport());
+            words = printedReportWords(folder.filePath(name + ".rpq"), folder.filePath(name + ".pdf"), name);
+        } else {
+            ADD_FAILURE() << "the list is not open";
+        }
+        plugin->closeFile(list);
+        delete plugin;
+        return words;
+    }
 };
 
-const char twoGrades[] =
-    "PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nPROJ Widerlager Nord\nPLNR 4711-W\nDAT 29.12.2026\nN4S DIN\n"
-    "P 1 4 12 3.00\nBGFM A3 - - 0.5 2.0 0.5\nP 2 10 16 2.35\nP 3 6 20 4.00 '' B500B\n"
-    "A S1 40 DS25 0.0125\nA S2 12 DS30 0.02\nENDE\n";
 
 TEST_F(SummaryTablesInTheBrowser, FollowTheBarScheduleAndTheSpacerList) {
     useShippedProfile();
@@ -693,27 +719,22 @@ TEST_F(SummaryTablesInTheBrowser, ATableThatFillsItsPagePrintsWithinThePaperMarg
     useShippedProfile();
     constexpr double margin = 10 * 72 / 25.4;  // of the shipped page layout, at every edge, in points
     constexpr double paperHeight = 842;        // A4, points
-    KOLT_ModulePlugin* plugin = KOLT_ModulePlugin::create();
-    const QString list = writeList("fills.klt", twoGrades);
-    ASSERT_TRUE(plugin->openFile(list)) << dialogs.messages.join('|').toStdString();
-    CKoltDoc* opened = CKoltDoc::getDocument(list, false);
-    ASSERT_NE(opened, nullptr);
-    for (int& width : koltModuleOptions().summaryWidths)
-        width = 900;
-    for (SPALTE& column : opened->m_Layouts[int(LayoutTable::summary2)].columns)
-        column.m_Breite = 900;
-    koltModuleOptions().g_SummeBiegeListe = 1;
-    koltModuleOptions().g_SummeBiegeListe2 = 1;
-    opened->m_Options.m_Biegeliste = 0;
-    ASSERT_TRUE(opened->RebuildReport());
-    const std::vector<PrintedWord> words =
-        printedReportWords(folder.filePath("fills.rpq"), folder.filePath("fills.pdf"), QStringLiteral("fills"));
-    plugin->closeFile(list);
-    delete plugin;
+    const std::vector<PrintedWord> words = printedWideSummary(QStringLiteral("fills"), true);
     ASSERT_TRUE(std::ranges::any_of(words, [](const PrintedWord& word) { return word.text == "(kg/m)"; }))
         << "the weight tables are printed";
     for (const PrintedWord& word : words)
         EXPECT_LE(word.bottom, paperHeight - margin) << word.text.toStdString() << " on page " << word.page;
+}
+
+// A summary bending list or weight table too wide for its page is drawn reduced, and the browser names the scale at
+// the table's foot: the note stands clear of the table's own words, on every page that has one.
+TEST_F(SummaryTablesInTheBrowser, TheNoteOfAReducedTableStandsClearOfTheTablesWords) {
+    useShippedProfile();
+    for (const bool weightTable : {false, true}) {
+        SCOPED_TRACE(weightTable);
+        const QString name = QStringLiteral("reduced%1").arg(weightTable);
+        expectScaleNotesApart(folder.filePath(name + ".pdf"), printedWideSummary(name, weightTable));
+    }
 }
 
 // The browser lays the pages out on the printer's paper. With a landscape or A3 page layout in the defaults file the

@@ -138,6 +138,11 @@ class BaseView : public QAbstractScrollArea {
     /// The scale in per mille at which the picture's natural size fits the print object's layout width (the
     /// target's for a page without frame) and the target's height.
     int naturalScale(const QRectF& target, const RpqNode& picture, int rotation) const;
+    /// The scale in per mille that `drawPicture` answers for `picture` drawn into `target` without keeping the
+    /// target, found without drawing: 1000 for an image or a drawing without extent or viewport.
+    int drawnScale(const QRectF& target, const RpqNode& picture) const;
+    /// The turn in degrees at which `drawPicture` draws the drawing of `picture`.
+    int drawnRotation(const RpqNode& picture, bool keepTarget) const;
 
     std::vector<std::unique_ptr<ZoomStep>> zoomHistory_;
     std::unique_ptr<QRubberBand> zoomBand_;
