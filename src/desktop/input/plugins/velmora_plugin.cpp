@@ -116,6 +116,18 @@ void tellOfAFileGone(const QVX_H_PluginParameter& parameter, const QString& file
                                QMessageBox::Ok);
 }
 
+// The changes the graphics program left in `fileName`; null where they cannot be read, which the list or a warning
+// tells, the file then kept.
+std::unique_ptr<QVX_T_Liste> readChanges(const QString& fileName, const QVX_H_PluginParameter& parameter) {
+    auto lines = std::make_unique<QVX_T_Liste>(fileName);
+    lines->SetEncoding(utf8_encoding);
+    const int read = lines->ReadTxtFile(nullptr, tab_width);
+    if (read == QVX_T_ReadNoFile) {
+        tellOfAFileGone(parameter, fileName);
+    }
+    return read == QVX_T_ReadDone ? std::move(lines) : nullptr;
+}
+
 // The lock `lock` of a program that ended stands where this user may not remove it: that program is not asked to be
 // closed, the lock and who may remove it are named.
 void tellOfALockLeftForGood(const QVX_H_PluginParameter& parameter, const QString& lock) {
@@ -204,7 +216,7 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
         return NothingDone;
     }
     // A second hand-over would write over the file that the earlier program works on, or holds changes in.
-    if (processId_ != 0 && (IsRunning(processId_) || changedSinceHandedOver())) {
+    if (processId_ != 0 && (IsRunning(processId_) || changedSinceSeen())) {
         tellOfAnEarlierHandOver(*parameter);
         return NothingDone;
     }
@@ -239,8 +251,7 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
         fileName_.clear();
         return NothingDone;
     }
-    fileTime_ = QFileInfo(fileName_).lastModified();
-    fileBytes_ = bytesOf(fileName_);
+    seeFile();
     handOverLock_ = std::move(lock.taken);
     processId_ = ExecuteVelMora(parameter->qdbDoc->getFileName(),
                                 {fileName_, QStringLiteral("/g"), QStringLiteral("-zpd:c")}, true);
@@ -249,7 +260,12 @@ int VelmoraPlugin::execute(QVX_H_PluginParameter* parameter) {
 
 // The file system dates a file by a coarse clock: an edit within its tick of the hand-over keeps the time, so
 // what the file holds is compared as well.
-bool VelmoraPlugin::changedSinceHandedOver() const {
+void VelmoraPlugin::seeFile() {
+    fileTime_ = QFileInfo(fileName_).lastModified();
+    fileBytes_ = bytesOf(fileName_);
+}
+
+bool VelmoraPlugin::changedSinceSeen() const {
     return QFileInfo(fileName_).lastModified() != fileTime_ || bytesOf(fileName_) != fileBytes_;
 }
 
@@ -264,23 +280,22 @@ int VelmoraPlugin::takeOverChanges(QVX_H_PluginParameter* parameter) {
     }
     processId_ = 0;
     const std::unique_ptr<QVX_QT_TakenLock> releasedOnReturn = std::move(handOverLock_);
-    if (!changedSinceHandedOver() || parameter == nullptr) {
+    if (!changedSinceSeen() || parameter == nullptr) {
         QFile::remove(fileName_);
         return NothingDone;
     }
-    // The changes are read before they are offered, so that only changes that can be taken over are: the list
-    // names a file it cannot read, which is kept, and a file the graphics program removed is named here.
-    auto lines = std::make_unique<QVX_T_Liste>(fileName_);
-    lines->SetEncoding(utf8_encoding);
-    const int read = lines->ReadTxtFile(nullptr, tab_width);
-    if (read == QVX_T_ReadNoFile) {
-        tellOfAFileGone(*parameter, fileName_);
-    }
-    if (read != QVX_T_ReadDone) {
+    // The changes are read before they are offered, so that only changes that can be taken over are. What is
+    // written to the file while the question is asked is read again on a Yes, not removed unread.
+    seeFile();
+    std::unique_ptr<QVX_T_Liste> lines = readChanges(fileName_, *parameter);
+    if (!lines) {
         return NothingDone;
     }
     if (!userAccepts(*parameter)) {
         QFile::remove(fileName_);
+        return NothingDone;
+    }
+    if (changedSinceSeen() && !(lines = readChanges(fileName_, *parameter))) {
         return NothingDone;
     }
     if (parameter->task != nullptr) {

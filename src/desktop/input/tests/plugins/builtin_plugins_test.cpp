@@ -736,3 +736,59 @@ TEST_F(GraphicsPlugin, WaitsForAProgramThatStillRuns) {
     EXPECT_FALSE(QFile::exists(handedOver())) << "unchanged, so deleted";
 }
 
+
+// The changes are read before "Accept changes ?" is asked. What was written to the file while the question stood was
+// removed unread after a Yes, and the task took the older text; it is now read again, and what cannot be read then
+// is told and taken as nothing.
+TEST_F(GraphicsPlugin, WhatIsWrittenWhileTheQuestionIsAskedIsTakenOverOrTold) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    const struct {
+        const char* what;
+        std::function<bool(const QString&)> write;
+        const char* lastLine;  ///< of the input taken over; none where nothing is
+        int toldBoxes;         ///< beside the question
+    } cases[] = {
+        {"a line appended",
+         [](const QString& handed) {
+             QFile file(handed);
+             return file.open(QIODevice::Append) && file.write("NODE 2 0 0\n") > 0;
+         },
+         "NODE 2 0 0", 0},
+        {"removed", [](const QString& handed) { return QFile::remove(handed); }, nullptr, 1},
+        {"a folder put in its place", [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); },
+         nullptr, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList texts;
+        bool written = false;
+        const qvx::qt::ScopedMessageBoxAnswerer answerer([&](const qvx::qt::ShownMessageBox& box) {
+            texts << box.text;
+            if (box.text == QLatin1String("Accept changes ?"))
+                written = c.write(handedOver());
+            return int(QMessageBox::Yes);
+        });
+        VelmoraPlugin host;
+        host.function(QVX_H_Plugin::Execute, &parameter_);
+        editedByTheProgram();
+        int answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        for (int tries = 0; answer == 0 && texts.isEmpty() && tries < 20; ++tries)
+            answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(texts.size(), 1 + c.toldBoxes) << texts.join('|').toStdString();
+        if (c.lastLine) {
+            EXPECT_EQ(answer, 0x201);
+            ASSERT_NE(parameter_.input, nullptr);
+            EXPECT_EQ(lines(*parameter_.input).last(), c.lastLine);
+            EXPECT_FALSE(QFileInfo::exists(handedOver())) << "taken over, the file is removed";
+        } else {
+            EXPECT_EQ(answer, 0);
+            EXPECT_EQ(parameter_.input, nullptr);
+        }
+        delete parameter_.input;
+        parameter_.input = nullptr;
+        QDir().rmdir(handedOver());
+        QFile::remove(handedOver());
+        QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
+    }
+}

@@ -24,11 +24,13 @@ class VelmoraPlugin : public QVX_H_Plugin {
     int execute(QVX_H_PluginParameter* parameter);
     int takeOverChanges(QVX_H_PluginParameter* parameter);
     bool programHasEnded();
-    /// Whether the file handed over was written since: its time or what it holds differs.
-    bool changedSinceHandedOver() const;
+    /// Notes the time and the contents of the file handed over, as `changedSinceSeen` compares them.
+    void seeFile();
+    /// Whether the file handed over was written since it was last seen: its time or what it holds differs.
+    bool changedSinceSeen() const;
 
     qint64 processId_ = 0;  ///< the running graphics program, 0 for none
-    QDateTime fileTime_;    ///< when the file handed over was written
+    QDateTime fileTime_;    ///< when the file handed over was written, as last seen
     std::optional<std::string> fileBytes_;  ///< what it held then, empty where it could not be read
     QString fileName_;      ///< the file handed over
     /// Held from the hand-over until its changes are taken over, so that no other host hands the file over again.
