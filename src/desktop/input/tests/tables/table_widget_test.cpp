@@ -210,7 +210,9 @@ TEST(InputTable, DeletesRunsOfSelectedRowsAndLongSelectionsInLinearTime) {
     };
     const double ratio = medianTimeRatio([&] { return deleteAll(20000); }, [&] { return deleteAll(2000); }, 3);
     std::cout << "deleting 20,000 against 2,000 selected rows: " << ratio << "\n";
-    EXPECT_LT(ratio, 25);
+    // Qt's own removal makes ten times the rows cost 13 to 19 times as long, and up to 25 times on a busy
+    // machine; a delete row by row costs about a hundred times as long.
+    EXPECT_LT(ratio, 40);
 }
 
 // Deleting the rows shown of a table with every seventh row hidden keeps the hidden ones, still hidden, and takes
