@@ -126,7 +126,9 @@ TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
     dialog.resize(640, 300);
     ASSERT_TRUE(qvx::testing::show_active(dialog));
     EXPECT_EQ(stretches_of_row(dialog), 2);
-    const auto x = [&](QWidget* widget) { return widget->mapTo(&dialog, QPoint()).x(); };
+    // Measured in the row: on a screen narrower than the row it scrolls, and shows its right end.
+    QWidget* row = dialog.getOkButton()->parentWidget();
+    const auto x = [&](QWidget* widget) { return widget->mapTo(row, QPoint()).x(); };
     EXPECT_EQ(x(dialog.getCalcCheck()), 8);
     EXPECT_LT(x(dialog.getCalcCheck()), x(dialog.getAdditionalButton()));
     EXPECT_LT(x(dialog.getAdditionalButton()), x(mine));
@@ -134,7 +136,11 @@ TEST(TabDialog, LaysOutEveryElementOfItsButtonRow) {
     EXPECT_LT(x(dialog.getOkButton()), x(dialog.getApplyButton()));
     EXPECT_LT(x(dialog.getApplyButton()), x(dialog.getCancelButton()));
     EXPECT_LT(x(dialog.getCancelButton()), x(dialog.getHelpButton()));
-    EXPECT_EQ(x(dialog.getHelpButton()) + dialog.getHelpButton()->width(), dialog.width() - 7);
+    EXPECT_EQ(x(dialog.getHelpButton()) + dialog.getHelpButton()->width(), row->width() - 7);
+    qvx::testing::expect_on_the_screen(dialog, {dialog.getOkButton(), dialog.getApplyButton(),
+                                                dialog.getCancelButton(), dialog.getHelpButton()});
+    const QRect shown(dialog.mapFromGlobal(dialog.getHelpButton()->mapToGlobal(QPoint())), dialog.getHelpButton()->size());
+    EXPECT_TRUE(dialog.rect().contains(shown));
     qvx::testing::save_screenshot(dialog, "tab_dialog.png");
 
     QSignalSpy calc(&dialog, &QVX_QT_TabDialog::calcButtonPressed);
