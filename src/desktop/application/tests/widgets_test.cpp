@@ -34,6 +34,7 @@
 #include <QToolTip>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -138,6 +139,63 @@ TEST(Labels, StatusLabelsKeepALongTextFromWideningTheWindow) {
     EXPECT_EQ(tip_over(*made), german);
     EXPECT_EQ(tip_over(*tipped), "Member of the selection");
     EXPECT_EQ(tip_over(*short_one), "");
+}
+
+// The right end of the ink a widget shows, in its own pixels; -1 where it shows none.
+int right_end_of_ink(QWidget& widget) {
+    const QImage picture = widget.grab().toImage();
+    const int background = qGray(picture.pixel(0, 0));
+    for (int x = picture.width() - 1; x >= 0; --x) {
+        for (int y = 0; y < picture.height(); ++y) {
+            if (std::abs(qGray(picture.pixel(x, y)) - background) > 64) {
+                return x;
+            }
+        }
+    }
+    return -1;
+}
+
+// A status label shows its text on its one line, line breaks as spaces: whole where it fits, so with no tip, and
+// otherwise cut with "…" at the label's end. The status bar stays one line high.
+TEST(Labels, StatusLabelsShowATextOfManyLinesOnOne) {
+    const QString long_lines = QStringLiteral("Erste Zeile\nzweite Zeile ").repeated(30);
+    struct Case {
+        QString text;
+        QString one_line;  // the text as a single line shows it
+        bool cut;
+    } const cases[] = {
+        {"Line one\nLine two", "Line one Line two", false},
+        {"Feld\r\nTräger", "Feld  Träger", false},
+        {QStringLiteral("Stütze\u2028Decke"), "Stütze Decke", false},
+        {"tab\there", "", false},
+        {long_lines, "", true},
+    };
+    for (const Case& one : cases) {
+        SCOPED_TRACE(one.text.left(30).toStdString());
+        QMainWindow window;
+        auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+        window.setStatusBar(bar);
+        auto* clickable = new QVX_QT_StatusLabel(one.text, bar, "clickable");
+        QVX_QT_Label* made = QVX_QT_Label::newStatusLabel(bar, "made");
+        made->setText(one.text);
+        bar->addPermanentWidget(clickable);
+        bar->addPermanentWidget(made);
+        window.resize(600, 300);
+        ASSERT_TRUE(qvx::testing::show_active(window));
+        EXPECT_EQ(window.height(), 300);
+        EXPECT_LT(bar->height(), 2 * clickable->height());
+        for (QLabel* label : {static_cast<QLabel*>(clickable), static_cast<QLabel*>(made)}) {
+            EXPECT_EQ(label->text(), one.text);
+            EXPECT_EQ(tip_over(*label).toStdString(), (one.cut ? one.text : QString()).toStdString());
+            if (!one.one_line.isEmpty()) {
+                EXPECT_GE(label->contentsRect().width(), label->fontMetrics().horizontalAdvance(one.one_line));
+            }
+            if (one.cut) {
+                // The ellipsis stands at the label's end, where a text cut at its first line break ended far before.
+                EXPECT_GE(right_end_of_ink(*label), label->width() - label->fontMetrics().averageCharWidth() * 2);
+            }
+        }
+    }
 }
 
 TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
@@ -717,3 +775,4 @@ TEST(NativeHosting, AWinHostDestroysTheWindowItMadeAndNoOther) {
 }
 
 }  // namespace
+

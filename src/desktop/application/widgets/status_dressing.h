@@ -18,38 +18,73 @@ inline void dress_as_status_label(QLabel& label) {
     label.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label.setFrameStyle(0);
     label.setTextFormat(Qt::PlainText);
-    label.setFixedHeight(label.sizeHint().height());
+    // One line of the font, whatever lines the text given at construction has.
+    const QMargins margins = label.contentsMargins();
+    label.setFixedHeight(label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin());
 }
 
-/// The size a status label asks for: no wider than a third of the room the label's screen leaves. A status label's text,
-/// such as a path the user opened, would otherwise make the window at least as wide as the text.
+/// The height a status label asks for: the one line its dressing fixed, whatever lines its text has.
+inline int one_line_status_height(const QLabel& label, int wanted) {
+    return label.minimumHeight() > 0 ? label.minimumHeight() : wanted;
+}
+
+/// The label's text as its one line shows it: each line break a space.
+inline QString one_line_status_text(const QLabel& label) {
+    QString text = label.text();
+    for (QChar& c : text) {
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+            c == QChar::ParagraphSeparator) {
+            c = QLatin1Char(' ');
+        }
+    }
+    return text;
+}
+
+/// The width of the label's text on one line, tabs spread to their stops as the label shows them.
+inline int one_line_status_width(const QLabel& label) {
+    return label.fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, one_line_status_text(label)).width();
+}
+
+/// The size a status label asks for: its text on one line, no wider than a third of the room the label's screen
+/// leaves. A status label's text, such as a path the user opened, would otherwise make the window at least as wide
+/// as the text.
 inline QSize bounded_status_size(const QLabel& label, QSize wanted) {
     constexpr int labels_in_a_room = 3;
+    const QMargins margins = label.contentsMargins();
+    const int one_line = one_line_status_width(label) + margins.left() + margins.right() + 2 * label.margin();
     const int widest = qvx_qt_roomOnScreen(label).width() / labels_in_a_room;
-    return {widest > 0 ? std::min(wanted.width(), widest) : wanted.width(), wanted.height()};
+    return {widest > 0 ? std::min(one_line, widest) : one_line, one_line_status_height(label, wanted.height())};
 }
 
 /// The least size of a status label: as wide as the start of a text, so that several long ones fit the window too.
 inline QSize least_status_size(const QLabel& label, QSize wanted) {
     constexpr int shortest_start = 10;  // characters
-    return {std::min(wanted.width(), shortest_start * label.fontMetrics().averageCharWidth()), wanted.height()};
+    return {std::min(wanted.width(), shortest_start * label.fontMetrics().averageCharWidth()),
+            one_line_status_height(label, wanted.height())};
 }
 
 /// Whether the label's text is wider than the label shows.
 inline bool status_text_cut(const QLabel& label) {
-    return label.fontMetrics().horizontalAdvance(label.text()) > label.contentsRect().width();
+    return one_line_status_width(label) > label.contentsRect().width();
 }
 
-/// Paints a text wider than the label with its end elided; true where it did, and the label paints itself otherwise.
+/// Paints the text on one line, its end elided where it is wider than the label; true where it did, and the label
+/// paints itself where its text is of one line and fits.
 inline bool paint_cut_status_text(QLabel& label) {
-    if (!status_text_cut(label)) {
+    const QString one_line = one_line_status_text(label);
+    const bool cut = status_text_cut(label);
+    if (!cut && one_line == label.text()) {
         return false;
     }
     QPainter painter(&label);
     const QRect inside = label.contentsRect();
-    const QString shown = label.fontMetrics().elidedText(label.text(), Qt::ElideRight, inside.width());
-    label.style()->drawItemText(&painter, inside, int(label.alignment()), label.palette(), label.isEnabled(), shown,
-                                label.foregroundRole());
+    // The elided form is measured without tab stops, so its tabs are spaces.
+    const QString shown =
+        cut ? label.fontMetrics().elidedText(QString(one_line).replace(QLatin1Char('\t'), QLatin1Char(' ')),
+                                             Qt::ElideRight, inside.width())
+            : one_line;
+    label.style()->drawItemText(&painter, inside, int(label.alignment()) | Qt::TextExpandTabs, label.palette(),
+                                label.isEnabled(), shown, label.foregroundRole());
     return true;
 }
 
