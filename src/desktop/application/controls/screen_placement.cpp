@@ -122,23 +122,27 @@ class BoundedScrollArea : public QScrollArea {
 
     QSize bounded() const {
         QSize wanted = widget() != nullptr ? content_hint(*widget()) : QSize();
-        if (room_.isEmpty()) {
+        if (room_.width() <= 0 && room_.height() <= 0) {
             return wanted;
         }
         // A scroll bar one way takes its breadth from the other.
         const int scrollBar = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        // On a screen smaller than what stands around the area, the room left for it is none, or less: the content
+        // then still scrolls, within a line and a scroll bar, rather than growing the window past the screen.
+        const int least = fontMetrics().lineSpacing() + scrollBar;
+        const QSize room = room_.expandedTo(QSize(least, least));
         if (widget()->hasHeightForWidth()) {
             // A text that wraps is as tall as the width it gets makes it, more than its hint where that is narrower.
-            const int width = std::min(wanted.width(), room_.width());
+            const int width = std::min(wanted.width(), room.width());
             const int height = widget()->heightForWidth(width);
-            wanted.setHeight(std::max(wanted.height(), height > room_.height()
+            wanted.setHeight(std::max(wanted.height(), height > room.height()
                                                            ? widget()->heightForWidth(width - scrollBar)
                                                            : height));
         }
-        const bool wide = wanted.width() > room_.width();
-        const bool tall = wanted.height() > room_.height();
-        return {std::min(wanted.width() + (tall ? scrollBar : 0), room_.width()),
-                std::min(wanted.height() + (wide ? scrollBar : 0), room_.height())};
+        const bool wide = wanted.width() > room.width();
+        const bool tall = wanted.height() > room.height();
+        return {std::min(wanted.width() + (tall ? scrollBar : 0), room.width()),
+                std::min(wanted.height() + (wide ? scrollBar : 0), room.height())};
     }
 
     // Qt tells no layout that a control not yet shown changed its size, as one given a text before the dialog

@@ -18,6 +18,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <vector>
 
 namespace {
@@ -427,13 +429,69 @@ TEST(Wizard, ShowsAndAnnouncesItsCustomButtons) {
     EXPECT_EQ(clicked[0][0].toInt(), int(QWizard::CustomButton1));
 }
 
+// Turned back and forth through pages of long and short headers, in English and German, the wizard and its buttons
+// stay on the screen, and each page's header is as tall as its texts, or cut where the wizard fills the room: the
+// same each time the page is turned to, once the wizard has taken the size its widest page asks for.
+TEST(Wizard, KeepsItsSizeAndHeadersAsItTurnsManyTimes) {
+    const QString german = QStringLiteral("Die Stäbe jedes gewählten Verzeichnisses übernehmen, ");
+    const QString english = QStringLiteral("Import the bars of every selected schedule ");
+    struct Header {
+        double title_times;  // in widths of the room, 0 for a short one
+        double subtitle_times;
+    } const headers[] = {{0, 2}, {1.5, 0}, {0, 0.5}, {0.3, 4}, {3, 0}, {0, 0}, {1, 1.2}, {0.1, 0.1}};
+    QVX_QT4_Wizard wizard(nullptr, "import");
+    for (const Header& header : headers) {
+        const bool de = wizard.pageIds().size() % 2 != 0;
+        auto* turned = page("page", QStringLiteral("Page %1").arg(wizard.pageIds().size()), de ? german : english);
+        if (header.title_times > 0) {
+            turned->setTitle(sentence_of(de ? german : english, header.title_times, wizard));
+        }
+        if (header.subtitle_times > 0) {
+            turned->setSubTitle(sentence_of(de ? english : german, header.subtitle_times, wizard));
+        }
+        wizard.addPage(turned);
+    }
+    ASSERT_TRUE(qvx::testing::show_active(wizard));
+    QTest::qWait(100);
+    const QSize room = qvx_qt_roomOnScreen(wizard);
+    const int pages = int(std::size(headers));
+    std::map<int, std::pair<QSize, std::vector<int>>> last_seen;
+    for (int turn = 0; turn < 50; ++turn) {
+        const bool forward = (turn / (pages - 1)) % 2 == 0;
+        QTest::mouseClick(wizard.button(forward ? QWizard::NextButton : QWizard::BackButton), Qt::LeftButton);
+        QTest::qWait(50);
+        SCOPED_TRACE(testing::Message() << "turn " << turn << " to page " << wizard.currentId());
+        qvx::testing::expect_on_the_screen(wizard, {wizard.button(QWizard::CancelButton)});
+        std::vector<int> heights;
+        for (const QLabel* label : wrapped_header(wizard)) {
+            const int needed = wrapped_text_height(*label);
+            EXPECT_TRUE(label->contentsRect().height() >= needed || wizard.height() == room.height())
+                << label->contentsRect().height() << " of " << needed << " px";
+            heights.push_back(label->contentsRect().height());
+        }
+        const auto now = std::make_pair(wizard.size(), heights);
+        if (turn >= 2 * (pages - 1)) {
+            EXPECT_EQ(last_seen[wizard.currentId()], now);
+        }
+        last_seen[wizard.currentId()] = now;
+    }
+}
+
 // The cases above that keep the wizard within its screen, on a screen of 640 by 400 of its own: narrower than the size
 // a window has before it first shows, and lower than it.
 TEST(WizardOnASmallScreen, StaysOnTheScreenBesideLongTexts) {
     qvx::testing::expect_passing_on_a_screen(640, 400,
                                              "Wizard.StaysOnTheScreen*:Wizard.ShowsAWrappedHeaderWhole:"
-                                             "Wizard.GivesEachPageItsOwnHeaderHeightAsItTurns:Wizard.FitsAHeaderGivenWhileShown",
-                                             6);
+                                             "Wizard.GivesEachPageItsOwnHeaderHeightAsItTurns:Wizard.FitsAHeaderGivenWhileShown:"
+                                             "Wizard.KeepsItsSizeAndHeadersAsItTurnsManyTimes",
+                                             7);
+}
+
+// Turning pages on a screen lower than the header, the buttons and a page's first lines together: the pages scroll
+// within what is left of it, and the wizard stays on the screen.
+TEST(WizardOnALowScreen, StaysOnTheScreenAsItTurns) {
+    qvx::testing::expect_passing_on_a_screen(320, 200, "Wizard.KeepsItsSizeAndHeadersAsItTurnsManyTimes", 1);
 }
 
 }  // namespace
+

@@ -34,6 +34,7 @@ void qvx_qt_keepOnScreenAsItGrows(QWidget& window);
 QSize qvx_qt_roomOnScreen(const QWidget& widget);
 
 /// Puts `content` into a frameless scroll area as large as the content wants, as far as `room` allows; beyond it
-/// the content scrolls, every part still whole. The area follows the content as its parts show or hide. An empty
-/// `room` bounds nothing.
+/// the content scrolls, every part still whole. The area follows the content as its parts show or hide. A `room`
+/// with no positive side (no screen) bounds nothing; one with a side of nothing or less, as a screen smaller than
+/// what stands around the area leaves, bounds the content to a line and a scroll bar that way.
 QScrollArea* qvx_qt_scrolledWithin(QWidget* content, QSize room);
