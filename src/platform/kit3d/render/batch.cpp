@@ -81,36 +81,64 @@ bool same_spot(Flat a, Flat b) {
     return a.x == b.x && a.y == b.y;
 }
 
+/// Square cells over the box of some corners, as many as there are corners, so that a search near a spot looks at
+/// few of them. A coordinate outside the box (or NaN) takes the nearest cell.
+class Cells {
+  public:
+    template <typename Corners>
+    Cells(const std::vector<Flat>& flat, const Corners& corners) {
+        std::size_t count = 0;
+        for (const std::uint32_t i : corners) {
+            low_.x = std::min(low_.x, flat[i].x), low_.y = std::min(low_.y, flat[i].y);
+            high_.x = std::max(high_.x, flat[i].x), high_.y = std::max(high_.y, flat[i].y);
+            ++count;
+        }
+        side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(count))));
+    }
+
+    std::size_t side() const { return side_; }
+    std::size_t column(double x) const { return index(x, low_.x, high_.x); }
+    std::size_t row(double y) const { return index(y, low_.y, high_.y); }
+    std::size_t cell(std::size_t x, std::size_t y) const { return y * side_ + x; }
+    /// Where row `y` begins along y; its end is where the next begins.
+    double row_start(std::size_t y) const { return low_.y + (high_.y - low_.y) * double(y) / double(side_); }
+
+  private:
+    std::size_t index(double value, double low, double high) const {
+        const double at = high > low ? (value - low) / (high - low) * double(side_) : 0;
+        return at >= 0 ? std::min(side_ - 1, std::size_t(std::min(at, double(side_)))) : 0;
+    }
+
+    Flat low_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+    Flat high_{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+    std::size_t side_ = 1;
+};
+
 /// The reflex corners of a polygon by where they lie, so that an ear is checked only against the corners near it.
 /// Only a reflex corner can lie inside an ear of a simple polygon; corners that turn convex or are cut off stay
 /// listed and are skipped, and corners that turn reflex are added.
 class ReflexGrid {
   public:
-    ReflexGrid(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& reflex) {
-        for (const std::uint32_t i : reflex) {
-            low_.x = std::min(low_.x, flat[i].x), low_.y = std::min(low_.y, flat[i].y);
-            high_.x = std::max(high_.x, flat[i].x), high_.y = std::max(high_.y, flat[i].y);
-        }
-        side_ = std::max<std::size_t>(1, std::size_t(std::sqrt(double(reflex.size()))));
-        cells_.resize(side_ * side_);
+    ReflexGrid(const std::vector<Flat>& flat, const std::vector<std::uint32_t>& reflex)
+        : cells_(flat, reflex), corners_(cells_.side() * cells_.side()) {
         for (const std::uint32_t i : reflex)
             add(i, flat[i]);
     }
 
     /// Lists corner `i` at `at`, also where it lies outside the box the grid was made for.
-    void add(std::uint32_t i, Flat at) { cells_[cell(column(at.x), row(at.y))].push_back(i); }
+    void add(std::uint32_t i, Flat at) { corners_[cells_.cell(cells_.column(at.x), cells_.row(at.y))].push_back(i); }
 
     /// Whether `wanted` holds for a listed corner within the box of `a`, `b` and `c`. Corners for which `live`
     /// no longer holds are dropped from the list as they are met.
     template <typename Live, typename Wanted>
     bool any_in_box(Flat a, Flat b, Flat c, const Live& live, const Wanted& wanted) {
-        const std::size_t first_column = column(std::min({a.x, b.x, c.x}));
-        const std::size_t last_column = column(std::max({a.x, b.x, c.x}));
-        const std::size_t first_row = row(std::min({a.y, b.y, c.y}));
-        const std::size_t last_row = row(std::max({a.y, b.y, c.y}));
+        const std::size_t first_column = cells_.column(std::min({a.x, b.x, c.x}));
+        const std::size_t last_column = cells_.column(std::max({a.x, b.x, c.x}));
+        const std::size_t first_row = cells_.row(std::min({a.y, b.y, c.y}));
+        const std::size_t last_row = cells_.row(std::max({a.y, b.y, c.y}));
         for (std::size_t y = first_row; y <= last_row; ++y) {
             for (std::size_t x = first_column; x <= last_column; ++x) {
-                std::vector<std::uint32_t>& corners = cells_[cell(x, y)];
+                std::vector<std::uint32_t>& corners = corners_[cells_.cell(x, y)];
                 std::erase_if(corners, [&](std::uint32_t i) { return !live(i); });
                 for (const std::uint32_t i : corners) {
                     if (wanted(i))
@@ -122,19 +150,103 @@ class ReflexGrid {
     }
 
   private:
-    // The cell along one axis, held to the grid: a coordinate outside the corners' box (or NaN) takes the nearest.
-    std::size_t index(double value, double low, double high) const {
-        const double at = high > low ? (value - low) / (high - low) * double(side_) : 0;
-        return at >= 0 ? std::min(side_ - 1, std::size_t(std::min(at, double(side_)))) : 0;
-    }
-    std::size_t column(double x) const { return index(x, low_.x, high_.x); }
-    std::size_t row(double y) const { return index(y, low_.y, high_.y); }
-    std::size_t cell(std::size_t x, std::size_t y) const { return y * side_ + x; }
+    Cells cells_;
+    std::vector<std::vector<std::uint32_t>> corners_;
+};
 
-    Flat low_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-    Flat high_{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
-    std::size_t side_ = 1;
-    std::vector<std::vector<std::uint32_t>> cells_;
+/// An edge of the ring, from corner `from` to the corner that followed it when it was listed.
+struct Edge {
+    std::uint32_t from;
+    std::uint32_t to;
+};
+
+/// The edges of a ring by the cells they pass through, so that the winding number of a point can be counted along
+/// a short ray from it out of the ring's box, not round the whole ring. Edges the ring no longer has stay listed
+/// and are skipped; the caller lists each edge the ring gains.
+class EdgeGrid {
+  public:
+    template <typename Corners>
+    EdgeGrid(const std::vector<Flat>& flat, const Corners& corners)
+        : flat_(flat), cells_(flat, corners), edges_(cells_.side() * cells_.side()), counted_(flat.size()) {}
+
+    /// Lists `edge` in the cells it passes through, and in the cells beside them, so that rounding loses none.
+    void add(Edge edge) {
+        const Flat p = flat_[edge.from], q = flat_[edge.to];
+        const double low = std::min(p.y, q.y), high = std::max(p.y, q.y);
+        const std::size_t first_row = cells_.row(low), last_row = cells_.row(high), last = cells_.side() - 1;
+        for (std::size_t y = first_row; y <= last_row; ++y) {
+            // The piece of the edge within the row, taken an eighth of a row further each way.
+            const double margin = (cells_.row_start(y + 1) - cells_.row_start(y)) / 8;
+            const double from = std::max(low, cells_.row_start(y) - margin);
+            const double to = std::min(high, cells_.row_start(y + 1) + margin);
+            // Along the edge, x at the height `at`; a level edge spans its whole length there.
+            const auto x_at = [&](double at, const Flat& level_end) {
+                return p.y == q.y ? level_end.x : p.x + (q.x - p.x) * (at - p.y) / (q.y - p.y);
+            };
+            const double x_from = x_at(from, p), x_to = x_at(to, q);
+            const std::size_t first_column = cells_.column(std::min(x_from, x_to));
+            const std::size_t last_column = cells_.column(std::max(x_from, x_to));
+            for (std::size_t x = first_column > 0 ? first_column - 1 : 0; x <= std::min(last_column + 1, last); ++x)
+                edges_[cells_.cell(x, y)].push_back(edge);
+        }
+    }
+
+    /// How often the edges for which `live` holds wind round `m`, counter-clockwise. The ray goes out of the box
+    /// the short way; any ray gives the same count, as the edges close up into a ring.
+    template <typename Live>
+    int winding(Flat m, const Live& live) {
+        const std::size_t column = cells_.column(m.x), row = cells_.row(m.y), last = cells_.side() - 1;
+        const Ray ray = std::min<std::pair<std::size_t, Ray>>(
+                            {{last - column, Ray::right}, {column, Ray::left}, {last - row, Ray::up}, {row, Ray::down}})
+                            .second;
+        const bool along_row = ray == Ray::right || ray == Ray::left;
+        const bool forward = ray == Ray::right || ray == Ray::up;
+        const std::size_t from = along_row ? column : row;
+        const std::size_t to = forward ? last : 0;
+        ++query_;
+        int winding = 0;
+        for (std::size_t k = std::min(from, to); k <= std::max(from, to); ++k) {
+            std::vector<Edge>& edges = edges_[along_row ? cells_.cell(k, row) : cells_.cell(column, k)];
+            std::erase_if(edges, [&](Edge edge) { return !live(edge); });
+            for (const Edge& edge : edges) {
+                if (counted_[edge.from] == query_)
+                    continue;
+                counted_[edge.from] = query_;
+                winding += crossing(ray, flat_[edge.from], flat_[edge.to], m);
+            }
+        }
+        return winding;
+    }
+
+  private:
+    enum class Ray { right, left, up, down };
+
+    // What edge p→q adds to the winding number about `m` where it crosses the ray from `m`: one where it passes
+    // counter-clockwise round `m`, minus one where it passes the other way. Each end of an edge on the ray's line
+    // counts on one side of it only, so that two edges meeting there count once.
+    static int crossing(Ray ray, Flat p, Flat q, Flat m) {
+        if (ray == Ray::right || ray == Ray::left) {
+            const int sign = ray == Ray::right ? 1 : -1;
+            if (p.y <= m.y && q.y > m.y && sign * turn(p, q, m) > 0)
+                return sign;
+            if (p.y > m.y && q.y <= m.y && sign * turn(p, q, m) < 0)
+                return -sign;
+            return 0;
+        }
+        const int sign = ray == Ray::up ? 1 : -1;
+        if (q.x <= m.x && p.x > m.x && sign * turn(p, q, m) > 0)
+            return sign;
+        if (p.x <= m.x && q.x > m.x && sign * turn(p, q, m) < 0)
+            return -sign;
+        return 0;
+    }
+
+    const std::vector<Flat>& flat_;
+    Cells cells_;
+    std::vector<std::vector<Edge>> edges_;
+    // Per edge (by its first corner, which starts one live edge at most), the last count it was taken into.
+    std::vector<std::uint32_t> counted_;
+    std::uint32_t query_ = 0;
 };
 
 /// For each corner the next one on the same spot, round in a loop; a corner alone is its own. An outline that
@@ -258,6 +370,8 @@ class EarClipper {
         --left_;
         if (grid_)
             set_reflex(i, false);
+        if (edges_)
+            edges_->add({previous_[i], next_[i]});
     }
 
     // The first corner still in the ring from `i` on: the links a corner had when it left lead back into it.
@@ -324,21 +438,21 @@ class EarClipper {
 
     // Whether what is left of the outline winds round the inside of the triangle: where the outline runs along an
     // ear's sides, the ear lies either inside or between two runs of the outline along one line.
-    bool winds_round(std::uint32_t ear) const {
+    bool winds_round(std::uint32_t ear) {
         const Flat a = flat_[previous_[ear]], b = flat_[ear], c = flat_[next_[ear]];
         const Flat m{(a.x + b.x + c.x) / 3, (a.y + b.y + c.y) / 3};
-        int winding = 0;
-        std::uint32_t i = ear;
-        do {
-            // Edges crossing the line through the middle to its right: upwards with it on their left, or down.
-            const Flat p = flat_[i], q = flat_[next_[i]];
-            if (p.y <= m.y && q.y > m.y && turn(p, q, m) > 0)
-                ++winding;
-            else if (p.y > m.y && q.y <= m.y && turn(p, q, m) < 0)
-                --winding;
-            i = next_[i];
-        } while (i != ear);
-        return winding > 0;
+        if (!edges_) {
+            // Listed when first asked, so that outlines which never need it cost nothing more.
+            std::vector<std::uint32_t> live;
+            for (std::uint32_t i = 0; i < flat_.size(); ++i) {
+                if (!gone_[i])
+                    live.push_back(i);
+            }
+            edges_.emplace(flat_, live);
+            for (const std::uint32_t i : live)
+                edges_->add({i, next_[i]});
+        }
+        return edges_->winding(m, [&](Edge edge) { return !gone_[edge.from] && next_[edge.from] == edge.to; }) > 0;
     }
 
     const std::vector<Flat>& flat_;
@@ -351,6 +465,7 @@ class EarClipper {
     std::vector<char> reflex_;
     std::size_t reflex_left_ = 0;
     std::optional<ReflexGrid> grid_;
+    std::optional<EdgeGrid> edges_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <random>
 
@@ -436,6 +437,42 @@ TEST(Kit3dBatch, TriangulatesManyCornersInTime) {
         // a few hundredths, and little more than a second in a sanitizer's build on a busy machine.
         EXPECT_LT(spent.count(), 4.0);
     }
+}
+
+// A staircase of parts meeting corner to corner, some of them dominoes, walked as one outline: up along the lower
+// right of every part and back down along the upper left.
+std::vector<Point> staircase_of_parts(int parts) {
+    std::vector<Point> up, down;
+    float x = 0, y = 0;
+    for (int i = 0; i < parts; ++i) {
+        const float width = i % 3 == 0 ? 2 : 1;
+        up.insert(up.end(), {{x, y, 0}, {x + width, y, 0}});
+        down.insert(down.end(), {{x, y, 0}, {x, y + 1, 0}});
+        x += width, y += 1;
+    }
+    up.push_back({x, y, 0});
+    up.insert(up.end(), down.rbegin(), down.rend() - 1);
+    return up;
+}
+
+// Where the outline meets itself at many corners, whether an ear lies inside is asked of what is left of the
+// outline near it, not of all of it: a chain of 80,000 corners took 7 s.
+TEST(Kit3dBatch, FillsLongChainsOfPartsMeetingAtCornersInTime) {
+    const auto seconds_to_fill = [](int parts) {
+        const std::vector<Point> outline = staircase_of_parts(parts);
+        double best = std::numeric_limits<double>::infinity();
+        for (int run = 0; run < 3; ++run) {
+            const auto started = std::chrono::steady_clock::now();
+            const std::vector<std::uint32_t> triangles = detail::triangulate(outline);
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
+            best = std::min(best, spent.count());
+            EXPECT_NEAR(area_of(outline, triangles), parts + (parts + 2) / 3, 1e-6 * parts);
+        }
+        return best;
+    };
+    const double small = seconds_to_fill(8000), large = seconds_to_fill(32000);
+    // In proportion to the corners four times as long, with room for a busy machine; with their square sixteen.
+    EXPECT_LT(large / small, 9.0) << small << " s, then " << large << " s";
 }
 
 TEST(Kit3dBatch, MakesLinesFacesAndEdgesOfASegment) {
