@@ -373,6 +373,13 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
         {"a hole touching the outline at its corner",
          {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}, {1, 2, 0}, {2, 2, 0}, {2, 1, 0}},
          14},
+        {"a hole touching the outline at two corners, parting it in two",
+         {{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {2, 1, 0}, {0, 2, 0}, {2, 3, 0}, {4, 2, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}},
+         12},
+        {"a hole along the outline's edge and a square at its corner",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {5, 4, 0}, {5, 5, 0}, {4, 5, 0}, {4, 4, 0}, {0, 4, 0}, {0, 1, 0}, {0, 2, 0},
+          {1, 2, 0}, {1, 1, 0}, {0, 1, 0}},
+         16},
         // Cut in some orders, the squares leave runs of the outline to and fro along one line between them.
         {"a staircase of squares meeting at corners",
          {{5, 4, 0}, {5, 5, 0}, {4, 5, 0}, {4, 4, 0}, {4, 3, 0}, {3, 3, 0}, {3, 2, 0}, {2, 2, 0}, {2, 3, 0}, {1, 3, 0},
