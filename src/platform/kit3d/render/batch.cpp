@@ -6,6 +6,7 @@
 #include <numbers>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace qvx::kit3d::detail {
 namespace {
@@ -274,6 +275,122 @@ std::vector<std::uint32_t> corners_on_one_spot(const std::vector<Flat>& flat) {
     return twin;
 }
 
+/// One end of a pass of the outline through a spot at `corner`: the edge coming in from `neighbour`, the corner
+/// before it, or going out to `neighbour`, the corner after it, and the way along that edge from the spot.
+struct PassEnd {
+    std::uint32_t corner;
+    bool out;
+    std::uint32_t neighbour;
+    Flat way;
+};
+
+/// Whether the way `a` comes before the way `b` counter-clockwise round a spot, from the way along +x.
+bool way_before(Flat a, Flat b) {
+    const auto half = [](Flat w) { return w.y < 0 || (w.y == 0 && w.x < 0); };
+    if (half(a) != half(b))
+        return !half(a);
+    return a.x * b.y - a.y * b.x > 0;
+}
+
+/// Ends leaving the spot the same way: those coming in, the farther first, then those going out, the nearer first.
+bool before_along_one_way(const PassEnd& e, const PassEnd& f) {
+    if (e.out != f.out)
+        return !e.out;
+    const double e_length = std::hypot(e.way.x, e.way.y), f_length = std::hypot(f.way.x, f.way.y);
+    return e.out ? e_length < f_length : e_length > f_length;
+}
+
+/// The ends round a spot counter-clockwise. Where several leave the spot the same way (a cut, a bridge of no width
+/// between two parts, edges running along it), they are put in the order in which the region lies between them:
+/// an end coming in first where the region lies on the way to them, one going out first where it does not. An edge
+/// going out adds one to the winding number counter-clockwise past it, one coming in takes one away, and the way
+/// round the spot of fewest windings lies outside the region.
+std::vector<PassEnd> ends_round_the_spot(std::vector<PassEnd> ends) {
+    std::ranges::sort(ends, [](const PassEnd& e, const PassEnd& f) {
+        return way_before(e.way, f.way) || (!way_before(f.way, e.way) && before_along_one_way(e, f));
+    });
+    std::vector<std::size_t> firsts;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        if (k == 0 || way_before(ends[k - 1].way, ends[k].way))
+            firsts.push_back(k);
+    }
+    firsts.push_back(ends.size());
+    std::vector<int> windings = {0};
+    for (std::size_t g = 0; g + 2 < firsts.size(); ++g) {
+        int winding = windings.back();
+        for (std::size_t k = firsts[g]; k < firsts[g + 1]; ++k)
+            winding += ends[k].out ? 1 : -1;
+        windings.push_back(winding);
+    }
+    const int outside = std::ranges::min(windings);
+    std::vector<PassEnd> ordered;
+    for (std::size_t g = 0; g + 1 < firsts.size(); ++g) {
+        std::vector<PassEnd> ins, outs;
+        for (std::size_t k = firsts[g]; k < firsts[g + 1]; ++k)
+            (ends[k].out ? outs : ins).push_back(ends[k]);
+        int winding = windings[g] - outside;
+        std::size_t in = 0, out = 0;
+        while (in < ins.size() || out < outs.size()) {
+            const bool take_in = out == outs.size() || (winding >= 1 && in < ins.size());
+            ordered.push_back(take_in ? ins[in++] : outs[out++]);
+            winding += take_in ? -1 : 1;
+        }
+    }
+    return ordered;
+}
+
+/// Whether, round a spot in the order given, the passes (each the pair of ends of one corner) cross one another.
+bool passes_cross(const std::vector<PassEnd>& ends) {
+    std::vector<std::uint32_t> open;
+    for (const PassEnd& end : ends) {
+        if (!open.empty() && open.back() == end.corner)
+            open.pop_back();
+        else
+            open.push_back(end.corner);
+    }
+    return !open.empty();
+}
+
+/// A pass through a spot as indices into its ends round the spot: the end it comes in by and the end it goes out by.
+struct Pass {
+    std::size_t in;
+    std::size_t out;
+};
+
+/// Passes through a spot that do not cross, each turning round a wedge of the region there: each end going out is
+/// joined to the first end coming in counter-clockwise from it that is not yet taken. In the order of their ends
+/// coming in, counter-clockwise.
+std::vector<Pass> wedges_of_the_region(const std::vector<PassEnd>& ends) {
+    // Start where the ends out so far fall furthest short of those in, so that each end in finds one open.
+    std::size_t start = 0;
+    int balance = 0, lowest = 0;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        balance += ends[k].out ? 1 : -1;
+        if (balance < lowest)
+            lowest = balance, start = k + 1;
+    }
+    std::vector<Pass> passes;
+    std::vector<std::size_t> open;
+    for (std::size_t k = 0; k < ends.size(); ++k) {
+        const std::size_t end = (start + k) % ends.size();
+        if (ends[end].out) {
+            open.push_back(end);
+        } else {
+            passes.push_back({end, open.back()});
+            open.pop_back();
+        }
+    }
+    return passes;
+}
+
+/// The ends of `passes` labelled by the corner of the end each comes in by, as `passes_cross` takes them.
+std::vector<PassEnd> ends_of(const std::vector<PassEnd>& ends, const std::vector<Pass>& passes) {
+    std::vector<PassEnd> labelled = ends;
+    for (const Pass& pass : passes)
+        labelled[pass.out].corner = ends[pass.in].corner;
+    return labelled;
+}
+
 /// Cuts a polygon (counter-clockwise) into triangles by ear clipping: a convex corner whose triangle holds no
 /// other corner is cut off, until three are left. Corners are kept in a ring, so that cutting one costs nothing.
 /// Where the outline passes a spot again, the parts meeting there are cut apart: an ear may have a corner there
@@ -295,6 +412,8 @@ class EarClipper {
         }
         std::vector<std::uint32_t> pending(n);
         std::iota(pending.rbegin(), pending.rend(), 0u);
+        drop_empty_corners(pending);
+        pending = uncross_passes();
         drop_empty_corners(pending);
         std::vector<std::uint32_t> reflex_corners;
         reflex_.resize(n);
@@ -361,6 +480,139 @@ class EarClipper {
                 pending.push_back(neighbour);
             }
         }
+    }
+
+    // Where the outline's passes through a spot cross there, as when it goes round holes about the end of a cut in
+    // some orders, ears at that spot would all be refused. Such spots are joined up again so that their passes
+    // only touch: the edges stay the same, and so does the region. Where that would part the outline into more
+    // than one ring, every spot is left as it was. Returns the corners of the spots joined up again.
+    std::vector<std::uint32_t> uncross_passes() {
+        std::vector<Crossing> crossings = crossing_spots();
+        if (crossings.empty())
+            return {};
+        for (Crossing& crossing : crossings) {
+            crossing.passes = wedges_of_the_region(crossing.ends);
+            relink(crossing);
+        }
+        join_rings(crossings);
+        for (const Crossing& crossing : crossings)
+            relink(crossing);
+        const bool crossed = std::ranges::any_of(
+            crossings, [](const Crossing& crossing) { return passes_cross(ends_of(crossing.ends, crossing.passes)); });
+        if (crossed || ring_length(crossings.front().ends.front().corner) != left_) {
+            for (const Crossing& crossing : crossings) {
+                for (const PassEnd& end : crossing.ends) {
+                    if (end.out)
+                        link(end.corner, end.neighbour);
+                }
+            }
+            return {};
+        }
+        std::vector<std::uint32_t> changed;
+        for (const Crossing& crossing : crossings) {
+            for (const PassEnd& end : crossing.ends)
+                changed.push_back(end.corner);
+        }
+        return changed;
+    }
+
+    // A spot where the outline's passes cross: their ends round it, and the passes it is joined up with again.
+    struct Crossing {
+        std::vector<PassEnd> ends;
+        std::vector<Pass> passes;
+    };
+
+    std::vector<Crossing> crossing_spots() const {
+        std::vector<Crossing> crossings;
+        std::vector<char> seen(flat_.size());
+        for (std::uint32_t i = 0; i < flat_.size(); ++i) {
+            if (seen[i] || twin_[i] == i)
+                continue;
+            std::vector<std::uint32_t> spot;
+            for (std::uint32_t t = i; !seen[t]; t = twin_[t]) {
+                seen[t] = 1;
+                if (!gone_[t])
+                    spot.push_back(t);
+            }
+            if (spot.size() < 2)
+                continue;
+            std::vector<PassEnd> ends = ends_through(spot);
+            if (!ends.empty() && passes_cross(ends))
+                crossings.push_back({std::move(ends), {}});
+        }
+        return crossings;
+    }
+
+    // The ends of the passes through a spot, round it; none where an edge there has no length or no direction.
+    std::vector<PassEnd> ends_through(const std::vector<std::uint32_t>& spot) const {
+        const Flat p = flat_[spot.front()];
+        std::vector<PassEnd> ends;
+        for (const std::uint32_t t : spot) {
+            for (const bool out : {false, true}) {
+                const std::uint32_t q = out ? next_[t] : previous_[t];
+                if (same_spot(flat_[q], p) || !std::isfinite(flat_[q].x - p.x) || !std::isfinite(flat_[q].y - p.y))
+                    return {};
+                ends.push_back({t, out, q, {flat_[q].x - p.x, flat_[q].y - p.y}});
+            }
+        }
+        return ends_round_the_spot(std::move(ends));
+    }
+
+    void relink(const Crossing& crossing) {
+        for (const Pass& pass : crossing.passes)
+            link(crossing.ends[pass.in].corner, crossing.ends[pass.out].neighbour);
+    }
+
+    // Where neighbouring passes round a spot lie on rings of their own, joins the rings by letting each go on
+    // where the other did: the one coming in first then turns round the wedge between them, outside the region,
+    // and the other round both of theirs.
+    void join_rings(std::vector<Crossing>& crossings) const {
+        const std::vector<std::uint32_t> ring = ring_numbers();
+        std::vector<std::uint32_t> joined(flat_.size());
+        std::iota(joined.begin(), joined.end(), 0u);
+        const auto find = [&](std::uint32_t r) {
+            while (joined[r] != r)
+                r = joined[r] = joined[joined[r]];
+            return r;
+        };
+        for (Crossing& crossing : crossings) {
+            std::vector<Pass>& passes = crossing.passes;
+            for (std::size_t k = 1; k < passes.size(); ++k) {
+                const std::uint32_t a = find(ring[crossing.ends[passes[k - 1].in].corner]);
+                const std::uint32_t b = find(ring[crossing.ends[passes[k].in].corner]);
+                if (a == b)
+                    continue;
+                std::swap(passes[k - 1].out, passes[k].out);
+                joined[a] = b;
+            }
+        }
+    }
+
+    // For each corner left, the number of the ring of corners it lies on.
+    std::vector<std::uint32_t> ring_numbers() const {
+        std::vector<std::uint32_t> ring(flat_.size(), 0);
+        std::vector<char> numbered(flat_.size());
+        std::uint32_t rings = 0;
+        for (std::uint32_t i = 0; i < flat_.size(); ++i) {
+            if (gone_[i] || numbered[i])
+                continue;
+            for (std::uint32_t j = i; !numbered[j]; j = next_[j])
+                ring[j] = rings, numbered[j] = 1;
+            ++rings;
+        }
+        return ring;
+    }
+
+    void link(std::uint32_t from, std::uint32_t to) {
+        next_[from] = to;
+        previous_[to] = from;
+    }
+
+    std::size_t ring_length(std::uint32_t from) const {
+        std::size_t length = 1;
+        for (std::uint32_t i = next_[from]; i != from && length <= left_; i = next_[i])
+            ++length;
+        return length;
     }
 
     void remove(std::uint32_t i) {

@@ -36,8 +36,8 @@ std::vector<Point> circle_outline(const CircleShape& circle);
 
 /// Triangles that cover a simple polygon (convex or not), as indices into `points` in threes. The outline may
 /// also come back to itself: along a cut to a hole, in a spike out and back, or through a corner it passed
-/// before, as two squares meeting at a corner. Degenerate polygons (fewer than three corners, or all on a line)
-/// give none.
+/// before, as two squares meeting at a corner, in any order of its passes there. Degenerate polygons (fewer than
+/// three corners, or all on a line) give none.
 std::vector<std::uint32_t> triangulate(std::span<const Point> points);
 
 }  // namespace qvx::kit3d::detail

@@ -380,6 +380,21 @@ TEST(Kit3dBatch, FillsOutlinesThatTouchThemselvesOverTheirOwnArea) {
          {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {5, 4, 0}, {5, 5, 0}, {4, 5, 0}, {4, 4, 0}, {0, 4, 0}, {0, 1, 0}, {0, 2, 0},
           {1, 2, 0}, {1, 1, 0}, {0, 1, 0}},
          16},
+        // Going round the holes in this order, the outline crosses itself at the end of the cut, though it only
+        // touches itself there.
+        {"two holes round the end of a cut, the outline crossing itself there",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 2, 0}, {2, 2, 0}, {2, 1, 0}, {1, 1, 0}, {2, 2, 0}, {2, 3, 0},
+          {3, 3, 0}, {2, 2, 0}, {0, 2, 0}},
+         15},
+        {"three holes round the end of a cut, one along it, the outline crossing itself there",
+         {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {0, 0, 0}, {2, 2, 0}, {1, 3, 0}, {2, 3, 0}, {2, 2, 0}, {3, 2, 0},
+          {3, 1, 0}, {2, 2, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}},
+         14.5},
+        {"parts round one point, some joined elsewhere, the outline crossing itself there",
+         {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 2, 0}, {1, 3, 0}, {2, 2, 0}, {1, 2, 0}, {1, 3, 0}, {0, 3, 0}, {0, 2, 0},
+          {1, 2, 0}, {1, 1, 0}, {2, 0, 0}, {3, 0, 0}, {3, 1, 0}, {2, 0, 0}, {3, 1, 0}, {3, 2, 0}, {2, 2, 0}, {2, 3, 0},
+          {1, 3, 0}, {0, 2, 0}, {0, 1, 0}, {1, 1, 0}, {2, 2, 0}, {2, 1, 0}, {3, 2, 0}, {2, 1, 0}, {1, 1, 0}},
+         5.5},
         // Cut in some orders, the squares leave runs of the outline to and fro along one line between them.
         {"a staircase of squares meeting at corners",
          {{5, 4, 0}, {5, 5, 0}, {4, 5, 0}, {4, 4, 0}, {4, 3, 0}, {3, 3, 0}, {3, 2, 0}, {2, 2, 0}, {2, 3, 0}, {1, 3, 0},
