@@ -81,8 +81,8 @@ std::optional<NurbsGeometry> global_spline(int flags, const PointList& points,
 GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointList& points,
                                   std::optional<std::span<const double>> parameters) {
     Line& target = chain_end(line);
-    if (points.rows < 3 || points.columns() < 2 || !all_finite(points.values) ||
-        (parameters && !all_finite(*parameters))) {
+    if (points.rows < 3 || points.columns() < 2 || !xyz_finite(points, points.columns()) ||
+        !used_values_finite(parameters, points.columns())) {
         return GeoStatus::failed;
     }
     if (parameters_usable(parameters, points.columns()) &&

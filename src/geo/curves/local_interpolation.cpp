@@ -129,16 +129,18 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
                                  std::optional<std::span<const double>> parameters) {
     Line& target = chain_end(line);
     int n = points.columns();
-    if (points.rows < 3 || n < 2 || !all_finite(points.values) || (tangents && !all_finite(tangents->values)) ||
-        (parameters && !all_finite(*parameters))) {
+    if (tangents && (tangents->rows < 3 || tangents->columns() < n)) {
+        tangents.reset();
+    }
+    // Every row of the points takes part in their distances; of the tangents only x, y and z are read.
+    if (points.rows < 3 || n < 2 || !all_finite(points.values) ||
+        (tangents && !xyz_finite(PointList{tangents->values, tangents->rows}, n)) ||
+        !used_values_finite(parameters, n)) {
         return GeoStatus::failed;
     }
     std::vector<double> u = parameters && static_cast<int>(parameters->size()) >= n
                                 ? std::vector<double>(parameters->begin(), parameters->begin() + n)
                                 : curves::centripetal_parameters(points, n);
-    if (tangents && (tangents->rows < 3 || tangents->columns() < n)) {
-        tangents.reset();
-    }
     std::vector<Vec3> given(static_cast<std::size_t>(n));
     if (tangents) {
         for (int k = 0; k < n; ++k) {

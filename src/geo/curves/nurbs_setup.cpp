@@ -102,8 +102,11 @@ NurbsGeometry nurbs_geometry(int options, int degree, const PointList& points, s
 
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
                                  std::span<const double> knots) {
-    if (points.rows < 3 || points.columns() < 2 || !all_finite(points.values) || !all_finite(knots) ||
-        !std::is_sorted(knots.begin(), knots.end())) {
+    if (points.rows < 3 || points.columns() < 2 || !all_finite(knots) || !std::is_sorted(knots.begin(), knots.end())) {
+        return GeoStatus::failed;
+    }
+    const int rows_read = control_rows_for(chosen_type(options, highest_type(points.rows)));
+    if (!leading_rows_finite(points, rows_read, points.columns())) {
         return GeoStatus::failed;
     }
     curves::install(line, nurbs_geometry(options, degree, points, knots), {});

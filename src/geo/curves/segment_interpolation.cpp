@@ -269,9 +269,7 @@ bool corner_pieces_apart(const Stations& s, const std::vector<LineSegment>& segm
 GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points, const PointList& tangents,
                                   std::optional<std::span<const double>> parameters, std::optional<PointList> corners) {
     Line& target = chain_end(line);
-    if (points.rows < 3 || tangents.rows < 3 || (corners && corners->rows < 3) || !all_finite(points.values) ||
-        !all_finite(tangents.values) || (corners && !all_finite(corners->values)) ||
-        (parameters && !all_finite(*parameters))) {
+    if (points.rows < 3 || tangents.rows < 3 || (corners && corners->rows < 3)) {
         return GeoStatus::failed;
     }
     int n = std::min(points.columns(), tangents.columns());
@@ -281,11 +279,12 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     if (parameters && !parameters->empty()) {
         n = std::min(n, static_cast<int>(parameters->size()));
     }
-    if (n < 2) {
-        return GeoStatus::failed;
-    }
     if (corners && corners->columns() < n) {
         corners.reset();
+    }
+    if (n < 2 || !xyz_finite(points, n) || !xyz_finite(tangents, n) || (corners && !xyz_finite(*corners, n)) ||
+        !used_values_finite(parameters, n)) {
+        return GeoStatus::failed;
     }
     Stations s;
     for (int k = 0; k < n; ++k) {

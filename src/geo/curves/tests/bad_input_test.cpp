@@ -210,5 +210,94 @@ TEST(CurveBadInput, RefusesInterpolationThroughValuesThatAreNotFinite) {
     }
 }
 
+/// `points` (three rows each) with a fourth row holding `value`.
+std::vector<double> with_fourth_row(const std::vector<double>& points, double value) {
+    std::vector<double> four;
+    for (std::size_t k = 0; k < points.size(); k += 3) {
+        four.insert(four.end(), {points[k], points[k + 1], points[k + 2], value});
+    }
+    return four;
+}
+
+TEST(CurveBadInput, BuildsInterpolationsWhateverTheRowsAndListsTheyDoNotReadHold) {
+    const std::vector<double> points = eight_points();
+    const std::vector<double> tangents(points.size(), 1.0);
+    const std::vector<double> parameters = {0, 1, 2, 3, 4, 5, 6, 7};
+    const std::vector<double> corners(points.size(), 0.0);
+    using Call = std::function<GeoStatus(Line&)>;
+    const struct {
+        std::string name;
+        Call with_unread;
+        Call without;
+    } cases[] = {
+        {"spline, a fourth row of NaN",
+         [&](Line& line) { return QDB_GEO_GLN_SPLINEINTER(line, 0, 0, PointList{with_fourth_row(points, nan), 4}); },
+         [&](Line& line) { return QDB_GEO_GLN_SPLINEINTER(line, 0, 0, PointList{points, 3}); }},
+        {"polyline, a fourth row of infinities",
+         [&](Line& line) { return QDB_GEO_GLN_SPLINEINTER(line, 0, 1, PointList{with_fourth_row(points, inf), 4}); },
+         [&](Line& line) { return QDB_GEO_GLN_SPLINEINTER(line, 0, 1, PointList{points, 3}); }},
+        {"spline, a NaN parameter beyond the last point",
+         [&](Line& line) {
+             std::vector<double> u = parameters;
+             u.push_back(nan);
+             return QDB_GEO_GLN_SPLINEINTER(line, 0x80, 0, PointList{points, 3}, std::span<const double>(u));
+         },
+         [&](Line& line) {
+             return QDB_GEO_GLN_SPLINEINTER(line, 0x80, 0, PointList{points, 3}, std::span<const double>(parameters));
+         }},
+        {"polyline, a parameter list too short to be used, holding NaN",
+         [&](Line& line) {
+             const std::vector<double> u = {0, nan, 2};
+             return QDB_GEO_GLN_SPLINEINTER(line, 0, 1, PointList{points, 3}, std::span<const double>(u));
+         },
+         [&](Line& line) { return QDB_GEO_GLN_SPLINEINTER(line, 0, 1, PointList{points, 3}); }},
+        {"polynomial NURBS, a fourth row of NaN beyond its type's rows",
+         [&](Line& line) {
+             return QDB_GEO_GLN_SETUPNURBS(line, 5, 3, PointList{with_fourth_row(points, nan), 4}, {});
+         },
+         [&](Line& line) { return QDB_GEO_GLN_SETUPNURBS(line, 5, 3, PointList{points, 3}, {}); }},
+        {"local cubic, a tangent list too short to be used, holding NaN",
+         [&](Line& line) {
+             std::vector<double> p = points;
+             std::vector<double> t = {nan, 0, 0};
+             return QDB_GEO_GLN_LOCALINTER(line, 0, PointColumns{p, 3}, PointColumns{t, 3});
+         },
+         [&](Line& line) {
+             std::vector<double> p = points;
+             return QDB_GEO_GLN_LOCALINTER(line, 0, PointColumns{p, 3}, std::nullopt);
+         }},
+        {"segments, a fourth row of NaN in the tangents and a corner beyond the last point",
+         [&](Line& line) {
+             std::vector<double> c = corners;
+             c.insert(c.end(), {nan, nan, nan});
+             return QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{points, 3}, PointList{with_fourth_row(tangents, nan), 4},
+                                            std::nullopt, PointList{c, 3});
+         },
+         [&](Line& line) {
+             return QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{points, 3}, PointList{tangents, 3}, std::nullopt,
+                                            PointList{corners, 3});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const LineHandle line = testing::new_line();
+        const LineHandle clean = testing::new_line();
+        ASSERT_EQ(to_int(c.without(*clean)), 0);
+        const int status = to_int(c.with_unread(*line));
+        EXPECT_EQ(status, 0);
+        if (status != 0) {
+            continue;
+        }
+        EXPECT_EQ(line->type, clean->type);
+        EXPECT_EQ(line->cpt, clean->cpt);
+        EXPECT_EQ(line->knot, clean->knot);
+        EXPECT_EQ(line->smax, clean->smax);
+        ASSERT_EQ(line->geo.size(), clean->geo.size());
+        for (std::size_t k = 0; k < line->geo.size(); ++k) {
+            EXPECT_EQ(line->geo[k].p1, clean->geo[k].p1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace qvx::geo

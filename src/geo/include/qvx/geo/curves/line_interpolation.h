@@ -36,7 +36,8 @@ inline constexpr int global = 3;  ///< also every mode of 0 or less
 ///   (`QDB_GEOX_GAXINTER`), cubic from four points on, steered by the `interpolation_flag` bits of `flags`.
 /// The parameters are used when there is one a point and the first and last differ by 1e-8 or more. Then the
 /// segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped onto [0, arc
-/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, a value that is not finite, parameters used
+/// length]. Returns 0, or 128 for fewer than 3 rows or 2 points, a value read that is not finite (x, y, z of a
+/// point, or one of the parameters when there is one a point; further rows and parameters are not read), parameters used
 /// that run backwards or stand still between points apart, another mode, the flag
 /// `interpolation_flag::given_tangents` (no tangents are passed), or an interpolation or segment set-up that
 /// fails.
@@ -55,7 +56,8 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
 ///   the point and its neighbours; a missing end tangent makes the end span a parabola, or with
 ///   `line_interpolation::natural_ends` (three points or more) gives zero second derivative there.
 /// Then box and segments are set up and, unless `line_interpolation::keep_parameters`, the domain is mapped
-/// onto [0, arc length]. Returns 0, or 128 for a value that is not finite (nothing dropped then), fewer than
+/// onto [0, arc length]. Returns 0, or 128 for a value read that is not finite (any row of a point, x, y, z of a tangent
+/// used, or a parameter used; nothing dropped then), fewer than
 /// 3 rows, fewer than 2 points (also after dropping), parameters that run backwards or stand still between
 /// points kept apart, equal end parameters where an end tangent is to be computed, or a failed segment set-up.
 GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std::optional<PointColumns> tangents,
@@ -74,7 +76,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 ///   neighbouring chord. Neighbours in line with the point give no arc.
 /// The segments carry stations, points, tangents (scaled to the station), radius and length `du`; the line
 /// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
-/// fewer than 3 rows or holding a value that is not finite, fewer than 2 points, parameters that run backwards
+/// fewer than 3 rows or with a value that is not finite among rows 1 to 3 of the columns used or the parameters
+/// used, fewer than 2 points, parameters that run backwards
 /// or stand still between points apart, a division by zero from equal parameters or coincident corner ends,
 /// corner pieces that reach over each other or a straight piece reaching past the next point (together the
 /// pieces on a chord reach further along it than it is long, beyond the rounding of the largest coordinate

@@ -36,8 +36,8 @@ inline constexpr int keep_parameters = 128;  ///< the domain is not mapped onto 
 ///   Too few knots give uniform ones over the range of those given ([0, 1] for none, [g, g + 1] for one).
 /// - Then the box, the segments and the arc length are set up and, unless `nurbs_setup::keep_parameters`,
 ///   the domain is mapped onto [0, arc length].
-/// Returns 128, the line untouched, for fewer than 3 rows or fewer than 2 points, a value that is not finite
-/// or knots that decrease. Returns 128 with the new
+/// Returns 128, the line untouched, for fewer than 3 rows or fewer than 2 points, a knot or a value of the
+/// type's rows that is not finite, or knots that decrease. Returns 128 with the new
 /// NURBS data and box but no segments and the domain not mapped when the curve cannot be divided into
 /// segments (a vanishing weight, no knot span) or is shorter than 1e-8.
 GeoStatus QDB_GEO_GLN_SETUPNURBS(Line& line, int options, int degree, const PointList& points,
