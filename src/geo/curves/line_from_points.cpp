@@ -135,12 +135,16 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
                                std::optional<Vec3> normal, std::optional<std::array<double, 2>> stations) {
     const bool stations_used = (options & arc_setup::given_stations) && stations;
+    const int form = options & arc_setup::form_bits;
+    // A straight reads no third point, and three points give the normal themselves.
+    const bool third_used = form != arc_setup::straight;
+    const bool normal_used = normal && form != arc_setup::through_points;
     // A station range that runs backwards would clamp every station of the line to its far end.
-    if (!is_finite(first) || !is_finite(second) || !is_finite(third) || (normal && !is_finite(*normal)) ||
+    if (!is_finite(first) || !is_finite(second) || (third_used && !is_finite(third)) ||
+        (normal_used && !is_finite(*normal)) ||
         (stations_used && (!all_finite(*stations) || (*stations)[1] < (*stations)[0]))) {
         return GeoStatus::failed;
     }
-    const int form = options & arc_setup::form_bits;
     const bool clockwise = (options & arc_setup::clockwise) != 0;
     Vec3 centre = third;
     Vec3 axis = normal.value_or(Vec3{});

@@ -161,6 +161,37 @@ TEST(CurveBadInput, RefusesArcsAndStraightsThroughPointsThatAreNotFinite) {
     }
 }
 
+TEST(CurveBadInput, BuildsStraightsAndArcsWhateverThePointsTheyDoNotReadHold) {
+    const Vec3 a{0, 0, 0};
+    const Vec3 b{10, 0, 0};
+    const Vec3 c{5, 5, 0};
+    const Vec3 bad{1, nan, inf};
+    const struct {
+        std::string name;
+        int form;
+        Vec3 third;
+        std::optional<Vec3> normal;
+    } cases[] = {
+        {"a straight beside a NaN third point", arc_setup::straight, bad, Vec3{0, 0, 1}},
+        {"an arc through three points beside a NaN normal", arc_setup::through_points | arc_setup::divided, c, bad},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        const LineHandle line = testing::new_line();
+        const LineHandle clean = testing::new_line();
+        ASSERT_EQ(to_int(QDB_GEO_GLN_SETUPARC(*clean, k.form, a, b, c, Vec3{0, 0, 1})), 0);
+        const int status = to_int(QDB_GEO_GLN_SETUPARC(*line, k.form, a, b, k.third, k.normal));
+        EXPECT_EQ(status, 0);
+        if (status != 0) {
+            continue;
+        }
+        ASSERT_EQ(line->geo.size(), clean->geo.size());
+        EXPECT_EQ(line->smax, clean->smax);
+        EXPECT_EQ(line->geo.back().p1, clean->geo.back().p1);
+        EXPECT_EQ(line->geo.front().radius, clean->geo.front().radius);
+    }
+}
+
 TEST(CurveBadInput, RefusesInterpolationThroughValuesThatAreNotFinite) {
     const std::vector<double> points = eight_points();
     const std::vector<double> tangents(points.size(), 1.0);
