@@ -26,6 +26,13 @@ std::int32_t held_id(std::int64_t id, const std::string& row) {
 
 }  // namespace
 
+void require_record_end(std::size_t left, std::size_t size) {
+    if (left != 0) {
+        throw bond::CoreException("A stored record of the project is damaged: " + std::to_string(left) + " of its " +
+                                  std::to_string(size) + " bytes follow its end.");
+    }
+}
+
 std::int32_t row_id(std::int64_t id, const std::string& table) {
     return held_id(id, "a row of " + table);
 }

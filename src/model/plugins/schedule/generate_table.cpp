@@ -1,6 +1,7 @@
 #include "generate_table.h"
 
 #include <bond/bond.h>
+#include <qvx/store/records.h>
 
 #include <boost/locale/encoding_utf.hpp>
 #include <cmath>
@@ -66,16 +67,7 @@ Record decode_raw(const quorvex::Variant& cell) {
     const std::string empty;
     const std::string& bytes = cell.value_string ? *cell.value_string : empty;
     const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-    bond::InputBuffer input(std::span<const std::uint8_t>(data, bytes.size()));
-    bond::CompactBinaryReader reader(input);
-    Record record{};
-    bond::read_record(reader, record);
-    // A record ends where its bytes do: bytes after its end are a damaged record, which would otherwise be
-    // read as one of default values, shown without its mark and weighed as nothing.
-    if (input.remaining() != 0)
-        throw std::runtime_error("A stored record of the project is damaged: " + std::to_string(input.remaining()) +
-                                 " of its " + std::to_string(bytes.size()) + " bytes follow its end.");
-    return record;
+    return qvx::store::from_blob<Record>(std::span<const std::uint8_t>(data, bytes.size()));
 }
 
 template Rebar decode_raw(const quorvex::Variant&);

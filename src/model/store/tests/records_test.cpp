@@ -97,6 +97,25 @@ TEST_F(Records, ABlobThatDoesNotDecodeFailsTheRead) {
     EXPECT_ANY_THROW(qvx::store::get_record(database.handle(), "sheet", reference(1, std::nullopt), sheet));
 }
 
+// What decodes before the end of a record with bytes after it may be no more than a record of default values.
+TEST_F(Records, ARecordWithBytesAfterItsEndFailsEveryRead) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"raw || x'00'", "A stored record of the project is damaged: 1 of its "},
+        {"x'00ff00'", "A stored record of the project is damaged: 2 of its 3 bytes follow its end."},
+    };
+    for (const auto& [raw, message] : cases) {
+        SCOPED_TRACE(raw);
+        database.run(std::string("update sheet set raw = ") + raw + " where id = 1");
+        Sheet sheet;
+        EXPECT_THAT([&] { qvx::store::get_record(database.handle(), "sheet", reference(1, std::nullopt), sheet); },
+                    testing::ThrowsMessage<bond::CoreException>(testing::HasSubstr(message)));
+        EXPECT_EQ(sheet, Sheet{});
+        std::vector<Sheet> sheets;
+        EXPECT_THAT([&] { qvx::store::list_records(database.handle(), "sheet", sheets); },
+                    testing::ThrowsMessage<bond::CoreException>(testing::HasSubstr(message)));
+    }
+}
+
 TEST_F(Records, LargestIdIsTheLastInsertedRow) {
     EXPECT_EQ(qvx::store::largest_id(database.handle(), "sheet"), 2);
 }

@@ -226,6 +226,34 @@ TEST_F(BvbsExport, KeepsTheOldFileWhenTheExportFails) {
     EXPECT_EQ(file_text(output), "old");
 }
 
+// A bar record that another program or a damaged file left ending early, with bytes after its end. Read as far as
+// its end, it was written to the file as a bar without some of its values: of no diameter, length or number of
+// bars, or straight where it is bent.
+TEST_F(BvbsExport, FailsOnABarRecordWithBytesAfterItsEndAndKeepsTheOldFile) {
+    const std::int32_t revision = new_revision();
+    add_bars({bar(revision, "1", steel.id), bar(revision, "2", steel.id)});
+    const std::filesystem::path file = folder / "p.db";
+    const std::string sound = cad_store_test::sqlite3_output(file, "select hex(raw) from rebar where mark = '2'");
+    const std::string bytes = "x'" + sound.substr(0, sound.size() - 1) + "'";
+    std::vector<std::string> damaged = {bytes + " || x'07'", "x'00ff00'"};
+    // An end of record put at each place in it, with the rest of its bytes after it.
+    for (std::size_t end = 0; end < sound.size() / 2; ++end)
+        damaged.push_back("substr(" + bytes + ", 1, " + std::to_string(end) + ") || x'00' || substr(" + bytes + ", " +
+                          std::to_string(end + 1) + ")");
+    const auto output = folder / "kept.bvbs";
+    for (const std::string& raw : damaged) {
+        SCOPED_TRACE(raw);
+        std::ofstream(output) << "old";
+        cad_store_test::sqlite3_output(file, "update rebar set raw = " + raw + " where mark = '2'");
+        // Where the bytes after the end decode as a record of their own, it is one without a material.
+        EXPECT_THAT(failure_of<std::runtime_error>([&] { BvbsComm::SyncClient().create(request(output)); }),
+                    testing::AnyOf("failed to get_all_rebars_for_revision", "failed to get_material"));
+        EXPECT_EQ(file_text(output), "old");
+    }
+    cad_store_test::sqlite3_output(file, "update rebar set raw = " + bytes + " where mark = '2'");
+    EXPECT_THAT(marks(exported(request(output))), ElementsAre("BF2D 1", "BF2D 2"));
+}
+
 TEST_F(BvbsExport, ReportsAnOutputThatCannotBeWritten) {
     add_bars({bar(new_revision(), "1", steel.id)});
     EXPECT_THROW(create_bvbs_file(request(folder / "missing" / "x.bvbs")), std::system_error);

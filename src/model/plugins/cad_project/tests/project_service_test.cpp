@@ -368,17 +368,35 @@ TEST_F(ProjectService, RebarsAreAnsweredWithTheBatchOfWhatTheirStoredBytesHold) 
     other.id = revision.revision_id + 1;
     EXPECT_EQ(project.get_rebars(other), Batch<Rebar>{});
 
-    // Bytes after a record's struct are not part of it, and one written by another program may hold its fields in
-    // an order of its own: the client reads what the bytes hold.
+    // A record written by another program may hold its fields in an order of its own: the client reads what the
+    // bytes hold.
     Rebar reordered = batch.data[1];
     reordered.mark = "written elsewhere";
-    sql("update rebar set raw = raw || x'07' where id = 1; "
-        "update rebar set raw = x'" + reversed_fields_hex(reordered) + "' where id = 2");
+    sql("update rebar set raw = x'" + reversed_fields_hex(reordered) + "' where id = 2");
     batch.data[1] = reordered;
     EXPECT_EQ(project.get_rebars(reference), batch);
 
-    sql("update rebar set raw = substr(raw, 1, 20) where id = 3");
-    expect_failure([&] { project.get_rebars(reference); }, "get_rebars failed: Read out of bounds");
+    // Bytes after a record's end, or fewer than it needs, are a damaged record, whose fields before its end may
+    // be no more than a record of default values.
+    const std::string sound = sql("select hex(raw) from rebar where id = 3");
+    const std::string bytes = "x'" + sound.substr(0, sound.size() - 1) + "'";
+    const std::string size = std::to_string(sound.size() / 2);
+    const std::string damaged = "failed: A stored record of the project is damaged: ";
+    const struct {
+        std::string raw;
+        std::string reason;
+    } cases[] = {
+        {bytes + " || x'07'", damaged + "1 of its " + std::to_string(sound.size() / 2 + 1) + " bytes follow its end."},
+        {"x'00' || " + bytes, damaged + size + " of its " + std::to_string(sound.size() / 2 + 1) + " bytes follow"},
+        {"substr(" + bytes + ", 1, 20)", "failed: Read out of bounds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.raw);
+        sql("update rebar set raw = " + c.raw + " where id = 3");
+        expect_failure([&] { project.get_rebars(reference); }, "get_rebars " + c.reason);
+        expect_failure([&] { project.get_all_rebars_for_revision(reference); },
+                       "get_all_rebars_for_revision " + c.reason);
+    }
 }
 
 // The rebar as a bare Compact Binary struct with one more field, of an id it does not know, holding lists

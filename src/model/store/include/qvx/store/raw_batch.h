@@ -39,9 +39,9 @@ bool reads_as_answered(std::span<const std::uint8_t> bytes, Record& check) {
     return input.remaining() == 0;
 }
 
-// Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode), to `records`
-// in the form a list of records takes: the bytes themselves where a client reads them so, the record written
-// anew where more follows it or where it nests too deep to be read within the answer (the fields its reader
+// Appends the record of `bytes`, as from_blob() reads it (and throws for bytes that do not decode or run on after
+// the record's end), to `records` in the form a list of records takes: the bytes themselves where a client reads
+// them so, the record written anew where it nests too deep to be read within the answer (the fields its reader
 // skips are then left out).
 template <typename Record>
 void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes, Record& check) {
@@ -57,7 +57,7 @@ void append_raw(bond::OutputBuffer& records, std::span<const std::uint8_t> bytes
 
 /// The marshalled `quorvex::Batch<Record>` (Compact Binary) of the records in the first column of the rows
 /// `select` gives, in their order, written into `room` as bond::marshal_into() writes. Throws what from_blob()
-/// throws for a record whose bytes do not decode, and DatabaseError when a step fails.
+/// throws for a record whose bytes do not decode or run on after its end, and DatabaseError when a step fails.
 template <typename Record>
 bond::blob raw_batch(Statement& select, std::shared_ptr<std::vector<std::uint8_t>>& room) {
     bond::OutputBuffer records;

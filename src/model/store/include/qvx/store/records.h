@@ -7,6 +7,7 @@
 
 #include <bond/bond.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <stdexcept>
@@ -41,10 +42,21 @@ class RawRecords {
     bond::OutputBuffer output_;
 };
 
-/// A default record with the fields of `bytes`. Throws the decoder's error for bytes that do not decode.
+/// Throws bond::CoreException "A stored record of the project is damaged: N of its M bytes follow its end." where
+/// `left` of a record's `size` bytes are left after its end.
+void require_record_end(std::size_t left, std::size_t size);
+
+/// A default record with the fields of `bytes`. Throws the decoder's error for bytes that do not decode, and
+/// require_record_end()'s for bytes after the record's end: such a record is damaged, and what decodes before
+/// its end may be no more than a record of default values.
 template <typename Record>
 Record from_blob(std::span<const std::uint8_t> bytes) {
-    return bond::deserialize<Record>(bond::InputBuffer(bytes));
+    bond::InputBuffer input(bytes);
+    bond::CompactBinaryReader reader(input);
+    Record record{};
+    bond::read_record(reader, record);
+    require_record_end(input.remaining(), bytes.size());
+    return record;
 }
 
 /// `id`, read from a row of `table`, as a reference holds it. Throws std::out_of_range for an id beyond 32 bits,
