@@ -81,6 +81,7 @@ void GenerateTable_FabricSchedule::prepare_row(const quorvex::model::table::Row&
     const std::string subject = "fabric '" + entire_mark(fabric) + "'";
     require_present_cells(table().column_specs, row, subject,
                           {{"fabric_weight", "weight"}, {"total_fabrics", "number of pieces"}});
+    require_whole_counts(table().column_specs, row, subject, {{"total_fabrics", "number of pieces"}});
     require_finite_cells(table().column_specs, row, subject, {}, record_numbers(fabric));
     const FabricType& type = fabric.fabric_type;
     set_optional_text("description", type.description.empty() ? std::nullopt : std::optional(type.description));
@@ -148,6 +149,7 @@ void GenerateTable_BarSpacer::prepare_row(const quorvex::model::table::Row& row)
     require_finite_numbers(spacer);
     const std::string subject = "bar spacer '" + spacer.mark + "'";
     require_present_cells(table().column_specs, row, subject, {{"quantity", "number of pieces"}});
+    require_whole_counts(table().column_specs, row, subject, {{"quantity", "number of pieces"}});
     require_finite_cells(table().column_specs, row, subject);
     const double weight_per_piece = spacer.weight_per_piece / 1000;
     set_number("weight_per_piece", weight_per_piece);

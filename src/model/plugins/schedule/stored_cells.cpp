@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -61,7 +62,10 @@ std::string stored_text(const quorvex::Variant& cell) {
 
 }  // namespace
 
-std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar) {
+namespace {
+
+// The whole number in `cell` within the counts a schedule shows; none for anything else.
+std::optional<std::int64_t> whole_count(const quorvex::Variant& cell) {
     if (cell.value_int32)
         return *cell.value_int32;
     if (cell.value_double) {
@@ -69,7 +73,19 @@ std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar) {
         if (std::trunc(count) == count && std::fabs(count) <= static_cast<double>(largest_bar_count))
             return static_cast<std::int64_t>(count);
     }
-    refuse(named_bar(bar), "number of bars", "no whole number within ±" + std::to_string(largest_bar_count), cell);
+    return std::nullopt;
+}
+
+[[noreturn]] void refuse_count(const std::string& subject, const std::string& what, const quorvex::Variant& cell) {
+    refuse(subject, what, "no whole number within ±" + std::to_string(largest_bar_count), cell);
+}
+
+}  // namespace
+
+std::int64_t stored_bar_count(const quorvex::Variant& cell, const Rebar& bar) {
+    if (const auto count = whole_count(cell))
+        return *count;
+    refuse_count(named_bar(bar), "number of bars", cell);
 }
 
 double stored_number(const quorvex::Variant& cell, const Rebar& bar, const char* what) {
@@ -171,6 +187,16 @@ void require_present_cells(const std::vector<quorvex::model::table::ColumnSpec>&
         const auto index = find_column(columns, column);
         if (index && (*index >= row.cells.size() || is_empty(row.cells[*index])))
             refuse(subject, word, "no number", quorvex::Variant{});
+    }
+}
+
+void require_whole_counts(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                          const quorvex::model::table::Row& row, const std::string& subject,
+                          const std::map<std::string, std::string>& words) {
+    for (const auto& [column, word] : words) {
+        const auto index = find_column(columns, column);
+        if (index && *index < row.cells.size() && !is_empty(row.cells[*index]) && !whole_count(row.cells[*index]))
+            refuse_count(subject, word, row.cells[*index]);
     }
 }
 

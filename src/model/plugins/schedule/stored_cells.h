@@ -58,6 +58,14 @@ void require_present_cells(const std::vector<quorvex::model::table::ColumnSpec>&
                            const quorvex::model::table::Row& row, const std::string& subject,
                            const std::map<std::string, std::string>& words);
 
+/// Throws std::runtime_error naming `subject` ("The fabric 'F1' has a number of pieces that is no whole number
+/// within ±9007199254740992: 2.5.") where the cell of a column of `words`, a count, holds anything but a whole number
+/// from -largest_bar_count to largest_bar_count, as a bar's number of bars must be. Empty cells are left to
+/// require_present_cells().
+void require_whole_counts(const std::vector<quorvex::model::table::ColumnSpec>& columns,
+                          const quorvex::model::table::Row& row, const std::string& subject,
+                          const std::map<std::string, std::string>& words);
+
 /// Throws std::runtime_error naming `subject` ("bar 'L5'", "project") where one of its `properties` holds a number
 /// that is not finite, which a schedule would show as "nan" or "inf".
 void require_finite_properties(const std::map<std::string, quorvex::Variant>& properties, const std::string& subject);

@@ -204,6 +204,14 @@ class ShippedTemplate(unittest.TestCase):
                         "The bar spacer 'S' has no number of pieces."),
                        ("update fabric set total_fabrics = null", SHIPPED_TEMPLATE, "straight",
                         "The fabric 'F1' has no number of pieces.")]
+        # A count that is no whole number was shown as it stood ("2.500000", 309 digits) beside the weight of the
+        # record's count.
+        pieces = "The %s has a number of pieces that is no whole number within ±9007199254740992: %s."
+        statements += [("update %s set %s = %s" % (table, column, value), SHIPPED_TEMPLATE, "straight",
+                        pieces % (subject, shown))
+                       for table, column, subject in (("barspacer", "quantity", "bar spacer 'S'"),
+                                                      ("fabric", "total_fabrics", "fabric 'F1'"))
+                       for value, shown in (("2.5", "2.5"), ("-1e308", "-1e+308"), ("'many'", "many"))]
         statements += [("update MountingPart set material_id = %s where mark = 'M2'" % value, SHIPPED_TEMPLATE,
                         "details", part + shown) for value, shown in (("2.5", "2.5."), ("'steel'", "steel."))]
         for statement, template, variant, message in statements:
@@ -224,6 +232,14 @@ class ShippedTemplate(unittest.TestCase):
         returncode, log, _ = self.rewritten("update rebar set total_bars = %d where mark = 'R1'" % (2**53 - 10))
         self.assertEqual(returncode, 1)
         self.assertIn("the numbers of bars add up beyond 9007199254740992", log)
+
+    def test_counts_of_no_pieces_or_fewer_show_as_stored(self):
+        for value in ("0", "-1"):
+            with self.subTest(value):
+                returncode, _, tables = self.rewritten("update barspacer set quantity = %s" % value)
+                self.assertEqual(returncode, 0)
+                (spacers,) = tables["Bar spacers"]
+                self.assertEqual(spacers[-1][:3], ["S", "chair", value])
 
     def test_integers_stored_beyond_32_bits_show_as_integers(self):
         _, _, tables = self.rewritten("update barspacer set quantity = 3000000000")
