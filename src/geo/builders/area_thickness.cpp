@@ -25,7 +25,10 @@ struct AreaThicknessFit {
     const q::Database* work = nullptr;  ///< the databases the records were read from
     const q::Database* current = nullptr;
     int terms = 1;               ///< 1, 3, 4, 6 or 10
-    std::array<double, 10> c{};  ///< of 1, u, v, uv, u^2, v^2, u^3, u^2 v, u v^2, v^3
+    std::array<double, 10> c{};  ///< of 1, u, v, uv, u^2, v^2, u^3, u^2 v, u v^2, v^3, u and v taken from `centre`
+    /// The samples' mean parameters. The terms are evaluated about it: far from the parameters' origin the
+    /// terms about the origin are large and cancel, and the stages rounded to single precision lose the result.
+    std::array<double, 2> centre{};
     float lower_bound = 0;
     bool complete = true;  ///< false when the records could not be read: the thickness 0 is not kept
 };
@@ -232,16 +235,6 @@ struct Powers {
 constexpr std::array<Powers, 10> term_powers{
     {{0, 0}, {1, 0}, {0, 1}, {1, 1}, {2, 0}, {0, 2}, {3, 0}, {2, 1}, {1, 2}, {0, 3}}};
 
-std::size_t term_of(int u_power, int v_power) {
-    const auto found = std::find_if(term_powers.begin(), term_powers.end(),
-                                    [&](const Powers& p) { return p.u == u_power && p.v == v_power; });
-    return static_cast<std::size_t>(found - term_powers.begin());
-}
-
-double binomial(int n, int k) {
-    return k == 0 || k == n ? 1.0 : binomial(n - 1, k - 1) + binomial(n - 1, k);
-}
-
 /// Where the samples' parameters are centred, and by what length they are scaled.
 struct FitFrame {
     std::array<double, 2> centre{};
@@ -279,22 +272,6 @@ std::array<double, 10> term_scales(const FitFrame& frame) {
         scales[k] = std::pow(frame.length, term_powers[k].u + term_powers[k].v);
     }
     return scales;
-}
-
-/// The coefficients of the terms in u and v of the polynomial whose coefficients `centred` are of the terms in
-/// u - u0 and v - v0. A term's expansion holds only terms before it, so the first n stay the first n.
-std::array<double, 10> uncentred(const std::array<double, 10>& centred, const std::array<double, 2>& centre) {
-    std::array<double, 10> c{};
-    for (std::size_t k = 0; k < centred.size(); ++k) {
-        const auto [a, b] = term_powers[k];
-        for (int i = 0; i <= a; ++i) {
-            for (int j = 0; j <= b; ++j) {
-                c[term_of(i, j)] += centred[k] * binomial(a, i) * binomial(b, j) * std::pow(-centre[0], a - i) *
-                                    std::pow(-centre[1], b - j);
-            }
-        }
-    }
-    return c;
 }
 
 std::array<double, 2> parameters_of(int area, const Vec3f& point) {
@@ -347,12 +324,14 @@ void fit_polynomial(const Samples& samples, AreaThicknessFit& fit, AreaThickness
         if (!solved || !std::isfinite(residual) || (solved->rank < n && n > 3)) {
             fit.terms = previous.terms;
             fit.c = previous.c;
+            fit.centre = previous.centre;
             return;
         }
         fit.terms = n;
         std::array<double, 10> centred{};
         std::copy_n(solved->solution.begin(), unknowns, centred.begin());
-        fit.c = uncentred(centred, frame.centre);
+        fit.c = centred;
+        fit.centre = frame.centre;
         previous = fit;
         if (std::sqrt(static_cast<double>(residual)) <= good_fit * samples.thickest() || n == 10) {
             return;
@@ -407,7 +386,9 @@ float evaluate(const AreaThicknessFit& fit, const Vec3f& point) {
     if (fit.terms <= 1) {
         return std::max(fit.lower_bound, t);
     }
-    const auto [u, v] = parameters_of(fit.area, point);
+    const auto parameters = parameters_of(fit.area, point);
+    const double u = parameters[0] - fit.centre[0];
+    const double v = parameters[1] - fit.centre[1];
     const auto& c = fit.c;
     if (fit.terms > 2) {
         t = static_cast<float>(t + c[1] * u + c[2] * v);

@@ -291,6 +291,44 @@ TEST_F(AreaThickness, FitsAnAreaAtAnyScaleAsItsUnscaledCopy) {
     }
 }
 
+TEST_F(AreaThickness, FitsAnAreaFarFromTheOriginAsItsCopyAtTheOrigin) {
+    // Samples of a quadratic (reaching 6 terms) and of a bilinear (4 terms) moved far from the parameters'
+    // origin: the thickness at each point is that of the copy at the origin. The terms about the origin were
+    // large there and cancelled in single precision: 23 where the samples lie between 0.3 and 0.6.
+    const struct {
+        const char* name;
+        std::function<float(float, float)> t;
+    } cases[] = {
+        {"bilinear", [](float x, float y) { return 0.4F + 0.002F * x * y; }},
+        {"quadratic", [](float x, float y) { return 0.3F + 0.002F * x * x + 0.001F * y * y - 0.01F * x; }},
+    };
+    const std::pair<float, float> offsets[] = {{0, 0}, {-3e5F, 2e5F}, {4e4F, 4e4F}, {0, -1e5F}};
+    const std::vector<std::pair<float, float>> points{{1, 2}, {5, 5}, {9, 1.5F}, {3, 7}};
+    for (const auto& c : cases) {
+        std::vector<float> near_origin;
+        for (const auto& [x0, y0] : offsets) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(x0) + ", " + std::to_string(y0));
+            QDB_GEO_DATA_INIT(0);
+            std::vector<q::Record> records{plane_record(-1)};
+            for (float x : {0.0F, 3.0F, 7.0F, 10.0F}) {
+                for (float y : {0.0F, 4.0F, 6.0F, 10.0F}) {
+                    records.push_back(thickness_point({x0 + x, y0 + y, 0}, c.t(x, y)));
+                }
+            }
+            put(records);
+            for (std::size_t k = 0; k < points.size(); ++k) {
+                const float t = at(x0 + points[k].first, y0 + points[k].second);
+                if (near_origin.size() < points.size()) {
+                    near_origin.push_back(t);
+                    EXPECT_NEAR(t, c.t(points[k].first, points[k].second), 2e-5) << k;
+                } else {
+                    EXPECT_NEAR(t, near_origin[k], 1e-4) << k;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AreaThickness, GivesNoThicknessThatIsNotFiniteOrBelowEverySample) {
     // Samples so thick that the fit's sums overflow have no fit: the main record's word 6 (-1) was answered as
     // the thickness, below every sample; the fallback now has the bound of a fit, 1.1 where every sample is
