@@ -86,7 +86,7 @@ GeoStatus QDB_GEO_GLN_SPLINEINTER(Line& line, int flags, int mode, const PointLi
         return GeoStatus::failed;
     }
     if (parameters_usable(parameters, points.columns()) &&
-        !curves::parameters_follow_points(points, *parameters, points.columns())) {
+        !curves::parameters_follow_points(points, *parameters, points.columns(), 3)) {
         return GeoStatus::failed;
     }
     const int chosen_mode = mode <= 0 ? spline_mode::global : mode;

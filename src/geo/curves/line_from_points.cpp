@@ -2,6 +2,7 @@
 
 #include "qvx/geo/curves/line_from_points.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -184,6 +185,10 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
         form != arc_setup::straight && (options & arc_setup::divided) && std::abs(segment->radius) > tiny_length;
     std::vector<LineSegment> segments =
         divide ? divided_arc(*segment, centre, axis, clockwise) : std::vector<LineSegment>{*segment};
+    // Stations far apart can overflow once their range is shared among the pieces.
+    if (!std::ranges::all_of(segments, [](const LineSegment& piece) { return is_finite(piece); })) {
+        return GeoStatus::failed;
+    }
     line.cpt = {};
     line.knot = {};
     line.type = segment->radius != 0 ? 1 : 0;

@@ -1,14 +1,16 @@
 #include "curves/local_tangents.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace qvx::geo::curves {
 
-double distance(const PointList& points, int a, int b) {
+double distance(const PointList& points, int a, int b, int rows) {
     double sum = 0;
     const double* first = points.column(a);
     const double* second = points.column(b);
-    for (int row = 0; row < points.rows; ++row) {
+    const int read = rows > 0 ? std::min(rows, points.rows) : points.rows;
+    for (int row = 0; row < read; ++row) {
         const double difference = second[row] - first[row];
         sum += difference * difference;
     }
@@ -24,10 +26,10 @@ std::vector<double> centripetal_parameters(const PointList& points, int count) {
     return parameters;
 }
 
-bool parameters_follow_points(const PointList& points, std::span<const double> u, int count) {
+bool parameters_follow_points(const PointList& points, std::span<const double> u, int count, int rows) {
     for (int k = 1; k < count; ++k) {
         const double step = u[static_cast<std::size_t>(k)] - u[static_cast<std::size_t>(k - 1)];
-        if (step < 0 || (step == 0 && distance(points, k - 1, k) > 0)) {
+        if (step < 0 || (step == 0 && distance(points, k - 1, k, rows) > 0)) {
             return false;
         }
     }

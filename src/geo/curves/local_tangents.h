@@ -17,8 +17,8 @@ inline PointList view_of(const PointColumns& points) {
     return {points.values, points.rows};
 }
 
-/// The distance of points `a` and `b` over all rows of the list.
-double distance(const PointList& points, int a, int b);
+/// The distance of points `a` and `b` over all rows of the list, or over its first `rows` where given.
+double distance(const PointList& points, int a, int b, int rows = 0);
 inline double distance(const PointColumns& points, int a, int b) {
     return distance(view_of(points), a, b);
 }
@@ -30,9 +30,9 @@ inline std::vector<double> centripetal_parameters(const PointColumns& points, in
 }
 
 /// Whether parameters `u` run with the first `count` points: never backwards, and standing still only where a
-/// point repeats (over all rows). Elsewhere the curve would have no parameters to cover a chord and would jump
-/// there, or run back over its domain.
-bool parameters_follow_points(const PointList& points, std::span<const double> u, int count);
+/// point repeats (over all rows, or over the first `rows` where given). Elsewhere the curve would have no
+/// parameters to cover a chord and would jump there, or run back over its domain.
+bool parameters_follow_points(const PointList& points, std::span<const double> u, int count, int rows = 0);
 inline bool parameters_follow_points(const PointColumns& points, std::span<const double> u, int count) {
     return parameters_follow_points(view_of(points), u, count);
 }

@@ -282,7 +282,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER2(Line& line, int flags, const PointList& points
     if (corners && corners->columns() < n) {
         corners.reset();
     }
-    if (n < 2 || !xyz_finite(points, n) || !xyz_finite(tangents, n) || (corners && !xyz_finite(*corners, n)) ||
+    // Every row of the points takes part in their distances; of the tangents and corners only x, y and z are read.
+    if (n < 2 || !leading_rows_finite(points, points.rows, n) || !xyz_finite(tangents, n) || (corners && !xyz_finite(*corners, n)) ||
         !used_values_finite(parameters, n)) {
         return GeoStatus::failed;
     }

@@ -150,6 +150,10 @@ TEST(CurveBadInput, RefusesArcsAndStraightsThroughPointsThatAreNotFinite) {
          std::array{100.0, 90.0}},
         {"an arc's stations that run backwards", about_centre | arc_setup::given_stations, b, Vec3{0, 10, 0}, a,
          Vec3{0, 0, 1}, std::array{100.0, 90.0}},
+        // Finite stations whose range overflows once it is shared among an arc's pieces.
+        {"a divided arc's stations too far apart for its pieces",
+         arc_setup::through_points | arc_setup::divided | arc_setup::given_stations, a, b, c, {},
+         std::array{-1e308, 1e308}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -192,6 +196,15 @@ TEST(CurveBadInput, BuildsStraightsAndArcsWhateverThePointsTheyDoNotReadHold) {
     }
 }
 
+/// `points` (three rows each) with a fourth row holding `value`.
+std::vector<double> with_fourth_row(const std::vector<double>& points, double value) {
+    std::vector<double> four;
+    for (std::size_t k = 0; k < points.size(); k += 3) {
+        four.insert(four.end(), {points[k], points[k + 1], points[k + 2], value});
+    }
+    return four;
+}
+
 TEST(CurveBadInput, RefusesInterpolationThroughValuesThatAreNotFinite) {
     const std::vector<double> points = eight_points();
     const std::vector<double> tangents(points.size(), 1.0);
@@ -232,6 +245,20 @@ TEST(CurveBadInput, RefusesInterpolationThroughValuesThatAreNotFinite) {
              return QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{points, 3}, PointList{tangents, 3},
                                             std::span<const double>(u));
          }},
+        // Parameters standing still between points apart, where the points' fourth row is NaN: the polyline
+        // does not read that row, the segment line reads it in its distances.
+        {"polyline with parameters standing still, a fourth row of NaN",
+         [&](Line& line) {
+             const std::vector<double> u = {0, 1, 2, 3, 3, 5, 6, 7};
+             return QDB_GEO_GLN_SPLINEINTER(line, 0x80, 1, PointList{with_fourth_row(points, nan), 4},
+                                            std::span<const double>(u));
+         }},
+        {"segments with parameters standing still, a fourth row of NaN",
+         [&](Line& line) {
+             const std::vector<double> u = {0, 1, 2, 3, 3, 5, 6, 7};
+             return QDB_GEO_GLN_LOCALINTER2(line, 0, PointList{with_fourth_row(points, nan), 4},
+                                            PointList{tangents, 3}, std::span<const double>(u));
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,15 +266,6 @@ TEST(CurveBadInput, RefusesInterpolationThroughValuesThatAreNotFinite) {
         EXPECT_EQ(to_int(c.call(*line)), failed);
         work_on(*line);
     }
-}
-
-/// `points` (three rows each) with a fourth row holding `value`.
-std::vector<double> with_fourth_row(const std::vector<double>& points, double value) {
-    std::vector<double> four;
-    for (std::size_t k = 0; k < points.size(); k += 3) {
-        four.insert(four.end(), {points[k], points[k + 1], points[k + 2], value});
-    }
-    return four;
 }
 
 TEST(CurveBadInput, BuildsInterpolationsWhateverTheRowsAndListsTheyDoNotReadHold) {

@@ -76,8 +76,8 @@ GeoStatus QDB_GEO_GLN_LOCALINTER(Line& line, int flags, PointColumns points, std
 ///   neighbouring chord. Neighbours in line with the point give no arc.
 /// The segments carry stations, points, tangents (scaled to the station), radius and length `du`; the line
 /// gets no NURBS data, `type` 3, `degree` 0, `plane` 0, its domain and its box. Returns 0, or 128 for lists of
-/// fewer than 3 rows or with a value that is not finite among rows 1 to 3 of the columns used or the parameters
-/// used, fewer than 2 points, parameters that run backwards
+/// fewer than 3 rows or with a value that is not finite in any row of the points used (their distances read
+/// every row), rows 1 to 3 of the tangents and corners used or the parameters used, fewer than 2 points, parameters that run backwards
 /// or stand still between points apart, a division by zero from equal parameters or coincident corner ends,
 /// corner pieces that reach over each other or a straight piece reaching past the next point (together the
 /// pieces on a chord reach further along it than it is long, beyond the rounding of the largest coordinate
