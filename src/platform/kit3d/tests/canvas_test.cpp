@@ -163,6 +163,17 @@ TEST(Kit3dCanvas, FillsBothPartsOfAnOutlineMeetingItselfAtACorner) {
          5 * 2500, {0.5f, 0.5f, 0}, {-1, 0.5f, 0}},
         {"a bow-tie", {{-2, -1, 0}, {0, 0, 0}, {2, -1, 0}, {2, 1, 0}, {0, 0, 0}, {-2, 1, 0}},
          4 * 2500, {1.5f, 0, 0}, {0, 0.5f, 0}},
+        // Going round four holes at the end of a cut in this order, the outline crosses itself there.
+        {"four holes round the end of a cut",
+         {{0, 0, 0}, {0, -2, 0}, {2, -2, 0}, {2, 2, 0}, {-2, 2, 0}, {-2, -2, 0}, {0, -2, 0}, {0, 0, 0}, {0.25f, 0.75f, 0},
+          {0.75f, 0.25f, 0}, {0, 0, 0}, {0.75f, -0.25f, 0}, {0.75f, -0.75f, 0}, {0, 0, 0}, {-0.25f, -0.75f, 0},
+          {-0.75f, -0.25f, 0}, {0, 0, 0}, {-0.75f, 0.25f, 0}, {-0.25f, 0.75f, 0}},
+         37656, {1.5f, 1.5f, 0}, {0.33f, 0.33f, 0}},
+        {"two squares meeting at a corner, with holes at that corner in both",
+         {{0, 0, 0}, {-2, 0, 0}, {-2, -2, 0}, {0, -2, 0}, {0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0},
+          {-0.25f, -1, 0}, {-0.5f, -1, 0}, {0, 0, 0}, {-1, -0.5f, 0}, {-1, -0.25f, 0}, {0, 0, 0}, {0.25f, 1, 0},
+          {0.5f, 1, 0}, {0, 0, 0}, {1, 0.5f, 0}, {1, 0.25f, 0}},
+         18750, {1.5f, 1.5f, 0}, {-1, 1, 0}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
