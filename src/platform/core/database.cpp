@@ -350,6 +350,22 @@ void Database::Impl::write_stamps() {
     }
 }
 
+void Database::Impl::take_back() {
+    if (read_only) {
+        return;
+    }
+    if (!savepoints.empty()) {
+        throw StorageError("a savepoint is open: the writes stay pending until it ends");
+    }
+    if (!sqlite3_get_autocommit(connection.handle())) {
+        connection.execute("ROLLBACK");
+    }
+    // Taken back on purpose, so not told as a loss.
+    written = false;
+    pending_stamps.clear();
+    resume_after_lost_transaction("QDB take back");
+}
+
 bool Database::Impl::nothing_to_store() const {
     return !written && pending_stamps.empty() && unflushed_updated_keys.empty() && next_stamp == stored_next_stamp;
 }
@@ -690,6 +706,10 @@ bool Database::read_only() const {
 
 void Database::flush() {
     impl_->flush();
+}
+
+void Database::take_back() {
+    impl_->take_back();
 }
 
 std::vector<Record> Database::records(Key key) const {

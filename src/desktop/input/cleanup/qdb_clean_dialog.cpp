@@ -20,6 +20,7 @@
 
 #include "cleanup/qdb_entries.h"
 #include "qvx/q/c_api.h"
+#include "qvx/q/databases.h"
 
 namespace {
 
@@ -82,6 +83,18 @@ int labelNumber(const QString& label) {
 /// Whether the key is gone from the database: a key that cannot be looked up is not taken as gone.
 bool keyGone(int database, int high, int low) {
     return qvx_qdb_kexist_ex(database, high, low) == key_absent;
+}
+
+/// Takes back the writes since the database's last commit.
+void takeBack(int database) {
+    qvx::q::Database* open = qvx::q::databases().find(database);
+    if (!open)
+        return;
+    try {
+        open->take_back();
+    } catch (const qvx::q::StorageError&) {
+        // No savepoint is open here; a database that cannot even roll back fails its next commit as well.
+    }
 }
 
 }  // namespace
@@ -312,9 +325,13 @@ QStringList Qdb_Dialog::deleteChecked() {
         if (top->text(0) == tr("Superposition Commands"))
             remove(top);
     }
-    // A deletion is only done once it is in the file: a commit that fails puts every entry back.
-    if (!deleted.isEmpty() && qvx_qdb_flush(database_) != 0)
+    // A deletion is only done once it is in the file. A commit that fails (another program reading the file, a
+    // file removed meanwhile) would leave the deletion pending for a later commit, so it is taken back and every
+    // entry stays, as told.
+    if (!deleted.isEmpty() && qvx_qdb_flush(database_) != 0) {
+        takeBack(database_);
         failed << deleted;
+    }
     return failed;
 }
 
@@ -333,7 +350,9 @@ void Qdb_Dialog::slotAccept() {
         QMessageBox::Yes, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
-    if (qvx_qdb_use(database_, in_use) != 0) {
+    // What was written before is committed first, so that a deletion the file does not take can be taken back
+    // alone.
+    if (qvx_qdb_use(database_, in_use) != 0 || qvx_qdb_flush(database_) != 0) {
         QVX_QT_MessageBox::warning(this, tr("Warning"),
                                    tr("The database could not be taken for the deletion; nothing was deleted."),
                                    QMessageBox::Ok);

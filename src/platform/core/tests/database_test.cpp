@@ -1763,5 +1763,40 @@ TEST(Database, RefusesWritesWhenOpenForReading) {
     EXPECT_THROW(database->append({1, 1}, Record{6}), StorageError);
 }
 
+// A caller whose commit another program kept off takes its writes back: they reach the file neither at a later flush
+// nor at the close, nothing is told as lost, and writes after it commit as usual.
+TEST(Database, TakesBackTheWritesOfACommitThatFailedSoNoLaterCommitStoresThem) {
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "taken_back.qdb";
+    {
+        auto database = open_file(path);
+        database->replace({1, 1}, std::vector<Record>{{1}});
+        database->replace({1, 2}, std::vector<Record>{{2}});
+        database->flush();
+        const auto stamp = database->stamp({1, 1});
+        database->erase({1, 1});
+        database->append({1, 2}, Record{3});
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM qdb_record", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_THROW(database->flush(), StorageError);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        database->take_back();
+        EXPECT_EQ(database->records({1, 1}), std::vector<Record>{{1}});
+        EXPECT_EQ(database->records({1, 2}), std::vector<Record>{{2}});
+        EXPECT_EQ(database->stamp({1, 1}), stamp);
+        database->replace({1, 4}, std::vector<Record>{{4}});
+        database->flush();
+    }
+    set_message_sink({});
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_EQ(stored_records(path, {1, 1}).size(), 1u);
+    EXPECT_EQ(stored_records(path, {1, 2}).size(), 1u);
+    EXPECT_EQ(stored_records(path, {1, 4}).size(), 1u);
+}
+
 }  // namespace
 }  // namespace qvx::q

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QMenu>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -423,4 +424,49 @@ TEST_F(QdbClean, SpeaksGermanWithTheGermanCatalogue) {
             << boxes_.front().toStdString();
     }
     QCoreApplication::removeTranslator(&german);
+}
+
+namespace {
+
+/// The keys a plain sqlite3 read of the file finds.
+std::set<Key> keysInFile(const QString& file) {
+    QProcess reader;
+    reader.start("sqlite3", {file, "SELECT DISTINCT key_high, key_low FROM qdb_record;"});
+    reader.waitForFinished();
+    std::set<Key> keys;
+    for (const QByteArray& line : reader.readAllStandardOutput().split('\n'))
+        if (const QList<QByteArray> parts = line.split('|'); parts.size() == 2)
+            keys.insert({parts[0].toInt(), parts[1].toInt()});
+    return keys;
+}
+
+}  // namespace
+
+// Another program reading the file keeps the commit off: the dialog must not list as gone what the file still
+// holds, nor delete at its close what it told could not be deleted.
+TEST_F(QdbClean, ADeletionAnotherReaderKeptOffStaysUndone) {
+    ASSERT_EQ(qvx_qdb_close(qdb_), 0);
+    const QString file = path("clean.qdb");
+    const std::set<Key> before = keysInFile(file);
+    ASSERT_TRUE(before.count({1, 2}) && before.count({12, 12}));
+    {
+        Qdb_Dialog dialog(nullptr, file);
+        find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+        find(dialog, "12 ")->setCheckState(0, Qt::Checked);
+        QProcess reader;
+        reader.start("sqlite3", {file});
+        ASSERT_TRUE(reader.waitForStarted());
+        reader.write("BEGIN; SELECT count(*) FROM qdb_record;\n");
+        ASSERT_TRUE(reader.waitForReadyRead(5000));
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        reader.write(".quit\n");
+        reader.closeWriteChannel();
+        reader.waitForFinished();
+        ASSERT_GE(boxes_.size(), 2);
+        EXPECT_TRUE(boxes_[1].contains("2 B500") && boxes_[1].contains("12 traffic")) << boxes_[1].toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_NE(find(dialog, "2 "), nullptr) << "the list shows what the file holds";
+        EXPECT_NE(find(dialog, "12 "), nullptr);
+    }
+    EXPECT_EQ(keysInFile(file), before) << "told as not deleted, deleted at the close";
 }

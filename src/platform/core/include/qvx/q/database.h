@@ -106,6 +106,10 @@ class Database {
     /// mode moved while open whose earlier flushes cannot be brought into it from the WAL beside its old name.
     /// Nothing is written after it; the destructor then only closes the file.
     void commit_for_close();
+    /// Takes back every write since the last flush, so that the database reads as the file holds it: for a caller
+    /// whose flush failed and whose writes must not reach the file at a later flush or the close. Nothing is told
+    /// as lost. Throws `StorageError` while a `Savepoint` is open.
+    void take_back();
     /// How many losses of writes or update stamps this database told as message 10910, at a flush or at the
     /// close's commit: a caller that reads it before and after a call sees whether that call lost anything.
     std::uint64_t losses_told() const;
