@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <qvx/qt/save_file.h>
 
 namespace qvx::h::self_test {
 
@@ -18,18 +19,23 @@ QString scratchTemplate() {
 }
 
 // The runner does not tell a report it could not write whole (on a full disc, say); its last line is always the
-// one that closes the run.
-bool reportIsWhole(const QString& report) {
+// one that closes the run. Empty where the report is not whole.
+QByteArray wholeReport(const QString& report) {
     QFile file(report);
     if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray last = file.readAll().trimmed().split('\n').last();
-    return last.startsWith("********* Finished testing of ");
+        return QByteArray();
+    const QByteArray content = file.readAll();
+    const QByteArray last = content.trimmed().split('\n').last();
+    return last.startsWith("********* Finished testing of ") ? content : QByteArray();
 }
 
-bool copyReport(const QString& report, const QString& target) {
-    QFile::remove(target);
-    return QFile::copy(report, target);
+// A log that is a named pipe is written into for the program reading it, never replaced; any other log is replaced
+// whole at once, so that two runs into one folder each leave a whole log and neither finds the other's in its way.
+bool writeLog(const QByteArray& content, const QString& target) {
+    if (!qvx_qt_isNamedPipe(target))
+        return !qvx_qt_saveWhole(target, content);
+    QFile pipe;
+    return qvx_qt_openReadPipe(pipe, target) && pipe.write(content) == content.size() && pipe.flush();
 }
 
 }  // namespace
@@ -38,7 +44,8 @@ int runChecks(QObject& checks, const QString& programName, const QString& logFil
     const QTemporaryDir scratch(scratchTemplate());
     const QString report = scratch.isValid() ? scratch.filePath(QStringLiteral("report.log")) : QStringLiteral("-");
     const int answer = QTest::qExec(&checks, QStringList{programName, QStringLiteral("-o"), report});
-    if (!scratch.isValid() || !reportIsWhole(report) || !copyReport(report, logFile)) {
+    const QByteArray content = scratch.isValid() ? wholeReport(report) : QByteArray();
+    if (content.isEmpty() || !writeLog(content, logFile)) {
         qWarning("The self test's report could not be written to %s", qPrintable(logFile));
         // A host that collects the logs would take a run whose log is lost for one that passed.
         return answer != 0 ? answer : 1;

@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <qvx/q/c_api.h>
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <test_child.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +65,7 @@ class PassingChecks : public QObject {
   private slots:
     void passes() { QVERIFY(1 + 1 == 2); }
 };
+
 
 }  // namespace
 
@@ -274,6 +280,56 @@ TEST(SelfTest, AReportCutByAFullDiscIsAnsweredAsAFailure) {
     std::signal(SIGXFSZ, handler);
     PassingChecks checks;
     EXPECT_EQ(qvx::h::self_test::runChecks(checks, "UNITTEST", folder.filePath("checks.log")), 0);
+}
+
+// Host programs running the self tests at the same time into one folder: each run passes and answers so, and every
+// log it leaves is whole.
+TEST(SelfTest, RunsAtOnceIntoOneFolderEachAnswerTheirOwnResult) {
+    constexpr int runs = 8;
+    if (const auto arguments = qvx::testing::child_arguments()) {
+        int failed = 0;
+        for (int run = 0; run < runs; ++run)
+            failed += qvx::h::qvx_unittests({"logpath:" + QString::fromStdString(arguments->at(0))});
+        _exit(failed);
+    }
+    QTemporaryDir temporary;
+    std::vector<pid_t> children;
+    for (int child = 0; child < 3; ++child)
+        children.push_back(qvx::testing::start_child({temporary.path().toStdString()}));
+    for (const pid_t child : children)
+        EXPECT_EQ(qvx::testing::exit_code_of(child, "a self test run"), 0) << "runs answered as failed";
+    const QDir folder(temporary.path());
+    EXPECT_EQ(folder.entryList(QDir::Files).size(), 3) << folder.entryList(QDir::Files).join(' ').toStdString();
+    for (const QString& log : folder.entryList(QDir::Files)) {
+        QFile file(folder.filePath(log));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll().trimmed().endsWith("*********")) << log.toStdString();
+    }
+}
+
+// A host may read a log through a named pipe: the report goes into the pipe and the pipe stays. One that no program
+// reads does not hold the run, which answers that the log could not be written.
+TEST(SelfTest, ALogThatIsANamedPipeIsWrittenIntoAndKept) {
+    QTemporaryDir temporary;
+    const QString pipe = QDir(temporary.path()).filePath("checks.log");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    PassingChecks unread;
+    EXPECT_EQ(qvx::h::self_test::runChecks(unread, "UNITTEST", pipe), 1);
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile()) << "the pipe was replaced";
+
+    // Opened without waiting, the reader is there before the run writes; the report fits in the pipe's buffer.
+    const int reader = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader, 0);
+    PassingChecks read;
+    EXPECT_EQ(qvx::h::self_test::runChecks(read, "UNITTEST", pipe), 0);
+    QByteArray received;
+    char block[4096];
+    for (ssize_t got = 0; (got = ::read(reader, block, sizeof block)) > 0;)
+        received.append(block, got);
+    ::close(reader);
+    EXPECT_TRUE(received.contains("PASS   : PassingChecks::passes()")) << received.toStdString();
+    EXPECT_TRUE(received.trimmed().endsWith("*********"));
+    EXPECT_FALSE(QFileInfo(pipe).isFile());
 }
 
 TEST(SelfTest, AFolderWithACommaDoesNotEndTheProgram) {
