@@ -304,12 +304,21 @@ QStringList Qdb_Dialog::deleteChecked() {
         if (!key || item->checkState(0) != Qt::Checked)
             return;
         const auto [high, low] = *key;
-        bool gone = true;
-        if (high == loadcase_kind) {
-            qvx::d::QDB_DEL_LF(database_, low);
-            gone = keyGone(database_, high, low);
-        } else {
-            gone = qvx_qdb_kdel_ex(database_, high, low) == 0 && keyGone(database_, high, low);
+        // An entry goes whole or stays whole: a load case whose results could not all be deleted stays with them.
+        std::optional<qvx::q::Database::Savepoint> whole;
+        bool gone = false;
+        try {
+            if (qvx::q::Database* open = qvx::q::databases().find(database_))
+                whole.emplace(*open);
+            if (high == loadcase_kind) {
+                gone = qvx::d::remove_loadcase(database_, low) && keyGone(database_, high, low);
+            } else {
+                gone = qvx_qdb_kdel_ex(database_, high, low) == 0 && keyGone(database_, high, low);
+            }
+            if (gone && whole)
+                whole->keep();
+        } catch (const qvx::q::StorageError&) {
+            gone = false;  // the deletion could not even begin
         }
         (gone ? deleted : failed) << item->text(0).simplified();
     };

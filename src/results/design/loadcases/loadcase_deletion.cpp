@@ -81,8 +81,12 @@ int key_in_use(q::Database& database, int move) {
 }  // namespace
 
 void QDB_DEL_LF(int database, int loadcase) {
+    remove_loadcase(database, loadcase);
+}
+
+bool remove_loadcase(int database, int loadcase) {
     if (loadcase == 0) {
-        return;
+        return true;
     }
     bool removed = delete_key(database, {loadcase_key_high, loadcase});
     removed = delete_keys(database, load_keys(loadcase)) && removed;
@@ -90,6 +94,7 @@ void QDB_DEL_LF(int database, int loadcase) {
     if (!removed) {
         report_storage_failure("QDB_DEL_LF", q::Status::storage_failed);
     }
+    return removed;
 }
 
 void QDB_DEL_LF(int loadcase) {

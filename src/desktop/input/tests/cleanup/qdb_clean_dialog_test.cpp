@@ -17,6 +17,8 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <chrono>
+#include <algorithm>
+#include <iterator>
 #include <set>
 
 #include "../library/growth_timing.h"
@@ -246,6 +248,27 @@ TEST_F(QdbClean, NamesEveryEntryItCouldNotSeeGone) {
                 EXPECT_TRUE(allGone || !done) << "done with an entry left";
                 EXPECT_TRUE(failures > 0 || done) << "not done without a failure";
             }
+}
+
+// A load case and its results go together or stay together, and the dialog is done only when they went.
+TEST_F(QdbClean, ALoadCaseThatStaysKeepsItsResults) {
+    const std::set<Key> whole = {{12, 12}, {23, 12}, {101, 12}, {102, 12}, {210, 12}};
+    for (const int writesBefore : {0, 1, 2, 3, 4, 5}) {
+        SCOPED_TRACE(writesBefore);
+        for (const Key& key : whole)
+            put(qdb_, key.first, key.second, {key.first == 12 ? titled(1, 30, "traffic") : qvx::q::Record(4, 1)});
+        Qdb_Dialog dialog(nullptr, qdb_);
+        find(dialog, "12 ")->setCheckState(0, Qt::Checked);
+        {
+            const qvx::q::testkit::InjectedFaults faults(database(qdb_), {-1, writesBefore, -1, -1});
+            QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        }
+        const std::set<Key> after = keys();
+        std::set<Key> left;
+        std::ranges::set_intersection(whole, after, std::inserter(left, left.begin()));
+        EXPECT_TRUE(left.empty() || left == whole) << left.size() << " of the load case's 5 keys left";
+        EXPECT_EQ(left.empty(), dialog.result() == QDialog::Accepted) << "done with keys left, or not done without";
+    }
 }
 
 // A file damaged by another program while the dialog is open takes no deletion: the commit fails, and the dialog

@@ -9,6 +9,8 @@ namespace qvx::d {
 /// refuses to remove stay as they were, the others are removed, and the failure is reported (message 10910).
 void QDB_DEL_LF(int database, int loadcase);
 void QDB_DEL_LF(int loadcase);  ///< in database 1
+/// As `QDB_DEL_LF`, for a caller that must know the load case is gone whole: false when a key stayed.
+bool remove_loadcase(int database, int loadcase);
 
 /// Removes the loads and every result of every load case of database `database`; the control records stay.
 /// Failures are reported as `QDB_DEL_LF`'s are; load cases that cannot be listed are reported and nothing is
