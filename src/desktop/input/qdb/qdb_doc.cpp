@@ -145,6 +145,7 @@ QString QVX_H_QDBDoc::getQDB_Error(int code) {
 void QVX_H_QDBDoc::slotFlush() {
     if (index_ <= 0)
         return;
-    qvx_qdb_flush(index_);
-    emit signalQDBFlushed(this);
+    // A commit that failed has been reported; listeners take the signal for writes that are in the file.
+    if (qvx_qdb_flush(index_) == 0)
+        emit signalQDBFlushed(this);
 }

@@ -137,4 +137,23 @@ TEST(QdbDocument, FlushesOnlyAHeldDatabase) {
     EXPECT_EQ(flushed.at(0).at(0).value<QVX_H_QDBDoc*>(), &document);
 }
 
+// A listener takes the signal for writes that reached the file: a commit that a full disc refused sends none.
+TEST(QdbDocument, TellsNoFlushThatFailed) {
+    qvx::q::testkit::FreshProcess process;
+    QTemporaryDir folder;
+    QVX_H_QDBDoc document;
+    ASSERT_TRUE(document.newQDBase(folder.filePath("full.qdb")));
+    QSignalSpy flushed(&document, &QVX_H_QDBDoc::signalQDBFlushed);
+    const std::vector<int> large(2048, 9);
+    ASSERT_EQ(qvx_qdb_put(document.index(), 5, 2, large.data(), static_cast<int>(large.size() * 4), 0), 0);
+    {
+        const qvx::q::testkit::FileSizeLimit full(1024);
+        document.slotFlush();
+    }
+    EXPECT_EQ(flushed.count(), 0);
+    ASSERT_EQ(qvx_qdb_put(document.index(), 5, 3, large.data(), 4, 0), 0);
+    document.slotFlush();
+    EXPECT_EQ(flushed.count(), 1);
+}
+
 }  // namespace

@@ -39,7 +39,7 @@ class QVX_H_QDBDoc : public QObject {
     static QString getQDB_Error(int code);
 
   public slots:
-    /// Commits what was written and emits `signalQDBFlushed`.
+    /// Commits what was written and, when that succeeded, emits `signalQDBFlushed`.
     void slotFlush();
 
   signals:
