@@ -20,11 +20,18 @@ const QString languageSection = QStringLiteral("Language");
 const QString librarySection = QStringLiteral("KoltDll");
 const QString missingValue = QStringLiteral("@");
 const QString emptySlot = QStringLiteral("-");
+/// The forms of a slot that holds no language: missing, empty and `emptySlot`.
+constexpr int freeSlotForms = 3;
 const QString currentLanguageKey = QStringLiteral("aktuelleSprache/currentLanguage");
 const QString currentFileKey = QStringLiteral("aktuelleSprachDatei/currentLanguageFile");
 
 QString slotKey(int slot) {
     return QStringLiteral("Language%1").arg(slot);
+}
+
+/// Whether a slot's value holds no language.
+bool isFreeSlot(const std::optional<QString>& value) {
+    return !value || value->isEmpty() || *value == emptySlot;
 }
 
 /// The two fields of a value split at its first comma; without one, an empty first field.
@@ -170,12 +177,19 @@ IniClaim CKoltDoc::claimLanguageSlot(int slot, const QString& claim) {
     // Another copy of the program may have registered a language of its own in the slot since the table was read,
     // or made the file, on a first start, since this one found it missing.
     makeIniFileNow(ini);
-    const auto now = currentIniValue(languageSection, slotKey(slot), ini);
-    const bool free = !now || now->isEmpty() || *now == emptySlot;
-    const IniClaim claimed = free ? claimIniString(languageSection, slotKey(slot), now, claim, ini) : IniClaim::lost;
+    // A copy ending its start writes a slot it found missing or empty as "-": the slot is as free as before, so the
+    // claim is made again on what it holds now. Each free form comes at most once, so a few claims do.
+    IniClaim claimed = IniClaim::lost;
+    auto now = currentIniValue(languageSection, slotKey(slot), ini);
+    for (int attempt = 0; attempt < freeSlotForms && isFreeSlot(now); ++attempt) {
+        claimed = claimIniString(languageSection, slotKey(slot), now, claim, ini);
+        if (claimed != IniClaim::lost)
+            break;
+        now = currentIniValue(languageSection, slotKey(slot), ini);
+    }
     // A slot whose claim failed holds what the file holds now, or stays empty: never the claim itself.
     const auto entry = claimed == IniClaim::made ? std::optional<QString>(claim) : currentIniValue(languageSection, slotKey(slot), ini);
-    const bool holdsLanguage = entry && !entry->isEmpty() && *entry != emptySlot;
+    const bool holdsLanguage = !isFreeSlot(entry);
     std::tie(m_aLanguageSuffix[slot], m_aLanguageName[slot]) =
         holdsLanguage ? fields(*entry) : std::pair<QString, QString>();
     return claimed;

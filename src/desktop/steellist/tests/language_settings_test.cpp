@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -753,6 +754,49 @@ TEST_F(FreshProfile, ANewLanguageTakesNoSlotItCannotMakeSureOf) {
             << document.m_strLanguageFile.toStdString();
         EXPECT_EQ(fileBytes(ini), heldByAnother ? otherCopys : before);
         ::chmod(ini.toLocal8Bit().constData(), 0644);
+    }
+}
+
+// A free slot stays free for a new language where another copy writes it as free in another form meanwhile: a copy
+// ending its start fills a missing or empty slot with "-". The copy claiming it took that for a claim of another
+// language and, in the last slot, was left without any while the slot stayed free.
+TEST_F(FreshProfile, ASlotAnotherCopyMarksFreeMeanwhileIsStillTaken) {
+    QByteArray taken = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
+    for (int slot = 2; slot < 9; ++slot)
+        taken += QStringLiteral("Language%1=%2,other%1\r\n").arg(slot).arg(slot, 3, 10, QLatin1Char('0')).toLatin1();
+    const QString ini = file("KOLT.INI");
+    const QString library = file("kolt.cs.txt");
+    writeFile(library, libraryNaming("cesky"));
+    for (const char* lastSlot : {"", "Language9=\r\n"}) {
+        SCOPED_TRACE(*lastSlot ? "slot 9 empty" : "slot 9 missing");
+        QVX_KoltGlobals::instance()->moduleIni = ini;
+        QFile::remove(ini);
+        writeFile(ini, taken + lastSlot);
+        const int turn = ::open(ini.toLocal8Bit().constData(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(turn, 0);
+        ASSERT_EQ(::flock(turn, LOCK_EX), 0);
+        // The other copy ends its start in its turn, which this copy's claim waits for, writing slot 9 as free.
+        std::thread otherCopy([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            const QString replacement = file("KOLT.INI.other");
+            QByteArray marked = taken + "Language9=-\r\n";
+            writeFile(replacement, marked);
+            ::rename(replacement.toLocal8Bit().constData(), ini.toLocal8Bit().constData());
+            ::close(turn);
+        });
+        CKoltDoc document;
+        {
+            const KoltIniSession session;
+            document.ReadLanguageTable();
+            document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+        }
+        otherCopy.join();
+        EXPECT_EQ(document.m_aLanguageName[9], "cesky");
+        EXPECT_TRUE(document.m_strLanguageFile.endsWith(QStringLiteral("/Kolt.009")))
+            << document.m_strLanguageFile.toStdString();
+        const QByteArray written = fileBytes(ini);
+        EXPECT_TRUE(written.contains("Language9=009,cesky\r\n")) << written.constData();
+        EXPECT_TRUE(written.contains("Language8=008,other8\r\n")) << written.constData();
     }
 }
 
