@@ -21,9 +21,11 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 #include <chrono>
@@ -225,9 +227,11 @@ class GraphicsPlugin : public ::testing::Test {
     }
 
     // Code 8 to `host` until its program has ended and it told something or took something over.
-    int takeBackBy(VelmoraPlugin& host, const ShownBoxes& asked) {
+    int takeBackBy(VelmoraPlugin& host, const ShownBoxes& asked) { return takeBackBy(host, asked.texts); }
+    // The same, for the texts of the boxes shown gathered in `told`.
+    int takeBackBy(VelmoraPlugin& host, const QStringList& told) {
         int answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
-        for (int tries = 0; answer == 0 && asked.texts.isEmpty() && tries < 20; ++tries)
+        for (int tries = 0; answer == 0 && told.isEmpty() && tries < 20; ++tries)
             answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
         return answer;
     }
@@ -739,24 +743,52 @@ TEST_F(GraphicsPlugin, WaitsForAProgramThatStillRuns) {
 
 // The changes are read before "Accept changes ?" is asked. What was written to the file while the question stood was
 // removed unread after a Yes, and the task took the older text; it is now read again, and what cannot be read then
-// is told and taken as nothing.
+// is told and taken as nothing. After a No nothing is taken, whatever was written.
 TEST_F(GraphicsPlugin, WhatIsWrittenWhileTheQuestionIsAskedIsTakenOverOrTold) {
     const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    const QString elsewhere = records_.filePath("elsewhere.txt");
+    const auto append = [](const QString& handed, const char* line) {
+        QFile file(handed);
+        return file.open(QIODevice::Append) && file.write(line) > 0;
+    };
     const struct {
         const char* what;
         std::function<bool(const QString&)> write;
+        int answer;            ///< to the question
         const char* lastLine;  ///< of the input taken over; none where nothing is
         int toldBoxes;         ///< beside the question
+        bool kept;             ///< what stands under the file's name, which could not be read
     } cases[] = {
-        {"a line appended",
+        {"a line appended", [&](const QString& handed) { return append(handed, "NODE 2 0 0\n"); }, QMessageBox::Yes,
+         "NODE 2 0 0", 0, false},
+        {"written three times",
+         [&](const QString& handed) {
+             return append(handed, "NODE 2 0 0\n") && append(handed, "NODE 3 0 0\n") && append(handed, "NODE 4 0 0\n");
+         },
+         QMessageBox::Yes, "NODE 4 0 0", 0, false},
+        {"the same bytes dated later",
          [](const QString& handed) {
              QFile file(handed);
-             return file.open(QIODevice::Append) && file.write("NODE 2 0 0\n") > 0;
+             return file.open(QIODevice::ReadWrite) &&
+                    file.setFileTime(file.fileTime(QFileDevice::FileModificationTime).addSecs(5),
+                                     QFileDevice::FileModificationTime);
          },
-         "NODE 2 0 0", 0},
-        {"removed", [](const QString& handed) { return QFile::remove(handed); }, nullptr, 1},
+         QMessageBox::Yes, "NODE 1 0 0", 0, false},
+        {"replaced by a link to another text",
+         [&](const QString& handed) {
+             QFile other(elsewhere);
+             return other.open(QIODevice::WriteOnly) && other.write("NODE 7 0 0\n") > 0 && (other.close(), true) &&
+                    QFile::remove(handed) && QFile::link(elsewhere, handed);
+         },
+         QMessageBox::Yes, "NODE 7 0 0", 0, false},
+        {"removed", [](const QString& handed) { return QFile::remove(handed); }, QMessageBox::Yes, nullptr, 1, false},
         {"a folder put in its place", [](const QString& handed) { return QFile::remove(handed) && QDir().mkdir(handed); },
-         nullptr, 0},
+         QMessageBox::Yes, nullptr, 0, true},
+        {"grown past what is read",
+         [](const QString& handed) { return QFile(handed).resize(qvx_t_largestTextFile + 1); }, QMessageBox::Yes,
+         nullptr, 0, true},
+        {"written, then No", [&](const QString& handed) { return append(handed, "NODE 2 0 0\n"); }, QMessageBox::No,
+         nullptr, 0, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -766,21 +798,19 @@ TEST_F(GraphicsPlugin, WhatIsWrittenWhileTheQuestionIsAskedIsTakenOverOrTold) {
             texts << box.text;
             if (box.text == QLatin1String("Accept changes ?"))
                 written = c.write(handedOver());
-            return int(QMessageBox::Yes);
+            return c.answer;
         });
         VelmoraPlugin host;
         host.function(QVX_H_Plugin::Execute, &parameter_);
         editedByTheProgram();
-        int answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
-        for (int tries = 0; answer == 0 && texts.isEmpty() && tries < 20; ++tries)
-            answer = host.function(QVX_H_Plugin::AfterExecute, &parameter_);
+        const int answer = takeBackBy(host, texts);
         ASSERT_TRUE(written);
         EXPECT_EQ(texts.size(), 1 + c.toldBoxes) << texts.join('|').toStdString();
+        EXPECT_EQ(QFileInfo(handedOver()).exists() || QFileInfo(handedOver()).isSymLink(), c.kept);
         if (c.lastLine) {
             EXPECT_EQ(answer, 0x201);
             ASSERT_NE(parameter_.input, nullptr);
             EXPECT_EQ(lines(*parameter_.input).last(), c.lastLine);
-            EXPECT_FALSE(QFileInfo::exists(handedOver())) << "taken over, the file is removed";
         } else {
             EXPECT_EQ(answer, 0);
             EXPECT_EQ(parameter_.input, nullptr);
@@ -791,4 +821,28 @@ TEST_F(GraphicsPlugin, WhatIsWrittenWhileTheQuestionIsAskedIsTakenOverOrTold) {
         QFile::remove(handedOver());
         QFile::remove(records_.filePath("velmora_" QVX_RELEASE_SERIES_TEXT "_x64"));
     }
+    EXPECT_TRUE(QFileInfo::exists(elsewhere)) << "a link's target is not removed with it";
+}
+
+// Escape on the question itself, typed while a change to the file is written, takes nothing over.
+TEST_F(GraphicsPlugin, EscapeOnTheQuestionTakesNothingOverWhateverWasWritten) {
+    const ScopedEnvironment edits("QVX_STUB_APPEND", "NODE 1 0 0");
+    VelmoraPlugin host;
+    host.function(QVX_H_Plugin::Execute, &parameter_);
+    editedByTheProgram();
+    QStringList asked;
+    bool written = false;
+    const qvx::testing::ModalAnswer escape(qvx::testing::answer_as<QMessageBox>([&](QMessageBox& box) {
+        asked << box.text();
+        QFile file(handedOver());
+        written = file.open(QIODevice::Append) && file.write("NODE 2 0 0\n") > 0;
+        file.close();
+        QTest::keyClick(&box, Qt::Key_Escape);
+    }));
+    const int answer = takeBackBy(host, asked);
+    EXPECT_EQ(asked, QStringList{"Accept changes ?"});
+    ASSERT_TRUE(written);
+    EXPECT_EQ(answer, 0);
+    EXPECT_EQ(parameter_.input, nullptr);
+    EXPECT_FALSE(QFileInfo::exists(handedOver())) << "refused, the file is removed";
 }
