@@ -1637,3 +1637,35 @@ TEST_F(PrintedBendingList, TheNoteOfAShrunkListStandsClearOfTheListsWords) {
         expectScaleNotesApart(folder.filePath("printed.pdf"), bendingPages(print()));
     }
 }
+
+/// The lowest bottom of the words `text` in `words`; 0 where there is none.
+double lowestOf(const std::vector<PrintedWord>& words, const QString& text) {
+    double lowest = 0;
+    for (const PrintedWord& word : words)
+        if (word.text == text)
+            lowest = std::max(lowest, word.bottom);
+    return lowest;
+}
+
+// Only a list drawn reduced gives up a strip for its note: a list that fits its page is drawn as large as a short
+// one, with no note, and reduced mesh lists and lists of many heavy bars keep the note clear of their words.
+TEST_F(PrintedBendingList, OnlyAReducedListGivesUpAStripForItsNote) {
+    const auto bending = [this](const char* bar) {
+        const QByteArray text = QByteArray("PROG KOLT\nKLT-FILE-FORMAT 33.1-1\nN4S DIN\nECHO BGFM JA\n") + bar + "ENDE\n";
+        EXPECT_TRUE(reopen(QStringLiteral("strip.klt"), text.constData())) << dialogs.messages.join('|').toStdString();
+        return bendingPages(print());
+    };
+    const double shortList = lowestOf(bending("P 1 2 12 100.0\nBGFM 00 - - 100.0\n"), QStringLiteral("Total"));
+    const std::vector<PrintedWord> fitting = bending("P 1 2 12 400.0\nBGFM 00 - - 400.0\n");
+    ASSERT_GT(shortList, 0);
+    EXPECT_DOUBLE_EQ(lowestOf(fitting, QStringLiteral("Total")), shortList) << "drawn at full size";
+    EXPECT_EQ(lowestOf(fitting, QStringLiteral("reduced")), 0) << "no note";
+    for (const char* bar : {"P 1 9999 40 999.0\nBGFM 00 - - 999.0\n",
+                            "M M1 99 Q188A 99.00 99.00\nBGFM A3 - - 30.0 39.0 30.0\n",
+                            "P 1 99 28 999.0\nBGFM B4 - - 300.0 300.0 300.0 99.0 120\n"}) {
+        SCOPED_TRACE(bar);
+        const std::vector<PrintedWord> reduced = bending(bar);
+        EXPECT_LT(lowestOf(reduced, QStringLiteral("Total")), lowestOf(reduced, QStringLiteral("reduced")));
+        expectScaleNotesApart(folder.filePath("printed.pdf"), reduced);
+    }
+}
