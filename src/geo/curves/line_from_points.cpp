@@ -115,12 +115,14 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
     const double radius = std::abs(piece.radius);
     const int count = static_cast<int>(std::ceil(piece_factor * piece.du / (radius * pi_single)));
     piece.du = piece.du / count;
-    const double station_step = (piece.s1 - piece.s0) / count;
+    const double end = piece.s1;
+    const double station_step = (end - piece.s0) / count;
     const Mat3 rotation = QDB_GEOX_GET_ROTATION(piece.du / radius, clockwise ? -normal : normal);
     std::vector<LineSegment> pieces;
     pieces.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
-        piece.s1 = piece.s0 + station_step;
+        // The steps summed drift off the end by rounding: the last piece ends where the arc does.
+        piece.s1 = k + 1 == count ? end : piece.s0 + station_step;
         piece.p1 = centre + rotation * (piece.p0 - centre);
         piece.t1 = rotation * piece.t0;
         pieces.push_back(piece);

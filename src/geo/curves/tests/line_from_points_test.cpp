@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "curve_fixtures.h"
 #include "qvx/geo/evaluation/line_definition.h"
@@ -342,6 +344,30 @@ TEST(ArcSetUp, DividesArcsIntoPiecesOfLessThanSixtyDegrees) {
     EXPECT_EQ(circle->nseg, 7);
     EXPECT_EQ(circle->closed, 1);
     EXPECT_NEAR(circle->smax, 2 * pi, 1e-14);
+}
+
+TEST(ArcSetUp, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
+    // The pieces' stations were summed step by step, and the last piece ended an ulp or more off the line's
+    // end: past it, or short of it with the stations between in no piece.
+    using Range = std::array<double, 2>;
+    for (const std::optional<Range> range : {std::optional<Range>{}, std::optional{Range{0.1, 0.7}},
+                                             std::optional{Range{0.001, 7.7}}, std::optional{Range{-0.7, -0.1}},
+                                             std::optional{Range{1e15, 1e15 + 7}}, std::optional{Range{-1e300, 0}}}) {
+        for (const double degrees : {100.0, 200.0, 300.0, 350.0}) {
+            const double angle = degrees * pi / 180;
+            const LineHandle line = testing::new_line();
+            ASSERT_EQ(QDB_GEO_GLN_SETUPARC(*line, 1 | arc_setup::divided | arc_setup::given_stations, {1, 0, 0},
+                                           {std::cos(angle), std::sin(angle), 0}, {0, 0, 0}, Vec3{0, 0, 1}, range),
+                      GeoStatus::ok);
+            ASSERT_GT(line->nseg, 1);
+            EXPECT_EQ(line->geo.front().s0, line->smin);
+            for (std::size_t k = 1; k < line->geo.size(); ++k) {
+                EXPECT_EQ(line->geo[k].s0, line->geo[k - 1].s1);
+                EXPECT_LT(line->geo[k].s0, line->geo[k].s1);
+            }
+            EXPECT_EQ(line->geo.back().s1, line->smax) << degrees << " degrees from " << line->smin;
+        }
+    }
 }
 
 TEST(ArcSetUp, RefusesCollinearPointsAndDegenerateArcsWithoutTouchingTheLine) {
