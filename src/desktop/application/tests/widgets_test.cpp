@@ -198,6 +198,46 @@ TEST(Labels, StatusLabelsShowATextOfManyLinesOnOne) {
     }
 }
 
+// The width of the ink a widget shows, in its own pixels; 0 where it shows none.
+int width_of_ink(QWidget& widget) {
+    const QImage picture = widget.grab().toImage();
+    const int background = qGray(picture.pixel(0, 0));
+    int left = picture.width();
+    int right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (std::abs(qGray(picture.pixel(x, y)) - background) > 64) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    return right < left ? 0 : right - left + 1;
+}
+
+// A centred label draws a tab as a space, so a status label with tabs is as wide as the text it shows, and given just
+// that width it shows the text whole, with no tip.
+TEST(Labels, StatusLabelsWithTabsAreAsWideAsTheTextTheyShow) {
+    for (const QString& text : {QStringLiteral("tab\t\t\there"), QStringLiteral("a\tb\tc\td"),
+                                QStringLiteral("Feld\tTräger\nStütze")}) {
+        SCOPED_TRACE(text.toStdString());
+        QMainWindow window;
+        auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+        window.setStatusBar(bar);
+        auto* label = new QVX_QT_StatusLabel(text, bar, "clickable");
+        bar->addPermanentWidget(label);
+        window.resize(600, 300);
+        ASSERT_TRUE(qvx::testing::show_active(window));
+        const int shown = width_of_ink(*label);
+        const int slack = 2 * label->fontMetrics().averageCharWidth();
+        EXPECT_LE(label->sizeHint().width(), shown + slack);
+        label->setFixedWidth(shown + slack);
+        QApplication::processEvents();
+        EXPECT_EQ(width_of_ink(*label), shown);
+        EXPECT_EQ(tip_over(*label), "");
+    }
+}
+
 TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
     QLabel plain("plain");
     QVX_QT_BoldLabel bold("bold", nullptr, "bold");

@@ -28,11 +28,11 @@ inline int one_line_status_height(const QLabel& label, int wanted) {
     return label.minimumHeight() > 0 ? label.minimumHeight() : wanted;
 }
 
-/// The label's text as its one line shows it: each line break a space.
+/// The label's text as its one line shows it: each line break a space, and each tab, as centred text draws it.
 inline QString one_line_status_text(const QLabel& label) {
     QString text = label.text();
     for (QChar& c : text) {
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QChar::LineSeparator ||
             c == QChar::ParagraphSeparator) {
             c = QLatin1Char(' ');
         }
@@ -40,9 +40,9 @@ inline QString one_line_status_text(const QLabel& label) {
     return text;
 }
 
-/// The width of the label's text on one line, tabs spread to their stops as the label shows them.
+/// The width of the label's text on one line.
 inline int one_line_status_width(const QLabel& label) {
-    return label.fontMetrics().size(Qt::TextSingleLine | Qt::TextExpandTabs, one_line_status_text(label)).width();
+    return label.fontMetrics().size(Qt::TextSingleLine, one_line_status_text(label)).width();
 }
 
 /// The size a status label asks for: its text on one line, no wider than a third of the room the label's screen
@@ -78,12 +78,8 @@ inline bool paint_cut_status_text(QLabel& label) {
     }
     QPainter painter(&label);
     const QRect inside = label.contentsRect();
-    // The elided form is measured without tab stops, so its tabs are spaces.
-    const QString shown =
-        cut ? label.fontMetrics().elidedText(QString(one_line).replace(QLatin1Char('\t'), QLatin1Char(' ')),
-                                             Qt::ElideRight, inside.width())
-            : one_line;
-    label.style()->drawItemText(&painter, inside, int(label.alignment()) | Qt::TextExpandTabs, label.palette(),
+    const QString shown = cut ? label.fontMetrics().elidedText(one_line, Qt::ElideRight, inside.width()) : one_line;
+    label.style()->drawItemText(&painter, inside, int(label.alignment()), label.palette(),
                                 label.isEnabled(), shown, label.foregroundRole());
     return true;
 }
