@@ -1800,3 +1800,58 @@ TEST(Database, TakesBackTheWritesOfACommitThatFailedSoNoLaterCommitStoresThem) {
 
 }  // namespace
 }  // namespace qvx::q
+
+namespace qvx::q {
+namespace {
+
+// Taking back keeps what earlier flushes stored: with nothing pending, after a good commit and done twice, it
+// changes neither the file nor what the database reads, and tells nothing as lost.
+TEST(Database, TakingBackWithNothingPendingKeepsWhatFlushesStored) {
+    std::vector<Message> messages;
+    set_message_sink([&](const Message& message) { messages.push_back(message); });
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "kept.qdb";
+    {
+        auto database = open_file(path);
+        database->take_back();
+        database->replace({2, 1}, std::vector<Record>{{1}});
+        database->flush();
+        const auto stamp = database->stamp({2, 1});
+        database->take_back();
+        database->take_back();
+        EXPECT_EQ(database->records({2, 1}), std::vector<Record>{{1}});
+        EXPECT_EQ(database->stamp({2, 1}), stamp);
+        database->append({2, 1}, Record{2});
+        database->take_back();
+        database->take_back();
+        EXPECT_EQ(database->records({2, 1}), std::vector<Record>{{1}});
+        database->append({2, 1}, Record{3});
+    }
+    set_message_sink({});
+    EXPECT_TRUE(messages.empty()) << messages.front().text;
+    EXPECT_EQ(stored_records(path, {2, 1}), (std::vector<std::string>{"1", "3"}));
+}
+
+// A savepoint still open keeps its writes and those before it; a file open for reading has nothing to take back.
+TEST(Database, TakingBackRefusesAnOpenSavepointAndLeavesAReaderAsItIs) {
+    test::TemporaryFolder folder;
+    const auto path = folder.path() / "savepoint.qdb";
+    {
+        auto database = open_file(path);
+        database->replace({3, 1}, std::vector<Record>{{1}});
+        {
+            Database::Savepoint savepoint(*database);
+            database->append({3, 1}, Record{2});
+            EXPECT_THROW(database->take_back(), StorageError);
+            savepoint.keep();
+        }
+        database->flush();
+    }
+    EXPECT_EQ(stored_records(path, {3, 1}), (std::vector<std::string>{"1", "2"}));
+    auto reader = open_file(path, Access::read_only);
+    reader->take_back();
+    EXPECT_EQ(reader->records({3, 1}), (std::vector<Record>{{1}, {2}}));
+}
+
+}  // namespace
+}  // namespace qvx::q
