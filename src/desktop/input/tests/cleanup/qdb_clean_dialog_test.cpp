@@ -493,3 +493,33 @@ TEST_F(QdbClean, ADeletionAnotherReaderKeptOffStaysUndone) {
     }
     EXPECT_EQ(keysInFile(file), before) << "told as not deleted, deleted at the close";
 }
+
+// A deletion the reader kept off is taken back whole, so a Yes once the reader has gone deletes the entries checked
+// again, and only those; a further Yes with nothing new checked keeps what is left.
+TEST_F(QdbClean, AYesAfterTheReaderLeftDeletesWhatWasKeptOff) {
+    ASSERT_EQ(qvx_qdb_close(qdb_), 0);
+    const QString file = path("clean.qdb");
+    std::set<Key> left = keysInFile(file);
+    {
+        Qdb_Dialog dialog(nullptr, file);
+        QProcess reader;
+        reader.start("sqlite3", {file});
+        ASSERT_TRUE(reader.waitForStarted());
+        reader.write("BEGIN; SELECT count(*) FROM qdb_record;\n");
+        ASSERT_TRUE(reader.waitForReadyRead(5000));
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_NE(find(dialog, "2 "), nullptr) << "kept off at attempt " << attempt << ", yet no longer listed";
+            find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+            QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        }
+        reader.write(".quit\n");
+        reader.closeWriteChannel();
+        reader.waitForFinished();
+        ASSERT_NE(find(dialog, "2 "), nullptr) << "the reader kept every deletion off";
+        find(dialog, "2 ")->setCheckState(0, Qt::Checked);
+        QTest::mouseClick(ok(dialog), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    }
+    left.erase({1, 2});
+    EXPECT_EQ(keysInFile(file), left);
+}
