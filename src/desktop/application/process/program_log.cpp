@@ -14,7 +14,9 @@ struct QVX_QT_ProgramLog::Impl {
 
     void writeLine(const QString& text) {
         if (file.isOpen()) {
-            stream << text << '\n';
+            // One piece, so that the stream writes the line and its end at once: a line longer than its buffer
+            // would otherwise go out without its end, and another run logging at once would write between.
+            stream << text + '\n';
             stream.flush();
         }
     }

@@ -1,4 +1,5 @@
 #include <bounded_wait.h>
+#include <test_child.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <modal_answer.h>
@@ -15,6 +16,9 @@
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -45,6 +49,10 @@ TEST(Process, MergesItsOutputChannelsAndTellsWhetherItRuns) {
     EXPECT_FALSE(process.isRunning());
     EXPECT_EQ(process.readAll(), "out\nerr\n");
 }
+
+// Lines each longer than a text stream's buffer of 16,384 characters, or just within it.
+constexpr int long_line_lengths[] = {16383, 16384, 40000};
+constexpr int long_lines_each = 60;
 
 QStringList lines_of(const QString& path) {
     QFile file(path);
@@ -119,6 +127,68 @@ TEST(ProgramLog, KeepsTheLinesOfTwoLogsAtOnceWhole) {
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines[0].startsWith("**** Starting log at "));
     EXPECT_EQ(lines.mid(1), QStringList({"2", "first run, step 2", "second run, step 3"}));
+    QFile::remove(path);
+}
+
+// One run of a program logging lines longer than a text stream's buffer: it starts the log, tells so on `started`,
+// waits until `go` closes, and logs.
+int log_long_lines(int run, int started, int go) {
+    QVX_QT_ProgramLog log("qvx_long.log");
+    log.startLog();
+    char byte = 0;
+    if (::write(started, &byte, 1) != 1 || ::read(go, &byte, 1) < 0) {
+        return 1;
+    }
+    for (int line = 0; line < long_lines_each; ++line) {
+        log.writeLog(QString(long_line_lengths[line % 3], QChar('a' + run)));
+    }
+    log.endLog();
+    return 0;
+}
+
+// Lines longer than a text stream's buffer, from several runs writing one log at once, each stay whole: no run's
+// line lands inside another's.
+TEST(ProgramLog, KeepsLongLinesOfLogsWrittenAtOnceWhole) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        ::_exit(log_long_lines(std::stoi(child->at(0)), std::stoi(child->at(1)), std::stoi(child->at(2))));
+    }
+    const QString path = QDir::tempPath() + "/qvx_long.log";
+    QFile::remove(path);
+    constexpr int runs = 3;
+    int started[2];
+    int go[2];
+    ASSERT_EQ(::pipe2(started, O_CLOEXEC), 0);
+    ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+    ::fcntl(started[1], F_SETFD, 0);
+    ::fcntl(go[0], F_SETFD, 0);
+    std::vector<pid_t> writers;
+    for (int run = 0; run < runs; ++run) {
+        writers.push_back(qvx::testing::start_child({std::to_string(run), std::to_string(started[1]), std::to_string(go[0])}));
+        ASSERT_GT(writers.back(), 0);
+    }
+    ::close(started[1]);
+    ::close(go[0]);
+    for (int run = 0; run < runs; ++run) {
+        char byte = 0;
+        ASSERT_EQ(::read(started[0], &byte, 1), 1);
+    }
+    ::close(go[1]);
+    ::close(started[0]);
+    for (const pid_t writer : writers) {
+        EXPECT_EQ(qvx::testing::exit_code_of(writer, "a program logging"), 0);
+    }
+    const QRegularExpression whole("^(a+|b+|c+)$");
+    int written = 0;
+    for (const QString& line : lines_of(path)) {
+        if (!line.startsWith("****")) {
+            const bool of_a_length =
+                std::count(std::begin(long_line_lengths), std::end(long_line_lengths), line.size()) == 1;
+            EXPECT_TRUE(whole.match(line).hasMatch() && of_a_length) << line.left(20).toStdString() << "... of "
+                                                                      << line.size();
+            ++written;
+        }
+    }
+    EXPECT_EQ(written, runs * long_lines_each);
     QFile::remove(path);
 }
 
