@@ -60,13 +60,7 @@ bool qvx_qt_assert(const char* expression, const char* file, int line) {
 void write_debug(const char* format, ...) {
     ++debug_records;
     const QString path = qvx_qt_getTempPath(false) + "/debug.out";
-    QFile file;
     const bool first = debug_records == 1;
-    const bool opened = first ? qvx::qt::platform::open_new_without_links(file, path)
-                              : qvx::qt::platform::open_appending_without_links(file, path);
-    if (!opened) {
-        return;
-    }
     std::va_list arguments;
     va_start(arguments, format);
     const std::string message = format_message(format, arguments);
@@ -76,5 +70,12 @@ void write_debug(const char* format, ...) {
     std::string record = (first ? std::string() : std::string("\n")) + number + message;
     // A record cut at its limit keeps no half of a character.
     record.resize(qvx::q::whole_characters(record, record_limit));
-    file.write(record.data(), static_cast<qint64>(record.size()));
+    if (first) {
+        qvx::qt::platform::write_new_without_links(path, QByteArray::fromStdString(record));
+        return;
+    }
+    QFile file;
+    if (qvx::qt::platform::open_appending_without_links(file, path)) {
+        file.write(record.data(), static_cast<qint64>(record.size()));
+    }
 }

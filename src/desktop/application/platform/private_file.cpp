@@ -1,6 +1,7 @@
 #include "platform/private_file.h"
 
 #include <fcntl.h>
+#include <cstdlib>
 #include <qvx/qt/plain_file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -92,9 +93,22 @@ bool open_emptied_without_links(QFile& file, const QString& path) {
     return true;
 }
 
-bool open_new_without_links(QFile& file, const QString& path) {
-    remove_own_entry(QFile::encodeName(path));
-    return open_with(file, path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW, QIODevice::ReadWrite, is_own_plain);
+bool write_new_without_links(const QString& path, const QByteArray& contents) {
+    const QByteArray name = QFile::encodeName(path);
+    remove_own_entry(name);
+    // Filled under a name of its own and only then given `path`, so that nobody appending to `path` at the same time
+    // writes into it before its first bytes, and the link never replaces what took the name in between.
+    QByteArray draft = name + ".XXXXXX";
+    const int descriptor = ::mkostemp(draft.data(), O_CLOEXEC);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool written = ::write(descriptor, contents.constData(), static_cast<size_t>(contents.size())) ==
+                         static_cast<ssize_t>(contents.size());
+    const bool closed = ::close(descriptor) == 0;
+    const bool linked = written && closed && ::link(draft.constData(), name.constData()) == 0;
+    ::unlink(draft.constData());
+    return linked;
 }
 
 bool open_appending_without_links(QFile& file, const QString& path) {

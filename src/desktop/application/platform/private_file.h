@@ -13,9 +13,10 @@ namespace qvx::qt::platform {
 /// write is made anew, owner-only. Every write goes to the file's end. False when the file cannot be opened.
 bool open_emptied_without_links(QFile& file, const QString& path);
 
-/// Removes what this user has at `path` and creates the file anew, owner-only, for reading and writing. False
-/// where another user's file, link or pipe is there (it stays), or something else took the name in between.
-bool open_new_without_links(QFile& file, const QString& path);
+/// Removes what this user has at `path` and makes the file anew, owner-only, holding `contents` from the moment it
+/// has the name. False where another user's file, link or pipe is there (it stays), something else took the name
+/// in between, or the file could not be written.
+bool write_new_without_links(const QString& path, const QByteArray& contents);
 
 /// Opens `path` for appending, creating it owner-only when missing; never through a symbolic link, nor
 /// into anything but a plain file of this user.

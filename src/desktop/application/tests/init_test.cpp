@@ -10,7 +10,9 @@
 #include <qvx/qt/settings.h>
 #include <qvx/qt/task_bar.h>
 #include <qvx/qt/wide_string.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <test_child.h>
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -22,8 +24,11 @@
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScreen>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "platform/private_file.h"
 
@@ -184,13 +189,62 @@ TEST(Diagnostics, LeavesAnotherUsersFileInTheTracesPlaceWhereItStarts) {
         QFile::remove(path);
         ASSERT_TRUE(each.plant(name));
         ASSERT_EQ(::lchown(name.constData(), 65534, 65534), 0);
-        QFile trace;
-        EXPECT_FALSE(qvx::qt::platform::open_new_without_links(trace, path));
+        EXPECT_FALSE(qvx::qt::platform::write_new_without_links(path, "first"));
         struct stat status {};
         ASSERT_EQ(::lstat(name.constData(), &status), 0) << "still there";
         EXPECT_EQ(status.st_uid, 65534u);
     }
     QFile::remove(path);
+}
+
+// One process tracing: it waits until `go` closes, then writes its records, the first making the file anew.
+int trace_records(const std::string& process, int go) {
+    char byte = 0;
+    if (::read(go, &byte, 1) < 0) {
+        return 1;
+    }
+    const std::size_t lengths[] = {1, 300, 8000};
+    for (int record = 0; record < 30; ++record) {
+        write_debug("%s %d %s", process.c_str(), record, std::string(lengths[record % 3], 'x').c_str());
+    }
+    return 0;
+}
+
+// Processes that start tracing at once each make the file anew with their first record, and the others go on
+// writing into it: every record stays whole on its own line, none written over or joined to another.
+TEST(Diagnostics, KeepsTheRecordsOfProcessesTracingAtOnceWhole) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        ::_exit(trace_records(child->at(0), std::stoi(child->at(1))));
+    }
+    const QString path = qvx_qt_getTempPath(false) + "/debug.out";
+    // The processes start in the current folder, which a document of an earlier test may have left gone.
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(QDir::tempPath());
+    const QRegularExpression whole("^ *\\d+: [a-f] \\d+ (x|x{300}|x{8000})$");
+    for (int round = 0; round < 24; ++round) {
+        SCOPED_TRACE(round);
+        QFile::remove(path);
+        int go[2];
+        ASSERT_EQ(::pipe2(go, O_CLOEXEC), 0);
+        ::fcntl(go[0], F_SETFD, 0);
+        std::vector<pid_t> tracers;
+        for (const char* process : {"a", "b", "c", "d", "e", "f"}) {
+            tracers.push_back(qvx::testing::start_child({process, std::to_string(go[0])}));
+        }
+        ::close(go[0]);
+        ::close(go[1]);
+        for (const pid_t tracer : tracers) {
+            EXPECT_EQ(qvx::testing::exit_code_of(tracer, "a process tracing"), 0);
+        }
+        // A record written just after another process removed the file begins the new one with its line break.
+        const QStringList lines = read_all(path).split('\n', Qt::SkipEmptyParts);
+        EXPECT_FALSE(lines.isEmpty());
+        for (const QString& line : lines) {
+            EXPECT_TRUE(whole.match(line).hasMatch()) << line.left(40).toStdString() << "... of " << line.size();
+        }
+    }
+    QFile::remove(path);
+    QDir::setCurrent(before);
 }
 
 // A record cut at its limit keeps no half of a character: the trace stays UTF-8 that any reader takes.
