@@ -305,13 +305,15 @@ std::vector<Segment<Real>> pieces_of(const AxisShape<Real>& shape) {
     const int count = static_cast<int>(
         std::ceil(Limits<Real>::pieces_per_half_turn * whole.length / (Limits<Real>::pi_for_pieces * magnitude)));
     const Real piece_length = whole.length / static_cast<Real>(count);
-    const Real station_step = (whole.end_station - whole.start_station) / static_cast<Real>(count);
     const Matrix3<Real> turn = rotation(piece_length / magnitude, shape.turn_axis);
     std::vector<Segment<Real>> pieces;
     Segment<Real> piece = whole;
     piece.length = piece_length;
     for (int index = 0; index < count; ++index) {
-        piece.end_station = piece.start_station + station_step;
+        // Each end from the start, not summed piece by piece: a sum drifts off the end by rounding, in single
+        // precision far enough to run the last piece backwards. `lerp` ends exactly at the end and never passes it.
+        piece.end_station = std::lerp(whole.start_station, whole.end_station,
+                                      static_cast<Real>(index + 1) / static_cast<Real>(count));
         piece.end_point = turn * (piece.start_point - shape.centre) + shape.centre;
         piece.end_tangent = turn * piece.start_tangent;
         pieces.push_back(piece);

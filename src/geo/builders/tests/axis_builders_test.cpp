@@ -289,6 +289,59 @@ TEST_F(AxisBuilders, TakesGivenStationsAndAppendsWithoutAHead) {
     EXPECT_EQ(segments[2].s1, 30);
 }
 
+TEST_F(AxisBuilders, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
+    // Stations summed piece by piece drift off the end: in single precision 3 to 3 + 1e-6 ended at
+    // 3.0000017, and -1e30 to 0 at +5.7e22, its last piece running backwards. Pieces narrower than an ulp of
+    // their stations may have none of their own, but none runs back.
+    struct Case {
+        double start;
+        double end;
+    };
+    for (const Case& row : {Case{0.1, 0.7}, Case{-0.7, -0.1}, Case{3, 3 + 1e-6}, Case{-1e30, 0}, Case{1e6, 1e6 + 7}}) {
+        for (const bool single : {true, false}) {
+            for (const int turn : {0, axis_build::clockwise}) {
+                SCOPED_TRACE(testing::Message() << row.start << " to " << row.end << (single ? " single" : " double")
+                                                << (turn ? " clockwise" : ""));
+                put({});
+                const int options = axis_build::arc_about_centre | axis_build::pieces | axis_build::given_stations | turn;
+                Reals<double> input = arc_input({std::cos(5.0), std::sin(turn ? -5.0 : 5.0), 0});
+                input[axis_input::start_station] = row.start;
+                input[axis_input::end_station] = row.end;
+                std::vector<double> starts;
+                std::vector<double> ends;
+                if (single) {
+                    Reals<float> narrow;
+                    std::ranges::copy(input, narrow.begin());
+                    ASSERT_EQ(QDB_GEO_GAXB(0, axis_key.high, axis_key.low, options, narrow, 3), axis_build::done);
+                    const std::vector<q::Record> records = stored();
+                    for (std::size_t index = 1; index < records.size(); ++index) {
+                        const auto segment = records::layout_of<records::SegmentRecord>(records[index]);
+                        starts.push_back(segment.s0);
+                        ends.push_back(segment.s1);
+                    }
+                    EXPECT_EQ(starts.front(), static_cast<float>(row.start));
+                    EXPECT_EQ(ends.back(), static_cast<float>(row.end));
+                } else {
+                    ASSERT_EQ(build(options, input), axis_build::done);
+                    for (const LineSegment& segment : double_segments()) {
+                        starts.push_back(segment.s0);
+                        ends.push_back(segment.s1);
+                    }
+                    EXPECT_EQ(starts.front(), row.start);
+                    EXPECT_EQ(ends.back(), row.end);
+                }
+                ASSERT_EQ(starts.size(), 5u);
+                for (std::size_t index = 0; index < starts.size(); ++index) {
+                    EXPECT_LE(starts[index], ends[index]);
+                    if (index > 0) {
+                        EXPECT_EQ(starts[index], ends[index - 1]);
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST_F(AxisBuilders, ReportsAFailedWriteAndKeepsTheRecords) {
     put({q::Record{107, 1, 2}});
     Reals<double> input = arc_input({0, 2, 0});
