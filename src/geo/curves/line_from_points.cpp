@@ -115,14 +115,15 @@ std::vector<LineSegment> divided_arc(LineSegment piece, const Vec3& centre, cons
     const double radius = std::abs(piece.radius);
     const int count = static_cast<int>(std::ceil(piece_factor * piece.du / (radius * pi_single)));
     piece.du = piece.du / count;
+    const double start = piece.s0;
     const double end = piece.s1;
-    const double station_step = (end - piece.s0) / count;
     const Mat3 rotation = QDB_GEOX_GET_ROTATION(piece.du / radius, clockwise ? -normal : normal);
     std::vector<LineSegment> pieces;
     pieces.reserve(static_cast<std::size_t>(count));
     for (int k = 0; k < count; ++k) {
-        // The steps summed drift off the end by rounding: the last piece ends where the arc does.
-        piece.s1 = k + 1 == count ? end : piece.s0 + station_step;
+        // Each end from the start, not summed piece by piece: a sum drifts by rounding, past the end or short of
+        // it. `lerp` ends exactly at the end and never passes it.
+        piece.s1 = std::lerp(start, end, static_cast<double>(k + 1) / count);
         piece.p1 = centre + rotation * (piece.p0 - centre);
         piece.t1 = rotation * piece.t0;
         pieces.push_back(piece);
@@ -187,7 +188,7 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
         form != arc_setup::straight && (options & arc_setup::divided) && std::abs(segment->radius) > tiny_length;
     std::vector<LineSegment> segments =
         divide ? divided_arc(*segment, centre, axis, clockwise) : std::vector<LineSegment>{*segment};
-    // Stations far apart can overflow once their range is shared among the pieces.
+    // Points of extreme size can overflow once turned about the centre.
     if (!std::ranges::all_of(segments, [](const LineSegment& piece) { return is_finite(piece); })) {
         return GeoStatus::failed;
     }

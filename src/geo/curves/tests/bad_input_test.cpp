@@ -150,10 +150,6 @@ TEST(CurveBadInput, RefusesArcsAndStraightsThroughPointsThatAreNotFinite) {
          std::array{100.0, 90.0}},
         {"an arc's stations that run backwards", about_centre | arc_setup::given_stations, b, Vec3{0, 10, 0}, a,
          Vec3{0, 0, 1}, std::array{100.0, 90.0}},
-        // Finite stations whose range overflows once it is shared among an arc's pieces.
-        {"a divided arc's stations too far apart for its pieces",
-         arc_setup::through_points | arc_setup::divided | arc_setup::given_stations, a, b, c, {},
-         std::array{-1e308, 1e308}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
