@@ -32,7 +32,8 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   turned by more than 1.8 pi is a disc or cone in polar coordinates (u and v plane coordinates of half
 ///   width rho, `cone_angle` its slope); any other gets stations and arc lengths at `reference_radius`.
 ///   The frame is the axis, E1 towards the outer end and E2 = axis x E1; the box holds 81 points of the
-///   area, its maxima widened by 1 % of their size. 256 for a missing line, 128 for a line on the axis.
+///   area, its maxima widened by 1 % of their size. 256 for a missing line, 128 for a line on the axis or
+///   stations that lie beyond its ends.
 /// - A swept area (`area_kind::sweep`) moves the line `line` (in NURBS form) along the path line `path_line`
 ///   between the stations `u_start` and `u_end` (its whole domain for a shorter range), the profile read in
 ///   the path's local axes at the first station, or, without a path, extrudes it along `vector_1` (else
