@@ -324,6 +324,12 @@ std::vector<Segment<Real>> pieces_of(const AxisShape<Real>& shape) {
     return pieces;
 }
 
+// Whether given stations are finite, and the range between them too where the end is taken (above the start).
+template <class Real>
+bool finite_stations(Real start, Real end) {
+    return std::isfinite(start) && std::isfinite(end) && (end <= start || std::isfinite(end - start));
+}
+
 // Whether the input the kind in `options` reads is finite: P1, P2 and N always, P0 unless kind 3 computes it,
 // P3 for kind 3, the stations when given.
 template <class Real>
@@ -333,8 +339,8 @@ bool finite_input(const Input<Real>& input, int options) {
     return all_finite_vectors(input.point(axis_input::start), input.point(axis_input::end),
                               input.point(axis_input::normal)) &&
            is_finite(input.point(through_points ? axis_input::through : axis_input::centre)) &&
-           (!stations_given ||
-            all_finite(std::array{input.reals[axis_input::start_station], input.reals[axis_input::end_station]}));
+           (!stations_given || finite_stations(input.reals[axis_input::start_station],
+                                               input.reals[axis_input::end_station]));
 }
 
 // Whether a segment holds only finite numbers: input of extreme size can overflow its length or centre.

@@ -143,10 +143,12 @@ GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const
     // A straight reads no third point, and three points give the normal themselves.
     const bool third_used = form != arc_setup::straight;
     const bool normal_used = normal && form != arc_setup::through_points;
-    // A station range that runs backwards would clamp every station of the line to its far end.
+    // A station range that runs backwards would clamp every station of the line to its far end, and one whose
+    // length overflows leaves no station between its ends that can be evaluated.
     if (!is_finite(first) || !is_finite(second) || (third_used && !is_finite(third)) ||
         (normal_used && !is_finite(*normal)) ||
-        (stations_used && (!all_finite(*stations) || (*stations)[1] < (*stations)[0]))) {
+        (stations_used && (!all_finite(*stations) || (*stations)[1] < (*stations)[0] ||
+                           !std::isfinite((*stations)[1] - (*stations)[0])))) {
         return GeoStatus::failed;
     }
     const bool clockwise = (options & arc_setup::clockwise) != 0;

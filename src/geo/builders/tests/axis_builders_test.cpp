@@ -342,6 +342,25 @@ TEST_F(AxisBuilders, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
     }
 }
 
+TEST_F(AxisBuilders, RefusesStationsWhoseRangeOverflows) {
+    // Such an axis was written with success, and no station between its ends could be evaluated.
+    for (const int pieces : {0, axis_build::pieces}) {
+        SCOPED_TRACE(pieces);
+        put({});
+        const int options = axis_build::arc_about_centre | axis_build::given_stations | pieces;
+        Reals<double> input = arc_input({0, 2, 0});
+        input[axis_input::start_station] = -1e308;
+        input[axis_input::end_station] = 1e308;
+        EXPECT_EQ(build(options, input), axis_build::degenerate_input);
+        Reals<float> narrow;
+        std::ranges::copy(input, narrow.begin());
+        narrow[axis_input::start_station] = -3e38F;
+        narrow[axis_input::end_station] = 3e38F;
+        EXPECT_EQ(QDB_GEO_GAXB(0, axis_key.high, axis_key.low, options, narrow, 3), axis_build::degenerate_input);
+        EXPECT_TRUE(stored().empty());
+    }
+}
+
 TEST_F(AxisBuilders, ReportsAFailedWriteAndKeepsTheRecords) {
     put({q::Record{107, 1, 2}});
     Reals<double> input = arc_input({0, 2, 0});

@@ -355,7 +355,7 @@ TEST(ArcSetUp, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
                                              std::optional{Range{0.001, 7.7}}, std::optional{Range{-0.7, -0.1}},
                                              std::optional{Range{1e15, 1e15 + 7}}, std::optional{Range{-1e300, 0}},
                                              std::optional{Range{1e15, 1e15 + 1.375}},
-                                             std::optional{Range{-1e308, 1e308}}}) {
+                                             std::optional{Range{-8e307, 8e307}}}) {
         for (const double degrees : {100.0, 200.0, 300.0, 350.0, 359.95}) {
             const double angle = degrees * pi / 180;
             const LineHandle line = testing::new_line();

@@ -37,7 +37,7 @@ inline constexpr int clockwise = 32;       ///< turn clockwise about the normal 
 /// Returns 0; `GeoStatus::degenerate_arc` (-2) for an arc whose first or second point lies on its axis, the
 /// line untouched; `GeoStatus::collinear_points` (-3) for three points that span no circle (collinear, or two
 /// of them coinciding), the line untouched. A point, normal or station read that is not finite (a straight reads no third point, three points no normal), a used station
-/// range whose end lies before its start, or points so large that the segment's length or centre overflows, return
+/// range whose end lies before its start or whose length overflows, or points so large that the segment's length or centre overflows, return
 /// 128, the line untouched.
 GeoStatus QDB_GEO_GLN_SETUPARC(Line& line, int options, const Vec3& first, const Vec3& second, const Vec3& third,
                                std::optional<Vec3> normal = std::nullopt,
