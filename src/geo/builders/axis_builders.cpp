@@ -312,8 +312,8 @@ std::vector<Segment<Real>> pieces_of(const AxisShape<Real>& shape) {
     for (int index = 0; index < count; ++index) {
         // Each end from the start, not summed piece by piece: a sum drifts off the end by rounding, in single
         // precision far enough to run the last piece backwards. `lerp` ends exactly at the end and never passes it.
-        piece.end_station = std::lerp(whole.start_station, whole.end_station,
-                                      static_cast<Real>(index + 1) / static_cast<Real>(count));
+        piece.end_station =
+            std::lerp(whole.start_station, whole.end_station, static_cast<Real>(index + 1) / static_cast<Real>(count));
         piece.end_point = turn * (piece.start_point - shape.centre) + shape.centre;
         piece.end_tangent = turn * piece.start_tangent;
         pieces.push_back(piece);
@@ -339,8 +339,8 @@ bool finite_input(const Input<Real>& input, int options) {
     return all_finite_vectors(input.point(axis_input::start), input.point(axis_input::end),
                               input.point(axis_input::normal)) &&
            is_finite(input.point(through_points ? axis_input::through : axis_input::centre)) &&
-           (!stations_given || finite_stations(input.reals[axis_input::start_station],
-                                               input.reals[axis_input::end_station]));
+           (!stations_given ||
+            finite_stations(input.reals[axis_input::start_station], input.reals[axis_input::end_station]));
 }
 
 // Whether a segment holds only finite numbers: input of extreme size can overflow its length or centre.

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <utility>
 
 #include "builders/area_builder_parts.h"
@@ -52,25 +51,21 @@ LineEnd evaluate(std::span<const int> line, float station) {
     return {result.point, result.tangent};
 }
 
-/// The stations: ordered, the whole domain for an empty range, within the domain. None for a range that
-/// lies beyond the line's ends, which would turn the line's extension and leave the range running backwards.
-std::optional<std::pair<float, float>> station_range(const tagQDB_AREA& area, float domain_start,
-                                                     float domain_end) {
+/// The stations: ordered, within the domain, and the whole domain for a range that is empty or lies beyond
+/// the line's ends (clamped, such a range would run backwards over the line's extension), as a sweep takes its
+/// path.
+std::pair<float, float> station_range(const tagQDB_AREA& area, float domain_start, float domain_end) {
     float s1 = area.u_start;
     float s2 = area.u_end;
     if (s1 > s2) {
         std::swap(s1, s2);
     }
-    if (s2 - s1 < empty_range) {
-        s1 = domain_start;
-        s2 = domain_end;
-    }
     s1 = std::max(s1, domain_start);
     s2 = std::min(s2, domain_end);
-    if (!(s1 < s2)) {
-        return std::nullopt;
+    if (!(s2 - s1 >= empty_range)) {
+        return {domain_start, domain_end};
     }
-    return std::pair{s1, s2};
+    return {s1, s2};
 }
 
 /// The angles in radians: ordered, half a turn for an empty range, degrees above 2.2 pi converted.
@@ -151,11 +146,7 @@ int complete_rotation_area(int slot, tagQDB_AREA& area, int axis_code) {
     const auto domain_start = static_cast<float>(line.given->smin);
     const auto domain_end = static_cast<float>(line.given->smax);
     const float tolerance = std::fabs(domain_end - domain_start) * 1e-6F;
-    const std::optional<std::pair<float, float>> stations = station_range(area, domain_start, domain_end);
-    if (!stations) {
-        return area_build::failed;
-    }
-    const auto [s1, s2] = *stations;
+    const auto [s1, s2] = station_range(area, domain_start, domain_end);
     const auto [a1, a2] = angle_range(area);
     const Samples at{evaluate(descriptor, s1), evaluate(descriptor, s2), evaluate(descriptor, (s1 + s2) / 2).point};
 

@@ -310,25 +310,28 @@ TEST_F(AreaBuilder, ReportsAMissingLineAndALineOnTheAxis) {
     EXPECT_TRUE(work().records(area_key).empty());
 }
 
-TEST_F(AreaBuilder, RefusesStationsBeyondTheGeneratingLine) {
+TEST_F(AreaBuilder, TurnsTheWholeLineForStationsBeyondIt) {
     // Stations 7 to 9 on a line of stations 0 to 5 became a range from 7 back to 5, turning the line's
     // extension beyond its end.
     put_straight({2, 0, 0}, {2, 0, 5});
-    for (const auto& [start, end] : {std::pair{7.0F, 9.0F}, std::pair{9.0F, 7.0F}, std::pair{-4.0F, -1.0F},
-                                     std::pair{5.0F, 6.0F}}) {
-        SCOPED_TRACE(::testing::Message() << start << " to " << end);
+    struct Case {
+        float start;
+        float end;
+        float stored_start;
+        float stored_end;
+    };
+    for (const Case& row : {Case{7, 9, 0, 5}, Case{9, 7, 0, 5}, Case{-4, -1, 0, 5}, Case{5, 6, 0, 5}, Case{3, 9, 3, 5},
+                            Case{-2, 1, 0, 1}}) {
+        SCOPED_TRACE(::testing::Message() << row.start << " to " << row.end);
         tagQDB_AREA area = rotation({0, 0, 1}, 0, pi);
-        area.u_start = start;
-        area.u_end = end;
-        EXPECT_EQ(build(area), area_build::failed);
-        EXPECT_TRUE(work().records(area_key).empty());
+        area.u_start = row.start;
+        area.u_end = row.end;
+        ASSERT_EQ(build(area), area_build::done);
+        EXPECT_EQ(stored().u_start, row.stored_start);
+        EXPECT_EQ(stored().u_end, row.stored_end);
+        EXPECT_FLOAT_EQ(stored().z_min, row.stored_start);
+        EXPECT_FLOAT_EQ(stored().z_max, row.stored_end * 1.01F);
     }
-    tagQDB_AREA partly_beyond = rotation({0, 0, 1}, 0, pi);
-    partly_beyond.u_start = 3;
-    partly_beyond.u_end = 9;
-    ASSERT_EQ(build(partly_beyond), area_build::done);
-    EXPECT_EQ(stored().u_start, 3);
-    EXPECT_EQ(stored().u_end, 5);
 }
 
 tagQDB_AREA sweep(int path, Vec3f direction) {

@@ -303,7 +303,8 @@ TEST_F(AxisBuilders, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
                 SCOPED_TRACE(testing::Message() << row.start << " to " << row.end << (single ? " single" : " double")
                                                 << (turn ? " clockwise" : ""));
                 put({});
-                const int options = axis_build::arc_about_centre | axis_build::pieces | axis_build::given_stations | turn;
+                const int options =
+                    axis_build::arc_about_centre | axis_build::pieces | axis_build::given_stations | turn;
                 Reals<double> input = arc_input({std::cos(5.0), std::sin(turn ? -5.0 : 5.0), 0});
                 input[axis_input::start_station] = row.start;
                 input[axis_input::end_station] = row.end;

@@ -151,8 +151,9 @@ TEST(CurveBadInput, RefusesArcsAndStraightsThroughPointsThatAreNotFinite) {
         {"an arc's stations that run backwards", about_centre | arc_setup::given_stations, b, Vec3{0, 10, 0}, a,
          Vec3{0, 0, 1}, std::array{100.0, 90.0}},
         // Finite stations whose range overflows: no station between them could be evaluated.
-        {"a divided arc's stations too far apart", arc_setup::through_points | arc_setup::divided |
-         arc_setup::given_stations, a, b, c, {}, std::array{-1e308, 1e308}},
+        {"a divided arc's stations too far apart",
+         arc_setup::through_points | arc_setup::divided | arc_setup::given_stations, a, b, c, {},
+         std::array{-1e308, 1e308}},
         {"a straight's stations too far apart", arc_setup::straight | arc_setup::given_stations, a, b, c, {},
          std::array{-1e308, 1e308}},
     };

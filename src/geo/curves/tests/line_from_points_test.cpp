@@ -351,11 +351,10 @@ TEST(ArcSetUp, EndsTheLastPieceOfADividedArcAtTheEndOfItsStations) {
     // end: past it, or short of it with the stations between in no piece; and where the steps rounded up, a piece
     // before the last passed the end and the last ran backwards.
     using Range = std::array<double, 2>;
-    for (const std::optional<Range> range : {std::optional<Range>{}, std::optional{Range{0.1, 0.7}},
-                                             std::optional{Range{0.001, 7.7}}, std::optional{Range{-0.7, -0.1}},
-                                             std::optional{Range{1e15, 1e15 + 7}}, std::optional{Range{-1e300, 0}},
-                                             std::optional{Range{1e15, 1e15 + 1.375}},
-                                             std::optional{Range{-8e307, 8e307}}}) {
+    for (const std::optional<Range> range :
+         {std::optional<Range>{}, std::optional{Range{0.1, 0.7}}, std::optional{Range{0.001, 7.7}},
+          std::optional{Range{-0.7, -0.1}}, std::optional{Range{1e15, 1e15 + 7}}, std::optional{Range{-1e300, 0}},
+          std::optional{Range{1e15, 1e15 + 1.375}}, std::optional{Range{-8e307, 8e307}}}) {
         for (const double degrees : {100.0, 200.0, 300.0, 350.0, 359.95}) {
             const double angle = degrees * pi / 180;
             const LineHandle line = testing::new_line();

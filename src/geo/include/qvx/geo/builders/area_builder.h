@@ -25,15 +25,14 @@ inline constexpr int missing_line = 256;  ///< the generating line of an area of
 ///   extent of the given direction vector along its final direction, the box that of the four corners.
 ///   128 when no two independent directions are given.
 /// - An area of rotation (`area_kind::rotation`) turns the line `line` (list 0 of the slot) from station
-///   `u_start` to `u_end` (the whole line for an empty range) about the axis `vector_1` through `origin`,
-///   from angle `v_start` to `v_end` in radians (a range above 2.2 pi is read as degrees, an empty range
-///   is half a turn; `flags` 2 for more than a full turn). A zero axis is the line's chord, or the
-///   direction of `axis_code` (`area_axis_direction`) for a closed line. A line from the axis outwards
-///   turned by more than 1.8 pi is a disc or cone in polar coordinates (u and v plane coordinates of half
-///   width rho, `cone_angle` its slope); any other gets stations and arc lengths at `reference_radius`.
-///   The frame is the axis, E1 towards the outer end and E2 = axis x E1; the box holds 81 points of the
-///   area, its maxima widened by 1 % of their size. 256 for a missing line, 128 for a line on the axis or
-///   stations that lie beyond its ends.
+///   `u_start` to `u_end` (the whole line for a range that is empty or beyond its ends) about the axis
+///   `vector_1` through `origin`, from angle `v_start` to `v_end` in radians (a range above 2.2 pi is read as
+///   degrees, an empty range is half a turn; `flags` 2 for more than a full turn). A zero axis is the line's chord, or
+///   the direction of `axis_code` (`area_axis_direction`) for a closed line. A line from the axis outwards turned by
+///   more than 1.8 pi is a disc or cone in polar coordinates (u and v plane coordinates of half width rho, `cone_angle`
+///   its slope); any other gets stations and arc lengths at `reference_radius`. The frame is the axis, E1 towards the
+///   outer end and E2 = axis x E1; the box holds 81 points of the area, its maxima widened by 1 % of their size. 256
+///   for a missing line, 128 for a line on the axis.
 /// - A swept area (`area_kind::sweep`) moves the line `line` (in NURBS form) along the path line `path_line`
 ///   between the stations `u_start` and `u_end` (its whole domain for a shorter range), the profile read in
 ///   the path's local axes at the first station, or, without a path, extrudes it along `vector_1` (else
