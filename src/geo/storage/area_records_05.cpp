@@ -24,6 +24,7 @@ namespace record_type = records::large_area_record;
 constexpr std::size_t longest_record = records::area_nurbs_data::longest_words;
 
 constexpr q::Word main_record = 0;
+constexpr std::size_t main_record_words = sizeof(tagQDB_AREA) / sizeof(q::Word);
 
 constexpr std::size_t type_word = word_of(offsetof(tagQDB_AREA, area_type));
 constexpr std::size_t definition_word = word_of(offsetof(tagQDB_AREA, line));
@@ -78,7 +79,8 @@ class Kind5Reader {
   private:
     bool take_main(const q::Record& words) {
         const q::RecordView record(words);
-        if (record.word(0) != main_record) {
+        // A main record cut short would leave its parameters, box or counts made up as zeros.
+        if (record.word(0) != main_record || !record.holds(0, main_record_words)) {
             return false;
         }
         switch (take_large_area_head(area_, record)) {
@@ -142,6 +144,9 @@ class Kind5Reader {
         const q::Word code = record.word(point_code_word);
         const q::Word i = record.word(point_code_word + 1);
         const q::Word j = record.word(point_code_word + 2);
+        if (!record.holds(0, point_words(code))) {
+            return;  // cut short: its values would be made up as zeros
+        }
         if (code == area_point_code::knot) {
             take_knot(area_, i, j, record.real8(point_value_word));
             return;
@@ -162,6 +167,14 @@ class Kind5Reader {
         if (net.components > fifth_value) {
             net.at(fifth_value, i - 1, j - 1) = record.real8(point_fifth_word) * point_weight;
         }
+    }
+
+    /// The words a point record of `code` needs: up to the knot value, up to z, or up to the fifth value.
+    std::size_t point_words(q::Word code) const {
+        if (code == area_point_code::knot) {
+            return point_value_word + 2;
+        }
+        return area_.control_points.components > fifth_value ? point_fifth_word + 2 : point_value_word + 6;
     }
 
     /// Appends the run's values to `knots` behind the `stored` ones, as far as the list goes.

@@ -49,15 +49,17 @@ constexpr std::size_t point_weight_word = word_of(offsetof(AreaPointRecord, weig
 constexpr std::size_t point_value_word = word_of(offsetof(AreaPointRecord, x));
 
 constexpr int inline_point_components = static_cast<int>(nurbs_data::values_per_point);
-/// The most control points a main record has room for after its knots.
-constexpr long long inline_points_room =
-    (nurbs_data::longest_words - nurbs_data::point_word) / nurbs_data::values_per_point;
 
-/// True when NURBS data of these counts fit into a main record: a record claiming more knots or points than
-/// its layout has room for is damaged, and reading it would leave the rest as zeros.
-bool fits_main_record(long long nu, long long nv, long long ku, long long kv) {
+/// True when a main record holds the NURBS data its counts claim: each knot vector within its 128 slots and
+/// every control point within the record's own words (never more than it was read up to). A record claiming
+/// more is damaged; reading it would make the rest up as zeros.
+bool holds_inline_nurbs(const q::RecordView& record, long long nu, long long nv, long long ku, long long kv) {
     constexpr auto knots_room = static_cast<long long>(nurbs_data::knots_per_parameter);
-    return nu + ku - 1 <= knots_room && nv + kv - 1 <= knots_room && nu * nv <= inline_points_room;
+    if (nu + ku - 1 > knots_room || nv + kv - 1 > knots_room) {
+        return false;
+    }
+    const auto points = static_cast<std::size_t>(nu) * static_cast<std::size_t>(nv);
+    return record.holds(nurbs_data::point_word, nurbs_data::values_per_point * points);
 }
 
 class Kind32Reader {
@@ -198,7 +200,7 @@ class Kind32Reader {
         const q::Word ku = record.word(count_word + 2);
         const q::Word kv = record.word(count_word + 3);
         if (!make_nurbs_lists(area_, nu, nv, ku, kv, inline_point_components) ||
-            (inline_data && !fits_main_record(nu, nv, ku, kv))) {
+            (inline_data && !holds_inline_nurbs(record, nu, nv, ku, kv))) {
             return false;
         }
         nurbs_lists_ = true;

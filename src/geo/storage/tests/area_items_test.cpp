@@ -79,9 +79,15 @@ Record shortened(Record record, std::size_t words) {
     return record;
 }
 
-/// A main record of 300 words, carrying its own NURBS data of these counts.
-Record inline_main(std::array<q::Word, 4> counts) {
-    return shortened(record_of(area_main(-7, counts)), 300);
+/// The words a main record needs to carry its own NURBS data of these counts: its points follow the knots.
+std::size_t inline_words(std::array<q::Word, 4> counts) {
+    const auto points = static_cast<std::size_t>(counts[0] + 1) * static_cast<std::size_t>(counts[1] + 1);
+    return records::area_nurbs_data::point_word + records::area_nurbs_data::values_per_point * points;
+}
+
+/// A main record carrying its own NURBS data of these counts, `missing` words short of holding all of it.
+Record inline_main(std::array<q::Word, 4> counts, std::size_t missing = 0) {
+    return shortened(record_of(area_main(-7, counts)), inline_words(counts) - missing);
 }
 
 class AreaItemsTest : public StorageTest {
@@ -156,17 +162,17 @@ TEST_F(AreaItemsTest, FillsANurbsSurfaceFromPointRecordsWithUnweightedPointsOfWe
     EXPECT_EQ(std::count(net.values.begin(), net.values.end(), 9.0), 0);
 }
 
-TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsDataAndIsReadPastItsEndAsZeros) {
-    // Four by three control points need 296 + 48 words; the record has 300.
+TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsData) {
+    // Four by three control points need 296 + 48 words.
     RecordBuilder builder(area_main(-3, {3, 2, 3, 2}));
     for (std::size_t knot = 0; knot < 6; ++knot) {
         builder.real(records::area_nurbs_data::u_knot_word + knot, static_cast<float>(knot));
     }
     builder.real(records::area_nurbs_data::v_knot_word + 3, 8);
     builder.real(records::area_nurbs_data::point_word, 11).real(records::area_nurbs_data::point_word + 4, 12);
-    builder.real(299, 13);
+    builder.real(299, 13).real(343, 14);
     Record record = builder.record();
-    record.resize(300);
+    record.resize(inline_words({3, 2, 3, 2}));
     put(structural, 4, {record, area_point(7, 1, 1, 1, {5, 5, 5})});
 
     const auto surface = area(4);
@@ -177,7 +183,8 @@ TEST_F(AreaItemsTest, ALongMainRecordCarriesItsOwnNurbsDataAndIsReadPastItsEndAs
     const ControlNet& net = surface->control_points;
     EXPECT_EQ(net.at(0, 0, 0), 11);  // not the later point record
     EXPECT_EQ(net.at(3, 0, 0), 13);
-    EXPECT_EQ(net.at(0, 0, 1), 0);  // past the record's end
+    EXPECT_EQ(net.at(0, 0, 1), 12);
+    EXPECT_EQ(net.at(3, 3, 2), 14);  // the record's last word
 }
 
 TEST_F(AreaItemsTest, ClearingAnAreaDropsItsListsAndKeepsItsDefinition) {
@@ -325,6 +332,11 @@ TEST_F(AreaItemsTest, DamagedRecordsDoNotRead) {
         // A main record carrying its own NURBS data has room for 128 knots a parameter and 5,110 points.
         {"more knots than the main record holds", {inline_main({127, 2, 2, 2})}},
         {"more points than the main record holds", {inline_main({70, 72, 1, 1})}},
+        // Counts within that room claiming more than the record's own words: the rest would be made up.
+        {"a point past the record's end", {inline_main({3, 2, 3, 2}, 1)}},
+        {"all but the first point past the record's end", {inline_main({3, 2, 3, 2}, 44)}},
+        {"the v knots past the record's end", {shortened(record_of(area_main(-7, {1, 1, 1, 1})), 42)}},
+        {"a large net missing its last point", {inline_main({69, 72, 1, 1}, 4)}},
         {"a reference to an area that does not read", {Record{-77}}},
         {"the smallest identifier", {Record{std::numeric_limits<q::Word>::min()}}},
     };
@@ -441,6 +453,41 @@ TEST_F(AreaItemsTest, WeightsTheControlPointsOfKindFive) {
     // Runs append; what passes the list's end is dropped.
     EXPECT_EQ(surface->u_knots, (std::vector<double>{1, 2, 3, 1, 2}));
     EXPECT_EQ(surface->v_knots, (std::vector<double>{9, 8, 0}));
+}
+
+TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
+    put(large, 1'000'300, {shortened(record_of(large_main(0)), 30)});
+    put(large, 1'000'301, {shortened(record_of(large_main(8, {2, 2, 2, 2})), 59)});
+    EXPECT_EQ(area(1'000'300, large), nullptr);
+    EXPECT_EQ(area(1'000'301, large), nullptr);
+
+    const auto point = [](q::Word code, q::Word i, q::Word j, std::size_t words) {
+        return shortened(record_of(records::LargeAreaPointRecord{290, code, i, j, 2, 3, 4, 5, 6}), words);
+    };
+    tagQDB_AREA four = large_main(8, {2, 2, 2, 2});
+    four.t_min = four.t_max = 0;
+    tagQDB_AREA five = four;
+    five.t_min = 0;
+    five.t_max = 0.3f;
+    const std::vector<Record> points = {point(8, 1, 1, 14), point(8, 2, 1, 12), point(7, 1, 2, 11),
+                                        point(9, 2, 0, 8)};
+    for (const auto& [number, main] : {std::pair{1'000'302, four}, std::pair{1'000'303, five}}) {
+        std::vector<Record> records = {record_of(main)};
+        records.insert(records.end(), points.begin(), points.end());
+        put(large, number, records);
+    }
+    const auto x = [](const Area& surface, int i, int j) { return surface.control_points.at(0, i, j); };
+    const auto with_four = area(1'000'302, large);
+    const auto with_five = area(1'000'303, large);
+    ASSERT_NE(with_four, nullptr);
+    ASSERT_NE(with_five, nullptr);
+    // Whole points are taken, each weighted by 2; one that lacks a value it carries is passed over.
+    EXPECT_EQ((std::array{x(*with_four, 0, 0), x(*with_four, 1, 0), x(*with_four, 0, 1)}),
+              (std::array{6.0, 6.0, 0.0}));
+    EXPECT_EQ((std::array{x(*with_five, 0, 0), x(*with_five, 1, 0), x(*with_five, 0, 1)}),
+              (std::array{6.0, 0.0, 0.0}));
+    EXPECT_EQ(with_five->control_points.at(4, 0, 0), 12);
+    EXPECT_EQ(with_four->u_knots, (std::vector<double>{0, 3, 0}));
 }
 
 TEST_F(AreaItemsTest, RecordsPackedInSingleAndDoublePrecisionGiveEqualAreas) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "qvx/geo/storage/area_item.h"
+#include "qvx/geo/storage/area_record.h"
 #include "qvx/geo/storage/geometry_store.h"
 #include "qvx/geo/storage/line_item.h"
 #include "qvx/geo/storage/line_subdivision.h"
@@ -54,8 +55,9 @@ class ReleaseTest : public StorageTest {
     }
     /// A plane of kind 32 or 5.
     static void add_area(int kind, int number) {
-        q::Record main(41, 0);
-        main[0] = kind == record_kind::structural_area ? 10 : 0;
+        const bool structural = kind == record_kind::structural_area;
+        q::Record main(structural ? 41 : sizeof(tagQDB_AREA) / sizeof(q::Word), 0);
+        main[0] = structural ? 10 : 0;
         put(kind, number, {main});
         ASSERT_NE(QDB_GEO_GET_GAR(0, kind, number), nullptr);
     }

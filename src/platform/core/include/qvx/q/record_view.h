@@ -21,6 +21,11 @@ class RecordView {
     std::size_t size() const { return words_.size(); }
     bool empty() const { return words_.empty(); }
     std::span<const Word> words() const { return words_; }
+    /// True when the `count` words from word `first` on all lie within the record. A reader whose counts claim
+    /// words the record does not hold takes the record as damaged rather than read the rest as zeros.
+    bool holds(std::size_t first, std::size_t count) const {
+        return count <= words_.size() && first <= words_.size() - count;
+    }
 
     /// Word `index`, or 0 past the end.
     Word word(std::size_t index) const { return index < words_.size() ? words_[index] : 0; }
