@@ -44,8 +44,13 @@ float largest_magnitude(const Vec3f& vector) {
     return std::max({std::fabs(vector.x), std::fabs(vector.y), std::fabs(vector.z)});
 }
 
+/// The form of a main record of `length` words.
+const MainRecordForm& main_record_form(std::size_t length) {
+    return length <= longest_short_form ? short_form : long_form;
+}
+
 void take_main_record(Point& point, const q::RecordView& record, std::size_t length) {
-    const MainRecordForm& form = length <= longest_short_form ? short_form : long_form;
+    const MainRecordForm& form = main_record_form(length);
     point.coordinates = real3(record, form.coordinates);
     for (std::size_t axis = 0; axis < point.directions.size(); ++axis) {
         point.directions[axis] = real3(record, form.directions + 3 * axis);
@@ -117,10 +122,13 @@ GeoStatus READ_GPT(Point& point) {
         }
         const q::RecordView record(std::span<const q::Word>(buffer.data(), read.delivered));
         const q::Word type = record.word(0);
+        // A record cut before the last value it carries is damaged and passed over.
         if (type == main_record) {
-            take_main_record(point, record, read.length);
-            outcome = GeoStatus::ok;
-        } else if (type > main_record && type <= last_dimension_block) {
+            if (record.holds(0, main_record_form(read.length).attribute + 1)) {
+                take_main_record(point, record, read.length);
+                outcome = GeoStatus::ok;
+            }
+        } else if (type > main_record && type <= last_dimension_block && record.holds(0, dimension_attribute + 1)) {
             take_dimension_record(point, record, static_cast<std::size_t>(type));
         }
     }

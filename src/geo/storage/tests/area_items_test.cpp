@@ -469,8 +469,7 @@ TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
     tagQDB_AREA five = four;
     five.t_min = 0;
     five.t_max = 0.3f;
-    const std::vector<Record> points = {point(8, 1, 1, 14), point(8, 2, 1, 12), point(7, 1, 2, 11),
-                                        point(9, 2, 0, 8)};
+    const std::vector<Record> points = {point(8, 1, 1, 14), point(8, 2, 1, 12), point(7, 1, 2, 11), point(9, 2, 0, 8)};
     for (const auto& [number, main] : {std::pair{1'000'302, four}, std::pair{1'000'303, five}}) {
         std::vector<Record> records = {record_of(main)};
         records.insert(records.end(), points.begin(), points.end());
@@ -482,10 +481,8 @@ TEST_F(AreaItemsTest, KindFiveRecordsCutShortAreNotReadAsZeros) {
     ASSERT_NE(with_four, nullptr);
     ASSERT_NE(with_five, nullptr);
     // Whole points are taken, each weighted by 2; one that lacks a value it carries is passed over.
-    EXPECT_EQ((std::array{x(*with_four, 0, 0), x(*with_four, 1, 0), x(*with_four, 0, 1)}),
-              (std::array{6.0, 6.0, 0.0}));
-    EXPECT_EQ((std::array{x(*with_five, 0, 0), x(*with_five, 1, 0), x(*with_five, 0, 1)}),
-              (std::array{6.0, 0.0, 0.0}));
+    EXPECT_EQ((std::array{x(*with_four, 0, 0), x(*with_four, 1, 0), x(*with_four, 0, 1)}), (std::array{6.0, 6.0, 0.0}));
+    EXPECT_EQ((std::array{x(*with_five, 0, 0), x(*with_five, 1, 0), x(*with_five, 0, 1)}), (std::array{6.0, 0.0, 0.0}));
     EXPECT_EQ(with_five->control_points.at(4, 0, 0), 12);
     EXPECT_EQ(with_four->u_knots, (std::vector<double>{0, 3, 0}));
 }

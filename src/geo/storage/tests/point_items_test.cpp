@@ -115,6 +115,27 @@ TEST_F(PointItemsTest, APointWithoutMainRecordOrAFailedReadGivesNothing) {
     EXPECT_NE(QDB_GEO_GET_GPT(0, 30, 3), nullptr);
 }
 
+TEST_F(PointItemsTest, RecordsCutShortOfTheirValuesAreNotRead) {
+    const Record main = main_point_record({1, 2, 3}, 4, 0, 7);
+    const auto cut = [](Record record, std::size_t words) {
+        record.resize(words);
+        return record;
+    };
+    put(30, 4, {cut(main, 16)});
+    put(30, 5, {cut(main, 4)});
+    put(30, 6, {cut(main, 4), main, dimension_record(1, 0, 6, 6, 0), cut(dimension_record(1, 0, 8, 8, 9), 5)});
+    put(30, 7, {cut(main, 17)});
+    EXPECT_EQ(QDB_GEO_GET_GPT(0, 30, 4), nullptr);
+    EXPECT_EQ(QDB_GEO_GET_GPT(0, 30, 5), nullptr);
+    const auto point = QDB_GEO_GET_GPT(0, 30, 6);
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->coordinates, (Vec3f{1, 2, 3}));
+    EXPECT_EQ(point->dimensions[1].u_max, 3);  // not the cut record's 4
+    const auto whole = QDB_GEO_GET_GPT(0, 30, 7);
+    ASSERT_NE(whole, nullptr);
+    EXPECT_EQ(whole->dimensions[0].attribute, 7);
+}
+
 TEST_F(PointItemsTest, ReadingAllPointsEndsAtTheFirstThatDoesNotRead) {
     for (const int number : {1, 2, 4}) {
         put_point(30, number, main_point_record({0, 0, 0}, 1, 0));
