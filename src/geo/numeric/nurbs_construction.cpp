@@ -83,6 +83,36 @@ void elevate_piece(const Coefficients& bezalfs, const Columns& bpts, int t, int 
     }
 }
 
+/// The highest degree whose binomial coefficients all fit 32 bits (C(34, 17) does not).
+constexpr int highest_elevated_degree = 33;
+
+/// The lengths of the runs of equal knots, knots within 1e-10 of the one before counting as equal.
+std::vector<int> knot_runs(std::span<const double> knots) {
+    std::vector<int> runs{1};
+    for (std::size_t i = 1; i < knots.size(); ++i) {
+        if (std::abs(knots[i] - knots[i - 1]) <= equal_knots_elevation) {
+            ++runs.back();
+        } else {
+            runs.push_back(1);
+        }
+    }
+    return runs;
+}
+
+/// True when the elevation can take the curve apart into Bezier pieces: a finite, non-decreasing, clamped
+/// knot vector (its first and last degree + 1 knots equal, a domain of some length between) whose inner
+/// knots have multiplicity up to the degree, and finite control points. Anything else would make it blend
+/// outside its pieces.
+bool decomposable(std::span<const double> control_points, std::span<const double> knots, int degree) {
+    if (!all_finite(control_points) || !all_finite(knots) || !std::ranges::is_sorted(knots)) {
+        return false;
+    }
+    const std::vector<int> runs = knot_runs(knots);
+    const auto clamped = degree + 1;
+    return runs.size() >= 2 && runs.front() == clamped && runs.back() == clamped &&
+           std::all_of(runs.begin() + 1, runs.end() - 1, [&](int run) { return run <= degree; });
+}
+
 }  // namespace
 
 std::array<Vec3, 4> QDB_GEOX_SEGMENT_TO_BEZIER(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
@@ -153,7 +183,10 @@ std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& s
                                            1.0};
     const std::vector<double> quadratic_knots = {0, 0, 0, arc_length, arc_length, arc_length};
     ElevatedCurve elevated = QDB_GEO_DEGREEELEVATECURVE(quadratic, quadratic_knots, 4, 2, 2, count - 3);
-    elevated.control_points.resize(4 * index(count));
+    // Refused for ends so far apart that the chord overflows, or a degree too high to blend exactly.
+    if (elevated.last_index != count - 1) {
+        return std::nullopt;
+    }
     // The full knot vector has count zeros and count times L; the stored form here leaves out the first.
     std::vector<double> knots(elevated.knots.begin() + 1, elevated.knots.begin() + 2 * count);
     return RationalArc{std::move(elevated.control_points), std::move(knots), radius};
@@ -166,6 +199,15 @@ ElevatedCurve QDB_GEO_DEGREEELEVATECURVE(std::span<const double> control_points,
     const int n = last_index;
     const int m = n + p + 1;
     const int ph = p + t;
+    if (dimension < 1 || p < 1 || n < p || t < 0 || ph > highest_elevated_degree || knots.size() < index(m + 1) ||
+        control_points.size() < index(dimension) * index(n + 1)) {
+        return {};
+    }
+    knots = knots.first(index(m + 1));
+    control_points = control_points.first(index(dimension) * index(n + 1));
+    if (!decomposable(control_points, knots, p)) {
+        return {};
+    }
     auto U = [&](int i) { return knots[index(i)]; };
     auto Pw = [&](int column) { return control_points.data() + index(column) * index(dimension); };
 

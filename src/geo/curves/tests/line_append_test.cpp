@@ -97,6 +97,19 @@ TEST(Append, RefusesSevenRowsNoNurbsFormAndReferringLines) {
     EXPECT_EQ(first->cpt, points);
 }
 
+TEST(Append, RefusesToRaiseALineWithABreakInsideIt) {
+    // A quadratic of two pieces meeting at a triple knot, ending where the cubic starts: it is raised to
+    // the cubic's degree, and no Bezier piece spans its break.
+    const std::vector<double> points = {-10, 0, 0, -8, 3, 0, -6, 0, 0, -4, 0, 0, -2, -3, 0, 0, 0, 0};
+    const LineHandle broken = testing::nurbs_line(points, 3, {0, 0, 5, 5, 5, 10, 10}, 2, 0);
+    ASSERT_EQ(broken->degree, 2);
+    const LineHandle cubic = testing::sample_cubic();
+    const std::vector<double> knots = broken->knot;
+    EXPECT_EQ(QDB_GEO_GLN_APPEND(*broken, *cubic), GeoStatus::failed);
+    EXPECT_EQ(broken->degree, 2);
+    EXPECT_EQ(broken->knot, knots);
+}
+
 // A cubic from the end of the sample cubic, (10, 0), on.
 LineHandle cubic_tail() {
     return testing::nurbs_line({10, 0, 0, 12, 3, 0, 14, -2, 0, 16, 0, 0}, 3, {0, 0, 0, 1, 1, 1}, 3,

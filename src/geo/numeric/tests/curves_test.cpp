@@ -286,6 +286,10 @@ TEST(CircleToNurbs, RefusesHalfCirclesAndDegenerateInput) {
                                               3));
         }
     }
+    // Ends so far apart that the chord overflows, and more points than the raise can blend exactly.
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({-1e308, 0, 0}, {1, 1, 0}, {1e308, 0, 0}, {1, -1, 0}, 4));
+    EXPECT_FALSE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, 35));
+    EXPECT_TRUE(QDB_GEO_CIRCLE2NURBS({1, 0, 0}, {0, 1, 0}, {0, 1, 0}, {-1, 0, 0}, 34));
 }
 
 TEST(CircleToNurbs, GivesTheQuarterCircleAndStraightPieces) {
@@ -391,6 +395,50 @@ TEST(DegreeElevation, RaisesAQuadraticBezierPiece) {
     EXPECT_EQ(cubic.knots, (std::vector<double>{0, 0, 0, 0, 1, 1, 1, 1}));
     EXPECT_EQ(QDB_GEO_BINOMIAL_COEFFICIENT(12, 5), 792);
     EXPECT_EQ(QDB_GEO_BINOMIAL_COEFFICIENT(7, 0), 1);
+}
+
+TEST(DegreeElevation, RefusesCurvesItCannotTakeApartIntoBezierPieces) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::vector<double> knots;
+        int degree;
+        int raise;
+        double point = 1;  // the value of every control point number
+    };
+    const Case refused[] = {
+        {"an inner knot of multiplicity degree + 1", {0, 0, 0, 1, 1, 1, 2, 2, 2}, 2, 1},
+        {"an inner knot of multiplicity degree + 2", {0, 0, 0, 1, 1, 1, 1, 2, 2, 2}, 2, 1},
+        {"an open knot vector", {0, 1, 2, 3, 4, 5, 6, 7}, 2, 1},
+        {"a start that is not clamped", {0, 0, 1, 2, 3, 4, 4, 4}, 2, 1},
+        {"an end that is not clamped", {0, 0, 0, 1, 2, 3, 4, 4}, 2, 1},
+        {"knots running back", {0, 0, 0, 2, 1, 3, 3, 3}, 2, 1},
+        {"a knot that is no number", {0, 0, 0, nan, 2, 3, 3, 3}, 2, 1},
+        {"a domain of no length", {1, 1, 1, 1, 1, 1}, 2, 1},
+        {"a raise below 0", {0, 0, 0, 0, 1, 1, 1, 1}, 3, -1},
+        {"a degree of 0", {0, 0, 1, 1}, 0, 1},
+        {"a degree whose coefficients do not fit 32 bits", {0, 0, 0, 0, 1, 1, 1, 1}, 3, 31},
+        {"a control point that is no number", {0, 0, 0, 1, 2, 3, 3, 3}, 2, 1, nan},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.what);
+        const int last_index = static_cast<int>(c.knots.size()) - c.degree - 2;
+        const std::vector<double> points(4 * static_cast<std::size_t>(std::max(last_index + 1, 0)), c.point);
+        const ElevatedCurve elevated = QDB_GEO_DEGREEELEVATECURVE(points, c.knots, 4, last_index, c.degree, c.raise);
+        EXPECT_EQ(elevated.last_index, 0);
+        EXPECT_TRUE(elevated.control_points.empty() && elevated.knots.empty());
+    }
+    // Too few knots or points for the counts given.
+    const std::vector<double> points(4 * 5, 1);
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 2, 2};
+    EXPECT_EQ(QDB_GEO_DEGREEELEVATECURVE(points, knots, 4, 4, 2, 1).last_index, 0);
+    EXPECT_EQ(QDB_GEO_DEGREEELEVATECURVE(std::span(points).first(16), knots, 4, 4, 2, 1).last_index, 0);
+
+    // Inner knots of multiplicity up to the degree are raised, knots within 1e-10 counting as one.
+    const std::vector<double> double_knot = {0, 0, 0, 1, 1, 2, 2, 2};
+    EXPECT_EQ(QDB_GEO_DEGREEELEVATECURVE(points, double_knot, 4, 4, 2, 1).last_index, 4 + 2);
+    const std::vector<double> close_knots = {0, 0, 0, 1, 1 + 5e-11, 2, 2, 2};
+    EXPECT_EQ(QDB_GEO_DEGREEELEVATECURVE(points, close_knots, 4, 4, 2, 2).last_index, 4 + 2 * 2);
 }
 
 }  // namespace

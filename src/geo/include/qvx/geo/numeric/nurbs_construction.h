@@ -33,12 +33,12 @@ struct RationalArc {
 };
 
 /// The circular arc from `start` to `end` tangent to `start_tangent` and `end_tangent` (any length, along
-/// the arc), with `count` control points (degree count - 1, count >= 3). The arc is symmetric about the
+/// the arc), with `count` control points (degree count - 1, 3 <= count <= 34). The arc is symmetric about the
 /// chord's perpendicular bisector (the mean of the two tangents' angles with the chord is used); the knots run
 /// from 0 to its length, L = 2 theta R. Tangents equal after normalisation, or an arc normal below 1e-5, give
-/// the straight segment (weights 1, L the chord, radius 0). Empty (refused) for fewer than 3 control points,
-/// a number that is not finite, a tangent or chord shorter than 1e-6, or a mean cosine of the tangents with
-/// the chord below 1e-5 (a half circle or more).
+/// the straight segment (weights 1, L the chord, radius 0). Empty (refused) for fewer than 3 control points
+/// or more than 34, a number that is not finite or ends whose chord overflows, a tangent or chord shorter
+/// than 1e-6, or a mean cosine of the tangents with the chord below 1e-5 (a half circle or more).
 std::optional<RationalArc> QDB_GEO_CIRCLE2NURBS(const Vec3& start, const Vec3& start_tangent, const Vec3& end,
                                                 const Vec3& end_tangent, int count);
 
@@ -52,7 +52,10 @@ struct ElevatedCurve {
 /// Raises the clamped curve of degree `degree` with control points 0 .. `last_index` (columns of
 /// `dimension` values) and full knot vector `knots` (last_index + degree + 2 values) by `raise` degrees
 /// without changing its shape (decomposition into Bezier pieces, elevation, knot removal). Knots closer
-/// than 1e-10 count as equal. The sizes are trusted.
+/// than 1e-10 count as equal. Refused (last index 0, no points or knots) unless the degree is 1 or more,
+/// the raise 0 or more, the raised degree at most 33, there are at least degree + 1 points and the values
+/// the counts claim, every value is finite, and the knots are non-decreasing and clamped, their first and
+/// last degree + 1 equal and no inner knot of multiplicity above the degree.
 ElevatedCurve QDB_GEO_DEGREEELEVATECURVE(std::span<const double> control_points, std::span<const double> knots,
                                          int dimension, int last_index, int degree, int raise);
 
