@@ -24,7 +24,6 @@ struct Limits {
     static constexpr Real coincident_ends = static_cast<Real>(1e-6f);
     static constexpr Real null_vector = static_cast<Real>(1e-8f);
     static constexpr Real full_turn_below = static_cast<Real>(1e-6f);
-    static constexpr Real null_middle = static_cast<Real>(1e-5f);
     static constexpr Real box_half_factor = static_cast<Real>(0.6f);  ///< the box of the points plus 20 percent
     /// Pieces per half turn, so that each piece turns by at most about 60 degrees.
     static constexpr Real pieces_per_half_turn = static_cast<Real>(3.001f);
@@ -69,14 +68,20 @@ struct Input {
     Vector3<Real> point(int first) const { return load3(reals.data() + first); }
 };
 
+/// Widens `box` to hold `point`.
+template <class Real>
+void widen(Box<Real>& box, const Vector3<Real>& point) {
+    for (int axis = 0; axis < 3; ++axis) {
+        box.minimum[axis] = std::min(box.minimum[axis], point[axis]);
+        box.maximum[axis] = std::max(box.maximum[axis], point[axis]);
+    }
+}
+
 template <class Real>
 Box<Real> box_of(std::initializer_list<Vector3<Real>> points) {
     Box<Real> box{*points.begin(), *points.begin()};
     for (const Vector3<Real>& point : points) {
-        for (int axis = 0; axis < 3; ++axis) {
-            box.minimum[axis] = std::min(box.minimum[axis], point[axis]);
-            box.maximum[axis] = std::max(box.maximum[axis], point[axis]);
-        }
+        widen(box, point);
     }
     return box;
 }
@@ -112,23 +117,27 @@ Vector3<Real> across(const Vector3<Real>& v, const Vector3<Real>& normal) {
     return v - normal * dot(v, normal);
 }
 
-/// The box of an arc: its start, the given end point, its middle and the points at a quarter and three
-/// quarters of its angle.
+/// The box of an arc and of the given end point: its start and end, and every point where one of its
+/// coordinates is at its extreme within the arc's angle, so that no part of the arc lies outside.
 template <class Real>
 Box<Real> arc_box(const AxisShape<Real>& shape, const Vector3<Real>& given_end, const Vector3<Real>& start_radius,
                   Real angle) {
     const Segment<Real>& segment = shape.segment;
-    const Vector3<Real>& centre = shape.centre;
-    const Vector3<Real>& normal = shape.normal;
-    Vector3<Real> middle_direction =
-        (cross(normal, segment.start_point - centre) + cross(given_end - centre, normal)) / Real(2);
-    if (length(middle_direction) < Limits<Real>::null_middle) {
-        middle_direction = centre - given_end;
+    Box<Real> box = box_of({segment.start_point, segment.end_point, given_end});
+    // Along axis e the arc's coordinate is c + cos(t) r_e + sin(t) w_e, with w the start radius turned a
+    // quarter: extreme where tan(t) = w_e / r_e, and half a turn on.
+    const Vector3<Real> turned = cross(shape.turn_axis, start_radius);
+    constexpr Real full_turn = 2 * std::numbers::pi_v<Real>;
+    for (int axis = 0; axis < 3; ++axis) {
+        const Real first = std::atan2(turned[axis], start_radius[axis]);
+        for (Real turn : {first, first + std::numbers::pi_v<Real>}) {
+            turn = std::fmod(turn + 2 * full_turn, full_turn);
+            if (turn <= angle) {
+                widen(box, shape.centre + rotation(turn, shape.turn_axis) * start_radius);
+            }
+        }
     }
-    const Vector3<Real> middle = centre + middle_direction * (segment.radius / length(middle_direction));
-    const Vector3<Real> quarter = centre + rotation(angle / 4, shape.turn_axis) * start_radius;
-    const Vector3<Real> three_quarters = centre + rotation(3 * angle / 4, shape.turn_axis) * start_radius;
-    return box_of({segment.start_point, given_end, middle, quarter, three_quarters});
+    return box;
 }
 
 /// An arc about P0 from P1 to the ray towards `end`; a whole turn when the ray is that of P1. Empty, with
@@ -184,8 +193,7 @@ std::optional<AxisShape<Real>> arc(const Vector3<Real>& centre, const Vector3<Re
 /// (nearly) zero.
 template <class Real>
 Vector3<Real> plane_normal(const Vector3<Real>& given, int default_axis_code) {
-    return length(given) < Limits<Real>::null_vector ? unit_of_axis_code<Real>(default_axis_code)
-                                                     : over_length(given);
+    return length(given) < Limits<Real>::null_vector ? unit_of_axis_code<Real>(default_axis_code) : over_length(given);
 }
 
 /// The shape of the axis the input describes, or the builder's result when it is degenerate.

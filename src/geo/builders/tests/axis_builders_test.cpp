@@ -130,7 +130,7 @@ TEST_F(AxisBuilders, TurnsAnArcEitherWay) {
     expect_near(segments[0].p1, {0, 1, 0});
     expect_near(segments[0].t0, {0, 1, 0});
     expect_near(segments[0].t1, {-1, 0, 0});
-    // Box of the start, the given end, the middle and the quarter points, enlarged by 20 percent.
+    // Box of the arc and the given end, enlarged by 20 percent.
     EXPECT_FLOAT_EQ(head().box_centre[0], 0.5f);
     EXPECT_FLOAT_EQ(head().box_centre[1], 1);
     EXPECT_FLOAT_EQ(head().box_half_size[0], 0.6f);
@@ -145,6 +145,44 @@ TEST_F(AxisBuilders, TurnsAnArcEitherWay) {
     EXPECT_NEAR(segments[0].du, 3 * pi / 2, 1e-12);
     expect_near(segments[0].t0, {0, -1, 0});
     expect_near(segments[0].p1, {0, 1, 0});
+}
+
+TEST_F(AxisBuilders, TheHeadsBoxHoldsTheWholeArc) {
+    struct Case {
+        const char* what;
+        double start_angle;
+        double sweep;
+        double end_distance;  // of the given end point from the centre
+        int options;
+    };
+    const Case cases[] = {
+        {"towards a point inside the circle", 0.3, 2.5, 0.2, axis_build::arc_about_centre},
+        {"towards a point far outside", 1.0, 4.0, 3.0, axis_build::arc_about_centre},
+        {"clockwise towards a point inside", 2.0, 1.5, 0.3, axis_build::arc_about_centre | axis_build::clockwise},
+        {"nearly a whole turn from 45 degrees", pi / 4, 2 * pi - 0.01, 1.0, axis_build::arc_about_centre},
+        {"nearly a whole turn through three points", pi / 4, 2 * pi - 0.01, 1.0, axis_build::arc_through_points},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool clockwise = (c.options & axis_build::clockwise) != 0;
+        const auto on_circle = [&](double turn, double distance = 1) {
+            const double angle = c.start_angle + (clockwise ? -turn : turn);
+            return Vec3{distance * std::cos(angle), distance * std::sin(angle), 0};
+        };
+        Reals<double> input = arc_input(on_circle(c.sweep, c.end_distance));
+        store3(on_circle(0), input.data() + axis_input::start);
+        store3(on_circle(c.sweep / 3), input.data() + axis_input::through);
+        put({});
+        ASSERT_EQ(build(c.options, input), axis_build::done);
+        const AxisHeadRecord box = head();
+        for (int step = 0; step <= 360; ++step) {
+            const Vec3 point = on_circle(c.sweep * step / 360);
+            for (int axis = 0; axis < 2; ++axis) {
+                EXPECT_LE(std::abs(point[axis] - box.box_centre[axis]), box.box_half_size[axis] + 1e-6)
+                    << "at " << step << " of 360, axis " << axis;
+            }
+        }
+    }
 }
 
 TEST_F(AxisBuilders, CutsArcsIntoPiecesOfAtMostSixtyDegrees) {
