@@ -1,6 +1,7 @@
 // The check of a stored axis: segments that join, stations that run on.
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -95,6 +96,10 @@ bool join(std::vector<StoredSegment<Layout>>& segments, bool close_gaps) {
         const Layout& before = segments[index].fields;
         const Layout& after = segments[index + 1].fields;
         const double gap = length(start_of(after) - end_of(before));
+        // A joint at a point that is no number, or at infinity, is a gap no straight can close.
+        if (!std::isfinite(gap)) {
+            return false;
+        }
         if (gap > largest_joint_gap) {
             if (!close_gaps) {
                 return false;

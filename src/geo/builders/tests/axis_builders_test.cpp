@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -548,6 +549,19 @@ TEST_F(AxisCheck, ClosesAGapOnlyWhenAsked) {
     const auto last = records::layout_of<records::SegmentRecord>(records[3]);
     EXPECT_NEAR(last.s0, 1.001, 1e-6);
     EXPECT_NEAR(last.s1, 1.001 + 0.999, 1e-6);
+}
+
+TEST_F(AxisCheck, LeavesAJointThatIsNoNumberOrAtInfinityOpen) {
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        const std::vector<q::Record> spoilt{q::Record{9, 0, 0}, single_straight({0, 0, 0}, {1, 0, 0}, 0),
+                                            single_straight({bad, 0, 0}, {2, 0, 0}, 7)};
+        for (const int options : {0, axis_check::close_gaps}) {
+            put(spoilt);
+            EXPECT_EQ(QDB_GEO_GAXB_CHECK(0, axis_key.high, axis_key.low, options), axis_check::open_gap);
+            EXPECT_EQ(stored(), spoilt);
+        }
+    }
 }
 
 TEST_F(AxisCheck, ClosesDoublePrecisionGapsAndKeepsTheirStationsExact) {

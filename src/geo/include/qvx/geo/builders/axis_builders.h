@@ -113,8 +113,8 @@ inline constexpr int failed = 128;        ///< the records could not be read or 
 /// again in the order: a 23-word record of type 0, the head, the single-precision segments, the
 /// double-precision segments, then every other record in its stored order.
 ///
-/// Nothing is rewritten when a gap stays open, when the axis holds a segment of another type, or when the
-/// key holds no records. A rewritten axis kept in the slot's table is released, as by `QDB_GEO_GAXB`.
+/// Nothing is rewritten when a gap stays open (a joint at a point that is no number or at infinity always
+/// does), when the axis holds a segment of another type, or when the key holds no records. A rewritten axis kept in the slot's table is released, as by `QDB_GEO_GAXB`.
 /// Answers 0 or the `axis_check` bits.
 int QDB_GEO_GAXB_CHECK(int slot, int kwh, int kwl, int options);
 
