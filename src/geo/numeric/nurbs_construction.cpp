@@ -335,6 +335,13 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     const int rows = std::min(dimension, 4);
     KnotInsertion result;
     result.rows = rows;
+    // Counts beyond the values given, or knots that are no number or run backwards, make no curve.
+    const std::size_t stored_knots = index(std::max(point_count + p - 1, 0));
+    if (p < 1 || point_count <= p || dimension < 1 || knots.size() < stored_knots ||
+        control_points.size() < index(dimension) * index(point_count) || !all_finite(knots.first(stored_knots)) ||
+        !std::ranges::is_sorted(knots.first(stored_knots))) {
+        return result;
+    }
     auto K = [&](int i) { return knots[index(i - 1)]; };
     int k = p - 1 + QDB_GEO_IS_IN_SPAN(u, knots, point_count, p);
     // At the end of the domain u falls into the last span, whose closing knot it may be; the blending
@@ -347,8 +354,7 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     result.span = k;
     // A knot beyond the domain, or no number, would make the knots run backwards: the span there lacks the
     // points before or after it. An open curve's domain lies inside its first and last knots.
-    if (p < 1 || point_count <= p ||
-        !(u >= K(p) - equal_knots_insertion && u <= K(point_count) + equal_knots_insertion)) {
+    if (!(u >= K(p) - equal_knots_insertion && u <= K(point_count) + equal_knots_insertion)) {
         return result;
     }
 
@@ -365,6 +371,9 @@ KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dim
     Columns R(rows, p - s + 1);
     for (int i = 0; i <= p - s; ++i) {
         R.copy(i, control_points.data() + index(k - p + i) * index(dimension));
+    }
+    if (!all_finite(R.values())) {
+        return result;  // a point blended is no number
     }
     const int count = p - s + r - 1;
     Columns Q(rows, count);

@@ -383,6 +383,27 @@ TEST(KnotInsertion, RefusesAKnotBeyondAnOpenCurvesDomain) {
     EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, 2 - 5e-7, 3).count, 3) << "within 1e-6 of the domain";
 }
 
+TEST(KnotInsertion, RefusesKnotsAndPointsThatAreNoNumberOrRunBack) {
+    // A clamped cubic of 7 points; inserting 2.5 blends points 4 to 7 (from 1).
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> knots = {0, 0, 0, 1, 2, 3, 4, 4, 4};
+    std::vector<double> points(7 * 3, 1.0);
+    ASSERT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, 2.5, 1).count, 3);
+    for (const std::vector<double>& spoilt :
+         {std::vector<double>{0, 0, 0, 1, nan, 3, 4, 4, 4}, std::vector<double>{0, 0, 0, 1, 2, 3, inf, inf, inf},
+          std::vector<double>{0, 0, 0, 2, 1, 3, 4, 4, 4}}) {
+        EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, spoilt, 3, 2.5, 1).count, 0);
+    }
+    EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, std::span(knots).first(8), 3, 2.5, 1).count, 0);
+    EXPECT_EQ(QDB_GEO_INSERTKNOT(std::span(points).first(20), 3, 7, knots, 3, 2.5, 1).count, 0);
+    points[3 * 4 + 1] = nan;  // point 5, blended
+    EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, 2.5, 1).count, 0);
+    points[3 * 4 + 1] = 1;
+    points[0] = nan;  // point 1, kept as it is
+    EXPECT_EQ(QDB_GEO_INSERTKNOT(points, 3, 7, knots, 3, 2.5, 1).count, 3);
+}
+
 TEST(DegreeElevation, RaisesAQuadraticBezierPiece) {
     const std::vector<double> points = {0, 0, 2, 2, 4, 0};
     const std::vector<double> knots = {0, 0, 0, 1, 1, 1};

@@ -75,7 +75,9 @@ struct KnotInsertion {
 /// sequence is: old points 1 .. first - 1, the new points, old points first + replaced ... The knot vector is
 /// the caller's: u goes count - replaced times after U(span). Nothing is inserted (count 0) when u already
 /// has that multiplicity, lies more than 1e-6 outside the domain U(degree) ... U(point_count) (for an open
-/// curve, inside its first and last knots) or is not finite, or the degree is below 1 or not below the points.
+/// curve, inside its first and last knots) or is not finite, when the degree is below 1 or not below the
+/// points, when the counts claim more values than given, when a knot is not finite or the knots run
+/// backwards, or when a control point it blends is not finite.
 KnotInsertion QDB_GEO_INSERTKNOT(std::span<const double> control_points, int dimension, int point_count,
                                  std::span<const double> knots, int degree, double u, int multiplicity);
 
