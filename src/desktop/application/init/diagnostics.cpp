@@ -32,6 +32,12 @@ std::string format_message(const char* format, std::va_list arguments) {
     return text;
 }
 
+// A record cut at its limit keeps no half of a character.
+QByteArray cut_record(std::string record) {
+    record.resize(qvx::q::whole_characters(record, record_limit));
+    return QByteArray::fromStdString(record);
+}
+
 }  // namespace
 
 bool qvx_qt_assert(const char* expression, const char* file, int line) {
@@ -67,15 +73,13 @@ void write_debug(const char* format, ...) {
     va_end(arguments);
     char number[16];
     std::snprintf(number, sizeof number, "%3d: ", debug_records);
-    std::string record = (first ? std::string() : std::string("\n")) + number + message;
-    // A record cut at its limit keeps no half of a character.
-    record.resize(qvx::q::whole_characters(record, record_limit));
-    if (first) {
-        qvx::qt::platform::write_new_without_links(path, QByteArray::fromStdString(record));
+    if (first && qvx::qt::platform::write_new_without_links(path, cut_record(number + message))) {
         return;
     }
+    // Where a file took the name while the first record was being drafted, the record joins it on a line of its own.
+    const QByteArray record = cut_record("\n" + std::string(number) + message);
     QFile file;
     if (qvx::qt::platform::open_appending_without_links(file, path)) {
-        file.write(record.data(), static_cast<qint64>(record.size()));
+        file.write(record);
     }
 }

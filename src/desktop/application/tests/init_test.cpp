@@ -197,6 +197,8 @@ TEST(Diagnostics, LeavesAnotherUsersFileInTheTracesPlaceWhereItStarts) {
     QFile::remove(path);
 }
 
+constexpr int records_each = 30;
+
 // One process tracing: it waits until `go` closes, then writes its records, the first making the file anew.
 int trace_records(const std::string& process, int go) {
     char byte = 0;
@@ -204,7 +206,7 @@ int trace_records(const std::string& process, int go) {
         return 1;
     }
     const std::size_t lengths[] = {1, 300, 8000};
-    for (int record = 0; record < 30; ++record) {
+    for (int record = 0; record < records_each; ++record) {
         write_debug("%s %d %s", process.c_str(), record, std::string(lengths[record % 3], 'x').c_str());
     }
     return 0;
@@ -220,7 +222,7 @@ TEST(Diagnostics, KeepsTheRecordsOfProcessesTracingAtOnceWhole) {
     // The processes start in the current folder, which a document of an earlier test may have left gone.
     const QString before = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
-    const QRegularExpression whole("^ *\\d+: [a-f] \\d+ (x|x{300}|x{8000})$");
+    const QRegularExpression whole("^ *(\\d+): ([a-f]) \\d+ (x|x{300}|x{8000})$");
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE(round);
         QFile::remove(path);
@@ -239,9 +241,24 @@ TEST(Diagnostics, KeepsTheRecordsOfProcessesTracingAtOnceWhole) {
         // A record written just after another process removed the file begins the new one with its line break.
         const QStringList lines = read_all(path).split('\n', Qt::SkipEmptyParts);
         EXPECT_FALSE(lines.isEmpty());
+        std::map<QString, std::vector<int>> kept;
         for (const QString& line : lines) {
-            EXPECT_TRUE(whole.match(line).hasMatch()) << line.left(40).toStdString() << "... of " << line.size();
+            const QRegularExpressionMatch match = whole.match(line);
+            EXPECT_TRUE(match.hasMatch()) << line.left(40).toStdString() << "... of " << line.size();
+            kept[match.captured(2)].push_back(match.captured(1).toInt());
         }
+        // What a process wrote before another made the file anew is gone, so each keeps its last records, in order;
+        // the one that made the file anew last keeps all of them, its first included.
+        bool one_kept_all = false;
+        for (const auto& [process, numbers] : kept) {
+            SCOPED_TRACE(process.toStdString());
+            ASSERT_FALSE(numbers.empty());
+            for (std::size_t index = 0; index < numbers.size(); ++index) {
+                EXPECT_EQ(numbers[index], records_each - static_cast<int>(numbers.size() - index) + 1);
+            }
+            one_kept_all = one_kept_all || numbers.size() == records_each;
+        }
+        EXPECT_TRUE(one_kept_all);
     }
     QFile::remove(path);
     QDir::setCurrent(before);
