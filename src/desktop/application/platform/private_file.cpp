@@ -74,7 +74,7 @@ bool open_with(QFile& file, const QString& path, int flags, QIODevice::OpenMode 
 
 }  // namespace
 
-bool open_emptied_without_links(QFile& file, const QString& path) {
+bool open_emptied_without_links(QFile& file, const QString& path, QIODevice::OpenMode mode) {
     const QByteArray name = QFile::encodeName(path);
     if (is_own_plain_open_to_others(name)) {
         // Made anew, owner-only: emptying it would leave it open to whoever holds it.
@@ -82,8 +82,8 @@ bool open_emptied_without_links(QFile& file, const QString& path) {
     }
     // Emptied only once it is known to be this user's: O_TRUNC would empty another user's file before the check.
     // Every write goes to the end, so that a second writer emptying it or writing beside leaves each line whole.
-    if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_APPEND, QIODevice::WriteOnly | QIODevice::Append,
-                   is_own_plain)) {
+    if (!open_with(file, path, O_WRONLY | O_CREAT | O_NOFOLLOW | O_APPEND,
+                   QIODevice::WriteOnly | QIODevice::Append | mode, is_own_plain)) {
         return false;
     }
     if (!file.resize(0)) {

@@ -3,21 +3,29 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QTextStream>
+#include <QTextCodec>
 
 #include "platform/private_file.h"
 
 struct QVX_QT_ProgramLog::Impl {
     QFile file;
-    QTextStream stream;
+    // The last line went out only in part, as on a full disk, and left no line end behind it.
+    bool cut = false;
     bool running = false;
 
     void writeLine(const QString& text) {
-        if (file.isOpen()) {
-            // One piece, so that the stream writes the line and its end at once: a line longer than its buffer
-            // would otherwise go out without its end, and another run logging at once would write between.
-            stream << text + '\n';
-            stream.flush();
+        if (!file.isOpen()) {
+            return;
+        }
+        // The line and its end go out in one unbuffered write: runs logging at once keep their lines whole, however
+        // long, and what a full disk refused is dropped, never written later in front of another line.
+        QByteArray bytes = QTextCodec::codecForLocale()->fromUnicode(text + '\n');
+        if (cut) {
+            bytes.prepend('\n');
+        }
+        const qint64 written = file.write(bytes);
+        if (written > 0) {
+            cut = written < bytes.size();
         }
     }
 };
@@ -43,9 +51,8 @@ void QVX_QT_ProgramLog::startLog() {
         impl_->file.close();
     }
     impl_->running = true;
-    if (qvx::qt::platform::open_emptied_without_links(impl_->file, impl_->file.fileName())) {
-        impl_->stream.setDevice(&impl_->file);
-    }
+    impl_->cut = false;
+    qvx::qt::platform::open_emptied_without_links(impl_->file, impl_->file.fileName(), QIODevice::Unbuffered);
     impl_->writeLine(QString("**** Starting log at %1 ****").arg(now()));
 }
 
@@ -61,6 +68,5 @@ void QVX_QT_ProgramLog::endLog() {
     }
     impl_->running = false;
     impl_->writeLine(QString("**** Ending log at %1 ****").arg(now()));
-    impl_->stream.setDevice(nullptr);
     impl_->file.close();
 }

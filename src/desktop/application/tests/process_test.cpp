@@ -7,16 +7,19 @@
 #include <qvx/qt/program_log.h>
 #include <qvx/qt/text_edit.h>
 #include <qvx/qt/time_clock.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,37 @@ TEST(ProgramLog, KeepsLongLinesOfLogsWrittenAtOnceWhole) {
         }
     }
     EXPECT_EQ(written, runs * long_lines_each);
+    QFile::remove(path);
+}
+
+// A disk full for a while cuts the line being written and refuses those that follow; once it has room again the log
+// goes on up to its end, each later line on a line of its own, and nothing of the cut line turns up among them.
+TEST(ProgramLog, GoesOnWritingOnceAFullDiskHasRoomAgain) {
+    const QString path = QDir::tempPath() + "/qvx_full.log";
+    QFile::remove(path);
+    const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit room{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &room), 0);
+    const rlimit ample = room;
+    QVX_QT_ProgramLog log("qvx_full.log");
+    log.startLog();
+    log.writeLog("before");
+    // The disk fills up ten bytes into the next line.
+    room.rlim_cur = static_cast<rlim_t>(QFileInfo(path).size() + 10);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &room), 0);
+    log.writeLog(QString(100, 'c'));
+    log.writeLog("refused");
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &ample), 0);
+    std::signal(SIGXFSZ, previous_handler);
+    log.writeLog("after 1");
+    log.writeLog("after 2");
+    log.endLog();
+    const QStringList lines = lines_of(path);
+    ASSERT_EQ(lines.size(), 6) << lines.join('|').toStdString();
+    EXPECT_EQ(lines[1], "before");
+    EXPECT_EQ(lines[2], QString(10, 'c'));
+    EXPECT_EQ(lines.mid(3, 2), QStringList({"after 1", "after 2"}));
+    EXPECT_TRUE(lines[5].startsWith("**** Ending log at "));
     QFile::remove(path);
 }
 
