@@ -69,6 +69,11 @@ TEST(XmlString, MatchesBracketsAndReportsWhatIsMissing) {
         EXPECT_EQ(status, each.status);
     }
     EXPECT_EQ(qvx_qt_readXMLbraces("<a<b>>", 0, "<", ">", nullptr, nullptr, nullptr), "a<b>");
+    // Brackets of several characters are left out whole.
+    int end = 0;
+    EXPECT_EQ(qvx_qt_readXMLbraces("x<<a<<b>>c>>d", 0, "<<", ">>", &end, nullptr, nullptr), "a<<b>>c");
+    EXPECT_EQ(end, 10);
+    EXPECT_EQ(qvx_qt_readXMLbraces("[[a", 0, "[[", "]]", &end, nullptr, nullptr), "a");
 }
 
 TEST(XmlString, ReadsValuesIntoTheirTypes) {

@@ -196,7 +196,9 @@ QString qvx_qt_readXMLbraces(const QString& text, int start, const QString& open
     if (status != nullptr) {
         *status = result_status;
     }
-    return text.mid(begin + 1, closing - begin - 1);
+    // The brackets are left out whole, however many characters they have.
+    const int value_start = begin < 0 ? 0 : begin + static_cast<int>(open.size());
+    return text.mid(value_start, closing - value_start);
 }
 
 QString qvx_qt_readXMLbraces(const QString& text, int start, int* end, bool* found) {
