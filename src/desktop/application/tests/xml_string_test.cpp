@@ -88,6 +88,13 @@ TEST(XmlString, ReadsValuesIntoTheirTypes) {
     double real = 0;
     EXPECT_TRUE(qvx::xml::readPart(" d(2.5e-3)", "d", real));
     EXPECT_EQ(real, 2.5e-3);
+    // A stored value beyond the doubles, or none at all, is no number.
+    for (const char* stored : {" d(nan)", " d(inf)", " d(-inf)", " d(1e999)", " d(-1e999)"}) {
+        SCOPED_TRACE(stored);
+        real = 42;
+        EXPECT_FALSE(qvx::xml::readPart(stored, "d", real));
+        EXPECT_EQ(real, 0);
+    }
     QString text = "old";
     EXPECT_TRUE(qvx::xml::readPart(" m(1)", "t", text));
     EXPECT_TRUE(text.isEmpty());
@@ -104,6 +111,8 @@ TEST(XmlString, ReadsLists) {
     EXPECT_EQ(qvx_qt_readXMLilist("   ", " "), QList<int>{});
     EXPECT_EQ(qvx_qt_readXMLilist(qvx_qt_writeXMLilist({}, " "), " "), QList<int>{});
     EXPECT_EQ(qvx_qt_readXMLdlist(" 1.5 _ x", " "), (QList<double>{1.5, 1.2345e-23, -99999.0}));
+    EXPECT_EQ(qvx_qt_readXMLdlist(" nan inf -inf 1e999 2", " "),
+              (QList<double>{-99999.0, -99999.0, -99999.0, -99999.0, 2.0}));
     EXPECT_EQ(qvx_qt_readXMLdlist("1;*;2", "*", 7.0, ";"), (QList<double>{1.0, 7.0, 2.0}));
     EXPECT_EQ(qvx_qt_readXMLslist("(a)(b(c))junk(d", " "), (QStringList{"a", "b(c)", "d"}));
     EXPECT_EQ(qvx_qt_readXMLslist("  ", " "), QStringList{});

@@ -44,6 +44,13 @@ bool read_number(const QString& text, const QString& partname, Number& value, Co
     return converted;
 }
 
+// The number a text holds, where it is a finite double; "nan", "inf" and what lies beyond the doubles are none, 0.
+double finite_number(const QString& text, bool& converted) {
+    const double number = text.toDouble(&converted);
+    converted = converted && std::isfinite(number);
+    return converted ? number : 0.0;
+}
+
 const QString encoding_marker = QStringLiteral("%%");
 
 // Every close has its open before it, and every open its close: the reader of a part then ends the value
@@ -262,7 +269,7 @@ QList<double> qvx_qt_readXMLdlist(const QString& text, const QString& marker, do
             continue;
         }
         bool converted = false;
-        const double number = piece.toDouble(&converted);
+        const double number = finite_number(piece, converted);
         if (converted) {
             list << number;
             continue;
@@ -352,8 +359,7 @@ bool readPart(const QString& strVal, const QString& partname, int& value) {
 }
 
 bool readPart(const QString& strVal, const QString& partname, double& value) {
-    return read_number(
-        strVal, partname, value, [](const QString& text, bool& ok) { return text.toDouble(&ok); }, 122);
+    return read_number(strVal, partname, value, finite_number, 122);
 }
 
 bool readPart(const QString& strVal, const QString& partname, QString& value) {

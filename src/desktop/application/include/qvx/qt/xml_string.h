@@ -48,7 +48,7 @@ QString qvx_qt_readXMLpart(const QString& text, int start, const QString& partna
 
 /// Whole numbers separated by `separator`; pieces that are no number are left out.
 QList<int> qvx_qt_readXMLilist(const QString& text, const QString& separator);
-/// Numbers separated by `separator`; "_" stands for 1.2345e-23, a piece that is no number for -99999.
+/// Numbers separated by `separator`; "_" stands for 1.2345e-23, a piece that is no finite number for -99999.
 QList<double> qvx_qt_readXMLdlist(const QString& text, const QString& separator);
 QList<double> qvx_qt_readXMLdlist(const QString& text, const QString& marker, double marker_value,
                                   const QString& separator);
@@ -75,8 +75,9 @@ QString writePart(double value, const QString& partname);
 QString writePart(bool value, const QString& partname);
 
 /// Reads the part of `strVal` into `value`. False (and `value` untouched) when either text is empty or the
-/// part is missing or empty; a number that does not convert stores 0 and gives false. A text is read
-/// whenever both texts are given (null when the part is missing). A bool must be "1" or "0".
+/// part is missing or empty; a number that does not convert (for a double: "nan", "inf" and beyond the doubles too)
+/// stores 0 and gives false. A text is read whenever both texts are given (null when the part is missing). A bool must
+/// be "1" or "0".
 bool readPart(const QString& strVal, const QString& partname, int& value);
 bool readPart(const QString& strVal, const QString& partname, double& value);
 bool readPart(const QString& strVal, const QString& partname, QString& value);
