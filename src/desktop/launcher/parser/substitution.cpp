@@ -5,6 +5,8 @@
 #include <qvx/t/string.h>
 
 #include <QFile>
+#include <cmath>
+#include <optional>
 
 #include "parser_state.h"
 
@@ -20,10 +22,11 @@ bool is_operator(QChar character) {
     return QStringLiteral("*+-/^").contains(character) && !character.isNull();
 }
 
-bool is_number(const QString& text) {
+// The number that the whole text is; none for "inf", "nan" and the like, which name parameters in the input.
+std::optional<double> number_in(const QString& text) {
     bool ok = false;
-    text.trimmed().toDouble(&ok);
-    return ok;
+    const double number = text.trimmed().toDouble(&ok);
+    return ok && std::isfinite(number) ? std::optional<double>(number) : std::nullopt;
 }
 
 bool has_operator(const QString& text) {
@@ -36,7 +39,7 @@ bool safe_in_place(const QString& value, QChar before, QChar after) {
     return value.size() < 3 || (is_blank(before) && (after.isNull() || is_blank(after))) ||
            (before == QLatin1Char('(') && after == QLatin1Char(')')) || (!is_operator(before) && !is_operator(after)) ||
            (trimmed.startsWith(QLatin1Char('(')) && trimmed.endsWith(QLatin1Char(')'))) ||
-           QStringLiteral(")=<>").contains(before) || is_number(value) || !has_operator(value);
+           QStringLiteral(")=<>").contains(before) || number_in(value).has_value() || !has_operator(value);
 }
 
 // For a folder list, the first folder that holds the file named behind the reference; else the list.
@@ -181,10 +184,8 @@ bool QVX_T_Parser::conditionHolds(const unsigned short* text, QVX_T_Zeile* conte
         return false;
     if (condition == QLatin1String("1"))
         return true;
-    bool number = false;
-    const double value = condition.toDouble(&number);
-    if (number)
-        return value != 0.0;
+    if (const auto number = number_in(condition))
+        return *number != 0.0;
     QVX_T_String parameter;
     const int found = getDralixParameter(condition, parameter, context);
     return found != 0 && !parameter.IsEmpty() && parameter.GetQString() != QLatin1String("0");

@@ -184,6 +184,9 @@ TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
         {"#IF 0\n#IF 1\nA\n#ENDIF\n#ELSE\nB\n#ENDIF\n", "B"},
         {"#DEFINE TAKEN=1\n#IF 0\nA\n#ELSEIF TAKEN\nB\n#ENDIF\nD\n", "BD"},
         {"#DEFINE LEAVE=1\n#IF 1\nA\n#EXIT LEAVE\nB\n#ENDIF\nD\n", "AD"},
+        // Names that a number reader would take for infinity or for no number are parameters here.
+        {"#DEFINE INF=0\n#IF INF\nA\n#ENDIF\nD\n", "D"},
+        {"#DEFINE NAN=0\n#IF NAN\nA\n#ELSEIF 1\nB\n#ENDIF\nD\n", "BD"},
     };
     for (const auto& each : cases) {
         SCOPED_TRACE(each.input);
