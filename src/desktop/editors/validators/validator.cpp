@@ -14,10 +14,19 @@ std::locale user_environment_locale() {
     }
 }
 
+// The C locale writes no group separators: a comma typed into a field read in it ("2,500" for two and a half) is
+// refused, as "2,5" is, rather than taken for a thousands mark.
+QLocale c_number_locale() {
+    QLocale locale = QLocale::c();
+    locale.setNumberOptions(locale.numberOptions() | QLocale::RejectGroupSeparator);
+    return locale;
+}
+
 }  // namespace
 
 QLocale validationLocale(const ValidationFlags& flags) {
-    return flags.test(kUserLocaleBit) ? QLocale() : QLocale::c();
+    static const QLocale c_locale = c_number_locale();
+    return flags.test(kUserLocaleBit) ? QLocale() : c_locale;
 }
 
 const std::locale& validationStdLocale(const ValidationFlags& flags) {

@@ -201,6 +201,26 @@ TEST_P(LocaleTest, IntegersSaturateAtTheTypesLimitsAndClampWhenFinished) {
 INSTANTIATE_TEST_SUITE_P(Locales, LocaleTest, ::testing::Values(LocaleMode::c, LocaleMode::german),
                          [](const auto& info) { return info.param == LocaleMode::c ? "C" : "German"; });
 
+// The C locale writes no group separators, so a comma typed where it is asked for is no thousands mark: "2,500"
+// is refused as "2,5" is, never read as 2500. The user's locale keeps its own groups, which it also writes.
+TEST(NumericValidators, TheCLocaleReadsNoGroupSeparators) {
+    for (const QLocale& user : {QLocale(QLocale::German, QLocale::Germany), QLocale(QLocale::English, QLocale::UnitedStates)}) {
+        SCOPED_TRACE(user.name().toStdString());
+        QLocale::setDefault(user);
+        DoubleEditValidator validator;
+        for (const char* text : {"2,500", "1,000,000", "1,234.5", "2,5"}) {
+            SCOPED_TRACE(text);
+            boost::any value;
+            EXPECT_FALSE(validator.validate(QString::fromLatin1(text), value, ValidationFlags()));
+            EXPECT_FALSE(validator.validateWhenFinished(QString::fromLatin1(text), value, ValidationFlags()));
+        }
+        boost::any value;
+        EXPECT_TRUE(validator.validate(user.toString(2500.0, 'f', 1), value, ValidationFlags(1)));
+        EXPECT_DOUBLE_EQ(boost::any_cast<double>(value), 2500.0);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 TEST(NumericValidators, EmptyValuesWhenAllowed) {
     DoubleEditValidator number;
     IntegerValidator<int> integer(-5, 5, true);

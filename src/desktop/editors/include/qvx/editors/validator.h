@@ -21,7 +21,8 @@ using ValidationFlags = std::bitset<32>;
 inline constexpr std::size_t kUserLocaleBit = 0;
 
 /// The Qt locale that numbers are read and written in under `flags`: the default `QLocale()` (the user's,
-/// or what the program set with QLocale::setDefault) when bit 0 is set, else the C locale.
+/// or what the program set with QLocale::setDefault) when bit 0 is set, else the C locale, which reads no group
+/// separators.
 QLocale validationLocale(const ValidationFlags& flags);
 
 /// The standard locale of the same choice: the user's environment locale (all categories) when bit 0 is set,
