@@ -78,6 +78,10 @@ constexpr int unlimited_toggles = std::numeric_limits<int>::max();
 /// More substitutions than this in one line are taken for values that refer to each other.
 constexpr int max_substitutions_per_line = 1000;
 
+/// A line that substitution would make longer than this is taken for values that build on each other without end:
+/// no line of an input file comes near it, and values that each hold the one before twice reach it in twenty lines.
+constexpr int max_substituted_length = 1 << 20;
+
 }  // namespace qvx_t_parser
 
 struct QVX_T_Parser::State {

@@ -114,7 +114,12 @@ int QVX_T_Parser::substituteAt(QVX_T_String& text, QVX_T_Zeile* context, QVX_T_Z
         QString replacement = value;
         if (found == 6)
             replacement = folder_holding(replacement, line.mid(close + 1));
-        line.replace(position, close - position + 1, replacement);
+        const int reference_length = close - position + 1;
+        if (line.size() - reference_length + replacement.size() > max_substituted_length) {
+            code = QVX_T_UndefinedParameter;
+            break;
+        }
+        line.replace(position, reference_length, replacement);
     }
     if (code != 0)
         setError(code, errorLine);

@@ -171,6 +171,18 @@ TEST_F(ParsedInput, EndsCyclesOfInclusionsAndValues) {
     }
 }
 
+// Each value twice the one before: forty short lines would stand for a line of a million million characters.
+TEST_F(ParsedInput, EndsValuesThatGrowBeyondAnyLine) {
+    QByteArray input = "#DEFINE D0=ab\n";
+    for (int level = 1; level < 40; ++level) {
+        input += "#DEFINE D" + QByteArray::number(level) + "=$(D" + QByteArray::number(level - 1) + ")$(D" +
+                 QByteArray::number(level - 1) + ")\n";
+    }
+    input += "+PROG P\nX $(D39)\nEND\n";
+    EXPECT_EQ(parseText(input), 2);
+    EXPECT_TRUE(errorLineText().startsWith(QLatin1String("#DEFINE D"))) << errorLineText().left(40).toStdString();
+}
+
 TEST_F(ParsedInput, KeepsOnlyTheActiveBranch) {
     const struct {
         const char* input;
