@@ -26,15 +26,23 @@ QString log_folder(const QStringList& arguments) {
     return qvx_qt_backSlash(QDir::toNativeSeparators(folder), true);
 }
 
+// The test framework does not tell a report it could not write whole (on a full disk, say); its last line is always
+// the one that closes the run.
+bool is_whole(const QByteArray& report) {
+    return report.trimmed().split('\n').last().startsWith("********* Finished testing of ");
+}
+
 // The report goes where the caller asked only through a file that this process created or emptied
 // without following a link; the test framework itself would follow one.
 bool copy_report(const QString& report, const QString& target) {
     QFile source(report);
-    QFile log;
-    if (!source.open(QIODevice::ReadOnly) || !qvx::qt::platform::open_emptied_without_links(log, target))
+    if (!source.open(QIODevice::ReadOnly))
         return false;
     const QByteArray text = source.readAll();
-    return log.write(text) == text.size();
+    QFile log;
+    if (!is_whole(text) || !qvx::qt::platform::open_emptied_without_links(log, target))
+        return false;
+    return log.write(text) == text.size() && log.flush();
 }
 
 // A private folder for the test framework's own report. The framework reads a "," in its output argument as

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 #include <qvx/qt/unit_tests.h>
 
+#include <sys/resource.h>
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
 namespace {
 
@@ -63,6 +66,38 @@ TEST(SelfTest, NeverWritesThroughALinkPlantedInPlaceOfTheReport) {
     EXPECT_EQ(qvx_unittests({"logpath:" + shared.path()}), 0);
     EXPECT_EQ(read(victim), "[General]\n");
     EXPECT_TRUE(QFileInfo(shared.filePath(log_name)).isSymLink());
+}
+
+QStringList warnings_seen;
+
+void note_warning(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtWarningMsg)
+        warnings_seen << message;
+}
+
+// A full disk cuts the report where the test framework writes it and where it is copied to, and neither tells; a
+// file size limit cuts them the same way. The run then says that its report could not be written.
+TEST(SelfTest, TellsOfAReportThatAFullDiskCut) {
+    const QTemporaryDir folder;
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    for (const rlim_t room : {rlim_t(0), rlim_t(64), rlim_t(300)}) {
+        SCOPED_TRACE(room);
+        warnings_seen.clear();
+        rlimit cut = before;
+        cut.rlim_cur = room;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+        const QtMessageHandler previous = qInstallMessageHandler(note_warning);
+        qvx_unittests({"logpath:" + folder.path()});
+        qInstallMessageHandler(previous);
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        EXPECT_TRUE(warnings_seen.filter("The self test's report could not be written").size() == 1)
+            << warnings_seen.join('|').toStdString();
+    }
+    std::signal(SIGXFSZ, handler);
+    EXPECT_EQ(qvx_unittests({"logpath:" + folder.path()}), 0);
+    EXPECT_TRUE(read(folder.filePath(log_name)).contains("0 failed"));
 }
 
 }  // namespace

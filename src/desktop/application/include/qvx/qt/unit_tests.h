@@ -6,5 +6,6 @@
 /// Runs the self test and writes its report to "QVX_QT_Util_UnitTest.log" in the folder of the last
 /// argument that holds "logpath:" (in any letter case; the word is taken out and the rest is the folder),
 /// else in the temporary folder. The report file is created owner-only, and a symbolic link or a pipe in its
-/// place is never written through: the report is then not written. 0 when every check passed, else 1.
+/// place is never written through: the report is then not written. A report that cannot be written whole
+/// (a link in its place, a full disk) is told of as a warning. 0 when every check passed, else 1.
 int qvx_unittests(const QStringList& arguments);
