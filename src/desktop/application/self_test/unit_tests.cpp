@@ -26,12 +26,6 @@ QString log_folder(const QStringList& arguments) {
     return qvx_qt_backSlash(QDir::toNativeSeparators(folder), true);
 }
 
-// The test framework does not tell a report it could not write whole (on a full disk, say); its last line is always
-// the one that closes the run.
-bool is_whole(const QByteArray& report) {
-    return report.trimmed().split('\n').last().startsWith("********* Finished testing of ");
-}
-
 // The report goes where the caller asked only through a file that this process created or emptied
 // without following a link; the test framework itself would follow one.
 bool copy_report(const QString& report, const QString& target) {
@@ -40,7 +34,7 @@ bool copy_report(const QString& report, const QString& target) {
         return false;
     const QByteArray text = source.readAll();
     QFile log;
-    if (!is_whole(text) || !qvx::qt::platform::open_emptied_without_links(log, target))
+    if (!qvx_qt_isWholeTestReport(text) || !qvx::qt::platform::open_emptied_without_links(log, target))
         return false;
     return log.write(text) == text.size() && log.flush();
 }
@@ -53,6 +47,10 @@ QString scratch_folder_template() {
 }
 
 }  // namespace
+
+bool qvx_qt_isWholeTestReport(const QByteArray& report) {
+    return report.trimmed().split('\n').last().startsWith("********* Finished testing of ");
+}
 
 int qvx_unittests(const QStringList& arguments) {
     const QString target = log_folder(arguments) + log_name;

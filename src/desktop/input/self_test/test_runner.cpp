@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <qvx/qt/save_file.h>
+#include <qvx/qt/unit_tests.h>
 
 namespace qvx::h::self_test {
 
@@ -18,15 +19,13 @@ QString scratchTemplate() {
            QStringLiteral("/qvx_h_self_test-XXXXXX");
 }
 
-// The runner does not tell a report it could not write whole (on a full disc, say); its last line is always the
-// one that closes the run. Empty where the report is not whole.
+// Empty where the report is not whole.
 QByteArray wholeReport(const QString& report) {
     QFile file(report);
     if (!file.open(QIODevice::ReadOnly))
         return QByteArray();
     const QByteArray content = file.readAll();
-    const QByteArray last = content.trimmed().split('\n').last();
-    return last.startsWith("********* Finished testing of ") ? content : QByteArray();
+    return qvx_qt_isWholeTestReport(content) ? content : QByteArray();
 }
 
 // A log that is a named pipe is written into for the program reading it, never replaced; any other log is replaced

@@ -1,6 +1,7 @@
 #pragma once
 // The library's built-in self test of its formatting helpers, which a program can run from a switch.
 
+#include <QByteArray>
 #include <QStringList>
 
 /// Runs the self test and writes its report to "QVX_QT_Util_UnitTest.log" in the folder of the last
@@ -9,3 +10,7 @@
 /// place is never written through: the report is then not written. A report that cannot be written whole
 /// (a link in its place, a full disk) is told of as a warning. 0 when every check passed, else 1.
 int qvx_unittests(const QStringList& arguments);
+
+/// Whether a report of the test framework is whole. The framework does not tell a report that it could not write
+/// whole (on a full disk, say); the last line of a whole one closes the run.
+bool qvx_qt_isWholeTestReport(const QByteArray& report);
