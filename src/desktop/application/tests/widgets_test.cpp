@@ -238,6 +238,50 @@ TEST(Labels, StatusLabelsWithTabsAreAsWideAsTheTextTheyShow) {
     }
 }
 
+// A status label is one line of the font it shows high, also where the program or a style sheet gives it another
+// font once it is made; a height the program fixed itself stays.
+TEST(Labels, StatusLabelsFollowTheirFontWithTheirHeight) {
+    QMainWindow window;
+    auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
+    window.setStatusBar(bar);
+    auto* larger = new QVX_QT_StatusLabel("Larger\tÄgypten gjpq", bar, "larger");
+    QFont large = larger->font();
+    large.setPointSize(3 * large.pointSize());
+    larger->setFont(large);
+    QVX_QT_Label* styled = QVX_QT_Label::newStatusLabel(bar, "styled");
+    styled->setText("Styled gjpq");
+    styled->setStyleSheet("font-size: 40px");
+    auto* smaller = new QVX_QT_StatusLabel("Smaller", bar, "smaller");
+    QFont small = smaller->font();
+    small.setPixelSize(6);
+    smaller->setFont(small);
+    auto* fixed = new QVX_QT_StatusLabel("Fixed", bar, "fixed");
+    fixed->setFixedHeight(9);
+    fixed->setFont(large);
+    for (QLabel* label : {static_cast<QLabel*>(larger), static_cast<QLabel*>(styled), static_cast<QLabel*>(smaller),
+                          static_cast<QLabel*>(fixed)}) {
+        bar->addPermanentWidget(label);
+    }
+    window.resize(900, 300);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+
+    QFont styled_font = styled->font();
+    styled_font.setPixelSize(40);
+    const struct {
+        QLabel* label;
+        int line;
+    } expected[] = {{larger, QFontMetrics(large).height()},
+                    {styled, QFontMetrics(styled_font).height()},
+                    {smaller, QFontMetrics(small).height()}};
+    for (const auto& one : expected) {
+        SCOPED_TRACE(one.label->objectName().toStdString());
+        EXPECT_EQ(one.label->height(), one.line);
+        EXPECT_EQ(one.label->sizeHint().height(), one.line);
+        EXPECT_GE(bar->height(), one.line);
+    }
+    EXPECT_EQ(fixed->height(), 9);
+}
+
 TEST(Labels, BoldLabelsChangeOnlyTheWeight) {
     QLabel plain("plain");
     QVX_QT_BoldLabel bold("bold", nullptr, "bold");

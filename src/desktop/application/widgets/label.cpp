@@ -20,6 +20,7 @@ class StatusLabel : public QVX_QT_Label {
 
   protected:
     bool event(QEvent* event) override {
+        qvx::qt::widgets::refit_status_height(*this, *event);
         return qvx::qt::widgets::tip_cut_status_text(*this, *event) || QVX_QT_Label::event(event);
     }
     void paintEvent(QPaintEvent* event) override {

@@ -9,18 +9,40 @@
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
+#include <QVariant>
 #include <algorithm>
 
 namespace qvx::qt::widgets {
+
+// Where a status label keeps the height it fixed for one line, to tell it from a height the program fixed later.
+inline constexpr char status_line_height[] = "qvx_status_line_height";
+
+/// Fixes the label's height to one line of its present font, whatever lines its text has.
+inline void fit_status_height(QLabel& label) {
+    const QMargins margins = label.contentsMargins();
+    const int height = label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin();
+    label.setFixedHeight(height);
+    label.setProperty(status_line_height, height);
+}
 
 /// Centred plain text without frame, one line of its font high whatever text it shows later.
 inline void dress_as_status_label(QLabel& label) {
     label.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     label.setFrameStyle(0);
     label.setTextFormat(Qt::PlainText);
-    // One line of the font, whatever lines the text given at construction has.
-    const QMargins margins = label.contentsMargins();
-    label.setFixedHeight(label.fontMetrics().height() + margins.top() + margins.bottom() + 2 * label.margin());
+    fit_status_height(label);
+}
+
+/// Follows a new font of the label (its own, a style sheet's or the application's) with the height of one line of
+/// it, unless the program has fixed another height since.
+inline void refit_status_height(QLabel& label, const QEvent& event) {
+    if (event.type() != QEvent::FontChange) {
+        return;
+    }
+    const QVariant fitted = label.property(status_line_height);
+    if (fitted.isValid() && label.minimumHeight() == fitted.toInt() && label.maximumHeight() == fitted.toInt()) {
+        fit_status_height(label);
+    }
 }
 
 /// The height a status label asks for: the one line its dressing fixed, whatever lines its text has.

@@ -25,6 +25,7 @@ QSize QVX_QT_StatusLabel::minimumSizeHint() const {
 }
 
 bool QVX_QT_StatusLabel::event(QEvent* event) {
+    qvx::qt::widgets::refit_status_height(*this, *event);
     return qvx::qt::widgets::tip_cut_status_text(*this, *event) || QLabel::event(event);
 }
 
