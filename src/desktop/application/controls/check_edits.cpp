@@ -18,7 +18,31 @@ struct QVX_QT_CheckEdits::Impl {
         int value;
     };
     std::vector<Box> boxes;
+
+    // The first box the keyboard can reach; null where every box is hidden or disabled.
+    QVX_QT_CheckBox* first_reachable(const QWidget& group) const {
+        const auto found = std::find_if(boxes.begin(), boxes.end(), [&group](const Box& entry) {
+            return !entry.box->isHidden() && entry.box->isEnabledTo(&group);
+        });
+        return found == boxes.end() ? nullptr : found->box;
+    }
 };
+
+namespace {
+
+// The group takes the focus through its first box that can take it. A proxy that cannot would keep the Tab key at
+// the widget before the group, so a group without such a box is passed by.
+void take_focus_through(QWidget& group, QVX_QT_CheckBox* box) {
+    group.setFocusProxy(box);
+    group.setFocusPolicy(box != nullptr ? Qt::StrongFocus : Qt::NoFocus);
+}
+
+bool changes_reach(const QEvent& event) {
+    return event.type() == QEvent::ShowToParent || event.type() == QEvent::HideToParent ||
+           event.type() == QEvent::EnabledChange;
+}
+
+}  // namespace
 
 QVX_QT_CheckEdits::QVX_QT_CheckEdits(QWidget* parent, const std::vector<StructCheckEdit>& boxes, const char* name,
                                      int row_height)
@@ -32,6 +56,7 @@ QVX_QT_CheckEdits::QVX_QT_CheckEdits(QWidget* parent, const std::vector<StructCh
             setFocusProxy(box);
         }
         connect(box, SIGNAL(focusOut()), this, SLOT(signalFocusOut()));
+        box->installEventFilter(this);
         impl_->boxes.push_back({box, description.nValue});
         box->setChecked(description.bChecked);
         if (row_height > 0) {
@@ -82,6 +107,13 @@ void QVX_QT_CheckEdits::signalFocusOut() {
     if (!inside) {
         emit focusOut();
     }
+}
+
+bool QVX_QT_CheckEdits::eventFilter(QObject* watched, QEvent* event) {
+    if (changes_reach(*event)) {
+        take_focus_through(*this, impl_->first_reachable(*this));
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void QVX_QT_CheckEdits::focusOutEvent(QFocusEvent* event) {

@@ -81,6 +81,44 @@ TEST(CheckEdits, PackTheirRowsAndReportLeavingTheGroup) {
     EXPECT_EQ(left.count(), 1);
 }
 
+// Where the program hides or disables the first boxes, the Tab key and the group's own focus reach the first box
+// that can take it, and pass the group by where none can, rather than stop at the field before it.
+TEST(CheckEdits, TakeTheFocusThroughTheFirstBoxThatCanTakeIt) {
+    QWidget window;
+    auto* before = new QVX_QT_LineEdit(&window, "before");
+    auto* group = new QVX_QT_CheckEdits(&window, boxes_of({{1, false}, {2, false}, {4, false}}), "options", 0);
+    auto* after = new QVX_QT_LineEdit(&window, "after");
+    auto* layout = new QVBoxLayout(&window);
+    for (QWidget* widget : {static_cast<QWidget*>(before), static_cast<QWidget*>(group), static_cast<QWidget*>(after)}) {
+        layout->addWidget(widget);
+    }
+    const QList<QVX_QT_CheckBox*> boxes = group->findChildren<QVX_QT_CheckBox*>();
+    ASSERT_EQ(boxes.size(), 3);
+    ASSERT_TRUE(qvx::testing::show_active(window));
+
+    const auto tab_from_before = [&] {
+        before->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        return QApplication::focusWidget();
+    };
+    const auto focus_of_group = [&] {
+        before->setFocus();
+        group->setFocus();
+        return QApplication::focusWidget();
+    };
+    boxes[0]->hide();
+    EXPECT_EQ(tab_from_before(), boxes[1]);
+    EXPECT_EQ(focus_of_group(), boxes[1]);
+    boxes[1]->setEnabled(false);
+    EXPECT_EQ(tab_from_before(), boxes[2]);
+    EXPECT_EQ(focus_of_group(), boxes[2]);
+    boxes[2]->hide();
+    EXPECT_EQ(tab_from_before(), after);
+    boxes[0]->show();
+    EXPECT_EQ(tab_from_before(), boxes[0]);
+    EXPECT_EQ(focus_of_group(), boxes[0]);
+}
+
 StructLabeledWidgetGroup row(int id, const QString& left, const QString& right = QString(),
                              const QString& tip = QString(), bool widget = true) {
     StructLabeledWidgetGroup description;

@@ -38,6 +38,8 @@ class QVX_QT_CheckEdits : public QWidget {
 
   protected:
     void focusOutEvent(QFocusEvent* event) override;
+    /// Follows a box that is hidden, shown, disabled or enabled with the box the group takes the focus through.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     struct Impl;
