@@ -84,6 +84,8 @@ QVX_QT_Multiplexer* QVX_QT_MainWindow::getMultiplexer() {
 QVX_QT_TaskBar* QVX_QT_MainWindow::getTaskBar() {
     if (impl_->task_bar == nullptr) {
         impl_->task_bar = new QVX_QT_TaskBar(this, "taskbar");
+        // Named from the start: the tool-bar area's menu lists it by its title, also in a window without documents.
+        impl_->task_bar->setWindowTitle(tr("Taskbar"));
     }
     return impl_->task_bar;
 }

@@ -219,6 +219,20 @@ TEST(MainWindow, OffersTheStatusBarAndTheDefaultToolBarsInItsContextMenu) {
     EXPECT_EQ(texts.mid(texts.size() - 3), QStringList({"&Statusbar", "", "Restore default"}));
 }
 
+// A window without a document area makes its task bar as it first paints; its context menu names every bar in it.
+TEST(MainWindow, NamesEveryBarInItsContextMenu) {
+    QVX_QT_MainWindow window(nullptr, "single");
+    window.addToolBar("Standard");
+    window.show();
+    ASSERT_TRUE(qvx::testing::exposed(&window));
+    const std::unique_ptr<QMenu> menu(window.createPopupMenu());
+    ASSERT_NE(menu, nullptr);
+    for (const QAction* action : menu->actions()) {
+        EXPECT_TRUE(action->isSeparator() || !action->text().isEmpty());
+    }
+    EXPECT_EQ(window.getTaskBar()->windowTitle(), "Taskbar");
+}
+
 TEST(MainWindow, FillsTheMenusOfTheActiveKindAsTheyOpen) {
     TestMainWindow window;
     window.show();
