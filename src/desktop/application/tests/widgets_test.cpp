@@ -537,6 +537,12 @@ TEST(Bars, ProgressBarsFitIntoTheStatusBar) {
     QVX_QT_ProgressBar orphan(nullptr, "orphan");
     orphan.setStatusBarMode(true);
     EXPECT_EQ(orphan.maximumHeight(), 18);
+
+    // A parent without a layout has no size hint; the bar is then as high as in a standard status bar, not 0.
+    QWidget plain;
+    QVX_QT_ProgressBar placed(&plain, "placed");
+    placed.setStatusBarMode(true);
+    EXPECT_EQ(placed.maximumHeight(), 18);
 }
 
 TEST(NativeHosting, AWinWidgetOnOurOwnWindowIsItsChildAndSitsAtItsCentre) {

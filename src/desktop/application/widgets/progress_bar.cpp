@@ -35,8 +35,9 @@ void QVX_QT_ProgressBar::setStatusBarMode(bool on) {
     status_bar_mode_ = on;
     setTextVisible(false);
     setMaximum(status_bar_steps);
-    // A bar that has no status bar (yet) is as high as one in a standard status bar.
-    const int parent_height = parentWidget() != nullptr ? parentWidget()->sizeHint().height() : largest_status_height;
+    // A bar that has no status bar (yet), or a parent without a size hint, is as high as one in a standard status bar.
+    const QSize parent_hint = parentWidget() != nullptr ? parentWidget()->sizeHint() : QSize();
+    const int parent_height = parent_hint.height() >= 0 ? parent_hint.height() : largest_status_height;
     setMaximumHeight(std::min(parent_height, largest_status_height) - 2);
     setMaximumWidth(status_width);
 }
