@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "platform/top_level_windows.h"
 
@@ -58,9 +60,16 @@ std::optional<TopLevelWindow> find_top_level_window(const std::function<bool(con
 
 QString process_base_name(pid_t process) {
     std::error_code error;
-    const std::filesystem::path program =
-        std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error);
-    return error ? QString() : QFileInfo(QString::fromStdString(program.string())).baseName();
+    std::string program = std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error).string();
+    if (error) {
+        return QString();
+    }
+    // The link of a program whose file an update replaced while it runs carries this mark behind the path.
+    constexpr std::string_view replaced_mark = " (deleted)";
+    if (program.ends_with(replaced_mark) && !std::filesystem::exists(program, error)) {
+        program.resize(program.size() - replaced_mark.size());
+    }
+    return QFileInfo(QString::fromStdString(program)).baseName();
 }
 
 }  // namespace qvx::qt::platform
