@@ -73,11 +73,15 @@ FromToEdit::FromToEdit(QAbstractButton* pagesRadio, QWidget* parent, const char*
 void FromToEdit::focusInEvent(QFocusEvent* event) {
     if (!pages_radio_->isChecked()) {
         if (event->reason() != Qt::MouseFocusReason) {
-            // Passed by keyboard: go on to the next widget that is no range edit.
-            for (QWidget* next = nextInFocusChain(); next != nullptr && next != this; next = next->nextInFocusChain()) {
+            // Passed by keyboard: go on to the next widget that is no range edit, back where Shift+Tab came.
+            const bool backwards = event->reason() == Qt::BacktabFocusReason;
+            const auto step = [backwards](QWidget* from) {
+                return backwards ? from->previousInFocusChain() : from->nextInFocusChain();
+            };
+            for (QWidget* next = step(this); next != nullptr && next != this; next = step(next)) {
                 if (qobject_cast<FromToEdit*>(next) == nullptr && (next->focusPolicy() & Qt::StrongFocus) != 0 &&
                     next->isVisible() && next->isEnabled()) {
-                    next->setFocus(Qt::TabFocusReason);
+                    next->setFocus(backwards ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                     break;
                 }
             }

@@ -116,6 +116,30 @@ TEST_F(PrintDialog, PassesOverTheRangeEditsByKeyboardUntilPagesIsChosen) {
     EXPECT_TRUE(pages->isChecked());
 }
 
+// Tab and Shift+Tab pass the range edits by in their own direction while "Pages:" is not chosen, so the keyboard
+// reaches every widget of the dialog both ways.
+TEST_F(PrintDialog, PassesOverTheRangeEditsBothWays) {
+    QVX_QT_PrintDialog dialog(&printer(), 0, nullptr, "print_dialog");
+    auto* from = child<QLineEdit>(dialog, "edit_from");
+    auto* to = child<QLineEdit>(dialog, "edit_to");
+    dialog.show();
+    ASSERT_TRUE(qvx::testing::show_active(dialog));
+    // The widgets the keyboard stops at on either side of the two edits.
+    QWidget* before = from->previousInFocusChain();
+    while (!before->isVisible() || !before->isEnabled() || (before->focusPolicy() & Qt::TabFocus) == 0) {
+        before = before->previousInFocusChain();
+    }
+    QWidget* after = to->nextInFocusChain();
+    while (!after->isVisible() || !after->isEnabled() || (after->focusPolicy() & Qt::TabFocus) == 0) {
+        after = after->nextInFocusChain();
+    }
+    before->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(before, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    QTest::keyClick(after, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), before);
+}
+
 TEST_F(PrintDialog, MovesTheRangeWithThePageOffsetOfTheLayout) {
     QWidget window;
     NumberedView view(12, &window);
