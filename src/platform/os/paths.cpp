@@ -2,6 +2,7 @@
 
 #include <link.h>
 
+#include <string>
 #include <system_error>
 
 #include "private_folders.h"
@@ -36,11 +37,26 @@ int visit_module(dl_phdr_info* info, std::size_t, void* data) {
     return 1;
 }
 
+// The program file a process link names. The system marks the name of a file removed or replaced since the process
+// started; the mark is left off unless a file of that very name exists.
+std::filesystem::path program_of(const std::filesystem::path& process_link) {
+    constexpr std::string_view replaced_mark = " (deleted)";
+    std::error_code error;
+    std::string program = std::filesystem::read_symlink(process_link, error).string();
+    if (program.ends_with(replaced_mark) && !std::filesystem::exists(program, error)) {
+        program.resize(program.size() - replaced_mark.size());
+    }
+    return program;
+}
+
 }  // namespace
 
 std::filesystem::path executable_path() {
-    std::error_code error;
-    return std::filesystem::read_symlink("/proc/self/exe", error);
+    return program_of("/proc/self/exe");
+}
+
+std::filesystem::path executable_path(pid_t process) {
+    return program_of("/proc/" + std::to_string(process) + "/exe");
 }
 
 std::filesystem::path module_path(std::string_view module_file_name) {

@@ -1,14 +1,12 @@
 // The window manager's client list (EWMH) and the programs of processes (/proc).
 
+#include <qvx/os/paths.h>
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
 
 #include <QFileInfo>
-#include <filesystem>
 #include <optional>
 #include <span>
-#include <string>
-#include <string_view>
 
 #include "platform/top_level_windows.h"
 
@@ -59,17 +57,7 @@ std::optional<TopLevelWindow> find_top_level_window(const std::function<bool(con
 }
 
 QString process_base_name(pid_t process) {
-    std::error_code error;
-    std::string program = std::filesystem::read_symlink("/proc/" + std::to_string(process) + "/exe", error).string();
-    if (error) {
-        return QString();
-    }
-    // The link of a program whose file an update replaced while it runs carries this mark behind the path.
-    constexpr std::string_view replaced_mark = " (deleted)";
-    if (program.ends_with(replaced_mark) && !std::filesystem::exists(program, error)) {
-        program.resize(program.size() - replaced_mark.size());
-    }
-    return QFileInfo(QString::fromStdString(program)).baseName();
+    return QFileInfo(QString::fromStdString(qvx::os::executable_path(process).string())).baseName();
 }
 
 }  // namespace qvx::qt::platform

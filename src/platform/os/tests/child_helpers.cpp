@@ -87,6 +87,16 @@ const std::map<std::string, Task>& tasks() {
              write_file(arguments.at(0), executable_path().string());
              return 0;
          }},
+        // report-executable-after-update <file>: replaces its own program file, as an update does, then reports
+        {"report-executable-after-update",
+         [](const auto& arguments) {
+             const std::filesystem::path program = executable_path();
+             const std::filesystem::path update = program.string() + ".update";
+             std::filesystem::copy_file(program, update);
+             std::filesystem::rename(update, program);
+             write_file(arguments.at(0), executable_path().string());
+             return 0;
+         }},
     };
     return table;
 }

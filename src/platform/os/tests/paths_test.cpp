@@ -33,6 +33,15 @@ TEST(ExecutablePath, IsReadWholeHoweverLong) {
     EXPECT_EQ(file_text(report), copy.string());
 }
 
+// An update replaces a program's file while the program runs; the program's file is still the one of that name.
+TEST(ExecutablePath, IsTheProgramsFileAfterAnUpdateReplacedIt) {
+    const auto report = fresh_folder() / "updated-report";
+    const auto copy = report.parent_path() / "qvx_os_test";
+    std::filesystem::copy_file(executable_path(), copy);
+    ASSERT_EQ(run({copy.string(), "--child", "report-executable-after-update", report.string()}), 0);
+    EXPECT_EQ(file_text(report), copy.string());
+}
+
 TEST(ModulePath, FindsLoadedModulesByFileName) {
     const std::string library = "libqvx_os_" QVX_RELEASE_SERIES_TEXT "_x64.so";
     const auto found = module_path(library);

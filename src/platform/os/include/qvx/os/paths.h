@@ -1,14 +1,21 @@
 #pragma once
 // Where the program and its modules are, the user's private folder, and the file that a link names.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 namespace qvx::os {
 
-/// The running program's file (from /proc/self/exe, read whole); empty if it cannot be read.
+/// The running program's file (from /proc/self/exe, read whole); empty if it cannot be read. Where an update has
+/// replaced the file since the program started, the file of that name.
 std::filesystem::path executable_path();
+
+/// The program file `process` runs, as executable_path() gives it for itself; empty where the process is gone or
+/// its program may not be read by this user.
+std::filesystem::path executable_path(pid_t process);
 
 /// The full path of a loaded module (shared library or the program itself) whose file name is
 /// `module_file_name`, such as "libqvx_os_26_x64.so". A name holding "/" must match the module's whole
