@@ -2,6 +2,8 @@
 #include <qvx/qt/check_edits.h>
 #include <qvx/qt/layouts.h>
 
+#include <QEvent>
+
 #include <algorithm>
 
 namespace {
