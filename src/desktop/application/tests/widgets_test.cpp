@@ -238,8 +238,8 @@ TEST(Labels, StatusLabelsWithTabsAreAsWideAsTheTextTheyShow) {
     }
 }
 
-// A status label is one line of the font it shows high, also where the program or a style sheet gives it another
-// font once it is made; a height the program fixed itself stays.
+// A status label is one line of the font it shows high, with its padding and border, also where the program or a
+// style sheet gives it another font or padding once it is made; a height the program fixed itself stays.
 TEST(Labels, StatusLabelsFollowTheirFontWithTheirHeight) {
     QMainWindow window;
     auto* bar = new QVX_QT_StatusBar(&window, "statusbar");
@@ -255,11 +255,13 @@ TEST(Labels, StatusLabelsFollowTheirFontWithTheirHeight) {
     QFont small = smaller->font();
     small.setPixelSize(6);
     smaller->setFont(small);
+    auto* padded = new QVX_QT_StatusLabel("Padded gjpq", bar, "padded");
+    padded->setStyleSheet("padding: 6px; border: 2px solid red");
     auto* fixed = new QVX_QT_StatusLabel("Fixed", bar, "fixed");
     fixed->setFixedHeight(9);
     fixed->setFont(large);
     for (QLabel* label : {static_cast<QLabel*>(larger), static_cast<QLabel*>(styled), static_cast<QLabel*>(smaller),
-                          static_cast<QLabel*>(fixed)}) {
+                          static_cast<QLabel*>(padded), static_cast<QLabel*>(fixed)}) {
         bar->addPermanentWidget(label);
     }
     window.resize(900, 300);
@@ -272,7 +274,8 @@ TEST(Labels, StatusLabelsFollowTheirFontWithTheirHeight) {
         int line;
     } expected[] = {{larger, QFontMetrics(large).height()},
                     {styled, QFontMetrics(styled_font).height()},
-                    {smaller, QFontMetrics(small).height()}};
+                    {smaller, QFontMetrics(small).height()},
+                    {padded, QFontMetrics(padded->font()).height() + 2 * (6 + 2)}};
     for (const auto& one : expected) {
         SCOPED_TRACE(one.label->objectName().toStdString());
         EXPECT_EQ(one.label->height(), one.line);

@@ -33,10 +33,10 @@ inline void dress_as_status_label(QLabel& label) {
     fit_status_height(label);
 }
 
-/// Follows a new font of the label (its own, a style sheet's or the application's) with the height of one line of
-/// it, unless the program has fixed another height since.
+/// Follows a new font of the label (its own, a style sheet's or the application's), or new padding or border around
+/// its text, with the height of one line of it, unless the program has fixed another height since.
 inline void refit_status_height(QLabel& label, const QEvent& event) {
-    if (event.type() != QEvent::FontChange) {
+    if (event.type() != QEvent::FontChange && event.type() != QEvent::ContentsRectChange) {
         return;
     }
     const QVariant fitted = label.property(status_line_height);
