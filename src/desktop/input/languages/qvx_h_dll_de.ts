@@ -2261,6 +2261,18 @@ Soll die Aktion fortgesetzt werden ?</translation>
         <comment>alle</comment>
         <translation>alle</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>The load cases could not be read from the database; none are listed.</source>
+        <translation>Die Lastfälle konnten nicht aus der Datenbank gelesen werden; keiner ist aufgeführt.</translation>
+    </message>
+    <message>
+        <source>The titles of some load cases could not be read from the database; those are listed by their numbers alone.</source>
+        <translation>Die Titel einiger Lastfälle konnten nicht aus der Datenbank gelesen werden; diese sind nur mit ihrer Nummer aufgeführt.</translation>
+    </message>
 </context>
 <context>
     <name>VarListDialog</name>

@@ -137,8 +137,8 @@ QString qvx_dbo_getLCTitle(tagQDB_LC_CTRL const& ctrl, int length, int lc, int l
     return title.trimmed().isEmpty() ? qvx_dbo_getLCTitleNew(lc, language) : title;
 }
 
-QString qvx_dbo_getLCTitle(int db, int lc, int language) {
-    const auto control = read_control_record(db, lc);
+QString qvx_dbo_getLCTitle(int db, int lc, int language, bool* failed) {
+    const auto control = read_control_record(db, lc, failed);
     return control ? qvx_dbo_getLCTitle(control->record, control->length, lc, language)
                    : qvx_dbo_getLCTitleNew(lc, language);
 }

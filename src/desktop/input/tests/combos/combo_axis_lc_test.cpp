@@ -170,4 +170,43 @@ TEST_F(Combos, LoadCasesShowTheirNumbersAndTitles) {
     EXPECT_EQ(entries(QVX_H_ComboLC(empty, all, true, false, nullptr, nullptr, QString())), QStringList({"none"}));
 }
 
+// A read that fails is told, never shown as a database without load cases or as a load case without a title.
+TEST_F(Combos, LoadCasesThatCouldNotBeReadAreToldAndNoTitleIsMadeUp) {
+    QdbFixture fixture;
+    fixture.loadcase(1, "dead load").loadcase(2, "traffic").loadcase(3, "wind");
+    const int db = open(fixture);
+    QVX_DBO_LCPara all;
+    all.flags = lc_flags::offer_none | lc_flags::offer_all;
+    const QString listLost = "The load cases could not be read from the database; none are listed.";
+    const QString titleLost =
+        "The titles of some load cases could not be read from the database; those are listed by their numbers alone.";
+    const QStringList stored = {"none", "all", "1 : dead load", "2 : traffic", "3 : wind"};
+    int listFailures = 0;
+    int titleFailures = 0;
+    for (int readsBefore = 0; readsBefore < 16; ++readsBefore) {
+        SCOPED_TRACE(readsBefore);
+        ShownBoxes boxes;
+        qvx::q::testkit::InjectedFaults faults(*qvx::q::databases().find(db), {readsBefore, -1});
+        const QVX_H_ComboLC combo(db, all, true, false, nullptr, nullptr, QString());
+        const QStringList shown = entries(combo);
+        if (faults.failures() == 0) {
+            EXPECT_EQ(shown, stored);
+            EXPECT_TRUE(boxes.texts.isEmpty());
+        } else if (shown.size() == 1) {
+            ++listFailures;
+            EXPECT_EQ(shown, QStringList({"none"}));
+            EXPECT_EQ(boxes.texts, QStringList({listLost}));
+        } else {
+            ++titleFailures;
+            ASSERT_EQ(shown.size(), stored.size());
+            for (int entry = 2; entry < shown.size(); ++entry)
+                EXPECT_TRUE(shown[entry] == stored[entry] || shown[entry] == QString::number(entry - 1))
+                    << shown[entry].toStdString();
+            EXPECT_EQ(boxes.texts, QStringList({titleLost}));
+        }
+    }
+    EXPECT_GT(listFailures, 0);
+    EXPECT_GT(titleFailures, 0);
+}
+
 }  // namespace

@@ -63,8 +63,10 @@ int qvx_dbo_listTYPE(int db, std::map<int, QString>& types, QVX_DBO_LCPara const
 /// The same types in ascending order; -1 with none as above.
 int qvx_dbo_listTYPE(int db, std::vector<int>& types, QVX_DBO_LCPara const& para, std::vector<int> const* lcs);
 
-/// The load case's title: its own when it is not blank, else "Load case" and its number.
-QString qvx_dbo_getLCTitle(int db, int lc, int language);
+/// The load case's title: its own when it is not blank, else "Load case" and its number. `failed` (may be null)
+/// tells a control record that could not be read, whose title is then also "Load case" and the number, from one
+/// without a title.
+QString qvx_dbo_getLCTitle(int db, int lc, int language, bool* failed = nullptr);
 QString qvx_dbo_getLCTitle(tagQDB_LC_CTRL const& ctrl, int length, int lc, int language);
 /// The title held in the control record; empty for a record shorter than 124 bytes.
 QString qvx_dbo_getLCTitleOld(tagQDB_LC_CTRL const& ctrl, int length);
