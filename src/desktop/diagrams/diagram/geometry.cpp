@@ -73,10 +73,12 @@ Overhang overhang(const ValueBox& outer, const ValueBox& box)
 
 namespace {
 
-/// A vertical segment at x: only the y values are compared with the box.
+/// A vertical segment at x: beside the box it crosses nothing, else the y values decide.
 std::vector<Point> verticalCrossings(const Point& p, const Point& q, const ValueBox& box)
 {
     const float x = p.x;
+    if (!atLeast(x, box.minX) || !atLeast(box.maxX, x))
+        return {};
     const Point low{x, box.minY};
     const Point high{x, box.maxY};
     const bool p_in = box.contains(p);

@@ -73,6 +73,9 @@ TEST(Crossings, FindsWhereSegmentsLeaveTheBox) {
         {{0.5f, -1}, {0.5f, 2}, {{0.5f, 0}, {0.5f, 1}}},              // vertical, through
         {{0.5f, -2}, {0.5f, -1}, {}},                                 // vertical, below
         {{0.5f, 2}, {0.5f, 3}, {}},                                   // vertical, above
+        {{5, -1}, {5, 2}, {}},                                        // vertical, right of the box
+        {{-1, 0.5f}, {-1, -1}, {}},                                   // vertical, left of the box
+        {{1, -1}, {1, 2}, {{1, 0}, {1, 1}}},                          // vertical, along the right side
         {{0.2f, 0.2f}, {0.8f, 0.8f}, {}},                             // inside
         {{0.5f, 0.5f}, {0.5f, 0.5f}, {}},                             // collapsed
         {{0.5f, -0.5f}, {1.5f, 0.5f}, {{1, 0}, {1, 0}}},              // through the corner (1, 0)
