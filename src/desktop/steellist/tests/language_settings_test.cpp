@@ -7,6 +7,8 @@
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -14,10 +16,12 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "document/kolt_doc.h"
@@ -34,6 +38,7 @@
 #include "settings/text_groups.h"
 #include "file_bytes.h"
 #include <pipe_swap.h>
+#include <test_child.h>
 
 namespace {
 
@@ -444,21 +449,21 @@ TEST(StringTables, AreNotWaitedOnWhenAPipeTakesTheirName) {
 }
 
 // A language library of gigabytes (a wrong file chosen, a damaged one) was read whole, ending the program as memory
-// ran out. It is no table, as a file that cannot be read; the child loading it has a gigabyte of memory.
+// ran out. It is no table, as a file that cannot be read; the test program started anew loads it with a gigabyte
+// of memory.
 TEST(StringTables, AFileTooLargeToBeALibraryIsNone) {
+    if (const auto child = qvx::testing::child_arguments()) {
+        const rlimit memory{std::uint64_t(1) << 30, std::uint64_t(1) << 30};
+        ::setrlimit(RLIMIT_AS, &memory);
+        ::_exit(KoltStringTable::load(QString::fromStdString(child->at(0))) == nullptr ? 0 : 1);
+    }
     QTemporaryDir folder;
     const QString table = folder.filePath("kolt.txt");
     writeFile(table, fileBytes(koltLibraryPath(koltOwnSlot)));
     ASSERT_TRUE(QFile(table).resize(qint64(8) << 30));
-    const pid_t child = ::fork();
-    if (child == 0) {
-        const rlimit memory{std::uint64_t(1) << 30, std::uint64_t(1) << 30};
-        ::setrlimit(RLIMIT_AS, &memory);
-        ::_exit(KoltStringTable::load(table) == nullptr ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "ended with status " << status;
+    const pid_t child = qvx::testing::start_child({table.toStdString()});
+    ASSERT_GT(child, 0);
+    EXPECT_EQ(qvx::testing::exit_code_of(child, "the program loading a library of 8 GiB"), 0);
 }
 
 void FreshProfile::expectTheModulesOwnInPlaceOfTheLibrary() {
@@ -800,17 +805,78 @@ TEST_F(FreshProfile, ASlotAnotherCopyMarksFreeMeanwhileIsStillTaken) {
     }
 }
 
-/// The exit status of a child process, or -1 where it did not end by exiting.
-int statusOfChild(pid_t child) {
-    int status = 0;
-    return ::waitpid(child, &status, 0) == child && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+/// One copy of the program registering the language of `library` in the module INI of `folder`: it reads the
+/// language table, tells so on `ready` with its number `copy`, waits until `go` closes and registers; gives the slot
+/// whose language file it took, or 100 where it could not wait its turn.
+int registerAsACopy(const QString& folder, const QString& library, unsigned char copy, int ready, int go) {
+    QVX_KoltGlobals* globals = QVX_KoltGlobals::instance();
+    globals->localDataFolder = folder + QLatin1Char('/');
+    globals->programFolder = folder + QStringLiteral("/program/");
+    globals->moduleIni = folder + QStringLiteral("/KOLT.INI");
+    CKoltDoc document;
+    {
+        const KoltIniSession session;
+        document.ReadLanguageTable();
+        char byte = 0;
+        if (::write(ready, &copy, 1) != 1 || ::read(go, &byte, 1) != 0)
+            return 100;
+        document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
+    }
+    return document.m_strLanguageFile.right(3).toInt();
+}
+
+/// A pipe whose ends a started copy does not inherit, but for `inherited`, 0 or 1.
+std::array<int, 2> pipeWithInheritedEnd(int inherited) {
+    std::array<int, 2> ends{-1, -1};
+    if (::pipe2(ends.data(), O_CLOEXEC) == 0)
+        ::fcntl(ends[std::size_t(inherited)], F_SETFD, 0);
+    return ends;
+}
+
+/// How long all copies of a round may take to read the table and to register: far more than a loaded machine
+/// running the sanitizers needs, and within the test runner's time-out.
+constexpr std::chrono::milliseconds copiesBound = std::chrono::seconds(120);
+
+/// Whether `process`, a child, has ended; it is left to be waited for.
+bool hasEnded(pid_t process) {
+    siginfo_t ended{};
+    return process <= 0 ||
+           (::waitid(P_PID, id_t(process), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 && ended.si_pid == process);
+}
+
+/// The numbers of the `copies` that have not told on `ready` that they read the table, where one ended first or
+/// `deadline` passed; none once all have told.
+std::set<std::size_t> copiesNotReady(int ready, const std::vector<pid_t>& copies,
+                                     std::chrono::steady_clock::time_point deadline) {
+    constexpr int pollSlice = 100;  // ms between looks at copies that may have ended
+    std::set<std::size_t> waiting;
+    for (std::size_t copy = 0; copy < copies.size(); ++copy)
+        waiting.insert(copy);
+    while (!waiting.empty() && std::chrono::steady_clock::now() < deadline) {
+        pollfd told{ready, POLLIN, 0};
+        unsigned char copy = 0;
+        if (::poll(&told, 1, pollSlice) > 0 && ::read(ready, &copy, 1) == 1) {
+            waiting.erase(copy);
+            continue;
+        }
+        if (std::ranges::any_of(waiting, [&](std::size_t each) { return hasEnded(copies[each]); }))
+            break;
+    }
+    return waiting;
 }
 
 // The same with copies in processes of their own, each of which has read the language table before any registers its
 // language: on a profile whose KOLT.INI was there, on its very first start, and where KOLT.INI was removed after the
 // copies read it. On a first start every copy took slot 2. Eight copies on a disk slowed by other work queued longer
-// than a writer waited for its turn, and the last took no slot.
+// than a writer waited for its turn, and the last took no slot. Each copy is the test program started anew, never a
+// fork of this one, whose other threads may hold a lock the fork would keep held for good; a copy that does not end
+// in time ends the run with its name.
 TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
+    if (const auto copy = qvx::testing::child_arguments()) {
+        ::_exit(registerAsACopy(QString::fromStdString(copy->at(0)), QString::fromStdString(copy->at(1)),
+                                static_cast<unsigned char>(std::stoi(copy->at(2))), std::stoi(copy->at(3)),
+                                std::stoi(copy->at(4))));
+    }
     const QByteArray table = "[Language]\r\nLanguage0=000,deutsch\r\nLanguage1=001,english\r\n";
     const struct {
         const char* what;
@@ -835,43 +901,47 @@ TEST_F(FreshProfile, CopiesRegisteringNewLanguagesAtOnceTakeASlotEach) {
             QFile::remove(file("KOLT.INI"));
             if (there)
                 writeFile(file("KOLT.INI"), table);
-            int ready[2];
-            int go[2];
-            ASSERT_EQ(::pipe(ready), 0);
-            ASSERT_EQ(::pipe(go), 0);
+            const auto ready = pipeWithInheritedEnd(1);
+            const auto go = pipeWithInheritedEnd(0);
+            ASSERT_GE(ready[0], 0);
+            ASSERT_GE(go[0], 0);
             std::vector<pid_t> copies;
             for (const char* language : languages) {
                 const QString library = file(language) + ".txt";
                 writeFile(library, libraryNaming(language));
-                if (const pid_t copy = ::fork(); copy != 0) {
-                    copies.push_back(copy);
-                    continue;
-                }
-                ::close(go[1]);
-                CKoltDoc document;
-                {
-                    const KoltIniSession session;
-                    document.ReadLanguageTable();
-                    char byte = 0;
-                    if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 0)
-                        ::_exit(100);
-                    document.SprachTexteLesen(2, library, koltLibraryPath(koltOwnSlot));
-                }
-                // The slot whose language file the copy took.
-                ::_exit(document.m_strLanguageFile.right(3).toInt());
+                copies.push_back(qvx::testing::start_child({folder.path().toStdString(), library.toStdString(),
+                                                            std::to_string(copies.size()), std::to_string(ready[1]),
+                                                            std::to_string(go[0])}));
             }
-            std::size_t readyCopies = 0;
-            for (char byte = 0; readyCopies < copies.size() && ::read(ready[0], &byte, 1) == 1;)
-                ++readyCopies;
+            ::close(ready[1]);
+            ::close(go[0]);
+            const auto deadline = std::chrono::steady_clock::now() + copiesBound;
+            const std::set<std::size_t> notReady = copiesNotReady(ready[0], copies, deadline);
+            for (const std::size_t copy : notReady) {
+                ADD_FAILURE() << "the copy registering " << languages[copy]
+                              << (hasEnded(copies[copy]) ? " ended before it read the language table"
+                                                         : " did not read the language table in time");
+            }
+            if (!notReady.empty()) {
+                for (const pid_t copy : copies)
+                    if (copy > 0) ::kill(copy, SIGKILL);
+            }
             if (removedBetween)
                 QFile::remove(file("KOLT.INI"));
             ::close(go[1]);
+            ::close(ready[0]);
             std::vector<int> taken;
-            for (const pid_t copy : copies)
-                taken.push_back(statusOfChild(copy));
-            for (int fd : {ready[0], ready[1], go[0]})
-                ::close(fd);
-            ASSERT_EQ(readyCopies, copies.size());
+            for (std::size_t copy = 0; copy < copies.size(); ++copy) {
+                // Killed copies end at once; the others have what is left of the round's time.
+                const auto left = notReady.empty() ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                         deadline - std::chrono::steady_clock::now())
+                                                   : qvx::testing::patience;
+                const std::string name = std::string("the copy registering ") + languages[copy] + " in the " + what;
+                taken.push_back(copies[copy] > 0 ? qvx::testing::exit_code_of(
+                                                       copies[copy], name, std::max(left, std::chrono::milliseconds(1)))
+                                                 : -1);
+            }
+            ASSERT_TRUE(notReady.empty());
             EXPECT_EQ(std::set<int>(taken.begin(), taken.end()).size(), copies.size());
             const QByteArray written = fileBytes(file("KOLT.INI"));
             for (std::size_t copy = 0; copy < copies.size(); ++copy)
