@@ -497,11 +497,13 @@ int PgrTL::readPictureData(QString* caption, QImage* image, int* index) {
     const int count = words.integer(11);
     const int perLine = words.integer(12);
     if (count <= 0 || perLine <= 0) return -1;
-    // The data lines must hold every byte before any room is taken for them.
+    // The data lines must hold every byte before any room is taken for them. Two characters a byte are counted in
+    // 64 bits, as counts past half the integers would double past them.
     std::vector<QVX_T_Zeile*> data;
     QVX_T_Zeile* line = reading_->GetNext();
     for (int remaining = count; remaining > 0; remaining -= perLine, line = line->GetNext()) {
-        if (!line || line == group_end_ || line->text().size() < 2 * std::min(remaining, perLine)) return -1;
+        const qint64 characters = 2 * qint64(std::min(remaining, perLine));
+        if (!line || line == group_end_ || line->text().size() < characters) return -1;
         data.push_back(line);
     }
     QByteArray bytes;

@@ -255,6 +255,31 @@ TEST_F(SettingsFile, PassesOverDamagedPictureDataAndWritesNothingOnceSetAside) {
     EXPECT_EQ(linesOf(list), before);
 }
 
+// Picture data whose byte count and bytes a line are both past half the integers: the room the lines must hold
+// was counted in an int, came out negative, and a line of four characters was taken for a billion bytes and read
+// past its end.
+TEST_F(SettingsFile, PassesOverPictureDataOfCountsPastHalfTheIntegers) {
+    for (const char* counts : {"1500000000 1500000000", "1073741824 1073741824", "2147483647 2147483647"}) {
+        SCOPED_TRACE(counts);
+        QFile file(pgrPath());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray("PROG PAGORA 25\n"
+                              "MODU 1 0 PROGM1 M1 0\n"
+                              "KAPT 0 0 Results\n"
+                              "INSE 1 1 0 0 - - - 0 PNG ") +
+                   counts +
+                   " >huge\n"
+                   "@@AB\n"
+                   "TEXT 1 1 Kept\n"
+                   "ENDE\n");
+        file.close();
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
+        EXPECT_EQ(model->moduleList().front()->children.back()->displayText(), "Kept");
+    }
+}
+
 TEST_F(SettingsFile, FollowAFileThatAnotherProgramWrote) {
     const auto model = readReport(report.qpath());
     const QString script = QStringLiteral(
