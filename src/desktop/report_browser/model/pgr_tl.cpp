@@ -45,6 +45,10 @@ QString header() {
     return QStringLiteral("PROG PAGORA " QVX_RELEASE_YEAR_TEXT);
 }
 
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
 /// The words of a record line, separated by blanks or tabs, with where each starts.
 class Words {
   public:
@@ -78,7 +82,6 @@ class Words {
     bool is(const char* keyword) const { return word(1).compare(QLatin1String(keyword), Qt::CaseInsensitive) == 0; }
 
   private:
-    static bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
     QString line_;
     std::vector<int> starts_;
     QStringList words_;
@@ -91,6 +94,15 @@ constexpr int module_name_word = 5;
 /// the line printer hold a blank ("KOLT Stahlliste_1"); a line without a time is read as a name alone.
 QString moduleNameOf(const Words& words) {
     return words.span(module_name_word, std::max(module_name_word, words.count() - 1));
+}
+
+/// A module name as a "MODU" line gives it back: blanks and tabs at its ends do not outlive the split into words.
+QString storedModuleName(const QString& name) {
+    int first = 0;
+    int end = static_cast<int>(name.size());
+    while (first < end && isBlank(name[first])) ++first;
+    while (end > first && isBlank(name[end - 1])) --end;
+    return name.mid(first, end - first);
 }
 
 /// The file time of a "MODU" line, its last word; empty when the line has no word after the name.
@@ -254,17 +266,18 @@ void PgrTL::deleteGroupBody(QVX_T_Zeile* group) {
 }
 
 void PgrTL::writeModule(RpqNode* module, RpqModel* model, QTreeView* tree) {
-    if (set_aside_ || !module || module->moduleName.isEmpty() || !GetLast()) return;
+    const QString name = module ? storedModuleName(module->moduleName) : QString();
+    if (set_aside_ || name.isEmpty() || !GetLast()) return;
     const QString time = module->file && module->file->time.isValid()
                              ? QString::number(module->file->time.toSecsSinceEpoch())
                              : QStringLiteral("0");
     const QString group = join({QStringLiteral("MODU"), QString::number(stateOf(model, tree, module)),
                                 QStringLiteral("0"), module->name.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty),
-                                module->moduleName, time});
+                                name, time});
     QVX_T_Zeile* line = nullptr;
     for (QVX_T_Zeile* each = GetFirst(); each && !line; each = each->GetNext()) {
         const Words words(each->text());
-        if (words.is("MODU") && moduleNameOf(words) == module->moduleName) line = each;
+        if (words.is("MODU") && moduleNameOf(words) == name) line = each;
     }
     if (line) {
         ResetStr(line, group);
@@ -362,10 +375,11 @@ void PgrTL::removeDuplicateModules() {
 
 int PgrTL::findModule(const QString& key, const QString& name) {
     reading_ = nullptr;
-    if (!valid_) return -1;
+    const QString stored = storedModuleName(name);
+    if (!valid_ || stored.isEmpty()) return -1;
     for (QVX_T_Zeile* line = GetFirst(); line; line = line->GetNext()) {
         const Words words(line->text());
-        if (!words.is("MODU") || moduleNameOf(words) != name) continue;
+        if (!words.is("MODU") || moduleNameOf(words) != stored) continue;
         if (!key.isEmpty() && words.word(4).compare(key, Qt::CaseInsensitive) != 0) continue;
         if (line == GetLast()) return -1;
         reading_ = line;

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "pgrview/pgr_tl.h"
@@ -278,6 +279,48 @@ TEST_F(SettingsFile, PassesOverPictureDataOfCountsPastHalfTheIntegers) {
         EXPECT_EQ(list.applyTo(model.get(), nullptr), 1);
         EXPECT_EQ(model->moduleList().front()->children.back()->displayText(), "Kept");
     }
+}
+
+// A module whose name begins or ends with a blank or a tab, as a report of another program may give it, lost its
+// settings at every reopening: its group was written under the name without them and then never found by the
+// name the report gives, and each save made a new group, of which the oldest was kept. A name of blanks alone
+// gets no group, as an empty one.
+TEST_F(SettingsFile, KeepsTheSettingsOfAModuleNamedWithBlanksAtItsEnds) {
+    for (const char* name : {"M1 ", " M1", "M1\t", "\tM 1  "}) {
+        SCOPED_TRACE(name);
+        TemporaryReport named("blanks");
+        ASSERT_TRUE(named.write([&](qvx::report::ReportWriter& writer) {
+            writer.start_module();
+            writer.write(moduleHeader(203, 991231, "PROGM1 - x"));
+            writer.write(control_record(10, 0, name));
+            writer.write(textLine(2, "Results"));
+            writer.write(textLine(1, "first"));
+        }));
+        QFile::remove(pgrPath());
+        for (const bool active : {false, true, false}) {
+            const auto model = readReport(named.qpath());
+            RpqNode* results = model->moduleList().front()->firstEntry();
+            PgrTL list(pgrPath());
+            list.applyTo(model.get(), nullptr);
+            EXPECT_EQ(RpqModel::isActive(results), !active) << "as the last session left it";
+            model->setActive(model->indexOf(results), active);
+            save(list, *model);
+            list.removeDuplicateModules();
+            ASSERT_EQ(list.WriteTxtFile(nullptr), 1);
+            EXPECT_EQ(linesOf(list).filter(QRegularExpression("^MODU ")).size(), 1) << linesOf(list).join('\n').toStdString();
+        }
+    }
+    TemporaryReport blank("blank");
+    ASSERT_TRUE(blank.write([](qvx::report::ReportWriter& writer) {
+        writer.start_module();
+        writer.write(moduleHeader(203, 991231, "PROGM1 - x"));
+        writer.write(control_record(10, 0, "  "));
+        writer.write(textLine(2, "Results"));
+    }));
+    const auto model = readReport(blank.qpath());
+    PgrTL list(folder.filePath("blank.pgr"));
+    save(list, *model);
+    EXPECT_FALSE(linesOf(list).join('\n').contains("MODU")) << linesOf(list).join('\n').toStdString();
 }
 
 TEST_F(SettingsFile, FollowAFileThatAnotherProgramWrote) {
