@@ -9,10 +9,12 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include "pgrview/entry_commands.h"
@@ -217,6 +219,55 @@ TEST_F(TreeChoice, ClicksAndArrowKeysThroughALinePrinterReportShowThePageEachEnt
         settle();
         ASSERT_EQ(tree->currentIndex(), *index);
         expectShown(*index);
+    }
+}
+
+// Return and a double click on an entry switch it as Space does, but the pages went on showing it as it was: an
+// entry switched on by Return stayed off the pages, one switched off by a double click stayed on them, until the
+// tree was updated by hand.
+TEST_F(TreeChoice, ThePagesFollowAnEntrySwitchedByReturnOrADoubleClick) {
+    const QString path = folder.filePath("pictures.rpq");
+    ASSERT_TRUE(writePictureReport(path));
+    ASSERT_TRUE(open(path));
+    const QModelIndex entry = rowOf("Results B");
+    ASSERT_TRUE(entry.isValid());
+    // What the window system gives for a double click: a press, a release, a double click in place of the
+    // second press, and its release.
+    const auto doubleClick = [&](int x) {
+        tree->scrollTo(entry);
+        settle();
+        const QRect rect = tree->visualRect(entry);
+        const QPoint at(rect.left() + x, rect.center().y());
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, tree->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &second);
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    };
+    const struct {
+        const char* way;
+        std::function<void()> act;
+        bool switches;
+    } ways[] = {
+        {"Return", [&] { QTest::keyClick(tree, Qt::Key_Return); }, true},
+        {"a double click on the text", [&] { doubleClick(40); }, true},
+        {"Return again", [&] { QTest::keyClick(tree, Qt::Key_Return); }, true},
+        // Its click switches the entry, and the double click switches it back.
+        {"a double click on the icon", [&] { doubleClick(4); }, false},
+    };
+    for (const auto& [way, act, switches] : ways) {
+        SCOPED_TRACE(way);
+        tree->setFocus();
+        tree->setCurrentIndex(entry);
+        settle();
+        const bool before = RpqModel::isActive(tree->nodeOf(entry));
+        act();
+        settle();
+        ASSERT_TRUE(laidOut(*view));
+        const bool after = RpqModel::isActive(tree->nodeOf(entry));
+        EXPECT_EQ(after, switches ? !before : before);
+        EXPECT_EQ(pageWith("B line 1") != 0, after) << "the pages show the entry as the tree does";
     }
 }
 

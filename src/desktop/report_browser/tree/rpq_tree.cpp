@@ -34,7 +34,8 @@ RpqTree::RpqTree(PgrDoc* document, QAbstractItemModel* model, QWidget* parent, c
     update_ = new QVX_QT_Action(tr("&Update"), this, "action_update");
     properties_ = new QVX_QT_Action(tr("&Properties"), this, "action_properties");
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, &RpqTree::slotCurrentChanged);
-    connect(this, &QAbstractItemView::activated, this, &RpqTree::slotActivated);
+    // Return and a double click switch the entry as Space does, and the views follow as they do for Space.
+    connect(this, &QAbstractItemView::activated, this, &RpqTree::switchAndAnnounce);
     connect(this, &QAbstractItemView::clicked, this, &RpqTree::slotItemClicked);
     connect(this, &QWidget::customContextMenuRequested, this, &RpqTree::slotContextMenuRequested);
     connect(remove_, &QAction::triggered, this, &RpqTree::slotRemove);
@@ -75,14 +76,18 @@ void RpqTree::slotActivated(QModelIndex index) {
     setActiveTree(model(), index, !markOf(index));
 }
 
+void RpqTree::switchAndAnnounce(const QModelIndex& index) {
+    if (!index.isValid())
+        return;
+    slotActivated(index);
+    RpqNode* node = nodeOf(index);
+    emit signalTreeChanged(node, node);
+}
+
 // Only the press of Space switches the entry: the repeats of a held key would switch it back and forth.
 void RpqTree::keyPressEvent(QKeyEvent* event) {
-    const QModelIndex current = currentIndex();
-    if (event->key() == Qt::Key_Space && !qvx_qt_isRepeatedToggleKey(event) && current.isValid()) {
-        slotActivated(current);
-        RpqNode* node = nodeOf(current);
-        emit signalTreeChanged(node, node);
-    }
+    if (event->key() == Qt::Key_Space && !qvx_qt_isRepeatedToggleKey(event))
+        switchAndAnnounce(currentIndex());
     QVX_QT_TreeView::keyPressEvent(event);
 }
 

@@ -63,6 +63,8 @@ class RpqTree : public QVX_QT_TreeView {
 
   private:
     bool markOf(const QModelIndex& index) const;
+    /// Switches the entry at `index` and its sub-entries, and tells the views.
+    void switchAndAnnounce(const QModelIndex& index);
     void toggleIconSelection(const QModelIndex& clicked);
     bool releasedOnIcon(const QPoint& position) const;
     void addEditEntries(QMenu& menu);
