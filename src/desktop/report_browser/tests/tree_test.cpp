@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -74,6 +75,43 @@ TEST_F(ChapterTree, AClickOnTheIconSwitchesTheEntryAndItsSubEntries) {
     QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, textOf(model().indexOf(module(1))));
     EXPECT_TRUE(RpqModel::isActive(module(1))) << "a click on the text only shows the entry";
     EXPECT_FALSE(clicked.isEmpty());
+}
+
+/// The first column, in the viewport, where the row of `index` shows ink after the gap that ends its icon: where
+/// its text begins as drawn; -1 where none is found.
+int drawnTextStart(RpqTree& tree, const QModelIndex& index) {
+    const QRect row = tree.visualRect(index);
+    const QImage picture = tree.viewport()->grab(row).toImage();
+    const QRgb background = picture.pixel(picture.width() - 1, 0);
+    const auto inked = [&](int x) {
+        for (int y = 0; y < picture.height(); ++y)
+            if (picture.pixel(x, y) != background)
+                return true;
+        return false;
+    };
+    int x = 0;
+    while (x < picture.width() && !inked(x)) ++x;  // before the icon
+    while (x < picture.width() && inked(x)) ++x;   // the icon
+    while (x < picture.width() && !inked(x)) ++x;  // the gap
+    return x < picture.width() ? row.left() + x : -1;
+}
+
+// An icon that also holds pictures larger than the tree draws it at was measured at its largest: a click on the
+// first letters of an entry's text, right of the icon as drawn, switched the entry instead of showing it.
+TEST_F(ChapterTree, AClickOnTheFirstLetterOfAnEntryShowsItAndSwitchesNothing) {
+    for (RpqNode* node : {module(0), module(0)->firstEntry()}) {
+        SCOPED_TRACE(node->displayText().toStdString());
+        const QModelIndex index = model().indexOf(node);
+        const int text = drawnTextStart(tree, index);
+        ASSERT_GT(text, tree.visualRect(index).left());
+        QSignalSpy clicked(&tree, &RpqTree::signalTreeClicked);
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, {text + 1, tree.visualRect(index).center().y()});
+        EXPECT_TRUE(RpqModel::isActive(node));
+        EXPECT_FALSE(clicked.isEmpty());
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, iconOf(index));
+        EXPECT_FALSE(RpqModel::isActive(node)) << "the icon still switches it";
+        QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, iconOf(index));
+    }
 }
 
 TEST_F(ChapterTree, AnIconClickWithSeveralEntriesSelectedSwitchesAllToTheOpposite) {

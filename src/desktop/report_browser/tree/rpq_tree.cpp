@@ -17,8 +17,6 @@
 namespace {
 constexpr int actionIconSize = 16;
 constexpr int removeIcon = 1107;
-// The icon size asked for when measuring where an entry's icon ends.
-constexpr QSize iconProbe(64, 64);
 }  // namespace
 
 RpqTree::RpqTree(PgrDoc* document, QAbstractItemModel* model, QWidget* parent, const char* name)
@@ -103,7 +101,9 @@ bool RpqTree::releasedOnIcon(const QPoint& position) const {
     const QVariant decoration = model()->data(current, Qt::DecorationRole);
     if (!decoration.canConvert<QIcon>())
         return false;
-    const int width = decoration.value<QIcon>().actualSize(iconProbe).width();
+    // The width the tree draws the icon at: an icon that also holds larger pictures is drawn no wider, and the
+    // entry's text begins right after it.
+    const int width = decoration.value<QIcon>().actualSize(viewOptions().decorationSize).width();
     const int left = visualRect(current).left();
     return position.x() >= left && position.x() <= left + width;
 }
