@@ -18,6 +18,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <tuple>
 
 #include "fake_text_view.h"
 #include "message_box_answers.h"
@@ -386,6 +387,29 @@ TEST_F(ReportWindow, HidingTheTreeAreaOffersToShowItAgain) {
     EXPECT_EQ(PgrView::actionViewContents->text(), "Show &Contents");
     window->slotToggleContents();
     EXPECT_EQ(PgrView::actionViewContents->text(), "Hide &Contents");
+}
+
+// Every report window shares the command: it kept the words of the window whose area was hidden last, so that in
+// another window, its contents shown, "Show Contents" hid them. It names what it does in the window made current.
+TEST_F(ReportWindow, TheContentsCommandNamesWhatItDoesInTheCurrentWindow) {
+    PgrView* first = open(pictures);
+    QMdiSubWindow* firstWindow = host->getActiveSubWindow();
+    PgrView* second = open(plain);
+    QMdiSubWindow* secondWindow = host->getActiveSubWindow();
+    ASSERT_NE(firstWindow, secondWindow);
+    second->treeArea()->findChild<QToolButton*>("button_hide")->click();
+    for (const auto& [window, view, text] : {std::tuple{firstWindow, first, "Hide &Contents"},
+                                             std::tuple{secondWindow, second, "Show &Contents"},
+                                             std::tuple{firstWindow, first, "Hide &Contents"}}) {
+        SCOPED_TRACE(text);
+        host->getMdiArea()->setActiveSubWindow(window);
+        ASSERT_EQ(host->getActiveSubWindow(), window);
+        EXPECT_EQ(PgrView::actionViewContents->text(), text);
+        const bool hidden = view->treeArea()->isHidden();
+        PgrView::actionViewContents->trigger();
+        EXPECT_NE(view->treeArea()->isHidden(), hidden) << "the command does what it says";
+        PgrView::actionViewContents->trigger();
+    }
 }
 
 TEST_F(ReportWindow, ModelsStaySoundThroughRefreshes) {

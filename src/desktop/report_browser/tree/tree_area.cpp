@@ -39,8 +39,13 @@ TreeArea::~TreeArea() = default;
 
 void TreeArea::setVisible(bool visible) {
     QWidget::setVisible(visible);
+    updateContentsCommand();
+}
+
+void TreeArea::updateContentsCommand() const {
     if (!PgrView::actionsAvailable())
         return;
-    PgrView::actionViewContents->setIcon(QIcon(qvx_qt_pixmap(visible ? hideContentsIcon : showContentsIcon, iconSize)));
-    PgrView::actionViewContents->setText(visible ? PgrView::tr("Hide &Contents") : PgrView::tr("Show &Contents"));
+    const bool shown = !isHidden();
+    PgrView::actionViewContents->setIcon(QIcon(qvx_qt_pixmap(shown ? hideContentsIcon : showContentsIcon, iconSize)));
+    PgrView::actionViewContents->setText(shown ? PgrView::tr("Hide &Contents") : PgrView::tr("Show &Contents"));
 }

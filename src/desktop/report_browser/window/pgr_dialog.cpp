@@ -10,6 +10,7 @@
 #include "pgrview/pgr_doc.h"
 #include "pgrview/pgr_init.h"
 #include "pgrview/pgr_view.h"
+#include "pgrview/rpq_tree.h"
 #include "pgrview/pgr_window.h"
 #include "qvx/qt/action.h"
 #include "qvx/qt/button_row.h"
@@ -147,6 +148,8 @@ void PgrDialog::setCurrentObjects(QVX_QT_Multiplexer* multiplexer) {
     multiplexer->setCurrentObject(document_.get());
     multiplexer->setCurrentObject(window_);
     multiplexer->setCurrentObject(this);
+    if (window_)
+        window_->treeArea()->updateContentsCommand();
 }
 
 void PgrDialog::borrowSharedCommands() {

@@ -94,6 +94,9 @@ class TreeArea : public QWidget {
     QVX_QT_TabWidget* tabWidget() const { return tabs_; }
     /// Also turns the window's "Hide Contents" command into "Show Contents" and back.
     void setVisible(bool visible) override;
+    /// Names in the "Hide Contents" command, which every report window shares, what it does to this area: for the
+    /// window that has just become the current one.
+    void updateContentsCommand() const;
 
   private:
     PgrDoc* document_;
