@@ -483,7 +483,10 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     if (!words.is("IMAG")) return -1;
     const QString text = words.from(10);
     if (!text.startsWith(QLatin1Char('"'))) return -1;
-    const int closing = text.indexOf(QLatin1Char('"'), 1);
+    // The path ends at the quote that the blank and ">" before the caption follow, so that a file named with
+    // double quotes is found again; a record without them ends it at the next quote.
+    int closing = text.indexOf(QLatin1String("\" >"), 1);
+    if (closing < 0) closing = text.indexOf(QLatin1Char('"'), 1);
     const QString file = text.mid(1, closing < 0 ? -1 : closing - 1);
     if (file.isEmpty()) return -1;
     // A bare name is a picture beside the report, as this file is.
@@ -493,7 +496,7 @@ int PgrTL::readPictureFile(QString* caption, QString* path, QImage* image, int* 
     if (!qvx_qt_openPlainFile(opened, found)) return -1;
     QImage loaded = QImageReader(&opened).read();
     if (loaded.isNull()) return -1;
-    const int arrow = text.indexOf(QLatin1Char('>'), 1);
+    const int arrow = text.indexOf(QLatin1Char('>'), closing < 0 ? 1 : closing + 1);
     QString name = arrow < 0 ? text : text.mid(arrow + 1);
     if (name.isEmpty()) name = file;
     if (caption) *caption = name;

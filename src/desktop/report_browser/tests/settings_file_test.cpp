@@ -371,6 +371,36 @@ TEST_F(SettingsFile, FindsAPictureKeptUnderItsBareNameBesideTheReportFromAnyCurr
 }
 
 // A picture record naming a named pipe or a folder beside the report brings no picture back, and no wait.
+// A picture inserted from a file whose name holds a double quote was read back up to that quote, a file that is
+// not there, and was gone on reopening the report.
+TEST_F(SettingsFile, BringsBackAPictureFromAFileNamedWithDoubleQuotes) {
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(QColor(40, 50, 60));
+    const QStringList names = {"plan \"A\".png", "\"quoted\".png", "a\"b\" c.png"};
+    for (const QString& name : names) ASSERT_TRUE(image.save(folder.filePath(name), "PNG"));
+    {
+        const auto model = readReport(report.qpath());
+        PgrTL list(pgrPath());
+        RpqNode* after = model->moduleList().front()->firstEntry();
+        for (const QString& name : names) {
+            after = model->insertPicture(model->indexOf(after), name, image, true);
+            ASSERT_TRUE(after);
+            after->setDisplayText("caption \"of\" " + name);
+        }
+        save(list, *model);
+        EXPECT_EQ(list.WriteTxtFile(nullptr), 1);
+    }
+    const auto model = readReport(report.qpath());
+    PgrTL list(pgrPath());
+    EXPECT_EQ(list.applyTo(model.get(), nullptr), 3);
+    const auto& children = model->moduleList().front()->children;
+    ASSERT_EQ(children.size(), 4u);
+    for (int at = 0; at < 3; ++at) {
+        EXPECT_EQ(children[std::size_t(at) + 1]->name, names[at]);
+        EXPECT_EQ(children[std::size_t(at) + 1]->displayText(), "caption \"of\" " + names[at]);
+    }
+}
+
 TEST_F(SettingsFile, PassesOverAPictureThatIsAPipeOrAFolder) {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(QColor(40, 50, 60));
